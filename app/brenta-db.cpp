@@ -1,0 +1,80 @@
+// Command-line tool that makes and upgrades databases of the program:
+//   brenta-db create [--force] [--fast] [--verbose] PATH
+//   brenta-db upgrade PATH
+// Exit code 0 on success; errors go to stderr.
+#include "core/upgrade/DatabaseCreator.h"
+#include "platform/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "uso: brenta-db create [--force] [--fast] [--verbose] ARQUIVO\n"
+                         "     brenta-db upgrade ARQUIVO\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString command = args.takeFirst();
+    bool force = false, fast = false, verbose = false;
+    QString path;
+    for (const QString &a : args) {
+        if (a == QLatin1String("--force"))
+            force = true;
+        else if (a == QLatin1String("--fast"))
+            fast = true;
+        else if (a == QLatin1String("--verbose"))
+            verbose = true;
+        else if (a.startsWith(QLatin1String("--")))
+            return usage();
+        else
+            path = a;
+    }
+    if (path.isEmpty())
+        return usage();
+    try {
+        if (command == QLatin1String("create")) {
+            if (QFile::exists(path)) {
+                if (!force) {
+                    std::fprintf(stderr, "brenta-db: o arquivo %s já existe\n", qPrintable(path));
+                    return 1;
+                }
+                QFile::remove(path);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            DatabaseCreator::Options options;
+            options.keepForcedWritesOff = fast;
+            options.verbose = verbose;
+            const QStringList failed = DatabaseCreator::create(path, options);
+            if (verbose) {
+                for (const QString &f : failed)
+                    std::fprintf(stderr, "falhou: %s\n", qPrintable(f));
+            }
+            std::fprintf(stdout, "%s criado em %lld ms\n", qPrintable(path), timer.elapsed());
+            return 0;
+        }
+        if (command == QLatin1String("upgrade")) {
+            std::fprintf(stderr, "brenta-db: upgrade ainda não disponível\n");
+            return 1;
+        }
+    } catch (const Error &e) {
+        std::fprintf(stderr, "brenta-db: %s\n", e.what());
+        return 1;
+    }
+    return usage();
+}

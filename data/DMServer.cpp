@@ -1,0 +1,104 @@
+#include "data/DMServer.h"
+
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QRegularExpression>
+
+TDMServer *DMServer = nullptr;
+
+namespace {
+
+// Values of the connection settings when nothing overrides them.
+const char *const kDefaultUser = "SYSDBA";
+const char *const kDefaultPassword = "quiltpond";
+const char *const kDefaultRole = "RoleName";
+const char *const kMakerDatabase = "korva";
+const char *const kMakerUser = "korva";
+
+QString setting(const char *key, const char *fallback)
+{
+    const QString v = IniFile::read(ProgramFolder::path() + "dbxconnections.ini",
+                                    QStringLiteral("DEFAULTS"), QString::fromLatin1(key));
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+} // namespace
+
+ConnectionParams TDMServer::firebirdDefaults()
+{
+    ConnectionParams p;
+    p.driver = QStringLiteral("QIBASE");
+    p.user = setting("User_Name", kDefaultUser);
+    p.password = setting("Password", kDefaultPassword);
+    p.role = QString::fromLatin1(kDefaultRole);
+    return p;
+}
+
+ConnectionParams TDMServer::makerDatabaseDefaults()
+{
+    // The maker's server, account and password are installation settings with no built-in
+    // value: the [KORVAMYSQL] section of the connection file gives them.
+    ConnectionParams p;
+    p.driver = QStringLiteral("QMYSQL");
+    p.database = QString::fromLatin1(kMakerDatabase);
+    p.user = QString::fromLatin1(kMakerUser);
+    return p;
+}
+
+TDMServer::TDMServer(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMServer"));
+    ConexaoOwned = std::make_unique<SqlConnection>(QStringLiteral("KORVA"));
+    ConexaoDBNFeOwned = std::make_unique<SqlConnection>(QStringLiteral("DBNFE"));
+    ConexaoMySqlOwned = std::make_unique<SqlConnection>(QStringLiteral("KORVAMYSQL"));
+    Conexao = ConexaoOwned.get();
+    ConexaoDBNFe = ConexaoDBNFeOwned.get();
+    ConexaoMySql = ConexaoMySqlOwned.get();
+    Conexao->setDefaults(firebirdDefaults());
+    ConexaoDBNFe->setDefaults(firebirdDefaults());
+    ConexaoMySql->setDefaults(makerDatabaseDefaults());
+    DataModuleCreate();
+}
+
+TDMServer::~TDMServer()
+{
+    // Datasets first, connections after them.
+    m_dataSets.clear();
+    if (DMServer == this)
+        DMServer = nullptr;
+}
+
+void TDMServer::DataModuleCreate()
+{
+    // Connections open on demand, when a dataset or a caller first needs them.
+    Conexao->close();
+    ConexaoDBNFe->close();
+    ConexaoMySql->close();
+}
+
+int TDMServer::GenID(const QString &NomeTabela)
+{
+    // The general settings' client dataset is named without the underscore of its table.
+    const QString table = NomeTabela == QLatin1String("ConfiguracoesGerais")
+                              ? QStringLiteral("Configuracoes_Gerais")
+                              : NomeTabela;
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_$]+$"));
+    if (!identifier.match(table).hasMatch())
+        throw DatabaseError(QStringLiteral("Nome de tabela inválido: %1").arg(table));
+    const QVariant v = Conexao->value(
+        QStringLiteral(" Select GEN_ID( GEN_%1_ID,1) from RDB$DATABASE ").arg(table));
+    return int(v.toLongLong());
+}
+
+SqlDataSet *TDMServer::dataSet(const QString &name, const QString &commandText,
+                               SqlConnection *connection)
+{
+    auto it = m_dataSets.find(name);
+    if (it != m_dataSets.end())
+        return it->second.get();
+    auto ds = std::make_unique<SqlDataSet>(name, connection ? connection : Conexao, commandText);
+    SqlDataSet *raw = ds.get();
+    m_dataSets.emplace(name, std::move(ds));
+    return raw;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/data/Provider.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+
+// The server data module: the database connections of the process, the server-side SQL
+// datasets that the client datasets' providers read and write, and new keys from the
+// database's generators.
+class TDMServer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDMServer(QObject *parent = nullptr);
+    ~TDMServer() override;
+
+    void DataModuleCreate();
+
+    // Next value of the table's generator GEN_<table>_ID; a reserved key is never given back.
+    // Throws DatabaseError when the generator does not exist or the database cannot be reached.
+    int GenID(const QString &NomeTabela);
+
+    // The server dataset of that name, made on first use with its default query text.
+    SqlDataSet *dataSet(const QString &name, const QString &commandText = QString(),
+                        SqlConnection *connection = nullptr);
+
+    // Connection parameters used where the connection file gives none. The user and password
+    // are settings: the [DEFAULTS] section of the connection file may change them.
+    static ConnectionParams firebirdDefaults();
+    static ConnectionParams makerDatabaseDefaults();
+
+    std::unique_ptr<SqlConnection> ConexaoOwned;
+    std::unique_ptr<SqlConnection> ConexaoDBNFeOwned;
+    std::unique_ptr<SqlConnection> ConexaoMySqlOwned;
+    SqlConnection *Conexao = nullptr;      // "KORVA": every business table
+    SqlConnection *ConexaoDBNFe = nullptr; // "DBNFE": archive of fiscal XML documents
+    SqlConnection *ConexaoMySql = nullptr; // "KORVAMYSQL": the maker's database
+
+private:
+    std::map<QString, std::unique_ptr<SqlDataSet>> m_dataSets;
+};
+
+extern TDMServer *DMServer;

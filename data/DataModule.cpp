@@ -1,0 +1,98 @@
+#include "data/DataModule.h"
+
+#include "data/DMServer.h"
+
+DataModule::DataModule(const QString &name, QObject *parent) : QObject(parent)
+{
+    setObjectName(name);
+}
+
+DataModule::~DataModule()
+{
+    // Details and lookups point at other datasets: close everything before freeing any.
+    for (ClientDataSet *ds : m_order) {
+        ds->onReconcileError = nullptr;
+        ds->afterScroll = nullptr;
+    }
+    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
+        try {
+            (*it)->close();
+        } catch (...) {
+        }
+    }
+    m_dataSets.clear();
+    m_providers.clear();
+}
+
+ClientDataSet *DataModule::declare(const DataSetDecl &decl)
+{
+    const QString name = QString::fromLatin1(decl.name);
+    auto ds = std::make_unique<ClientDataSet>(name);
+    if (*decl.fields)
+        ds->declareFields(QString::fromLatin1(decl.fields));
+    if (*decl.provider) {
+        const QString providerName = QString::fromLatin1(decl.provider);
+        auto it = m_providers.find(providerName);
+        DataSetProvider *provider = nullptr;
+        if (it == m_providers.end()) {
+            const QString table = QString::fromLatin1(decl.table);
+            QString sql = QString::fromLatin1(decl.commandText);
+            if (sql.isEmpty() && !table.isEmpty())
+                sql = QStringLiteral("select * from ") + table;
+            SqlDataSet *server = DMServer->dataSet(QString::fromLatin1(decl.server), sql);
+            auto p = std::make_unique<DataSetProvider>(providerName, server, decl.options, decl.mode);
+            if (!table.isEmpty())
+                p->setTableName(table);
+            provider = p.get();
+            m_providers.emplace(providerName, std::move(p));
+        } else {
+            provider = it->second.get();
+        }
+        ds->setProvider(provider);
+    }
+    if (*decl.indexFieldNames)
+        ds->setIndexFieldNames(QString::fromLatin1(decl.indexFieldNames));
+    ClientDataSet *raw = ds.get();
+    m_dataSets.emplace(name, std::move(ds));
+    m_order.push_back(raw);
+    return raw;
+}
+
+ClientDataSet *DataModule::declareMemory(const char *name, const char *fields)
+{
+    DataSetDecl decl{name, ""};
+    decl.fields = fields;
+    ClientDataSet *ds = declare(decl);
+    ds->createDataSet();
+    return ds;
+}
+
+ClientDataSet *DataModule::dataSet(const QString &name) const
+{
+    auto it = m_dataSets.find(name);
+    return it == m_dataSets.end() ? nullptr : it->second.get();
+}
+
+DataSetProvider *DataModule::provider(const QString &name) const
+{
+    auto it = m_providers.find(name);
+    return it == m_providers.end() ? nullptr : it->second.get();
+}
+
+void DataModule::resolveLookups(const std::vector<const DataModule *> &others)
+{
+    for (ClientDataSet *ds : m_order) {
+        for (Field *f : ds->fields()) {
+            if (!f->isLookup() || f->lookupDataSet())
+                continue;
+            QString target = f->def().lookupDataSetName;
+            const int dot = target.indexOf('.');
+            if (dot >= 0)
+                target = target.mid(dot + 1); // "DMClient2.cdsPlano_Conta"
+            ClientDataSet *found = dataSet(target);
+            for (size_t i = 0; !found && i < others.size(); ++i)
+                found = others[i]->dataSet(target);
+            f->setLookupDataSet(found);
+        }
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Provider.h"
+
+#include <QObject>
+#include <map>
+#include <memory>
+#include <vector>
+
+// One client dataset of a data module, declared as data: its name, the table its changes go
+// to, its provider and server dataset, the provider's options and update mode, its fields in
+// the compact notation of parseFieldDefs, and the server dataset's default query.
+struct DataSetDecl
+{
+    const char *name;   // "cdsUnidadeMedida"
+    const char *table;  // "UNIDADEMEDIDA"; empty for in-memory datasets
+    const char *provider = "";  // "dspUnidadeMedida"; empty for in-memory datasets
+    const char *server = "";    // "sdsUnidadeMedida"
+    unsigned options = 0;       // ProviderOption flags
+    UpdateMode mode = UpdateMode::WhereAll;
+    const char *fields = "";
+    const char *commandText = ""; // empty: "select * from <table>"
+    const char *indexFieldNames = "";
+};
+
+// Base of the client data modules: owns their providers and client datasets, keeps them in
+// declaration order, and wires the new-record and save-error handlers.
+class DataModule : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DataModule(const QString &name, QObject *parent = nullptr);
+    ~DataModule() override;
+
+    ClientDataSet *declare(const DataSetDecl &decl);
+    // An in-memory dataset with the given fields (no provider), active from creation.
+    ClientDataSet *declareMemory(const char *name, const char *fields);
+    ClientDataSet *dataSet(const QString &name) const;
+    DataSetProvider *provider(const QString &name) const;
+    const std::vector<ClientDataSet *> &dataSets() const { return m_order; }
+
+    // Resolves the lookup fields of every dataset against the datasets of this and the given
+    // modules (by dataset name).
+    void resolveLookups(const std::vector<const DataModule *> &others = {});
+
+protected:
+    std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
+    std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;
+    std::vector<ClientDataSet *> m_order;
+};

@@ -1,0 +1,367 @@
+#include "platform/Format.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace Format {
+
+QString roundedText(double value, int decimals)
+{
+    if (std::isnan(value) || std::isinf(value))
+        return QStringLiteral("0");
+    const bool negative = value < 0;
+    // Mantissa digits and exponent of the 15-significant-digit form.
+    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
+    const int ePos = e.indexOf('e');
+    QString digits = e.left(ePos).remove('.');
+    const int exponent = e.mid(ePos + 1).toInt();
+    // Position of the decimal point within digits: after (exponent + 1) digits.
+    int point = exponent + 1;
+    if (point <= 0) {
+        digits = QString(-point + 1, '0') + digits;
+        point = 1;
+    }
+    if (digits.size() < point)
+        digits += QString(point - digits.size(), '0');
+    // Keep point + decimals digits, rounding on the next one.
+    const int keep = point + decimals;
+    if (keep < 0)
+        return QStringLiteral("0");
+    if (digits.size() > keep) {
+        const bool up = digits.at(keep).digitValue() >= 5;
+        digits.truncate(keep);
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0) {
+                if (digits[i] == '9') {
+                    digits[i] = '0';
+                    --i;
+                } else {
+                    digits[i] = QChar(digits[i].unicode() + 1);
+                    break;
+                }
+            }
+            if (i < 0) {
+                digits.prepend('1');
+                ++point;
+            }
+        }
+    } else {
+        digits += QString(keep - digits.size(), '0');
+    }
+    QString intPart = digits.left(point);
+    QString frac = digits.mid(point);
+    while (intPart.size() > 1 && intPart.startsWith('0'))
+        intPart.remove(0, 1);
+    if (intPart.isEmpty())
+        intPart = QStringLiteral("0");
+    QString out = frac.isEmpty() ? intPart : intPart + '.' + frac;
+    const bool isZero = !out.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (negative && !isZero)
+        out.prepend('-');
+    return out;
+}
+
+double roundHalfAway(double value, int decimals)
+{
+    return roundedText(value, decimals).toDouble();
+}
+
+namespace {
+
+struct NumberSection
+{
+    QString prefix, suffix;
+    int minInt = 0;
+    int minDec = 0, maxDec = 0;
+    bool thousands = false;
+    bool hasPoint = false;
+};
+
+// Splits a pattern into its ";" sections, honouring quoted literals.
+QStringList splitSections(const QString &pattern)
+{
+    QStringList out;
+    QString cur;
+    QChar quote;
+    for (const QChar c : pattern) {
+        if (!quote.isNull()) {
+            cur += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            cur += c;
+        } else if (c == ';') {
+            out << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    out << cur;
+    return out;
+}
+
+NumberSection parseSection(const QString &s)
+{
+    NumberSection sec;
+    int first = -1, last = -1;
+    QChar quote;
+    QString literalOutside; // built as prefix/suffix
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            continue;
+        }
+        if (c == '0' || c == '#' || c == '.' || c == ',') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    auto literal = [](const QString &t) {
+        QString out;
+        QChar q;
+        for (const QChar c : t) {
+            if (!q.isNull()) {
+                if (c == q)
+                    q = QChar();
+                else
+                    out += c;
+            } else if (c == '\'' || c == '"') {
+                q = c;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    if (first < 0) {
+        sec.prefix = literal(s);
+        sec.minInt = -1; // no digits at all
+        return sec;
+    }
+    sec.prefix = literal(s.left(first));
+    sec.suffix = literal(s.mid(last + 1));
+    const QString body = s.mid(first, last - first + 1);
+    const int point = body.indexOf('.');
+    const QString intPart = point >= 0 ? body.left(point) : body;
+    const QString decPart = point >= 0 ? body.mid(point + 1) : QString();
+    sec.hasPoint = point >= 0;
+    sec.thousands = intPart.contains(',');
+    sec.minInt = intPart.count('0');
+    sec.minDec = decPart.count('0');
+    sec.maxDec = decPart.count('0') + decPart.count('#');
+    return sec;
+}
+
+QString formatSection(const NumberSection &sec, double absValue)
+{
+    if (sec.minInt < 0)
+        return sec.prefix;
+    const QString text = roundedText(absValue, sec.maxDec);
+    const int point = text.indexOf('.');
+    QString intDigits = point >= 0 ? text.left(point) : text;
+    QString decDigits = point >= 0 ? text.mid(point + 1) : QString();
+    if (intDigits.startsWith('-'))
+        intDigits.remove(0, 1);
+    while (decDigits.size() > sec.minDec && decDigits.endsWith('0'))
+        decDigits.chop(1);
+    if (intDigits == QLatin1String("0") && sec.minInt == 0)
+        intDigits.clear();
+    if (intDigits.size() < sec.minInt)
+        intDigits = QString(sec.minInt - intDigits.size(), '0') + intDigits;
+    if (sec.thousands && intDigits.size() > 3) {
+        QString grouped;
+        int count = 0;
+        for (int i = intDigits.size() - 1; i >= 0; --i) {
+            grouped.prepend(intDigits[i]);
+            if (++count % 3 == 0 && i > 0)
+                grouped.prepend(kThousandSeparator);
+        }
+        intDigits = grouped;
+    }
+    QString out = intDigits;
+    if (!decDigits.isEmpty())
+        out += kDecimalSeparator + decDigits;
+    return sec.prefix + out + sec.suffix;
+}
+
+} // namespace
+
+QString formatFloat(const QString &pattern, double value)
+{
+    if (pattern.isEmpty()) {
+        // General format: up to 15 significant digits, no thousands separator.
+        QString t = QString::number(value, 'g', 15);
+        if (t.contains('e'))
+            return t.replace('.', kDecimalSeparator);
+        return t.replace('.', kDecimalSeparator);
+    }
+    const QStringList sections = splitSections(pattern);
+    const NumberSection positive = parseSection(sections.value(0));
+    // The value as the first section would show it decides whether it counts as zero.
+    const QString roundedFirst = roundedText(std::fabs(value), positive.maxDec);
+    const bool zero = !roundedFirst.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (zero && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(parseSection(sections[2]), 0.0);
+    if (value < 0 && !zero) {
+        if (sections.size() >= 2 && !sections[1].isEmpty())
+            return formatSection(parseSection(sections[1]), -value);
+        return '-' + formatSection(positive, -value);
+    }
+    return formatSection(positive, std::fabs(value));
+}
+
+QString formatDateTime(const QString &pattern, const QDateTime &value)
+{
+    if (!value.isValid())
+        return QString();
+    const QDate d = value.date();
+    const QTime t = value.time();
+    static const char *const kMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio",
+                                          "junho", "julho", "agosto", "setembro", "outubro",
+                                          "novembro", "dezembro"};
+    static const char *const kDays[] = {"segunda-feira", "terça-feira", "quarta-feira",
+                                        "quinta-feira", "sexta-feira", "sábado", "domingo"};
+    QString out;
+    const QString p = pattern.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : pattern;
+    bool lastWasHour = false;
+    for (int i = 0; i < p.size();) {
+        const QChar c = p[i];
+        const QChar lc = c.toLower();
+        auto run = [&](QChar ch) {
+            int n = 0;
+            while (i + n < p.size() && p[i + n].toLower() == ch)
+                ++n;
+            return n;
+        };
+        if (c == '\'' || c == '"') {
+            const int end = p.indexOf(c, i + 1);
+            out += p.mid(i + 1, (end < 0 ? p.size() : end) - i - 1);
+            i = end < 0 ? p.size() : end + 1;
+            continue;
+        }
+        if (p.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += t.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            i += 5;
+            continue;
+        }
+        if (lc == 'd') {
+            const int n = run('d');
+            if (n == 1)
+                out += QString::number(d.day());
+            else if (n == 2)
+                out += QString::number(d.day()).rightJustified(2, '0');
+            else if (n == 3)
+                out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]).left(3);
+            else
+                out += QString::fromUtf8(kDays[d.dayOfWeek() - 1]);
+            i += n;
+            lastWasHour = false;
+        } else if (lc == 'm') {
+            const int n = run('m');
+            if (lastWasHour && n <= 2) {
+                out += n == 1 ? QString::number(t.minute())
+                              : QString::number(t.minute()).rightJustified(2, '0');
+            } else if (n == 1) {
+                out += QString::number(d.month());
+            } else if (n == 2) {
+                out += QString::number(d.month()).rightJustified(2, '0');
+            } else if (n == 3) {
+                out += QString::fromUtf8(kMonths[d.month() - 1]).left(3);
+            } else {
+                out += QString::fromUtf8(kMonths[d.month() - 1]);
+            }
+            i += n;
+            lastWasHour = false;
+        } else if (lc == 'y') {
+            const int n = run('y');
+            out += n <= 2 ? QString::number(d.year() % 100).rightJustified(2, '0')
+                          : QString::number(d.year()).rightJustified(4, '0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == 'h') {
+            const int n = run('h');
+            out += n == 1 ? QString::number(t.hour())
+                          : QString::number(t.hour()).rightJustified(2, '0');
+            i += n;
+            lastWasHour = true;
+        } else if (lc == 'n') {
+            const int n = run('n');
+            out += n == 1 ? QString::number(t.minute())
+                          : QString::number(t.minute()).rightJustified(2, '0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == 's') {
+            const int n = run('s');
+            out += n == 1 ? QString::number(t.second())
+                          : QString::number(t.second()).rightJustified(2, '0');
+            i += n;
+            lastWasHour = false;
+        } else if (lc == 'z') {
+            const int n = run('z');
+            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, '0')
+                          : QString::number(t.msec());
+            i += n;
+            lastWasHour = false;
+        } else {
+            // "hh:mm" reads minutes: the hour context survives the ':' only.
+            if (c != ':')
+                lastWasHour = false;
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString formatDate(const QString &pattern, const QDate &value)
+{
+    return formatDateTime(pattern, QDateTime(value, QTime(0, 0)));
+}
+
+double parseDecimal(const QString &text, bool *ok)
+{
+    QString t = text.trimmed();
+    t.remove(' ');
+    if (t.contains(',')) {
+        t.remove('.');
+        t.replace(',', '.');
+    }
+    bool good = false;
+    const double v = t.toDouble(&good);
+    if (ok)
+        *ok = good;
+    return good ? v : 0.0;
+}
+
+QDateTime parseDateTime(const QString &text, bool *ok)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    const auto m = re.match(text);
+    QDateTime out;
+    if (m.hasMatch()) {
+        int year = m.captured(3).toInt();
+        if (m.captured(3).size() == 2)
+            year += year < 50 ? 2000 : 1900;
+        const QDate d(year, m.captured(2).toInt(), m.captured(1).toInt());
+        const QTime t(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (d.isValid() && t.isValid())
+            out = QDateTime(d, t);
+    }
+    if (ok)
+        *ok = out.isValid();
+    return out;
+}
+
+} // namespace Format

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Number and date formatting with Brazilian conventions (decimal comma, "." between
+// thousands, dd/MM/yyyy), driven by the pattern language the screens and reports use:
+//   numbers: "0", "#", ".", ",", "%", literal text, "E+00" not supported; up to three
+//            sections separated by ";" (positive; negative; zero), as in "#,##0.00;-#,##0.00".
+//   dates:   d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss z zzz am/pm "/" ":" and
+//            quoted literals ('...' or "...").
+namespace Format {
+
+constexpr QChar kDecimalSeparator = QChar(',');
+constexpr QChar kThousandSeparator = QChar('.');
+
+QString formatFloat(const QString &pattern, double value);
+QString formatDateTime(const QString &pattern, const QDateTime &value);
+QString formatDate(const QString &pattern, const QDate &value);
+
+// "1.234,56", "1234,56" and "1234.56" all read as 1234.56. A text with one "." and no ","
+// reads the "." as the decimal point. False in *ok when the text is not a number.
+double parseDecimal(const QString &text, bool *ok = nullptr);
+// Parses dd/MM/yyyy (also d/M/yy), with an optional hh:mm[:ss] after a blank.
+QDateTime parseDateTime(const QString &text, bool *ok = nullptr);
+
+} // namespace Format
+
+namespace Format {
+
+// The value written with 15 significant digits (as the original's general number format
+// does), then rounded to the given decimals with halves away from zero, as plain decimal
+// text with "." ("1.01" for 1.005 and 2 decimals; "-0.5" for -0.45 and 1 decimal).
+QString roundedText(double value, int decimals);
+// The same rounding, back as a number.
+double roundHalfAway(double value, int decimals);
+
+} // namespace Format

@@ -1,0 +1,1707 @@
+#include "platform/data/ClientDataSet.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+struct ClientDataSet::Record
+{
+    std::vector<QVariant> values;
+    std::vector<QVariant> original; // values as loaded, kept while the row has a pending change
+    std::vector<bool> assigned;     // inserted rows: the fields that were given a value
+    UpdateStatus status = UpdateStatus::Unmodified;
+    bool pending = false; // an insert not yet posted
+    quint64 seq = 0;
+};
+
+namespace {
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb;
+    return a == b;
+}
+
+int compareForSort(const QVariant &a, const QVariant &b, bool caseInsensitive)
+{
+    const bool na = isNull(a), nb = isNull(b);
+    if (na || nb)
+        return na == nb ? 0 : (na ? -1 : 1);
+    switch (a.metaType().id()) {
+    case QMetaType::QString: {
+        const int c = QString::compare(a.toString(), b.toString(),
+                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Bool: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::QDate: {
+        const QDate x = a.toDate(), y = b.toDate();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime(), y = b.toDateTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case QMetaType::QTime: {
+        const QTime x = a.toTime(), y = b.toTime();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: {
+        const int c = QString::compare(a.toString(), b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    }
+}
+
+QStringList splitNames(const QString &names)
+{
+    QStringList out;
+    for (const QString &n : names.split(';', Qt::SkipEmptyParts)) {
+        const QString t = n.trimmed();
+        if (!t.isEmpty())
+            out << t;
+    }
+    return out;
+}
+
+FieldType typeFromSql(const QSqlField &f, int &size, int &precision)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Short:
+        return FieldType::SmallInt;
+    case QMetaType::Int:
+        return FieldType::Integer;
+    case QMetaType::LongLong:
+        return FieldType::LargeInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (f.precision() > 0) {
+            size = f.precision();
+            precision = f.length() > 0 ? f.length() : 18;
+            return FieldType::BCD;
+        }
+        return FieldType::Float;
+    case QMetaType::QDate:
+        return FieldType::Date;
+    case QMetaType::QTime:
+        return FieldType::Time;
+    case QMetaType::QDateTime:
+        return FieldType::DateTime;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::Bool:
+        return FieldType::Boolean;
+    case QMetaType::QString:
+        if (f.length() <= 0 || f.length() > 32000)
+            return FieldType::Memo;
+        size = f.length();
+        return FieldType::String;
+    default:
+        size = f.length();
+        return FieldType::String;
+    }
+}
+
+// Keeps only the parameters that the statement names, so that a dataset can carry values
+// for several texts.
+SqlParams paramsUsedBy(const QString &sql, const SqlParams &params)
+{
+    SqlParams out;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        QString name = it.key();
+        if (name.startsWith(':'))
+            name.remove(0, 1);
+        const QRegularExpression re(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(name)),
+                                    QRegularExpression::CaseInsensitiveOption);
+        if (re.match(sql).hasMatch())
+            out.insert(':' + name, it.value());
+    }
+    return out;
+}
+
+} // namespace
+
+ClientDataSet::ClientDataSet(const QString &name, QObject *owner) : QObject(owner)
+{
+    setObjectName(name);
+}
+
+ClientDataSet::~ClientDataSet()
+{
+    if (m_masterConnection)
+        disconnect(m_masterConnection);
+}
+
+// --- structure -----------------------------------------------------------------------------
+
+Field *ClientDataSet::addField(const FieldDef &def)
+{
+    if (active())
+        throw DataSetError(QStringLiteral("Não é possível incluir campos num dataset aberto: %1").arg(name()));
+    if (m_fieldIndex.contains(def.name.toUpper()))
+        throw DataSetError(QStringLiteral("Campo duplicado '%1' em %2").arg(def.name, name()));
+    m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
+    m_fieldIndex.insert(def.name.toUpper(), int(m_fields.size()) - 1);
+    m_persistentFields = true;
+    return m_fields.back().get();
+}
+
+void ClientDataSet::declareFields(const QString &declaration)
+{
+    for (const FieldDef &def : parseFieldDefs(declaration))
+        addField(def);
+}
+
+Field *ClientDataSet::findField(const QString &name) const
+{
+    const auto it = m_fieldIndex.find(name.toUpper());
+    return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(*it)].get();
+}
+
+Field *ClientDataSet::fieldByName(const QString &name) const
+{
+    Field *f = findField(name);
+    if (!f)
+        throw DataSetError(QStringLiteral("%1: Campo '%2' não encontrado").arg(this->name(), name));
+    return f;
+}
+
+std::vector<Field *> ClientDataSet::fields() const
+{
+    std::vector<Field *> out;
+    out.reserve(m_fields.size());
+    for (const auto &f : m_fields)
+        out.push_back(f.get());
+    return out;
+}
+
+void ClientDataSet::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.startsWith(':') ? name : ':' + name, value);
+}
+
+// --- open and close ------------------------------------------------------------------------
+
+void ClientDataSet::buildFieldsFrom(const QSqlRecord &rec)
+{
+    m_fields.clear();
+    m_fieldIndex.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QSqlField sf = rec.field(i);
+        FieldDef def;
+        def.name = sf.name().toUpper();
+        if (m_fieldIndex.contains(def.name))
+            continue;
+        def.type = typeFromSql(sf, def.size, def.precision);
+        m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
+        m_fieldIndex.insert(def.name, int(m_fields.size()) - 1);
+    }
+    m_persistentFields = false;
+}
+
+void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool append)
+{
+    if (!m_provider || !m_provider->connection())
+        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+    if (sql.trimmed().isEmpty())
+        throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
+    QSqlQuery q = m_provider->connection()->query(sql, paramsUsedBy(sql, params));
+    const QSqlRecord rec = q.record();
+    if (!append && !m_persistentFields)
+        buildFieldsFrom(rec);
+    // Column of each data field; fields declared but absent from the answer are an error,
+    // as they would be with persistent fields of any dataset.
+    std::vector<int> column(m_fields.size(), -1);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const Field *f = m_fields[i].get();
+        if (!f->isData() || f->dataType() == FieldType::DataSet)
+            continue;
+        const int c = rec.indexOf(f->fieldName());
+        if (c < 0) {
+            // Qt keeps the case the database wrote; names are compared without it.
+            int found = -1;
+            for (int k = 0; k < rec.count(); ++k) {
+                if (rec.fieldName(k).compare(f->fieldName(), Qt::CaseInsensitive) == 0) {
+                    found = k;
+                    break;
+                }
+            }
+            if (found < 0)
+                throw DataSetError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name(), f->fieldName()));
+            column[i] = found;
+        } else {
+            column[i] = c;
+        }
+    }
+    // Firebird pads CHAR columns to their width in bytes of the connection's character set,
+    // so a CHAR(1) flag arrives as "S" and three blanks: fixed-width texts lose the padding.
+    std::vector<bool> padded(m_fields.size(), false);
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (column[i] >= 0)
+            padded[i] = SqlConnection::isFixedChar(rec.field(column[i]));
+    }
+    const size_t n = m_fields.size();
+    while (q.next()) {
+        auto r = std::make_unique<Record>();
+        r->values.resize(n);
+        r->seq = m_nextSeq++;
+        for (size_t i = 0; i < n; ++i) {
+            if (column[i] < 0)
+                continue;
+            const QVariant v = q.value(column[i]);
+            if (isNull(v))
+                continue;
+            const Field *f = m_fields[i].get();
+            switch (f->dataType()) {
+            case FieldType::String:
+            case FieldType::FixedChar:
+            case FieldType::Memo:
+                if (v.metaType().id() == QMetaType::QString) {
+                    QString text = v.toString();
+                    if (padded[i]) {
+                        while (!text.isEmpty() && text.back() == ' ')
+                            text.chop(1);
+                    }
+                    if (!text.isEmpty())
+                        r->values[i] = text;
+                    continue;
+                }
+                if (v.metaType().id() == QMetaType::QByteArray) {
+                    r->values[i] = QString::fromUtf8(v.toByteArray());
+                    continue;
+                }
+                break;
+            case FieldType::SmallInt:
+            case FieldType::Integer:
+                if (v.metaType().id() == QMetaType::Int) {
+                    r->values[i] = v;
+                    continue;
+                }
+                break;
+            case FieldType::Float:
+            case FieldType::Currency:
+            case FieldType::BCD:
+                if (v.metaType().id() == QMetaType::Double) {
+                    r->values[i] = v;
+                    continue;
+                }
+                break;
+            default:
+                break;
+            }
+            r->values[i] = f->coerce(v);
+        }
+        m_records.push_back(std::move(r));
+    }
+}
+
+void ClientDataSet::open()
+{
+    if (active())
+        return;
+    if (beforeOpen)
+        beforeOpen(*this);
+    m_records.clear();
+    m_deleted.clear();
+    m_nestedLoaded.clear();
+    invalidateLookupCache();
+    if (m_provider) {
+        const QString sql = !m_commandText.trimmed().isEmpty()
+                                ? m_commandText
+                                : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
+        loadRows(sql, m_params, false);
+    } else if (!m_persistentFields) {
+        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+    }
+    m_state = DataSetState::Browse;
+    for (auto &r : m_records)
+        calculate(*r);
+    for (const NestedLink &link : m_nested) {
+        link.detail->m_state = DataSetState::Browse;
+        link.detail->m_records.clear();
+        link.detail->m_deleted.clear();
+    }
+    rebuildView(nullptr);
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (afterOpen)
+        afterOpen(*this);
+    masterScrolled();
+    if (afterScroll)
+        afterScroll(*this);
+    notifyReset();
+    notifyState();
+}
+
+void ClientDataSet::createDataSet()
+{
+    if (m_fields.empty())
+        throw DataSetError(QStringLiteral("%1: sem definição de campos").arg(name()));
+    m_records.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Browse;
+    invalidateLookupCache();
+    if (afterOpen)
+        afterOpen(*this);
+    notifyReset();
+    notifyState();
+}
+
+void ClientDataSet::close()
+{
+    if (!active())
+        return;
+    if (beforeClose)
+        beforeClose(*this);
+    for (const NestedLink &link : m_nested)
+        link.detail->close();
+    m_records.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_buffer.clear();
+    m_editRecord = nullptr;
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    m_state = DataSetState::Inactive;
+    m_nestedLoaded.clear();
+    invalidateLookupCache();
+    if (!m_persistentFields) {
+        m_fields.clear();
+        m_fieldIndex.clear();
+    }
+    if (afterClose)
+        afterClose(*this);
+    notifyReset();
+    notifyState();
+}
+
+void ClientDataSet::refresh()
+{
+    checkActive();
+    checkBrowseMode();
+    if (changeCount() > 0)
+        throw DataSetError(QStringLiteral("%1: é preciso gravar as alterações antes de atualizar").arg(name()));
+    // Come back to the same row by its key when it still exists.
+    QStringList keyNames;
+    for (const auto &f : m_fields) {
+        if (f->inKey() && f->isData())
+            keyNames << f->fieldName();
+    }
+    if (keyNames.isEmpty() && !m_fields.empty() && m_fields[0]->isData())
+        keyNames << m_fields[0]->fieldName();
+    QVariantList keyValues;
+    const bool hadRow = m_cursor >= 0;
+    if (hadRow) {
+        for (const QString &k : keyNames)
+            keyValues << fieldByName(k)->value();
+    }
+    const int oldRow = m_cursor;
+    disableControls();
+    try {
+        close();
+        open();
+        if (hadRow && !keyNames.isEmpty()
+            && !locate(keyNames.join(';'), keyNames.size() == 1 ? keyValues[0] : QVariant(keyValues)))
+            setRecNo(qMin(oldRow + 1, recordCount()));
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+}
+
+void ClientDataSet::emptyDataSet()
+{
+    checkActive();
+    if (isEditing())
+        cancel();
+    m_records.clear();
+    m_deleted.clear();
+    m_view.clear();
+    m_cursor = -1;
+    m_bof = m_eof = true;
+    invalidateLookupCache();
+    notifyReset();
+}
+
+// --- cursor --------------------------------------------------------------------------------
+
+void ClientDataSet::checkActive() const
+{
+    if (!active())
+        throw DataSetError(QStringLiteral("%1: não é possível executar esta operação num dataset fechado").arg(name()));
+}
+
+void ClientDataSet::checkCurrent() const
+{
+    checkActive();
+    if (m_cursor < 0)
+        throw DataSetError(QStringLiteral("%1: não é possível executar esta operação num dataset vazio").arg(name()));
+}
+
+ClientDataSet::Record *ClientDataSet::currentRecord() const
+{
+    return m_cursor >= 0 && m_cursor < int(m_view.size()) ? m_view[size_t(m_cursor)] : nullptr;
+}
+
+void ClientDataSet::setCursor(int row, bool fireScroll)
+{
+    if (fireScroll && beforeScroll)
+        beforeScroll(*this);
+    m_cursor = row;
+    if (fireScroll) {
+        masterScrolled();
+        if (afterScroll)
+            afterScroll(*this);
+    }
+    if (m_disableCount == 0)
+        emit currentChanged(m_cursor);
+    else
+        m_pendingReset = true;
+}
+
+void ClientDataSet::first()
+{
+    checkActive();
+    checkBrowseMode();
+    setCursor(m_view.empty() ? -1 : 0, true);
+    m_bof = true;
+    m_eof = m_view.empty();
+}
+
+void ClientDataSet::last()
+{
+    checkActive();
+    checkBrowseMode();
+    setCursor(int(m_view.size()) - 1, true);
+    m_eof = true;
+    m_bof = m_view.empty();
+}
+
+void ClientDataSet::next()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor + 1 < int(m_view.size())) {
+        setCursor(m_cursor + 1, true);
+        m_bof = m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void ClientDataSet::prior()
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_cursor > 0) {
+        setCursor(m_cursor - 1, true);
+        m_bof = m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void ClientDataSet::moveBy(int distance)
+{
+    for (; distance > 0 && !m_eof; --distance)
+        next();
+    for (; distance < 0 && !m_bof; ++distance)
+        prior();
+}
+
+void ClientDataSet::setRecNo(int recNo)
+{
+    checkActive();
+    checkBrowseMode();
+    if (recNo < 1 || recNo > int(m_view.size()))
+        return;
+    setCursor(recNo - 1, true);
+    m_bof = m_eof = false;
+}
+
+bool ClientDataSet::locate(const QString &keyFields, const QVariant &values, unsigned options)
+{
+    checkActive();
+    checkBrowseMode();
+    const QStringList names = splitNames(keyFields);
+    std::vector<Field *> keys;
+    for (const QString &n : names)
+        keys.push_back(fieldByName(n));
+    QVariantList wanted;
+    if (keys.size() == 1)
+        wanted << values;
+    else
+        wanted = values.toList();
+    if (wanted.size() != int(keys.size()))
+        throw DataSetError(QStringLiteral("%1: número de valores diferente do de campos").arg(name()));
+    std::vector<QVariant> coerced;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        try {
+            coerced.push_back(keys[i]->coerce(wanted[int(i)]));
+        } catch (const ConversionError &) {
+            return false;
+        }
+    }
+    const bool ci = options & LocateOption::CaseInsensitive;
+    const bool partial = options & LocateOption::PartialKey;
+    for (size_t row = 0; row < m_view.size(); ++row) {
+        const Record &r = *m_view[row];
+        bool match = true;
+        for (size_t i = 0; i < keys.size() && match; ++i) {
+            const QVariant v = recordValue(r, keys[i]);
+            if (keys[i]->isText() || keys[i]->dataType() == FieldType::Memo) {
+                if (isNull(coerced[i]) || isNull(v)) {
+                    match = isNull(coerced[i]) && isNull(v);
+                    continue;
+                }
+                const QString a = v.toString(), b = coerced[i].toString();
+                const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
+                match = partial ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
+            } else {
+                match = sameValue(v, coerced[i]);
+            }
+        }
+        if (match) {
+            if (int(row) != m_cursor)
+                setCursor(int(row), true);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+QVariant ClientDataSet::lookup(const QString &keyFields, const QVariant &values,
+                               const QString &resultField)
+{
+    if (!active())
+        return QVariant();
+    const QStringList names = splitNames(keyFields);
+    std::vector<Field *> keys;
+    for (const QString &n : names)
+        keys.push_back(fieldByName(n));
+    const QVariantList wanted = keys.size() == 1 ? QVariantList{values} : values.toList();
+    if (wanted.size() != int(keys.size()))
+        return QVariant();
+    QString wantedKey;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        try {
+            wantedKey += keys[i]->textOf(keys[i]->coerce(wanted[int(i)])) + QChar(0x1F);
+        } catch (const ConversionError &) {
+            return QVariant();
+        }
+    }
+    const QString cacheName = names.join(';').toUpper();
+    auto cacheIt = m_lookupCache.find(cacheName);
+    if (cacheIt == m_lookupCache.end()) {
+        QHash<QString, const Record *> index;
+        for (const Record *r : m_view) {
+            QString k;
+            for (Field *f : keys)
+                k += f->textOf(recordValue(*r, f)) + QChar(0x1F);
+            if (!index.contains(k))
+                index.insert(k, r);
+        }
+        cacheIt = m_lookupCache.insert(cacheName, index);
+    }
+    const Record *r = cacheIt->value(wantedKey, nullptr);
+    if (!r)
+        return QVariant();
+    return recordValue(*r, fieldByName(resultField));
+}
+
+ClientDataSet::Bookmark ClientDataSet::bookmark() const
+{
+    const Record *r = currentRecord();
+    return r ? r->seq : 0;
+}
+
+bool ClientDataSet::bookmarkValid(Bookmark b) const
+{
+    return std::any_of(m_view.begin(), m_view.end(), [b](const Record *r) { return r->seq == b; });
+}
+
+bool ClientDataSet::gotoBookmark(Bookmark b)
+{
+    checkActive();
+    checkBrowseMode();
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        if (m_view[i]->seq == b) {
+            setCursor(int(i), true);
+            m_bof = m_eof = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- values --------------------------------------------------------------------------------
+
+QVariant ClientDataSet::recordValue(const Record &r, const Field *f) const
+{
+    if (f->isLookup()) {
+        ClientDataSet *ds = f->lookupDataSet();
+        if (!ds || !ds->active())
+            return QVariant();
+        const QStringList keys = splitNames(f->def().keyFields);
+        QVariantList keyValues;
+        for (const QString &k : keys) {
+            const Field *kf = findField(k);
+            if (!kf)
+                return QVariant();
+            const QVariant v = recordValue(r, kf);
+            if (isNull(v))
+                return QVariant();
+            keyValues << v;
+        }
+        return ds->lookup(f->def().lookupKeyFields,
+                          keyValues.size() == 1 ? keyValues[0] : QVariant(keyValues),
+                          f->def().lookupResultField);
+    }
+    const size_t i = size_t(f->index());
+    return i < r.values.size() ? r.values[i] : QVariant();
+}
+
+QVariant ClientDataSet::valueOf(const Field *f) const
+{
+    if (m_calcBuffer) {
+        if (f->isLookup()) {
+            Record tmp;
+            tmp.values = *m_calcBuffer;
+            return recordValue(tmp, f);
+        }
+        return (*m_calcBuffer)[size_t(f->index())];
+    }
+    if (m_calcTarget)
+        return recordValue(*m_calcTarget, f);
+    if (m_filterRecord)
+        return recordValue(*m_filterRecord, f);
+    if (isEditing()) {
+        if (f->isLookup()) {
+            Record tmp;
+            tmp.values = m_buffer;
+            return recordValue(tmp, f);
+        }
+        return m_buffer[size_t(f->index())];
+    }
+    const Record *r = currentRecord();
+    return r ? recordValue(*r, f) : QVariant();
+}
+
+QVariant ClientDataSet::valueAt(int row, const Field *f) const
+{
+    if (row < 0 || row >= int(m_view.size()))
+        return QVariant();
+    if (row == m_cursor && isEditing())
+        return valueOf(f);
+    return recordValue(*m_view[size_t(row)], f);
+}
+
+QVariant ClientDataSet::oldValueOf(const Field *f) const
+{
+    const Record *r = isEditing() ? m_editRecord : currentRecord();
+    if (!r || f->isLookup())
+        return QVariant();
+    if (r->status == UpdateStatus::Modified && !r->original.empty())
+        return r->original[size_t(f->index())];
+    if (r->pending)
+        return QVariant();
+    return r->values[size_t(f->index())];
+}
+
+void ClientDataSet::setValueOf(Field *f, const QVariant &v)
+{
+    if (m_calcBuffer || m_calcTarget) {
+        // Inside the calculated-fields handler only the calculated fields take values.
+        std::vector<QVariant> &target = m_calcBuffer ? *m_calcBuffer : m_calcTarget->values;
+        target[size_t(f->index())] = f->coerce(v);
+        return;
+    }
+    if (!isEditing())
+        throw DataSetError(QStringLiteral("%1: o dataset não está em modo de edição ou inclusão").arg(name()));
+    if (f->isLookup())
+        throw DataSetError(QStringLiteral("%1: o campo '%2' não pode ser alterado").arg(name(), f->fieldName()));
+    QVariant c = f->coerce(v);
+    if ((f->isText() || f->dataType() == FieldType::Memo) && !isNull(c) && c.toString().isEmpty())
+        c = QVariant(); // an empty text is no value, as the screens expect of empty edits
+    const size_t i = size_t(f->index());
+    m_buffer[i] = c;
+    m_bufferAssigned[i] = true;
+    m_bufferModified = true;
+    if (f->isData())
+        calculateBuffer();
+    notifyRow();
+}
+
+void ClientDataSet::calculate(Record &r)
+{
+    if (!onCalcFields)
+        return;
+    Record *saved = m_calcTarget;
+    m_calcTarget = &r;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcTarget = saved;
+        throw;
+    }
+    m_calcTarget = saved;
+}
+
+void ClientDataSet::calculateBuffer()
+{
+    if (!onCalcFields)
+        return;
+    std::vector<QVariant> *saved = m_calcBuffer;
+    m_calcBuffer = &m_buffer;
+    try {
+        onCalcFields(*this);
+    } catch (...) {
+        m_calcBuffer = saved;
+        throw;
+    }
+    m_calcBuffer = saved;
+}
+
+// --- editing -------------------------------------------------------------------------------
+
+void ClientDataSet::checkBrowseMode()
+{
+    if (!isEditing())
+        return;
+    if (m_bufferModified || m_state == DataSetState::Insert)
+        post();
+    else
+        cancel();
+}
+
+void ClientDataSet::append()
+{
+    insertRow(true);
+}
+
+void ClientDataSet::insert()
+{
+    insertRow(false);
+}
+
+void ClientDataSet::insertRow(bool atEnd)
+{
+    checkActive();
+    checkBrowseMode();
+    if (m_nestedMaster && !m_nestedMaster->active())
+        throw DataSetError(QStringLiteral("%1: o dataset mestre não está aberto").arg(name()));
+    if (beforeInsert)
+        beforeInsert(*this);
+    auto rec = std::make_unique<Record>();
+    rec->values.resize(m_fields.size());
+    rec->seq = m_nextSeq++;
+    rec->pending = true;
+    rec->status = UpdateStatus::Inserted;
+    Record *r = rec.get();
+    // An appended row goes to the end; an inserted one before the current row, in both the
+    // natural order and the visible order.
+    const Record *cur = atEnd ? nullptr : currentRecord();
+    auto pos = cur ? std::find_if(m_records.begin(), m_records.end(),
+                                  [cur](const auto &p) { return p.get() == cur; })
+                   : m_records.end();
+    m_records.insert(pos, std::move(rec));
+    const int row = atEnd ? int(m_view.size()) : (m_cursor < 0 ? 0 : m_cursor);
+    m_view.insert(m_view.begin() + row, r);
+    m_cursor = row;
+    m_bof = m_eof = false;
+    m_editRecord = r;
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_bufferAssigned.assign(m_fields.size(), false);
+    m_state = DataSetState::Insert;
+    m_bufferModified = false;
+    invalidateLookupCache();
+    // A nested detail row belongs to the master's current row.
+    if (m_nestedMaster) {
+        for (const NestedLink &link : m_nestedMaster->m_nested) {
+            if (link.detail != this)
+                continue;
+            for (int i = 0; i < link.detailFields.size(); ++i) {
+                Field *df = fieldByName(link.detailFields[i]);
+                const QVariant mv = m_nestedMaster->fieldByName(link.masterFields[i])->value();
+                m_buffer[size_t(df->index())] = df->coerce(mv);
+                m_bufferAssigned[size_t(df->index())] = true;
+            }
+        }
+    }
+    if (m_master) {
+        for (int i = 0; i < m_detailFields.size(); ++i) {
+            Field *df = fieldByName(m_detailFields[i]);
+            m_buffer[size_t(df->index())] = df->coerce(m_master->fieldByName(m_masterFields[i])->value());
+            m_bufferAssigned[size_t(df->index())] = true;
+        }
+    }
+    notifyReset();
+    notifyState();
+    try {
+        if (onNewRecord)
+            onNewRecord(*this);
+    } catch (...) {
+        // The row is abandoned when its new-record handler fails.
+        cancel();
+        throw;
+    }
+    m_bufferModified = false;
+    calculateBuffer();
+    if (afterInsert)
+        afterInsert(*this);
+    if (afterScroll)
+        afterScroll(*this);
+    notifyRow();
+}
+
+void ClientDataSet::edit()
+{
+    checkActive();
+    if (isEditing())
+        return;
+    checkCurrent();
+    if (beforeEdit)
+        beforeEdit(*this);
+    m_editRecord = currentRecord();
+    m_buffer = m_editRecord->values;
+    m_bufferAssigned.assign(m_fields.size(), false);
+    m_bufferModified = false;
+    m_state = DataSetState::Edit;
+    if (afterEdit)
+        afterEdit(*this);
+    notifyState();
+}
+
+void ClientDataSet::post()
+{
+    if (!isEditing())
+        return;
+    for (const auto &f : m_fields) {
+        if (!f->required() || !f->isData() || f->dataType() == FieldType::DataSet)
+            continue;
+        if (isNull(m_buffer[size_t(f->index())]))
+            throw DataSetError(QStringLiteral("Campo '%1' deve ter um valor").arg(f->displayLabel()));
+    }
+    if (beforePost)
+        beforePost(*this);
+    Record *r = m_editRecord;
+    if (m_state == DataSetState::Insert) {
+        r->values = m_buffer;
+        r->assigned = m_bufferAssigned;
+        r->pending = false;
+        r->status = UpdateStatus::Inserted;
+    } else {
+        bool changed = false;
+        for (size_t i = 0; i < m_buffer.size() && !changed; ++i)
+            changed = !sameValue(m_buffer[i], r->values[i]);
+        if (changed) {
+            if (r->status == UpdateStatus::Unmodified) {
+                r->original = r->values;
+                r->status = UpdateStatus::Modified;
+            }
+            r->values = m_buffer;
+            if (r->status == UpdateStatus::Inserted) {
+                for (size_t i = 0; i < r->assigned.size(); ++i)
+                    r->assigned[i] = r->assigned[i] || m_bufferAssigned[i];
+            }
+        }
+    }
+    if (!m_logChanges)
+        mergeRecord(r);
+    m_state = DataSetState::Browse;
+    m_editRecord = nullptr;
+    m_buffer.clear();
+    m_bufferModified = false;
+    calculate(*r);
+    invalidateLookupCache();
+    rebuildView(r);
+    m_bof = m_eof = m_view.empty();
+    if (afterPost)
+        afterPost(*this);
+    notifyReset();
+    notifyState();
+}
+
+void ClientDataSet::cancel()
+{
+    if (!isEditing())
+        return;
+    if (beforeCancel)
+        beforeCancel(*this);
+    const bool wasInsert = m_state == DataSetState::Insert;
+    if (wasInsert) {
+        Record *r = m_editRecord;
+        m_view.erase(std::remove(m_view.begin(), m_view.end(), r), m_view.end());
+        m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                       [r](const auto &p) { return p.get() == r; }),
+                        m_records.end());
+        if (m_cursor >= int(m_view.size()))
+            m_cursor = int(m_view.size()) - 1;
+        m_bof = m_eof = m_view.empty();
+    }
+    m_state = DataSetState::Browse;
+    m_editRecord = nullptr;
+    m_buffer.clear();
+    m_bufferModified = false;
+    invalidateLookupCache();
+    if (afterCancel)
+        afterCancel(*this);
+    if (wasInsert && afterScroll)
+        afterScroll(*this);
+    notifyReset();
+    notifyState();
+}
+
+void ClientDataSet::removeDetailRowsOf(const Record &masterRecord)
+{
+    for (const NestedLink &link : m_nested) {
+        ClientDataSet *d = link.detail;
+        if (d->isEditing())
+            d->cancel();
+        std::vector<QVariant> masterValues;
+        for (const QString &mf : link.masterFields)
+            masterValues.push_back(recordValue(masterRecord, fieldByName(mf)));
+        auto belongs = [&](const Record &r) {
+            for (int i = 0; i < link.detailFields.size(); ++i) {
+                if (!sameValue(d->recordValue(r, d->fieldByName(link.detailFields[i])),
+                               d->fieldByName(link.detailFields[i])->coerce(masterValues[size_t(i)])))
+                    return false;
+            }
+            return true;
+        };
+        for (auto it = d->m_records.begin(); it != d->m_records.end();) {
+            if (!belongs(**it)) {
+                ++it;
+                continue;
+            }
+            d->removeDetailRowsOf(**it);
+            if ((*it)->status != UpdateStatus::Inserted && m_logChanges) {
+                (*it)->status = UpdateStatus::Deleted;
+                d->m_deleted.push_back(std::move(*it));
+            }
+            it = d->m_records.erase(it);
+        }
+        d->rebuildView(nullptr);
+        d->m_cursor = d->m_view.empty() ? -1 : 0;
+        d->notifyReset();
+    }
+}
+
+void ClientDataSet::deleteRecord()
+{
+    checkActive();
+    if (m_state == DataSetState::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == DataSetState::Edit)
+        cancel();
+    checkCurrent();
+    if (beforeDelete)
+        beforeDelete(*this);
+    Record *r = currentRecord();
+    removeDetailRowsOf(*r);
+    const int row = m_cursor;
+    m_view.erase(m_view.begin() + row);
+    auto it = std::find_if(m_records.begin(), m_records.end(), [r](const auto &p) { return p.get() == r; });
+    if (r->status == UpdateStatus::Inserted || !m_logChanges) {
+        m_records.erase(it);
+    } else {
+        r->status = UpdateStatus::Deleted;
+        m_deleted.push_back(std::move(*it));
+        m_records.erase(it);
+    }
+    m_cursor = m_view.empty() ? -1 : qMin(row, int(m_view.size()) - 1);
+    m_bof = m_eof = m_view.empty();
+    invalidateLookupCache();
+    if (afterDelete)
+        afterDelete(*this);
+    masterScrolled();
+    if (afterScroll)
+        afterScroll(*this);
+    notifyReset();
+}
+
+// --- change log ----------------------------------------------------------------------------
+
+int ClientDataSet::changeCount() const
+{
+    int n = int(m_deleted.size());
+    for (const auto &r : m_records) {
+        if (!r->pending && r->status != UpdateStatus::Unmodified)
+            ++n;
+    }
+    for (const NestedLink &link : m_nested)
+        n += link.detail->changeCount();
+    return n;
+}
+
+UpdateStatus ClientDataSet::updateStatus() const
+{
+    const Record *r = currentRecord();
+    return r ? r->status : UpdateStatus::Unmodified;
+}
+
+void ClientDataSet::mergeRecord(Record *r)
+{
+    r->status = UpdateStatus::Unmodified;
+    r->original.clear();
+    r->assigned.clear();
+}
+
+void ClientDataSet::mergeChangeLog()
+{
+    for (auto &r : m_records) {
+        if (!r->pending)
+            mergeRecord(r.get());
+    }
+    m_deleted.clear();
+    for (const NestedLink &link : m_nested)
+        link.detail->mergeChangeLog();
+}
+
+void ClientDataSet::cancelUpdates()
+{
+    if (isEditing())
+        cancel();
+    for (const NestedLink &link : m_nested)
+        link.detail->cancelUpdates();
+    m_records.erase(std::remove_if(m_records.begin(), m_records.end(),
+                                   [](const auto &r) { return r->status == UpdateStatus::Inserted; }),
+                    m_records.end());
+    for (auto &r : m_records) {
+        if (r->status == UpdateStatus::Modified) {
+            r->values = r->original;
+            mergeRecord(r.get());
+            calculate(*r);
+        }
+    }
+    for (auto &d : m_deleted) {
+        if (!d->original.empty())
+            d->values = d->original;
+        mergeRecord(d.get());
+        // Back in its place in the natural order.
+        auto pos = std::find_if(m_records.begin(), m_records.end(),
+                                [&d](const auto &r) { return r->seq > d->seq; });
+        m_records.insert(pos, std::move(d));
+    }
+    m_deleted.clear();
+    invalidateLookupCache();
+    const Record *cur = currentRecord();
+    rebuildView(cur);
+    if (m_cursor < 0 && !m_view.empty())
+        m_cursor = 0;
+    m_bof = m_eof = m_view.empty();
+    if (active())
+        masterScrolled();
+    notifyReset();
+}
+
+void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
+{
+    const QString table = m_provider->tableName(m_commandText);
+    if (table.isEmpty())
+        throw DatabaseError(QStringLiteral("%1: não foi possível determinar a tabela de atualização").arg(name()));
+    const QSet<QString> columns = m_provider->tableColumns(table);
+    if (columns.isEmpty())
+        throw DatabaseError(QStringLiteral("Tabela %1 não encontrada").arg(table));
+    const bool quote = m_provider->hasOption(ProviderOption::UseQuoteChar);
+    auto ident = [quote](const QString &n) { return quote ? '"' + n.toUpper() + '"' : n.toUpper(); };
+
+    std::vector<Field *> updatable;
+    for (const auto &f : m_fields) {
+        if (f->isData() && f->applied() && f->dataType() != FieldType::DataSet
+            && columns.contains(f->fieldName().toUpper()))
+            updatable.push_back(f.get());
+    }
+
+    QString sql;
+    QVariantList binds;
+    const std::vector<QVariant> &orig = r.original.empty() ? r.values : r.original;
+
+    auto whereClause = [&]() {
+        std::vector<Field *> keys;
+        for (Field *f : updatable) {
+            if (f->inKey())
+                keys.push_back(f);
+        }
+        if (keys.empty()) {
+            for (const QString &k : m_provider->primaryKey(table)) {
+                if (Field *f = findField(k); f && std::find(updatable.begin(), updatable.end(), f) != updatable.end())
+                    keys.push_back(f);
+            }
+        }
+        std::vector<Field *> where = keys;
+        const UpdateMode mode = m_provider->updateMode();
+        if (mode != UpdateMode::WhereKeyOnly || keys.empty()) {
+            for (Field *f : updatable) {
+                if (std::find(where.begin(), where.end(), f) != where.end())
+                    continue;
+                switch (f->dataType()) {
+                case FieldType::Memo: case FieldType::Blob: case FieldType::Float:
+                case FieldType::DateTime: case FieldType::Time:
+                    continue; // values that do not survive a round trip exactly
+                default:
+                    break;
+                }
+                if (mode == UpdateMode::WhereChanged && !keys.empty()
+                    && sameValue(r.values[size_t(f->index())], orig[size_t(f->index())]))
+                    continue;
+                where.push_back(f);
+            }
+        }
+        QStringList parts;
+        for (Field *f : where) {
+            const QVariant v = orig[size_t(f->index())];
+            if (isNull(v)) {
+                parts << ident(f->fieldName()) + QStringLiteral(" IS NULL");
+            } else {
+                parts << ident(f->fieldName()) + QStringLiteral(" = ?");
+                binds << v;
+            }
+        }
+        return parts.join(QStringLiteral(" AND "));
+    };
+
+    switch (kind) {
+    case UpdateKind::Insert: {
+        QStringList cols, marks;
+        for (Field *f : updatable) {
+            const size_t i = size_t(f->index());
+            const bool given = i < r.assigned.size() ? r.assigned[i] : !isNull(r.values[i]);
+            if (!given)
+                continue; // the column's default applies
+            cols << ident(f->fieldName());
+            marks << QStringLiteral("?");
+            binds << r.values[i];
+        }
+        if (cols.isEmpty())
+            throw DatabaseError(QStringLiteral("%1: nenhum campo para incluir").arg(name()));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(ident(table), cols.join(','), marks.join(','));
+        break;
+    }
+    case UpdateKind::Modify: {
+        QStringList sets;
+        for (Field *f : updatable) {
+            const size_t i = size_t(f->index());
+            if (sameValue(r.values[i], orig[i]))
+                continue;
+            sets << ident(f->fieldName()) + QStringLiteral(" = ?");
+            binds << r.values[i];
+        }
+        if (sets.isEmpty())
+            return;
+        const QString where = whereClause();
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(ident(table), sets.join(QStringLiteral(", ")), where);
+        break;
+    }
+    case UpdateKind::Delete: {
+        if (m_provider->hasOption(ProviderOption::CascadeDeletes)) {
+            // Rows of nested details that were never loaded go with their master.
+            for (const NestedLink &link : m_nested) {
+                DataSetProvider *dp = link.detail->provider();
+                const QString dtable = dp ? dp->tableName(link.detail->commandText()) : QString();
+                if (dtable.isEmpty())
+                    continue;
+                QStringList parts;
+                QVariantList dbinds;
+                for (int i = 0; i < link.detailFields.size(); ++i) {
+                    parts << ident(link.detailFields[i]) + QStringLiteral(" = ?");
+                    dbinds << orig[size_t(fieldByName(link.masterFields[i])->index())];
+                }
+                QSqlQuery dq(conn.database());
+                dq.prepare(QStringLiteral("DELETE FROM %1 WHERE %2").arg(ident(dtable), parts.join(QStringLiteral(" AND "))));
+                for (const QVariant &b : dbinds)
+                    dq.addBindValue(b);
+                if (!dq.exec())
+                    throw DatabaseError(SqlConnection::errorText(dq.lastError()));
+            }
+        }
+        const QString where = whereClause();
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(ident(table), where);
+        break;
+    }
+    }
+    QSqlQuery q(conn.database());
+    if (!q.prepare(sql))
+        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+    for (const QVariant &b : binds)
+        q.addBindValue(b);
+    if (!q.exec())
+        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+    if (kind != UpdateKind::Insert && q.numRowsAffected() == 0)
+        throw DatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
+}
+
+int ClientDataSet::applyInto(
+    SqlConnection &conn, std::vector<std::pair<ClientDataSet *, Record *>> &applied,
+    std::vector<std::tuple<ClientDataSet *, Record *, DatabaseError, UpdateKind>> &errors,
+    int maxErrors, bool deletesOnly, bool skipDeletes)
+{
+    auto tooMany = [&]() { return maxErrors >= 0 && int(errors.size()) > maxErrors; };
+    auto run = [&](Record *r, UpdateKind kind) {
+        try {
+            resolve(conn, *r, kind);
+            applied.emplace_back(this, r);
+        } catch (const DatabaseError &e) {
+            errors.emplace_back(this, r, e, kind);
+        }
+        return !tooMany();
+    };
+    if (!deletesOnly) {
+        for (auto &r : m_records) {
+            if (r->pending || r->status == UpdateStatus::Unmodified)
+                continue;
+            if (!run(r.get(), r->status == UpdateStatus::Inserted ? UpdateKind::Insert : UpdateKind::Modify))
+                return -1;
+        }
+        for (const NestedLink &link : m_nested) {
+            if (link.detail->applyInto(conn, applied, errors, maxErrors, true, false) < 0)
+                return -1;
+            if (link.detail->applyInto(conn, applied, errors, maxErrors, false, true) < 0)
+                return -1;
+        }
+    }
+    if (!skipDeletes) {
+        for (auto &r : m_deleted) {
+            if (!run(r.get(), UpdateKind::Delete))
+                return -1;
+        }
+    }
+    return 0;
+}
+
+int ClientDataSet::applyUpdates(int maxErrors)
+{
+    checkActive();
+    checkBrowseMode();
+    for (const NestedLink &link : m_nested)
+        link.detail->checkBrowseMode();
+    if (changeCount() == 0)
+        return 0;
+    if (!m_provider || !m_provider->connection())
+        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+    if (m_provider->hasOption(ProviderOption::ReadOnly))
+        throw DataSetError(QStringLiteral("%1: o provedor não aceita alterações").arg(name()));
+    SqlConnection &conn = *m_provider->connection();
+    std::vector<std::pair<ClientDataSet *, Record *>> applied;
+    std::vector<std::tuple<ClientDataSet *, Record *, DatabaseError, UpdateKind>> errors;
+    bool committed = false;
+    {
+        SqlTransaction tx(conn);
+        const int rc = applyInto(conn, applied, errors, maxErrors, false, false);
+        if (rc == 0) {
+            tx.commit();
+            committed = true;
+        }
+    }
+    if (committed) {
+        for (auto &[ds, r] : applied) {
+            if (r->status == UpdateStatus::Deleted) {
+                ds->m_deleted.erase(std::remove_if(ds->m_deleted.begin(), ds->m_deleted.end(),
+                                                   [r = r](const auto &p) { return p.get() == r; }),
+                                    ds->m_deleted.end());
+            } else {
+                ds->mergeRecord(r);
+            }
+        }
+    }
+    // The save-error handlers run after the transaction has ended.
+    bool abortReconcile = false;
+    for (auto &[ds, r, err, kind] : errors) {
+        if (abortReconcile)
+            break;
+        ReconcileAction action = ReconcileAction::Skip;
+        if (ds->onReconcileError) {
+            Record *saved = ds->m_calcTarget;
+            ds->m_calcTarget = r;
+            try {
+                ds->onReconcileError(*ds, err, kind, action);
+            } catch (...) {
+                ds->m_calcTarget = saved;
+                throw;
+            }
+            ds->m_calcTarget = saved;
+        }
+        if (action == ReconcileAction::Abort)
+            abortReconcile = true;
+        else if (action == ReconcileAction::Merge && committed && kind != UpdateKind::Delete)
+            ds->mergeRecord(r);
+    }
+    notifyReset();
+    return int(errors.size());
+}
+
+// --- filter and order ----------------------------------------------------------------------
+
+void ClientDataSet::setFilter(const QString &text)
+{
+    FilterExpression e = FilterExpression::parse(text);
+    m_filterText = text;
+    m_filterExpr = std::move(e);
+    if (m_filtered && active()) {
+        rebuildView(currentRecord());
+        if (m_cursor < 0 && !m_view.empty())
+            m_cursor = 0;
+        m_bof = m_eof = m_view.empty();
+        notifyReset();
+    }
+}
+
+void ClientDataSet::setFiltered(bool on)
+{
+    if (on) {
+        for (const QString &n : m_filterExpr.fieldNames())
+            fieldByName(n);
+    }
+    if (on == m_filtered)
+        return;
+    if (active())
+        checkBrowseMode();
+    m_filtered = on;
+    if (active()) {
+        rebuildView(currentRecord());
+        if (m_cursor < 0 && !m_view.empty())
+            m_cursor = 0;
+        m_bof = m_eof = m_view.empty();
+        notifyReset();
+    }
+}
+
+void ClientDataSet::setFilterCaseInsensitive(bool on)
+{
+    m_filterCaseInsensitive = on;
+    if (m_filtered && active()) {
+        rebuildView(currentRecord());
+        notifyReset();
+    }
+}
+
+void ClientDataSet::setIndexFieldNames(const QString &names)
+{
+    for (const QString &n : splitNames(names))
+        fieldByName(n);
+    m_indexFieldNames = names;
+    m_indexName.clear();
+    if (active()) {
+        checkBrowseMode();
+        rebuildView(currentRecord());
+        notifyReset();
+    }
+}
+
+void ClientDataSet::addIndex(const IndexDef &index)
+{
+    for (const QString &n : splitNames(index.fields))
+        fieldByName(n);
+    m_indexDefs.erase(std::remove_if(m_indexDefs.begin(), m_indexDefs.end(),
+                                     [&](const IndexDef &d) {
+                                         return d.name.compare(index.name, Qt::CaseInsensitive) == 0;
+                                     }),
+                      m_indexDefs.end());
+    m_indexDefs.push_back(index);
+}
+
+bool ClientDataSet::hasIndex(const QString &name) const
+{
+    return std::any_of(m_indexDefs.begin(), m_indexDefs.end(), [&](const IndexDef &d) {
+        return d.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void ClientDataSet::setIndexName(const QString &name)
+{
+    if (!name.isEmpty() && !hasIndex(name))
+        throw DataSetError(QStringLiteral("%1: índice '%2' não encontrado").arg(this->name(), name));
+    m_indexName = name;
+    m_indexFieldNames.clear();
+    if (active()) {
+        checkBrowseMode();
+        rebuildView(currentRecord());
+        notifyReset();
+    }
+}
+
+bool ClientDataSet::recordVisible(const Record &r) const
+{
+    if (r.pending)
+        return true;
+    if (m_master && m_master->active()) {
+        for (int i = 0; i < m_detailFields.size(); ++i) {
+            const Field *df = fieldByName(m_detailFields[i]);
+            const QVariant mv = m_master->fieldByName(m_masterFields[i])->value();
+            if (!sameValue(recordValue(r, df), isNull(mv) ? QVariant() : df->coerce(mv)))
+                return false;
+        }
+    }
+    if (m_nestedMaster) {
+        for (const NestedLink &link : m_nestedMaster->m_nested) {
+            if (link.detail != this)
+                continue;
+            if (!m_nestedMaster->active() || m_nestedMaster->m_cursor < 0)
+                return false;
+            for (int i = 0; i < link.detailFields.size(); ++i) {
+                const Field *df = fieldByName(link.detailFields[i]);
+                const QVariant mv = m_nestedMaster->fieldByName(link.masterFields[i])->value();
+                if (!sameValue(recordValue(r, df), isNull(mv) ? QVariant() : df->coerce(mv)))
+                    return false;
+            }
+        }
+    }
+    if (m_filtered) {
+        auto self = const_cast<ClientDataSet *>(this);
+        const Record *saved = m_filterRecord;
+        self->m_filterRecord = &r;
+        bool ok = true;
+        try {
+            if (!m_filterExpr.isEmpty()) {
+                ok = m_filterExpr.matches(
+                    [&](const QString &n) { return recordValue(r, fieldByName(n)); },
+                    m_filterCaseInsensitive);
+            }
+            if (ok && onFilterRecord)
+                ok = onFilterRecord(*self);
+        } catch (...) {
+            self->m_filterRecord = saved;
+            throw;
+        }
+        self->m_filterRecord = saved;
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+void ClientDataSet::sortView()
+{
+    QStringList names;
+    QStringList desc;
+    bool allDesc = false, ci = false;
+    if (!m_indexName.isEmpty()) {
+        for (const IndexDef &d : m_indexDefs) {
+            if (d.name.compare(m_indexName, Qt::CaseInsensitive) == 0) {
+                names = splitNames(d.fields);
+                desc = splitNames(d.descFields);
+                allDesc = d.descending;
+                ci = d.caseInsensitive;
+            }
+        }
+    } else {
+        names = splitNames(m_indexFieldNames);
+    }
+    if (names.isEmpty())
+        return;
+    std::vector<std::pair<Field *, bool>> keys;
+    for (const QString &n : names) {
+        const bool d = allDesc || std::any_of(desc.begin(), desc.end(), [&](const QString &x) {
+                           return x.compare(n, Qt::CaseInsensitive) == 0;
+                       });
+        keys.emplace_back(fieldByName(n), d);
+    }
+    std::stable_sort(m_view.begin(), m_view.end(), [&](const Record *a, const Record *b) {
+        for (const auto &[f, d] : keys) {
+            const int c = compareForSort(recordValue(*a, f), recordValue(*b, f), ci);
+            if (c != 0)
+                return d ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+void ClientDataSet::rebuildView(const Record *keep)
+{
+    m_view.clear();
+    m_view.reserve(m_records.size());
+    for (const auto &r : m_records) {
+        if (recordVisible(*r))
+            m_view.push_back(r.get());
+    }
+    sortView();
+    m_cursor = -1;
+    if (keep) {
+        for (size_t i = 0; i < m_view.size(); ++i) {
+            if (m_view[i] == keep) {
+                m_cursor = int(i);
+                break;
+            }
+        }
+    }
+    if (m_cursor < 0 && !m_view.empty() && keep)
+        m_cursor = 0;
+}
+
+// --- master-detail -------------------------------------------------------------------------
+
+void ClientDataSet::setMasterSource(ClientDataSet *master, const QString &masterFields,
+                                    const QString &detailFields)
+{
+    if (m_masterConnection)
+        disconnect(m_masterConnection);
+    m_master = master;
+    m_masterFields = splitNames(masterFields);
+    m_detailFields = splitNames(detailFields);
+    if (m_master) {
+        m_masterConnection = connect(m_master, &ClientDataSet::currentChanged, this, [this] {
+            if (!active())
+                return;
+            rebuildView(nullptr);
+            m_cursor = m_view.empty() ? -1 : 0;
+            m_bof = true;
+            m_eof = m_view.empty();
+            if (afterScroll)
+                afterScroll(*this);
+            notifyReset();
+        });
+    }
+    if (active()) {
+        rebuildView(nullptr);
+        m_cursor = m_view.empty() ? -1 : 0;
+        notifyReset();
+    }
+}
+
+void ClientDataSet::addNestedDetail(ClientDataSet *detail, const QString &masterFields,
+                                    const QString &detailFields)
+{
+    detail->m_nestedMaster = this;
+    m_nested.push_back({detail, splitNames(masterFields), splitNames(detailFields)});
+}
+
+QStringList ClientDataSet::masterValuesKey(const Record &r, const QStringList &fields) const
+{
+    QStringList out;
+    for (const QString &f : fields) {
+        const Field *mf = fieldByName(f);
+        out << mf->textOf(recordValue(r, mf));
+    }
+    return out;
+}
+
+void ClientDataSet::loadNestedFor(const Record *masterRecord)
+{
+    for (const NestedLink &link : m_nested) {
+        ClientDataSet *d = link.detail;
+        if (masterRecord) {
+            const QString key = masterValuesKey(*masterRecord, link.masterFields).join(QChar(0x1F));
+            const bool newRow = masterRecord->pending || masterRecord->status == UpdateStatus::Inserted;
+            if (!d->m_nestedLoaded.contains(key)) {
+                d->m_nestedLoaded.insert(key);
+                if (!newRow && d->m_provider) {
+                    SqlParams params;
+                    QString sql = d->m_provider->dataSet() ? d->m_provider->dataSet()->commandText() : QString();
+                    if (sql.trimmed().isEmpty()) {
+                        QStringList parts;
+                        for (const QString &df : link.detailFields)
+                            parts << df + QStringLiteral(" = :") + df;
+                        sql = QStringLiteral("select * from %1 where %2")
+                                  .arg(d->m_provider->tableName(QString()), parts.join(QStringLiteral(" and ")));
+                    }
+                    for (int i = 0; i < link.detailFields.size(); ++i)
+                        params.insert(':' + link.detailFields[i],
+                                      recordValue(*masterRecord, fieldByName(link.masterFields[i])));
+                    d->loadRows(sql, params, !d->m_records.empty() || d->m_persistentFields);
+                    for (auto &r : d->m_records)
+                        d->calculate(*r);
+                }
+            }
+        }
+        d->m_state = active() ? DataSetState::Browse : DataSetState::Inactive;
+        d->invalidateLookupCache();
+        d->rebuildView(nullptr);
+        d->m_cursor = d->m_view.empty() ? -1 : 0;
+        d->m_bof = true;
+        d->m_eof = d->m_view.empty();
+        d->loadNestedFor(d->currentRecord());
+        if (d->afterScroll)
+            d->afterScroll(*d);
+        d->notifyReset();
+    }
+}
+
+void ClientDataSet::masterScrolled()
+{
+    if (m_nested.empty() || !active())
+        return;
+    loadNestedFor(currentRecord());
+}
+
+// --- aggregates and notifications ----------------------------------------------------------
+
+double ClientDataSet::sum(const QString &fieldName) const
+{
+    const Field *f = fieldByName(fieldName);
+    double total = 0;
+    for (size_t i = 0; i < m_view.size(); ++i) {
+        const QVariant v = (int(i) == m_cursor && isEditing()) ? valueOf(f) : recordValue(*m_view[i], f);
+        if (!isNull(v))
+            total += v.toDouble();
+    }
+    return total;
+}
+
+void ClientDataSet::disableControls()
+{
+    ++m_disableCount;
+}
+
+void ClientDataSet::enableControls()
+{
+    if (m_disableCount > 0 && --m_disableCount == 0 && m_pendingReset) {
+        m_pendingReset = false;
+        emit dataReset();
+        emit currentChanged(m_cursor);
+        emit stateChanged();
+    }
+}
+
+void ClientDataSet::notifyReset()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit dataReset();
+    emit currentChanged(m_cursor);
+}
+
+void ClientDataSet::notifyRow()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit rowChanged(m_cursor);
+}
+
+void ClientDataSet::notifyState()
+{
+    if (m_disableCount > 0) {
+        m_pendingReset = true;
+        return;
+    }
+    emit stateChanged();
+}
+
+void ClientDataSet::invalidateLookupCache()
+{
+    m_lookupCache.clear();
+}

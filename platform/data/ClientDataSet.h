@@ -1,0 +1,274 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+#include "platform/data/Field.h"
+#include "platform/data/FilterExpression.h"
+#include "platform/data/Provider.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
+enum class UpdateKind { Modify, Insert, Delete };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+// What a save-error handler decides for a refused row: Skip leaves it pending in the change
+// log, Cancel drops the change, Abort stops reconciling.
+enum class ReconcileAction { Skip, Abort, Merge, Correct, Cancel, Refresh };
+
+namespace LocateOption {
+enum Flag : unsigned { None = 0, CaseInsensitive = 1, PartialKey = 2 };
+}
+
+struct IndexDef
+{
+    QString name;
+    QString fields;     // ";"-separated
+    QString descFields; // fields of `fields` sorted descending
+    bool descending = false; // every field descending
+    bool caseInsensitive = false;
+};
+
+// An in-memory table, filled through a provider from a query (or created empty in memory),
+// with a cursor, an edit buffer, a change log written back by applyUpdates(), filters,
+// indexes, calculated and lookup fields, master-detail links and the events screens hook.
+class ClientDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    using Event = std::function<void(ClientDataSet &)>;
+    using ReconcileHandler =
+        std::function<void(ClientDataSet &, const DatabaseError &, UpdateKind, ReconcileAction &)>;
+    using FilterHandler = std::function<bool(ClientDataSet &)>;
+
+    explicit ClientDataSet(const QString &name = QString(), QObject *owner = nullptr);
+    ~ClientDataSet() override;
+
+    QString name() const { return objectName(); }
+
+    // --- structure ---------------------------------------------------------------------
+    Field *addField(const FieldDef &def);
+    // Declares fields from the compact list form (see parseFieldDefs).
+    void declareFields(const QString &declaration);
+    int fieldCount() const { return int(m_fields.size()); }
+    Field *field(int index) const { return m_fields[size_t(index)].get(); }
+    Field *findField(const QString &name) const;
+    // Throws DataSetError when the dataset has no such field.
+    Field *fieldByName(const QString &name) const;
+    std::vector<Field *> fields() const;
+    bool hasPersistentFields() const { return m_persistentFields; }
+
+    // --- provider, command, parameters ---------------------------------------------------
+    void setProvider(DataSetProvider *provider) { m_provider = provider; }
+    DataSetProvider *provider() const { return m_provider; }
+    void setCommandText(const QString &sql) { m_commandText = sql; }
+    const QString &commandText() const { return m_commandText; }
+    void setParam(const QString &name, const QVariant &value);
+    void clearParams() { m_params.clear(); }
+    const SqlParams &params() const { return m_params; }
+    // Rows fetched per packet; 0 or -1 fetches all (the only mode this layer uses).
+    void setPacketRecords(int n) { m_packetRecords = n; }
+    int packetRecords() const { return m_packetRecords; }
+
+    // --- open and close ------------------------------------------------------------------
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    bool active() const { return m_state != DataSetState::Inactive; }
+    // An empty in-memory dataset with the declared fields.
+    void createDataSet();
+    // Discards the rows and loads them again (pending changes must be applied first).
+    void refresh();
+    // Replaces the rows of an in-memory dataset with nothing.
+    void emptyDataSet();
+
+    // --- cursor --------------------------------------------------------------------------
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_view.empty(); }
+    int recordCount() const { return int(m_view.size()); }
+    // 1-based position of the current row; 0 without one.
+    int recNo() const { return m_cursor < 0 ? 0 : m_cursor + 1; }
+    void setRecNo(int recNo);
+    bool locate(const QString &keyFields, const QVariant &values, unsigned options = 0);
+    // The value of resultFields in the first row whose keyFields match, without moving.
+    QVariant lookup(const QString &keyFields, const QVariant &values, const QString &resultField);
+    using Bookmark = quint64;
+    Bookmark bookmark() const;
+    bool gotoBookmark(Bookmark b);
+    bool bookmarkValid(Bookmark b) const;
+
+    // --- editing -------------------------------------------------------------------------
+    DataSetState state() const { return m_state; }
+    bool isEditing() const { return m_state == DataSetState::Edit || m_state == DataSetState::Insert; }
+    void append();
+    void insert();
+    void edit();
+    void post();
+    void cancel();
+    void deleteRecord();
+    // Posts a pending edit or insert; does nothing in browse state.
+    void checkBrowseMode();
+    // True when the edit buffer differs from the row.
+    bool modified() const { return m_bufferModified; }
+
+    // --- change log ----------------------------------------------------------------------
+    int changeCount() const;
+    UpdateStatus updateStatus() const;
+    // Writes the pending changes through the provider in one transaction. Refused rows go to
+    // the save-error handler; when more than maxErrors are refused (maxErrors -1 = any number)
+    // nothing is written. Answers the number of refused rows.
+    int applyUpdates(int maxErrors);
+    void cancelUpdates();
+    // Takes the pending changes as the new original values without writing them.
+    void mergeChangeLog();
+    bool logChanges() const { return m_logChanges; }
+    void setLogChanges(bool on) { m_logChanges = on; }
+
+    // --- filter and order ----------------------------------------------------------------
+    void setFilter(const QString &text);
+    const QString &filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setFilterCaseInsensitive(bool on);
+    void setIndexFieldNames(const QString &names);
+    const QString &indexFieldNames() const { return m_indexFieldNames; }
+    void addIndex(const IndexDef &index);
+    bool hasIndex(const QString &name) const;
+    void setIndexName(const QString &name);
+    const QString &indexName() const { return m_indexName; }
+    const std::vector<IndexDef> &indexDefs() const { return m_indexDefs; }
+
+    // --- master-detail -------------------------------------------------------------------
+    // Shows only the rows whose detailFields equal the master's current masterFields.
+    void setMasterSource(ClientDataSet *master, const QString &masterFields,
+                         const QString &detailFields);
+    ClientDataSet *masterSource() const { return m_master; }
+    // A nested detail: its rows travel with the master's rows, load per master row, take the
+    // master's link values when appended and are written by the master's applyUpdates.
+    void addNestedDetail(ClientDataSet *detail, const QString &masterFields,
+                         const QString &detailFields);
+    bool isNestedDetail() const { return m_nestedMaster != nullptr; }
+    ClientDataSet *nestedMaster() const { return m_nestedMaster; }
+
+    // --- aggregates ----------------------------------------------------------------------
+    // Sum of a numeric field over the visible rows (nulls count as zero).
+    double sum(const QString &fieldName) const;
+
+    // --- controls ------------------------------------------------------------------------
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return m_disableCount > 0; }
+
+    // --- events --------------------------------------------------------------------------
+    Event beforeOpen, afterOpen, beforeClose, afterClose;
+    Event beforeInsert, afterInsert, onNewRecord;
+    Event beforeEdit, afterEdit, beforePost, afterPost, beforeCancel, afterCancel;
+    Event beforeDelete, afterDelete, beforeScroll, afterScroll, onCalcFields;
+    FilterHandler onFilterRecord;
+    ReconcileHandler onReconcileError;
+
+    // --- used by Field -------------------------------------------------------------------
+    QVariant valueOf(const Field *f) const;
+    void setValueOf(Field *f, const QVariant &v);
+    QVariant oldValueOf(const Field *f) const;
+    // The value of a field in a row of the visible order, for grids (no cursor move).
+    QVariant valueAt(int row, const Field *f) const;
+    int currentRow() const { return m_cursor; }
+
+signals:
+    // Rows or structure changed as a whole (open, close, filter, order, apply).
+    void dataReset();
+    // The values of one visible row changed.
+    void rowChanged(int row);
+    // The cursor moved to another row.
+    void currentChanged(int row);
+    void stateChanged();
+
+private:
+    struct Record;
+    struct NestedLink
+    {
+        ClientDataSet *detail;
+        QStringList masterFields, detailFields;
+    };
+
+    void checkActive() const;
+    void insertRow(bool atEnd);
+    void checkCurrent() const;
+    void loadRows(const QString &sql, const SqlParams &params, bool append);
+    void buildFieldsFrom(const class QSqlRecord &rec);
+    void rebuildView(const Record *keep);
+    bool recordVisible(const Record &r) const;
+    void sortView();
+    QVariant recordValue(const Record &r, const Field *f) const;
+    void calculate(Record &r);
+    void calculateBuffer();
+    void setCursor(int row, bool fireScroll);
+    void notifyReset();
+    void notifyRow();
+    void notifyState();
+    void masterScrolled();
+    void loadNestedFor(const Record *masterRecord);
+    QStringList masterValuesKey(const Record &r, const QStringList &fields) const;
+    Record *currentRecord() const;
+    void invalidateLookupCache();
+    int applyInto(SqlConnection &conn, std::vector<std::pair<ClientDataSet *, Record *>> &applied,
+                  std::vector<std::tuple<ClientDataSet *, Record *, DatabaseError, UpdateKind>> &errors,
+                  int maxErrors, bool deletesOnly, bool skipDeletes);
+    void resolve(SqlConnection &conn, Record &r, UpdateKind kind);
+    void mergeRecord(Record *r);
+    void removeDetailRowsOf(const Record &masterRecord);
+
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    bool m_persistentFields = false;
+    DataSetProvider *m_provider = nullptr;
+    QString m_commandText;
+    SqlParams m_params;
+    int m_packetRecords = -1;
+
+    std::vector<std::unique_ptr<Record>> m_records;
+    std::vector<std::unique_ptr<Record>> m_deleted;
+    std::vector<Record *> m_view;
+    int m_cursor = -1;
+    bool m_eof = true, m_bof = true;
+    quint64 m_nextSeq = 1;
+
+    DataSetState m_state = DataSetState::Inactive;
+    std::vector<QVariant> m_buffer;
+    std::vector<bool> m_bufferAssigned;
+    bool m_bufferModified = false;
+    Record *m_editRecord = nullptr;
+    Record *m_calcTarget = nullptr;
+    std::vector<QVariant> *m_calcBuffer = nullptr;
+    bool m_logChanges = true;
+
+    QString m_filterText;
+    FilterExpression m_filterExpr;
+    bool m_filtered = false;
+    bool m_filterCaseInsensitive = false;
+    QString m_indexFieldNames;
+    QString m_indexName;
+    std::vector<IndexDef> m_indexDefs;
+
+    ClientDataSet *m_master = nullptr;
+    QStringList m_masterFields, m_detailFields;
+    QMetaObject::Connection m_masterConnection;
+    ClientDataSet *m_nestedMaster = nullptr;
+    std::vector<NestedLink> m_nested;
+    QSet<QString> m_nestedLoaded; // master link values already loaded
+
+    int m_disableCount = 0;
+    bool m_pendingReset = false;
+    mutable QHash<QString, QHash<QString, const Record *>> m_lookupCache;
+    const Record *m_filterRecord = nullptr;
+};

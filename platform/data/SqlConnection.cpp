@@ -1,0 +1,333 @@
+#include "platform/data/SqlConnection.h"
+
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QAtomicInt>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QThread>
+
+namespace {
+
+QAtomicInt g_instanceCounter;
+
+// Only data-changing statements have a row count; asking for one of DDL makes the driver warn.
+int rowsAffected(QSqlQuery &q, const QString &sql)
+{
+    static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
+}
+
+SqlParams positional(const QVariantList &pa)
+{
+    SqlParams named;
+    for (int i = 0; i < pa.size(); ++i)
+        named.insert(QStringLiteral(":pa%1").arg(i), pa[i]);
+    return named;
+}
+
+} // namespace
+
+QString QuotedStr(const QString &value)
+{
+    QString out = value;
+    out.replace('\'', QStringLiteral("''"));
+    return '\'' + out + '\'';
+}
+
+SqlConnection::SqlConnection(const QString &name)
+    : m_name(name), m_instanceTag(QString::number(g_instanceCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+SqlConnection::~SqlConnection()
+{
+    // Qt wants connections removed only when no query is alive; the owner destroys the
+    // connection after its datasets, so this is the last user.
+    const QStringList names = QSqlDatabase::connectionNames();
+    const QString prefix = m_name + '@' + m_instanceTag + '#';
+    for (const QString &n : names) {
+        if (n.startsWith(prefix)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(n, false);
+                if (db.isOpen())
+                    db.close();
+            }
+            QSqlDatabase::removeDatabase(n);
+        }
+    }
+}
+
+QString SqlConnection::connectionFile() const
+{
+    return m_connectionFile.isEmpty() ? ProgramFolder::path() + "dbxconnections.ini"
+                                      : m_connectionFile;
+}
+
+void SqlConnection::setParams(const ConnectionParams &params)
+{
+    m_explicit = params;
+    m_hasExplicitParams = true;
+}
+
+ConnectionParams SqlConnection::params() const
+{
+    if (m_hasExplicitParams)
+        return m_explicit;
+    ConnectionParams p = m_defaults;
+    if (m_loadParamsOnConnect) {
+        const IniFile ini(connectionFile());
+        auto take = [&](const char *key, QString &target) {
+            const QString v = ini.readString(m_name, QString::fromLatin1(key));
+            if (!v.isEmpty())
+                target = v;
+        };
+        take("Database", p.database);
+        take("User_Name", p.user);
+        take("Password", p.password);
+        take("RoleName", p.role);
+        take("HostName", p.hostName);
+    }
+    return p;
+}
+
+QString SqlConnection::threadConnectionName() const
+{
+    return m_name + '@' + m_instanceTag + '#'
+           + QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()));
+}
+
+QSqlDatabase SqlConnection::database()
+{
+    const QString cn = threadConnectionName();
+    QSqlDatabase db = QSqlDatabase::database(cn, false);
+    if (!db.isValid()) {
+        const ConnectionParams p = params();
+        db = QSqlDatabase::addDatabase(p.driver, cn);
+    }
+    if (!db.isOpen()) {
+        const ConnectionParams p = params();
+        if (p.database.isEmpty())
+            throw DatabaseError(QStringLiteral("Banco de dados não configurado para a conexão %1.")
+                                    .arg(m_name));
+        db.setDatabaseName(p.database);
+        db.setUserName(p.user);
+        db.setPassword(p.password);
+        if (!p.hostName.isEmpty())
+            db.setHostName(p.hostName);
+        if (p.port > 0)
+            db.setPort(p.port);
+        if (p.driver == QLatin1String("QIBASE")) {
+            QString options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
+            if (!p.role.isEmpty() && p.role != QLatin1String("RoleName"))
+                options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + p.role;
+            db.setConnectOptions(options);
+        }
+        if (!db.open())
+            throw DatabaseError(errorText(db.lastError()));
+    }
+    return db;
+}
+
+void SqlConnection::open()
+{
+    database();
+}
+
+void SqlConnection::close()
+{
+    const QString cn = threadConnectionName();
+    if (!QSqlDatabase::contains(cn))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(cn, false);
+    if (db.isOpen())
+        db.close();
+    m_transactionDepth.remove(cn);
+    m_rollbackOnly.remove(cn);
+}
+
+bool SqlConnection::isOpen() const
+{
+    const QString cn = threadConnectionName();
+    return QSqlDatabase::contains(cn) && QSqlDatabase::database(cn, false).isOpen();
+}
+
+void SqlConnection::releaseThreadConnection()
+{
+    const QString cn = threadConnectionName();
+    if (!QSqlDatabase::contains(cn))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(cn, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(cn);
+    m_transactionDepth.remove(cn);
+    m_rollbackOnly.remove(cn);
+}
+
+bool SqlConnection::isFixedChar(const QSqlField &field)
+{
+    constexpr int kFirebirdText = 452; // SQL_TEXT: CHAR(n)
+    return field.metaType().id() == QMetaType::QString && (field.typeID() & ~1) == kFirebirdText;
+}
+
+QVariant SqlConnection::unpadded(const QSqlField &field, const QVariant &value)
+{
+    if (!isFixedChar(field) || value.isNull())
+        return value;
+    QString text = value.toString();
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+QString SqlConnection::errorText(const QSqlError &error)
+{
+    QString t = error.databaseText().trimmed();
+    if (t.isEmpty())
+        t = error.driverText().trimmed();
+    if (t.isEmpty())
+        t = error.text().trimmed();
+    return t;
+}
+
+QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &named, bool bind)
+{
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!bind) {
+        if (!q.exec(sql))
+            throw DatabaseError(errorText(q.lastError()));
+        return q;
+    }
+    if (!q.prepare(sql))
+        throw DatabaseError(errorText(q.lastError()));
+    for (auto it = named.begin(); it != named.end(); ++it) {
+        const QString key = it.key().startsWith(':') ? it.key() : ':' + it.key();
+        q.bindValue(key, it.value());
+    }
+    if (!q.exec())
+        throw DatabaseError(errorText(q.lastError()));
+    return q;
+}
+
+int SqlConnection::execute(const QString &sql, const QVariantList &pa)
+{
+    QSqlQuery q = prepareAndRun(sql, positional(pa), !pa.isEmpty());
+    return rowsAffected(q, sql);
+}
+
+int SqlConnection::execute(const QString &sql, const SqlParams &named)
+{
+    QSqlQuery q = prepareAndRun(sql, named, !named.isEmpty());
+    return rowsAffected(q, sql);
+}
+
+QVariant SqlConnection::value(const QString &sql, const QVariantList &pa)
+{
+    return value(sql, positional(pa));
+}
+
+QVariant SqlConnection::value(const QString &sql, const SqlParams &named)
+{
+    QSqlQuery q = prepareAndRun(sql, named, !named.isEmpty());
+    if (!q.next())
+        return QVariant();
+    return unpadded(q.record().field(0), q.value(0));
+}
+
+bool SqlConnection::exists(const QString &sql, const QVariantList &pa)
+{
+    QSqlQuery q = prepareAndRun(sql, positional(pa), !pa.isEmpty());
+    return q.next();
+}
+
+QSqlQuery SqlConnection::query(const QString &sql, const QVariantList &pa)
+{
+    return prepareAndRun(sql, positional(pa), !pa.isEmpty());
+}
+
+QSqlQuery SqlConnection::query(const QString &sql, const SqlParams &named)
+{
+    return prepareAndRun(sql, named, !named.isEmpty());
+}
+
+void SqlConnection::beginTransaction()
+{
+    const QString cn = threadConnectionName();
+    int &depth = m_transactionDepth[cn];
+    if (depth == 0) {
+        QSqlDatabase db = database();
+        if (!db.transaction())
+            throw DatabaseError(errorText(db.lastError()));
+    }
+    ++depth;
+}
+
+void SqlConnection::commit()
+{
+    const QString cn = threadConnectionName();
+    int &depth = m_transactionDepth[cn];
+    if (depth <= 0)
+        return;
+    if (--depth > 0)
+        return;
+    QSqlDatabase db = database();
+    if (m_rollbackOnly.remove(cn)) {
+        db.rollback();
+        throw DatabaseError(QStringLiteral("A transação foi desfeita por um erro anterior."));
+    }
+    if (!db.commit()) {
+        const QString msg = errorText(db.lastError());
+        db.rollback();
+        throw DatabaseError(msg);
+    }
+}
+
+void SqlConnection::rollback()
+{
+    const QString cn = threadConnectionName();
+    int &depth = m_transactionDepth[cn];
+    if (depth <= 0)
+        return;
+    // An inner rollback dooms the whole unit of work; the outermost level undoes it.
+    if (--depth > 0) {
+        m_rollbackOnly.insert(cn);
+        return;
+    }
+    m_rollbackOnly.remove(cn);
+    QSqlDatabase db = QSqlDatabase::database(cn, false);
+    if (db.isOpen())
+        db.rollback();
+}
+
+bool SqlConnection::inTransaction() const
+{
+    return m_transactionDepth.value(threadConnectionName()) > 0;
+}
+
+SqlTransaction::SqlTransaction(SqlConnection &connection) : m_connection(connection)
+{
+    m_connection.beginTransaction();
+}
+
+SqlTransaction::~SqlTransaction()
+{
+    if (!m_done) {
+        try {
+            m_connection.rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void SqlTransaction::commit()
+{
+    m_done = true;
+    m_connection.commit();
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+
+#include <QMap>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Where and as whom a connection logs in. A database text without a host opens the file with
+// the embedded engine; "host:path" and "host/port:path" go to a server.
+struct ConnectionParams
+{
+    QString database;
+    QString user;
+    QString password;
+    QString role;
+    QString driver = QStringLiteral("QIBASE");
+    QString hostName; // used by drivers that take the host apart (QMYSQL)
+    int port = -1;
+};
+
+using SqlParams = QMap<QString, QVariant>;
+
+// One named database connection of the program ("KORVA", "DBNFE", ...). It opens on demand,
+// with the parameters of its section in the connection file when asked to load them there.
+// Qt's connections belong to the thread that made them, so each thread that uses a
+// SqlConnection gets its own login with the same parameters.
+class SqlConnection
+{
+public:
+    explicit SqlConnection(const QString &name);
+    ~SqlConnection();
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
+
+    const QString &name() const { return m_name; }
+
+    // Parameters used when the connection file leaves them out.
+    void setDefaults(const ConnectionParams &defaults) { m_defaults = defaults; }
+    const ConnectionParams &defaults() const { return m_defaults; }
+    // When on, each connect reads the section named like the connection from the file
+    // (keys Database, User_Name, Password, RoleName).
+    void setLoadParamsOnConnect(bool on) { m_loadParamsOnConnect = on; }
+    void setConnectionFile(const QString &path) { m_connectionFile = path; }
+    QString connectionFile() const;
+    // Explicit parameters win over the file (tests, the database location dialog).
+    void setParams(const ConnectionParams &params);
+    ConnectionParams params() const;
+
+    // Opens the current thread's login; throws DatabaseError when it cannot.
+    void open();
+    // Closes the current thread's login (the others close with their threads).
+    void close();
+    bool isOpen() const;
+    // Closes every login of this connection that belongs to the current thread and forgets it.
+    void releaseThreadConnection();
+
+    // The current thread's Qt connection, opened on demand.
+    QSqlDatabase database();
+
+    // Statements. Values in a list bind to :pa0, :pa1, ... in order; a map binds by name.
+    // Every failure throws DatabaseError with the database's own message.
+    int execute(const QString &sql, const QVariantList &pa = {});
+    int execute(const QString &sql, const SqlParams &named);
+    QVariant value(const QString &sql, const QVariantList &pa = {});
+    QVariant value(const QString &sql, const SqlParams &named);
+    bool exists(const QString &sql, const QVariantList &pa = {});
+    // An executed, forward-only query positioned before its first row.
+    QSqlQuery query(const QString &sql, const QVariantList &pa = {});
+    QSqlQuery query(const QString &sql, const SqlParams &named);
+
+    // Transactions nest: only the outermost begin/commit reach the database.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // Whether a result column is a fixed-width text, whose values the driver pads.
+    static bool isFixedChar(const QSqlField &field);
+    // A value with the padding of fixed-width texts removed.
+    static QVariant unpadded(const QSqlField &field, const QVariant &value);
+
+    // The message of a failed Qt call, as the database wrote it.
+    static QString errorText(const QSqlError &error);
+
+private:
+    QString threadConnectionName() const;
+    QSqlQuery prepareAndRun(const QString &sql, const SqlParams &named, bool bind);
+
+    QString m_name;
+    QString m_instanceTag;
+    ConnectionParams m_defaults;
+    bool m_loadParamsOnConnect = true;
+    bool m_hasExplicitParams = false;
+    ConnectionParams m_explicit;
+    QString m_connectionFile;
+    QMap<QString, int> m_transactionDepth; // per thread connection name
+    QSet<QString> m_rollbackOnly;
+};
+
+// Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a
+// user or a file may enter SQL text.
+QString QuotedStr(const QString &value);
+
+// Commits on commit(); rolls back when it goes out of scope without one, so a posting that
+// touches several tables never stays half done.
+class SqlTransaction
+{
+public:
+    explicit SqlTransaction(SqlConnection &connection);
+    ~SqlTransaction();
+    void commit();
+
+private:
+    SqlConnection &m_connection;
+    bool m_done = false;
+};

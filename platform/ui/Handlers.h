@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <exception>
+#include <functional>
+
+// Event handlers of screens never let an exception reach Qt's event loop: the silent-abort
+// exception ends the handler quietly, any other goes to the application's exception handler.
+namespace Handlers {
+
+using ExceptionHandler = std::function<void(const std::exception &)>;
+
+// Installs the application's exception handler (nullptr restores the default, which shows
+// the message as an error).
+void setExceptionHandler(ExceptionHandler handler);
+
+// Runs fn under the rule above. Answers false when it ended by an exception.
+bool run(const std::function<void()> &fn) noexcept;
+
+// Connects a signal to a receiver's handler through run().
+template <typename Sender, typename Signal, typename Receiver, typename Fn>
+QMetaObject::Connection connect(Sender *sender, Signal signal, Receiver *receiver, Fn fn)
+{
+    return QObject::connect(sender, signal, receiver, [fn](auto &&...) { run(fn); });
+}
+
+// An action's trigger calls receiver->method() through run().
+template <typename Receiver>
+QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (Receiver::*method)())
+{
+    return QObject::connect(action, &QAction::triggered, receiver,
+                            [receiver, method] { run([&] { (receiver->*method)(); }); });
+}
+
+} // namespace Handlers

@@ -1,0 +1,138 @@
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace {
+
+QString applicationTitle(const QString &title)
+{
+    if (!title.isEmpty())
+        return title;
+    const QString t = QApplication::applicationDisplayName();
+    return t.isEmpty() ? QStringLiteral("Brenta") : t;
+}
+
+class DesktopHandler final : public Messages::Handler
+{
+public:
+    void show(Messages::Kind kind, const QString &text, const QString &title) override
+    {
+        QWidget *parent = QApplication::activeWindow();
+        const QString t = applicationTitle(title);
+        switch (kind) {
+        case Messages::Kind::Warning:
+            QMessageBox::warning(parent, t, text);
+            break;
+        case Messages::Kind::Error:
+            QMessageBox::critical(parent, t, text);
+            break;
+        default:
+            QMessageBox::information(parent, t, text);
+            break;
+        }
+    }
+    bool confirm(const QString &text, const QString &title, bool defaultYes) override
+    {
+        QMessageBox box(QMessageBox::Question, applicationTitle(title), text,
+                        QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
+        box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+        box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
+    bool input(const QString &title, const QString &prompt, QString &value, bool password) override
+    {
+        bool ok = false;
+        const QString v = QInputDialog::getText(QApplication::activeWindow(), applicationTitle(title), prompt,
+                                                password ? QLineEdit::Password : QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = v;
+        return ok;
+    }
+};
+
+DesktopHandler g_desktop;
+Messages::Handler *g_handler = &g_desktop;
+ModalRunner::Runner g_runner;
+
+} // namespace
+
+namespace Messages {
+
+Handler *setHandler(Handler *h)
+{
+    Handler *old = g_handler;
+    g_handler = h ? h : &g_desktop;
+    return old == &g_desktop ? nullptr : old;
+}
+
+Handler *handler()
+{
+    return g_handler;
+}
+
+void bringApplicationToFront()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    if (QWidget *w = QApplication::activeWindow()) {
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void information(const QString &text, const QString &title)
+{
+    g_handler->show(Kind::Information, text, title);
+}
+
+void warning(const QString &text, const QString &title)
+{
+    bringApplicationToFront();
+    g_handler->show(Kind::Warning, text, title);
+}
+
+void error(const QString &text, const QString &title)
+{
+    bringApplicationToFront();
+    g_handler->show(Kind::Error, text, title);
+}
+
+bool confirm(const QString &text, const QString &title, bool defaultYes)
+{
+    return g_handler->confirm(text, title, defaultYes);
+}
+
+bool inputQuery(const QString &title, const QString &prompt, QString &value)
+{
+    return g_handler->input(title, prompt, value, false);
+}
+
+bool passwordQuery(const QString &title, const QString &prompt, QString &value)
+{
+    return g_handler->input(title, prompt, value, true);
+}
+
+} // namespace Messages
+
+namespace ModalRunner {
+
+Runner setRunner(Runner runner)
+{
+    Runner old = std::move(g_runner);
+    g_runner = std::move(runner);
+    return old;
+}
+
+int exec(QDialog *dialog)
+{
+    if (g_runner)
+        return g_runner(dialog);
+    return dialog->exec();
+}
+
+} // namespace ModalRunner

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+// Every message box, confirmation and input box of the program goes through here, so that the
+// desktop shows real dialogs and a test can answer them and read what was shown.
+namespace Messages {
+
+enum class Kind { Information, Warning, Error, Confirmation, Input };
+
+class Handler
+{
+public:
+    virtual ~Handler() = default;
+    virtual void show(Kind kind, const QString &text, const QString &title) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool confirm(const QString &text, const QString &title, bool defaultYes) = 0;
+    // Text input; false when cancelled. value holds the initial text and receives the answer.
+    virtual bool input(const QString &title, const QString &prompt, QString &value, bool password) = 0;
+};
+
+// Replaces the handler (nullptr restores the desktop dialogs). Answers the previous one.
+Handler *setHandler(Handler *handler);
+Handler *handler();
+
+void information(const QString &text, const QString &title = QString());
+// "Atenção..." texts: wrong or missing input.
+void warning(const QString &text, const QString &title = QString());
+void error(const QString &text, const QString &title = QString());
+bool confirm(const QString &text, const QString &title = QString(), bool defaultYes = false);
+bool inputQuery(const QString &title, const QString &prompt, QString &value);
+bool passwordQuery(const QString &title, const QString &prompt, QString &value);
+
+// Raises the program's active window, as the system's messages do before they show.
+void bringApplicationToFront();
+
+} // namespace Messages
+
+// Runs modal dialogs; a test replaces the runner to drive the dialog and close it.
+namespace ModalRunner {
+
+using Runner = std::function<int(QDialog *)>;
+Runner setRunner(Runner runner);
+int exec(QDialog *dialog);
+
+} // namespace ModalRunner

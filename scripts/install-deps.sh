@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program and its tests need.
+# Idempotent: when every package is present it only checks and returns.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev libqt6sql6-ibase libqt6sql6-mysql
+    libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils
+    libxml2-dev libxml2-utils libssl-dev openssl libcurl4-openssl-dev zlib1g-dev
+    libzint-dev libxlsxwriter-dev
+    fonts-liberation2 fonts-dejavu-core
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+    xmlsec1 mariadb-server
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

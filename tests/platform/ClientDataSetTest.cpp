@@ -1,0 +1,272 @@
+#include "support/TestDatabase.h"
+
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An in-memory table of products used by the cursor, edit and order tests.
+std::unique_ptr<ClientDataSet> products()
+{
+    auto ds = std::make_unique<ClientDataSet>("cdsProdutos");
+    ds->declareFields("ID integer key; NOME string(10) req; PRECO decimal(15,2); "
+                      "ATIVO char(1); CADASTRO date; xPreco string(20) calc");
+    ds->onCalcFields = [](ClientDataSet &d) {
+        d.fieldByName("xPreco")->setAsString("R$ " + QString::number(d.fieldByName("PRECO")->asFloat(), 'f', 2));
+    };
+    ds->createDataSet();
+    const struct { int id; const char *nome; double preco; const char *ativo; } rows[] = {
+        {1, "CANETA", 2.5, "S"}, {2, "LAPIS", 1.0, "S"}, {3, "BORRACHA", 1.0, "N"}, {4, "CADERNO", 15.9, "S"}};
+    for (const auto &r : rows) {
+        ds->append();
+        ds->fieldByName("ID")->setAsInteger(r.id);
+        ds->fieldByName("NOME")->setAsString(r.nome);
+        ds->fieldByName("PRECO")->setAsFloat(r.preco);
+        ds->fieldByName("ATIVO")->setAsString(r.ativo);
+        ds->post();
+    }
+    ds->mergeChangeLog();
+    return ds;
+}
+
+QStringList names(ClientDataSet &ds)
+{
+    QStringList out;
+    for (ds.first(); !ds.eof(); ds.next())
+        out << ds.fieldByName("NOME")->asString();
+    return out;
+}
+
+} // namespace
+
+TEST(ClientDataSet, CursorEditAndCalculatedFields)
+{
+    auto ds = products();
+    EXPECT_EQ(ds->recordCount(), 4);
+    ds->first();
+    EXPECT_TRUE(ds->bof());
+    EXPECT_EQ(ds->fieldByName("xPreco")->asString(), QStringLiteral("R$ 2.50"));
+    ds->last();
+    EXPECT_TRUE(ds->eof());
+    EXPECT_EQ(ds->recNo(), 4);
+    ds->next();
+    EXPECT_EQ(ds->recNo(), 4);
+
+    ASSERT_TRUE(ds->locate("NOME", "lapis", LocateOption::CaseInsensitive));
+    ds->edit();
+    ds->fieldByName("PRECO")->setAsString("1,75");
+    EXPECT_EQ(ds->fieldByName("xPreco")->asString(), QStringLiteral("R$ 1.75")); // recalculated while editing
+    EXPECT_DOUBLE_EQ(ds->fieldByName("PRECO")->oldValue().toDouble(), 1.0);
+    ds->post();
+    EXPECT_EQ(ds->changeCount(), 1);
+    EXPECT_EQ(ds->updateStatus(), UpdateStatus::Modified);
+
+    ds->append();
+    EXPECT_THROW(ds->post(), DataSetError); // NOME is required
+    ds->fieldByName("NOME")->setAsString("TESOURA GRANDE"); // cut to the field's size
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), QStringLiteral("TESOURA GR"));
+    ds->cancel();
+    EXPECT_EQ(ds->recordCount(), 4);
+
+    EXPECT_THROW(ds->fieldByName("ID")->setAsString("x"), DataSetError); // not editing
+    ds->edit();
+    EXPECT_THROW(ds->fieldByName("ID")->setAsString("x"), ConversionError);
+    ds->cancel();
+    EXPECT_THROW(ds->fieldByName("NADA"), DataSetError);
+
+    ds->cancelUpdates();
+    ASSERT_TRUE(ds->locate("ID", 2));
+    EXPECT_DOUBLE_EQ(ds->fieldByName("PRECO")->asFloat(), 1.0);
+    EXPECT_DOUBLE_EQ(ds->sum("PRECO"), 20.4);
+}
+
+TEST(ClientDataSet, FilterAndIndexesOrderAndSelectRows)
+{
+    auto ds = products();
+    ds->setFilter("Upper(NOME) LIKE '%A%' and ATIVO = 'S'");
+    ds->setFiltered(true);
+    EXPECT_EQ(names(*ds), (QStringList{"CANETA", "LAPIS", "CADERNO"}));
+    ds->setIndexFieldNames("NOME");
+    EXPECT_EQ(names(*ds), (QStringList{"CADERNO", "CANETA", "LAPIS"}));
+    ds->addIndex({"NOME_INV", "NOME", "", true});
+    ds->setIndexName("NOME_INV");
+    EXPECT_EQ(names(*ds), (QStringList{"LAPIS", "CANETA", "CADERNO"}));
+    ds->setFiltered(false);
+    ds->addIndex({"PRECO_NOME", "PRECO;NOME", "PRECO"});
+    ds->setIndexName("PRECO_NOME");
+    EXPECT_EQ(names(*ds), (QStringList{"CADERNO", "CANETA", "BORRACHA", "LAPIS"}));
+    ds->setFilter("(NOME) = CANETA"); // a bare word is a field name, and there is none such
+    EXPECT_THROW(ds->setFiltered(true), DataSetError);
+}
+
+TEST(ClientDataSet, MasterSourceShowsTheMastersRows)
+{
+    ClientDataSet master("cdsPedido"), items("cdsPedidoItem");
+    master.declareFields("ID integer key");
+    items.declareFields("ID integer key; ID_PEDIDO integer; QTDE integer");
+    master.createDataSet();
+    items.createDataSet();
+    for (int p = 1; p <= 2; ++p) {
+        master.append();
+        master.fieldByName("ID")->setAsInteger(p);
+        master.post();
+    }
+    items.setMasterSource(&master, "ID", "ID_PEDIDO");
+    master.first();
+    items.append(); // takes the master's key
+    items.fieldByName("ID")->setAsInteger(10);
+    items.post();
+    master.next();
+    EXPECT_EQ(items.recordCount(), 0);
+    master.first();
+    EXPECT_EQ(items.recordCount(), 1);
+    EXPECT_EQ(items.fieldByName("ID_PEDIDO")->asInteger(), 1);
+}
+
+class ClientDataSetDbTest : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        server = std::make_unique<SqlDataSet>("sdsUnidade", DMServer->Conexao, "select * from UNIDADEMEDIDA");
+        provider = std::make_unique<DataSetProvider>("dspUnidade", server.get(), ProviderOption::UseQuoteChar);
+        units = std::make_unique<ClientDataSet>("cdsUnidadeMedida");
+        units->declareFields("ID integer key; DESCRICAO string(20); UN_MED_ABREVIATURA string(3)");
+        units->setProvider(provider.get());
+        units->onNewRecord = [](ClientDataSet &d) { d.field(0)->setValue(DMServer->GenID("UnidadeMedida")); };
+    }
+    void TearDown() override
+    {
+        units.reset();
+        provider.reset();
+        server.reset();
+        DatabaseTest::TearDown();
+    }
+    void addUnit(const char *descricao, const char *abrev)
+    {
+        units->append();
+        units->fieldByName("DESCRICAO")->setAsString(descricao);
+        units->fieldByName("UN_MED_ABREVIATURA")->setAsString(abrev);
+        units->post();
+    }
+
+    std::unique_ptr<SqlDataSet> server;
+    std::unique_ptr<DataSetProvider> provider;
+    std::unique_ptr<ClientDataSet> units;
+};
+
+TEST_F(ClientDataSetDbTest, AppliedRowsReachTheTableAndComeBack)
+{
+    units->open();
+    const int before = units->recordCount();
+    addUnit("PEÇA", "PC");
+    addUnit("CAIXA", "CX");
+    const int firstKey = units->fieldByName("ID")->asInteger() - 1;
+    EXPECT_EQ(units->applyUpdates(0), 0);
+    EXPECT_EQ(units->changeCount(), 0);
+    EXPECT_EQ(count("UNIDADEMEDIDA"), before + 2);
+    EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where ID = :pa0", {firstKey}).toString(),
+              QStringLiteral("PEÇA"));
+
+    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "CX"));
+    units->edit();
+    units->fieldByName("DESCRICAO")->setAsString("CAIXA GRANDE");
+    units->post();
+    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "PC"));
+    units->deleteRecord();
+    EXPECT_EQ(units->applyUpdates(0), 0);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'CAIXA GRANDE'"), 1);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'PC'"), 0);
+
+    units->close();
+    units->setCommandText("select * from UNIDADEMEDIDA where UN_MED_ABREVIATURA = :pa0");
+    units->setParam("pa0", "CX");
+    units->open();
+    EXPECT_EQ(units->recordCount(), 1);
+}
+
+TEST_F(ClientDataSetDbTest, ARowChangedByAnotherWorkstationIsRefused)
+{
+    units->open();
+    addUnit("LITRO", "LT");
+    ASSERT_EQ(units->applyUpdates(0), 0);
+    db().execute("update UNIDADEMEDIDA set DESCRICAO = 'LITROS' where UN_MED_ABREVIATURA = 'LT'");
+    units->edit();
+    units->fieldByName("UN_MED_ABREVIATURA")->setAsString("L");
+    units->post();
+    int reported = 0;
+    units->onReconcileError = [&](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &) {
+        ++reported;
+        EXPECT_EQ(k, UpdateKind::Modify);
+        EXPECT_EQ(d.fieldByName("UN_MED_ABREVIATURA")->asString(), QStringLiteral("L"));
+        EXPECT_TRUE(e.message().contains("alterado por outro usuário"));
+    };
+    EXPECT_EQ(units->applyUpdates(0), 1);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(units->changeCount(), 1); // the change stays pending
+    // Located by its key alone, the same change goes through.
+    provider->setUpdateMode(UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(units->applyUpdates(0), 0);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'L' and DESCRICAO = 'LITROS'"), 1);
+}
+
+TEST_F(ClientDataSetDbTest, OneRefusedRowUndoesTheWholeApply)
+{
+    units->open();
+    addUnit("METRO", "M");
+    addUnit("QUILOGRAMA", "KG");
+    units->fieldByName("ID")->dataSet(); // keep the last key
+    const int lastKey = units->fieldByName("ID")->asInteger();
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (:pa0, 'OCUPADO')", {lastKey});
+    EXPECT_EQ(units->applyUpdates(0), 1);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO'"), 0);
+    EXPECT_EQ(units->changeCount(), 2);
+    // Tolerating any number of errors writes what it can.
+    EXPECT_EQ(units->applyUpdates(-1), 1);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO'"), 1);
+    EXPECT_EQ(units->changeCount(), 1);
+}
+
+TEST_F(ClientDataSetDbTest, NestedDetailRowsTravelWithTheirMaster)
+{
+    SqlDataSet sdsPerfil("sdsPerfil", DMServer->Conexao, "select * from PERFIL");
+    SqlDataSet sdsPermissao("sdsPerfil_permissao", DMServer->Conexao,
+                            "select * from PERFIL_PERMISSAO where PKIDPERFIL = :PKIDPERFIL");
+    DataSetProvider dspPerfil("dspPerfil", &sdsPerfil,
+                              ProviderOption::CascadeDeletes | ProviderOption::UseQuoteChar);
+    DataSetProvider dspPermissao("dspPermissao", &sdsPermissao, ProviderOption::UseQuoteChar);
+    dspPermissao.setTableName("PERFIL_PERMISSAO");
+    ClientDataSet perfil("cdsPerfil"), permissao("cdsPerfil_Permissao");
+    perfil.declareFields("PKIDPERFIL integer key; NOME string(25); DESCRICAO string(80)");
+    permissao.declareFields("PKIDPERFIL integer key; NOME string(50) key; INSERIR char(1)");
+    perfil.setProvider(&dspPerfil);
+    permissao.setProvider(&dspPermissao);
+    perfil.addNestedDetail(&permissao, "PKIDPERFIL", "PKIDPERFIL");
+    perfil.open();
+
+    perfil.append();
+    perfil.fieldByName("PKIDPERFIL")->setAsInteger(77);
+    perfil.fieldByName("NOME")->setAsString("CAIXA");
+    perfil.post();
+    for (const char *action : {"ac_vendas", "ac_clientes"}) {
+        permissao.append();
+        permissao.fieldByName("NOME")->setAsString(action);
+        permissao.fieldByName("INSERIR")->setAsString("V");
+        permissao.post();
+    }
+    EXPECT_EQ(permissao.fieldByName("PKIDPERFIL")->asInteger(), 77);
+    EXPECT_EQ(perfil.applyUpdates(0), 0);
+    EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 77"), 2);
+
+    perfil.close();
+    perfil.open();
+    ASSERT_TRUE(perfil.locate("PKIDPERFIL", 77));
+    EXPECT_EQ(permissao.recordCount(), 2);
+    perfil.deleteRecord();
+    EXPECT_EQ(perfil.applyUpdates(0), 0);
+    EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 77"), 0);
+    EXPECT_EQ(count("PERFIL", "PKIDPERFIL = 77"), 0);
+}

@@ -1,0 +1,97 @@
+#include "support/Printers.h"
+#include "platform/Format.h"
+#include "platform/os/Cp1252.h"
+#include "platform/os/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Cp1252, RoundTripsPortugueseTextAndMarksWhatItCannotHold)
+{
+    const QString text = QStringLiteral("AÇÃO é órgão – “€” ñ");
+    const QByteArray bytes = Cp1252::encode(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xC7); // Ç
+    EXPECT_EQ(static_cast<unsigned char>(bytes.at(text.indexOf(QChar(0x20AC)))), 0x80); // €
+    EXPECT_EQ(Cp1252::decode(bytes), text);
+    EXPECT_EQ(Cp1252::encode(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    EXPECT_FALSE(Cp1252::canEncode(QStringLiteral("\u4E2D")));
+}
+
+TEST(IniFile, ReadsWindowsStyleFilesWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dbxconnections.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(Cp1252::encode(QStringLiteral("; comentário\r\n[KORVA]\r\nDriverName=Firebird\r\n"
+                                          "Database = C:\\Korva\\KORVA.FDB \r\nPassword=\"a;b\"\r\n"
+                                          "\r\n[Outra]\r\nNome=José\r\n")));
+    f.close();
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("korva", "DATABASE"), QStringLiteral("C:\\Korva\\KORVA.FDB"));
+    EXPECT_EQ(ini.readString("KORVA", "Password"), QStringLiteral("a;b"));
+    EXPECT_EQ(ini.readString("Outra", "Nome"), QStringLiteral("José"));
+    EXPECT_EQ(ini.readString("KORVA", "Missing"), QString());
+    EXPECT_EQ(IniFile::read(dir.filePath("none.ini"), "A", "B"), QString());
+    EXPECT_EQ(ini.sections(), (QStringList{"KORVA", "Outra"}));
+}
+
+TEST(IniFile, WritingAKeepsTheRestOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ConfigCaminhos.ini");
+    ASSERT_TRUE(IniFile::write(path, "VersaoKORVA", "Numero", "2.0.0.0"));
+    ASSERT_TRUE(IniFile::write(path, "Caminhos", "Pasta", "/tmp/ação"));
+    ASSERT_TRUE(IniFile::write(path, "versaokorva", "NUMERO", "2.1.0.0"));
+    ASSERT_TRUE(IniFile::write(path, "VersaoKORVA", "Nome", "KORVA"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Cp1252::decode(f.readAll()),
+              QStringLiteral("[VersaoKORVA]\r\nNUMERO=2.1.0.0\r\nNome=KORVA\r\n\r\n"
+                             "[Caminhos]\r\nPasta=/tmp/ação\r\n"));
+}
+
+TEST(Format, NumbersFollowTheDelphiPatternsWithBrazilianSeparators)
+{
+    struct Case { const char *pattern; double value; const char *expected; };
+    const Case cases[] = {
+        {"#,##0.00", 1234.5, "1.234,50"},
+        {"#,##0.00", -1234567.891, "-1.234.567,89"},
+        {"0.00", 1.005, "1,01"}, // 15 significant digits first, then halves away from zero
+        {"0.00", 2.675, "2,68"},
+        {"0.00", -0.004, "0,00"},
+        {"#.##", 0.5, ",5"},
+        {"000", 7, "007"},
+        {"#,##0.0000", 0.12345, "0,1235"},
+        {"R$ #,##0.00", 10, "R$ 10,00"},
+        {"#,##0.00;(#,##0.00);zero", -5, "(5,00)"},
+        {"#,##0.00;(#,##0.00);zero", 0.001, "zero"},
+        {"0", 2.5, "3"},
+        {"0", -2.5, "-3"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Format::formatFloat(c.pattern, c.value), QString::fromUtf8(c.expected))
+            << c.pattern << " " << c.value;
+    EXPECT_EQ(Format::roundHalfAway(1.005, 2), 1.01);
+    EXPECT_EQ(Format::roundedText(-0.45, 1), QStringLiteral("-0.5"));
+}
+
+TEST(Format, DatesAndParsing)
+{
+    const QDateTime dt(QDate(2026, 3, 7), QTime(9, 5, 3));
+    EXPECT_EQ(Format::formatDateTime("dd/mm/yyyy hh:nn:ss", dt), QStringLiteral("07/03/2026 09:05:03"));
+    EXPECT_EQ(Format::formatDateTime("d/m/yy", dt), QStringLiteral("7/3/26"));
+    EXPECT_EQ(Format::formatDateTime("hh:mm", dt), QStringLiteral("09:05"));
+    EXPECT_EQ(Format::formatDateTime("dddd, d 'de' mmmm", dt), QStringLiteral("sábado, 7 de março"));
+    bool ok = false;
+    EXPECT_EQ(Format::parseDateTime("31/12/2025 23:59", &ok), QDateTime(QDate(2025, 12, 31), QTime(23, 59)));
+    EXPECT_TRUE(ok);
+    Format::parseDateTime("31/02/2025", &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_DOUBLE_EQ(Format::parseDecimal("1.234,56"), 1234.56);
+    EXPECT_DOUBLE_EQ(Format::parseDecimal("1234.56"), 1234.56);
+    Format::parseDecimal("12a", &ok);
+    EXPECT_FALSE(ok);
+}

@@ -1,0 +1,76 @@
+#include "TestDatabase.h"
+
+#include "core/upgrade/DatabaseCreator.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+
+QString templateDatabasePath()
+{
+    static QMutex lock;
+    static QString made;
+    QMutexLocker l(&lock);
+    const QByteArray env = qgetenv("BRENTA_TEST_TEMPLATE");
+    if (!env.isEmpty() && QFile::exists(QString::fromLocal8Bit(env)))
+        return QString::fromLocal8Bit(env);
+    if (made.isEmpty()) {
+        made = QDir::temp().filePath(
+            QStringLiteral("brenta-template-%1.fdb").arg(QCoreApplication::applicationPid()));
+        QFile::remove(made);
+        DatabaseCreator::Options options;
+        options.keepForcedWritesOff = true;
+        DatabaseCreator::create(made, options);
+        // The file goes with the process.
+        std::atexit([] { QFile::remove(made); });
+    }
+    return made;
+}
+
+void DatabaseTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_databasePath = m_dir.filePath(QStringLiteral("KORVA.FDB"));
+    ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
+    QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
+    ProgramFolder::setPath(m_dir.path());
+    IniFile ini(m_dir.filePath(QStringLiteral("dbxconnections.ini")));
+    ini.writeString(QStringLiteral("KORVA"), QStringLiteral("Database"), m_databasePath);
+    ini.writeString(QStringLiteral("DBNFE"), QStringLiteral("Database"), m_databasePath);
+    ASSERT_TRUE(ini.save());
+    messages = std::make_unique<ScriptedMessages>();
+    DMServer = new TDMServer();
+    DMClient = new TDMClient();
+    DMClient->idEmpresa_DM = 1;
+}
+
+void DatabaseTest::TearDown()
+{
+    delete DMClient;
+    delete DMServer;
+    messages.reset();
+    ProgramFolder::setPath(QString());
+}
+
+SqlConnection &DatabaseTest::db()
+{
+    return *DMServer->Conexao;
+}
+
+QVariant DatabaseTest::scalar(const QString &sql, const QVariantList &params)
+{
+    return db().value(sql, params);
+}
+
+int DatabaseTest::count(const QString &table, const QString &where)
+{
+    return scalar(QStringLiteral("select count(*) from ") + table
+                  + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where))
+        .toInt();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Printers.h"
+#include "ScriptedMessages.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class SqlConnection;
+
+// The prepared database every database test copies: the file named by BRENTA_TEST_TEMPLATE
+// (made once per run by CTest), or one made on first use by this process.
+QString templateDatabasePath();
+
+// A test with its own copy of the template database in its own program folder, the server
+// and main client data modules created on it, and scripted message boxes.
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main connection of the server data module.
+    SqlConnection &db();
+    // First column of the first row of a query (tests read the database directly).
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    int count(const QString &table, const QString &where = QString());
+
+    QTemporaryDir m_dir;
+    QString m_databasePath;
+    std::unique_ptr<ScriptedMessages> messages;
+};
