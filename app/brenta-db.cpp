@@ -1,6 +1,6 @@
 // Command-line tool that makes and upgrades databases of the program:
 //   brenta-db create [--force] [--fast] [--verbose] PATH
-//   brenta-db upgrade PATH
+//   brenta-db upgrade [--verbose] PATH
 // Exit code 0 on success; errors go to stderr.
 #include "core/upgrade/DatabaseCreator.h"
 #include "platform/Exceptions.h"
@@ -17,8 +17,18 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "uso: brenta-db create [--force] [--fast] [--verbose] ARQUIVO\n"
-                         "     brenta-db upgrade ARQUIVO\n");
+                         "     brenta-db upgrade [--verbose] ARQUIVO\n");
     return 2;
+}
+
+void print(const DatabaseCreator::Report &report, bool verbose)
+{
+    for (const QString &f : report.failedBaseStatements)
+        std::fprintf(stderr, "falhou: %s\n", qPrintable(f));
+    if (verbose) {
+        for (const QString &m : report.messages)
+            std::fprintf(stderr, "mensagem: %s\n", qPrintable(m));
+    }
 }
 
 } // namespace
@@ -59,18 +69,17 @@ int main(int argc, char *argv[])
             timer.start();
             DatabaseCreator::Options options;
             options.keepForcedWritesOff = fast;
-            options.verbose = verbose;
-            const QStringList failed = DatabaseCreator::create(path, options);
-            if (verbose) {
-                for (const QString &f : failed)
-                    std::fprintf(stderr, "falhou: %s\n", qPrintable(f));
-            }
+            const DatabaseCreator::Report report = DatabaseCreator::create(path, options);
+            print(report, verbose);
             std::fprintf(stdout, "%s criado em %lld ms\n", qPrintable(path), timer.elapsed());
-            return 0;
+            return report.failedBaseStatements.isEmpty() ? 0 : 1;
         }
         if (command == QLatin1String("upgrade")) {
-            std::fprintf(stderr, "brenta-db: upgrade ainda não disponível\n");
-            return 1;
+            QElapsedTimer timer;
+            timer.start();
+            print(DatabaseCreator::upgrade(path), verbose);
+            std::fprintf(stdout, "%s atualizado em %lld ms\n", qPrintable(path), timer.elapsed());
+            return 0;
         }
     } catch (const Error &e) {
         std::fprintf(stderr, "brenta-db: %s\n", e.what());

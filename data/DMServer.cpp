@@ -1,7 +1,6 @@
 #include "data/DMServer.h"
 
-#include "platform/os/IniFile.h"
-#include "platform/os/ProgramFolder.h"
+#include "core/InstallationSettings.h"
 
 #include <QRegularExpression>
 
@@ -9,19 +8,9 @@ TDMServer *DMServer = nullptr;
 
 namespace {
 
-// Values of the connection settings when nothing overrides them.
-const char *const kDefaultUser = "SYSDBA";
-const char *const kDefaultPassword = "quiltpond";
 const char *const kDefaultRole = "RoleName";
 const char *const kMakerDatabase = "korva";
 const char *const kMakerUser = "korva";
-
-QString setting(const char *key, const char *fallback)
-{
-    const QString v = IniFile::read(ProgramFolder::path() + "dbxconnections.ini",
-                                    QStringLiteral("DEFAULTS"), QString::fromLatin1(key));
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
 
 } // namespace
 
@@ -29,8 +18,8 @@ ConnectionParams TDMServer::firebirdDefaults()
 {
     ConnectionParams p;
     p.driver = QStringLiteral("QIBASE");
-    p.user = setting("User_Name", kDefaultUser);
-    p.password = setting("Password", kDefaultPassword);
+    p.user = InstallationSettings::databaseUser();
+    p.password = InstallationSettings::databasePassword();
     p.role = QString::fromLatin1(kDefaultRole);
     return p;
 }

@@ -27,8 +27,8 @@ public:
     SqlDataSet *dataSet(const QString &name, const QString &commandText = QString(),
                         SqlConnection *connection = nullptr);
 
-    // Connection parameters used where the connection file gives none. The user and password
-    // are settings: the [DEFAULTS] section of the connection file may change them.
+    // Connection parameters used where the connection file gives none (the user and password
+    // are installation settings).
     static ConnectionParams firebirdDefaults();
     static ConnectionParams makerDatabaseDefaults();
 

@@ -3,20 +3,28 @@
 #include <QString>
 #include <QStringList>
 
-// Makes a new installation's database: an empty file, the base schema, then the schema
-// upgrade. Used by the brenta-db tool, by scripts/run and by the tests' template database.
+// Makes and upgrades databases of the program outside the running program: the brenta-db
+// tool, scripts/run and the tests' template database use it.
 namespace DatabaseCreator {
 
 struct Options
 {
     // Leave synchronous writes off: a throwaway database (the tests' template) loads faster.
     bool keepForcedWritesOff = false;
-    // Print each failing statement to stderr.
-    bool verbose = false;
 };
 
-// Throws Error when the file cannot be created or opened; failing statements of the schema do
-// not stop it (they are returned).
-QStringList create(const QString &path, const Options &options = {});
+struct Report
+{
+    QStringList failedBaseStatements; // base schema statements refused, with their messages
+    QStringList messages;             // what the upgrade would have shown to a user
+};
+
+// A new installation's database: an empty file, the base schema, then the schema upgrade,
+// run twice so that statements needing objects of later steps take effect. Throws Error when
+// the file cannot be created or opened.
+Report create(const QString &path, const Options &options = {});
+
+// Runs the schema upgrade once over an existing database file.
+Report upgrade(const QString &path);
 
 } // namespace DatabaseCreator

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QString>
+
+class SqlConnection;
+
+// The steps of the schema upgrade, one procedure per step, each running its statements in
+// their working order; and the closing statements that end the run. Each area's steps live
+// in the file of that area.
+
+// System, users and settings.
+void ReestruturarLog();
+void ReestruturarConfiguracoesGerais();
+void ReestruturarUsuarioEmpresas();
+void ReestruturarVersao();
+void closingUserCashAuditor();
+
+// Finance, collection and banking.
+void ReestruturarCobranca();
+void ReestruturarRefinanciamento();
+void ReestruturarContratoRefinanciamento();
+void ReestruturarPlanoConta();
+void closingChequeFlags();
+void closingPayableRates();
+void closingChequeRowAndAnticipation();
+void closingPaymentFormCash();
+void closingChartOfAccountsCompany();
+
+// Sales, restaurant and fiscal documents.
+void ReestruturarTransportadora();
+void ReestruturarNotaFiscal();
+void ReestruturarCupomReferenciado();
+void ReestruturarEcfTipoPagto();
+void ReestruturarMesasPedidos();
+void ReestruturarDifal();
+void ReestruturarPdv();
+void closingSaleRates();
+void closingInvoiceOrder();
+void closingQuoteNumber();
+void closingSaleVolume();
+void closingSaleTradeTotal();
+void closingSaleCarrierAndTotals();
+
+// Products, stock and purchasing.
+void AtualizarDataUltimaEntrada();
+void ReestruturarProdutoVip();
+void ReestruturarPedidoCompra();
+void ReestruturarDescontoVip();
+void ReestruturarProduto();
+void closingPurchaseUnitsAndProducts();
+void closingPurchaseItemBalance();
+void closingProductMarkupAndSectors();
+void closingProductVip();
+void closingBillingPlaces();
+
+// Customers, suppliers, CRM and messaging.
+void ReestruturarCadastros();
+void ReestruturarFornecedor();
+void ReestruturarClienteAcompanhar();
+void closingSms();
+void closingCustomerVip();
+void closingCustomerReminder();
+void closingSupplierFollowUpTradeInMunicipality();
+void closingCustomerMunicipalityTradeIn();
+void closingSupplierTypeRow();
+
+// The ordering app.
+void ReestruturarApp();
+
+// Real estate and buffet.
+void ReestruturarImobiliaria();
+void closingBuffetRates();
+void closingLandLotEntryNote();
+
+// Sales documents, NF-e and NFC-e.
+void ReestruturarCupomItem();
+void ReestruturarTransferenciaCentral();
+void ReestruturarNFe();
+void ReestruturarSAT();
+
+// Tax code tables and CFOP.
+void ReestruturarTributacao();
+void ReestruturarCFOP1();
+void ReestruturarCFOP2();
+void ReestruturarCFOP3();
+void ReestruturarCFOP4();
+
+// Stock, warehouse and requisitions.
+void ReestruturarSubsetor();
+void ReestruturarRomaneio();
+void ReestruturarContagemEstoque();
+void ReestruturarEnderecoEstoque();
+
+// Promotions, payment-form groups and loyalty.
+void ReestruturarPromocao();
+void ReestruturarFidelidade();
+
+// Receivables, bank collection and IGP-M.
+void ReestruturarIGPM();
+void ReestruturarCobrancaBancaria();
+void ReestruturarContasReceber();
+
+// Clinic and instalment payment forms.
+void ReestruturarClinica();
+void ReestruturarClinica2();
+
+// Land lots and service-order vehicles.
+void ReestruturarLoteLancamentos();
+void ReestruturarVeiculosOS();
+void ReestruturarLoteamento();
+
+// Placeholder rows, local version key, generators.
+void ReestruturarRegistrosPadrao();
+void AtualizarNumeroVersaoLocal();
+bool ReiniciarGenerator(const QString &generator, qint64 valor, SqlConnection *conexao);
+int RetornarMaximo(const QString &tabela, const QString &campo, SqlConnection *conexao);
+void AjustarGenerators();
+void closingCrmGenerators();

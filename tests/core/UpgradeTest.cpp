@@ -1,0 +1,171 @@
+#include "support/Printers.h"
+#include "support/TestDatabase.h"
+
+#include "core/upgrade/DatabaseCreator.h"
+#include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeSteps.h"
+#include "data/DMServer.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+
+#include <QProcess>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every row of every user table, as text, in a stable order.
+QString rowsOf(SqlConnection &db)
+{
+    QStringList tables;
+    QSqlQuery t = db.query("select trim(rdb$relation_name) from rdb$relations "
+                           "where rdb$system_flag = 0 and rdb$view_blr is null order by 1");
+    while (t.next())
+        tables << t.value(0).toString();
+    QString out;
+    for (const QString &table : tables) {
+        QSqlQuery q = db.query(QStringLiteral("select * from %1 order by 1, 2").arg(table));
+        QStringList rows;
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << q.value(i).toString();
+            rows << cells.join('|');
+        }
+        rows.sort();
+        out += table + ":\n" + rows.join('\n') + '\n';
+    }
+    return out;
+}
+
+QString metadataOf(const QString &file)
+{
+    QProcess isql;
+    isql.start("isql-fb", {"-x", "-ch", "UTF8", file});
+    isql.waitForFinished(60000);
+    return QString::fromUtf8(isql.readAllStandardOutput());
+}
+
+} // namespace
+
+class UpgradeTest : public DatabaseTest
+{
+protected:
+    // The upgrade as the program runs it, on this test's database.
+    void upgrade()
+    {
+        messages->clear();
+        ExecutarReestruturacao();
+    }
+};
+
+TEST_F(UpgradeTest, ASecondRunChangesNeitherStructureNorRows)
+{
+    const QString rowsBefore = rowsOf(db());
+    db().releaseThreadConnection();
+    const QString metadataBefore = metadataOf(m_databasePath);
+    ASSERT_FALSE(metadataBefore.isEmpty());
+    upgrade();
+    // The opening message shows once per run, before any statement; nothing else is shown
+    // on a database that already has the current structure.
+    ASSERT_GE(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->texts().first().contains("Última alteração"));
+    EXPECT_EQ(messages->count("Última alteração"), 1);
+    EXPECT_EQ(rowsOf(db()), rowsBefore);
+    db().releaseThreadConnection();
+    EXPECT_EQ(metadataOf(m_databasePath), metadataBefore);
+}
+
+TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)
+{
+    db().execute("update PERFIL set DESCRICAO = 'EDITADO' where PKIDPERFIL = 0");
+    upgrade();
+    upgrade();
+    EXPECT_EQ(count("PERFIL", "PKIDPERFIL = 0 and NOME = 'MASTER'"), 1);
+    EXPECT_EQ(scalar("select DESCRICAO from PERFIL where PKIDPERFIL = 0").toString(), "EDITADO");
+    EXPECT_EQ(count("USUARIO", "PKIDUSUARIO = 0 and LOGIN = 'MASTER' and FKIDPERFIL = 0 and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(),
+              "c4a91f6d0b7e25c83d9f1a6e47b0d2f5");
+    for (const char *table : {"TRANSPORTADORA", "CAIXA", "CAIXA_MOVIMENTO", "CHEQUE_INTERNO", "BANCO",
+                              "BANCO_CONTA", "CHEQUE_TALAO", "CHEQUE_EXTERNO", "FORNECEDORTIPO"})
+        EXPECT_EQ(count(table, "ID = 0"), 1) << table;
+    EXPECT_EQ(scalar("select DESCRICAO from CAIXA_MOVIMENTO where ID = 0").toString(), "Não Movimenta Caixa");
+    EXPECT_EQ(count("TIPODOCUMENTO", "ID between 1 and 4"), 4);
+    EXPECT_EQ(count("EMPRESA", "NOMEFANTASIA = 'EMPRESA PADRÃO'"), 1);
+    EXPECT_EQ(count("VERSAO"), 0);
+}
+
+TEST_F(UpgradeTest, ExistingSettingsAndAuditRowsSurviveTheUpgrade)
+{
+    db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, BAIXAR_COM_ESTOQUE_ZERO, SALVAR_LOG) "
+                  "values (1, 1, 'S', 'S')");
+    db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA) values (2, 1)");
+    db().execute("insert into LOG (ID_EMPRESA, ID_USUARIO, ACAO, DATAHORA, SISTEMA) "
+                 "values (1, 1, 'I', current_timestamp, 'APP')");
+    db().execute("insert into LOG (ID_EMPRESA, ID_USUARIO, ACAO, DATAHORA) values (1, 1, 'U', current_timestamp)");
+    upgrade();
+    EXPECT_EQ(scalar("select BAIXAR_COM_ESTOQUE_ZERO from CONFIGURACOES_GERAIS where ID = 1").toString(), "S");
+    EXPECT_EQ(scalar("select BAIXAR_COM_ESTOQUE_ZERO from CONFIGURACOES_GERAIS where ID = 2").toString(), "N");
+    EXPECT_EQ(scalar("select SISTEMA from LOG where ACAO = 'I'").toString(), "APP");
+    // Rows written without one keep the mark of older versions only after the next upgrade.
+    EXPECT_EQ(scalar("select SISTEMA from LOG where ACAO = 'U'").toString(), "RET");
+}
+
+TEST_F(UpgradeTest, AFailingStatementNeverStopsTheRun)
+{
+    db().execute("drop table VERSAO");
+    db().execute("alter table USUARIO drop AUDITOR_CAIXA");
+    // A table the steps extend is missing: its statements fail, the later steps still run.
+    db().execute("drop table USUARIO_EMPRESAS");
+    upgrade();
+    EXPECT_EQ(count("rdb$relations", "rdb$relation_name = 'VERSAO'"), 1);
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'USUARIO' and rdb$field_name = 'AUDITOR_CAIXA'"), 1);
+    EXPECT_EQ(scalar("select AUDITOR_CAIXA from USUARIO where PKIDUSUARIO = 0").toString(), "N");
+    messages->clear();
+    EXPECT_FALSE(ExecutarScript("create table VERSAO (X integer)", &db()));
+    EXPECT_EQ(messages->count("Erro SQL"), 0);
+    EXPECT_FALSE(ExecutarScriptMsg("create table VERSAO (X integer)", &db()));
+    ASSERT_EQ(messages->count("Erro SQL \"Script\":\ncreate table VERSAO (X integer)\nErro: "), 1);
+}
+
+TEST_F(UpgradeTest, GeneratorsFollowTheLargestStoredKey)
+{
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (57, 'X')");
+    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), 57);
+    ASSERT_TRUE(ReiniciarGenerator("GEN_UNIDADEMEDIDA_ID", 57, &db()));
+    EXPECT_EQ(DMServer->GenID("UnidadeMedida"), 58);
+    db().execute("delete from UNIDADEMEDIDA");
+    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), 0);
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (-5, 'A')");
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (-2, 'B')");
+    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), -2);
+    EXPECT_FALSE(ReiniciarGenerator("GEN_NAO_EXISTE_ID", 10, &db()));
+    EXPECT_EQ(RetornarMaximo("NAO_EXISTE", "ID", &db()), 1);
+    EXPECT_EQ(messages->count("Erro SQL \"Script\":\n Tabela:NAO_EXISTE\n"), 1);
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (120, 'C')");
+    AjustarGenerators();
+    EXPECT_EQ(DMServer->GenID("UnidadeMedida"), 121);
+}
+
+TEST_F(UpgradeTest, TheLocalVersionKeyIsWrittenOnlyWhenEmpty)
+{
+    const QString ini = ProgramFolder::path() + "ConfigCaminhos.ini";
+    IniFile::write(ini, "VersaoKORVA", "Numero", "   ");
+    AtualizarNumeroVersaoLocal();
+    EXPECT_EQ(IniFile::read(ini, "VersaoKORVA", "Numero"), "2.0.0.0");
+    IniFile::write(ini, "VersaoKORVA", "Numero", "2.5.0.1");
+    AtualizarNumeroVersaoLocal();
+    EXPECT_EQ(IniFile::read(ini, "VersaoKORVA", "Numero"), "2.5.0.1");
+}
+
+TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("NOVO.FDB");
+    const DatabaseCreator::Report report = DatabaseCreator::create(file);
+    EXPECT_TRUE(report.failedBaseStatements.isEmpty()) << report.failedBaseStatements.join('\n').toStdString();
+    EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 2);
+    EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
+}
