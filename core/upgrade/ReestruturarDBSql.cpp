@@ -7,6 +7,9 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
 
 namespace {
 
@@ -64,7 +67,11 @@ bool ExecutarScript(const QString &texto, SqlConnection *conexao)
     try {
         conexao->execute(texto);
         return true;
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        // A developer's aid: BRENTA_UPGRADE_TRACE lists the statements the database refused.
+        static const bool trace = qEnvironmentVariableIsSet("BRENTA_UPGRADE_TRACE");
+        if (trace)
+            std::fprintf(stderr, "upgrade: %s\n  -> %s\n", qPrintable(texto), qPrintable(e.message()));
         Messages::bringApplicationToFront();
         return false;
     }
@@ -118,6 +125,25 @@ void addColumn(const char *table, const char *column, const char *type, const ch
 void processMessages()
 {
     QCoreApplication::processEvents();
+}
+
+QList<QStringList> referenceRows(const QString &resource)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Error(QStringLiteral("Tabela de referência não encontrada: %1").arg(resource));
+    QList<QStringList> rows;
+    bool header = true;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (header) {
+            header = false;
+            continue;
+        }
+        if (!line.isEmpty())
+            rows << line.split(';');
+    }
+    return rows;
 }
 
 } // namespace Upgrade

@@ -50,5 +50,8 @@ void addColumn(const char *table, const char *column, const char *type,
                const char *defaultValue = nullptr);
 // Lets the window repaint between long steps.
 void processMessages();
+// Rows of a reference table shipped with the program (":/upgrade/cfop.csv"): lines split on
+// ";", the header line left out.
+QList<QStringList> referenceRows(const QString &resource);
 
 } // namespace Upgrade
