@@ -491,15 +491,27 @@ QByteArray Field::asBytes() const
 
 QString Field::displayText() const
 {
-    const QVariant v = value();
+    return displayTextOf(value());
+}
+
+QString Field::displayTextOf(const QVariant &v) const
+{
     if (isNullValue(v))
         return QString();
     if (!m_def.displayFormat.isEmpty()) {
         if (isNumeric())
             return Format::formatFloat(m_def.displayFormat, v.toDouble());
         if (m_def.type == FieldType::Date || m_def.type == FieldType::DateTime
-            || m_def.type == FieldType::Time)
-            return Format::formatDateTime(m_def.displayFormat, asDateTime());
+            || m_def.type == FieldType::Time) {
+            QDateTime dt;
+            if (v.metaType().id() == QMetaType::QDate)
+                dt = QDateTime(v.toDate(), QTime(0, 0));
+            else if (v.metaType().id() == QMetaType::QTime)
+                dt = QDateTime(QDate(1899, 12, 30), v.toTime());
+            else
+                dt = v.toDateTime();
+            return Format::formatDateTime(m_def.displayFormat, dt);
+        }
     }
     if (m_def.type == FieldType::Memo)
         return v.toString().section('\n', 0, 0);

@@ -127,6 +127,7 @@ public:
     QByteArray asBytes() const;
     // The text a grid shows: the display format applied to numbers and dates.
     QString displayText() const;
+    QString displayTextOf(const QVariant &value) const;
 
     // Converts a value to this field's stored type; throws ConversionError when it cannot.
     QVariant coerce(const QVariant &v) const;
