@@ -7,13 +7,13 @@ namespace {
 const char *const kProgram = "ScreenProgress.exe";
 } // namespace
 
-bool IniciarScreenProgress()
+qint64 IniciarScreenProgress()
 {
     try {
-        return Processes::start(QString::fromLatin1(kProgram)) > 0;
+        return Processes::start(QString::fromLatin1(kProgram));
     } catch (...) {
         EncerrarScreenProgress();
-        return false;
+        return 0;
     }
 }
 
