@@ -140,6 +140,8 @@ std::vector<FieldDef> parseFieldDefs(const QString &text)
                 def.displayFormat = arg;
             else if (word == QLatin1String("mask"))
                 def.editMask = arg;
+            else if (word == QLatin1String("default"))
+                def.defaultValue = arg;
             else if (word == QLatin1String("lookup")) {
                 const auto lm = lookupRe.match(QStringLiteral("lookup(") + arg + ')');
                 if (!lm.hasMatch())

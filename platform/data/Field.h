@@ -44,6 +44,7 @@ struct FieldDef
     QString displayLabel;
     QString displayFormat;
     QString editMask;
+    QString defaultValue; // SQL literal of the column's default (schema declarations)
     // Lookup fields: value of lookupResultField in lookupDataSet where its lookupKeyFields
     // equal this dataset's keyFields (";"-separated lists).
     QString lookupDataSetName;
@@ -58,7 +59,7 @@ struct FieldDef
 //    PERFIL_NOME string(50) noapply; VALOR decimal(15,2) fmt(#,##0.00); CPF string(14) mask(999.999.999-99)"
 // Types: string(n) char(n) smallint integer largeint boolean float single currency
 // decimal(p,s) date time timestamp memo blob dataset. Marks: key req calc noapply fmt(...)
-// mask(...) lookup(...).
+// mask(...) default(...) lookup(...).
 // Throws DataSetError on a malformed item.
 std::vector<FieldDef> parseFieldDefs(const QString &text);
 
