@@ -37,9 +37,6 @@ public:
     // 1-based position of the last occurrence of SubStr in S; 0 when none.
     static int PosLast(const QString &SubStr, const QString &S);
 
-    // The text of a level (0 is Arquivo as of the last rExtrai).
-    QString Nivel(int nivel) const { return m_niveis.value(nivel); }
-
 private:
     QStringList m_niveis;
 };

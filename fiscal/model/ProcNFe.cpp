@@ -53,6 +53,8 @@ void TProcNFe::alert(const QString &id, const QString &tag, const QString &descr
 bool TProcNFe::GerarXML()
 {
     Gerador.ListaDeAlertas.clear();
+    // A failed build leaves no text behind that could pass for a processed document.
+    Gerador.ArquivoFormatoXML.clear();
     if (XML_NFe.isEmpty() && XML_prot.isEmpty())
         gatherFromFiles();
 
@@ -76,7 +78,6 @@ bool TProcNFe::GerarXML()
     }
 
     if (Gerador.ListaDeAlertas.isEmpty()) {
-        Gerador.ArquivoFormatoXML.clear();
         Gerador.wGrupo(QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"), QString(),
                        false);
         Gerador.wGrupo(QLatin1String("nfeProc versao=\"") + FiscalText::escapeXml(Versao)

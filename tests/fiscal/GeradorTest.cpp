@@ -178,7 +178,8 @@ TEST(Gerador, CnpjOrCpfIsChosenByItsDigits)
                     true, false);
     EXPECT_EQ(g.ListaDeAlertas,
               (QStringList{QStringLiteral("TAG: ID:C02/CNPJ(CNPJ) - Conteúdo inválido."),
-                           QStringLiteral("TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - Conteúdo inválido.")}));
+                           QStringLiteral("TAG: ID:C02-C02a/CNPJ-CPF(CNPJ/CPF) - "
+                                          "Conteúdo inválido.")}));
 
     TGerador exterior;
     exterior.wCampoCNPJ(QStringLiteral("E02"), QStringLiteral("123"), 5860, true);
