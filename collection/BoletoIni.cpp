@@ -173,7 +173,7 @@ bool TTucaBoleto::LerArqIni(const QString &aIniBoletos)
         } else if (numero > 0) {
             m_banco->setTipoCobranca(GetTipoCobranca(numero));
         }
-        if (m_banco->Nome().trimmed() == QLatin1String("Não definido"))
+        if (m_banco->Nome().trimmed() == QStringLiteral("Não definido"))
             throw Error(kBancoNaoDefinido);
         if (versaoArquivo > 0)
             m_banco->setLayoutVersaoArquivo(versaoArquivo);
@@ -195,7 +195,7 @@ bool TTucaBoleto::LerArqIni(const QString &aIniBoletos)
 
     if (ini.sectionExists(QStringLiteral("Titulo")) || ini.sectionExists(QStringLiteral("Titulo1"))) {
         read = true;
-        if (m_banco->Nome().trimmed() == QLatin1String("Não definido"))
+        if (m_banco->Nome().trimmed() == QStringLiteral("Não definido"))
             throw Error(kBancoNaoDefinido);
         const QString fim = QStringLiteral("FIM");
         for (int n = 1;; ++n) {
