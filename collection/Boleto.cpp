@@ -138,7 +138,9 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
     QString text = records.join(kCrLf) + kCrLf;
     text = RemoveAcentosArqRemessa ? Cnab::removeAccents(text)
                                    : Cp1252::decode(Cp1252::encode(text));
-    const QStringList lines = splitLines(text);
+    // A bank file has no empty records (a layout may give an empty text for a title).
+    QStringList lines = splitLines(text);
+    lines.removeAll(QString());
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -436,7 +436,7 @@ void TTucaBancoBradesco::LerRetorno240(const QStringList &aRetorno)
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
-        if (line.length() < 14 || line.charAt(8) != '3')
+        if (line.text().isEmpty() || line.charAt(8) != '3')
             continue;
         if (line.charAt(14) == 'T') {
             TTucaTitulo &t = novoTitulo();
