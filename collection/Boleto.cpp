@@ -201,7 +201,8 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
     }
 
     const auto asBank = [](int n) { return QString::number(n).rightJustified(3, '0'); };
-    if (bankText != asBank(m_banco->Numero()) && bankText != asBank(m_banco->NumeroCorrespondente())) {
+    if (bankText != asBank(m_banco->Numero())
+        && bankText != asBank(m_banco->NumeroCorrespondente())) {
         if (!LeCedenteRetorno)
             throw Error(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
         m_banco->setTipoCobranca(GetTipoCobranca(Cnab::toIntOr(bankText, 0)));

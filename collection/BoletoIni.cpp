@@ -29,9 +29,15 @@ const QString kBancoNaoDefinido =
 class SectionReader
 {
 public:
-    SectionReader(const IniFile &ini, QString section) : m_ini(ini), m_section(std::move(section)) {}
+    SectionReader(const IniFile &ini, QString section)
+        : m_ini(ini)
+        , m_section(std::move(section))
+    {}
 
-    bool has(const char *key) const { return m_ini.valueExists(m_section, QString::fromLatin1(key)); }
+    bool has(const char *key) const
+    {
+        return m_ini.valueExists(m_section, QString::fromLatin1(key));
+    }
     QString text(const char *key, const QString &fallback = QString()) const
     {
         return m_ini.readString(m_section, QString::fromLatin1(key), fallback);
@@ -152,7 +158,8 @@ bool TTucaBoleto::LerArqIni(const QString &aIniBoletos)
             s.ordinal("RespEmis", c.ResponEmissao, TTucaResponEmissao::tbBancoNaoReemite);
         // Without a printer there is no layout to set.
         if (m_printer)
-            m_printer->LayOut = s.ordinal("LAYOUTBOL", m_printer->LayOut, TTucaBolLayOut::lFaturaDetal);
+            m_printer->LayOut =
+                s.ordinal("LAYOUTBOL", m_printer->LayOut, TTucaBolLayOut::lFaturaDetal);
     }
 
     if (ini.sectionExists(kBanco)) {
@@ -193,7 +200,8 @@ bool TTucaBoleto::LerArqIni(const QString &aIniBoletos)
             s.text("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
     }
 
-    if (ini.sectionExists(QStringLiteral("Titulo")) || ini.sectionExists(QStringLiteral("Titulo1"))) {
+    if (ini.sectionExists(QStringLiteral("Titulo"))
+        || ini.sectionExists(QStringLiteral("Titulo1"))) {
         read = true;
         if (m_banco->Nome().trimmed() == QStringLiteral("Não definido"))
             throw Error(kBancoNaoDefinido);

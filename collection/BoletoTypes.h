@@ -218,7 +218,8 @@ enum class TTucaTipoOcorrencia : uint16_t {
     BRENTA_TUCA_TIPO_OCORRENCIA(BRENTA_TUCA_ENUM_VALUE)
 #undef BRENTA_TUCA_ENUM_VALUE
 };
-constexpr int kTipoOcorrenciaCount = int(TTucaTipoOcorrencia::toRetornoOcorrenciaInfOutrosMotivos) + 1;
+constexpr int kTipoOcorrenciaCount =
+    int(TTucaTipoOcorrencia::toRetornoOcorrenciaInfOutrosMotivos) + 1;
 static_assert(kTipoOcorrenciaCount == 291);
 static_assert(int(TTucaTipoOcorrencia::toTipoOcorrenciaNenhum) == 282);
 static_assert(int(TTucaTipoOcorrencia::toRetornoAbatimentoCancelado) == 71);

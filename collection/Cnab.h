@@ -24,7 +24,8 @@ class TTucaTitulo;
 //         {21, 1, Cnab::Lit, "0"},
 //         {22, 3, Cnab::N, "Carteira", [](const Detail &d) { return d.titulo.Carteira(); }},
 //         ...
-//         {395, 6, Cnab::N, "Sequencial", [](const Detail &d) { return QString::number(d.sequencia); }},
+//         {395, 6, Cnab::N, "Sequencial",
+//          [](const Detail &d) { return QString::number(d.sequencia); }},
 //     };
 //     lines << Cnab::buildRecord<Detail>(kDetail, detail, 400, Cnab::recordOf(titulo));
 //

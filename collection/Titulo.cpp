@@ -142,7 +142,8 @@ void TTucaTitulo::setCodigoMora(const QString &value)
     if (value == m_codigoMora)
         return;
     if (value.isEmpty() || !m_boleto->Banco()->CodigosMoraAceitos().contains(value))
-        throw Error(QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
+        throw Error(
+            QStringLiteral("Código de Mora/Juros informado não é permitido para este banco!"));
     m_codigoMora = value;
 }
 

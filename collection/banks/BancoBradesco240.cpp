@@ -126,7 +126,9 @@ const Field<S> kSegmentoP[] = {
     {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
     {18, 5, N, "Agência", [](const S &s) { return digits(s.c.Agencia()); }},
     {23, 1, A, "Dígito da agência",
-     [](const S &s) { return s.c.AgenciaDigito.isEmpty() ? QStringLiteral("0") : s.c.AgenciaDigito; }},
+     [](const S &s) {
+         return s.c.AgenciaDigito.isEmpty() ? QStringLiteral("0") : s.c.AgenciaDigito;
+     }},
     {24, 12, N, "Conta", [](const S &s) { return s.c.Conta(); }},
     {36, 1, N, "Dígito da conta", [](const S &s) { return s.c.ContaDigito; }},
     {37, 1, A},
@@ -157,7 +159,9 @@ const Field<S> kSegmentoP[] = {
                                                 : QStringLiteral("00000000");
      }},
     {127, 15, N, "Juros de mora",
-     [](const S &s) { return s.t.ValorMoraJuros > Currency() ? cents(s.t.ValorMoraJuros) : QString(); }},
+     [](const S &s) {
+         return s.t.ValorMoraJuros > Currency() ? cents(s.t.ValorMoraJuros) : QString();
+     }},
     {142, 1, A, "Código do desconto", [](const S &s) { return s.codigoDesconto; }},
     {143, 8, A, "Data do desconto",
      [](const S &s) {
@@ -165,7 +169,9 @@ const Field<S> kSegmentoP[] = {
                                                : QStringLiteral("00000000");
      }},
     {151, 15, N, "Valor do desconto",
-     [](const S &s) { return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString(); }},
+     [](const S &s) {
+         return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString();
+     }},
     {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
     {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
     {196, 25, A, "Identificação do título na empresa",
@@ -201,7 +207,8 @@ const Field<S> kSegmentoQ[] = {
      }},
     {114, 15, A, "Bairro do pagador", [](const S &s) { return s.t.Sacado.Bairro; }},
     {129, 5, N, "CEP do pagador", [](const S &s) { return digits(s.t.Sacado.CEP).left(5); }},
-    {134, 3, A, "Sufixo do CEP do pagador", [](const S &s) { return digits(s.t.Sacado.CEP).mid(5); }},
+    {134, 3, A, "Sufixo do CEP do pagador",
+     [](const S &s) { return digits(s.t.Sacado.CEP).mid(5); }},
     {137, 15, A, "Cidade do pagador", [](const S &s) { return s.t.Sacado.Cidade; }},
     {152, 2, A, "UF do pagador", [](const S &s) { return s.t.Sacado.UF; }},
     {154, 1, Lit, "0"},
@@ -275,7 +282,8 @@ const Field<T> kArquivoTrailer[] = {
     {8, 1, Lit, "9"},
     {9, 9, A},
     {18, 6, Lit, "000001"},
-    {24, 6, N, "Registros do arquivo", [](const T &t) { return QString::number(3 * t.titulos + 4); }},
+    {24, 6, N, "Registros do arquivo",
+     [](const T &t) { return QString::number(3 * t.titulos + 4); }},
     {30, 6, N},
     {36, 205, A},
 };
@@ -341,7 +349,8 @@ QString TTucaBancoBradesco::GerarRegistroTransacao240(const TTucaTitulo &titulo)
     if (!titulo.CodigoMora().isEmpty())
         s.codigoMora = titulo.CodigoMora();
     else
-        s.codigoMora = titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
+        s.codigoMora =
+            titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
     if (titulo.ValorDesconto > Currency()) {
         s.codigoDesconto = titulo.TipoDesconto == TTucaTipoDesconto::tdPercentualAteDataInformada
                                ? QStringLiteral("2")

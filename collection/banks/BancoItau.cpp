@@ -182,10 +182,13 @@ const Field<D> kRegistro1[] = {
                                                : QStringLiteral("000000");
      }},
     {180, 13, N, "Valor do desconto",
-     [](const D &d) { return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString(); }},
+     [](const D &d) {
+         return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
+     }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
-    {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
     {235, 30, A, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
     {265, 10, A},
@@ -251,7 +254,8 @@ const Field<D> kRegistro61[] = {
     {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
     {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
     {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {70, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+    {70, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
     {72, 15, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
     {87, 30, A, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
     {117, 9, A},
@@ -346,7 +350,8 @@ QString TTucaBancoItau::MontarCampoCodigoCedente(const TTucaTitulo &)
 void TTucaBancoItau::GerarRegistroHeader400(int, QStringList &aRemessa)
 {
     const Header h{cedente(), Numero, date(TucaBoleto()->now().date(), "ddmmyy")};
-    aRemessa << upperAscii(buildRecord<Header>(kHeader400, h, 400, QStringLiteral("registro header")));
+    aRemessa << upperAscii(
+        buildRecord<Header>(kHeader400, h, 400, QStringLiteral("registro header")));
 }
 
 void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa)

@@ -152,7 +152,9 @@ const Field<S> kSegmentoP[] = {
                                                 : QStringLiteral("00000000");
      }},
     {127, 15, N, "Juros de mora",
-     [](const S &s) { return s.t.ValorMoraJuros > Currency() ? cents(s.t.ValorMoraJuros) : QString(); }},
+     [](const S &s) {
+         return s.t.ValorMoraJuros > Currency() ? cents(s.t.ValorMoraJuros) : QString();
+     }},
     {142, 1, Lit, "0"},
     {143, 8, A, "Data do desconto",
      [](const S &s) {
@@ -160,7 +162,9 @@ const Field<S> kSegmentoP[] = {
                                                : QStringLiteral("00000000");
      }},
     {151, 15, N, "Valor do desconto",
-     [](const S &s) { return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString(); }},
+     [](const S &s) {
+         return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString();
+     }},
     {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
     {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
     {196, 25, A, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
@@ -180,7 +184,8 @@ const Field<S> kSegmentoQ[] = {
     {14, 1, Lit, "Q"},
     {15, 1, A},
     {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Tipo de inscrição do pagador", [](const S &s) { return tipoPessoa240(s.p().Pessoa); }},
+    {18, 1, A, "Tipo de inscrição do pagador",
+     [](const S &s) { return tipoPessoa240(s.p().Pessoa); }},
     {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.p().CNPJCPF); }},
     {34, 30, A, "Nome do pagador", [](const S &s) { return s.p().NomeSacado; }},
     {64, 10, A},

@@ -26,7 +26,8 @@ TEST_F(BancoLayout, DueDateFactorCountsFromJuly2000AndStartsOverAfter9999)
         {QDate(1997, 10, 7), "0000"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(layout().CalcularFatorVencimento(c.date), QLatin1String(c.factor)) << c.date.toString().toStdString();
+        EXPECT_EQ(layout().CalcularFatorVencimento(c.date), QLatin1String(c.factor))
+            << c.date.toString().toStdString();
 }
 
 TEST_F(BancoLayout, CheckDigitCalculatorAndBarcodeDigit)
@@ -49,7 +50,8 @@ TEST_F(BancoLayout, CheckDigitCalculatorAndBarcodeDigit)
         {QStringLiteral("2379101600000150001234090000000000100123450"), "8"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(layout().CalcularDigitoCodigoBarras(c.digits), QLatin1String(c.dv)) << c.digits.toStdString();
+        EXPECT_EQ(layout().CalcularDigitoCodigoBarras(c.digits), QLatin1String(c.dv))
+            << c.digits.toStdString();
 }
 
 TEST_F(BancoLayout, TypeableLineAlwaysCarriesCurrencyNine)
@@ -71,7 +73,8 @@ TEST_F(BancoLayout, InterestFieldUsesTheBanksDecimals)
     boleto.Banco()->setCasasDecimaisMoraJuros(4);
     EXPECT_EQ(layout().FormatarMoraJurosRemessa(13, t), QStringLiteral("0000000015000"));
     EXPECT_FALSE(errorOf([&] { layout().FormatarMoraJurosRemessa(3, t); }).isEmpty());
-    EXPECT_EQ(layout().TipoDescontoToString(TTucaTipoDesconto::tdCancelamentoDesconto), QStringLiteral("7"));
+    EXPECT_EQ(layout().TipoDescontoToString(TTucaTipoDesconto::tdCancelamentoDesconto),
+              QStringLiteral("7"));
 }
 
 TEST_F(BancoLayout, SelectorCreatesTheLayoutOfEachBank)
@@ -140,9 +143,11 @@ TEST_F(BancoLayout, ChangingBankKeepsTheCallersPaymentPlaceOnly)
 {
     TTucaBanco &b = *boleto.Banco();
     b.setTipoCobranca(cobBradesco);
-    EXPECT_EQ(b.LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do Bradesco"));
+    EXPECT_EQ(b.LocalPagamento(),
+              QStringLiteral("Pagar preferencialmente nas agencias do Bradesco"));
     b.setTipoCobranca(cobItau);
-    EXPECT_EQ(b.LocalPagamento(), QStringLiteral("Pagar preferencialmente nas agencias do Banco Itau"));
+    EXPECT_EQ(b.LocalPagamento(),
+              QStringLiteral("Pagar preferencialmente nas agencias do Banco Itau"));
     b.setLocalPagamento(QStringLiteral("Pagável em qualquer banco   "));
     b.setTipoCobranca(cobBradesco);
     EXPECT_EQ(b.LocalPagamento(), QStringLiteral("Pagável em qualquer banco"));
@@ -159,7 +164,8 @@ TEST_F(BancoLayout, RemittanceFileNameTakesTheFirstFreeNumberOfTheDay)
     QFile(dir.filePath(QStringLiteral("cb050301.rem"))).open(QIODevice::WriteOnly);
     EXPECT_EQ(layout().CalcularNomeArquivoRemessa(), dir.filePath(QStringLiteral("cb050302.rem")));
     for (int i = 2; i <= 99; ++i)
-        QFile(dir.filePath(QStringLiteral("cb0503%1.rem").arg(i, 2, 10, QChar('0')))).open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral("cb0503%1.rem").arg(i, 2, 10, QChar('0'))))
+            .open(QIODevice::WriteOnly);
     EXPECT_EQ(errorOf([&] { layout().CalcularNomeArquivoRemessa(); }),
               QStringLiteral("Não há nome livre para o arquivo de remessa de hoje: os arquivos "
                              "cb050301.rem a cb050399.rem já existem na pasta \"%1\". Informe o "
@@ -173,13 +179,19 @@ TEST_F(BancoLayout, ReturnPayeeCheckComparesAsNumbersOrAsRightmostDigits)
     useBank(cobBradesco);
     TTucaBanco &b = *boleto.Banco();
     EXPECT_TRUE(b.ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("2345")));
-    EXPECT_TRUE(b.ValidarDadosRetorno(QStringLiteral("01234"), QStringLiteral("0004567890"), {}, true));
-    EXPECT_EQ(errorOf([&] { b.ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("45678"), {}, true); }),
+    EXPECT_TRUE(
+        b.ValidarDadosRetorno(QStringLiteral("01234"), QStringLiteral("0004567890"), {}, true));
+    EXPECT_EQ(errorOf([&] {
+                  b.ValidarDadosRetorno(QStringLiteral("1234"), QStringLiteral("45678"), {}, true);
+              }),
               QStringLiteral("Agencia: 1234 \\ Conta: 45678 do arquivo não correspondem aos dados "
                              "do Cedente!"));
-    EXPECT_FALSE(errorOf([&] { b.ValidarDadosRetorno(QStringLiteral("1235"), QStringLiteral("2345")); }).isEmpty());
+    EXPECT_FALSE(errorOf([&] {
+                     b.ValidarDadosRetorno(QStringLiteral("1235"), QStringLiteral("2345"));
+                 }).isEmpty());
     boleto.LeCedenteRetorno = true;
-    EXPECT_TRUE(b.ValidarDadosRetorno(QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("1")));
+    EXPECT_TRUE(
+        b.ValidarDadosRetorno(QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("1")));
 }
 
 TEST_F(BancoLayout, BankNumbersOfReturnFilesNameTheirLayouts)
@@ -190,8 +202,9 @@ TEST_F(BancoLayout, BankNumbersOfReturnFilesNameTheirLayouts)
                           Case{756, cobBancoob}, Case{745, cobCitiBank}}) {
         EXPECT_EQ(TTucaBoleto::GetTipoCobranca(c.numero), c.tipo) << c.numero;
     }
-    EXPECT_EQ(errorOf([] { TTucaBoleto::GetTipoCobranca(999); }),
-              QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999"));
+    EXPECT_EQ(
+        errorOf([] { TTucaBoleto::GetTipoCobranca(999); }),
+        QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999"));
 }
 
 TEST(Cnab, RecordTablesMustTileTheWholeRecord)

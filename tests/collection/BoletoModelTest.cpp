@@ -53,13 +53,15 @@ TEST_F(BoletoModel, AgencyAndAccountAreSizedByTheBankAndNeverCut)
     useBank(TTucaTipoCobranca::cobBradesco); // account of 7 digits
     TTucaCedente &c = *boleto.Cedente();
     struct Case { const char *written; const char *stored; };
-    const Case cases[] = {{"246", "0000246"}, {"1234-5", "1234-5"}, {"0", "0"}, {" 77 ", "0000077"}};
+    const Case cases[] = {
+        {"246", "0000246"}, {"1234-5", "1234-5"}, {"0", "0"}, {" 77 ", "0000077"}};
     for (const Case &k : cases) {
         c.setConta(QString::fromLatin1(k.written));
         EXPECT_EQ(c.Conta(), QLatin1String(k.stored)) << k.written;
     }
-    EXPECT_EQ(errorOf([&] { c.setConta(QStringLiteral("123456789")); }),
-              QStringLiteral("Conta 123456789 tem mais dígitos que os 7 aceitos pelo banco Bradesco."));
+    EXPECT_EQ(
+        errorOf([&] { c.setConta(QStringLiteral("123456789")); }),
+        QStringLiteral("Conta 123456789 tem mais dígitos que os 7 aceitos pelo banco Bradesco."));
     EXPECT_EQ(c.Conta(), QStringLiteral("0000077"));
     c.setAgencia(QStringLiteral("57"));
     EXPECT_EQ(c.Agencia(), QStringLiteral("0057"));

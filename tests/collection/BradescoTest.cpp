@@ -96,7 +96,8 @@ TEST_F(Bradesco, NossoNumeroDigitIsModulo11OverCarteiraAndNumberWithPForRemainde
     t.setCarteira(QStringLiteral("9"));
     for (const Case &c : cases) {
         t.setNossoNumero(QString::fromLatin1(c.nossoNumero));
-        EXPECT_EQ(boleto.Banco()->CalcularDigitoVerificador(t), QLatin1String(c.digito)) << c.nossoNumero;
+        EXPECT_EQ(boleto.Banco()->CalcularDigitoVerificador(t), QLatin1String(c.digito))
+            << c.nossoNumero;
         EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QLatin1String(c.campo));
     }
     EXPECT_EQ(boleto.Banco()->MontarCampoCodigoCedente(t), QStringLiteral("1234-5/0012345-6"));
@@ -110,10 +111,11 @@ TEST_F(Bradesco, BarcodeAndTypeableLineCheckOut)
     const QString barras = boleto.Banco()->MontarCodigoBarras(t);
     // 237 9 DV | factor 1016 | 0000015000 | agency 1234, carteira 09, nosso número, account, 0.
     EXPECT_EQ(barras, QStringLiteral("2379") + barras.at(4) + QStringLiteral("1016") +
-                          QStringLiteral("0000015000") + QStringLiteral("1234090000000000100123450"));
+                          QStringLiteral("0000015000") +
+                          QStringLiteral("1234090000000000100123450"));
     EXPECT_EQ(barras.size(), 44);
-    EXPECT_EQ(QString(barras.at(4)),
-              boleto.Banco()->BancoClass()->CalcularDigitoCodigoBarras(barras.left(4) + barras.mid(5)));
+    EXPECT_EQ(QString(barras.at(4)), boleto.Banco()->BancoClass()->CalcularDigitoCodigoBarras(
+                                         barras.left(4) + barras.mid(5)));
     EXPECT_EQ(barras, QStringLiteral("23798101600000150001234090000000000100123450"));
     EXPECT_EQ(boleto.Banco()->MontarLinhaDigitavel(barras, t),
               QStringLiteral("23791.23405 90000.000001 01001.234507 8 10160000015000"));
@@ -162,7 +164,8 @@ TEST_F(Bradesco, RecordsThatCannotHoldAValueAreRefusedNotCut)
                              "antes de gerar o arquivo.").arg(QString(41, 'N')));
     t.Sacado.NomeSacado = QStringLiteral("Ana");
     t.EspecieDoc = QStringLiteral("DMI"); // not a Bradesco kind: two positions cannot hold it
-    EXPECT_TRUE(errorOf([&] { boleto.GerarRemessa(1); }).contains(QStringLiteral("Espécie do título")));
+    EXPECT_TRUE(
+        errorOf([&] { boleto.GerarRemessa(1); }).contains(QStringLiteral("Espécie do título")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -203,13 +206,14 @@ TEST_F(Bradesco, ATitleTheBankNumbersGoesWithZerosAndDigitZero)
 
 TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 {
-    lerRetorno({cnab400Header(),
-                cnab400Detalhe(QStringLiteral("06"), QStringLiteral("00000000001"), QStringLiteral("00")),
-                cnab400Detalhe(QStringLiteral("03"), QStringLiteral("00000000002"),
-                               QStringLiteral("0810")),
-                RecordText(400).at(1, QStringLiteral("4")), // not a title
-                cnab400Detalhe(QStringLiteral("58"), QStringLiteral("00000000003"), QString()),
-                RecordText(400).at(1, QStringLiteral("9")).at(395, QStringLiteral("000006"))});
+    lerRetorno(
+        {cnab400Header(),
+         cnab400Detalhe(QStringLiteral("06"), QStringLiteral("00000000001"), QStringLiteral("00")),
+         cnab400Detalhe(QStringLiteral("03"), QStringLiteral("00000000002"),
+                        QStringLiteral("0810")),
+         RecordText(400).at(1, QStringLiteral("4")), // not a title
+         cnab400Detalhe(QStringLiteral("58"), QStringLiteral("00000000003"), QString()),
+         RecordText(400).at(1, QStringLiteral("9")).at(395, QStringLiteral("000006"))});
 
     EXPECT_EQ(boleto.LayoutRemessa, TTucaLayoutRemessa::c400);
     EXPECT_EQ(boleto.NumeroArquivo, 42);
@@ -243,10 +247,13 @@ TEST_F(Bradesco, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
 
     // A code the bank's table lacks is not passed off as another occurrence.
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[2];
-    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);
-    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(), QStringLiteral("58-Ocorrência desconhecida"));
+    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo,
+              TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);
+    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
+              QStringLiteral("58-Ocorrência desconhecida"));
     EXPECT_EQ(desconhecido.OcorrenciaOriginal.CodigoBanco(), QStringLiteral("58"));
-    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("Sem Motivo")});
+    EXPECT_EQ(desconhecido.DescricaoMotivoRejeicaoComando,
+              QStringList{QStringLiteral("Sem Motivo")});
 }
 
 TEST_F(Bradesco, Cnab400ReturnOfAnotherPayeeOrADamagedLineIsRefusedWhole)
@@ -283,7 +290,8 @@ TEST_F(Bradesco, Cnab400ReturnCanTakeThePayeeFromTheFile)
     boleto.Cedente()->CodigoCedente = QStringLiteral("999");
     boleto.Cedente()->setConta(QStringLiteral("54321"));
     boleto.LeCedenteRetorno = true;
-    lerRetorno({cnab400Header(), cnab400Detalhe(QStringLiteral("02"), QStringLiteral("00000000001"), {}),
+    lerRetorno({cnab400Header(),
+                cnab400Detalhe(QStringLiteral("02"), QStringLiteral("00000000001"), {}),
                 RecordText(400).at(1, QStringLiteral("9"))});
     const TTucaCedente &c = *boleto.Cedente();
     EXPECT_EQ(c.CodigoCedente, QStringLiteral("00000000000004567890"));
@@ -316,7 +324,8 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
                           .at(18, QStringLiteral("000000000000100"))
                           .at(78, QStringLiteral("000000000015100"))
                           .at(138, QStringLiteral("0603202507032025"));
-    const QString uSolto = RecordText(240).at(1, QStringLiteral("23700013")).at(14, QStringLiteral("U"));
+    const QString uSolto =
+        RecordText(240).at(1, QStringLiteral("23700013")).at(14, QStringLiteral("U"));
     const QString t2 = RecordText(240)
                            .at(1, QStringLiteral("23700013"))
                            .at(9, QStringLiteral("00003T 10"))
@@ -345,7 +354,9 @@ TEST_F(Bradesco, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(boleto.Banco()->TamanhoMaximoNossoNum(), 11);
 
     boleto.Cedente()->setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
-    EXPECT_EQ(errorOf([&] { lerRetorno({header, t, RecordText(240).at(1, QStringLiteral("237"))}); }),
+    EXPECT_EQ(errorOf([&] {
+                  lerRetorno({header, t, RecordText(240).at(1, QStringLiteral("237"))});
+              }),
               QStringLiteral("CNPJ\\CPF: 11222333000181 do arquivo não corresponde aos dados do "
                              "Cedente!"));
 }
@@ -356,18 +367,22 @@ TEST_F(Bradesco, OccurrenceTablesDependOnTheLayoutRead)
     using enum TTucaTipoOcorrencia;
     boleto.LayoutRemessa = TTucaLayoutRemessa::c400;
     EXPECT_EQ(b.CodOcorrenciaToTipo(10), toRetornoBaixadoInstAgencia);
-    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoRecebimentoInstrucaoSustarProtesto), QStringLiteral("20"));
+    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoRecebimentoInstrucaoSustarProtesto),
+              QStringLiteral("20"));
     boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
     EXPECT_EQ(b.CodOcorrenciaToTipo(10), toRetornoOutrasOcorrencias);
     EXPECT_EQ(b.CodOcorrenciaToTipo(48), toRemessaTransferenciaCarteira);
-    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoRecebimentoInstrucaoSustarProtesto), QStringLiteral("46"));
+    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoRecebimentoInstrucaoSustarProtesto),
+              QStringLiteral("46"));
     EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoLiquidado), QStringLiteral("06"));
-    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoBaixaPorProtesto), QStringLiteral("25-Protestado e Baixado"));
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoBaixaPorProtesto),
+              QStringLiteral("25-Protestado e Baixado"));
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(31), toRemessaOutrasOcorrencias);
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(77), toRemessaRegistrar);
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoBaixadoViaArquivo, 10),
               QStringLiteral("10=Baixa comandada pelo cliente"));
-    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 77), QStringLiteral("77 - Outros Motivos"));
+    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 77),
+              QStringLiteral("77 - Outros Motivos"));
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoDesagendamentoDebitoAutomatico, 81),
               QStringLiteral("81-Tentativas esgotadas, baixado"));
 }

@@ -29,7 +29,14 @@ protected:
 
 TEST_F(Itau, NossoNumeroDigitUsesAgencyAndAccountExceptForSomeCarteiras)
 {
-    struct Case { const char *agencia; const char *conta; const char *carteira; const char *nn; const char *dv; };
+    struct Case
+    {
+        const char *agencia;
+        const char *conta;
+        const char *carteira;
+        const char *nn;
+        const char *dv;
+    };
     const Case cases[] = {
         {"0057", "24680", "109", "123", "6"},
         {"0057", "12345", "110", "12345678", "8"},
@@ -101,7 +108,8 @@ TEST_F(Itau, DirectMailCarteiraWritesRecords61And62WithFiveMessageLines)
     QStringList lines = escrever(TTucaLayoutRemessa::c400);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1].left(17), QStringLiteral("6112340012345610" "2"));
-    EXPECT_EQ(lines[1].mid(17, 9), QStringLiteral("00000123") + boleto.Banco()->CalcularDigitoVerificador(t));
+    EXPECT_EQ(lines[1].mid(17, 9),
+              QStringLiteral("00000123") + boleto.Banco()->CalcularDigitoVerificador(t));
     EXPECT_EQ(lines[1].mid(60, 2), QStringLiteral("99"));
     EXPECT_EQ(lines[1].mid(236, 25), QStringLiteral("PAGAVEL EM QUALQUER BANCO"));
     EXPECT_EQ(lines[2].mid(278, 69).trimmed(), QStringLiteral("MENSAGEM 5"));
@@ -117,9 +125,10 @@ TEST_F(Itau, ProtestDaysThatDoNotFitAreRefused)
 {
     TTucaTitulo &t = titulo109(QStringLiteral("000123"), QStringLiteral("123"));
     t.setDiasDeProtesto(120);
-    EXPECT_TRUE(errorOf([&] { escrever(TTucaLayoutRemessa::c400); })
-                    .startsWith(QStringLiteral("O campo \"Dias para protesto\" (posições 392 a 393) "
-                                               "do título 000123 aceita 2 caracteres")));
+    EXPECT_TRUE(
+        errorOf([&] { escrever(TTucaLayoutRemessa::c400); })
+            .startsWith(QStringLiteral("O campo \"Dias para protesto\" (posições 392 a 393) "
+                                       "do título 000123 aceita 2 caracteres")));
 }
 
 TEST_F(Itau, Cnab240CountsTheSegmentsActuallyWrittenAndStartsEachFileAfresh)
@@ -131,13 +140,17 @@ TEST_F(Itau, Cnab240CountsTheSegmentsActuallyWrittenAndStartsEachFileAfresh)
     for (const QString &r : lines)
         EXPECT_EQ(r.size(), 240);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(lines[2 + i].mid(8, 6), QString::number(i + 1).rightJustified(5, '0') + "PQR"[i % 3]);
-    EXPECT_EQ(lines[11].mid(17, 29), QStringLiteral("000011000009") + QStringLiteral("00000000000045000"));
+        EXPECT_EQ(lines[2 + i].mid(8, 6),
+                  QString::number(i + 1).rightJustified(5, '0') + "PQR"[i % 3]);
+    EXPECT_EQ(lines[11].mid(17, 29),
+              QStringLiteral("000011000009") + QStringLiteral("00000000000045000"));
     EXPECT_EQ(lines[12].mid(23, 6), QStringLiteral("000013"));
 
     // One registration and two write-offs count seven segments, not nine or six.
-    boleto.ListadeBoletos().Objects(2)->OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
-    boleto.ListadeBoletos().Objects(1)->OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaBaixar;
+    boleto.ListadeBoletos().Objects(2)->OcorrenciaOriginal.Tipo =
+        TTucaTipoOcorrencia::toRemessaBaixar;
+    boleto.ListadeBoletos().Objects(1)->OcorrenciaOriginal.Tipo =
+        TTucaTipoOcorrencia::toRemessaBaixar;
     const QStringList again = escrever(TTucaLayoutRemessa::c240);
     ASSERT_EQ(again.size(), 2 + 7 + 2);
     EXPECT_EQ(again[2].mid(8, 6), QStringLiteral("00001P"));
@@ -232,8 +245,10 @@ TEST_F(Itau, Cnab400ReturnGivesTitlesOccurrencesAndMotives)
               QStringList{QStringLiteral("SOLICITA A PRORROGAÇÃO DO VENCIMENTO PARA")});
 
     const TTucaTitulo &desconhecido = *boleto.ListadeBoletos()[3];
-    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);
-    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(), QStringLiteral("58-Ocorrência desconhecida"));
+    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Tipo,
+              TTucaTipoOcorrencia::toRetornoOutrasOcorrencias);
+    EXPECT_EQ(desconhecido.OcorrenciaOriginal.Descricao(),
+              QStringLiteral("58-Ocorrência desconhecida"));
 
     // The configured payee is checked, not overwritten.
     EXPECT_EQ(boleto.Cedente()->AgenciaDigito, QStringLiteral("5"));
@@ -251,7 +266,8 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
                                .at(73, QStringLiteral("LOJA EXEMPLO LTDA"))
                                .at(143, QStringLiteral("206032025"))
                                .at(158, QStringLiteral("000042"));
-    const auto segmentoT = [](const QString &ocorrencia, const QString &nn, const QString &motivos) {
+    const auto segmentoT = [](const QString &ocorrencia, const QString &nn,
+                              const QString &motivos) {
         return RecordText(240)
             .at(1, QStringLiteral("34100013"))
             .at(9, QStringLiteral("00001T ") + ocorrencia)
@@ -268,10 +284,12 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
                           .at(18, QStringLiteral("000000000000100"))
                           .at(78, QStringLiteral("000000000015100"))
                           .at(138, QStringLiteral("0603202507032025"));
-    lerRetorno({header, u, segmentoT(QStringLiteral("06"), QStringLiteral("00000123"), QStringLiteral("00")),
-                u, segmentoT(QStringLiteral("17"), QStringLiteral("00000124"), QStringLiteral("0009  61")),
-                segmentoT(QStringLiteral("94"), QStringLiteral("00000125"), QString()),
-                RecordText(240).at(1, QStringLiteral("34199999"))});
+    lerRetorno(
+        {header, u,
+         segmentoT(QStringLiteral("06"), QStringLiteral("00000123"), QStringLiteral("00")), u,
+         segmentoT(QStringLiteral("17"), QStringLiteral("00000124"), QStringLiteral("0009  61")),
+         segmentoT(QStringLiteral("94"), QStringLiteral("00000125"), QString()),
+         RecordText(240).at(1, QStringLiteral("34199999"))});
 
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
@@ -288,7 +306,8 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_TRUE(pago.MotivoRejeicaoComando.isEmpty());
 
     const TTucaTitulo &rejeitado = *boleto.ListadeBoletos()[1];
-    EXPECT_EQ(rejeitado.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoAlteracaoDadosRejeitados);
+    EXPECT_EQ(rejeitado.OcorrenciaOriginal.Tipo,
+              TTucaTipoOcorrencia::toRetornoAlteracaoDadosRejeitados);
     EXPECT_EQ(rejeitado.MotivoRejeicaoComando, (QStringList{"09", "61"}));
     EXPECT_EQ(rejeitado.DescricaoMotivoRejeicaoComando[1],
               QStringLiteral("TÍTULO JÁ BAIXADO OU LIQUIDADO OU NÃO EXISTE TÍTULO CORRESPONDENTE "
@@ -312,19 +331,23 @@ TEST_F(Itau, OccurrenceCodesAndMotiveTexts)
     EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar), QString());
     boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
     EXPECT_EQ(b.CodOcorrenciaToTipo(7), toRetornoOutrasOcorrencias);
-    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar), QStringLiteral("94"));
-    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoBaixaSimples), QStringLiteral("09-Baixa Simples"));
+    EXPECT_EQ(b.TipoOCorrenciaToCod(toRetornoConfirmaRecebimentoInstrucaoNaoNegativar),
+              QStringLiteral("94"));
+    EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoBaixaSimples),
+              QStringLiteral("09-Baixa Simples"));
     EXPECT_EQ(b.TipoOcorrenciaToDescricao(toRetornoOutrasOcorrencias), QString());
     EXPECT_EQ(b.CodOcorrenciaToTipoRemessa(37), toRemessaAlterarVencimentoSustarProtesto);
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 92),
               QStringLiteral("DAC -DAC AGÊNCIA/CONTA/CARTEIRA/NOSSO NÚMERO INVÁLIDO"));
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoEntradaRejeitadaCarne, 7),
               QStringLiteral("VALOR DO TÍTULO -VALOR DO TÍTULO MAIOR QUE 10.000.000,00"));
-    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoInstrucaoCancelada, 1156), QStringLiteral("NÃO PROTESTAR"));
+    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoInstrucaoCancelada, 1156),
+              QStringLiteral("NÃO PROTESTAR"));
     // A motive the bank does not list keeps all its digits.
     EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoAlegacaoDoSacado, 1999),
               QStringLiteral("1999 - Outros Motivos"));
-    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 3), QStringLiteral("03 - Outros Motivos"));
+    EXPECT_EQ(b.CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 3),
+              QStringLiteral("03 - Outros Motivos"));
 }
 
 } // namespace

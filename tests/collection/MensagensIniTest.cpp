@@ -145,12 +145,14 @@ TEST_F(MensagensIni, IniSectionsAndTheirDefaults)
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
     EXPECT_EQ(errorOf([&] { boleto.LerArqIni(QStringLiteral("[Titulo]\nNumeroDocumento=1\n")); }),
               QStringLiteral("Banco não definido ou não implementado no TucaBoleto!"));
-    EXPECT_EQ(errorOf([&] { boleto.LerArqIni(QStringLiteral("[BANCO]\nNumero=999\n")); }),
-              QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999"));
+    EXPECT_EQ(
+        errorOf([&] { boleto.LerArqIni(QStringLiteral("[BANCO]\nNumero=999\n")); }),
+        QStringLiteral("Erro ao configurar o tipo de cobrança.\r\nNúmero do Banco inválido: 999"));
     EXPECT_EQ(errorOf([&] { boleto.LerArqIni(QStringLiteral("[BANCO]\nIndiceTuca=29\n")); }),
               QStringLiteral("Banco não definido ou não implementado no TucaBoleto!"));
 
-    EXPECT_TRUE(boleto.LerArqIni(QStringLiteral("[BANCO]\nNumero=341\nCNAB=0\nVersaoArquivo=40\n")));
+    EXPECT_TRUE(
+        boleto.LerArqIni(QStringLiteral("[BANCO]\nNumero=341\nCNAB=0\nVersaoArquivo=40\n")));
     EXPECT_EQ(boleto.Banco()->TipoCobranca(), cobItau);
     EXPECT_EQ(boleto.LayoutRemessa, TTucaLayoutRemessa::c240);
     EXPECT_EQ(boleto.Banco()->LayoutVersaoArquivo(), 40);
@@ -160,9 +162,10 @@ TEST_F(MensagensIni, IniSectionsAndTheirDefaults)
 
     // "Titulo" alone is read; with "Titulo1" present only the numbered ones are.
     EXPECT_TRUE(boleto.LerArqIni(QStringLiteral("[Titulo]\nNumeroDocumento=A\n")));
-    EXPECT_TRUE(boleto.LerArqIni(QStringLiteral(
-        "[Titulo]\nNumeroDocumento=B\n[Titulo1]\nNumeroDocumento=C\n[Titulo2]\nNumeroDocumento=FIM\n"
-        "[Titulo3]\nNumeroDocumento=D\n")));
+    EXPECT_TRUE(
+        boleto.LerArqIni(QStringLiteral("[Titulo]\nNumeroDocumento=B\n[Titulo1]\nNumeroDocumento="
+                                        "C\n[Titulo2]\nNumeroDocumento=FIM\n"
+                                        "[Titulo3]\nNumeroDocumento=D\n")));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
     EXPECT_EQ(boleto.ListadeBoletos()[0]->NumeroDocumento, QStringLiteral("A"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->NumeroDocumento, QStringLiteral("C"));
@@ -190,7 +193,8 @@ TEST_F(MensagensIni, IniFileWithReturnDataForEachTitle)
     EXPECT_EQ(ini.readString("Titulo1", "Vencimento"), QStringLiteral("10/03/2025"));
     EXPECT_EQ(ini.readString("Titulo1", "DataCredito"), QStringLiteral("30/12/1899"));
     EXPECT_EQ(ini.readString("Titulo1", "CodTipoOcorrencia"), QStringLiteral("toRetornoLiquidado"));
-    EXPECT_EQ(ini.readString("Titulo1", "DescricaoTipoOcorrencia"), QStringLiteral("06-Liquidação Normal"));
+    EXPECT_EQ(ini.readString("Titulo1", "DescricaoTipoOcorrencia"),
+              QStringLiteral("06-Liquidação Normal"));
     EXPECT_EQ(ini.readString("Titulo1", "MotivoRejeicao3"), QStringLiteral("três"));
     EXPECT_FALSE(ini.valueExists("Titulo1", "MotivoRejeicao4"));
 }

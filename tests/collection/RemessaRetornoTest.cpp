@@ -13,9 +13,11 @@ class RemessaRetorno : public CollectionTest
 
 TEST_F(RemessaRetorno, RemittanceChecksListThenPayee)
 {
-    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }), QStringLiteral("Lista de Boletos está vazia"));
+    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
+              QStringLiteral("Lista de Boletos está vazia"));
     boleto.CriarTituloNaLista();
-    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }), QStringLiteral("Nome do cedente não informado"));
+    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
+              QStringLiteral("Nome do cedente não informado"));
 
     useBank(cobBradesco);
     TTucaCedente &c = *boleto.Cedente();
@@ -81,10 +83,12 @@ TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
               QStringLiteral("O Arquivo de Retorno:\r\n%1\r\nestá vazio.\r\n Não há dados para "
                              "processar").arg(path));
     boleto.NomeArqRetorno.clear();
-    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }), QStringLiteral("NomeArqRetorno deve ser informado."));
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }),
+              QStringLiteral("NomeArqRetorno deve ser informado."));
     boleto.NomeArqRetorno = QStringLiteral("nenhum.ret");
     EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }),
-              QStringLiteral("Arquivo não encontrado:\r\n") + dir.filePath(QStringLiteral("nenhum.ret")));
+              QStringLiteral("Arquivo não encontrado:\r\n") +
+                  dir.filePath(QStringLiteral("nenhum.ret")));
 
     QBuffer stream;
     stream.setData("01REMESSA");
@@ -96,16 +100,19 @@ TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
 TEST_F(RemessaRetorno, ReturnOfAnotherBankSelectsItOnlyWhenAskedToTakeThePayee)
 {
     useBank(cobSafraBradesco); // 237 through its correspondent
-    const QString bradesco = RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("237"));
+    const QString bradesco =
+        RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("237"));
     EXPECT_EQ(errorOf([&] { lerRetorno({bradesco}); }),
               QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco Safra"));
 
-    const QString brasil = RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001"));
+    const QString brasil =
+        RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001"));
     EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }),
               QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
     boleto.LeCedenteRetorno = true;
-    EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }),
-              QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco do Brasil"));
+    EXPECT_EQ(
+        errorOf([&] { lerRetorno({brasil}); }),
+        QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco do Brasil"));
     EXPECT_EQ(boleto.Banco()->TipoCobranca(), cobBancoDoBrasil);
 }
 
