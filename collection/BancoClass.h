@@ -25,7 +25,10 @@ class TTucaTitulo;
 //    and the sizes that differ (TamanhoMaximoNossoNum, TamanhoAgencia, TamanhoConta,
 //    TamanhoCarteira, codes accepted, layout versions).
 //  - Codes: occurrence, motive and instruction codes are data tables (OccurrenceTable.h),
-//    one per bank and layout, looked up by the slots 7 to 13.
+//    one per bank and layout, looked up by the slots 7 to 13. A return code missing from the
+//    tables reads as toRetornoOutrasOcorrencias, and an occurrence without a row has no code
+//    and no text (slots 9 and 7 answer empty): the title then describes itself as
+//    "<code read>-Ocorrência desconhecida" rather than borrowing another occurrence's text.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
 //    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
@@ -43,7 +46,11 @@ class TTucaTitulo;
 //    the file), create one title per detail record with novoTitulo(), set its occurrence with
 //    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
 //    reading with the line's number when a line is short or a number field is not a number.
-//  - Register the class in the factory table of Banco.cpp.
+//    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
+//    fills the plain text, amount and date properties of a title from a table of positions.
+//  - Every bank already has its class in banks/ with its identity, registered in the factory
+//    table of Banco.cpp: give it a .cpp with the slots it overrides. A class that overrides
+//    slot 10 adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
 class TTucaBancoClass
 {
 public:
