@@ -132,6 +132,37 @@ TEST_F(BoletoModel, TitleWritersFollowTheSelectedBank)
     }
 }
 
+TEST_F(BoletoModel, CarteiraAndNossoNumeroArePaddedByTheSelectedBank)
+{
+    struct Case
+    {
+        TTucaTipoCobranca banco;
+        const char *carteira, *carteiraGuardada, *nossoNumero, *nossoNumeroGuardado, *longo;
+        const char *erro;
+    };
+    const Case cases[] = {
+        {TTucaTipoCobranca::cobBradesco, "9", "09", "123", "00000000123", "123456789012",
+         "Tamanho Máximo do Nosso Número é: 11"},
+        {TTucaTipoCobranca::cobItau, "9", "009", "12-3", "00000123", "123456789",
+         "Tamanho Máximo do Nosso Número é: 8"},
+        {TTucaTipoCobranca::cobSicred, "1", "1", "7", "00000007", "123456789",
+         "Tamanho Máximo do Nosso Número é: 8"},
+        {TTucaTipoCobranca::cobNenhum, "9", "9", "1", "0000000001", "12345678901",
+         "Tamanho Máximo do Nosso Número é: 10"},
+    };
+    for (const Case &c : cases) {
+        boleto.Banco()->setTipoCobranca(c.banco);
+        TTucaTitulo &t = *boleto.CriarTituloNaLista();
+        t.setCarteira(QString::fromLatin1(c.carteira));
+        t.setNossoNumero(QString::fromLatin1(c.nossoNumero));
+        EXPECT_EQ(t.Carteira(), QLatin1String(c.carteiraGuardada)) << int(c.banco);
+        EXPECT_EQ(t.NossoNumero(), QLatin1String(c.nossoNumeroGuardado)) << int(c.banco);
+        EXPECT_EQ(errorOf([&] { t.setNossoNumero(QString::fromLatin1(c.longo)); }),
+                  QString::fromUtf8(c.erro));
+        EXPECT_EQ(t.NossoNumero(), QLatin1String(c.nossoNumeroGuardado));
+    }
+}
+
 TEST_F(BoletoModel, NewTitleTakesItsDefaultsFromBankAndPayee)
 {
     useBank(TTucaTipoCobranca::cobBradesco);
