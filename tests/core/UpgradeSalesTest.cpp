@@ -291,6 +291,18 @@ TEST_F(UpgradeSalesTest, TheFiscalArchiveTableGoesToTheArchiveDatabase)
     nfe->releaseThreadConnection();
 }
 
+TEST_F(UpgradeSalesTest, AnUnreachableArchiveDatabaseDoesNotStopTheRun)
+{
+    IniFile ini(m_dir.filePath("dbxconnections.ini"));
+    ini.writeString("DBNFE", "Database", m_dir.filePath("NAO_EXISTE.FDB"));
+    ASSERT_TRUE(ini.save());
+    DMServer->ConexaoDBNFe->releaseThreadConnection();
+    db().execute("drop table CUPOM_MESAS");
+    EXPECT_NO_THROW(upgrade());
+    // A step after the archive's statements still ran.
+    EXPECT_TRUE(tableExists("CUPOM_MESAS"));
+}
+
 TEST_F(UpgradeSalesTest, RowsFromBeforeTheUpgradeGetTheValuesOfTheirNewColumns)
 {
     insertSale(501, {{"TOTALTROCA", QVariant()}});
