@@ -195,7 +195,7 @@ const std::vector<BaseTable> kTables = {
     {"PRODUTO_MARCA",
      "ID integer key; DESCRICAO string(50) req; DATA_ALT timestamp"},
     {"PRODUTO_NCM_SH",
-     "ID integer req; NCM_SH string(10) key; DESCRICAO string(250); DATA_ALT timestamp"},
+     "ID integer key; NCM_SH string(10) req; DESCRICAO string(250); DATA_ALT timestamp"},
     {"PRODUTO_FORNECEDOR",
      "ID_PRODUTO integer req; ID_FORNECEDOR integer req",
      KeySource::Caller},
