@@ -15,9 +15,9 @@ using Upgrade::run;
 
 namespace {
 
-// A column every row must fill: added, given its default where still NULL, then made NOT NULL
-// (the database refuses the flag while a NULL remains, so a table with rows is never left
-// with a column it cannot read back).
+// A column every row must fill: added, given its default where still NULL, then made NOT
+// NULL. The database refuses NOT NULL on an added column while a row has no value, so the
+// column is added first and the flag set apart (which also acts on every run, harmlessly).
 void addRequiredColumn(const char *table, const char *column, const char *type,
                        const char *defaultValue)
 {
@@ -62,9 +62,13 @@ void AtualizarDataUltimaEntrada()
 
 void ReestruturarProdutoVip()
 {
+    // Defaults copied from another column touch only the rows that get a value: a row whose
+    // source is NULL too would be rewritten on every run, and the table's triggers would
+    // stamp a change that never happened.
     addColumn("PRODUTO", "DT_ULTIMA_ENTRADA", "DATE");
     run({"CREATE INDEX IDX_PRODUTO_DT_ULTENTR ON PRODUTO (DT_ULTIMA_ENTRADA)",
-         "UPDATE PRODUTO SET DT_ULTIMA_ENTRADA = DTCADASTRO WHERE DT_ULTIMA_ENTRADA IS NULL"});
+         "UPDATE PRODUTO SET DT_ULTIMA_ENTRADA = DTCADASTRO WHERE DT_ULTIMA_ENTRADA IS NULL "
+         "AND DTCADASTRO IS NOT NULL"});
 
     // VIP discount levels; level 0 is where every customer starts.
     run({"CREATE SEQUENCE GEN_DESCONTO_VIP_ID",
@@ -94,21 +98,24 @@ void ReestruturarProdutoVip()
     addColumn("CONFIGURACOES_GERAIS", "USAR_PRECO_PROD_EMPRESA", "CHAR(1)", "'N'");
     addColumn("TIPOPRODUTO", "ID_PLANO_CONTAS", "INTEGER", "0");
     addColumn("CONFIGURACOES_GERAIS", "SEPRAR_VENCTO_TPRODUTO", "CHAR(1)", "'N'");
-    addColumn("LANCAMENTO_A_PAGAR", "ID_PLANO_CONTA", "INTEGER",
-              "(SELECT F.ID_PLANO_CONTA FROM FORNECEDOR F "
-              "WHERE F.ID = LANCAMENTO_A_PAGAR.ID_FORNECEDOR)");
+    addColumn("LANCAMENTO_A_PAGAR", "ID_PLANO_CONTA", "INTEGER");
+    run("UPDATE LANCAMENTO_A_PAGAR L SET ID_PLANO_CONTA = (SELECT F.ID_PLANO_CONTA FROM FORNECEDOR F "
+        "WHERE F.ID = L.ID_FORNECEDOR) WHERE L.ID_PLANO_CONTA IS NULL AND EXISTS (SELECT 1 FROM "
+        "FORNECEDOR F WHERE F.ID = L.ID_FORNECEDOR AND F.ID_PLANO_CONTA IS NOT NULL)");
 
     // The key trigger's first form; the products step replaces it with the full one.
     run("CREATE TRIGGER TR_PRODUTO_ID_BI FOR PRODUTO ACTIVE BEFORE INSERT POSITION 0 AS "
         "BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_PRODUTO_ID, 1); END");
 
     // Sector, sub-sector and activity per company start as the product's own.
-    addColumn("PRODUTOESTOQUE", "ID_PRODUTOSETOR", "INTEGER",
-              "(SELECT P.ID_PRODUTOSETOR FROM PRODUTO P WHERE P.ID = PRODUTOESTOQUE.ID_PRODUTO)");
-    addColumn("PRODUTOESTOQUE", "ID_PRODUTOSUBSETOR", "INTEGER",
-              "(SELECT P.ID_PRODUTOSUBSETOR FROM PRODUTO P WHERE P.ID = PRODUTOESTOQUE.ID_PRODUTO)");
-    addColumn("PRODUTOESTOQUE", "ATIVO", "CHAR(1)",
-              "(SELECT P.ATIVO FROM PRODUTO P WHERE P.ID = PRODUTOESTOQUE.ID_PRODUTO)");
+    for (const char *c : {"ID_PRODUTOSETOR", "ID_PRODUTOSUBSETOR", "ATIVO"}) {
+        const QLatin1String column(c);
+        addColumn("PRODUTOESTOQUE", c, column == QLatin1String("ATIVO") ? "CHAR(1)" : "INTEGER");
+        run(QStringLiteral("UPDATE PRODUTOESTOQUE E SET %1 = (SELECT P.%1 FROM PRODUTO P "
+                           "WHERE P.ID = E.ID_PRODUTO) WHERE E.%1 IS NULL AND EXISTS (SELECT 1 "
+                           "FROM PRODUTO P WHERE P.ID = E.ID_PRODUTO AND P.%1 IS NOT NULL)")
+                .arg(column));
+    }
     run({"ALTER TABLE PRODUTOESTOQUE ADD CONSTRAINT FK_PRODUTOESTOQUE_SETOR FOREIGN KEY "
          "(ID_PRODUTOSETOR) REFERENCES PRODUTOSETOR (IDSETOR)",
          "ALTER TABLE PRODUTO ALTER DESCRICAOLONGA TYPE VARCHAR(2000)"});
@@ -270,7 +277,9 @@ void closingPurchaseUnitsAndProducts()
     addColumn("PEDIDO_COMPRA", "FORMA_PAGAMENTO", "CHAR(1)", "'0'");
     addColumn("UNIDADEMEDIDA", "MULTIPLICADOR", "DECIMAL(18,2)", "1");
     // The unit a product is bought in starts as the unit it is sold in.
-    addColumn("PRODUTO", "ID_UNIDADE_MEDIDA_ENTRADA", "INTEGER", "ID_UNIDADEMEDIDA");
+    addColumn("PRODUTO", "ID_UNIDADE_MEDIDA_ENTRADA", "INTEGER");
+    run("UPDATE PRODUTO SET ID_UNIDADE_MEDIDA_ENTRADA = ID_UNIDADEMEDIDA "
+        "WHERE ID_UNIDADE_MEDIDA_ENTRADA IS NULL AND ID_UNIDADEMEDIDA IS NOT NULL");
 }
 
 void closingPurchaseItemBalance()

@@ -9,9 +9,9 @@ using Upgrade::run;
 
 namespace {
 
-// A column every row must fill: added, given its default where still NULL, then made NOT NULL
-// (the database refuses the flag while a NULL remains, so a table with rows is never left
-// without the column).
+// A column every row must fill: added, given its default where still NULL, then made NOT
+// NULL. The database refuses NOT NULL on an added column while a row has no value, so the
+// column is added first and the flag set apart (which also acts on every run, harmlessly).
 void addRequiredColumn(const char *table, const char *column, const char *type,
                        const char *defaultValue = nullptr)
 {
