@@ -109,12 +109,19 @@ protected:
                                  {"DATA_ENTRADA_SAIDA", emissao}, {"TIPO_NOTA", tipo}});
         int item = id * 100;
         for (int produto : produtos)
-            insertRow("NOTAFISCAL_ITEM", {{"ID", ++item}, {"ID_NOTAFISCAL", id}, {"ID_PRODUTO", produto}});
+            insertRow("NOTAFISCAL_ITEM",
+                      {{"ID", ++item}, {"ID_NOTAFISCAL", id}, {"ID_PRODUTO", produto}});
     }
 
     void addCompany(int id)
     {
         insertRow("EMPRESA", {{"ID", id}, {"NOMEFANTASIA", "FILIAL"}, {"RAZAOSOCIAL", "FILIAL"}});
+    }
+
+    // One column of the row that the condition selects.
+    QVariant field(const QString &table, const QString &column, const QString &where)
+    {
+        return scalar(QStringLiteral("select %1 from %2 where %3").arg(column, table, where));
     }
 
     // Every row of the tables, as text, in key order.
@@ -135,7 +142,7 @@ protected:
     }
 };
 
-TEST_F(UpgradeProductsTest, TheLastEntryStepHandsEachCompanysLatestInvoiceOfAProductToTheStockService)
+TEST_F(UpgradeProductsTest, TheLastEntryStepHandsEachCompanysLatestInvoiceToTheStockService)
 {
     addCompany(2);
     for (int id : {10, 11, 12})
@@ -155,8 +162,8 @@ TEST_F(UpgradeProductsTest, TheLastEntryStepHandsEachCompanysLatestInvoiceOfAPro
     // keeps the date it has.
     db().execute("update PRODUTO set DT_ULTIMA_ENTRADA = '2020-06-30'");
     AtualizarDataUltimaEntrada();
-    EXPECT_EQ(scalar("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 11").toDate(), QDate(2024, 1, 5));
-    EXPECT_EQ(scalar("select DT_ULTIMA_ENTRADA from PRODUTO where ID = 12").toDate(), QDate(2020, 6, 30));
+    EXPECT_EQ(field("PRODUTO", "DT_ULTIMA_ENTRADA", "ID = 11").toDate(), QDate(2024, 1, 5));
+    EXPECT_EQ(field("PRODUTO", "DT_ULTIMA_ENTRADA", "ID = 12").toDate(), QDate(2020, 6, 30));
 }
 
 TEST_F(UpgradeProductsTest, AFailingInvoiceQueryEndsTheWholeRun)
@@ -170,24 +177,24 @@ TEST_F(UpgradeProductsTest, AFailingInvoiceQueryEndsTheWholeRun)
     EXPECT_EQ(count("COLABORADORES", "ID = 0"), 0);
 }
 
-TEST_F(UpgradeProductsTest, AProductInsertedWithoutKeyTakesTheNextKeyAndTodayAndEveryChangeIsStamped)
+TEST_F(UpgradeProductsTest, AProductWithoutKeyTakesTheNextKeyAndTodayAndEveryChangeIsStamped)
 {
     upgrade(); // the trigger is made again on every run
     const int next = scalar("select gen_id(GEN_PRODUTO_ID, 0) from rdb$database").toInt() + 1;
     addProduct({{"ID", QVariant()}, {"DESCRICAOECF", "NOVO"}});
-    EXPECT_EQ(scalar("select ID from PRODUTO where DESCRICAOECF = 'NOVO'").toInt(), next);
-    EXPECT_EQ(scalar("select DTCADASTRO from PRODUTO where ID = :pa0", {next}).toDate(), QDate::currentDate());
-    EXPECT_EQ(scalar("select DT_ULTIMA_ENTRADA from PRODUTO where ID = :pa0", {next}).toDate(),
-              QDate::currentDate());
+    const QString novo = QStringLiteral("ID = %1").arg(next);
+    EXPECT_EQ(field("PRODUTO", "DESCRICAOECF", novo).toString(), "NOVO");
+    EXPECT_EQ(field("PRODUTO", "DTCADASTRO", novo).toDate(), QDate::currentDate());
+    EXPECT_EQ(field("PRODUTO", "DT_ULTIMA_ENTRADA", novo).toDate(), QDate::currentDate());
 
     addProduct({{"ID", 500}, {"DTCADASTRO", QDate(2015, 2, 3)}});
-    EXPECT_EQ(scalar("select DTCADASTRO from PRODUTO where ID = 500").toDate(), QDate(2015, 2, 3));
+    EXPECT_EQ(field("PRODUTO", "DTCADASTRO", "ID = 500").toDate(), QDate(2015, 2, 3));
     db().execute("update PRODUTO set DATA_ALT = '2001-01-01 10:00:00' where ID = 500");
-    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO where ID = 500").toDate(),
+    EXPECT_EQ(field("PRODUTO", "cast(DATA_ALT as date)", "ID = 500").toDate(),
               QDate::currentDate());
 }
 
-TEST_F(UpgradeProductsTest, TheUnitListSeedsEachUnitOnceAndRestoresTheListsDescriptionAndMultiplier)
+TEST_F(UpgradeProductsTest, TheUnitListSeedsEachUnitOnceAndRestoresItsDescriptionAndMultiplier)
 {
     db().execute("update UNIDADEMEDIDA set DESCRICAO = 'CAIXINHA', MULTIPLICADOR = 12 "
                  "where UN_MED_ABREVIATURA = 'CX'");
@@ -195,15 +202,16 @@ TEST_F(UpgradeProductsTest, TheUnitListSeedsEachUnitOnceAndRestoresTheListsDescr
                                 {"UN_MED_ABREVIATURA", "FL"}, {"MULTIPLICADOR", 6}});
     upgrade();
     upgrade();
-    for (const char *abbreviation : kListedUnits)
-        EXPECT_EQ(count("UNIDADEMEDIDA", QStringLiteral("UN_MED_ABREVIATURA = '%1'").arg(abbreviation)), 1)
-            << abbreviation;
+    for (const char *abbreviation : kListedUnits) {
+        const QString where = QStringLiteral("UN_MED_ABREVIATURA = '%1'").arg(abbreviation);
+        EXPECT_EQ(count("UNIDADEMEDIDA", where), 1) << abbreviation;
+    }
     EXPECT_EQ(count("UNIDADEMEDIDA"), int(std::size(kListedUnits)) + 1);
-    EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where UN_MED_ABREVIATURA = 'CX'").toString(), "CAIXA");
-    EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where UN_MED_ABREVIATURA = 'CX'").toDouble(), 1.0);
-    EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where UN_MED_ABREVIATURA = 'M3'").toString(),
+    EXPECT_EQ(field("UNIDADEMEDIDA", "DESCRICAO", "UN_MED_ABREVIATURA = 'CX'").toString(), "CAIXA");
+    EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "UN_MED_ABREVIATURA = 'CX'").toDouble(), 1.0);
+    EXPECT_EQ(field("UNIDADEMEDIDA", "DESCRICAO", "UN_MED_ABREVIATURA = 'M3'").toString(),
               "METRO CÚBICO");
-    EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 900").toDouble(), 6.0);
+    EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "ID = 900").toDouble(), 6.0);
     EXPECT_EQ(count("UNIDADEMEDIDA", "ATIVO = 'S' and MOSTRAR_ROMANEIO = 'S' and "
                                      "MOSTRAR_ATRIBUTOS_ENTRADA = 'N'"),
               count("UNIDADEMEDIDA"));
@@ -214,13 +222,13 @@ TEST_F(UpgradeProductsTest, AUnitWithoutMultiplierReadsOneAfterEveryRun)
     insertRow("UNIDADEMEDIDA", {{"ID", 900}, {"DESCRICAO", "ZERO"}, {"UN_MED_ABREVIATURA", "Z0"},
                                 {"MULTIPLICADOR", 0}});
     insertRow("UNIDADEMEDIDA", {{"ID", 901}, {"DESCRICAO", "NULO"}, {"UN_MED_ABREVIATURA", "Z1"}});
-    insertRow("UNIDADEMEDIDA", {{"ID", 902}, {"DESCRICAO", "DUZIA DE PARES"}, {"UN_MED_ABREVIATURA", "Z2"},
-                                {"MULTIPLICADOR", 24}});
+    insertRow("UNIDADEMEDIDA", {{"ID", 902}, {"DESCRICAO", "DUZIA DE PARES"},
+                                {"UN_MED_ABREVIATURA", "Z2"}, {"MULTIPLICADOR", 24}});
     for (int run = 0; run < 2; ++run) {
         upgrade();
-        EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 900").toDouble(), 1.0);
-        EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 901").toDouble(), 1.0);
-        EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 902").toDouble(), 24.0);
+        EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "ID = 900").toDouble(), 1.0);
+        EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "ID = 901").toDouble(), 1.0);
+        EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "ID = 902").toDouble(), 24.0);
         db().execute("update UNIDADEMEDIDA set MULTIPLICADOR = 0 where ID = 900");
     }
 }
@@ -229,12 +237,14 @@ TEST_F(UpgradeProductsTest, OlderRowsTakeTheirDefaultsOnceAndKeepLaterValues)
 {
     for (int setor : {1, 2})
         insertRow("PRODUTOSETOR", {{"IDSETOR", setor}, {"DESCRICAO", "SETOR"}});
-    addProduct({{"ID", 10}, {"ID_PRODUTOSETOR", 1}, {"ID_PRODUTOSUBSETOR", 0}, {"ID_UNIDADEMEDIDA", 1},
-                {"ATIVO", "S"}});
-    addProduct({{"ID", 11}, {"ID_PRODUTOSETOR", 2}, {"ID_PRODUTOSUBSETOR", 0}, {"ID_UNIDADEMEDIDA", 2}});
+    addProduct({{"ID", 10}, {"ID_PRODUTOSETOR", 1}, {"ID_PRODUTOSUBSETOR", 0},
+                {"ID_UNIDADEMEDIDA", 1}, {"ATIVO", "S"}});
+    addProduct({{"ID", 11}, {"ID_PRODUTOSETOR", 2}, {"ID_PRODUTOSUBSETOR", 0},
+                {"ID_UNIDADEMEDIDA", 2}});
     db().execute("update PRODUTO set ID_UNIDADE_MEDIDA_ENTRADA = null, DESCONTO_VIP = null");
     insertRow("PRODUTOESTOQUE", {{"ID_EMPRESA", 1}, {"ID_PRODUTO", 10}});
-    db().execute("update PRODUTOESTOQUE set ID_PRODUTOSETOR = null, ID_PRODUTOSUBSETOR = null, ATIVO = null");
+    db().execute("update PRODUTOESTOQUE set ID_PRODUTOSETOR = null, ID_PRODUTOSUBSETOR = null, "
+                 "ATIVO = null");
     insertRow("PEDIDO_COMPRA", {{"ID", 1}});
     insertRow("PEDIDO_COMPRA_ITEM", {{"ID", 1}, {"ID_PEDIDO_COMPRA", 1}, {"ID_PRODUTO", 10},
                                      {"QUANTIDADE", 10}, {"QUANTIDADE_ENTREGUE", 4}});
@@ -242,22 +252,23 @@ TEST_F(UpgradeProductsTest, OlderRowsTakeTheirDefaultsOnceAndKeepLaterValues)
 
     upgrade();
     // Products of sector 1 leave sub-sector 0; other sectors keep it.
-    EXPECT_EQ(scalar("select ID_PRODUTOSUBSETOR from PRODUTO where ID = 10").toInt(), 1);
-    EXPECT_EQ(scalar("select ID_PRODUTOSUBSETOR from PRODUTO where ID = 11").toInt(), 0);
-    EXPECT_EQ(scalar("select ID_UNIDADE_MEDIDA_ENTRADA from PRODUTO where ID = 11").toInt(), 2);
-    EXPECT_EQ(scalar("select DESCONTO_VIP from PRODUTO where ID = 11").toDouble(), 0.0);
+    EXPECT_EQ(field("PRODUTO", "ID_PRODUTOSUBSETOR", "ID = 10").toInt(), 1);
+    EXPECT_EQ(field("PRODUTO", "ID_PRODUTOSUBSETOR", "ID = 11").toInt(), 0);
+    EXPECT_EQ(field("PRODUTO", "ID_UNIDADE_MEDIDA_ENTRADA", "ID = 11").toInt(), 2);
+    EXPECT_EQ(field("PRODUTO", "DESCONTO_VIP", "ID = 11").toDouble(), 0.0);
     // The stock row was filled from the product before the sub-sector fix ran.
-    EXPECT_EQ(scalar("select ID_PRODUTOSETOR || '/' || ID_PRODUTOSUBSETOR || '/' || ATIVO "
-                     "from PRODUTOESTOQUE where ID_PRODUTO = 10").toString(),
+    EXPECT_EQ(field("PRODUTOESTOQUE", "ID_PRODUTOSETOR || '/' || ID_PRODUTOSUBSETOR || '/' || "
+                                      "ATIVO", "ID_PRODUTO = 10").toString(),
               "1/0/S");
-    EXPECT_EQ(scalar("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 6.0);
+    EXPECT_EQ(field("PEDIDO_COMPRA_ITEM", "SALDO_RECEBER", "ID = 1").toDouble(), 6.0);
 
     db().execute("update PEDIDO_COMPRA_ITEM set SALDO_RECEBER = 3, QUANTIDADE_ENTREGUE = 5");
-    db().execute("update PRODUTO set ID_UNIDADE_MEDIDA_ENTRADA = 7, ID_PRODUTOSUBSETOR = 0 where ID = 10");
+    db().execute("update PRODUTO set ID_UNIDADE_MEDIDA_ENTRADA = 7, ID_PRODUTOSUBSETOR = 0 "
+                 "where ID = 10");
     upgrade();
-    EXPECT_EQ(scalar("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 3.0);
-    EXPECT_EQ(scalar("select ID_UNIDADE_MEDIDA_ENTRADA from PRODUTO where ID = 10").toInt(), 7);
-    EXPECT_EQ(scalar("select ID_PRODUTOSUBSETOR from PRODUTO where ID = 10").toInt(), 1);
+    EXPECT_EQ(field("PEDIDO_COMPRA_ITEM", "SALDO_RECEBER", "ID = 1").toDouble(), 3.0);
+    EXPECT_EQ(field("PRODUTO", "ID_UNIDADE_MEDIDA_ENTRADA", "ID = 10").toInt(), 7);
+    EXPECT_EQ(field("PRODUTO", "ID_PRODUTOSUBSETOR", "ID = 10").toInt(), 1);
 }
 
 TEST_F(UpgradeProductsTest, ACustomerOfAnOlderVersionStartsAtVipLevelZero)
@@ -266,18 +277,21 @@ TEST_F(UpgradeProductsTest, ACustomerOfAnOlderVersionStartsAtVipLevelZero)
     db().execute("alter table CLIENTE drop ID_DESCONTO_VIP");
     insertRow("CLIENTE", {{"ID", 70}});
     upgrade();
-    EXPECT_EQ(scalar("select d.DESCRICAO from CLIENTE c join DESCONTO_VIP d on d.ID = c.ID_DESCONTO_VIP "
-                     "where c.ID = 70").toString(),
+    EXPECT_EQ(field("CLIENTE c join DESCONTO_VIP d on d.ID = c.ID_DESCONTO_VIP", "d.DESCRICAO",
+                    "c.ID = 70")
+                  .toString(),
               "Sem Desconto VIP");
-    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'CLIENTE' and "
-                                           "rdb$field_name = 'ID_DESCONTO_VIP' and rdb$null_flag = 1"),
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'CLIENTE' and rdb$null_flag = 1 "
+                                           "and rdb$field_name = 'ID_DESCONTO_VIP'"),
               1);
-    EXPECT_THROW(db().execute("update CLIENTE set ID_DESCONTO_VIP = 99 where ID = 70"), DatabaseError);
+    EXPECT_THROW(db().execute("update CLIENTE set ID_DESCONTO_VIP = 99 where ID = 70"),
+                 DatabaseError);
 }
 
 TEST_F(UpgradeProductsTest, NewPaymentFormGroupsNeverCollideWithStoredOnes)
 {
-    const QString insertGroup = "insert into FORMAPAGAMENTO_GRUPO (DESCRICAO) values ('NOVO') returning ID";
+    const QString insertGroup =
+        "insert into FORMAPAGAMENTO_GRUPO (DESCRICAO) values ('NOVO') returning ID";
     // After the seeded groups 0 to 4.
     EXPECT_EQ(scalar(insertGroup).toInt(), 6);
     upgrade();
@@ -286,27 +300,29 @@ TEST_F(UpgradeProductsTest, NewPaymentFormGroupsNeverCollideWithStoredOnes)
     upgrade();
     EXPECT_EQ(scalar(insertGroup).toInt(), 41);
     EXPECT_EQ(count("FORMAPAGAMENTO_GRUPO"), 9);
-    EXPECT_EQ(scalar("select DESCRICAO from FORMAPAGAMENTO_GRUPO where ID = 3").toString(), "A PRAZO CREDIÁRIO");
+    EXPECT_EQ(field("FORMAPAGAMENTO_GRUPO", "DESCRICAO", "ID = 3").toString(), "A PRAZO CREDIÁRIO");
 }
 
 TEST_F(UpgradeProductsTest, APromotionKeepsAGivenRegistrationDateAndTakesItsRowsWhenDeleted)
 {
     addProduct({{"ID", 10}});
     const QDateTime before = scalar("select current_timestamp from rdb$database").toDateTime();
-    insertRow("PROMOCAO", {{"ID", 5}, {"NOME_PROMOCAO", "VERAO"}, {"DT_CADASTRO", QDate(2019, 1, 2)},
+    insertRow("PROMOCAO", {{"ID", 5}, {"NOME_PROMOCAO", "VERAO"},
+                           {"DT_CADASTRO", QDate(2019, 1, 2)},
                            {"DATA_ALT", QDateTime(QDate(2000, 1, 1), QTime(0, 0))}});
-    EXPECT_EQ(scalar("select DT_CADASTRO from PROMOCAO where ID = 5").toDate(), QDate(2019, 1, 2));
-    EXPECT_GE(scalar("select DATA_ALT from PROMOCAO where ID = 5").toDateTime(), before);
+    EXPECT_EQ(field("PROMOCAO", "DT_CADASTRO", "ID = 5").toDate(), QDate(2019, 1, 2));
+    EXPECT_GE(field("PROMOCAO", "DATA_ALT", "ID = 5").toDateTime(), before);
     insertRow("PROMOCAO", {{"ID", QVariant()}, {"NOME_PROMOCAO", "INVERNO"}});
-    EXPECT_EQ(scalar("select DT_CADASTRO from PROMOCAO where NOME_PROMOCAO = 'INVERNO'").toDate(),
+    EXPECT_EQ(field("PROMOCAO", "DT_CADASTRO", "NOME_PROMOCAO = 'INVERNO'").toDate(),
               QDate::currentDate());
 
     insertRow("PROMOCAO_ITEM", {{"ID_PROMOCAO", 5}, {"ID_PRODUTO", 10}});
     insertRow("PROMOCAO_EMPRESA", {{"ID_PROMOCAO", 5}, {"ID_EMPRESA", 1}});
     insertRow("PROMOCAO_PRECO", {{"ID_PROMOCAO", 5}, {"ID_FORMAPAGAMENTO_GRUPO", 1},
                                  {"VALOR_TAXA_PROMO", 10}});
-    // One product per promotion, whatever the payment group.
-    EXPECT_THROW(insertRow("PROMOCAO_ITEM", {{"ID_PROMOCAO", 5}, {"ID_PRODUTO", 10}}), DatabaseError);
+    // One row per product of a promotion, whatever the payment group.
+    EXPECT_THROW(insertRow("PROMOCAO_ITEM", {{"ID_PROMOCAO", 5}, {"ID_PRODUTO", 10}}),
+                 DatabaseError);
     db().execute("delete from PROMOCAO where ID = 5");
     for (const char *table : {"PROMOCAO_ITEM", "PROMOCAO_EMPRESA", "PROMOCAO_PRECO"})
         EXPECT_EQ(count(table), 0) << table;
@@ -315,7 +331,8 @@ TEST_F(UpgradeProductsTest, APromotionKeepsAGivenRegistrationDateAndTakesItsRows
 TEST_F(UpgradeProductsTest, DeletingASaleDeletesItsLoyaltyRow)
 {
     insertRow("FORMAPAGAMENTO", {{"ID", 1}, {"ID_EMPRESA", 1}});
-    insertRow("FIDELIDADE", {{"ID", 1}, {"ID_EMPRESA", 1}, {"DESCRICAO", "PONTOS"}, {"ID_FORMAPAGTO", 1}});
+    insertRow("FIDELIDADE", {{"ID", 1}, {"ID_EMPRESA", 1}, {"DESCRICAO", "PONTOS"},
+                             {"ID_FORMAPAGTO", 1}});
     insertRow("CUPOMFISCAL", {{"IDCUPOM", 30}, {"ID_EMPRESA", 1}});
     insertRow("FIDELIDADE_CUPOM", {{"ID_CUPOM", 30}, {"ID_EMPRESA", 1}, {"ID_FIDELIDADE", 1},
                                    {"CREDITO", 12}});
@@ -333,7 +350,8 @@ TEST_F(UpgradeProductsTest, WarehousePlaceholdersFollowTheCompaniesAndTheLotCoun
         EXPECT_EQ(count(table, "ID = 0 and ID_EMPRESA in (1, 2) and ATIVO = 'S'"), 2) << table;
     }
     EXPECT_EQ(count("ENDERECO_ESTOQUE", "ENDERECO = 'Não Alocado'"), 2);
-    EXPECT_EQ(scalar("select list(ID || ':' || SEQUENCIAL) from PRODUTOSEQLOTE").toString(), "1:57");
+    EXPECT_EQ(scalar("select list(ID || ':' || SEQUENCIAL) from PRODUTOSEQLOTE").toString(),
+              "1:57");
     // A move between addresses must name an address, level and position that exist.
     EXPECT_EQ(count("rdb$relation_constraints", "rdb$relation_name = 'PRODUTO_ROMANEIO_HIST' and "
                                                 "rdb$constraint_type = 'FOREIGN KEY'"),
@@ -343,17 +361,20 @@ TEST_F(UpgradeProductsTest, WarehousePlaceholdersFollowTheCompaniesAndTheLotCoun
 TEST_F(UpgradeProductsTest, ASecondRunLeavesProductAndPurchaseRowsAsTheFirstLeftThem)
 {
     insertRow("PRODUTOSETOR", {{"IDSETOR", 1}, {"DESCRICAO", "SETOR"}});
-    addProduct({{"ID", 10}, {"ID_PRODUTOSETOR", 1}, {"ID_PRODUTOSUBSETOR", 0}, {"ID_UNIDADEMEDIDA", 1}});
+    // No registration date: its last entry date has nothing to start from.
+    addProduct({{"ID", 10}, {"ID_PRODUTOSETOR", 1}, {"ID_PRODUTOSUBSETOR", 0},
+                {"ID_UNIDADEMEDIDA", 1}});
     insertRow("PRODUTOESTOQUE", {{"ID_EMPRESA", 1}, {"ID_PRODUTO", 10}});
     insertRow("UNIDADEMEDIDA", {{"ID", 900}, {"DESCRICAO", "ZERO"}, {"UN_MED_ABREVIATURA", "Z0"},
                                 {"MULTIPLICADOR", 0}});
     insertRow("PEDIDO_COMPRA", {{"ID", 1}});
     insertRow("PEDIDO_COMPRA_ITEM", {{"ID", 1}, {"ID_PEDIDO_COMPRA", 1}, {"ID_PRODUTO", 10},
                                      {"QUANTIDADE", 10}, {"QUANTIDADE_ENTREGUE", 4}});
-    const QStringList tables = {"PRODUTO", "PRODUTOESTOQUE", "UNIDADEMEDIDA", "PEDIDO_COMPRA",
-                                "PEDIDO_COMPRA_ITEM", "FORMAPAGAMENTO_GRUPO", "DESCONTO_VIP",
-                                "COLABORADORES", "PRODUTO_ESTACAO", "TIPOESTOQUEDIA", "CENTRO_CUSTO",
-                                "ENDERECO_ESTOQUE", "END_ESTOQUE_ALTURA", "END_ESTOQUE_NUMERO"};
+    const QStringList tables = {
+        "PRODUTO", "PRODUTOESTOQUE", "UNIDADEMEDIDA", "PEDIDO_COMPRA", "PEDIDO_COMPRA_ITEM",
+        "FORMAPAGAMENTO_GRUPO", "DESCONTO_VIP", "COLABORADORES", "PRODUTO_ESTACAO",
+        "TIPOESTOQUEDIA", "CENTRO_CUSTO", "ENDERECO_ESTOQUE", "END_ESTOQUE_ALTURA",
+        "END_ESTOQUE_NUMERO"};
     upgrade();
     const QString first = rowsOf(tables);
     upgrade();
