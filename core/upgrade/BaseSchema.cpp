@@ -199,6 +199,10 @@ const std::vector<BaseTable> kTables = {
     {"PRODUTO_FORNECEDOR",
      "ID_PRODUTO integer req; ID_FORNECEDOR integer req",
      KeySource::Caller},
+    // Products sold together; the upgrade only adds the quantity.
+    {"PRODUTO_RELACIONADO",
+     "ID_PRODUTO integer key; ID_PRODUTO_RELACIONADO integer key",
+     KeySource::Caller},
     {"PRODUTOESTOQUE",
      "ID_EMPRESA integer key; ID_PRODUTO integer key; ESTOQUE decimal(15,2) req;"
      "DATA_ALT timestamp; DTULTIMOBALANCO timestamp; ULTIMOBALANCO decimal(15,2);"

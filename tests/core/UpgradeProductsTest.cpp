@@ -56,7 +56,8 @@ protected:
     {
         static const QVariantMap kPlaceholders = {
             {"ID_TIPOPRODUTO", 1}, {"ID_ESTACAO", 0}, {"ID_FORMAPAGAMENTO_GRUPO", 0},
-            {"ID_DESCONTO_VIP", 0}, {"ID_COLABORADOR", 0}, {"ID_EMPRESA", 1}};
+            {"ID_DESCONTO_VIP", 0}, {"ID_COLABORADOR", 0}, {"ID_EMPRESA", 1},
+            {"ID_CFOP", "5.102"}};
         QSqlQuery q = db().query(
             "select trim(rf.rdb$field_name), f.rdb$field_type from rdb$relation_fields rf "
             "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
@@ -67,6 +68,10 @@ protected:
             const QString column = q.value(0).toString();
             if (values.contains(column))
                 continue;
+            if (kPlaceholders.contains(column)) {
+                values[column] = kPlaceholders.value(column);
+                continue;
+            }
             switch (q.value(1).toInt()) {
             case 12: values[column] = QDate::currentDate(); break;
             case 13: values[column] = QTime::currentTime(); break;
