@@ -55,25 +55,17 @@ public:
             flags |= Qt::TextWordWrap;
         p.drawText(area, flags, m_fn(c));
     }
-    double neededHeight(const Context &c, double mmToDevice) const override
+    double neededHeight(const Context &c, double) const override
     {
         if (!m_style.wrap)
             return rect.bottom();
-        // Measured at 1200 dpi so the height does not depend on the target's resolution.
-        QFont f = fontOf(m_style);
-        QFontMetricsF fm(f);
-        const double scale = 72.0 / 25.4 / fm.fontDpi() * fm.fontDpi();
-        Q_UNUSED(scale);
-        Q_UNUSED(mmToDevice);
-        const double widthPt = rect.width() * 72.0 / 25.4;
-        QFont pf = f;
-        QFontMetricsF m(pf);
-        // Point-based metrics: fontDpi is the screen's, so convert its pixels to points.
-        const double pxPerPt = m.fontDpi() / 72.0;
-        const QRectF r = m.boundingRect(QRectF(0, 0, widthPt * pxPerPt, 1e6),
+        // Font metrics come in pixels of the screen's font resolution; the band heights are
+        // in millimetres whatever the target.
+        const QFontMetricsF m(fontOf(m_style));
+        const double pxPerMm = m.fontDpi() / 25.4;
+        const QRectF r = m.boundingRect(QRectF(0, 0, rect.width() * pxPerMm, 1e6),
                                         Qt::TextWordWrap | int(m_style.align), m_fn(c));
-        const double heightMm = r.height() / pxPerPt * 25.4 / 72.0;
-        return rect.top() + std::max(rect.height(), heightMm);
+        return rect.top() + std::max(rect.height(), r.height() / pxPerMm);
     }
 
 private:
