@@ -8,20 +8,11 @@
 #include <iterator>
 
 using Upgrade::addColumn;
+using Upgrade::addRequiredColumn;
 using Upgrade::run;
 
 namespace {
 
-// Firebird refuses to add a NOT NULL column to a table that already has rows. The column is
-// added open, existing rows get their value, and only then is it closed to NULL, so old
-// databases end with the same column as new ones.
-void addRequiredColumn(const char *table, const char *column, const char *type,
-                       const char *defaultValue)
-{
-    addColumn(table, column, type, defaultValue);
-    run(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL")
-            .arg(QLatin1String(table), QLatin1String(column)));
-}
 
 // Adds a column as Upgrade::addColumn does, and tells whether this run is the one that added
 // it: a fix that selects rows by value must happen only then, or a later run would rewrite
