@@ -52,7 +52,7 @@ void addColumn(const char *table, const char *column, const char *type,
 // that has rows, so it is added open, the default written where it is NULL, and only then
 // closed to NULL (the last statement acts, harmlessly, on every run).
 void addRequiredColumn(const char *table, const char *column, const char *type,
-                       const char *defaultValue);
+                       const char *defaultValue = nullptr);
 // Lets the window repaint between long steps.
 void processMessages();
 // Rows of a reference table shipped with the program (":/upgrade/cfop.csv"): lines split on

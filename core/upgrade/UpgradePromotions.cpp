@@ -5,20 +5,10 @@
 #include <QtGlobal>
 
 using Upgrade::addColumn;
+using Upgrade::addRequiredColumn;
 using Upgrade::run;
 
 namespace {
-
-// A column every row must fill: added, given its default where still NULL, then made NOT
-// NULL. The database refuses NOT NULL on an added column while a row has no value, so the
-// column is added first and the flag set apart (which also acts on every run, harmlessly).
-void addRequiredColumn(const char *table, const char *column, const char *type,
-                       const char *defaultValue = nullptr)
-{
-    addColumn(table, column, type, defaultValue);
-    run(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL")
-            .arg(QLatin1String(table), QLatin1String(column)));
-}
 
 // The groups seeded with fixed keys 0 to 4.
 constexpr int kSeededPaymentFormGroups = 5;
