@@ -237,8 +237,8 @@ void seedCfop(const char *first, const char *last)
     for (qsizetype i = from; i >= 0 && i <= to; ++i) {
         const QString &code = codes.at(i);
         const QChar digit = code.at(0);
-        run(QStringLiteral("INSERT INTO CFOP (ID, OPERACAO, DESCRICAO, TIPO_TRANSACAO, MOV_ESTOQUE) "
-                           "VALUES (%1, '%2', %3, '%4', 'S')")
+        run(QStringLiteral("INSERT INTO CFOP (ID, OPERACAO, DESCRICAO, TIPO_TRANSACAO, "
+                           "MOV_ESTOQUE) VALUES (%1, '%2', %3, '%4', 'S')")
                 .arg(QuotedStr(code), QLatin1String(operacaoOf(digit)),
                      QuotedStr(descriptions.value(code)), QLatin1String(tipoTransacaoOf(digit))));
     }
@@ -304,11 +304,9 @@ void ReestruturarTributacao()
             addColumn(table, column, "DECIMAL(18,2)", "0");
         addColumn(table, "VERSAO_IBPT", "VARCHAR(15)");
     }
-
-    // A fresh login, so that the statements that follow see the new structure.
-    SqlConnection *conexao = Upgrade::mainConnection();
-    conexao->close();
-    conexao->open();
+    // The main login is not closed and opened again here: a login that still holds unfinished
+    // work cannot be closed, and the one left behind would keep its locks, so that later
+    // statements of the upgrade would wait for it without end.
 }
 
 void ReestruturarCFOP1()
