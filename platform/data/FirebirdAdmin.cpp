@@ -69,4 +69,24 @@ void setForcedWrites(const QString &database, const QString &user, const QString
     isc_detach_database(status, &db);
 }
 
+void executeImmediate(unsigned attachment, const QString &sql)
+{
+    isc_db_handle db = attachment;
+    isc_tr_handle tr = 0;
+    ISC_STATUS_ARRAY status{};
+    ISC_STATUS_ARRAY ignored{};
+    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                               isc_tpb_rec_version, isc_tpb_wait};
+    if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb))
+        throw DatabaseError(statusText(status));
+    const QByteArray text = sql.toUtf8();
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr)
+        || isc_commit_transaction(status, &tr)) {
+        const QString message = statusText(status);
+        if (tr)
+            isc_rollback_transaction(ignored, &tr);
+        throw DatabaseError(message);
+    }
+}
+
 } // namespace FirebirdAdmin

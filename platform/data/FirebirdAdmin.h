@@ -15,4 +15,10 @@ void createDatabase(const QString &database, const QString &user, const QString 
 void setForcedWrites(const QString &database, const QString &user, const QString &password,
                      bool on);
 
+// Runs a statement that returns no rows in a transaction of its own on an attachment the
+// driver opened, committing it or rolling it back. Metadata changes are checked only when
+// they commit; this path reports those failures and leaves no transaction open behind them.
+// Throws DatabaseError with the engine's message.
+void executeImmediate(unsigned attachment, const QString &sql);
+
 } // namespace FirebirdAdmin

@@ -1,10 +1,12 @@
 #include "platform/data/SqlConnection.h"
 
+#include "platform/data/FirebirdAdmin.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
 #include <QAtomicInt>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -218,12 +220,34 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &name
 
 int SqlConnection::execute(const QString &sql, const QVariantList &pa)
 {
+    if (pa.isEmpty() && runAsMetadata(sql))
+        return 0;
     QSqlQuery q = prepareAndRun(sql, positional(pa), !pa.isEmpty());
     return rowsAffected(q, sql);
 }
 
+bool SqlConnection::runAsMetadata(const QString &sql)
+{
+    // The driver commits a statement after running it and loses the transaction when that
+    // commit fails, which is where Firebird reports most metadata errors: such a failure
+    // would pass for success and leave locks behind. Metadata statements outside a business
+    // transaction therefore run through the engine's own interface.
+    static const QRegularExpression data(
+        QStringLiteral("^\\s*(select|insert|update|delete|merge|with|execute\\s+procedure)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (inTransaction() || data.match(sql).hasMatch())
+        return false;
+    QSqlDatabase db = database();
+    if (db.driverName() != QLatin1String("QIBASE"))
+        return false;
+    FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
+    return true;
+}
+
 int SqlConnection::execute(const QString &sql, const SqlParams &named)
 {
+    if (named.isEmpty() && runAsMetadata(sql))
+        return 0;
     QSqlQuery q = prepareAndRun(sql, named, !named.isEmpty());
     return rowsAffected(q, sql);
 }

@@ -90,6 +90,7 @@ public:
 
 private:
     QString threadConnectionName() const;
+    bool runAsMetadata(const QString &sql);
     QSqlQuery prepareAndRun(const QString &sql, const SqlParams &named, bool bind);
 
     QString m_name;

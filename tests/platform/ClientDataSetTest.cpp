@@ -270,3 +270,18 @@ TEST_F(ClientDataSetDbTest, NestedDetailRowsTravelWithTheirMaster)
     EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 77"), 0);
     EXPECT_EQ(count("PERFIL", "PKIDPERFIL = 77"), 0);
 }
+
+TEST_F(ClientDataSetDbTest, AMetadataChangeRefusedAtCommitIsReportedAndLeavesNoLock)
+{
+    db().execute("create table T_PAI (ID integer not null primary key)");
+    db().execute("create table T_FILHO (ID_PAI integer)");
+    db().execute("insert into T_FILHO values (5)");
+    // The orphan row is found only when the new key is committed.
+    EXPECT_THROW(db().execute("alter table T_FILHO add constraint FK_T_FILHO foreign key (ID_PAI) "
+                              "references T_PAI (ID)"),
+                 DatabaseError);
+    // Nothing of the refused change stays open: the table takes other changes at once.
+    db().execute("alter table T_FILHO add OBS varchar(10)");
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'T_FILHO'"), 2);
+    EXPECT_EQ(count("rdb$relation_constraints", "rdb$constraint_name = 'FK_T_FILHO'"), 0);
+}
