@@ -494,13 +494,19 @@ void TGerador::gtCampo(const QString &Tag, const QString &ConteudoProcessado)
         return;
     const QString marcador = QLatin1Char('<') + IDNivel + QLatin1Char('>');
     const QString campo = QLatin1Char('|') + Tag.trimmed().toUpper() + kMarcaCampo;
+    // A value must not end its field or its record: the separator and line breaks go in as
+    // character references, which the TXT reader decodes.
+    QString conteudo = ConteudoProcessado;
+    conteudo.replace(QLatin1Char('|'), QLatin1String("&#x7C;"))
+        .replace(QLatin1Char('\r'), QLatin1String("&#x0D;"))
+        .replace(QLatin1Char('\n'), QLatin1String("&#x0A;"));
     QStringList linhas = FiscalText::splitLines(ArquivoFormatoTXT);
     for (QString &linha : linhas) {
         if (!linha.contains(marcador) || !linha.toUpper().contains(campo))
             continue;
         const qsizetype p = linha.indexOf(campo);
         if (p >= 0)
-            linha.replace(p, campo.size(), QLatin1Char('|') + ConteudoProcessado);
+            linha.replace(p, campo.size(), QLatin1Char('|') + conteudo);
     }
     ArquivoFormatoTXT = FiscalText::joinLines(linhas);
 }
