@@ -482,6 +482,7 @@ void TGerador::gtNivel(const QString &ID)
     if (!txtMode() || ID.isEmpty())
         return;
     const QString marcador = QLatin1Char('<') + IDNivel + QLatin1Char('>');
+    m_inicioRegistros[IDNivel] = FiscalText::splitLines(ArquivoFormatoTXT).size();
     for (const QString &linha : std::as_const(LayoutArquivoTXT)) {
         if (linha.toUpper().contains(marcador))
             ArquivoFormatoTXT += linha + QLatin1Char('\r');
@@ -501,7 +502,8 @@ void TGerador::gtCampo(const QString &Tag, const QString &ConteudoProcessado)
         .replace(QLatin1Char('\r'), QLatin1String("&#x0D;"))
         .replace(QLatin1Char('\n'), QLatin1String("&#x0A;"));
     QStringList linhas = FiscalText::splitLines(ArquivoFormatoTXT);
-    for (QString &linha : linhas) {
+    for (qsizetype i = m_inicioRegistros.value(IDNivel, 0); i < linhas.size(); ++i) {
+        QString &linha = linhas[i];
         if (!linha.contains(marcador) || !linha.toUpper().contains(campo))
             continue;
         const qsizetype p = linha.indexOf(campo);
@@ -554,6 +556,7 @@ void TGerador::gtAjustarRegistros(const QString &ID)
         }
         saida << linha;
     }
+    m_inicioRegistros.clear();
     ArquivoFormatoTXT = FiscalText::joinLines(saida);
 }
 

@@ -129,7 +129,9 @@ inline TDetCollectionItem &novoItem(TNFe &nfe, const QString &descricao)
     TProd &p = d.Prod;
     p.nItem = nfe.Det.Count();
     p.cProd = QString::number(1000 + p.nItem);
-    p.cEAN = QStringLiteral("SEM GTIN");
+    // "SEM GTIN" exists from layout 4.00; before it an item without a bar code has none.
+    const QString semGtin = nfe.infNFe.Versao() >= 4.00 ? QStringLiteral("SEM GTIN") : QString();
+    p.cEAN = semGtin;
     p.xProd = descricao;
     p.NCM = QStringLiteral("22021000");
     p.CFOP = QStringLiteral("5102");
@@ -137,7 +139,7 @@ inline TDetCollectionItem &novoItem(TNFe &nfe, const QString &descricao)
     p.qCom = c(2);
     p.vUnCom = 10.5;
     p.vProd = c(21);
-    p.cEANTrib = QStringLiteral("SEM GTIN");
+    p.cEANTrib = semGtin;
     p.uTrib = QStringLiteral("UN");
     p.qTrib = c(2);
     p.vUnTrib = 10.5;
@@ -169,7 +171,7 @@ inline void icmsNormal(TICMS &i, TpcnCSTIcms cst, bool v400)
         i.pFCP = c(2);
         i.vFCP = c(0.42);
     }
-    if (v400 && st) {
+    if (v400 && st && cst != cstPart10 && cst != cstPart90) {
         i.vBCFCPST = c(29.4);
         i.pFCPST = c(2);
         i.vFCPST = c(0.17);
@@ -376,7 +378,7 @@ inline void itensEspecificos(TNFe &nfe, bool v400)
             r.qLote = c(10);
             r.dFab = quando(2019, 1, 10);
             r.dVal = quando(2021, 1, 10);
-            r.cAgreg = QStringLiteral("AGREG1");
+            r.cAgreg = QStringLiteral("123456");
         }
     }
     {
