@@ -226,10 +226,10 @@ void TNFeW::GerarProd(int i)
          QStringLiteral("Código de Barra do Item"));
     const bool homologacaoNFCe = p.nItem == 1 && NFe.Ide.tpAmb == taHomologacao
         && NFe.Ide.modelo == 65;
+    const QString xProdHomologacao =
+        QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
     g.wCampo(tcStr, QStringLiteral("I04"), QStringLiteral("xProd"), 1, 120, 1,
-             homologacaoNFCe
-                 ? QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL")
-                 : p.xProd,
+             homologacaoNFCe ? xProdHomologacao : p.xProd,
              QStringLiteral("Descrição do Produto ou Serviço"));
     g.wCampo(tcStr, QStringLiteral("I05"), QStringLiteral("NCM"), 2, 8, v >= 2.00 ? 1 : 0, p.NCM,
              QStringLiteral("Código NCM"));

@@ -474,7 +474,8 @@ inline void nfeRegimeNormal(TNFe &nfe, double versao = 4.00)
     for (TpcnCSTIcms cst : situacoes) {
         if (!v400 && cst == cstRep60)
             continue;   // below 4.00 its values go into an ICMS60 group the schema refuses
-        TDetCollectionItem &d = novoItem(nfe, QStringLiteral("Produto CST %1 – ação").arg(int(cst)));
+        TDetCollectionItem &d =
+            novoItem(nfe, QStringLiteral("Produto CST %1 – ação").arg(int(cst)));
         icmsNormal(d.Imposto.ICMS, cst, v400);
     }
     // Import: DI with an addition, II, NVE, CEST, IPI by rate.

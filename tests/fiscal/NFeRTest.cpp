@@ -97,7 +97,9 @@ TEST_F(NFeR, TheListedDifferencesBetweenReadingAndWriting)
          },
          [](const TNFe &n) { EXPECT_EQ(n.Ide.cNF, -2); }},
         {"items are numbered by position",
-         [](QString x) { return x.replace(QStringLiteral("nItem=\"2\""), QStringLiteral("nItem=\"9\"")); },
+         [](QString x) {
+             return x.replace(QStringLiteral("nItem=\"2\""), QStringLiteral("nItem=\"9\""));
+         },
          [](const TNFe &n) {
              ASSERT_EQ(n.Det.Count(), 2);
              EXPECT_EQ(n.Det[1].Prod.nItem, 2);
@@ -148,7 +150,10 @@ TEST_F(NFeR, TheListedDifferencesBetweenReadingAndWriting)
              EXPECT_EQ(n.Det[0].Imposto.ICMS.CSOSN, csosnVazio);
          }},
         {"a version with a comma",
-         [](QString x) { return x.replace(QStringLiteral("versao=\"4.00\""), QStringLiteral("versao=\"3,10\"")); },
+         [](QString x) {
+             return x.replace(QStringLiteral("versao=\"4.00\""),
+                              QStringLiteral("versao=\"3,10\""));
+         },
          [](const TNFe &n) { EXPECT_DOUBLE_EQ(n.infNFe.Versao(), 3.10); }},
     };
     for (const Caso &caso : casos) {

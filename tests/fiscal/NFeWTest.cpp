@@ -88,8 +88,8 @@ TEST_F(NFeW, AProcessedDocumentIsWrappedWithItsProtocolAndStaysValid)
     EXPECT_TRUE(xml.startsWith(QLatin1String("<nfeProc versao=\"4.00\" xmlns=")));
     EXPECT_TRUE(xml.contains(QLatin1String("<dhRecbto>2019-08-10T14:31:02-03:00</dhRecbto>")));
     EXPECT_FALSE(xml.contains(QLatin1String("<cMsg>")));
-    EXPECT_EQ(problemasXml(xml, schema(QStringLiteral("4.00"), QStringLiteral("procNFe_v4.00.xsd"))),
-              QString());
+    const QString procNFe = schema(QStringLiteral("4.00"), QStringLiteral("procNFe_v4.00.xsd"));
+    EXPECT_EQ(problemasXml(xml, procNFe), QString());
 
     // The authority's texts cannot break the document.
     p.cMsg = 7;
@@ -97,9 +97,7 @@ TEST_F(NFeW, AProcessedDocumentIsWrappedWithItsProtocolAndStaysValid)
     const QString comMensagem = gerar(nfe);
     EXPECT_TRUE(comMensagem.contains(
         QStringLiteral("<cMsg>7</cMsg><xMsg>Rejeição &lt;teste&gt; &amp; aviso</xMsg>")));
-    EXPECT_EQ(problemasXml(comMensagem,
-                           schema(QStringLiteral("4.00"), QStringLiteral("procNFe_v4.00.xsd"))),
-              QString());
+    EXPECT_EQ(problemasXml(comMensagem, procNFe), QString());
 }
 
 TEST_F(NFeW, TheKeyAndTheNumericCodeAgree)
