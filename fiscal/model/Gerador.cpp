@@ -482,6 +482,7 @@ void TGerador::gtNivel(const QString &ID)
     if (!txtMode() || ID.isEmpty())
         return;
     const QString marcador = QLatin1Char('<') + IDNivel + QLatin1Char('>');
+    m_inicioRegistros[IDNivel] = FiscalText::splitLines(ArquivoFormatoTXT).size();
     for (const QString &linha : std::as_const(LayoutArquivoTXT)) {
         if (linha.toUpper().contains(marcador))
             ArquivoFormatoTXT += linha + QLatin1Char('\r');
@@ -494,13 +495,20 @@ void TGerador::gtCampo(const QString &Tag, const QString &ConteudoProcessado)
         return;
     const QString marcador = QLatin1Char('<') + IDNivel + QLatin1Char('>');
     const QString campo = QLatin1Char('|') + Tag.trimmed().toUpper() + kMarcaCampo;
+    // A value must not end its field or its record: the separator and line breaks go in as
+    // character references, which the TXT reader decodes.
+    QString conteudo = ConteudoProcessado;
+    conteudo.replace(QLatin1Char('|'), QLatin1String("&#x7C;"))
+        .replace(QLatin1Char('\r'), QLatin1String("&#x0D;"))
+        .replace(QLatin1Char('\n'), QLatin1String("&#x0A;"));
     QStringList linhas = FiscalText::splitLines(ArquivoFormatoTXT);
-    for (QString &linha : linhas) {
+    for (qsizetype i = m_inicioRegistros.value(IDNivel, 0); i < linhas.size(); ++i) {
+        QString &linha = linhas[i];
         if (!linha.contains(marcador) || !linha.toUpper().contains(campo))
             continue;
         const qsizetype p = linha.indexOf(campo);
         if (p >= 0)
-            linha.replace(p, campo.size(), QLatin1Char('|') + ConteudoProcessado);
+            linha.replace(p, campo.size(), QLatin1Char('|') + conteudo);
     }
     ArquivoFormatoTXT = FiscalText::joinLines(linhas);
 }
@@ -548,6 +556,7 @@ void TGerador::gtAjustarRegistros(const QString &ID)
         }
         saida << linha;
     }
+    m_inicioRegistros.clear();
     ArquivoFormatoTXT = FiscalText::joinLines(saida);
 }
 

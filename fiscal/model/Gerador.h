@@ -2,6 +2,7 @@
 
 #include "platform/Currency.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -94,4 +95,7 @@ private:
     bool txtMode() const { return !LayoutArquivoTXT.isEmpty(); }
 
     int m_nivelIdentacao = 0;
+    // TXT mode: the first line of the records of the last opening of each group id, so a
+    // field fills its own group's records and never those of an earlier occurrence.
+    QHash<QString, qsizetype> m_inicioRegistros;
 };

@@ -1,5 +1,7 @@
 #include "fiscal/model/NFe.h"
 
+#include "fiscal/model/NFeR.h"
+
 #include "platform/Format.h"
 
 QString TInfNFe::VersaoStr() const
@@ -31,4 +33,11 @@ TNFe::TNFe()
     Emit.EnderEmit.xPais = QStringLiteral("BRASIL");
     Dest.EnderDest.cPais = 1058;
     Dest.EnderDest.xPais = QStringLiteral("BRASIL");
+}
+
+void TNFe::SetXMLString(const QString &AValue)
+{
+    TNFeR leitor(*this);
+    leitor.Leitor.Arquivo = AValue;
+    leitor.LerXml();
 }

@@ -840,4 +840,6 @@ public:
 
     // Copies the whole tree of another document (the signature and protocol values too).
     void Assign(const TNFe &Source) { *this = Source; }
+    // Reads an NF-e XML text into this document (see TNFeR).
+    void SetXMLString(const QString &AValue);
 };

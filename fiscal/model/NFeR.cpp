@@ -1,0 +1,909 @@
+#include "fiscal/model/NFeR.h"
+
+#include "fiscal/model/FiscalRoutines.h"
+#include "fiscal/model/FiscalText.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+const QString kCDataInicio = QStringLiteral("<![CDATA[");
+const QString kCDataFim = QStringLiteral("]]>");
+
+int inteiroOuErro(const QString &texto, const QString &campo)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' não é um número inteiro válido (%2)")
+                                  .arg(texto, campo));
+    return v;
+}
+
+// The text of a value that may hold CDATA sections: their content as it stands, the text
+// around them with its entities undone.
+QString semCData(const QString &bruto)
+{
+    QString resultado;
+    qsizetype p = 0;
+    while (p < bruto.size()) {
+        const qsizetype inicio = bruto.indexOf(kCDataInicio, p);
+        if (inicio < 0) {
+            resultado += DecodificarTextoXML(bruto.mid(p));
+            break;
+        }
+        resultado += DecodificarTextoXML(bruto.mid(p, inicio - p));
+        const qsizetype conteudo = inicio + kCDataInicio.size();
+        qsizetype fim = bruto.indexOf(kCDataFim, conteudo);
+        if (fim < 0)
+            fim = bruto.size();
+        resultado += bruto.mid(conteudo, fim - conteudo);
+        p = fim + kCDataFim.size();
+    }
+    return resultado;
+}
+
+} // namespace
+
+TNFeR::TNFeR(TNFe &AOwner) : NFe(AOwner) {}
+
+Currency TNFeR::valor(const QString &tag)
+{
+    return Currency::fromDouble(Leitor.rCampo(tcDe4, tag).toDouble());
+}
+
+bool TNFeR::LerXml()
+{
+    Leitor.Grupo = Leitor.Arquivo;
+    m_aspas = Leitor.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"')
+                                                                    : QLatin1Char('\'');
+
+    NFe.infNFe.ID = Leitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).toString();
+    if (FiscalText::onlyDigits(NFe.infNFe.ID).isEmpty())
+        throw Error(QStringLiteral("Não encontrei o atributo: Id"));
+    QString versao =
+        Leitor.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).toString();
+    versao.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double numero = versao.trimmed().toDouble(&ok);
+    if (!ok || versao.trimmed().isEmpty())
+        throw Error(QStringLiteral("Não encontrei o atributo: versao"));
+    NFe.infNFe.SetVersao(numero);
+
+    lerIde();
+    lerPartes();
+    lerLocais();
+    lerItens();
+    lerTotal();
+    lerTransporte();
+    lerCobranca();
+    lerPagamentos();
+    lerInfAdic();
+    lerOutrosGrupos();
+    lerAssinaturaEProtocolo();
+    return true;
+}
+
+void TNFeR::lerIde()
+{
+    if (!extrai(1, QStringLiteral("ide")))
+        return;
+    TIde &ide = NFe.Ide;
+    const double v = NFe.infNFe.Versao();
+    ide.cUF = inteiro(QStringLiteral("cUF"));
+    // A zero code is kept as -2, which the access-key builder writes back as 0 (0 itself would
+    // ask for a random code).
+    ide.cNF = inteiro(QStringLiteral("cNF"));
+    if (ide.cNF == 0)
+        ide.cNF = -2;
+    ide.natOp = texto(QStringLiteral("natOp"));
+    ide.indPag = codigo(StrToIndicadorPagamento, QStringLiteral("indPag"));
+    ide.modelo = inteiro(QStringLiteral("mod"));
+    ide.serie = inteiro(QStringLiteral("serie"));
+    ide.nNF = inteiro(QStringLiteral("nNF"));
+    if (v >= 3.00) {
+        ide.dEmi = dataHora(QStringLiteral("dhEmi"));
+        ide.dSaiEnt = dataHora(QStringLiteral("dhSaiEnt"));
+    } else {
+        ide.dEmi = data(QStringLiteral("dEmi"));
+        ide.dSaiEnt = data(QStringLiteral("dSaiEnt"));
+        ide.hSaiEnt = hora(QStringLiteral("hSaiEnt"));
+    }
+    ide.tpNF = codigo(StrToTipoNFe, QStringLiteral("tpNF"));
+    if (v >= 3.00)
+        ide.idDest = codigo(StrToDestinoOperacao, QStringLiteral("idDest"));
+    ide.cMunFG = inteiro(QStringLiteral("cMunFG"));
+    ide.tpImp = codigo(StrToTipoImpressao, QStringLiteral("tpImp"));
+    ide.tpEmis = codigo(StrToTipoEmissao, QStringLiteral("tpEmis"));
+    ide.cDV = inteiro(QStringLiteral("cDV"));
+    ide.tpAmb = codigo(StrToTipoAmbiente, QStringLiteral("tpAmb"));
+    ide.finNFe = codigo(StrToFinalidadeNFe, QStringLiteral("finNFe"));
+    if (v >= 3.00) {
+        ide.indFinal = codigo(StrToConsumidorFinal, QStringLiteral("indFinal"));
+        ide.indPres = codigo(StrToPresencaComprador, QStringLiteral("indPres"));
+    }
+    ide.procEmi = codigo(StrToProcessoEmissao, QStringLiteral("procEmi"));
+    ide.verProc = texto(QStringLiteral("verProc"));
+    ide.dhCont = dataHora(QStringLiteral("dhCont"));
+    ide.xJust = texto(QStringLiteral("xJust"));
+    lerNFref();
+}
+
+void TNFeR::lerNFref()
+{
+    extrai(1, QStringLiteral("ide"));
+    NFe.Ide.NFref.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("NFref"), n); ++n) {
+        TNFrefCollectionItem &ref = *NFe.Ide.NFref.New();
+        ref.refNFe = bruto(QStringLiteral("refNFe"));
+        if (!bruto(QStringLiteral("refNF")).trimmed().isEmpty()) {
+            TRefNF &r = ref.RefNF;
+            r.cUF = inteiro(QStringLiteral("cUF"));
+            r.AAMM = bruto(QStringLiteral("AAMM"));
+            r.CNPJ = bruto(QStringLiteral("CNPJ"));
+            r.modelo = inteiro(QStringLiteral("mod"));
+            r.serie = inteiro(QStringLiteral("serie"));
+            r.nNF = inteiro(QStringLiteral("nNF"));
+        }
+        if (!bruto(QStringLiteral("refNFP")).trimmed().isEmpty()) {
+            TRefNFP &r = ref.RefNFP;
+            r.cUF = inteiro(QStringLiteral("cUF"));
+            r.AAMM = bruto(QStringLiteral("AAMM"));
+            r.CNPJCPF = Leitor.rCampoCNPJCPF();
+            r.IE = bruto(QStringLiteral("IE"));
+            r.modelo = QString::number(inteiro(QStringLiteral("mod")));
+            r.serie = inteiro(QStringLiteral("serie"));
+            r.nNF = inteiro(QStringLiteral("nNF"));
+        }
+        ref.refCTe = bruto(QStringLiteral("refCTe"));
+        ref.RefECF.modelo = codigo(StrToECFModRef, QStringLiteral("mod"));
+        ref.RefECF.nECF = texto(QStringLiteral("nECF"));
+        ref.RefECF.nCOO = texto(QStringLiteral("nCOO"));
+    }
+}
+
+void TNFeR::lerPartes()
+{
+    const auto endereco = [this](TEndereco &e) {
+        e.xLgr = texto(QStringLiteral("xLgr"));
+        e.nro = texto(QStringLiteral("nro"));
+        e.xCpl = texto(QStringLiteral("xCpl"));
+        e.xBairro = texto(QStringLiteral("xBairro"));
+        e.cMun = inteiro(QStringLiteral("cMun"));
+        e.xMun = texto(QStringLiteral("xMun"));
+        e.UF = texto(QStringLiteral("UF"));
+        e.CEP = inteiro(QStringLiteral("CEP"));
+        e.cPais = inteiro(QStringLiteral("cPais"));
+        e.xPais = texto(QStringLiteral("xPais"));
+        e.fone = texto(QStringLiteral("fone"));
+        // An address without a country is in Brazil.
+        if (e.cPais == 0)
+            e.cPais = 1058;
+        if (e.xPais.isEmpty())
+            e.xPais = QStringLiteral("BRASIL");
+    };
+
+    if (extrai(1, QStringLiteral("emit"))) {
+        TEmit &emitente = NFe.Emit;
+        emitente.CNPJCPF = Leitor.rCampoCNPJCPF();
+        emitente.xNome = texto(QStringLiteral("xNome"));
+        emitente.xFant = texto(QStringLiteral("xFant"));
+        emitente.IE = texto(QStringLiteral("IE"));
+        emitente.IEST = texto(QStringLiteral("IEST"));
+        emitente.IM = texto(QStringLiteral("IM"));
+        emitente.CNAE = texto(QStringLiteral("CNAE"));
+        emitente.CRT = codigo(StrToCRT, QStringLiteral("CRT"));
+    }
+    if (extrai(1, QStringLiteral("emit")) && extrai(2, QStringLiteral("enderEmit")))
+        endereco(NFe.Emit.EnderEmit);
+
+    if (extrai(1, QStringLiteral("avulsa"))) {
+        TAvulsa &a = NFe.Avulsa;
+        a.CNPJ = texto(QStringLiteral("CNPJ"));
+        a.xOrgao = texto(QStringLiteral("xOrgao"));
+        a.matr = texto(QStringLiteral("matr"));
+        a.xAgente = texto(QStringLiteral("xAgente"));
+        a.fone = texto(QStringLiteral("fone"));
+        a.UF = texto(QStringLiteral("UF"));
+        a.nDAR = texto(QStringLiteral("nDAR"));
+        a.dEmi = data(QStringLiteral("dEmi"));
+        a.vDAR = valor(QStringLiteral("vDAR"));
+        a.repEmi = texto(QStringLiteral("repEmi"));
+        a.dPag = data(QStringLiteral("dPag"));
+    }
+
+    if (!extrai(1, QStringLiteral("dest"))) {
+        NFe.Dest.indIEDest = inNaoContribuinte;
+        return;
+    }
+    TDest &dest = NFe.Dest;
+    const double v = NFe.infNFe.Versao();
+    dest.CNPJCPF = Leitor.rCampoCNPJCPF();
+    if (v >= 3.00)
+        dest.idEstrangeiro = texto(QStringLiteral("idEstrangeiro"));
+    dest.xNome = texto(QStringLiteral("xNome"));
+    if (v >= 3.00)
+        dest.indIEDest = codigo(StrToindIEDest, QStringLiteral("indIEDest"));
+    dest.IE = texto(QStringLiteral("IE"));
+    dest.ISUF = texto(QStringLiteral("ISUF"));
+    if (v >= 3.00)
+        dest.IM = texto(QStringLiteral("IM"));
+    dest.Email = texto(QStringLiteral("email"));
+    if (extrai(1, QStringLiteral("dest")) && extrai(2, QStringLiteral("enderDest")))
+        endereco(dest.EnderDest);
+}
+
+void TNFeR::lerLocais()
+{
+    const auto local = [this](TLocal &l) {
+        l.CNPJCPF = Leitor.rCampoCNPJCPF();
+        l.xNome = texto(QStringLiteral("xNome"));
+        l.xLgr = texto(QStringLiteral("xLgr"));
+        l.nro = texto(QStringLiteral("nro"));
+        l.xCpl = texto(QStringLiteral("xCpl"));
+        l.xBairro = texto(QStringLiteral("xBairro"));
+        l.cMun = inteiro(QStringLiteral("cMun"));
+        l.xMun = texto(QStringLiteral("xMun"));
+        l.UF = texto(QStringLiteral("UF"));
+        l.CEP = inteiro(QStringLiteral("CEP"));
+        l.cPais = inteiro(QStringLiteral("cPais"));
+        l.xPais = texto(QStringLiteral("xPais"));
+        l.fone = texto(QStringLiteral("fone"));
+        l.Email = texto(QStringLiteral("email"));
+        l.IE = texto(QStringLiteral("IE"));
+    };
+    if (extrai(1, QStringLiteral("retirada")))
+        local(NFe.Retirada);
+    if (extrai(1, QStringLiteral("entrega")))
+        local(NFe.Entrega);
+    NFe.autXML.Clear();
+    for (int n = 1; extrai(1, QStringLiteral("autXML"), n); ++n)
+        NFe.autXML.New()->CNPJCPF = Leitor.rCampoCNPJCPF();
+}
+
+// Items are located by their own start tags, each read from a text that holds only that item,
+// so that a group of one item is never taken from another.
+void TNFeR::lerItens()
+{
+    const QString S = Leitor.Arquivo;
+    NFe.Det.Clear();
+    const QString inicioItem = QStringLiteral("<det nItem=");
+    const qsizetype p = S.indexOf(inicioItem);
+    const qsizetype q = p < 0 ? -1 : S.indexOf(QLatin1String("<total"), p);
+    if (p < 0 || q < 0)
+        return;
+    QString D = S.mid(p, q - p);
+    D.remove(QLatin1String("\r\n"));
+    const auto proximo = [&]() {
+        const qsizetype a = D.indexOf(inicioItem);
+        if (a < 0)
+            return QString();
+        const qsizetype b = D.indexOf(QLatin1String("</det>"), a);
+        return b < 0 ? D.mid(a) : D.mid(a, b + 6 - a);
+    };
+    QString I = proximo();
+    while (I.contains(inicioItem)) {
+        Leitor.Arquivo = QLatin1String("Item ") + I;
+        const qsizetype a = I.indexOf(QLatin1String("nItem=")) + 7;
+        const QString N = I.mid(a, I.indexOf(m_aspas, a) - a);
+        inteiroOuErro(N, QStringLiteral("nItem"));
+        D.remove(D.indexOf(I), I.size());
+        I = proximo();
+        Leitor.rExtrai(1, QLatin1String("det nItem=") + m_aspas + N + m_aspas,
+                       QStringLiteral("det"));
+        TDetCollectionItem &det = *NFe.Det.New();
+        det.Prod.nItem = NFe.Det.Count();
+        det.infAdProd = texto(QStringLiteral("infAdProd"));
+        lerItem(det);
+    }
+    Leitor.Arquivo = S;
+}
+
+void TNFeR::lerItem(TDetCollectionItem &det)
+{
+    if (extrai(2, QStringLiteral("prod")))
+        lerProduto(det.Prod);
+    if (extrai(2, QStringLiteral("imposto")))
+        lerImposto(det);
+    if (extrai(2, QStringLiteral("impostoDevol"))) {
+        det.pDevol = valor(QStringLiteral("pDevol"));
+        if (extrai(3, QStringLiteral("IPI")))
+            det.vIPIDevol = valor(QStringLiteral("vIPIDevol"));
+    }
+}
+
+void TNFeR::lerProduto(TProd &p)
+{
+    const double v = NFe.infNFe.Versao();
+    p.cProd = texto(QStringLiteral("cProd"));
+    p.cEAN = texto(QStringLiteral("cEAN"));
+    p.xProd = texto(QStringLiteral("xProd"));
+    p.NCM = texto(QStringLiteral("NCM"));
+    p.CEST = texto(QStringLiteral("CEST"));
+    if (v >= 4.00) {
+        p.indEscala = codigo(StrToIndEscala, QStringLiteral("indEscala"));
+        p.CNPJFab = texto(QStringLiteral("CNPJFab"));
+        p.cBenef = texto(QStringLiteral("cBenef"));
+    }
+    p.EXTIPI = texto(QStringLiteral("EXTIPI"));
+    p.CFOP = bruto(QStringLiteral("CFOP"));
+    p.uCom = texto(QStringLiteral("uCom"));
+    p.qCom = valor(QStringLiteral("qCom"));
+    p.vUnCom = real(QStringLiteral("vUnCom"));
+    p.vProd = valor(QStringLiteral("vProd"));
+    p.cEANTrib = texto(QStringLiteral("cEANTrib"));
+    p.uTrib = texto(QStringLiteral("uTrib"));
+    p.qTrib = valor(QStringLiteral("qTrib"));
+    p.vUnTrib = real(QStringLiteral("vUnTrib"));
+    p.vFrete = valor(QStringLiteral("vFrete"));
+    p.vSeg = valor(QStringLiteral("vSeg"));
+    p.vDesc = valor(QStringLiteral("vDesc"));
+    p.vOutro = valor(QStringLiteral("vOutro"));
+    {
+        bool ok = false;
+        p.IndTot = StrToIndicadorTotal(
+            ok, QString::number(qint64(Leitor.rCampo(tcDe2, QStringLiteral("indTot")).toDouble())));
+    }
+    p.xPed = texto(QStringLiteral("xPed"));
+    p.nItemPed = texto(QStringLiteral("nItemPed"));
+    p.nRECOPI = texto(QStringLiteral("nRECOPI"));
+    p.nFCI = texto(QStringLiteral("nFCI"));
+
+    p.NVE.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("NVE"), n); ++n)
+        p.NVE.New()->NVE = texto(QStringLiteral("NVE"));
+
+    p.DI.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("DI"), n); ++n) {
+        TDICollectionItem &di = *p.DI.New();
+        di.nDi = texto(QStringLiteral("nDI"));
+        di.dDi = data(QStringLiteral("dDI"));
+        di.xLocDesemb = texto(QStringLiteral("xLocDesemb"));
+        di.UFDesemb = texto(QStringLiteral("UFDesemb"));
+        di.dDesemb = data(QStringLiteral("dDesemb"));
+        di.tpViaTransp = codigoInteiro(StrToTipoViaTransp, QStringLiteral("tpViaTransp"));
+        di.vAFRMM = valor(QStringLiteral("vAFRMM"));
+        di.tpIntermedio = codigoInteiro(StrToTipoIntermedio, QStringLiteral("tpIntermedio"));
+        di.CNPJ = Leitor.rCampoCNPJCPF();
+        di.UFTerceiro = texto(QStringLiteral("UFTerceiro"));
+        di.cExportador = texto(QStringLiteral("cExportador"));
+        di.adi.Clear();
+        for (int m = 1; extrai(4, QStringLiteral("adi"), m); ++m) {
+            TAdiCollectionItem &a = *di.adi.New();
+            a.nAdicao = inteiro(QStringLiteral("nAdicao"));
+            a.nSeqAdi = inteiro(QStringLiteral("nSeqAdic"));
+            a.cFabricante = texto(QStringLiteral("cFabricante"));
+            a.vDescDI = valor(QStringLiteral("vDescDI"));
+            a.nDraw = texto(QStringLiteral("nDraw"));
+        }
+    }
+
+    p.detExport.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("detExport"), n); ++n) {
+        TdetExportCollectionItem &e = *p.detExport.New();
+        e.nDraw = texto(QStringLiteral("nDraw"));
+        extrai(4, QStringLiteral("exportInd"));
+        e.nRE = texto(QStringLiteral("nRE"));
+        e.chNFe = texto(QStringLiteral("chNFe"));
+        e.qExport = valor(QStringLiteral("qExport"));
+    }
+
+    p.rastro.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("rastro"), n); ++n) {
+        TRastroCollectionItem &r = *p.rastro.New();
+        r.nLote = texto(QStringLiteral("nLote"));
+        r.qLote = valor(QStringLiteral("qLote"));
+        r.dFab = data(QStringLiteral("dFab"));
+        r.dVal = data(QStringLiteral("dVal"));
+        r.cAgreg = texto(QStringLiteral("cAgreg"));
+    }
+
+    if (extrai(3, QStringLiteral("veicProd"))) {
+        TveicProd &vp = p.veicProd;
+        vp.tpOP = codigo(StrToTipoOperacao, QStringLiteral("tpOp"));
+        vp.chassi = texto(QStringLiteral("chassi"));
+        vp.cCor = texto(QStringLiteral("cCor"));
+        vp.xCor = texto(QStringLiteral("xCor"));
+        vp.pot = texto(QStringLiteral("pot"));
+        vp.Cilin = texto(QStringLiteral("cilin"));
+        vp.pesoL = texto(QStringLiteral("pesoL"));
+        vp.pesoB = texto(QStringLiteral("pesoB"));
+        vp.nSerie = texto(QStringLiteral("nSerie"));
+        vp.tpComb = texto(QStringLiteral("tpComb"));
+        vp.nMotor = texto(QStringLiteral("nMotor"));
+        vp.CMT = texto(QStringLiteral("CMT"));
+        vp.dist = texto(QStringLiteral("dist"));
+        vp.anoMod = inteiro(QStringLiteral("anoMod"));
+        vp.anoFab = inteiro(QStringLiteral("anoFab"));
+        vp.tpPint = texto(QStringLiteral("tpPint"));
+        vp.tpVeic = inteiro(QStringLiteral("tpVeic"));
+        vp.espVeic = inteiro(QStringLiteral("espVeic"));
+        vp.VIN = texto(QStringLiteral("VIN"));
+        vp.condVeic = codigo(StrToCondicaoVeiculo, QStringLiteral("condVeic"));
+        vp.cMod = texto(QStringLiteral("cMod"));
+        vp.cCorDENATRAN = texto(QStringLiteral("cCorDENATRAN"));
+        vp.lota = inteiro(QStringLiteral("lota"));
+        vp.tpRest = inteiro(QStringLiteral("tpRest"));
+    }
+
+    p.med.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("med"), n); ++n) {
+        TmedCollectionItem &m = *p.med.New();
+        m.cProdANVISA = texto(QStringLiteral("cProdANVISA"));
+        m.xMotivoIsencao = texto(QStringLiteral("xMotivoIsencao"));
+        m.nLote = texto(QStringLiteral("nLote"));
+        m.qLote = valor(QStringLiteral("qLote"));
+        m.dFab = data(QStringLiteral("dFab"));
+        m.dVal = data(QStringLiteral("dVal"));
+        m.vPMC = valor(QStringLiteral("vPMC"));
+    }
+
+    p.arma.Clear();
+    for (int n = 1; extrai(3, QStringLiteral("arma"), n); ++n) {
+        TarmaCollectionItem &a = *p.arma.New();
+        a.tpArma = codigo(StrToTipoArma, QStringLiteral("tpArma"));
+        a.nSerie = texto(QStringLiteral("nSerie"));
+        a.nCano = texto(QStringLiteral("nCano"));
+        a.descr = texto(QStringLiteral("descr"));
+    }
+
+    if (extrai(3, QStringLiteral("comb"))) {
+        TComb &c = p.comb;
+        c.cProdANP = inteiro(QStringLiteral("cProdANP"));
+        c.pMixGN = valor(QStringLiteral("pMixGN"));
+        c.descANP = texto(QStringLiteral("descANP"));
+        c.pGLP = valor(QStringLiteral("pGLP"));
+        c.pGNn = valor(QStringLiteral("pGNn"));
+        c.pGNi = valor(QStringLiteral("pGNi"));
+        c.vPart = valor(QStringLiteral("vPart"));
+        c.CODIF = bruto(QStringLiteral("CODIF"));
+        c.qTemp = valor(QStringLiteral("qTemp"));
+        c.UFcons = texto(QStringLiteral("UFCons"));
+        c.ICMSCons.UFcons = texto(QStringLiteral("UFCons"));
+        if (extrai(4, QStringLiteral("CIDE"))) {
+            c.CIDE.qBCProd = valor(QStringLiteral("qBCProd"));
+            c.CIDE.vAliqProd = valor(QStringLiteral("vAliqProd"));
+            c.CIDE.vCIDE = valor(QStringLiteral("vCIDE"));
+        }
+        if (extrai(4, QStringLiteral("encerrante"))) {
+            c.encerrante.nBico = inteiro(QStringLiteral("nBico"));
+            c.encerrante.nBomba = inteiro(QStringLiteral("nBomba"));
+            c.encerrante.nTanque = inteiro(QStringLiteral("nTanque"));
+            c.encerrante.vEncIni = valor(QStringLiteral("vEncIni"));
+            c.encerrante.vEncFin = valor(QStringLiteral("vEncFin"));
+        }
+        if (extrai(4, QStringLiteral("ICMSComb"))) {
+            c.ICMS.vBCICMS = valor(QStringLiteral("vBCICMS"));
+            c.ICMS.vICMS = valor(QStringLiteral("vICMS"));
+            c.ICMS.vBCICMSST = valor(QStringLiteral("vBCICMSST"));
+            c.ICMS.vICMSST = valor(QStringLiteral("vICMSST"));
+        }
+        if (extrai(4, QStringLiteral("ICMSInter"))) {
+            c.ICMSInter.vBCICMSSTDest = valor(QStringLiteral("vBCICMSSTDest"));
+            c.ICMSInter.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
+        }
+        if (extrai(4, QStringLiteral("ICMSCons"))) {
+            c.ICMSCons.vBCICMSSTCons = valor(QStringLiteral("vBCICMSSTCons"));
+            c.ICMSCons.vICMSSTCons = valor(QStringLiteral("vICMSSTCons"));
+            c.ICMSCons.UFcons = texto(QStringLiteral("UFCons"));
+        }
+    }
+}
+
+void TNFeR::lerImposto(TDetCollectionItem &det)
+{
+    TImposto &imp = det.Imposto;
+    imp.vTotTrib = valor(QStringLiteral("vTotTrib"));
+    if (extrai(3, QStringLiteral("ICMS")))
+        lerICMS(imp.ICMS);
+    if (extrai(3, QStringLiteral("ICMSUFDest"))) {
+        TICMSUFDest &d = imp.ICMSUFDest;
+        d.vBCUFDest = valor(QStringLiteral("vBCUFDest"));
+        d.vBCFCPUFDest = valor(QStringLiteral("vBCFCPUFDest"));
+        d.pFCPUFDest = valor(QStringLiteral("pFCPUFDest"));
+        d.pICMSUFDest = valor(QStringLiteral("pICMSUFDest"));
+        d.pICMSInter = valor(QStringLiteral("pICMSInter"));
+        d.pICMSInterPart = valor(QStringLiteral("pICMSInterPart"));
+        d.vFCPUFDest = valor(QStringLiteral("vFCPUFDest"));
+        d.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
+        d.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
+    }
+    if (extrai(3, QStringLiteral("IPI"))) {
+        TIPI &ipi = imp.IPI;
+        ipi.clEnq = texto(QStringLiteral("clEnq"));
+        ipi.CNPJProd = texto(QStringLiteral("CNPJProd"));
+        ipi.cSelo = texto(QStringLiteral("cSelo"));
+        ipi.qSelo = inteiro(QStringLiteral("qSelo"));
+        ipi.cEnq = texto(QStringLiteral("cEnq"));
+        // Without a sub-group the situation follows the direction of the invoice.
+        ipi.CST = NFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
+        if (extrai(3, QStringLiteral("IPITrib"))) {
+            ipi.CST = codigo(StrToCstIpi, QStringLiteral("CST"));
+            ipi.vBC = valor(QStringLiteral("vBC"));
+            ipi.qUnid = valor(QStringLiteral("qUnid"));
+            ipi.vUnid = valor(QStringLiteral("vUnid"));
+            ipi.pIPI = valor(QStringLiteral("pIPI"));
+            ipi.vIPI = valor(QStringLiteral("vIPI"));
+        }
+        if (extrai(3, QStringLiteral("IPINT")))
+            ipi.CST = codigo(StrToCstIpi, QStringLiteral("CST"));
+    }
+    if (extrai(3, QStringLiteral("II"))) {
+        imp.II.vBc = valor(QStringLiteral("vBC"));
+        imp.II.vDespAdu = valor(QStringLiteral("vDespAdu"));
+        imp.II.vII = valor(QStringLiteral("vII"));
+        imp.II.vIOF = valor(QStringLiteral("vIOF"));
+    }
+    if (extrai(3, QStringLiteral("PIS"))) {
+        TPIS &p = imp.PIS;
+        p.CST = codigo(StrToCstPis, QStringLiteral("CST"));
+        p.vBC = valor(QStringLiteral("vBC"));
+        p.pPIS = valor(QStringLiteral("pPIS"));
+        p.vPIS = valor(QStringLiteral("vPIS"));
+        p.qBCProd = valor(QStringLiteral("qBCProd"));
+        p.vAliqProd = valor(QStringLiteral("vAliqProd"));
+    }
+    if (extrai(3, QStringLiteral("PISST"))) {
+        TPISST &p = imp.PISST;
+        p.vBc = valor(QStringLiteral("vBC"));
+        p.pPis = valor(QStringLiteral("pPIS"));
+        p.qBCProd = valor(QStringLiteral("qBCProd"));
+        p.vAliqProd = valor(QStringLiteral("vAliqProd"));
+        p.vPIS = valor(QStringLiteral("vPIS"));
+    }
+    if (extrai(3, QStringLiteral("COFINS"))) {
+        TCOFINS &c = imp.COFINS;
+        c.CST = codigo(StrToCstCofins, QStringLiteral("CST"));
+        c.vBC = valor(QStringLiteral("vBC"));
+        c.pCOFINS = valor(QStringLiteral("pCOFINS"));
+        c.qBCProd = valor(QStringLiteral("qBCProd"));
+        c.vAliqProd = valor(QStringLiteral("vAliqProd"));
+        c.vCOFINS = valor(QStringLiteral("vCOFINS"));
+    }
+    if (extrai(3, QStringLiteral("COFINSST"))) {
+        TCOFINSST &c = imp.COFINSST;
+        c.vBC = valor(QStringLiteral("vBC"));
+        c.pCOFINS = valor(QStringLiteral("pCOFINS"));
+        c.qBCProd = valor(QStringLiteral("qBCProd"));
+        c.vAliqProd = valor(QStringLiteral("vAliqProd"));
+        c.vCOFINS = valor(QStringLiteral("vCOFINS"));
+    }
+    if (extrai(3, QStringLiteral("ISSQN"))) {
+        TISSQN &s = imp.ISSQN;
+        s.vBC = valor(QStringLiteral("vBC"));
+        s.vAliq = valor(QStringLiteral("vAliq"));
+        s.vISSQN = valor(QStringLiteral("vISSQN"));
+        s.cMunFG = inteiro(QStringLiteral("cMunFG"));
+        s.cListServ = texto(QStringLiteral("cListServ"));
+        s.cSitTrib = codigo(StrToISSQNcSitTrib, QStringLiteral("cSitTrib"));
+        s.vDeducao = valor(QStringLiteral("vDeducao"));
+        s.vOutro = valor(QStringLiteral("vOutro"));
+        s.vDescIncond = valor(QStringLiteral("vDescIncond"));
+        s.vDescCond = valor(QStringLiteral("vDescCond"));
+        s.vISSRet = valor(QStringLiteral("vISSRet"));
+        s.indISS = codigo(StrToindISS, QStringLiteral("indISS"));
+        s.cServico = texto(QStringLiteral("cServico"));
+        s.cMun = inteiro(QStringLiteral("cMun"));
+        s.cPais = inteiro(QStringLiteral("cPais"));
+        s.nProcesso = texto(QStringLiteral("nProcesso"));
+        s.indIncentivo = codigo(StrToindIncentivo, QStringLiteral("indIncentivo"));
+    }
+}
+
+void TNFeR::lerICMS(TICMS &i)
+{
+    i.orig = codigo(StrToOrigemMercadoria, QStringLiteral("orig"));
+    i.CST = codigo(StrToCSTIcms, QStringLiteral("CST"));
+    i.CSOSN = codigoInteiro(StrToCSOSNIcms, QStringLiteral("CSOSN"));
+    i.modBC = codigo(StrToDeterminacaoBaseIcms, QStringLiteral("modBC"));
+    i.pRedBC = valor(QStringLiteral("pRedBC"));
+    i.vBC = valor(QStringLiteral("vBC"));
+    i.pICMS = valor(QStringLiteral("pICMS"));
+    i.vICMSOp = valor(QStringLiteral("vICMSOp"));
+    i.pDif = valor(QStringLiteral("pDif"));
+    i.vICMSDif = valor(QStringLiteral("vICMSDif"));
+    i.vICMS = valor(QStringLiteral("vICMS"));
+    i.vBCFCP = valor(QStringLiteral("vBCFCP"));
+    i.pFCP = valor(QStringLiteral("pFCP"));
+    i.vFCP = valor(QStringLiteral("vFCP"));
+    i.modBCST = codigo(StrToDeterminacaoBaseIcmsST, QStringLiteral("modBCST"));
+    i.pMVAST = valor(QStringLiteral("pMVAST"));
+    i.pRedBCST = valor(QStringLiteral("pRedBCST"));
+    i.vBCST = valor(QStringLiteral("vBCST"));
+    i.pICMSST = valor(QStringLiteral("pICMSST"));
+    i.vICMSST = valor(QStringLiteral("vICMSST"));
+    i.vBCFCPST = valor(QStringLiteral("vBCFCPST"));
+    i.pFCPST = valor(QStringLiteral("pFCPST"));
+    i.vFCPST = valor(QStringLiteral("vFCPST"));
+    i.UFST = texto(QStringLiteral("UFST"));
+    i.pBCOp = valor(QStringLiteral("pBCOp"));
+    i.vBCSTRet = valor(QStringLiteral("vBCSTRet"));
+    i.vICMSSTRet = valor(QStringLiteral("vICMSSTRet"));
+    i.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
+    i.vBCFCPSTRet = valor(QStringLiteral("vBCFCPSTRet"));
+    i.pFCPSTRet = valor(QStringLiteral("pFCPSTRet"));
+    i.vFCPSTRet = valor(QStringLiteral("vFCPSTRet"));
+    i.pST = valor(QStringLiteral("pST"));
+    i.motDesICMS = codigo(StrToMotivoDesoneracaoICMS, QStringLiteral("motDesICMS"));
+    i.pCredSN = valor(QStringLiteral("pCredSN"));
+    i.vCredICMSSN = valor(QStringLiteral("vCredICMSSN"));
+    i.vBCSTDest = valor(QStringLiteral("vBCSTDest"));
+    i.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
+    i.pRedBCEfet = valor(QStringLiteral("pRedBCEfet"));
+    i.vBCEfet = valor(QStringLiteral("vBCEfet"));
+    i.pICMSEfet = valor(QStringLiteral("pICMSEfet"));
+    i.vICMSEfet = valor(QStringLiteral("vICMSEfet"));
+    i.vICMSSubstituto = valor(QStringLiteral("vICMSSubstituto"));
+    // The partition and retained-ST values share their written codes with 10, 90, 41, 60:
+    // their group names tell them apart.
+    if (extrai(4, QStringLiteral("ICMSPart"))) {
+        if (i.CST == cst10)
+            i.CST = cstPart10;
+        else if (i.CST == cst90)
+            i.CST = cstPart90;
+    } else if (extrai(4, QStringLiteral("ICMSST"))) {
+        if (i.CST == cst41)
+            i.CST = cstRep41;
+        else if (i.CST == cst60)
+            i.CST = cstRep60;
+    }
+}
+
+void TNFeR::lerTotal()
+{
+    if (!extrai(1, QStringLiteral("total")))
+        return;
+    if (extrai(2, QStringLiteral("ICMSTot"))) {
+        TICMSTot &t = NFe.Total.ICMSTot;
+        t.vBC = valor(QStringLiteral("vBC"));
+        t.vICMS = valor(QStringLiteral("vICMS"));
+        t.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
+        t.vFCPUFDest = valor(QStringLiteral("vFCPUFDest"));
+        t.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
+        t.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
+        t.vFCP = valor(QStringLiteral("vFCP"));
+        t.vBCST = valor(QStringLiteral("vBCST"));
+        t.vST = valor(QStringLiteral("vST"));
+        t.vFCPST = valor(QStringLiteral("vFCPST"));
+        t.vFCPSTRet = valor(QStringLiteral("vFCPSTRet"));
+        t.vProd = valor(QStringLiteral("vProd"));
+        t.vFrete = valor(QStringLiteral("vFrete"));
+        t.vSeg = valor(QStringLiteral("vSeg"));
+        t.vDesc = valor(QStringLiteral("vDesc"));
+        t.vII = valor(QStringLiteral("vII"));
+        t.vIPI = valor(QStringLiteral("vIPI"));
+        t.vIPIDevol = valor(QStringLiteral("vIPIDevol"));
+        t.vPIS = valor(QStringLiteral("vPIS"));
+        t.vCOFINS = valor(QStringLiteral("vCOFINS"));
+        t.vOutro = valor(QStringLiteral("vOutro"));
+        t.vNF = valor(QStringLiteral("vNF"));
+        t.vTotTrib = valor(QStringLiteral("vTotTrib"));
+    }
+    if (extrai(2, QStringLiteral("ISSQNtot"))) {
+        TISSQNtot &t = NFe.Total.ISSQNtot;
+        t.vServ = valor(QStringLiteral("vServ"));
+        t.vBC = valor(QStringLiteral("vBC"));
+        t.vISS = valor(QStringLiteral("vISS"));
+        t.vPIS = valor(QStringLiteral("vPIS"));
+        t.vCOFINS = valor(QStringLiteral("vCOFINS"));
+        if (NFe.infNFe.Versao() >= 3.00) {
+            t.dCompet = data(QStringLiteral("dCompet"));
+            t.vDeducao = valor(QStringLiteral("vDeducao"));
+            t.vOutro = valor(QStringLiteral("vOutro"));
+            t.vDescIncond = valor(QStringLiteral("vDescIncond"));
+            t.vDescCond = valor(QStringLiteral("vDescCond"));
+            t.vISSRet = valor(QStringLiteral("vISSRet"));
+            t.cRegTrib = codigo(StrToRegTribISSQN, QStringLiteral("cRegTrib"));
+        }
+    }
+    if (extrai(2, QStringLiteral("retTrib"))) {
+        TretTrib &r = NFe.Total.retTrib;
+        r.vRetPIS = valor(QStringLiteral("vRetPIS"));
+        r.vRetCOFINS = valor(QStringLiteral("vRetCOFINS"));
+        r.vRetCSLL = valor(QStringLiteral("vRetCSLL"));
+        r.vBCIRRF = valor(QStringLiteral("vBCIRRF"));
+        r.vIRRF = valor(QStringLiteral("vIRRF"));
+        r.vBCRetPrev = valor(QStringLiteral("vBCRetPrev"));
+        r.vRetPrev = valor(QStringLiteral("vRetPrev"));
+    }
+}
+
+void TNFeR::lerTransporte()
+{
+    if (!extrai(1, QStringLiteral("transp")))
+        return;
+    TTransp &t = NFe.Transp;
+    t.modFrete = codigo(StrToModalidadeFrete, QStringLiteral("modFrete"));
+    t.vagao = texto(QStringLiteral("vagao"));
+    t.balsa = texto(QStringLiteral("balsa"));
+    if (extrai(2, QStringLiteral("transporta"))) {
+        TTransporta &c = t.Transporta;
+        c.CNPJCPF = Leitor.rCampoCNPJCPF();
+        c.xNome = texto(QStringLiteral("xNome"));
+        c.IE = texto(QStringLiteral("IE"));
+        c.xEnder = texto(QStringLiteral("xEnder"));
+        c.xMun = texto(QStringLiteral("xMun"));
+        c.UF = texto(QStringLiteral("UF"));
+    }
+    if (extrai(2, QStringLiteral("retTransp"))) {
+        TretTransp &r = t.retTransp;
+        r.vServ = valor(QStringLiteral("vServ"));
+        r.vBCRet = valor(QStringLiteral("vBCRet"));
+        r.pICMSRet = valor(QStringLiteral("pICMSRet"));
+        r.vICMSRet = valor(QStringLiteral("vICMSRet"));
+        r.CFOP = bruto(QStringLiteral("CFOP"));
+        r.cMunFG = inteiroOuErro(texto(QStringLiteral("cMunFG")), QStringLiteral("cMunFG"));
+    }
+    if (extrai(2, QStringLiteral("veicTransp"))) {
+        t.veicTransp.placa = texto(QStringLiteral("placa"));
+        t.veicTransp.UF = texto(QStringLiteral("UF"));
+        t.veicTransp.RNTC = texto(QStringLiteral("RNTC"));
+    }
+    t.Reboque.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("reboque"), n); ++n) {
+        TreboqueCollectionItem &r = *t.Reboque.New();
+        r.placa = texto(QStringLiteral("placa"));
+        r.UF = texto(QStringLiteral("UF"));
+        r.RNTC = texto(QStringLiteral("RNTC"));
+    }
+    t.Vol.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("vol"), n); ++n) {
+        TVolCollectionItem &v = *t.Vol.New();
+        v.qVol = inteiro(QStringLiteral("qVol"));
+        v.esp = texto(QStringLiteral("esp"));
+        v.marca = texto(QStringLiteral("marca"));
+        v.nVol = texto(QStringLiteral("nVol"));
+        v.pesoL = valor(QStringLiteral("pesoL"));
+        v.pesoB = valor(QStringLiteral("pesoB"));
+        for (int m = 1; extrai(3, QStringLiteral("lacres"), m); ++m)
+            v.Lacres.New()->nLacre = texto(QStringLiteral("nLacre"));
+    }
+}
+
+void TNFeR::lerCobranca()
+{
+    if (!extrai(1, QStringLiteral("cobr")))
+        return;
+    TCobr &c = NFe.Cobr;
+    if (extrai(1, QStringLiteral("fat"))) {
+        c.Fat.nFat = texto(QStringLiteral("nFat"));
+        c.Fat.vOrig = valor(QStringLiteral("vOrig"));
+        c.Fat.vDesc = valor(QStringLiteral("vDesc"));
+        c.Fat.vLiq = valor(QStringLiteral("vLiq"));
+    }
+    c.Dup.Clear();
+    for (int n = 1; extrai(1, QStringLiteral("dup"), n); ++n) {
+        TDupCollectionItem &d = *c.Dup.New();
+        d.nDup = texto(QStringLiteral("nDup"));
+        d.dVenc = data(QStringLiteral("dVenc"));
+        d.vDup = valor(QStringLiteral("vDup"));
+    }
+}
+
+void TNFeR::lerPagamentos()
+{
+    const double v = NFe.infNFe.Versao();
+    if (v < 3.00)
+        return;
+    TpagCollection &lista = NFe.pag;
+    lista.Clear();
+    if (v >= 4.00 && extrai(1, QStringLiteral("pag")))
+        lista.vTroco = valor(QStringLiteral("vTroco"));
+    const QString grupo = v >= 4.00 ? QStringLiteral("detPag") : QStringLiteral("pag");
+    for (int n = 1; extrai(1, grupo, n); ++n) {
+        TpagCollectionItem &p = *lista.New();
+        p.indPag = codigo(StrToIndicadorPagamento, QStringLiteral("indPag"));
+        p.tPag = codigo(StrToFormaPagamento, QStringLiteral("tPag"));
+        p.vPag = valor(QStringLiteral("vPag"));
+        if (extrai(2, QStringLiteral("card"))) {
+            p.tpIntegra = codigo(StrTotpIntegra, QStringLiteral("tpIntegra"));
+            p.CNPJ = texto(QStringLiteral("CNPJ"));
+            p.tBand = codigo(StrToBandeiraCartao, QStringLiteral("tBand"));
+            p.cAut = texto(QStringLiteral("cAut"));
+        }
+    }
+}
+
+void TNFeR::lerInfAdic()
+{
+    if (!extrai(1, QStringLiteral("infAdic")))
+        return;
+    TInfAdic &i = NFe.InfAdic;
+    i.infAdFisco = texto(QStringLiteral("infAdFisco"));
+    i.infCpl = texto(QStringLiteral("infCpl"));
+    i.obsCont.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("obsCont"), n); ++n) {
+        TobsContCollectionItem &o = *i.obsCont.New();
+        o.xCampo = Leitor.rAtributo(QStringLiteral("xCampo")).toString();
+        o.xTexto = texto(QStringLiteral("xTexto"));
+    }
+    i.obsFisco.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("obsFisco"), n); ++n) {
+        TobsFiscoCollectionItem &o = *i.obsFisco.New();
+        o.xCampo = Leitor.rAtributo(QStringLiteral("xCampo")).toString();
+        o.xTexto = texto(QStringLiteral("xTexto"));
+    }
+    i.procRef.Clear();
+    for (int n = 1; extrai(2, QStringLiteral("procRef"), n); ++n) {
+        TprocRefCollectionItem &p = *i.procRef.New();
+        p.nProc = texto(QStringLiteral("nProc"));
+        p.indProc = codigo(StrToIndicadorProcesso, QStringLiteral("indProc"));
+    }
+}
+
+void TNFeR::lerOutrosGrupos()
+{
+    if (extrai(1, QStringLiteral("exporta"))) {
+        TExporta &e = NFe.exporta;
+        e.UFembarq = texto(QStringLiteral("UFEmbarq"));
+        e.xLocEmbarq = texto(QStringLiteral("xLocEmbarq"));
+        e.UFSaidaPais = texto(QStringLiteral("UFSaidaPais"));
+        e.xLocExporta = texto(QStringLiteral("xLocExporta"));
+        e.xLocDespacho = texto(QStringLiteral("xLocDespacho"));
+    }
+    if (extrai(1, QStringLiteral("compra"))) {
+        NFe.compra.xNEmp = texto(QStringLiteral("xNEmp"));
+        NFe.compra.xPed = texto(QStringLiteral("xPed"));
+        NFe.compra.xCont = texto(QStringLiteral("xCont"));
+    }
+    if (extrai(1, QStringLiteral("cana"))) {
+        TCana &c = NFe.cana;
+        c.safra = texto(QStringLiteral("safra"));
+        c.ref = texto(QStringLiteral("ref"));
+        c.qTotMes = real(QStringLiteral("qTotMes"));
+        c.qTotAnt = real(QStringLiteral("qTotAnt"));
+        c.qTotGer = real(QStringLiteral("qTotGer"));
+        c.vFor = valor(QStringLiteral("vFor"));
+        c.vTotDed = valor(QStringLiteral("vTotDed"));
+        c.vLiqFor = valor(QStringLiteral("vLiqFor"));
+        c.fordia.Clear();
+        for (int n = 1; extrai(2, QStringLiteral("forDia"), n); ++n) {
+            TForDiaCollectionItem &f = *c.fordia.New();
+            f.dia = inteiroOuErro(Leitor.rAtributo(QStringLiteral("dia")).toString(),
+                                  QStringLiteral("dia"));
+            f.qtde = valor(QStringLiteral("qtde"));
+        }
+        c.deduc.Clear();
+        for (int n = 1; extrai(2, QStringLiteral("deduc"), n); ++n) {
+            TDeducCollectionItem &d = *c.deduc.New();
+            d.xDed = texto(QStringLiteral("xDed"));
+            d.vDed = valor(QStringLiteral("vDed"));
+        }
+    }
+    if (extrai(1, QStringLiteral("infRespTec"))) {
+        TinfRespTec &r = NFe.infRespTec;
+        r.CNPJ = texto(QStringLiteral("CNPJ"));
+        r.xContato = texto(QStringLiteral("xContato"));
+        r.email = texto(QStringLiteral("email"));
+        r.fone = texto(QStringLiteral("fone"));
+        r.idCSRT = inteiro(QStringLiteral("idCSRT"));
+        r.hashCSRT = texto(QStringLiteral("hashCSRT"));
+    }
+}
+
+void TNFeR::lerAssinaturaEProtocolo()
+{
+    Leitor.Grupo = Leitor.Arquivo;
+    TSignature &s = NFe.signature;
+    s.URI = Leitor.rAtributo(QStringLiteral("Reference URI=")).toString();
+    s.DigestValue = texto(QStringLiteral("DigestValue"));
+    s.SignatureValue = texto(QStringLiteral("SignatureValue"));
+    s.X509Certificate = texto(QStringLiteral("X509Certificate"));
+
+    if (extrai(1, QStringLiteral("infNFeSupl"))) {
+        NFe.infNFeSupl.qrCode = semCData(bruto(QStringLiteral("qrCode")));
+        NFe.infNFeSupl.urlChave = texto(QStringLiteral("urlChave"));
+    }
+    if (extrai(1, QStringLiteral("protNFe"))) {
+        TProcNFe &p = NFe.procNFe;
+        p.tpAmb = codigo(StrToTipoAmbiente, QStringLiteral("tpAmb"));
+        p.verAplic = texto(QStringLiteral("verAplic"));
+        p.chNFe = texto(QStringLiteral("chNFe"));
+        p.dhRecbto = dataHora(QStringLiteral("dhRecbto"));
+        p.nProt = texto(QStringLiteral("nProt"));
+        p.digVal = texto(QStringLiteral("digVal"));
+        p.cStat = inteiro(QStringLiteral("cStat"));
+        p.xMotivo = texto(QStringLiteral("xMotivo"));
+        p.cMsg = inteiro(QStringLiteral("cMsg"));
+        p.xMsg = texto(QStringLiteral("xMsg"));
+    }
+}
