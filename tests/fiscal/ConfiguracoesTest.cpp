@@ -118,6 +118,20 @@ TEST(Configuracoes, SettersNormaliseInsteadOfRefusing)
 
     EXPECT_TRUE(dfeError([&] { conf.LerParams(QStringLiteral("/nao/existe.ini")); })
                     .startsWith(QStringLiteral("Arquivo de Parâmetro não encontrado: ")));
+
+    // The service table comes from the configured file when there is one.
+    QTemporaryDir dir;
+    const QString servicos = dir.filePath(QStringLiteral("servicos.ini"));
+    QFile arquivo(servicos);
+    ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[NFe_SP_P]\r\nNfeStatusServico_4.00=https://nfe.fazenda.sp.gov.br/ws\r\n");
+    arquivo.close();
+    conf.Arquivos().SetIniServicos(servicos);
+    conf.WebServices().LerParams();
+    EXPECT_EQ(conf.WebServices().Params(),
+              QStringList({QStringLiteral("[NFe_SP_P]"),
+                           QStringLiteral("NfeStatusServico_4.00="
+                                          "https://nfe.fazenda.sp.gov.br/ws")}));
 }
 
 TEST(Configuracoes, TheCertificateAndConnectionSettingsReachTheFacade)

@@ -293,6 +293,30 @@ void TWebServicesConf::SetArquivoCAs(const QString &value)
         ssl->SetArquivoCAs(value);
 }
 
+QString TWebServicesConf::LerParamsArquivo()
+{
+    const QString arquivo = FConfiguracoes->Arquivos().IniServicos();
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return QString();
+    return FiscalText::readTextFile(arquivo);
+}
+
+QString TWebServicesConf::LerParamsRecurso()
+{
+    QFile recurso(QLatin1String(":/") + ResourceName);
+    if (!recurso.open(QIODevice::ReadOnly))
+        throw ETucaDFeException(QStringLiteral("Recurso não encontrado: ") + ResourceName);
+    return QString::fromUtf8(recurso.readAll());
+}
+
+void TWebServicesConf::LerParams()
+{
+    QString texto = LerParamsArquivo();
+    if (texto.isEmpty())
+        texto = LerParamsRecurso();
+    FParams = FiscalText::splitLines(texto);
+}
+
 void TWebServicesConf::Assign(const TWebServicesConf &Source)
 {
     ResourceName = Source.ResourceName;

@@ -94,6 +94,14 @@ public:
     virtual void Assign(const TWebServicesConf &Source);
     virtual void GravarIni(IniFile &AIni) const;
     virtual void LerIni(const IniFile &AIni);
+    // Fills Params with the service address table: the file named by the configuration's
+    // IniServicos when it exists, else the table built into the program (the resource
+    // ":/" + ResourceName); raises when neither exists.
+    virtual void LerParams();
+    // The text of the IniServicos file; empty when there is none.
+    virtual QString LerParamsArquivo();
+    // The text of the built-in table.
+    virtual QString LerParamsRecurso();
 
     // Only the 27 state abbreviations (upper case) are taken; anything else is ignored.
     QString UF() const { return FUF; }
