@@ -1,5 +1,6 @@
 #include "SecurityTestSupport.h"
 
+#include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/dfe/ConfiguracoesNFe.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "platform/os/IniFile.h"
@@ -267,6 +268,30 @@ TEST(Configuracoes, WithoutAnIniKeyTheCertificateIsNotWrittenAndMissingKeysKeepV
     EXPECT_EQ(c.WebServices().ProxyPass(), QString());
     EXPECT_TRUE(c.Certificados().DadosPFX().isEmpty());
     EXPECT_TRUE(c.Certificados().Senha().isEmpty());
+}
+
+TEST(Configuracoes, SecretsWrittenByEarlierInstallationsAreRead)
+{
+    // The keyed scramble: exclusive-or with the key, except where a byte equals its key
+    // byte. Settings files written before depend on it.
+    EXPECT_EQ(StrCrypt(QByteArray("abc\x01"), "bx"), QByteArray("\x03\x1a\x01y"));
+    EXPECT_EQ(StrCrypt("bb", "b"), QByteArray("bb"));
+
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(QStringLiteral("antigo.ini"));
+    QFile ini(arquivo);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[DFe]\r\nProxy.Host=proxy.local\r\nProxy.Pass=AxcIChxKAw==\r\n"
+              "Senha=EA0PHgRSWlI=\r\n");
+    ini.close();
+    // Without an ini key the proxy password is scrambled with the proxy's host.
+    TConfiguracoesNFe semChave;
+    semChave.LerIni(IniFile(arquivo));
+    EXPECT_EQ(semChave.WebServices().ProxyPass(), QStringLiteral("segredo"));
+    TConfiguracoesNFe comChave;
+    comChave.ChaveCryptINI = "chave";
+    comChave.LerIni(IniFile(arquivo));
+    EXPECT_EQ(comChave.Certificados().Senha(), QByteArray(TestPki::kSenha));
 }
 
 TEST(Configuracoes, DocumentFoldersFollowTheSeparationSettings)
