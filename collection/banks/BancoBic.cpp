@@ -146,7 +146,9 @@ const Field<D> kDetalhe1[] = {
     {336, 15, A, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
     {351, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
     {353, 1, A, "Código da multa",
-     [](const D &d) { return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3"); }},
+     [](const D &d) {
+         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("3");
+     }},
     {354, 6, A, "Data da multa",
      [](const D &d) { return date(d.t.Vencimento().addDays(1), "ddmmyy"); }},
     {360, 13, N, "Percentual de multa",
@@ -238,15 +240,14 @@ QString TTucaBancoBic::MontarCodigoBarras(const TTucaTitulo &titulo)
 {
     const TTucaCedente &c = cedente();
     const QString where = recordOf(titulo);
-    const QString campoLivre = LayoutRules::digitsField(c.Agencia(), 4, QStringLiteral("Agência"),
-                                                        where)
-                               + zeroPad(titulo.Carteira(), 2, QStringLiteral("Carteira"), where)
-                               + payeePart(titulo)
-                               + zeroPad(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"),
-                                         where)
-                               + LayoutRules::digitsField(c.Conta(), 7, QStringLiteral("Conta"),
-                                                          where)
-                               + QStringLiteral("0");
+    const QString agencia =
+        LayoutRules::digitsField(c.Agencia(), 4, QStringLiteral("Agência"), where);
+    const QString carteira = zeroPad(titulo.Carteira(), 2, QStringLiteral("Carteira"), where);
+    const QString nossoNumero =
+        zeroPad(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"), where);
+    const QString conta = LayoutRules::digitsField(c.Conta(), 7, QStringLiteral("Conta"), where);
+    const QString campoLivre =
+        agencia + carteira + payeePart(titulo) + nossoNumero + conta + QStringLiteral("0");
     return barcodeWithCheckDigit(
         QString::number(Numero).rightJustified(3, '0') + QStringLiteral("9")
         + CalcularFatorVencimento(titulo.Vencimento())
@@ -287,8 +288,9 @@ void TTucaBancoBic::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     // A title the bank numbers itself goes without the file's check digit.
     const bool bancoNumera =
         c.ResponEmissao != TTucaResponEmissao::tbCliEmite && titulo.NossoNumero().isEmpty();
-    d.nossoNumero = titulo.NossoNumero()
-                    + (bancoNumera ? QStringLiteral("0") : CalcularDigitoVerificadorArquivo(titulo));
+    d.nossoNumero =
+        titulo.NossoNumero()
+        + (bancoNumera ? QStringLiteral("0") : CalcularDigitoVerificadorArquivo(titulo));
 
     // The file has one position for the carteira: "4" stands for carteira 09, and another
     // carteira goes as its own one digit; a carteira that needs two digits has no code here.
@@ -323,7 +325,8 @@ void TTucaBancoBic::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
 
     const QString avalista = titulo.Sacado.Avalista().trimmed();
     if (!avalista.isEmpty())
-        d.tipoAvalista = digits(avalista).size() == 14 ? QStringLiteral("02") : QStringLiteral("01");
+        d.tipoAvalista =
+            digits(avalista).size() == 14 ? QStringLiteral("02") : QStringLiteral("01");
 
     d.sequencia = int(aRemessa.size()) + 1;
     const QString registro1 = buildRecord<D>(kDetalhe1, d, 400, where);

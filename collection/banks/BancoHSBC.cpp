@@ -275,12 +275,12 @@ QString TTucaBancoHSBC::MontarCodigoBarras(const TTucaTitulo &titulo)
     const QString nossoNumero = MontarCampoNossoNumero(titulo);
     QString campoLivre;
     if (isCSB(titulo)) {
+        const QString digitoConta =
+            LayoutRules::digitsField(c.ContaDigito, 2, QStringLiteral("Dígito da conta"), where);
         campoLivre = zeroPad(nossoNumero, 11, QStringLiteral("Nosso número"), where)
                      + LayoutRules::digitsField(c.Agencia(), 4, QStringLiteral("Agência"), where)
                      + LayoutRules::digitsField(c.Conta(), 5, QStringLiteral("Conta"), where)
-                     + LayoutRules::digitsField(c.ContaDigito, 2, QStringLiteral("Dígito da conta"),
-                                                where)
-                     + QStringLiteral("001");
+                     + digitoConta + QStringLiteral("001");
     } else {
         campoLivre = zeroPad(c.CodigoCedente.trimmed(), 7, QStringLiteral("Código do cedente"),
                              where)

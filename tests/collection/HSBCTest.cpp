@@ -334,7 +334,8 @@ TEST_F(HSBC, Cnab400ReturnOfAnotherPayeeOrADamagedLineIsRefusedWhole)
               QStringLiteral("Conta do arquivo inválido\r\rInformado = 54321\rEsperado = 12345"));
     c.setConta(QStringLiteral("12345"));
     c.setCNPJCPF(QStringLiteral("11.444.777/0001-61"));
-    EXPECT_EQ(ler(detalheCSB(QStringLiteral("02"))), QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+    EXPECT_EQ(ler(detalheCSB(QStringLiteral("02"))),
+              QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     c.setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
 
     EXPECT_EQ(errorOf([&] {
@@ -380,7 +381,8 @@ TEST_F(HSBC, Cnab240ReturnReadsSegmentsTAndU)
                              .at(1, QStringLiteral("39900011R"))
                              .at(18, QStringLiteral("2011222333000181"))
                              .at(200, QStringLiteral("07032025"));
-    const QString uSolto = RecordText(240).at(1, QStringLiteral("39900013")).at(14, QStringLiteral("U"));
+    const QString uSolto =
+        RecordText(240).at(1, QStringLiteral("39900013")).at(14, QStringLiteral("U"));
     const QString t = RecordText(240)
                           .at(1, QStringLiteral("39900013"))
                           .at(9, QStringLiteral("00001T 06"))

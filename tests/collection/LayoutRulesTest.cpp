@@ -48,7 +48,8 @@ TEST(LayoutRules, FieldValuesAreFilledButNeverCut)
                                  QStringLiteral("título 7"));
         FAIL() << "a six-digit agency fitted four positions";
     } catch (const Error &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Agência\""))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("\"Agência\"")))
+            << e.message().toStdString();
         EXPECT_TRUE(e.message().contains(QStringLiteral("título 7"))) << e.message().toStdString();
     }
     EXPECT_EQ(LayoutRules::withoutLeadingZeros(QStringLiteral("000120")), QStringLiteral("120"));
