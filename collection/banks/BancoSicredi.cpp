@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <array>
 
 using namespace Cnab;
 
@@ -126,7 +127,7 @@ const Field<Header400> kHeader400[] = {
 };
 
 // Type 1 up to the payer's CEP; the rest differs between collection types A and C.
-const Field<D> kRegistro1[] = {
+constexpr Field<D> kRegistro1[] = {
     {1, 1, Lit, "1"},
     {2, 1, A, "Tipo de cobrança", [](const D &d) { return d.tipo(); }},
     {3, 1, A, "Tipo de carteira", [](const D &d) { return d.soA(QStringLiteral("A")); }},
@@ -182,7 +183,8 @@ const Field<D> kRegistro1[] = {
      }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return d.soA(cents(d.t.ValorAbatimento)); }},
+    {206, 13, N, "Valor do abatimento",
+     [](const D &d) { return d.soA(cents(d.t.ValorAbatimento)); }},
     {219, 1, A, "Tipo de pessoa do pagador",
      [](const D &d) {
          return digits(d.p().CNPJCPF).size() > 11 ? QStringLiteral("2") : QStringLiteral("1");
@@ -197,20 +199,34 @@ const Field<D> kRegistro1[] = {
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.p().CEP); }},
 };
 
-const Field<D> kRegistro1FimA[] = {
+constexpr Field<D> kRegistro1FimA[] = {
     {335, 5, Lit, "00000"},
     {340, 14, A, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
     {354, 41, A, "Sacador/avalista", [](const D &d) { return removeAccents(d.p().Avalista()); }},
     {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
 };
 
-const Field<D> kRegistro1FimC[] = {
+constexpr Field<D> kRegistro1FimC[] = {
     {335, 25, A, "Cidade do pagador", [](const D &d) { return removeAccents(d.p().Cidade); }},
     {360, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {362, 5, Lit, "00000"},
     {367, 28, A},
     {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
 };
+
+// A record layout made of a common part and the part of one collection type.
+template <size_t N, size_t M>
+constexpr std::array<Field<D>, N + M> juntar(const Field<D> (&a)[N], const Field<D> (&b)[M])
+{
+    std::array<Field<D>, N + M> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = a[i];
+    for (size_t i = 0; i < M; ++i)
+        out[N + i] = b[i];
+    return out;
+}
+constexpr auto kRegistro1A = juntar(kRegistro1, kRegistro1FimA);
+constexpr auto kRegistro1C = juntar(kRegistro1, kRegistro1FimC);
 
 // Four informative lines of the boleto.
 const Field<D> kRegistro5E[] = {
@@ -221,7 +237,8 @@ const Field<D> kRegistro5E[] = {
          return d.tipoA ? d.t.NumeroDocumento : d.nossoNumero.rightJustified(10, '0');
      }},
     {18, 1, A},
-    {19, 1, A, "Tipo", [](const D &d) { return d.informativo == 0 ? d.tipo() : QStringLiteral("A"); }},
+    {19, 1, A, "Tipo",
+     [](const D &d) { return d.informativo == 0 ? d.tipo() : QStringLiteral("A"); }},
     {20, 2, A, "Linha", [](const D &d) { return d.linhaNumero(0); }},
     {22, 80, A, "Informativo", [](const D &d) { return d.linha(0); }},
     {102, 2, A, "Linha", [](const D &d) { return d.linhaNumero(1); }},
@@ -248,7 +265,8 @@ const Field<D> kRegistro6[] = {
          return removeAccents(a.Logradouro + ',' + a.Numero + ',' + a.Bairro + ','
                               + a.Complemento);
      }},
-    {132, 20, A, "Cidade do sacador/avalista", [](const D &d) { return removeAccents(d.a().Cidade); }},
+    {132, 20, A, "Cidade do sacador/avalista",
+     [](const D &d) { return removeAccents(d.a().Cidade); }},
     {152, 8, A, "CEP do sacador/avalista", [](const D &d) { return digits(d.a().CEP); }},
     {160, 2, A, "UF do sacador/avalista", [](const D &d) { return d.a().UF; }},
     {162, 233, A},
@@ -267,22 +285,6 @@ const Field<Trailer400> kTrailer400[] = {
     {11, 384, A},
     {395, 6, N, "Sequencial", [](const Trailer400 &t) { return QString::number(t.sequencia); }},
 };
-
-// One record from several tables of fields that follow each other.
-QString buildParts(std::initializer_list<std::span<const Field<D>>> parts, const D &d,
-                   const QString &where)
-{
-    RecordBuilder b(400, where);
-    for (const std::span<const Field<D>> &part : parts) {
-        for (const Field<D> &f : part) {
-            const QString v = f.fill == Lit  ? QString::fromUtf8(f.label)
-                              : f.value     ? f.value(d)
-                                            : QString();
-            b.put(f.start, f.width, f.fill, f.label, v);
-        }
-    }
-    return b.finish();
-}
 
 bool preenchido(const QString &text)
 {
@@ -427,22 +429,21 @@ void TTucaBancoSicredi::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.desconto = TipoDescontoToString(titulo.TipoDesconto);
 
     QStringList records;
-    const auto add = [&](std::initializer_list<std::span<const Field<D>>> parts) {
+    const auto add = [&](std::span<const Field<D>> layout) {
         d.sequencia = int(aRemessa.size() + records.size()) + 1;
-        records << upperAscii(buildParts(parts, d, where));
+        records << upperAscii(buildRecord<D>(layout, d, 400, where));
     };
-    add({kRegistro1, d.tipoA ? std::span<const Field<D>>(kRegistro1FimA)
-                             : std::span<const Field<D>>(kRegistro1FimC)});
+    add(d.tipoA ? std::span<const Field<D>>(kRegistro1A) : std::span<const Field<D>>(kRegistro1C));
     // Up to eight informative lines, four to a record.
     const int informativos = int(titulo.Informativo.size());
     for (int base = 0; base < 8 && base < informativos; base += 4) {
         d.informativo = base;
-        add({kRegistro5E});
+        add(kRegistro5E);
     }
     const TTucaSacadoAvalista &a = titulo.Sacado.SacadoAvalista;
     if (preenchido(a.NomeAvalista) && preenchido(a.CNPJCPF) && preenchido(a.Logradouro)
         && preenchido(a.CEP) && preenchido(a.UF) && preenchido(a.Cidade)) {
-        add({kRegistro6});
+        add(kRegistro6);
     }
     aRemessa << records;
 }

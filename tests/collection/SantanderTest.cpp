@@ -118,13 +118,14 @@ protected:
             .at(158, QStringLiteral("000042"));
     }
 
+    // A T segment: the nosso número with its digit, carteira 5, document 000123.
     static QString segmentoT(const QString &ocorrencia, const QString &nossoNumero,
                              const QString &motivos = QString())
     {
         return RecordText(240)
             .at(1, QStringLiteral("03300013"))
             .at(9, QStringLiteral("00001T ") + ocorrencia)
-            .at(41, nossoNumero + QStringLiteral("5") + QStringLiteral("000123")) // with carteira
+            .at(41, nossoNumero + QStringLiteral("5") + QStringLiteral("000123"))
             .at(70, QStringLiteral("10032025000000000015000"))
             .at(101, QStringLiteral("SEU123"))
             .at(128, QStringLiteral("1    12345678909Jose da Silva"))

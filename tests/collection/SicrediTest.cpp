@@ -237,7 +237,8 @@ TEST_F(Sicredi, RemittanceFilesAreNamedByPayeeMonthAndDayTenADay)
               QStringLiteral("Número máximo de 10 arquivos de remessa alcançado"));
 
     boleto.NomeArqRemessa = QStringLiteral("minha.rem");
-    EXPECT_EQ(boleto.Banco()->CalcularNomeArquivoRemessa(), dir.filePath(QStringLiteral("minha.rem")));
+    EXPECT_EQ(boleto.Banco()->CalcularNomeArquivoRemessa(),
+              dir.filePath(QStringLiteral("minha.rem")));
 }
 
 TEST_F(Sicredi, ThreeTitlesGiveTheCnab400RemittanceByteForByte)
@@ -466,7 +467,8 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
     EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"A4", "48", "7"}));
     EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
-              (QStringList{"A4 - Sacado DDA", "48 - CEP inválido", "07 - Agência/conta/DV inválido"}));
+              (QStringList{"A4 - Sacado DDA", "48 - CEP inválido",
+                           "07 - Agência/conta/DV inválido"}));
     // Followed by another T segment: no amounts or dates of its own.
     EXPECT_EQ(recusado.ValorPago, Currency());
     EXPECT_FALSE(recusado.DataOcorrencia.isValid());
