@@ -280,6 +280,11 @@ TEST_F(Sicredi, Cnab400TypeCRecordLeavesOutRegistrationProtestAndRebate)
 
     boleto.Cedente()->Modalidade.clear(); // empty is a type A record
     EXPECT_EQ(registros400(t).first().left(4), QStringLiteral("1AAA"));
+
+    // Interest code 1 is not one of the bank's letters: the record says A, the title keeps 1.
+    t.setCodigoMora(QStringLiteral("1"));
+    EXPECT_EQ(registros400(t).first().mid(18, 1), QStringLiteral("A"));
+    EXPECT_EQ(t.CodigoMora(), QStringLiteral("1"));
 }
 
 TEST_F(Sicredi, Cnab400ProtestNeedsThreeDaysAndInformativeLinesStopAtEight)
@@ -478,6 +483,15 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_EQ(ultimo.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
     EXPECT_EQ(ultimo.ValorPago, Currency());
     EXPECT_FALSE(ultimo.DataOcorrencia.isValid());
+
+    // A cut line fails the whole reading, naming the line.
+    EXPECT_EQ(errorOf([&] {
+                  lerRetorno({cnab240Header(), lote, segmentoT(QStringLiteral("06")).left(150),
+                              RecordText(240)});
+              }),
+              QStringLiteral("Linha 3 do arquivo de retorno: a linha tem 150 caracteres e "
+                             "termina antes da posição 188."));
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
 
     boleto.Cedente()->setAgencia(QStringLiteral("4321"));
     EXPECT_EQ(errorOf([&] { lerRetorno({cnab240Header(), lote, RecordText(240)}); }),
