@@ -195,9 +195,13 @@ const std::vector<BaseTable> kTables = {
     {"PRODUTO_MARCA",
      "ID integer key; DESCRICAO string(50) req; DATA_ALT timestamp"},
     {"PRODUTO_NCM_SH",
-     "ID integer req; NCM_SH string(10) key; DESCRICAO string(250); DATA_ALT timestamp"},
+     "ID integer key; NCM_SH string(10) req; DESCRICAO string(250); DATA_ALT timestamp"},
     {"PRODUTO_FORNECEDOR",
      "ID_PRODUTO integer req; ID_FORNECEDOR integer req",
+     KeySource::Caller},
+    // Products sold together; the upgrade only adds the quantity.
+    {"PRODUTO_RELACIONADO",
+     "ID_PRODUTO integer key; ID_PRODUTO_RELACIONADO integer key",
      KeySource::Caller},
     {"PRODUTOESTOQUE",
      "ID_EMPRESA integer key; ID_PRODUTO integer key; ESTOQUE decimal(15,2) req;"

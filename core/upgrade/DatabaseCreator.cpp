@@ -71,8 +71,10 @@ Report create(const QString &path, const Options &options)
         RecordingMessages recorder(report.messages);
         ServerScope scope(file);
         report.failedBaseStatements = BaseSchema::create(*DMServer->Conexao);
-        ExecutarReestruturacao();
-        ExecutarReestruturacao();
+        // Statements that need objects of later steps (or rows a later step seeds) take
+        // effect on the following runs; three runs leave a new database settled.
+        for (int run = 0; run < 3; ++run)
+            ExecutarReestruturacao();
     }
     if (!options.keepForcedWritesOff)
         FirebirdAdmin::setForcedWrites(file, defaults.user, defaults.password, true);

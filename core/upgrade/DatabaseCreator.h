@@ -20,7 +20,7 @@ struct Report
 };
 
 // A new installation's database: an empty file, the base schema, then the schema upgrade,
-// run twice so that statements needing objects of later steps take effect. Throws Error when
+// run three times so that statements needing objects of later steps take effect. Throws Error when
 // the file cannot be created or opened.
 Report create(const QString &path, const Options &options = {});
 

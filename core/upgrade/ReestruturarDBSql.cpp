@@ -122,6 +122,14 @@ void addColumn(const char *table, const char *column, const char *type, const ch
     }
 }
 
+void addRequiredColumn(const char *table, const char *column, const char *type,
+                       const char *defaultValue)
+{
+    addColumn(table, column, type, defaultValue);
+    run(QStringLiteral("ALTER TABLE %1 ALTER %2 SET NOT NULL")
+            .arg(QLatin1String(table), QLatin1String(column)));
+}
+
 void processMessages()
 {
     QCoreApplication::processEvents();

@@ -48,6 +48,11 @@ void run(const QString &statement);
 // still NULL (so existing values survive every later run).
 void addColumn(const char *table, const char *column, const char *type,
                const char *defaultValue = nullptr);
+// A column every row must fill. The database refuses to add a NOT NULL column to a table
+// that has rows, so it is added open, the default written where it is NULL, and only then
+// closed to NULL (the last statement acts, harmlessly, on every run).
+void addRequiredColumn(const char *table, const char *column, const char *type,
+                       const char *defaultValue = nullptr);
 // Lets the window repaint between long steps.
 void processMessages();
 // Rows of a reference table shipped with the program (":/upgrade/cfop.csv"): lines split on

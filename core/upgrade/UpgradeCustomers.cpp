@@ -2,38 +2,177 @@
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 
+using Upgrade::addColumn;
+using Upgrade::run;
+
+namespace {
+
+// A contact with a customer or a supplier: who spoke, through which channel, when and why.
+QString followUpColumns(const char *partnerColumn)
+{
+    return QStringLiteral("ID INTEGER NOT NULL, %1 INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
+                          "ID_USUARIO INTEGER NOT NULL, ID_CANAL INTEGER NOT NULL, "
+                          "CONTATO VARCHAR(150), DATA DATE, HORA TIME, MOTIVO VARCHAR(20), "
+                          "MOTIVO_TIPO VARCHAR(30), TIPO_CONTATO CHAR(1), "
+                          "CONVERSA BLOB SUB_TYPE 1 SEGMENT SIZE 300 CHARACTER SET WIN1250")
+        .arg(QLatin1String(partnerColumn));
+}
+
+// A before-insert trigger that takes a missing key from the table's generator.
+QString keyTrigger(const char *trigger, const char *table, const char *generator)
+{
+    return QStringLiteral("CREATE TRIGGER %1 FOR %2 ACTIVE BEFORE INSERT POSITION 0 AS "
+                          "BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(%3, 1); END")
+        .arg(QLatin1String(trigger), QLatin1String(table), QLatin1String(generator));
+}
+
+// The log of the SMS messages sent or scheduled to one kind of partner.
+void createSmsLog(const char *table, const char *partnerColumn, const char *trigger)
+{
+    const QString t = QString::fromLatin1(table);
+    const QString generator = QStringLiteral("GEN_%1_ID").arg(t);
+    run(QStringLiteral("CREATE SEQUENCE %1").arg(generator));
+    run(QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL, ID_EMPRESA INTEGER, %2 INTEGER, "
+                       "DATAENVIO DATE, HORAENVIO TIME, MENSAGEM VARCHAR(2000), DATAAGENDADA DATE, "
+                       "HORAAGENDADA TIME, LOTE INTEGER, SEUNUMERO INTEGER, RETORNO VARCHAR(10), "
+                       "AGENDADO CHAR(1))")
+            .arg(t, QLatin1String(partnerColumn)));
+    run(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (ID)").arg(t));
+    run(keyTrigger(trigger, table, qPrintable(generator)));
+}
+
+void customerMunicipalityKeys(std::initializer_list<const char *> order)
+{
+    for (const char *kind : order) {
+        run(QStringLiteral("ALTER TABLE CLIENTE ADD CONSTRAINT FK_CLIENTE_MUNICIPIO_%1 FOREIGN KEY "
+                           "(ID_MUNICIPIO_%1) REFERENCES MUNICIPIO (ID)")
+                .arg(QLatin1String(kind)));
+    }
+}
+
+} // namespace
+
 void ReestruturarCadastros()
 {
+    for (const char *table : {"EMPRESA", "CLIENTE", "FORNECEDOR", "VENDEDOR", "TRANSPORTADORA"})
+        run(QStringLiteral("ALTER TABLE %1 ALTER ENDERECONUM TYPE VARCHAR(11)")
+                .arg(QLatin1String(table)));
+    run({"ALTER TABLE CLIENTE ALTER ENDERECONUM_COBR TYPE VARCHAR(11)",
+         "ALTER TABLE CLIENTE ALTER ENDERECONUM_COMERC TYPE VARCHAR(11)",
+         "ALTER TABLE LANCAMENTO_A_RECEBER ALTER NOSSONUMERO TYPE VARCHAR(50)"});
 }
 
 void ReestruturarFornecedor()
 {
+    struct Column { const char *name, *type; };
+    static const Column kSpouse[] = {
+        {"CONJUGE", "VARCHAR(50)"},
+        {"CPF_CONJUGE", "VARCHAR(14)"},
+        {"DTNASCCONJUGE", "DATE"},
+        {"DTCASAMENTO", "DATE"},
+        {"PROFISSAO_CONJUGE", "VARCHAR(50) CHARACTER SET ISO8859_1 COLLATE PT_BR"},
+        {"RG_CONJUGE", "VARCHAR(13)"},
+        {"EXPEDICAO_RG_CONJUGE", "VARCHAR(10)"},
+        {"NACIONALIDADE_CONJUGE", "VARCHAR(25)"},
+    };
+    for (const Column &c : kSpouse)
+        addColumn("FORNECEDOR", c.name, c.type);
+
+    // The supplier's account is required. The database refuses a required column on a table
+    // that has rows, so existing suppliers get account 0 before the column becomes required.
+    addColumn("FORNECEDOR", "ID_PLANO_CONTA", "INTEGER", "0");
+    run({"ALTER TABLE FORNECEDOR ALTER ID_PLANO_CONTA SET NOT NULL",
+         "ALTER TABLE FORNECEDOR ADD CONSTRAINT FK_FORNECEDOR_PLANO_CONTA FOREIGN KEY "
+         "(ID_PLANO_CONTA) REFERENCES PLANO_CONTA (ID)"});
 }
 
 void ReestruturarClienteAcompanhar()
 {
+    addColumn("CLIENTEFILHOS", "ID_EMPRESA", "INTEGER NOT NULL");
+    run({"ALTER TABLE CLIENTEFILHOS ADD CONSTRAINT PKCLIENTEFILHOS PRIMARY KEY "
+         "(ID, ID_CLIENTE, ID_EMPRESA) USING INDEX PKCLIENTEFILHOS",
+         "CREATE INDEX IDX_CLIENTEFILHOS_SEXO ON CLIENTEFILHOS (SEXO)"});
+
+    run("CREATE SEQUENCE GEN_CLIENTE_ACOMPANHAR_ID");
+    run(QStringLiteral("CREATE TABLE CLIENTE_ACOMPANHAR (%1)").arg(followUpColumns("ID_CLIENTE")));
+    run({"ALTER TABLE CLIENTE_ACOMPANHAR ADD CONSTRAINT PK_CLIENTE_ACOMPANHAR PRIMARY KEY (ID)",
+         "ALTER TABLE CLIENTE_ACOMPANHAR ADD CONSTRAINT FK_CLIENTE_ACOMPANHAR_CANAL FOREIGN KEY "
+         "(ID_CANAL) REFERENCES CRM_CANAL_CONTATO (ID)",
+         "ALTER TABLE CLIENTE_ACOMPANHAR ADD CONSTRAINT FK_CLIENTE_ACOMPANHAR_CLIENTE FOREIGN KEY "
+         "(ID_CLIENTE, ID_EMPRESA) REFERENCES CLIENTE (ID, ID_EMPRESA) "
+         "USING INDEX FK_CLIENTE_ACOMP_CLIENTE",
+         "ALTER TABLE CLIENTE_ACOMPANHAR ADD CONSTRAINT FK_CLIENTE_ACOMPANHAR_EMPRESA FOREIGN KEY "
+         "(ID_EMPRESA) REFERENCES EMPRESA (ID)",
+         "ALTER TABLE CLIENTE_ACOMPANHAR ADD CONSTRAINT FK_CLIENTE_ACOMPANHAR_USUARIO FOREIGN KEY "
+         "(ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO)",
+         "CREATE INDEX CLIENTE_ACOMPANHAR_MOTIVO_TIPO ON CLIENTE_ACOMPANHAR (MOTIVO_TIPO)",
+         "CREATE INDEX CLIENTE_ACOMPANHAR_TIPO_CONTATO ON CLIENTE_ACOMPANHAR (TIPO_CONTATO)",
+         "CREATE INDEX IDX_CLIENTE_ACOMPANHAR_DATA ON CLIENTE_ACOMPANHAR (DATA)",
+         "CREATE INDEX IDX_CLIENTE_ACOMPANHAR_MOTIVO ON CLIENTE_ACOMPANHAR (MOTIVO)"});
+    run(keyTrigger("TR_CLIENTE_ACOMPANHAR_ID_BI", "CLIENTE_ACOMPANHAR",
+                   "GEN_CLIENTE_ACOMPANHAR_ID"));
 }
 
 void closingSms()
 {
+    run({"CREATE SEQUENCE GEN_EMPRESAS_SMS_ID",
+         "CREATE TABLE EMPRESAS_SMS (ID INTEGER NOT NULL, NOME VARCHAR(100), USUARIO VARCHAR(12), "
+         "SENHA VARCHAR(45), LOTE INTEGER, IMAGEM BLOB SUB_TYPE 0 SEGMENT SIZE 80, "
+         "SALDO DECIMAL(15,2))",
+         "ALTER TABLE EMPRESAS_SMS ADD CONSTRAINT PK_EMPRESAS_SMS PRIMARY KEY (ID)"});
+    run(keyTrigger("TR_EMPRESAS_SMS_BI", "EMPRESAS_SMS", "GEN_EMPRESAS_SMS_ID"));
+    run({"INSERT INTO EMPRESAS_SMS (ID, NOME) VALUES (1, 'TWW')",
+         "INSERT INTO EMPRESAS_SMS (ID, NOME) VALUES (2, 'SMS DIGITAL')"});
+
+    createSmsLog("SMS_CLIENTES", "ID_CLIENTE", "TR_SMSCLIENTES_BI");
+    createSmsLog("SMS_FORNECEDORES", "ID_FORNECEDOR", "TR_SMS_FORNECEDORES_BI");
 }
 
 void closingCustomerVip()
 {
+    addColumn("CLIENTE", "VIP", "CHAR(1)", "'N'");
 }
 
 void closingCustomerReminder()
 {
+    addColumn("CLIENTE", "LEMBRETE", "VARCHAR(150)");
 }
 
 void closingSupplierFollowUpTradeInMunicipality()
 {
+    run("CREATE SEQUENCE GEN_FORNECEDOR_ACOMPANHAR_ID");
+    run(QStringLiteral("CREATE TABLE FORNECEDOR_ACOMPANHAR (%1)")
+            .arg(followUpColumns("ID_FORNECEDOR")));
+    run({"ALTER TABLE FORNECEDOR_ACOMPANHAR ADD CONSTRAINT PK_FORNECEDOR_ACOMPANHAR "
+         "PRIMARY KEY (ID)",
+         "ALTER TABLE FORNECEDOR_ACOMPANHAR ADD CONSTRAINT FK_FORNECEDOR_ACOMPANHAR_CANAL "
+         "FOREIGN KEY (ID_CANAL) REFERENCES CRM_CANAL_CONTATO (ID)",
+         "ALTER TABLE FORNECEDOR_ACOMPANHAR ADD CONSTRAINT FK_FORNECEDOR_ACOMPANHAR_EMPRES "
+         "FOREIGN KEY (ID_EMPRESA) REFERENCES EMPRESA (ID)",
+         "ALTER TABLE FORNECEDOR_ACOMPANHAR ADD CONSTRAINT FK_FORNECEDOR_ACOMPANHAR_FORNEC "
+         "FOREIGN KEY (ID_FORNECEDOR) REFERENCES FORNECEDOR (ID)",
+         "ALTER TABLE FORNECEDOR_ACOMPANHAR ADD CONSTRAINT FK_FORNECEDOR_ACOMPANHAR_USUARI "
+         "FOREIGN KEY (ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO)",
+         "CREATE INDEX IDX_FORNECEDOR_ACOMPANHAR_DATA ON FORNECEDOR_ACOMPANHAR (DATA)"});
+    run(keyTrigger("TR_FORNECEDOR_ACOMPANHAR_ID_BI", "FORNECEDOR_ACOMPANHAR",
+                   "GEN_FORNECEDOR_ACOMPANHAR_ID"));
+
+    addColumn("CLIENTE_TROCA_HAVER", "DATA_ALT", "TIMESTAMP");
+    run("CREATE TRIGGER TR_CLIENTE_TROCA_HAVER_DT_BI FOR CLIENTE_TROCA_HAVER "
+        "ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS BEGIN NEW.DATA_ALT = CURRENT_TIMESTAMP; END");
+
+    customerMunicipalityKeys({"COMERC", "COBR"});
 }
 
 void closingCustomerMunicipalityTradeIn()
 {
+    customerMunicipalityKeys({"COBR", "COMERC"});
+    run({"ALTER TABLE CLIENTE_TROCA_HAVER DROP QTDEHAVER",
+         "ALTER TABLE CLIENTE_TROCA_HAVER DROP QTDEUSADO"});
+    addColumn("CLIENTE_TROCA_HAVER", "DATA_ALT", "TIMESTAMP");
 }
 
 void closingSupplierTypeRow()
 {
+    run("INSERT INTO FORNECEDORTIPO (ID, DESCRICAO) VALUES (0, 'Normal')");
 }

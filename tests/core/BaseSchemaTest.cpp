@@ -208,7 +208,7 @@ TEST_F(BaseSchemaTest, PrimaryKeysAndGenerators)
         {"PERFIL_PERMISSAO", "PKIDPERFIL,NOME"},
         {"PRODUTOSETOR", "IDSETOR"},
         {"BANCO", "CODIGO"},
-        {"PRODUTO_NCM_SH", "NCM_SH"},
+        {"PRODUTO_NCM_SH", "ID"},
         {"LANCAMENTO_A_PAGAR_PG", "ID,ID_LANCAMENTO_A_PAGAR,ID_EMPRESA"},
         {"LANCAMENTO_A_RECEBER", "ID,ID_EMPRESA"},
         {"NOTAFISCAL_ITEM", "ID,ID_NOTAFISCAL"},

@@ -132,21 +132,22 @@ TEST_F(UpgradeTest, AFailingStatementNeverStopsTheRun)
 
 TEST_F(UpgradeTest, GeneratorsFollowTheLargestStoredKey)
 {
-    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (57, 'X')");
-    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), 57);
-    ASSERT_TRUE(ReiniciarGenerator("GEN_UNIDADEMEDIDA_ID", 57, &db()));
-    EXPECT_EQ(DMServer->GenID("UnidadeMedida"), 58);
-    db().execute("delete from UNIDADEMEDIDA");
-    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), 0);
-    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (-5, 'A')");
-    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (-2, 'B')");
-    EXPECT_EQ(RetornarMaximo("UNIDADEMEDIDA", "ID", &db()), -2);
+    // Brands: a table a new database leaves empty.
+    db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (57, 'X')");
+    EXPECT_EQ(RetornarMaximo("PRODUTO_MARCA", "ID", &db()), 57);
+    ASSERT_TRUE(ReiniciarGenerator("GEN_PRODUTO_MARCA_ID", 57, &db()));
+    EXPECT_EQ(DMServer->GenID("PRODUTO_MARCA"), 58);
+    db().execute("delete from PRODUTO_MARCA");
+    EXPECT_EQ(RetornarMaximo("PRODUTO_MARCA", "ID", &db()), 0);
+    db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (-5, 'A')");
+    db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (-2, 'B')");
+    EXPECT_EQ(RetornarMaximo("PRODUTO_MARCA", "ID", &db()), -2);
     EXPECT_FALSE(ReiniciarGenerator("GEN_NAO_EXISTE_ID", 10, &db()));
     EXPECT_EQ(RetornarMaximo("NAO_EXISTE", "ID", &db()), 1);
     EXPECT_EQ(messages->count("Erro SQL \"Script\":\n Tabela:NAO_EXISTE\n"), 1);
-    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (120, 'C')");
+    db().execute("insert into PRODUTO_MARCA (ID, DESCRICAO) values (120, 'C')");
     AjustarGenerators();
-    EXPECT_EQ(DMServer->GenID("UnidadeMedida"), 121);
+    EXPECT_EQ(DMServer->GenID("PRODUTO_MARCA"), 121);
 }
 
 TEST_F(UpgradeTest, TheLocalVersionKeyIsWrittenOnlyWhenEmpty)
@@ -166,6 +167,6 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     const QString file = dir.filePath("NOVO.FDB");
     const DatabaseCreator::Report report = DatabaseCreator::create(file);
     EXPECT_TRUE(report.failedBaseStatements.isEmpty()) << report.failedBaseStatements.join('\n').toStdString();
-    EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 2);
+    EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 3);
     EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
 }

@@ -162,28 +162,28 @@ TEST_F(ClientDataSetDbTest, AppliedRowsReachTheTableAndComeBack)
 {
     units->open();
     const int before = units->recordCount();
-    addUnit("PEÇA", "PC");
-    addUnit("CAIXA", "CX");
+    addUnit("PEÇA TESTE", "PZ1");
+    addUnit("CAIXA TESTE", "CZ1");
     const int firstKey = units->fieldByName("ID")->asInteger() - 1;
     EXPECT_EQ(units->applyUpdates(0), 0);
     EXPECT_EQ(units->changeCount(), 0);
     EXPECT_EQ(count("UNIDADEMEDIDA"), before + 2);
     EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where ID = :pa0", {firstKey}).toString(),
-              QStringLiteral("PEÇA"));
+              QStringLiteral("PEÇA TESTE"));
 
-    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "CX"));
+    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "CZ1"));
     units->edit();
     units->fieldByName("DESCRICAO")->setAsString("CAIXA GRANDE");
     units->post();
-    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "PC"));
+    ASSERT_TRUE(units->locate("UN_MED_ABREVIATURA", "PZ1"));
     units->deleteRecord();
     EXPECT_EQ(units->applyUpdates(0), 0);
     EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'CAIXA GRANDE'"), 1);
-    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'PC'"), 0);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'PZ1'"), 0);
 
     units->close();
     units->setCommandText("select * from UNIDADEMEDIDA where UN_MED_ABREVIATURA = :pa0");
-    units->setParam("pa0", "CX");
+    units->setParam("pa0", "CZ1");
     units->open();
     EXPECT_EQ(units->recordCount(), 1);
 }
@@ -191,17 +191,17 @@ TEST_F(ClientDataSetDbTest, AppliedRowsReachTheTableAndComeBack)
 TEST_F(ClientDataSetDbTest, ARowChangedByAnotherWorkstationIsRefused)
 {
     units->open();
-    addUnit("LITRO", "LT");
+    addUnit("LITRO TESTE", "LZ");
     ASSERT_EQ(units->applyUpdates(0), 0);
-    db().execute("update UNIDADEMEDIDA set DESCRICAO = 'LITROS' where UN_MED_ABREVIATURA = 'LT'");
+    db().execute("update UNIDADEMEDIDA set DESCRICAO = 'LITROS' where UN_MED_ABREVIATURA = 'LZ'");
     units->edit();
-    units->fieldByName("UN_MED_ABREVIATURA")->setAsString("L");
+    units->fieldByName("UN_MED_ABREVIATURA")->setAsString("LY");
     units->post();
     int reported = 0;
     units->onReconcileError = [&](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &) {
         ++reported;
         EXPECT_EQ(k, UpdateKind::Modify);
-        EXPECT_EQ(d.fieldByName("UN_MED_ABREVIATURA")->asString(), QStringLiteral("L"));
+        EXPECT_EQ(d.fieldByName("UN_MED_ABREVIATURA")->asString(), QStringLiteral("LY"));
         EXPECT_TRUE(e.message().contains("alterado por outro usuário"));
     };
     EXPECT_EQ(units->applyUpdates(0), 1);
@@ -210,23 +210,23 @@ TEST_F(ClientDataSetDbTest, ARowChangedByAnotherWorkstationIsRefused)
     // Located by its key alone, the same change goes through.
     provider->setUpdateMode(UpdateMode::WhereKeyOnly);
     EXPECT_EQ(units->applyUpdates(0), 0);
-    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'L' and DESCRICAO = 'LITROS'"), 1);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "UN_MED_ABREVIATURA = 'LY' and DESCRICAO = 'LITROS'"), 1);
 }
 
 TEST_F(ClientDataSetDbTest, OneRefusedRowUndoesTheWholeApply)
 {
     units->open();
-    addUnit("METRO", "M");
-    addUnit("QUILOGRAMA", "KG");
+    addUnit("METRO TESTE", "MZ");
+    addUnit("QUILOGRAMA TESTE", "KG");
     units->fieldByName("ID")->dataSet(); // keep the last key
     const int lastKey = units->fieldByName("ID")->asInteger();
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (:pa0, 'OCUPADO')", {lastKey});
     EXPECT_EQ(units->applyUpdates(0), 1);
-    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO'"), 0);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO TESTE'"), 0);
     EXPECT_EQ(units->changeCount(), 2);
     // Tolerating any number of errors writes what it can.
     EXPECT_EQ(units->applyUpdates(-1), 1);
-    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO'"), 1);
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'METRO TESTE'"), 1);
     EXPECT_EQ(units->changeCount(), 1);
 }
 

@@ -1,0 +1,562 @@
+#include "platform/report/Report.h"
+
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace Report {
+
+struct Document::Placement
+{
+    const Band *band;
+    double top;    // mm from the top of the printable area
+    double height; // mm
+    int row;
+    std::map<const Element *, double> sums;
+};
+
+struct Document::Page
+{
+    QPageLayout layout;
+    std::vector<Placement> placements;
+    const ClientDataSet *dataSet = nullptr;
+    int number = 0; // within its report
+    int count = 0;  // pages of its report
+};
+
+namespace {
+
+QFont fontOf(const TextStyle &s)
+{
+    QFont f(s.family);
+    f.setPointSizeF(s.pointSize);
+    f.setBold(s.bold);
+    f.setItalic(s.italic);
+    return f;
+}
+
+class TextElement : public Element
+{
+public:
+    TextElement(const QRectF &mm, std::function<QString(const Context &)> fn, const TextStyle &style)
+        : Element(mm), m_fn(std::move(fn)), m_style(style)
+    {
+    }
+    void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
+    {
+        p.setFont(fontOf(m_style));
+        p.setPen(Qt::black);
+        int flags = int(m_style.align);
+        if (m_style.wrap)
+            flags |= Qt::TextWordWrap;
+        p.drawText(area, flags, m_fn(c));
+    }
+    double neededHeight(const Context &c, double) const override
+    {
+        if (!m_style.wrap)
+            return rect.bottom();
+        // Font metrics come in pixels of the screen's font resolution; the band heights are
+        // in millimetres whatever the target.
+        const QFontMetricsF m(fontOf(m_style));
+        const double pxPerMm = m.fontDpi() / 25.4;
+        const QRectF r = m.boundingRect(QRectF(0, 0, rect.width() * pxPerMm, 1e6),
+                                        Qt::TextWordWrap | int(m_style.align), m_fn(c));
+        return rect.top() + std::max(rect.height(), r.height() / pxPerMm);
+    }
+
+private:
+    std::function<QString(const Context &)> m_fn;
+    TextStyle m_style;
+};
+
+class SumElement : public Element
+{
+public:
+    SumElement(const QRectF &mm, const QString &field, const QString &format, const TextStyle &style)
+        : Element(mm), field(field), m_format(format), m_style(style)
+    {
+    }
+    void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
+    {
+        double v = 0;
+        if (c.sums) {
+            auto it = c.sums->find(this);
+            if (it != c.sums->end())
+                v = it->second;
+        }
+        p.setFont(fontOf(m_style));
+        p.setPen(Qt::black);
+        p.drawText(area, int(m_style.align), Format::formatFloat(m_format, v));
+    }
+    QString field;
+
+private:
+    QString m_format;
+    TextStyle m_style;
+};
+
+class ImageElement : public Element
+{
+public:
+    ImageElement(const QRectF &mm, const QImage &image) : Element(mm), m_image(image) {}
+    void draw(QPainter &p, const Context &, const QRectF &area, double) const override
+    {
+        if (m_image.isNull())
+            return;
+        const QSizeF s = QSizeF(m_image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(area.topLeft(), s), m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+class LineElement : public Element
+{
+public:
+    LineElement(const QLineF &mm, double width, bool frame)
+        : Element(QRectF(mm.p1(), mm.p2()).normalized()), m_line(mm), m_width(width), m_frame(frame)
+    {
+    }
+    void draw(QPainter &p, const Context &, const QRectF &area, double mmToDevice) const override
+    {
+        p.setPen(QPen(Qt::black, m_width * mmToDevice));
+        p.setBrush(Qt::NoBrush);
+        if (m_frame) {
+            p.drawRect(area);
+            return;
+        }
+        const QPointF origin = area.topLeft() - rect.topLeft() * mmToDevice;
+        p.drawLine(QLineF(origin + m_line.p1() * mmToDevice, origin + m_line.p2() * mmToDevice));
+    }
+
+private:
+    QLineF m_line;
+    double m_width;
+    bool m_frame;
+};
+
+class BarcodeElement : public Element
+{
+public:
+    BarcodeElement(const QRectF &mm, Barcode::Kind kind, std::function<QString(const Context &)> fn)
+        : Element(mm), m_kind(kind), m_fn(std::move(fn))
+    {
+    }
+    void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
+    {
+        Barcode::draw(p, area, m_kind, m_fn(c));
+    }
+
+private:
+    Barcode::Kind m_kind;
+    std::function<QString(const Context &)> m_fn;
+};
+
+QString fieldText(const Context &c, const QString &field, const QString &numberFormat)
+{
+    if (!numberFormat.isEmpty()) {
+        const QVariant v = c.value(field);
+        return v.isNull() || !v.isValid() ? QString() : Format::formatFloat(numberFormat, v.toDouble());
+    }
+    return c.text(field);
+}
+
+} // namespace
+
+QVariant Context::value(const QString &field) const
+{
+    if (!dataSet || row < 0)
+        return {};
+    const Field *f = dataSet->findField(field);
+    return f ? dataSet->valueAt(row, f) : QVariant();
+}
+
+QString Context::text(const QString &field) const
+{
+    if (!dataSet || row < 0)
+        return {};
+    const Field *f = dataSet->findField(field);
+    return f ? f->displayTextOf(dataSet->valueAt(row, f)) : QString();
+}
+
+Band &Band::text(const QRectF &mm, const QString &text, const TextStyle &style)
+{
+    elements.push_back(std::make_unique<TextElement>(
+        mm,
+        [text](const Context &c) {
+            QString t = text;
+            t.replace(QLatin1String("%PAGES%"), QString::number(c.pageCount));
+            t.replace(QLatin1String("%PAGE%"), QString::number(c.page));
+            return t;
+        },
+        style));
+    return *this;
+}
+
+Band &Band::field(const QRectF &mm, const QString &fieldName, const TextStyle &style,
+                  const QString &numberFormat)
+{
+    elements.push_back(std::make_unique<TextElement>(
+        mm, [fieldName, numberFormat](const Context &c) { return fieldText(c, fieldName, numberFormat); },
+        style));
+    return *this;
+}
+
+Band &Band::expression(const QRectF &mm, std::function<QString(const Context &)> fn, const TextStyle &style)
+{
+    elements.push_back(std::make_unique<TextElement>(mm, std::move(fn), style));
+    return *this;
+}
+
+Band &Band::sum(const QRectF &mm, const QString &fieldName, const QString &numberFormat, const TextStyle &style)
+{
+    elements.push_back(std::make_unique<SumElement>(mm, fieldName, numberFormat, style));
+    return *this;
+}
+
+Band &Band::image(const QRectF &mm, const QImage &img)
+{
+    elements.push_back(std::make_unique<ImageElement>(mm, img));
+    return *this;
+}
+
+Band &Band::line(const QLineF &mm, double widthMm)
+{
+    elements.push_back(std::make_unique<LineElement>(mm, widthMm, false));
+    return *this;
+}
+
+Band &Band::frame(const QRectF &mm, double widthMm)
+{
+    elements.push_back(std::make_unique<LineElement>(QLineF(mm.topLeft(), mm.bottomRight()), widthMm, true));
+    return *this;
+}
+
+Band &Band::barcode(const QRectF &mm, Barcode::Kind kind, std::function<QString(const Context &)> data)
+{
+    elements.push_back(std::make_unique<BarcodeElement>(mm, kind, std::move(data)));
+    return *this;
+}
+
+Band &Definition::addBand(BandType type, double heightMm, const QString &groupField)
+{
+    bands.push_back(std::make_unique<Band>(type, heightMm, groupField));
+    return *bands.back();
+}
+
+Document::Document() = default;
+Document::~Document() = default;
+Document::Document(Document &&) noexcept = default;
+Document &Document::operator=(Document &&) noexcept = default;
+
+int Document::pageCount() const
+{
+    return int(m_pages.size());
+}
+
+QPageLayout Document::pageLayout() const
+{
+    return m_pages.empty() ? m_layout : m_pages.front()->layout;
+}
+
+void Document::append(Document &&other)
+{
+    for (auto &p : other.m_pages)
+        m_pages.push_back(std::move(p));
+    other.m_pages.clear();
+}
+
+void Document::drawPage(QPainter &painter, int page, double mmToDevice) const
+{
+    if (page < 0 || page >= pageCount())
+        return;
+    const Page &pg = *m_pages[size_t(page)];
+    const QMarginsF m = pg.layout.margins(QPageLayout::Millimeter);
+    for (const Placement &pl : pg.placements) {
+        Context c;
+        c.page = pg.number;
+        c.pageCount = pg.count;
+        c.row = pl.row;
+        c.dataSet = pg.dataSet;
+        c.sums = &pl.sums;
+        for (const auto &e : pl.band->elements) {
+            QRectF mm = e->rect.translated(m.left(), m.top() + pl.top);
+            if (dynamic_cast<const TextElement *>(e.get()))
+                mm.setHeight(std::max(mm.height(), e->neededHeight(c, mmToDevice) - e->rect.top()));
+            const QRectF area(mm.x() * mmToDevice, mm.y() * mmToDevice, mm.width() * mmToDevice,
+                              mm.height() * mmToDevice);
+            painter.save();
+            e->draw(painter, c, area, mmToDevice);
+            painter.restore();
+        }
+    }
+}
+
+QImage Document::pageImage(int page, double dpi) const
+{
+    if (page < 0 || page >= pageCount())
+        return {};
+    const QSizeF mm = m_pages[size_t(page)]->layout.fullRect(QPageLayout::Millimeter).size();
+    const double k = dpi / 25.4;
+    QImage img(QSize(int(mm.width() * k), int(mm.height() * k)), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(dpi / 0.0254));
+    img.setDotsPerMeterY(int(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    drawPage(p, page, k);
+    return img;
+}
+
+bool Document::toPdf(const QString &file, QString *error) const
+{
+    QPdfWriter writer(file);
+    writer.setResolution(1200);
+    writer.setCreator(QStringLiteral("Brenta"));
+    if (!m_pages.empty())
+        writer.setPageLayout(m_pages.front()->layout);
+    QPainter p;
+    if (!p.begin(&writer)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(file);
+        return false;
+    }
+    const double k = writer.resolution() / 25.4;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(m_pages[size_t(i)]->layout);
+            writer.newPage();
+        }
+        drawPage(p, i, k);
+    }
+    p.end();
+    return true;
+}
+
+bool Document::print(QPrinter &printer) const
+{
+    if (!m_pages.empty())
+        printer.setPageLayout(m_pages.front()->layout);
+    printer.setFullPage(true);
+    QPainter p;
+    if (!p.begin(&printer))
+        return false;
+    const double k = printer.resolution() / 25.4;
+    for (int i = 0; i < pageCount(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(m_pages[size_t(i)]->layout);
+            printer.newPage();
+        }
+        drawPage(p, i, k);
+    }
+    return p.end();
+}
+
+Document render(const Definition &def)
+{
+    Document doc;
+    const QPageLayout layout(def.pageSize, def.orientation, def.margins, QPageLayout::Millimeter);
+    doc.m_layout = layout;
+    const double usable = layout.paintRect(QPageLayout::Millimeter).height();
+    constexpr double kMeasureScale = 1200 / 25.4;
+
+    auto bandsOf = [&](BandType t) {
+        std::vector<const Band *> out;
+        for (const auto &b : def.bands) {
+            if (b->type == t)
+                out.push_back(b.get());
+        }
+        return out;
+    };
+    const auto pageHeaders = bandsOf(BandType::PageHeader);
+    const auto pageFooters = bandsOf(BandType::PageFooter);
+    const auto titles = bandsOf(BandType::Title);
+    const auto columnHeaders = bandsOf(BandType::ColumnHeader);
+    const auto details = bandsOf(BandType::Detail);
+    const auto summaries = bandsOf(BandType::Summary);
+    const auto groupHeaders = bandsOf(BandType::GroupHeader);
+    const auto groupFooters = bandsOf(BandType::GroupFooter);
+    // Group levels follow the order of their headers; a footer belongs to the header of its field.
+    std::vector<QString> groupFields;
+    for (const Band *b : groupHeaders) {
+        if (std::find(groupFields.begin(), groupFields.end(), b->groupField) == groupFields.end())
+            groupFields.push_back(b->groupField);
+    }
+    for (const Band *b : groupFooters) {
+        if (std::find(groupFields.begin(), groupFields.end(), b->groupField) == groupFields.end())
+            groupFields.push_back(b->groupField);
+    }
+
+    double footerHeight = 0;
+    for (const Band *b : pageFooters)
+        footerHeight += b->height;
+
+    // Running sums: one accumulator per sum element, reset at its scope's start.
+    std::map<const Element *, double> acc;
+    auto resetSums = [&](const std::vector<const Band *> &bands) {
+        for (const Band *b : bands) {
+            for (const auto &e : b->elements) {
+                if (dynamic_cast<const SumElement *>(e.get()))
+                    acc[e.get()] = 0;
+            }
+        }
+    };
+    auto addRow = [&](int row) {
+        for (auto &[e, total] : acc) {
+            const auto *s = static_cast<const SumElement *>(e);
+            const Field *f = def.dataSet ? def.dataSet->findField(s->field) : nullptr;
+            if (f) {
+                const QVariant v = def.dataSet->valueAt(row, f);
+                if (v.isValid() && !v.isNull())
+                    total += v.toDouble();
+            }
+        }
+    };
+    resetSums(summaries);
+    resetSums(pageFooters);
+    for (const Band *b : groupFooters)
+        resetSums({b});
+    // Sum elements exist in acc only once reset: make sure every one is known.
+    for (const auto &b : def.bands) {
+        for (const auto &e : b->elements) {
+            if (dynamic_cast<const SumElement *>(e.get()))
+                acc.emplace(e.get(), 0);
+        }
+    }
+
+    std::vector<std::unique_ptr<Document::Page>> pages;
+    double y = 0;
+    int lastRow = -1;
+
+    auto snapshot = [&](const Band *b) {
+        std::map<const Element *, double> s;
+        for (const auto &e : b->elements) {
+            if (dynamic_cast<const SumElement *>(e.get()))
+                s[e.get()] = acc[e.get()];
+        }
+        return s;
+    };
+    auto heightOf = [&](const Band *b, int row) {
+        Context c;
+        c.row = row;
+        c.dataSet = def.dataSet;
+        double h = b->height;
+        for (const auto &e : b->elements)
+            h = std::max(h, e->neededHeight(c, kMeasureScale));
+        return h;
+    };
+    auto printable = [&](const Band *b, int row) {
+        if (!b->printWhen)
+            return true;
+        Context c;
+        c.row = row;
+        c.dataSet = def.dataSet;
+        c.page = int(pages.size());
+        return b->printWhen(c);
+    };
+    std::function<void()> newPage;
+    auto place = [&](const Band *b, int row, bool atPageTop) {
+        if (!printable(b, row))
+            return;
+        const double h = heightOf(b, row);
+        if (!atPageTop && y + h > usable - footerHeight + 1e-6)
+            newPage();
+        pages.back()->placements.push_back({b, y, h, row, snapshot(b)});
+        y += h;
+    };
+    auto closePage = [&]() {
+        if (pages.empty())
+            return;
+        double fy = usable - footerHeight;
+        for (const Band *b : pageFooters) {
+            if (printable(b, lastRow))
+                pages.back()->placements.push_back({b, fy, b->height, lastRow, snapshot(b)});
+            fy += b->height;
+        }
+    };
+    newPage = [&]() {
+        closePage();
+        auto pg = std::make_unique<Document::Page>();
+        pg->layout = layout;
+        pg->dataSet = def.dataSet;
+        pages.push_back(std::move(pg));
+        y = 0;
+        resetSums(pageFooters);
+        for (const Band *b : pageHeaders)
+            place(b, lastRow, true);
+        if (pages.size() == 1) {
+            for (const Band *b : titles)
+                place(b, -1, true);
+        }
+        for (const Band *b : columnHeaders)
+            place(b, lastRow, true);
+    };
+
+    newPage();
+    const int rows = def.dataSet ? def.dataSet->recordCount() : 1;
+    std::vector<QVariant> current(groupFields.size());
+    auto groupValue = [&](size_t level, int row) {
+        const Field *f = def.dataSet ? def.dataSet->findField(groupFields[level]) : nullptr;
+        return f ? def.dataSet->valueAt(row, f) : QVariant();
+    };
+    auto footersFrom = [&](size_t level) {
+        for (size_t l = groupFields.size(); l-- > level;) {
+            for (const Band *b : groupFooters) {
+                if (b->groupField == groupFields[l])
+                    place(b, lastRow, false);
+            }
+        }
+    };
+    for (int row = 0; row < rows; ++row) {
+        const int dataRow = def.dataSet ? row : -1;
+        size_t changed = groupFields.size();
+        for (size_t l = 0; l < groupFields.size(); ++l) {
+            const QVariant v = groupValue(l, row);
+            if (row == 0 || v != current[l]) {
+                changed = l;
+                break;
+            }
+        }
+        if (changed < groupFields.size()) {
+            if (row > 0)
+                footersFrom(changed);
+            for (size_t l = changed; l < groupFields.size(); ++l) {
+                current[l] = groupValue(l, row);
+                for (const Band *b : groupFooters) {
+                    if (b->groupField == groupFields[l])
+                        resetSums({b});
+                }
+                for (const Band *b : groupHeaders) {
+                    if (b->groupField == groupFields[l])
+                        place(b, dataRow, false);
+                }
+            }
+        }
+        if (def.dataSet)
+            addRow(row);
+        lastRow = dataRow;
+        for (const Band *b : details)
+            place(b, dataRow, false);
+    }
+    if (rows > 0)
+        footersFrom(0);
+    for (const Band *b : summaries)
+        place(b, lastRow, false);
+    closePage();
+
+    const int count = int(pages.size());
+    for (int i = 0; i < count; ++i) {
+        pages[size_t(i)]->number = i + 1;
+        pages[size_t(i)]->count = count;
+    }
+    doc.m_pages = std::move(pages);
+    return doc;
+}
+
+} // namespace Report

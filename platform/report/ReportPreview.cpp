@@ -1,0 +1,102 @@
+#include "platform/report/ReportPreview.h"
+
+#include "platform/ui/Messages.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ReportPreview::ReportPreview(Report::Document document, const QString &title, QWidget *parent)
+    : QDialog(parent), m_document(std::move(document))
+{
+    setObjectName(QStringLiteral("ReportPreview"));
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Visualização") : title);
+    resize(900, 700);
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &text, auto fn) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        connect(b, &QToolButton::clicked, this, fn);
+        bar->addWidget(b);
+        return b;
+    };
+    button("btnPrimeira", QStringLiteral("|<"), [this] { showPage(0); });
+    button("btnAnterior", QStringLiteral("<"), [this] { showPage(m_page - 1); });
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("lblPagina"));
+    bar->addWidget(m_pageLabel);
+    button("btnProxima", QStringLiteral(">"), [this] { showPage(m_page + 1); });
+    button("btnUltima", QStringLiteral(">|"), [this] { showPage(m_document.pageCount() - 1); });
+    button("btnZoomMais", QStringLiteral("+"), [this] { setZoom(m_zoom * 1.25); });
+    button("btnZoomMenos", QStringLiteral("-"), [this] { setZoom(m_zoom / 1.25); });
+    button("btnImprimir", QStringLiteral("Imprimir"), [this] { printDocument(); });
+    button("btnSalvarPDF", QStringLiteral("Salvar PDF"), [this] {
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QString(),
+                                                          QStringLiteral("Documento PDF (*.pdf)"));
+        if (!file.isEmpty())
+            saveAsPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + ".pdf");
+    });
+    button("btnFechar", QStringLiteral("Fechar"), [this] { accept(); });
+    bar->addStretch();
+    layout->addLayout(bar);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_pageView = new QLabel;
+    m_pageView->setObjectName(QStringLiteral("pagina"));
+    m_scroll->setWidget(m_pageView);
+    layout->addWidget(m_scroll);
+    showPage(0);
+}
+
+void ReportPreview::showPage(int page)
+{
+    if (m_document.pageCount() == 0) {
+        m_pageLabel->setText(QStringLiteral("Nenhuma página"));
+        return;
+    }
+    m_page = qBound(0, page, m_document.pageCount() - 1);
+    m_pageLabel->setText(QStringLiteral("Página %1 de %2").arg(m_page + 1).arg(m_document.pageCount()));
+    const QImage img = m_document.pageImage(m_page, 96 * m_zoom);
+    m_pageView->setPixmap(QPixmap::fromImage(img));
+    m_pageView->resize(img.size());
+}
+
+void ReportPreview::setZoom(double factor)
+{
+    m_zoom = qBound(0.25, factor, 4.0);
+    showPage(m_page);
+}
+
+bool ReportPreview::saveAsPdf(const QString &file)
+{
+    QString error;
+    if (!m_document.toPdf(file, &error)) {
+        Messages::error(error);
+        return false;
+    }
+    return true;
+}
+
+void ReportPreview::printDocument()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (ModalRunner::exec(&dialog) != QDialog::Accepted)
+        return;
+    if (!m_document.print(printer))
+        Messages::error(QStringLiteral("Não foi possível imprimir o relatório."));
+}
+
+void previewReport(const Report::Definition &definition, QWidget *parent)
+{
+    ReportPreview preview(Report::render(definition), definition.title, parent);
+    ModalRunner::exec(&preview);
+}
