@@ -1,5 +1,6 @@
 #include "core/GradeExportacaoOffice.h"
 
+#include "core/Mensagem.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -14,6 +15,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -33,6 +36,30 @@ MenuHandler menuHandler(GridExport::Kind kind)
 }
 
 } // namespace
+
+bool exportGrid(const DataGrid &grid, GridExport::Kind kind, bool showWaitWindow)
+{
+    if (!showWaitWindow)
+        return GridExport::exportWithDialog(*grid.dataModel(), kind);
+    return GridExport::exportWithDialog(
+        *grid.dataModel(), kind, [&grid](const std::function<void()> &writeFile) {
+            // Freed before the outcome is told, whether the file was written or not.
+            std::unique_ptr<TfrmMensagem> wait(new TfrmMensagem(grid.window()));
+            wait->lblMensagem->setText(
+                QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."));
+            wait->sLabelVias->setText(QStringLiteral("executando..."));
+            wait->show();
+            wait->repaint();
+            writeFile();
+        });
+}
+
+void showGradeExportacaoOffice(ClientDataSet *dataSet, QWidget *owner)
+{
+    TfGradeExportacaoOffice viewer(owner);
+    viewer.setDsPrinc(dataSet);
+    viewer.exec();
+}
 
 TfGradeExportacaoOffice::TfGradeExportacaoOffice(QWidget *owner) : QDialog(owner)
 {

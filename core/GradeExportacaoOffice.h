@@ -14,6 +14,21 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 
+// Export entry points for other screens -------------------------------------------------------
+
+// The export menu of a screen's grid: asks where to save (cancelling ends silently), writes
+// the grid's rows in the format (the grid's columns, titles and order), then tells the user
+// "Arquivo exportado com sucesso." or "Ocorreu um erro na exportação dos dados.". With
+// showWaitWindow the "Aguarde... Gerando arquivo de Exportação - Office." window stays up while
+// the file is written, as the registry screens show it. Answers true when the file was written.
+//     exportGrid(GridExportacao, GridExport::Kind::Csv);
+bool exportGrid(const DataGrid &grid, GridExport::Kind kind, bool showWaitWindow = true);
+
+// The report dialogs' "Exportar Office": shows an open dataset in the viewer, modally over
+// owner, and frees the viewer when the user leaves it. The dataset stays open, its cursor where
+// the viewer left it.
+void showGradeExportacaoOffice(ClientDataSet *dataSet, QWidget *owner);
+
 // Shows any open dataset in a read-only grid and exports it to Word, Excel, XML, CSV or HTML,
 // so that a report's rows can be taken to an office program instead of being printed.
 // The caller binds its dataset, shows the viewer modally and frees it; the dataset stays open

@@ -329,7 +329,7 @@ QByteArray rtfOf(const Sheet &sheet)
 // --- Excel workbook ------------------------------------------------------------------------
 
 // The grid's number pattern as a workbook number format: digits, separators, "%" and
-// sections mean the same in both; quoted literals keep their quotes and any other character
+// sections (and spaces) mean the same in both; quoted literals keep their quotes and any other character
 // is escaped, so the workbook shows it as it is.
 QString workbookNumberFormat(const QString &pattern)
 {
@@ -343,7 +343,7 @@ QString workbookNumberFormat(const QString &pattern)
             if (end < 0)
                 break;
             i = end;
-        } else if (QStringLiteral("0#.,;%").contains(ch)) {
+        } else if (QStringLiteral("0#.,;% ").contains(ch)) {
             out += ch;
         } else {
             out += '\\';
@@ -375,7 +375,7 @@ QString workbookDateFormat(const QString &pattern)
             out += 'm';
         } else if (lower == 'z') {
             out += '0';
-        } else if (QStringLiteral("dmyhs/:").contains(lower)) {
+        } else if (QStringLiteral("dmyhs/:- ").contains(lower)) {
             out += lower;
         } else {
             out += '\\';

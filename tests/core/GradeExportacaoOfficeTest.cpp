@@ -2,6 +2,7 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/GradeExportacaoOffice.h"
+#include "core/Mensagem.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
 #include "platform/ui/DataGrid.h"
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -220,4 +222,62 @@ TEST_F(GradeExportacaoOfficeTest, AFailedOrCancelledExportLeavesTheViewerOpen)
     EXPECT_EQ(messages.shown()[0].title, "Erro");
     EXPECT_TRUE(viewer.isVisible());
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(GradeExportacaoOfficeTest, OtherScreensExportTheirGridBehindTheWaitWindow)
+{
+    // A registry screen's grid, its columns retitled, exported through the shared entry point.
+    DataGrid grid;
+    grid.setDataSet(&ds);
+    grid.dataModel()->setColumns({"NOME", "SALDO"}, {"Cliente", "Saldo (R$)"});
+    const QDateTime before = QDateTime::currentDateTime();
+    answer = dir.filePath("saldos");
+    EXPECT_TRUE(exportGrid(grid, GridExport::Kind::Html));
+
+    EXPECT_GE(TfrmMensagem::lastCreatedAt(), before) << "a wait window was shown";
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmMensagem *>(w), nullptr) << "the wait window is freed";
+    ASSERT_EQ(messages.texts(), QStringList{"Arquivo exportado com sucesso."});
+    QFile html(dir.filePath("saldos.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(html.readAll());
+    EXPECT_TRUE(page.contains("<th>Cliente</th><th>Saldo (R$)</th>"));
+    EXPECT_TRUE(page.contains("<td>CARLA</td><td class=numero>201,00</td>"));
+
+    // An error is told after the wait window is gone, and nothing is written.
+    messages.clear();
+    answer = dir.filePath("nao-existe/saldos");
+    EXPECT_FALSE(exportGrid(grid, GridExport::Kind::Csv));
+    EXPECT_EQ(messages.texts(), QStringList{"Ocorreu um erro na exportação dos dados."});
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<TfrmMensagem *>(w), nullptr);
+}
+
+TEST_F(GradeExportacaoOfficeTest, AReportDialogShowsItsDataSetModallyAndGetsItBackOpen)
+{
+    ds.setRecNo(2);
+    QString shownTitle;
+    int shownRows = -1;
+    // Once the viewer is up the user looks at it, moves to the last row and presses Esc.
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *shown = qobject_cast<TfGradeExportacaoOffice *>(modal);
+        if (!shown) {
+            ADD_FAILURE() << "the viewer is not the modal window";
+            if (modal)
+                modal->close();
+            return;
+        }
+        shownTitle = shown->windowTitle();
+        shownRows = shown->Grid->dataModel()->rowCount();
+        shown->ac_nav_ultimo->trigger();
+        QTest::keyClick(shown, Qt::Key_Escape);
+    });
+    QWidget owner;
+    showGradeExportacaoOffice(&ds, &owner);
+    EXPECT_EQ(shownTitle, "Grade de Exportação - Office");
+    EXPECT_EQ(shownRows, 3);
+    EXPECT_TRUE(ds.active());
+    EXPECT_EQ(ds.recNo(), 3);
+    EXPECT_TRUE(owner.findChildren<TfGradeExportacaoOffice *>().isEmpty()) << "freed";
 }

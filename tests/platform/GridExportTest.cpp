@@ -1,5 +1,6 @@
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
+#include "support/ZipArchive.h"
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/os/Cp1252.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -70,13 +70,43 @@ protected:
         return file.readAll();
     }
 
-    static QByteArray unzipped(const QString &zip, const QString &member)
+    // The cells of a workbook's first sheet by reference ("B3"), each with its type attribute
+    // and its value, shared strings resolved.
+    struct Cell
     {
-        QProcess unzip;
-        unzip.start("unzip", {"-p", zip, member});
-        EXPECT_TRUE(unzip.waitForFinished(10000));
-        EXPECT_EQ(unzip.exitCode(), 0) << member.toStdString();
-        return unzip.readAllStandardOutput();
+        QString type, value;
+        int style = 0;
+    };
+    static QMap<QString, Cell> workbookCells(const ZipArchive &zip)
+    {
+        QStringList strings;
+        QXmlStreamReader shared(zip.member("xl/sharedStrings.xml"));
+        while (!shared.atEnd()) {
+            if (shared.readNext() == QXmlStreamReader::StartElement && shared.name() == u"t")
+                strings << shared.readElementText();
+        }
+        EXPECT_FALSE(shared.hasError()) << shared.errorString().toStdString();
+
+        QMap<QString, Cell> cells;
+        QXmlStreamReader sheet(zip.member("xl/worksheets/sheet1.xml"));
+        while (!sheet.atEnd()) {
+            if (sheet.readNext() != QXmlStreamReader::StartElement || sheet.name() != u"c")
+                continue;
+            const QString ref = sheet.attributes().value("r").toString();
+            Cell cell{sheet.attributes().value("t").toString(), QString(),
+                      sheet.attributes().value("s").toInt()};
+            while (sheet.readNextStartElement()) {
+                if (sheet.name() == u"v")
+                    cell.value = sheet.readElementText();
+                else
+                    sheet.skipCurrentElement();
+            }
+            if (cell.type == "s")
+                cell.value = strings.value(cell.value.toInt());
+            cells.insert(ref, cell);
+        }
+        EXPECT_FALSE(sheet.hasError()) << sheet.errorString().toStdString();
+        return cells;
     }
 
     QTemporaryDir dir;
@@ -171,36 +201,66 @@ TEST_F(GridExportTest, XmlIsWellFormedWithOneElementPerCell)
 TEST_F(GridExportTest, WorkbookHoldsTypedNumbersAndDatesFormattedLikeTheGrid)
 {
     // The screens name the file .xls; its content is an xlsx package.
-    const QByteArray bytes = exported(Kind::Excel, "vendas.xls");
-    ASSERT_TRUE(bytes.startsWith("PK"));
-    const QString file = path("vendas.xls");
-    const QString strings = QString::fromUtf8(unzipped(file, "xl/sharedStrings.xml"));
-    for (const char *text : {"Valor (R$)", "Código", "Emissão", "Ação ☃", "A &amp; B"})
-        EXPECT_TRUE(strings.contains(QString::fromUtf8(text))) << text;
-    EXPECT_FALSE(strings.contains("segredo"));
+    exported(Kind::Excel, "vendas.xls");
+    const ZipArchive zip(path("vendas.xls"));
+    ASSERT_TRUE(zip.isValid()) << zip.errorString().toStdString();
+    EXPECT_TRUE(zip.contains("[Content_Types].xml"));
+    EXPECT_TRUE(zip.contains("xl/workbook.xml"));
+    EXPECT_TRUE(zip.member("xl/workbook.xml").contains("name=\"Planilha1\""));
 
-    const QString sheet = QString::fromUtf8(unzipped(file, "xl/worksheets/sheet1.xml"));
-    const auto cell = [&](const QString &ref) {
-        const QRegularExpression re("<c r=\"" + ref + "\"[^>]*>(.*?)</c>");
-        return re.match(sheet).captured(1);
+    const QMap<QString, Cell> cells = workbookCells(zip);
+    const QStringList titles = {cells["A1"].value, cells["B1"].value, cells["C1"].value,
+                                cells["D1"].value, cells["E1"].value};
+    EXPECT_EQ(titles, QStringList({"Valor (R$)", "Código", "Cliente", "Emissão", "HORA"}));
+    EXPECT_FALSE(cells.contains("F1")) << "the hidden column is not exported";
+    EXPECT_EQ(cells["C2"].type, "s");
+    EXPECT_EQ(cells["C2"].value, "José \"Zé\" da Silva; Filho");
+    EXPECT_EQ(cells["C3"].value, "<b>A & B</b> {x} \\ €");
+    EXPECT_EQ(cells["C4"].value, "Ação ☃\nNova");
+
+    // Numbers and dates are typed cells, not texts.
+    const struct
+    {
+        const char *ref;
+        double value;
+    } numbers[] = {
+        {"A2", 1234.5}, {"A3", -0.5}, {"A4", 0}, {"B4", 3},
+        {"D2", 45356},                // 05/03/2024
+        {"E2", 45356 + 14.5 / 24},    // 14:30 on that day
+        {"D4", 45291},                // 31/12/2023
     };
-    EXPECT_EQ(cell("A2"), "<v>1234.5</v>");
-    EXPECT_EQ(cell("A3"), "<v>-0.5</v>");
-    EXPECT_EQ(cell("B4"), "<v>3</v>");
-    EXPECT_EQ(cell("D2"), "<v>45356</v>"); // 05/03/2024
-    const QString afternoon = cell("E2"); // 14:30 on that day
-    ASSERT_TRUE(afternoon.startsWith("<v>"));
-    EXPECT_NEAR(afternoon.mid(3).chopped(4).toDouble(), 45356 + 14.5 / 24, 1e-9);
-    EXPECT_FALSE(sheet.contains("r=\"D3\"")) << "a date the row does not have is left blank";
-    EXPECT_TRUE(sheet.contains("<c r=\"C2\" t=\"s\">"));
+    for (const auto &n : numbers) {
+        ASSERT_TRUE(cells.contains(n.ref)) << n.ref;
+        EXPECT_EQ(cells[n.ref].type, "") << n.ref;
+        EXPECT_NEAR(cells[n.ref].value.toDouble(), n.value, 1e-9) << n.ref;
+    }
+    EXPECT_FALSE(cells.contains("D3")) << "a date the row does not have is left blank";
 
-    const QString styles = QString::fromUtf8(unzipped(file, "xl/styles.xml"));
-    EXPECT_TRUE(styles.contains("formatCode=\"#,##0.00\""));
-    EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy\""));
-    EXPECT_TRUE(styles.contains("formatCode=\"dd/mm/yyyy hh:mm\""));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).contains("vendas.xls"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).size(), 1)
-        << "no temporary file is left beside the workbook";
+    // Each typed column carries the grid's display format.
+    QStringList cellFormats;
+    QMap<int, QString> formatCodes;
+    QXmlStreamReader styles(zip.member("xl/styles.xml"));
+    while (!styles.atEnd()) {
+        if (styles.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (styles.name() == u"numFmt") {
+            formatCodes[styles.attributes().value("numFmtId").toInt()] =
+                styles.attributes().value("formatCode").toString();
+        } else if (styles.name() == u"cellXfs") {
+            while (styles.readNextStartElement()) {
+                cellFormats << formatCodes.value(styles.attributes().value("numFmtId").toInt());
+                styles.skipCurrentElement();
+            }
+        }
+    }
+    ASSERT_FALSE(styles.hasError()) << styles.errorString().toStdString();
+    const auto formatOf = [&](const char *ref) { return cellFormats.value(cells[ref].style); };
+    EXPECT_EQ(formatOf("A2"), "#,##0.00");
+    EXPECT_EQ(formatOf("D2"), "dd/mm/yyyy");
+    EXPECT_EQ(formatOf("E2"), "dd/mm/yyyy hh:mm");
+
+    const QStringList files = QDir(dir.path()).entryList(QDir::Hidden | QDir::Files);
+    EXPECT_EQ(files, QStringList{"vendas.xls"}) << "no temporary file is left beside it";
 }
 
 TEST_F(GridExportTest, WordDocumentIsAnRtfTableWithEscapedText)
