@@ -328,9 +328,9 @@ QByteArray rtfOf(const Sheet &sheet)
 
 // --- Excel workbook ------------------------------------------------------------------------
 
-// The grid's number pattern as a workbook number format: digits, separators, "%" and
-// sections (and spaces) mean the same in both; quoted literals keep their quotes and any other character
-// is escaped, so the workbook shows it as it is.
+// The grid's number pattern as a workbook number format: digits, separators, "%", spaces
+// and sections mean the same in both; quoted literals keep their quotes and any other
+// character is escaped, so the workbook shows it as it is.
 QString workbookNumberFormat(const QString &pattern)
 {
     QString out;
