@@ -14,8 +14,10 @@ RecordBuilder::RecordBuilder(int length, QString where)
     m_text.reserve(length);
 }
 
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
+void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &text)
 {
+    // Free text keeps what fits; every other value must fit whole.
+    const QString value = fill == Fill::BlanksCut ? text.left(width) : text;
     const QString name = label ? QString::fromUtf8(label) : QString();
     if (start != m_text.size() + 1 || width <= 0) {
         throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
@@ -47,6 +49,7 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
         m_text += value.leftJustified(width, '0');
         break;
     case Fill::Blanks:
+    case Fill::BlanksCut:
     case Fill::Literal:
         m_text += value.leftJustified(width, ' ');
         break;
