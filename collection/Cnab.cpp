@@ -14,10 +14,8 @@ RecordBuilder::RecordBuilder(int length, QString where)
     m_text.reserve(length);
 }
 
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &text)
+void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
 {
-    // Free text keeps what fits; every other value must fit whole.
-    const QString value = fill == Fill::BlanksCut ? text.left(width) : text;
     const QString name = label ? QString::fromUtf8(label) : QString();
     if (start != m_text.size() + 1 || width <= 0) {
         throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
@@ -25,6 +23,10 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
                         .arg(name)
                         .arg(start)
                         .arg(m_text.size()));
+    }
+    if (fill == Fill::TextCut) {
+        m_text += value.left(width).leftJustified(width, ' ');
+        return;
     }
     if (value.size() > width) {
         throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
@@ -49,7 +51,6 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
         m_text += value.leftJustified(width, '0');
         break;
     case Fill::Blanks:
-    case Fill::BlanksCut:
     case Fill::Literal:
         m_text += value.leftJustified(width, ' ');
         break;
