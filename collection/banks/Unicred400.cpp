@@ -73,6 +73,8 @@ const Motive kAlteracaoRejeitada[] = {
     {42, "42-Código para baixa/devolução inválido"},
     {60, "60-Movimento para Título não cadastrado"},
     {85, "85-Título com Pagamento Vinculado"},
+};
+
 const Motive kBaixadoInstAgencia[] = {
     {0, "00-Baixado comandada"},
 };
@@ -81,7 +83,6 @@ const Motive kBaixadoViaArquivo[] = {
     {0, "00-Ocorrencia aceita"},
     {10, "10-Baixa comandada pelo cliente"},
 };
-
 
 const Motive kBaixaRejeitada[] = {
     {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
@@ -97,7 +98,6 @@ const Motive kBaixaRejeitada[] = {
 const Motive kCepIrregular[] = {
     {0, "00-CEP invalido"},
 };
-
 
 const Motive kInstrucaoRejeitada[] = {
     {1, "01-Código do Banco inválido"},
@@ -240,10 +240,18 @@ QString Unicred400::MontarCodigoBarras(const TTucaTitulo &titulo)
     const QString conta =
         zeroPad(LayoutRules::withoutLeadingZeros(digits(c.Conta())) + c.ContaDigito, 10,
                 QStringLiteral("Conta e dígito"), where);
+    // The free field ends with the nosso número's check digit, and a barcode holds digits
+    // only: a number whose digit is "P" cannot be printed and is refused by name.
+    const QString digito = CalcularDigitoVerificador(titulo);
+    if (digito == QLatin1String("P")) {
+        throw Error(QStringLiteral("O nosso número %1 do %2 tem dígito P, que não cabe no código "
+                                   "de barras da Unicred: use outro nosso número.")
+                        .arg(titulo.NossoNumero(), where));
+    }
     return barcode(titulo, agencyField(titulo) + conta
                                + zeroPad(titulo.NossoNumero(), 10,
                                          QStringLiteral("Nosso número"), where)
-                               + CalcularDigitoVerificador(titulo));
+                               + digito);
 }
 
 QString Unicred400::headerRecord(int numeroRemessa, const char *codigo) const
