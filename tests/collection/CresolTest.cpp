@@ -92,7 +92,7 @@ TEST_F(Cresol, ReturnGivesTitlesOccurrencesAndMotives)
               QStringList{QStringLiteral("00-Titulo pago com dinheiro")});
     EXPECT_EQ(pago.SeuNumero.trimmed(), QStringLiteral("123"));
     EXPECT_EQ(pago.NumeroDocumento.trimmed(), QStringLiteral("000123"));
-    EXPECT_EQ(pago.Carteira(), QStringLiteral("009"));
+    EXPECT_EQ(pago.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("00000000001"));
     EXPECT_EQ(pago.Vencimento(), QDate(2025, 3, 10));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));

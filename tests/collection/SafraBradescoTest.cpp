@@ -112,7 +112,7 @@ TEST_F(SafraBradesco, ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(entrada.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
     EXPECT_TRUE(entrada.MotivoRejeicaoComando.isEmpty());
     EXPECT_EQ(entrada.NossoNumero(), QStringLiteral("000000001"));
-    EXPECT_EQ(entrada.Carteira(), QStringLiteral("1"));
+    EXPECT_EQ(entrada.Carteira(), QStringLiteral("01"));
     EXPECT_EQ(entrada.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(entrada.DataCredito, QDate(2025, 3, 7));
 

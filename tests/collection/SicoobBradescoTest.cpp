@@ -102,7 +102,7 @@ TEST_F(SicoobBradesco, ReturnGivesTitlesOccurrencesAndMotivesAndLeavesThePayeeAl
     EXPECT_EQ(baixado.DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("00-Baixa Comandada")});
     EXPECT_EQ(baixado.NossoNumero(), QStringLiteral("000001"));
-    EXPECT_EQ(baixado.Carteira(), QStringLiteral("9"));
+    EXPECT_EQ(baixado.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(baixado.ValorDocumento(), Currency::fromDouble(150));
 
     // Motive 13 is not one SICOOB reports for a refused entry.

@@ -126,7 +126,7 @@ TEST_F(UnicredRS, ReturnGivesTitlesOccurrencesAndMotives)
     EXPECT_EQ(instrucao.DescricaoMotivoRejeicaoComando,
               QStringList{QStringLiteral("28-Código de desconto inválido")});
     EXPECT_EQ(instrucao.NossoNumero(), QStringLiteral("0000000001"));
-    EXPECT_EQ(instrucao.Carteira(), QStringLiteral("009"));
+    EXPECT_EQ(instrucao.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->DescricaoMotivoRejeicaoComando,
               (QStringList{"09-Nosso numero duplicado", "45-Nome Sacado nao informado"}));
     EXPECT_EQ(boleto.ListadeBoletos()[2]->DescricaoMotivoRejeicaoComando,

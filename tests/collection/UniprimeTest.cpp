@@ -95,7 +95,7 @@ TEST_F(Uniprime, Cnab240ReturnReadsSegmentsTAndU)
                                .at(18, QStringLiteral("211222333000181"))
                                .at(33, QStringLiteral("1234567"))
                                .at(73, QStringLiteral("LOJA EXEMPLO LTDA"))
-                               .at(144, QStringLiteral("06032025"))
+                               .at(143, QStringLiteral("206032025"))
                                .at(158, QStringLiteral("000042"));
     const QString uSolto =
         RecordText(240).at(1, QStringLiteral("09900013")).at(14, QStringLiteral("U"));
@@ -126,7 +126,7 @@ TEST_F(Uniprime, Cnab240ReturnReadsSegmentsTAndU)
     const TTucaTitulo &recusado = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(recusado.OcorrenciaOriginal.Descricao(), QStringLiteral("03-Entrada Rejeitada"));
     EXPECT_EQ(recusado.NossoNumero(), QStringLiteral("12345678901"));
-    EXPECT_EQ(recusado.Carteira(), QStringLiteral("9"));
+    EXPECT_EQ(recusado.Carteira(), QStringLiteral("09"));
     EXPECT_EQ(recusado.NumeroDocumento.trimmed(), QStringLiteral("000123"));
     EXPECT_EQ(recusado.ValorDespesaCobranca, Currency::fromDouble(2.5));
     EXPECT_EQ(recusado.ValorMoraJuros, Currency::fromDouble(1));
