@@ -148,7 +148,7 @@ TEST_F(Banrisul, BarcodeAndTypeableLineOnBothSidesOfTheFactorRestart)
         TTucaTitulo &t = titulo(QStringLiteral("1"), c.vencimento, c.valor);
         t.setNossoNumero(QString::fromLatin1(c.nn));
         const QString barras = boleto.Banco()->MontarCodigoBarras(t);
-        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString();
+        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString().toStdString();
         EXPECT_EQ(boleto.Banco()->MontarLinhaDigitavel(barras, t), QLatin1String(c.linha));
     }
     // A payee code of seven digits is the code itself; eight digits are no known form.

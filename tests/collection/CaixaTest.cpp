@@ -185,7 +185,7 @@ TEST_F(Caixa, BarcodeAndTypeableLineOnBothSidesOfTheFactorRestart)
         t.CarteiraEnvio = c.envio;
         t.setNossoNumero(QString::fromLatin1(c.nn));
         const QString barras = boleto.Banco()->MontarCodigoBarras(t);
-        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString();
+        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString().toStdString();
         EXPECT_EQ(boleto.Banco()->MontarLinhaDigitavel(barras, t), QLatin1String(c.linha));
     }
 }
@@ -309,9 +309,12 @@ TEST_F(Caixa, Cnab240RefusesWhatItCannotCarryAndStartsEachFileAfresh)
     EXPECT_EQ(errorOf([&] { escrever(TTucaLayoutRemessa::c240); }),
               QStringLiteral("O título 000126 tem 8 linhas de mensagem e o arquivo CNAB 240 da "
                              "Caixa leva no máximo 7."));
+    // Free text longer than its field is cut to it, and the file is still written.
     bad.Mensagem = QStringList{QString(141, 'x')};
-    EXPECT_TRUE(errorOf([&] { escrever(TTucaLayoutRemessa::c240); })
-                    .startsWith(QStringLiteral("O campo \"Mensagem\" (posições 21 a 160)")));
+    const QStringList cut = records(escrever(TTucaLayoutRemessa::c240));
+    ASSERT_EQ(cut.size(), 2 + 15 + 2);
+    EXPECT_EQ(cut[16].mid(13, 1), QStringLiteral("S"));
+    EXPECT_EQ(cut[16].mid(20, 142), QString(140, 'x') + QStringLiteral("00"));
     bad.Mensagem.clear();
     const QStringList again = records(escrever(TTucaLayoutRemessa::c240));
     ASSERT_EQ(again.size(), 2 + 14 + 2);

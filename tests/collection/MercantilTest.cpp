@@ -112,7 +112,7 @@ TEST_F(Mercantil, BarcodeAndTypeableLineOnBothSidesOfTheFactorRestart)
                                   c.valor);
         t.ValorDesconto = Currency::fromDouble(c.desconto);
         const QString barras = boleto.Banco()->MontarCodigoBarras(t);
-        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString();
+        EXPECT_EQ(barras, QLatin1String(c.barras)) << c.vencimento.toString().toStdString();
         EXPECT_EQ(boleto.Banco()->MontarLinhaDigitavel(barras, t), QLatin1String(c.linha));
     }
     EXPECT_EQ(boleto.Banco()->LocalPagamento(),
