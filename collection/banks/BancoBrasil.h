@@ -1,22 +1,52 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/BancoBrasilFamily.h"
 
-// Banco do Brasil (001): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
-class TTucaBancoBrasil : public TTucaBancoClass
+// Banco do Brasil (001-9): titles numbered by the payee's convênio of four, six or seven
+// digits (convênios of eight or more are refused: no barcode holds them), the nosso-número
+// digit by modulo 11 ("X" for ten), the Banco do Brasil barcode, CNAB 400 and CNAB 240
+// remittance and return.
+//
+// Files: BancoBrasil.cpp (nosso número, barcode, printed fields, CNAB 400),
+// BancoBrasil240.cpp (CNAB 240), BancoBrasilCodes.cpp (occurrence, instruction and motive
+// tables), BancoBrasilFamily.cpp (return reading shared with Banco da Amazônia).
+class TTucaBancoBrasil : public BancoBrasilFamily
 {
 public:
-    explicit TTucaBancoBrasil(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 1;
-        Digito = 9;
-        Nome = QStringLiteral("Banco do Brasil");
-        TamanhoMaximoNossoNum = 0;
-        TamanhoConta = 12;
-        TamanhoAgencia = 4;
-        TamanhoCarteira = 2;
-        CodigosMoraAceitos = QStringLiteral("123");
-    }
+    explicit TTucaBancoBrasil(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
+                                     const QString &convenio) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    // The payee's convênio without blanks; it sizes and composes the nosso número.
+    QString convenio() const;
+    // The nosso número with the convênio in front, as barcode, slip and files carry it.
+    QString MontarNossoNumeroCompleto(const TTucaTitulo &titulo);
+    // A title of a six-digit convênio in carteira 16 or 18 with the 17-digit free number.
+    bool nossoNumeroLivre(const TTucaTitulo &titulo);
+
+    // Segments written in the CNAB 240 batch being written; the file header starts it again,
+    // so no remittance inherits another's.
+    int m_segmentos = 0;
 };

@@ -111,9 +111,7 @@ TEST_F(RemessaRetorno, ReturnOfAnotherBankSelectsItOnlyWhenAskedToTakeThePayee)
     EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }),
               QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
     boleto.LeCedenteRetorno = true;
-    EXPECT_EQ(
-        errorOf([&] { lerRetorno({brasil}); }),
-        QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco do Brasil"));
+    EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }), QString());
     EXPECT_EQ(boleto.Banco()->TipoCobranca(), cobBancoDoBrasil);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "collection/Cnab.h"
+
+#include <functional>
+
+class TTucaBoleto;
+class TTucaTitulo;
+
+namespace Cnab {
+
+// The frame that the banks' CNAB 240 returns share. Line 1 is the file header: positions 1-3
+// name the bank, 19-32 the payee's CNPJ/CPF, 73-102 its name, 144-151 the file's date and
+// 158-163 its number. The lines between it and the last one are the batches; a detail
+// (position 8 "3") of segment T (position 14) opens a title, and the segment U after it
+// completes that title.
+//
+//     const Cnab::Return240 file(*TucaBoleto(), aRetorno, Numero, Nome);
+//     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
+//     file.readTitles([&](const ReturnLine &t) -> TTucaTitulo & { ... },
+//                     [&](TTucaTitulo &titulo, const ReturnLine &u) { ... });
+class Return240
+{
+public:
+    // Refuses another bank's file ("<file name>não é um arquivo de retorno do <bank>") and
+    // gives the component the file's date and number.
+    Return240(TTucaBoleto &boleto, const QStringList &lines, int banco, const QString &nomeBanco);
+
+    const ReturnLine &header() const { return m_header; }
+    QString nomeCedente() const;
+    // The digits of the payee's CNPJ/CPF.
+    QString documentoCedente() const;
+
+    // Walks the details: segmentT makes and fills the title of each segment T and returns
+    // it; segmentU gets each segment U with the title of the T before it. Other segments,
+    // and a U before the first T, are skipped.
+    void readTitles(const std::function<TTucaTitulo &(const ReturnLine &)> &segmentT,
+                    const std::function<void(TTucaTitulo &, const ReturnLine &)> &segmentU) const;
+
+private:
+    const QStringList &m_lines;
+    ReturnLine m_header;
+};
+
+} // namespace Cnab

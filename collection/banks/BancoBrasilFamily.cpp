@@ -1,0 +1,136 @@
+// Return reading that Banco do Brasil and Banco da Amazônia share.
+#include "collection/banks/BancoBrasilFamily.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+bool BancoBrasilFamily::reading240() const
+{
+    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
+}
+
+int BancoBrasilFamily::motiveCode(const ReturnLine &line, int start)
+{
+    if (line.at(start, 2).trimmed().isEmpty())
+        return 0;
+    return line.integer(start, 2, "Motivo da ocorrência");
+}
+
+QString BancoBrasilFamily::numberOf(const QString &value, const QString &what)
+{
+    const QString t = value.trimmed();
+    if (!isNumber(t))
+        throw Error(QStringLiteral("%1 \"%2\" do cedente não é um número.").arg(what, value));
+    int i = 0;
+    while (i < t.size() - 1 && t.at(i) == '0')
+        ++i;
+    return t.mid(i);
+}
+
+QString BancoBrasilFamily::codigoRemessa(Occurrences::Table table, TTucaTipoOcorrencia tipo)
+{
+    const Occurrences::Code *row = Occurrences::byTipo({table}, tipo);
+    return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
+}
+
+void BancoBrasilFamily::readReturn400(const QStringList &aRetorno, const Return400Layout &layout)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    if (header.integerOr(77, 3, -1) != Numero) {
+        throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
+                    + Nome);
+    }
+    const QString nome = header.at(47, 30).trimmed();
+    const QString agencia = header.at(27, 4).trimmed();
+    const QString digitoAgencia = header.at(31, 1);
+    const QString conta = header.at(32, 8).trimmed();
+    const QString digitoConta = header.at(40, 1);
+    const QString convenio =
+        (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed();
+    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+
+    ValidarDadosRetorno(agencia, conta);
+    if (boleto->LeCedenteRetorno) {
+        TTucaCedente &c = cedente();
+        c.Nome = nome;
+        c.setAgencia(agencia);
+        c.AgenciaDigito = digitoAgencia;
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
+        c.CodigoCedente = convenio;
+        c.Convenio = convenio;
+    }
+
+    static const TextField kTexts[] = {
+        {117, 10, &TTucaTitulo::NumeroDocumento},
+    };
+    static const AmountField kAmounts[] = {
+        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
+        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+        {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Tarifa de cobrança"},
+        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+    };
+    static const DateField kDates[] = {
+        {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
+        {176, "ddmmyy", &TTucaTitulo::DataCredito},
+    };
+
+    // Details are of type "1", and of type "7" as well for convênios of seven digits.
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        const QString &text = line.text();
+        if (text.isEmpty() || !(text.at(0) == '1' || (layout.convenio7 && text.at(0) == '7')))
+            continue;
+        TTucaTitulo &t = novoTitulo();
+        t.SeuNumero = line.at(layout.convenio7 ? 39 : 38, 25);
+        readFields(t, line, kTexts, kAmounts, kDates);
+        applyReturnOccurrence(t, line, 109);
+        const int codigo = line.integer(109, 2, "Código de ocorrência");
+        // Settlements say how the title was paid.
+        if ((codigo >= 5 && codigo <= 8) || codigo == 15 || codigo == 46) {
+            t.CodigoLiquidacao = layout.convenio7 ? line.at(109, 2) : QString::number(codigo);
+            t.CodigoLiquidacaoDescricao = t.OcorrenciaOriginal.Descricao();
+        }
+        if (codigo >= 2 && codigo <= 10) {
+            const int at = layout.convenio7 ? 87 : 81;
+            t.MotivoRejeicaoComando << line.at(at, 2);
+            t.DescricaoMotivoRejeicaoComando
+                << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motiveCode(line, at));
+        }
+        t.setVencimento(line.date(147, "ddmmyy"));
+        t.setValorDocumento(line.cents(153, 13, "Valor do título"));
+        t.setCarteira(line.at(107, 2));
+        t.setNossoNumero(line.at(layout.nossoNumeroStart, layout.nossoNumeroWidth));
+    }
+}
+
+void BancoBrasilFamily::readSegmentT(TTucaTitulo &t, const ReturnLine &line,
+                                     const QString &nossoNumero)
+{
+    t.SeuNumero = line.at(106, 25);
+    t.NumeroDocumento = line.at(59, 15);
+    t.setCarteira(line.at(58, 1));
+    t.setVencimento(line.date(74, "ddmmyyyy"));
+    t.setValorDocumento(line.cents(82, 15, "Valor do título"));
+    t.setNossoNumero(nossoNumero);
+    t.ValorDespesaCobranca = line.cents(199, 15, "Tarifa de cobrança");
+    applyReturnOccurrence(t, line, 16);
+    for (int i = 0; i < 5; ++i) {
+        const int at = 214 + 2 * i;
+        const QString motivo = line.at(at, 2);
+        if (motivo.trimmed().isEmpty())
+            continue;
+        t.MotivoRejeicaoComando << motivo;
+        t.DescricaoMotivoRejeicaoComando
+            << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motiveCode(line, at));
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "collection/BancoClass.h"
+#include "collection/Cnab.h"
+#include "collection/OccurrenceTable.h"
+
+#include <initializer_list>
+#include <span>
+
+// What Banco da Amazônia shares with Banco do Brasil: the CNAB 400 return readers (one for
+// convênios of up to six digits, one for seven), the reading of a CNAB 240 segment T, and the
+// bank's code tables, which Banco da Amazônia answers with as well.
+class BancoBrasilFamily : public TTucaBancoClass
+{
+public:
+    using TTucaBancoClass::TTucaBancoClass;
+
+protected:
+    // Several field tables laid one after the other as one record: a part that two layouts
+    // share (the first positions of every segment, the end of a detail) is declared once.
+    template <class Ctx>
+    using Part = std::span<const Cnab::Field<Ctx>>;
+    template <class Ctx>
+    static QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
+                                    int length, const QString &where)
+    {
+        Cnab::RecordBuilder b(length, where);
+        for (const Part<Ctx> &part : parts) {
+            for (const Cnab::Field<Ctx> &f : part) {
+                const QString v = f.fill == Cnab::Fill::Literal ? QString::fromUtf8(f.label)
+                                  : f.value                      ? f.value(ctx)
+                                                                 : QString();
+                b.put(f.start, f.width, f.fill, f.label, v);
+            }
+        }
+        return b.finish();
+    }
+
+    // Where a bank of the family puts what differs in its CNAB 400 return details.
+    struct Return400Layout
+    {
+        bool convenio7;       // convênio of seven digits: details of type "7" or "1"
+        int nossoNumeroStart; // the nosso número, read through the title's writer
+        int nossoNumeroWidth;
+    };
+    // The whole CNAB 400 return: the bank's number in the header, the payee check, and one
+    // title per detail. The payee's convênio decides nothing here: the caller chose the layout.
+    void readReturn400(const QStringList &aRetorno, const Return400Layout &layout);
+
+    // Segment T of a CNAB 240 return, all but its nosso número, which each bank places
+    // differently: the title is filled in the order the writers need (carteira before the
+    // nosso número given).
+    void readSegmentT(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                      const QString &nossoNumero);
+
+    // A motive code of a return line: blanks read as 0, anything else that is not a number
+    // fails the reading of the line.
+    static int motiveCode(const Cnab::ReturnLine &line, int start);
+
+    // A payee's agency or account as a number without its leading zeros ("0" when zero). A
+    // text that is not a number cannot go into a barcode or a file field: it is refused,
+    // named by `what` ("A conta").
+    static QString numberOf(const QString &value, const QString &what);
+
+    // The remittance code of an instruction in a table of the bank's codes, "01" (register)
+    // for an instruction the table lacks.
+    static QString codigoRemessa(Occurrences::Table table, TTucaTipoOcorrencia tipo);
+
+    bool reading240() const;
+};
+
+// Banco do Brasil's code tables, by layout. Banco da Amazônia answers with the same texts.
+namespace BancoBrasilCodes {
+
+extern const std::span<const Occurrences::Code> kOcorrencias240;
+extern const std::span<const Occurrences::Code> kOcorrencias400;
+// Remittance commands of CNAB 400 and movements of CNAB 240.
+extern const std::span<const Occurrences::Code> kComandos400;
+extern const std::span<const Occurrences::Code> kMovimentos240;
+
+// CNAB 400: rejection motives of a refused command; settlement motives; change of collection
+// type and payment by cheque.
+extern const std::span<const Occurrences::Motive> kRecusa400;
+extern const std::span<const Occurrences::Motive> kLiquidacao400;
+extern const std::span<const Occurrences::Motive> kTipoCobranca400;
+// CNAB 240: settlement and write-off channels; tariffs; rejection motives of an entry; the
+// write-off motives and the entry motives that a second reading gives.
+extern const std::span<const Occurrences::Motive> kLiquidacaoBaixa240;
+extern const std::span<const Occurrences::Motive> kTarifas240;
+extern const std::span<const Occurrences::Motive> kRecusa240;
+extern const std::span<const Occurrences::Motive> kBaixa240;
+extern const std::span<const Occurrences::Motive> kEntrada240;
+
+} // namespace BancoBrasilCodes
