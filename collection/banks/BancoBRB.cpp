@@ -73,14 +73,14 @@ const Field<D> kDetalhe[] = {
     {6, 6, N, "Conta", [](const D &d) { return d.c.Conta(); }},
     {12, 1, N, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {13, 14, A, "CNPJ/CPF do sacado", [](const D &d) { return digits(d.s().CNPJCPF); }},
-    {27, 35, A, "Nome do sacado", [](const D &d) { return d.s().NomeSacado; }},
-    {62, 35, A, "Endereço do sacado",
+    {27, 35, AT, "Nome do sacado", [](const D &d) { return d.s().NomeSacado; }},
+    {62, 35, AT, "Endereço do sacado",
      [](const D &d) {
          return (d.s().Logradouro + QStringLiteral(", ") + d.s().Numero + ' '
                  + d.s().Complemento)
              .trimmed();
      }},
-    {97, 15, A, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
+    {97, 15, AT, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
     {112, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
     {114, 8, NR, "CEP do sacado", [](const D &d) { return digits(d.s().CEP); }},
     {122, 1, A, "Tipo de pessoa do sacado",
@@ -133,7 +133,7 @@ const Field<D> kDetalhe[] = {
     {282, 2, A, "Parâmetro da instrução 2", [](const D &d) { return d.instrucao2.parametro; }},
     {284, 5, N, "Percentual de multa",
      [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
-    {289, 40, A, "Nome do cedente", [](const D &d) { return d.c.Nome; }},
+    {289, 40, AT, "Nome do cedente", [](const D &d) { return d.c.Nome; }},
     {329, 72, A},
 };
 

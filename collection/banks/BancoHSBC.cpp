@@ -46,7 +46,7 @@ const Field<Header> kHeader[] = {
     {34, 4, N, "Agência", [](const Header &h) { return h.conta.agencia; }},
     {38, 7, N, "Conta", [](const Header &h) { return h.conta.conta; }},
     {45, 2, A},
-    {47, 30, A, "Nome do cedente", [](const Header &h) { return h.c.Nome; }},
+    {47, 30, AT, "Nome do cedente", [](const Header &h) { return h.c.Nome; }},
     {77, 3, Lit, "399"},
     {80, 15, Lit, "HSBC"},
     {95, 6, A, "Data de gravação", [](const Header &h) { return h.hoje; }},
@@ -112,18 +112,18 @@ const Field<D> kDetalhe[] = {
     {219, 2, A, "Tipo de inscrição do sacado",
      [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do sacado", [](const D &d) { return digits(d.s().CNPJCPF); }},
-    {235, 40, A, "Nome do sacado", [](const D &d) { return d.s().NomeSacado; }},
-    {275, 38, A, "Endereço do sacado",
+    {235, 40, AT, "Nome do sacado", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 38, AT, "Endereço do sacado",
      [](const D &d) {
          return joinAddress(d.s().Logradouro, d.s().Numero, d.s().Complemento).trimmed();
      }},
     {313, 2, A},
-    {315, 12, A, "Bairro do sacado", [](const D &d) { return d.s().Bairro; }},
+    {315, 12, AT, "Bairro do sacado", [](const D &d) { return d.s().Bairro; }},
     {327, 5, N, "CEP do sacado", [](const D &d) { return d.cep.left(5); }},
     {332, 3, N, "Sufixo do CEP do sacado", [](const D &d) { return d.cep.mid(5); }},
-    {335, 15, A, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
+    {335, 15, AT, "Cidade do sacado", [](const D &d) { return d.s().Cidade; }},
     {350, 2, A, "UF do sacado", [](const D &d) { return d.s().UF; }},
-    {352, 39, A, "Sacador/avalista", [](const D &d) { return d.s().Avalista(); }},
+    {352, 39, AT, "Sacador/avalista", [](const D &d) { return d.s().Avalista(); }},
     {391, 1, A, "Emissão do boleto",
      [](const D &d) {
          return d.c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QString()

@@ -191,8 +191,8 @@ constexpr Field<D> kRegistro1[] = {
      }},
     {220, 1, A, "Filler do pagador", [](const D &d) { return d.soA(QStringLiteral("0")); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
-    {235, 40, A, "Nome do pagador", [](const D &d) { return removeAccents(d.p().NomeSacado); }},
-    {275, 40, A, "Endereço do pagador", [](const D &d) { return enderecoSacado400(d); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return removeAccents(d.p().NomeSacado); }},
+    {275, 40, AT, "Endereço do pagador", [](const D &d) { return enderecoSacado400(d); }},
     {315, 5, Lit, "00000"},
     {320, 6, Lit, "000000"},
     {326, 1, A},
@@ -202,12 +202,12 @@ constexpr Field<D> kRegistro1[] = {
 constexpr Field<D> kRegistro1FimA[] = {
     {335, 5, Lit, "00000"},
     {340, 14, A, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
-    {354, 41, A, "Sacador/avalista", [](const D &d) { return removeAccents(d.p().Avalista()); }},
+    {354, 41, AT, "Sacador/avalista", [](const D &d) { return removeAccents(d.p().Avalista()); }},
     {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
 };
 
 constexpr Field<D> kRegistro1FimC[] = {
-    {335, 25, A, "Cidade do pagador", [](const D &d) { return removeAccents(d.p().Cidade); }},
+    {335, 25, AT, "Cidade do pagador", [](const D &d) { return removeAccents(d.p().Cidade); }},
     {360, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
     {362, 5, Lit, "00000"},
     {367, 28, A},
@@ -258,14 +258,14 @@ const Field<D> kRegistro6[] = {
     {17, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
     {27, 5, Lit, "00000"},
     {32, 14, N, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
-    {46, 41, A, "Sacador/avalista", [](const D &d) { return removeAccents(d.a().NomeAvalista); }},
-    {87, 45, A, "Endereço do sacador/avalista",
+    {46, 41, AT, "Sacador/avalista", [](const D &d) { return removeAccents(d.a().NomeAvalista); }},
+    {87, 45, AT, "Endereço do sacador/avalista",
      [](const D &d) {
          const TTucaSacadoAvalista &a = d.a();
          return removeAccents(a.Logradouro + ',' + a.Numero + ',' + a.Bairro + ','
                               + a.Complemento);
      }},
-    {132, 20, A, "Cidade do sacador/avalista",
+    {132, 20, AT, "Cidade do sacador/avalista",
      [](const D &d) { return removeAccents(d.a().Cidade); }},
     {152, 8, A, "CEP do sacador/avalista", [](const D &d) { return digits(d.a().CEP); }},
     {160, 2, A, "UF do sacador/avalista", [](const D &d) { return d.a().UF; }},
