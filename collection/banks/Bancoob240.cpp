@@ -282,11 +282,11 @@ const Field<S> kSegmentoS[] = {
     {15, 1, A},
     {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
     {18, 1, Lit, "3"},
-    {19, 40, A, "Mensagem 1", [](const S &s) { return s.mensagem.at(0); }},
-    {59, 40, A, "Mensagem 2", [](const S &s) { return s.mensagem.at(1); }},
-    {99, 40, A, "Mensagem 3", [](const S &s) { return s.mensagem.at(2); }},
-    {139, 40, A, "Mensagem 4", [](const S &s) { return s.mensagem.at(3); }},
-    {179, 40, A, "Mensagem 5", [](const S &s) { return s.mensagem.at(4); }},
+    {19, 40, AT, "Mensagem 1", [](const S &s) { return s.mensagem.at(0); }},
+    {59, 40, AT, "Mensagem 2", [](const S &s) { return s.mensagem.at(1); }},
+    {99, 40, AT, "Mensagem 3", [](const S &s) { return s.mensagem.at(2); }},
+    {139, 40, AT, "Mensagem 4", [](const S &s) { return s.mensagem.at(3); }},
+    {179, 40, AT, "Mensagem 5", [](const S &s) { return s.mensagem.at(4); }},
     {219, 22, A},
 };
 
