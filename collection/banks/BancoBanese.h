@@ -1,21 +1,61 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Banese (047): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Banese (047): a nosso número of eight digits and its modulo-11 digit, the ASBACE key that is
+// the barcode's free field, the CNAB 400 remittance and return, and the CNAB 240 remittance
+// (segments P, Q and R) and return (segments T, U and W). The occurrence tables follow the
+// component's LayoutRemessa.
+//
+// Files: BancoBanese.cpp (digit, ASBACE key, barcode, printed fields, CNAB 400),
+// BancoBanese240.cpp (CNAB 240), BancoBaneseCodes.cpp (occurrence, instruction and motive
+// tables).
 class TTucaBancoBanese : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoBanese(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 47;
-        Digito = 7;
-        Nome = QStringLiteral("Banese");
-        TamanhoMaximoNossoNum = 9;
-        TamanhoAgencia = 2;
-        TamanhoConta = 9;
-        TamanhoCarteira = 2;
-    }
+    explicit TTucaBancoBanese(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    // The 25 digits of the ASBACE key of a title: agency, account and digit, nosso número
+    // and digit, "047" and the key's two check digits.
+    QString CalcularCampoASBACE(const TTucaTitulo &titulo);
+    // The key of the last barcode built, in groups of four digits.
+    QString ASBACE() const;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+    // The channel through which a title was paid, as the CNAB 240 return codes it.
+    static QString CodigoLiquidacao_Descricao(int codLiquidacao);
+
+private:
+    bool reading240() const;
+    // The nosso número as the bank numbers it: eight digits and the check digit. A title's
+    // number is never changed by this: printing and writing it twice give the same text.
+    QString nossoNumeroComDigito(const TTucaTitulo &titulo);
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
+
+    QString m_asbace;
+
+    // The CNAB 240 batch being written; the header starts every file from zero.
+    int RegLote = 0;
+    int QtRegLote = 0;
+    Currency ValorTotalDocs;
 };

@@ -1,23 +1,53 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Cecred (085): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Cecred (085): a 17-digit nosso número made of the payee's account and the title's number,
+// its modulo-11 digit, the barcode with the convênio, the CNAB 400 remittance (detail and a
+// fine record) and return, and the CNAB 240 remittance (segments P, Q and R) and return
+// (segments T and U). The occurrence tables follow the component's LayoutRemessa.
+//
+// Files: BancoCecred.cpp (nosso número, barcode, printed fields, CNAB 400),
+// BancoCecred240.cpp (CNAB 240), BancoCecredCodes.cpp (occurrence, instruction and motive
+// tables).
 class TTucaBancoCecred : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoCecred(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 85;
-        Digito = 1;
-        Nome = QStringLiteral("Banco Cecred");
-        TamanhoMaximoNossoNum = 17;
-        TamanhoAgencia = 4;
-        TamanhoConta = 8;
-        TamanhoCarteira = 2;
-        LayoutVersaoArquivo = 87;
-        LayoutVersaoLote = 45;
-    }
+    explicit TTucaBancoCecred(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
+                                     const QString &convenio) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    bool reading240() const;
+    // The payee's account with its digit (8 digits) followed by the title's number (9).
+    QString FormatarNossoNumeroCecred(const TTucaTitulo &titulo) const;
+    // Instruction codes of the CNAB 400 detail and movement codes of the CNAB 240 segments.
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
+
+    // The CNAB 240 batch being written: segments R and the sum of the titles' amounts since
+    // the header, which starts every file from zero.
+    int CountRegR = 0;
+    Currency ValorTotalDocs;
 };

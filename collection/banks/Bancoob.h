@@ -2,22 +2,44 @@
 
 #include "collection/BancoClass.h"
 
-// SICOOB (756): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// SICOOB (756): nosso número with a digit weighted 3, 1, 9, 7 over the cooperative, the payee
+// code and the number, the barcode of carteiras 1 and 3, the CNAB 400 remittance and return,
+// and the CNAB 240 remittance (segments P, Q, R and S per title) and return (segments T, U
+// and W).
+//
+// Files: Bancoob.cpp (digit, barcode, printed fields, CNAB 400), Bancoob240.cpp (CNAB 240),
+// BancoobCodes.cpp (occurrence, instruction and motive tables).
 class TTucaBancoob : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoob(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 756;
-        Digito = 0;
-        Nome = QStringLiteral("SICOOB");
-        TamanhoMaximoNossoNum = 7;
-        TamanhoCarteira = 1;
-        TamanhoConta = 12;
-        CodigosMoraAceitos = QStringLiteral("012");
-        LayoutVersaoArquivo = 81;
-        LayoutVersaoLote = 40;
-    }
+    explicit TTucaBancoob(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    // Instruction codes of the CNAB 400 detail and movement codes of the CNAB 240 segments.
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
+
+    // Segment records written in the CNAB 240 batch since its header, which starts every file
+    // from zero.
+    qint64 NumeroSequencialRegistroNoLote = 0;
 };

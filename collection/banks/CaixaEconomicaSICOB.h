@@ -2,19 +2,54 @@
 
 #include "collection/BancoClass.h"
 
-// Caixa Econômica Federal, SICOB (104): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Caixa Econômica Federal, SICOB (104): nosso números by carteira ("SR", "CR", "CS"), their
+// check digit (the remainder of a modulo 11), the payee-code digits, the barcode, the CNAB 400
+// remittance and return, and the CNAB 240 remittance (segments P, Q and R) and return
+// (segments T and U). The occurrence tables follow the component's LayoutRemessa.
+//
+// Files: CaixaEconomicaSICOB.cpp (numbers, digits, barcode, printed fields, CNAB 400),
+// CaixaEconomicaSICOB240.cpp (CNAB 240), CaixaEconomicaSICOBCodes.cpp (occurrence,
+// instruction and motive tables).
 class TTucaCaixaEconomicaSICOB : public TTucaBancoClass
 {
 public:
-    explicit TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 104;
-        Digito = 0;
-        Nome = QStringLiteral("Caixa Economica Federal");
-        TamanhoMaximoNossoNum = 0;
-        TamanhoAgencia = 5;
-        TamanhoConta = 8;
-    }
+    explicit TTucaCaixaEconomicaSICOB(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString GetLocalPagamento() override;
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
+                                     const QString &convenio) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+    // The nosso número with its carteira's prefix: "82" and eight digits ("SR"), "8" and
+    // fourteen ("SR" of an electronic convênio 870), "9" and nine ("CS"), ten digits otherwise.
+    QString FormatarNossoNumero(const TTucaTitulo &titulo) const;
+    // Check digit of the payee code, with the agency in front or alone.
+    QString CalcularDVCedente(bool comAgencia);
+    // Check digit of the agency followed by the payee code in 8 or 12 digits.
+    QString CalcularDVAgenciaConta(bool oitoDigitos);
+    // "CS" 11, "CR" 12, "SR" 14, "DE" 41, any other 11.
+    static int CarteiraToCod(const QString &carteira);
+
+private:
+    bool reading240() const;
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };

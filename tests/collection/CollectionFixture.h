@@ -19,7 +19,9 @@ protected:
 
     static QDateTime fixedNow() { return QDateTime(QDate(2025, 3, 5), QTime(14, 30, 15)); }
 
-    void useBank(TTucaTipoCobranca tipo)
+    // Banks of other sizes of agency or account take theirs.
+    void useBank(TTucaTipoCobranca tipo, const QString &agencia = QStringLiteral("1234"),
+                 const QString &conta = QStringLiteral("12345"))
     {
         boleto.setClock(fixedNow());
         boleto.Banco()->setTipoCobranca(tipo);
@@ -29,8 +31,8 @@ protected:
         c.Nome = QStringLiteral("Loja Exemplo Ltda");
         c.CodigoCedente = QStringLiteral("4567890");
         c.Convenio = QStringLiteral("1234567");
-        c.setAgencia(QStringLiteral("1234"));
-        c.setConta(QStringLiteral("12345"));
+        c.setAgencia(agencia);
+        c.setConta(conta);
         c.AgenciaDigito = QStringLiteral("5");
         c.ContaDigito = QStringLiteral("6");
         boleto.DirArqRemessa = dir.path();
