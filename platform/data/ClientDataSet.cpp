@@ -291,6 +291,7 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
                 }
                 break;
             case FieldType::Float:
+            case FieldType::Single:
             case FieldType::Currency:
             case FieldType::BCD:
                 if (v.metaType().id() == QMetaType::Double) {
@@ -1157,7 +1158,7 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
                     continue;
                 switch (f->dataType()) {
                 case FieldType::Memo: case FieldType::Blob: case FieldType::Float:
-                case FieldType::DateTime: case FieldType::Time:
+                case FieldType::Single: case FieldType::DateTime: case FieldType::Time:
                     continue; // values that do not survive a round trip exactly
                 default:
                     break;

@@ -35,6 +35,8 @@ FieldType typeNamed(const QString &t, int &size, int &precision)
         return FieldType::Boolean;
     if (n == QLatin1String("float"))
         return FieldType::Float;
+    if (n == QLatin1String("single"))
+        return FieldType::Single;
     if (n == QLatin1String("currency"))
         return FieldType::Currency;
     if (n == QLatin1String("decimal") || n == QLatin1String("numeric") || n == QLatin1String("bcd")) {
@@ -143,7 +145,7 @@ bool Field::isNumeric() const
 {
     switch (m_def.type) {
     case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:
-    case FieldType::Float: case FieldType::Currency: case FieldType::BCD:
+    case FieldType::Float: case FieldType::Single: case FieldType::Currency: case FieldType::BCD:
         return true;
     default:
         return false;
@@ -248,6 +250,7 @@ QVariant Field::coerce(const QVariant &v) const
         return i;
     }
     case FieldType::Float:
+    case FieldType::Single:
     case FieldType::Currency:
     case FieldType::BCD: {
         bool ok = false;
@@ -334,6 +337,7 @@ QString Field::textOf(const QVariant &v) const
         return QString();
     switch (m_def.type) {
     case FieldType::Float:
+    case FieldType::Single:
     case FieldType::Currency:
     case FieldType::BCD:
         return Format::formatFloat(QString(), v.toDouble());

@@ -16,7 +16,8 @@ enum class FieldType {
     Integer,
     LargeInt,
     Boolean,
-    Float,
+    Float,  // double precision
+    Single, // single precision (FLOAT columns)
     Currency,
     BCD, // decimal(precision, size): size holds the scale
     Date,
@@ -55,7 +56,7 @@ struct FieldDef
 //   "ID integer key; NOME string(50) req; PRECO decimal(15,2); OBS memo;
 //    xAtivo string(5) calc; Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME);
 //    PERFIL_NOME string(50) noapply"
-// Types: string(n) char(n) smallint integer largeint boolean float currency decimal(p,s)
+// Types: string(n) char(n) smallint integer largeint boolean float single currency decimal(p,s)
 // date time timestamp memo blob dataset. Marks: key req calc noapply lookup(...).
 // Throws DataSetError on a malformed item.
 std::vector<FieldDef> parseFieldDefs(const QString &text);
