@@ -85,8 +85,10 @@ void ReestruturarLoteamento()
     SqlConnection *c = Upgrade::mainConnection();
     QSqlQuery transfers = c->query(QStringLiteral("Select * From TRANSF_LOTE_CLIENTE order by ID"));
     while (transfers.next()) {
+        // A NULL column reads as empty text, which leaves the statement incomplete.
         const auto text = [&](const char *column) {
-            return transfers.value(QLatin1String(column)).toString();
+            const QVariant v = transfers.value(QLatin1String(column));
+            return v.isNull() ? QString() : v.toString();
         };
         ExecutarScriptMsg(QStringLiteral(" update LT_LOTE SET  STATUS = 'T'  Where ID_EMPRESA = ") +
                               text("id_empresa") + QStringLiteral(" and ID_CLIENTE = ") +
