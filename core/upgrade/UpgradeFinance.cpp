@@ -56,8 +56,8 @@ void ReestruturarCobranca()
          "FONE2 VARCHAR(18), CELULAR1 VARCHAR(18), CELULAR2 VARCHAR(18), EMAIL1 VARCHAR(100), "
          "EMAIL2 VARCHAR(100), ATIVO CHAR(1), DTCADASTRO DATE, DATA_ALT DATE)",
          "ALTER TABLE EMPRESA_COBRANCA ADD CONSTRAINT PKEMPRESA_COBRANCA PRIMARY KEY (ID, ID_EMPRESA)",
-         "ALTER TABLE EMPRESA_COBRANCA ADD CONSTRAINT FK_EMP_COBRANCA_EMPRESA FOREIGN KEY (ID_EMPRESA) "
-         "REFERENCES EMPRESA (ID)",
+         "ALTER TABLE EMPRESA_COBRANCA ADD CONSTRAINT FK_EMP_COBRANCA_EMPRESA FOREIGN KEY "
+         "(ID_EMPRESA) REFERENCES EMPRESA (ID)",
          "ALTER TABLE EMPRESA_COBRANCA ADD CONSTRAINT FK_EMP_COBRANCA_TIPO_COB FOREIGN KEY "
          "(ID_TIPO_COBRANCA) REFERENCES TIPO_COBRANCA (ID)",
          "CREATE SEQUENCE GEN_EMPRESA_COBRANCA_ID",
@@ -111,7 +111,8 @@ void ReestruturarRefinanciamento()
          "DATA_ALT TIMESTAMP)",
          // For contracts made before the applied index was kept.
          "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD IGPM_APLICADO DECIMAL(12,6)",
-         "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT PK_LANCTO_A_REC_CONTRREFI PRIMARY KEY (ID)",
+         "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT PK_LANCTO_A_REC_CONTRREFI "
+         "PRIMARY KEY (ID)",
          "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT FK_LANCTO_A_REC_CONTRREFI_CLI FOREIGN KEY "
          "(ID_CLIENTE) REFERENCES CLIENTE (ID)",
          "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT FK_LANCTO_A_REC_CONTRREFI_EMP FOREIGN KEY "
@@ -152,17 +153,23 @@ void ReestruturarPlanoConta()
 void closingChequeFlags()
 {
     for (const char *flag : {"CH_DEPOSITADO", "CH_ANTECIPADO", "CH_REPASSADO", "CH_DEVOLVIDO"})
-        run(QStringLiteral("UPDATE CHEQUE_EXTERNO SET %1 = 'N' WHERE %1 IS NULL").arg(QLatin1String(flag)));
+        run(QStringLiteral("UPDATE CHEQUE_EXTERNO SET %1 = 'N' WHERE %1 IS NULL")
+                .arg(QLatin1String(flag)));
 }
 
 namespace {
 
 void retypeSettlementRates(const char *table)
 {
-    run(QStringLiteral("ALTER TABLE %1 ALTER TAXA_DESCONTO TYPE DECIMAL(8,5)").arg(QLatin1String(table)));
-    run(QStringLiteral("ALTER TABLE %1 ALTER TAXA_JUROS TYPE DECIMAL(8,5)").arg(QLatin1String(table)));
-    run(QStringLiteral("ALTER TABLE %1 ALTER TAXA_MULTA TYPE DECIMAL(8,5)").arg(QLatin1String(table)));
-    run(QStringLiteral("ALTER TABLE %1 ALTER TAXA_OUTROS TYPE DECIMAL(12,5)").arg(QLatin1String(table)));
+    struct Rate { const char *column, *type; };
+    static const Rate kRates[] = {{"TAXA_DESCONTO", "DECIMAL(8,5)"},
+                                  {"TAXA_JUROS", "DECIMAL(8,5)"},
+                                  {"TAXA_MULTA", "DECIMAL(8,5)"},
+                                  {"TAXA_OUTROS", "DECIMAL(12,5)"}};
+    for (const Rate &r : kRates) {
+        run(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE %3")
+                .arg(QLatin1String(table), QLatin1String(r.column), QLatin1String(r.type)));
+    }
 }
 
 } // namespace

@@ -90,10 +90,11 @@ void ReestruturarLoteamento()
             const QVariant v = transfers.value(QLatin1String(column));
             return v.isNull() ? QString() : v.toString();
         };
-        ExecutarScriptMsg(QStringLiteral(" update LT_LOTE SET  STATUS = 'T'  Where ID_EMPRESA = ") +
-                              text("id_empresa") + QStringLiteral(" and ID_CLIENTE = ") +
-                              text("id_cliente_novo") + QStringLiteral(" and ID_EMPREENDIMENTO = ") +
-                              text("id_empreendimento") + QStringLiteral(" and ID = ") + text("id_lote"),
+        ExecutarScriptMsg(QStringLiteral(" update LT_LOTE SET  STATUS = 'T'  Where ID_EMPRESA = ")
+                              + text("id_empresa") + QStringLiteral(" and ID_CLIENTE = ")
+                              + text("id_cliente_novo") + QStringLiteral(" and ID_EMPREENDIMENTO = ")
+                              + text("id_empreendimento") + QStringLiteral(" and ID = ")
+                              + text("id_lote"),
                           c);
     }
 

@@ -149,7 +149,8 @@ TEST_F(UpgradeFinanceTest, IgpmHoldsThePublishedMonthsWithTheirCompoundedIndexes
 
 TEST_F(UpgradeFinanceTest, IgpmMonthsEnteredOrCorrectedLaterAreKept)
 {
-    db().execute("update IGPM set INDICE_MES = 9.99, DATA_ALT = '2000-01-01' where MES = 5 and ANO = 2010");
+    db().execute("update IGPM set INDICE_MES = 9.99, DATA_ALT = '2000-01-01' "
+                 "where MES = 5 and ANO = 2010");
     // The change date follows every update, whatever the caller wrote.
     EXPECT_EQ(scalar("select cast(DATA_ALT as date) from IGPM where MES = 5 and ANO = 2010").toDate(),
               kToday);
@@ -159,9 +160,10 @@ TEST_F(UpgradeFinanceTest, IgpmMonthsEnteredOrCorrectedLaterAreKept)
 
     upgrade();
 
-    EXPECT_DOUBLE_EQ(scalar("select INDICE_MES from IGPM where MES = 5 and ANO = 2010").toDouble(), 9.99);
-    EXPECT_DOUBLE_EQ(scalar("select INDICE_DOZEMESES from IGPM where MES = 3 and ANO = 2016").toDouble(),
-                     11.56);
+    EXPECT_DOUBLE_EQ(scalar("select INDICE_MES from IGPM where MES = 5 and ANO = 2010").toDouble(),
+                     9.99);
+    EXPECT_DOUBLE_EQ(
+        scalar("select INDICE_DOZEMESES from IGPM where MES = 3 and ANO = 2016").toDouble(), 11.56);
     // A month missing from the published range comes back.
     EXPECT_EQ(count("IGPM", "MES = 7 and ANO = 2005"), 1);
     EXPECT_EQ(count("IGPM"), 147);
@@ -224,7 +226,9 @@ TEST_F(UpgradeFinanceTest, FixedRowsKeepTheirTextsAndTheUsersChanges)
         {"IM_COMODOS_ITENS", 11, "Rodapé"},   {"IM_ADICIONAIS", 1, "IPTU"},
     };
     for (const Text &t : texts) {
-        EXPECT_EQ(scalar(QStringLiteral("select DESCRICAO from %1 where ID = %2").arg(t.table).arg(t.id))
+        EXPECT_EQ(scalar(QStringLiteral("select DESCRICAO from %1 where ID = %2")
+                             .arg(t.table)
+                             .arg(t.id))
                       .toString(),
                   QString::fromUtf8(t.text))
             << t.table << " " << t.id;
@@ -244,8 +248,10 @@ TEST_F(UpgradeFinanceTest, FixedRowsKeepTheirTextsAndTheUsersChanges)
 TEST_F(UpgradeFinanceTest, AnEditMovesTheChangeDateAndKeepsTheRegistrationDate)
 {
     aMunicipality(1);
-    insertRow("EMPRESA_COBRANCA", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"ID_TIPO_COBRANCA", 3}, {"NOME", "Dr. Silva"}});
-    insertRow("IM_VISTORIADOR", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"NOME", "Souza"}, {"ID_MUNICIPIO", 1}});
+    insertRow("EMPRESA_COBRANCA", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"ID_TIPO_COBRANCA", 3},
+                                   {"NOME", "Dr. Silva"}});
+    insertRow("IM_VISTORIADOR", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"NOME", "Souza"},
+                                 {"ID_MUNICIPIO", 1}});
     for (const char *table : {"EMPRESA_COBRANCA", "IM_VISTORIADOR"}) {
         SCOPED_TRACE(table);
         const QString where = QStringLiteral("from %1 where ID = (select max(ID) from %1)").arg(table);
@@ -293,8 +299,8 @@ TEST_F(UpgradeFinanceTest, AnAccountWithoutSignTakesTheSignItsNumberHasElsewhere
         SCOPED_TRACE(c.name);
         db().execute("delete from PLANO_CONTA");
         for (const Account &a : c.accounts) {
-            insertRow("PLANO_CONTA", {{"ID", a.id}, {"ID_EMPRESA", a.id % 2 ? 1 : 2}, {"CONTA", a.conta},
-                                      {"DESCRICAO", "CONTA"}, {"SINAL", a.sinal}});
+            insertRow("PLANO_CONTA", {{"ID", a.id}, {"ID_EMPRESA", a.id % 2 ? 1 : 2},
+                                      {"CONTA", a.conta}, {"DESCRICAO", "CONTA"}, {"SINAL", a.sinal}});
         }
         ReestruturarPlanoConta();
         QStringList signs;
@@ -322,7 +328,8 @@ TEST_F(UpgradeFinanceTest, ACompanyColumnAddedToATableWithRowsGivesThemCompanyOn
         db().execute(QStringLiteral("alter table %1 drop ID_EMPRESA").arg(table));
         insertRow(table, c.row);
         c.step();
-        EXPECT_EQ(scalar(QStringLiteral("select ID_EMPRESA from %1 where ID = 5").arg(table)).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("select ID_EMPRESA from %1 where ID = 5").arg(table)).toInt(),
+                  1);
         EXPECT_EQ(count("rdb$relation_fields", QStringLiteral("rdb$relation_name = '%1' and "
                                                               "rdb$field_name = 'ID_EMPRESA' and "
                                                               "rdb$null_flag = 1").arg(table)),
@@ -335,13 +342,13 @@ TEST_F(UpgradeFinanceTest, ACompanyColumnAddedToATableWithRowsGivesThemCompanyOn
 
 TEST_F(UpgradeFinanceTest, AFeeAmountWrittenWithoutItsRateIsKept)
 {
+    // Amounts written while the fee columns had no default.
     insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 1}, {"ID_EMPRESA", 1}, {"VALOR", 50.0},
-                                          {"TAXA_HONORARIOS", QVariant()}, {"VALOR_HONORARIOS", 12.5}});
-    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 2}, {"ID_EMPRESA", 1}, {"VALOR", 50.0},
-                                          {"TAXA_HONORARIOS", QVariant()}, {"VALOR_HONORARIOS", QVariant()}});
+                                          {"VALOR_HONORARIOS", 12.5}});
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 2}, {"ID_EMPRESA", 1}, {"VALOR", 50.0}});
     ReestruturarCobranca();
-    EXPECT_DOUBLE_EQ(scalar("select VALOR_HONORARIOS from LANCAMENTO_A_RECEBER_PG where ID = 1").toDouble(),
-                     12.5);
+    EXPECT_DOUBLE_EQ(
+        scalar("select VALOR_HONORARIOS from LANCAMENTO_A_RECEBER_PG where ID = 1").toDouble(), 12.5);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "TAXA_HONORARIOS = 0"), 2);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 2 and VALOR_HONORARIOS = 0"), 1);
 }
@@ -373,7 +380,8 @@ TEST_F(UpgradeFinanceTest, RemovingAReceivableOrAPayableTakesItsDependentRowsAlo
                                                   {"ID_USUARIO", 0}, {"ID_BANCO_CONTA", 0}});
     aLot(3, 2, 10);
     insertRow("LT_LOTE_LANCAMENTO_A_RECEBER", {{"ID_EMPRESA", 1}, {"ID_LOTE", 3},
-                                               {"ID_EMPREENDIMENTO", 2}, {"ID_LANCAMENTO_A_RECEBER", 1}});
+                                               {"ID_EMPREENDIMENTO", 2},
+                                               {"ID_LANCAMENTO_A_RECEBER", 1}});
     db().execute("delete from LANCAMENTO_A_RECEBER where ID = 1");
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO"), 0);
     EXPECT_EQ(count("LT_LOTE_LANCAMENTO_A_RECEBER"), 0);
@@ -396,11 +404,13 @@ TEST_F(UpgradeFinanceTest, AChargeWrittenBeforeChargesHadANumberReadsZeroInTheWi
     db().execute("alter table IM_ALUGUEL_ADICIONAIS drop ID");
     db().execute("alter table IM_ALUGUEL_ADICIONAIS add constraint PK_IM_ALUGUEL_ADICIONAIS "
                  "primary key (ID_ALUGUEL, ID_ADICIONAL)");
-    db().execute("insert into IM_ALUGUEL_ADICIONAIS (ID_ALUGUEL, ID_ADICIONAL, VALOR) values (5, 1, 90)");
+    db().execute("insert into IM_ALUGUEL_ADICIONAIS (ID_ALUGUEL, ID_ADICIONAL, VALOR) "
+                 "values (5, 1, 90)");
     ReestruturarImobiliaria();
     EXPECT_EQ(scalar("select ID from IM_ALUGUEL_ADICIONAIS where ID_ALUGUEL = 5").toInt(), 0);
-    EXPECT_EQ(scalar("select cast(list(trim(s.rdb$field_name), ',') as varchar(200)) from (select seg.rdb$field_name "
-                     "from rdb$relation_constraints rc join rdb$index_segments seg "
+    EXPECT_EQ(scalar("select cast(list(trim(s.rdb$field_name), ',') as varchar(200)) from "
+                     "(select seg.rdb$field_name from rdb$relation_constraints rc "
+                     "join rdb$index_segments seg "
                      "on seg.rdb$index_name = rc.rdb$index_name "
                      "where rc.rdb$constraint_name = 'PK_IM_ALUGUEL_ADICIONAIS' "
                      "order by seg.rdb$field_position) s").toString(),
