@@ -1,13 +1,101 @@
 #pragma once
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 
 // Free routines of the whole program: system queries, ini keys, document checks, text and
-// date helpers.
+// date helpers. Only the program folder value below keeps state.
 
+// ---- Program folder ----------------------------------------------------------------------
+
+// The folder of the program and its settings files, ending with "/". Filled once at start-up
+// by fillProgramFolderValue(), before anything reads a settings file.
+extern QString sPastaPrograma;
+// Fills sPastaPrograma from the program folder (BRENTA_HOME or the executable's folder).
+void fillProgramFolderValue();
+
+// ---- Process and system ------------------------------------------------------------------
+
+// Gives memory the process no longer uses back to the system, then runs pending events.
+// Never fails.
+void LiberarMemoria();
+// Whether a connection to the address can be opened now (a short connection attempt).
+bool VerificaConexaoInternet(const QString &url);
+// The workstation's public IPv4 address from the IP-echo service of the settings
+// ("ConfigCaminhos.ini", section "Internet", key "ServicoIpExterno"); "ERRO_IP" on any failure.
+QString PegaIpExterno();
 // The workstation's local IPv4 address, as "%d.%d.%d.%d".
 QString PegaIpLocal();
+// Ends every running program this process started under that executable name (case and
+// ".exe" ignored). Answers the number ended: non-zero when at least one was ended.
+int EncerrarProcessoPorNome(const QString &nomeExecutavel);
+// The program's version, "2.0.0.0" style.
+QString VersaoDoExecutavel();
 // Serial number of the volume behind a drive letter, as 8 upper-case hexadecimal digits;
-// empty when it cannot be read. On this platform every letter names the volume of the root
-// of the file system.
+// empty when the letter names no volume or it cannot be read.
 QString SerialVolumeDisco(const QString &letra);
+// The system's library folder (no trailing "/").
+QString PastaSistema();
+// The program folder, with its trailing "/".
+QString PastaExecutavel();
+// The text with a "/" appended when it is not empty and does not end with one.
+QString IncluiBarraFinal(const QString &pasta);
+
+// ---- Ini files and the local version file -------------------------------------------------
+
+// One key of an ini file; empty when the file, the section or the key is missing.
+QString LerValorIni(const QString &arquivo, const QString &secao, const QString &chave);
+// Writes one key, creating the file, the section and the key as needed. Raises Error when the
+// file cannot be written.
+void GravarValorIni(const QString &arquivo, const QString &secao, const QString &chave,
+                    const QString &valor);
+// "Numero" of VersaoLocal.ini without its full stops, as a number ("2.0.0.0" gives 2000);
+// 0 when missing or not a number. Only the low 16 bits are kept.
+quint16 LerVersaoLocal();
+// "Nome" of VersaoLocal.ini.
+QString LerNomeVersaoLocal();
+// "KORVA": the module name of update archives, the executable and the version table.
+QString NomeModuloSistema();
+
+// ---- Checks --------------------------------------------------------------------------------
+
+// Check digits of a CNPJ or CPF, with or without "/", "-" and "." separators. A character
+// other than a digit or a separator raises ConversionError: callers test the empty mask first.
+bool ValidaCNPJ(const QString &cnpj);
+bool ValidaCPF(const QString &cpf);
+// True for the empty text or one of the state codes (and "DF", "FN", "EX"), in any case.
+bool ValidaUF(const QString &uf);
+bool ValidaEmail(const QString &email);
+// A date typed in a dd/mm/yyyy masked edit: the empty mask "  /  /    " or a real date; any
+// other text shows "Atenção...a data digitada é inválida!" and answers false.
+bool ValidaData(const QString &data);
+// The start not after the end; otherwise shows the period message and answers false.
+bool ValidaPeriodo(const QDateTime &inicio, const QDateTime &fim);
+bool ValidaPeriodo(const QDate &inicio, const QDate &fim);
+
+// ---- Text, masks and dates -----------------------------------------------------------------
+
+// Blanks appended up to the width; a longer text is cut to its first width characters.
+QString CompletaComEspacos(const QString &texto, int tamanho);
+// A fixed-width upper-case field of a flat file: accents removed, characters outside the
+// layouts' set become blanks, filled on the right (left-aligned) or on the left with the fill
+// character (a digit or letter; anything else, or none, fills with blanks).
+QString FormataCampoFixo(const QString &texto, int tamanho, QChar preenchimento,
+                         bool alinhadoEsquerda);
+// Masks by position only: "99.999.999/9999-99", "9.999", "9999.99.99".
+QString FormataCNPJ(const QString &cnpj);
+QString FormataCFOP(const QString &cfop);
+QString FormataNCM(const QString &ncm);
+// Whole years of age, counting years of 365.6 days; 12 months of the fraction round up.
+int CalculaIdade(const QDate &referencia, const QDate &nascimento);
+// Whole days from the second to the first, a part of a day counting as a whole day (away
+// from zero). A null value stands for the zero date 30/12/1899.
+int DiasEntreDatas(const QDateTime &primeira, const QDateTime &segunda);
+int DiasEntreDatas(const QDate &primeira, const QDate &segunda);
+// "Janeiro" .. "Dezembro"; empty for a number outside 1..12.
+QString NomeMes(int mes);
+// "Domingo" .. "Sábado"; "---" for the zero date (a null date) or any date before it.
+QString NomeDiaSemana(const QDate &data);
+// MD5 of the UTF-8 bytes of the text, as 32 lower-case hexadecimal digits (user passwords).
+QString GerarHashMD5(const QString &texto);

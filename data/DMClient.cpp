@@ -185,4 +185,5 @@ void TDMClient::ManipulaExcecoes(const std::exception &e)
     Messages::error(QStringLiteral("Korva - Captura de Erro interno\nError:%1\n"
                                    ">>>Se o problema persistir reinicie a \"Aplicação-Korva\".<<<")
                         .arg(QString::fromUtf8(e.what())));
+    LiberarMemoria();
 }

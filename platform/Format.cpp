@@ -68,6 +68,34 @@ double roundHalfAway(double value, int decimals)
     return roundedText(value, decimals).toDouble();
 }
 
+QString generalText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
+    const int ePos = e.indexOf('e');
+    QString digits = e.left(ePos).remove('.');
+    const int exponent = e.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith('0'))
+        digits.chop(1);
+    if (exponent < -5 || exponent >= 15) {
+        QString mantissa = digits.left(1);
+        if (digits.size() > 1)
+            mantissa += '.' + digits.mid(1);
+        return sign + mantissa + 'E' + QString::number(exponent);
+    }
+    if (exponent < 0)
+        return sign + QStringLiteral("0.") + QString(-exponent - 1, '0') + digits;
+    if (digits.size() <= exponent + 1)
+        return sign + digits + QString(exponent + 1 - digits.size(), '0');
+    return sign + digits.left(exponent + 1) + '.' + digits.mid(exponent + 1);
+}
+
 namespace {
 
 struct NumberSection
@@ -199,13 +227,8 @@ QString formatSection(const NumberSection &sec, double absValue)
 
 QString formatFloat(const QString &pattern, double value)
 {
-    if (pattern.isEmpty()) {
-        // General format: up to 15 significant digits, no thousands separator.
-        QString t = QString::number(value, 'g', 15);
-        if (t.contains('e'))
-            return t.replace('.', kDecimalSeparator);
-        return t.replace('.', kDecimalSeparator);
-    }
+    if (pattern.isEmpty())
+        return generalText(value).replace('.', kDecimalSeparator);
     const QStringList sections = splitSections(pattern);
     const NumberSection positive = parseSection(sections.value(0));
     // The value as the first section would show it decides whether it counts as zero.

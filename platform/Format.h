@@ -36,4 +36,8 @@ QString roundedText(double value, int decimals);
 // The same rounding, back as a number.
 double roundHalfAway(double value, int decimals);
 
+// The general number form with "." (up to 15 significant digits, no trailing zeros):
+// "1234.5", "0.00001", "1E-6", "1E15" - scientific below 0.00001 and from 15 whole digits.
+QString generalText(double value);
+
 } // namespace Format

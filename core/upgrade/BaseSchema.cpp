@@ -450,8 +450,9 @@ const std::vector<BaseTable> kTables = {
     {"BANCO",
      "ID integer req; CODIGO integer key; NOME string(100); URL string(255)"},
     {"BANCO_CONTA",
-     "ID integer key; ID_BANCO integer req; ID_EMPRESA integer key; IP_PLANO_CONTA integer req;"
-     "CPF string(14); CNPJ string(18); TIPO_CONTA char(1) req; AGENCIA string(10);"
+     "ID integer key; ID_BANCO integer req; ID_EMPRESA integer key default(1);"
+     "IP_PLANO_CONTA integer req default(0);"
+     "CPF string(14); CNPJ string(18); TIPO_CONTA char(1) req default('C'); AGENCIA string(10);"
      "NUM_CONTA string(10); CORRENTISTA string(60); GERENTE string(80); CONTATO string(80);"
      "FONE1 string(18); FONE2 string(18); EMAIL1 string(100); EMAIL2 string(100);"
      "DATA_ABERTURA date; DATA_FECHAMENTO date; ATIVA char(1); DATA_ALT timestamp"},
@@ -464,7 +465,7 @@ const std::vector<BaseTable> kTables = {
      "ID_BANCO_CONTA integer key; DATA date key; SALDO decimal(15,2)",
      KeySource::Caller},
     {"CHEQUE_TALAO",
-     "ID integer key; ID_EMPRESA integer key; ID_BANCO_CONTA integer req;"
+     "ID integer key; ID_EMPRESA integer key default(1); ID_BANCO_CONTA integer req;"
      "NUM_INICIO integer req; NUM_FIM integer req; DATA_RECEBIDO date; DATA_DESBLOQUEIO date;"
      "ASSINADO_POR string(50)"},
     {"CHEQUE_INTERNO",
@@ -473,12 +474,12 @@ const std::vector<BaseTable> kTables = {
      "DATA_STATUS date; VALOR decimal(15,2); NOMINAL_A string(60); STATUS char(1); OBS memo;"
      "DATA_ALT timestamp"},
     {"CHEQUE_EXTERNO",
-     "ID integer key; ID_EMPRESA integer key; ID_BANCO integer req; ID_CLIENTE integer req;"
+     "ID integer key; ID_EMPRESA integer key default(1); ID_BANCO integer req; ID_CLIENTE integer req;"
      "ID_USUARIO integer req; AGENCIA string(10); NUM_CONTA string(10); CORRENTISTA string(60);"
      "CPF string(14); CNPJ string(18); NUM_CHEQUE integer req; EMISSAO date req;"
      "VENCIMENTO date req; VALOR decimal(15,2); NOMINAL_A string(60);"
-     "AVALISTA_TERCEIRO string(60); OBS memo; DATA_ALT timestamp; PF_PJ char(1) req;"
-     "NUM_NOTA integer; ID_VENDEDOR integer req; CH_REPASSADO char(1); CH_DEVOLVIDO char(1);"
+     "AVALISTA_TERCEIRO string(60); OBS memo; DATA_ALT timestamp; PF_PJ char(1) req default('F');"
+     "NUM_NOTA integer; ID_VENDEDOR integer req default(0); CH_REPASSADO char(1); CH_DEVOLVIDO char(1);"
      "NUM_OS integer; DTCADASTRO date; CH_ANTECIPADO char(1); CH_DEPOSITADO char(1)"},
     {"CHEQUE_EXTERNO_REPASSADO",
      "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req;"
@@ -580,8 +581,10 @@ QStringList statementsFor(const BaseTable &table)
     QStringList cols, keys;
     for (const FieldDef &d : fields) {
         const bool notNull = d.required || d.key;
-        cols << QStringLiteral("%1 %2%3").arg(d.name, sqlType(d),
-                                              notNull ? QStringLiteral(" NOT NULL") : QString());
+        cols << QStringLiteral("%1 %2%3%4")
+                    .arg(d.name, sqlType(d),
+                         d.defaultValue.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + d.defaultValue,
+                         notNull ? QStringLiteral(" NOT NULL") : QString());
         if (d.key)
             keys << d.name;
     }

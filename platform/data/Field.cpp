@@ -102,29 +102,59 @@ std::vector<FieldDef> parseFieldDefs(const QString &text)
         def.type = typeNamed(m.captured(2), def.size, def.precision);
         if (def.type == FieldType::Unknown)
             throw DataSetError(QStringLiteral("Tipo de campo desconhecido: %1").arg(item.trimmed()));
-        QString marks = m.captured(3);
-        const auto lm = lookupRe.match(marks);
-        if (lm.hasMatch()) {
-            def.kind = FieldKind::Lookup;
-            def.lookupDataSetName = lm.captured(1);
-            def.keyFields = lm.captured(2);
-            def.lookupKeyFields = lm.captured(3);
-            def.lookupResultField = lm.captured(4);
-            marks.remove(lm.capturedStart(), lm.capturedLength());
-        }
-        for (const QString &mark : marks.split(' ', Qt::SkipEmptyParts)) {
-            const QString k = mark.toLower();
-            if (k == QLatin1String("key"))
+        // Marks are words, some with a parenthesised argument: key req calc noapply
+        // fmt(#,##0.00) lookup(cdsX, KEY=LKEY, RESULT).
+        const QString marks = m.captured(3);
+        int i = 0;
+        while (i < marks.size()) {
+            while (i < marks.size() && marks[i].isSpace())
+                ++i;
+            if (i >= marks.size())
+                break;
+            int j = i;
+            while (j < marks.size() && !marks[j].isSpace() && marks[j] != '(')
+                ++j;
+            const QString word = marks.mid(i, j - i).toLower();
+            QString arg;
+            if (j < marks.size() && marks[j] == '(') {
+                int depth = 0, k = j;
+                for (; k < marks.size(); ++k) {
+                    if (marks[k] == '(')
+                        ++depth;
+                    else if (marks[k] == ')' && --depth == 0)
+                        break;
+                }
+                arg = marks.mid(j + 1, k - j - 1);
+                j = k + 1;
+            }
+            i = j;
+            if (word == QLatin1String("key"))
                 def.key = true;
-            else if (k == QLatin1String("req"))
+            else if (word == QLatin1String("req"))
                 def.required = true;
-            else if (k == QLatin1String("calc"))
+            else if (word == QLatin1String("calc"))
                 def.kind = FieldKind::Calculated;
-            else if (k == QLatin1String("noapply"))
+            else if (word == QLatin1String("noapply"))
                 def.applied = false;
-            else
+            else if (word == QLatin1String("fmt"))
+                def.displayFormat = arg;
+            else if (word == QLatin1String("mask"))
+                def.editMask = arg;
+            else if (word == QLatin1String("default"))
+                def.defaultValue = arg;
+            else if (word == QLatin1String("lookup")) {
+                const auto lm = lookupRe.match(QStringLiteral("lookup(") + arg + ')');
+                if (!lm.hasMatch())
+                    throw DataSetError(QStringLiteral("Campo de consulta inválido: %1").arg(item.trimmed()));
+                def.kind = FieldKind::Lookup;
+                def.lookupDataSetName = lm.captured(1);
+                def.keyFields = lm.captured(2);
+                def.lookupKeyFields = lm.captured(3);
+                def.lookupResultField = lm.captured(4);
+            } else {
                 throw DataSetError(QStringLiteral("Marca de campo desconhecida '%1' em %2")
-                                       .arg(mark, item.trimmed()));
+                                       .arg(word, item.trimmed()));
+            }
         }
         out.push_back(def);
     }
@@ -495,15 +525,27 @@ QByteArray Field::asBytes() const
 
 QString Field::displayText() const
 {
-    const QVariant v = value();
+    return displayTextOf(value());
+}
+
+QString Field::displayTextOf(const QVariant &v) const
+{
     if (isNullValue(v))
         return QString();
     if (!m_def.displayFormat.isEmpty()) {
         if (isNumeric())
             return Format::formatFloat(m_def.displayFormat, v.toDouble());
         if (m_def.type == FieldType::Date || m_def.type == FieldType::DateTime
-            || m_def.type == FieldType::Time)
-            return Format::formatDateTime(m_def.displayFormat, asDateTime());
+            || m_def.type == FieldType::Time) {
+            QDateTime dt;
+            if (v.metaType().id() == QMetaType::QDate)
+                dt = QDateTime(v.toDate(), QTime(0, 0));
+            else if (v.metaType().id() == QMetaType::QTime)
+                dt = QDateTime(QDate(1899, 12, 30), v.toTime());
+            else
+                dt = v.toDateTime();
+            return Format::formatDateTime(m_def.displayFormat, dt);
+        }
     }
     if (m_def.type == FieldType::Memo)
         return v.toString().section('\n', 0, 0);

@@ -44,6 +44,7 @@ struct FieldDef
     QString displayLabel;
     QString displayFormat;
     QString editMask;
+    QString defaultValue; // SQL literal of the column's default (schema declarations)
     // Lookup fields: value of lookupResultField in lookupDataSet where its lookupKeyFields
     // equal this dataset's keyFields (";"-separated lists).
     QString lookupDataSetName;
@@ -55,9 +56,10 @@ struct FieldDef
 // Parses a compact declaration list, one field per ";"-separated item:
 //   "ID integer key; NOME string(50) req; PRECO decimal(15,2); OBS memo;
 //    xAtivo string(5) calc; Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME);
-//    PERFIL_NOME string(50) noapply"
-// Types: string(n) char(n) smallint integer largeint boolean float single currency decimal(p,s)
-// date time timestamp memo blob dataset. Marks: key req calc noapply lookup(...).
+//    PERFIL_NOME string(50) noapply; VALOR decimal(15,2) fmt(#,##0.00); CPF string(14) mask(999.999.999-99)"
+// Types: string(n) char(n) smallint integer largeint boolean float single currency
+// decimal(p,s) date time timestamp memo blob dataset. Marks: key req calc noapply fmt(...)
+// mask(...) default(...) lookup(...).
 // Throws DataSetError on a malformed item.
 std::vector<FieldDef> parseFieldDefs(const QString &text);
 
@@ -128,6 +130,7 @@ public:
     QByteArray asBytes() const;
     // The text a grid shows: the display format applied to numbers and dates.
     QString displayText() const;
+    QString displayTextOf(const QVariant &value) const;
 
     // Converts a value to this field's stored type; throws ConversionError when it cannot.
     QVariant coerce(const QVariant &v) const;

@@ -28,7 +28,18 @@ IniFile::IniFile(const QString &path) : m_path(path)
     QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.mid(3);
-    const QString text = Cp1252::decode(bytes);
+    parse(Cp1252::decode(bytes));
+}
+
+IniFile IniFile::fromText(const QString &text)
+{
+    IniFile ini;
+    ini.parse(text);
+    return ini;
+}
+
+void IniFile::parse(const QString &text)
+{
     const QStringList rows = text.split('\n');
     for (int i = 0; i < rows.size(); ++i) {
         QString row = rows[i];

@@ -11,6 +11,8 @@ class IniFile
 {
 public:
     explicit IniFile(const QString &path);
+    // An ini text held in memory; it has no path, so it is read, not saved.
+    static IniFile fromText(const QString &text);
 
     const QString &path() const { return m_path; }
     bool exists() const { return m_exists; }
@@ -40,6 +42,9 @@ public:
                       const QString &value);
 
 private:
+    IniFile() = default;
+    void parse(const QString &text);
+
     struct Line
     {
         QString text;

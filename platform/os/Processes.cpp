@@ -2,6 +2,7 @@
 
 #include "platform/os/ProgramFolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QProcess>
@@ -40,8 +41,16 @@ QString normalName(QString name)
 
 bool alive(qint64 pid)
 {
-    // A detached child is reparented, so waitpid does not apply; signal 0 probes it.
-    return ::kill(pid_t(pid), 0) == 0;
+    // A detached child is reparented, so waitpid does not apply; signal 0 probes it. A child
+    // that has ended but not yet been collected by its new parent no longer runs.
+    if (::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    return end < 0 || text.mid(end + 2, 1) != "Z";
 }
 
 } // namespace

@@ -1,0 +1,290 @@
+#include "collection/BancoClass.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "platform/Exceptions.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// Day from which the due-date factor counts: 3 July 2000 is factor 1000, and the factor
+// starts over at 1000 every 9000 days (22 February 2025 is 1000 again).
+const QDate kFatorBase(2000, 7, 3);
+
+qlonglong numberOr0(const QString &text)
+{
+    bool ok = false;
+    const qlonglong v = Cnab::isNumber(text) ? text.trimmed().toLongLong(&ok) : 0;
+    return ok ? v : 0;
+}
+
+} // namespace
+
+TTucaBancoClass::TTucaBancoClass(TTucaBanco *owner) : m_banco(owner) {}
+
+TTucaBancoClass::~TTucaBancoClass() = default;
+
+TTucaBoleto *TTucaBancoClass::TucaBoleto() const
+{
+    return m_banco->TucaBoleto();
+}
+
+TTucaCedente &TTucaBancoClass::cedente() const
+{
+    return *TucaBoleto()->Cedente();
+}
+
+TTucaTitulo &TTucaBancoClass::novoTitulo() const
+{
+    return *TucaBoleto()->CriarTituloNaLista();
+}
+
+void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                                            int start, int width)
+{
+    const int code = line.integer(start, width, "Código de ocorrência");
+    titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
+    titulo.OcorrenciaOriginal.setCodeRead(line.at(start, width).trimmed());
+}
+
+int TTucaBancoClass::modulo10(const QString &digits)
+{
+    Modulo.FormulaDigito = TTucaCalcDigitoFormula::frModulo10;
+    Modulo.MultiplicadorInicial = 1;
+    Modulo.MultiplicadorFinal = 2;
+    Modulo.MultiplicadorAtual = 2;
+    Modulo.Documento = digits;
+    Modulo.Calcular();
+    return Modulo.DigitoFinal;
+}
+
+QString TTucaBancoClass::barcodeWithCheckDigit(const QString &codigoBarras43)
+{
+    if (codigoBarras43.size() != 43 || !Cnab::isNumber(codigoBarras43)) {
+        throw Error(QStringLiteral("Não foi possível montar o código de barras do banco %1: "
+                                   "\"%2\" deveria ter 43 dígitos.")
+                        .arg(Nome, codigoBarras43));
+    }
+    return codigoBarras43.left(4) + CalcularDigitoCodigoBarras(codigoBarras43)
+           + codigoBarras43.mid(4);
+}
+
+QString TTucaBancoClass::GetLocalPagamento()
+{
+    return QStringLiteral("Pagar preferencialmente nas agencias do %1").arg(Nome);
+}
+
+QString TTucaBancoClass::CalcularFatorVencimento(const QDate &vencimento)
+{
+    if (!vencimento.isValid())
+        return QStringLiteral("0000");
+    // The remainder keeps the sign of the difference, so dates before the base give 0.
+    qint64 n = kFatorBase.daysTo(vencimento) % 9000 + 1000;
+    if (n < 0)
+        n = 0;
+    return QString::number(n).rightJustified(4, '0');
+}
+
+QString TTucaBancoClass::CalcularDigitoCodigoBarras(const QString &codigoBarras43)
+{
+    Modulo.CalculoPadrao();
+    Modulo.Documento = codigoBarras43;
+    Modulo.Calcular();
+    const int d = Modulo.DigitoFinal;
+    return d >= 1 && d <= 9 ? QString::number(d) : QStringLiteral("1");
+}
+
+QString TTucaBancoClass::FormatarMoraJurosRemessa(int width, const TTucaTitulo &titulo)
+{
+    const QString v =
+        QString::number(Cnab::scaledHalfEven(titulo.ValorMoraJuros, CasasDecimaisMoraJuros));
+    if (v.size() > width) {
+        throw Error(QStringLiteral("O valor de juros do %1 não cabe nas %2 posições do campo.")
+                        .arg(Cnab::recordOf(titulo))
+                        .arg(width));
+    }
+    return v.rightJustified(width, '0');
+}
+
+QString TTucaBancoClass::CalcularDigitoVerificador(const TTucaTitulo &)
+{
+    return QString();
+}
+
+int TTucaBancoClass::CalcularTamMaximoNossoNumero(const QString &, const QString &,
+                                                  const QString &)
+{
+    return m_banco->TamanhoMaximoNossoNum();
+}
+
+QString TTucaBancoClass::TipoDescontoToString(TTucaTipoDesconto value)
+{
+    return QString::number(int(value));
+}
+
+QString TTucaBancoClass::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia)
+{
+    return QString();
+}
+
+TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipo(int)
+{
+    return TTucaTipoOcorrencia::toRemessaRegistrar;
+}
+
+QString TTucaBancoClass::TipoOCorrenciaToCod(TTucaTipoOcorrencia)
+{
+    return QString();
+}
+
+QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, int)
+{
+    return QString();
+}
+
+QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, const QString &)
+{
+    return QString();
+}
+
+TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipoRemessa(int)
+{
+    return TTucaTipoOcorrencia::toRemessaRegistrar;
+}
+
+QString TTucaBancoClass::TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia)
+{
+    return QStringLiteral("01");
+}
+
+QString TTucaBancoClass::MontarCodigoBarras(const TTucaTitulo &)
+{
+    return QString();
+}
+
+QString TTucaBancoClass::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return titulo.NossoNumero();
+}
+
+QString TTucaBancoClass::MontarLinhaDigitavel(const QString &codigoBarras, const TTucaTitulo &)
+{
+    const QString &b = codigoBarras;
+    if (b.size() != 44 || !Cnab::isNumber(b)) {
+        throw Error(QStringLiteral("Código de barras inválido: \"%1\" deveria ter 44 dígitos.")
+                        .arg(b));
+    }
+    // Positions of the barcode count from 1 in the bank's rules; mid() counts from 0.
+    const QString d1 = b.mid(0, 3) + '9' + b.mid(19, 5);
+    const QString d2 = b.mid(24, 10);
+    const QString d3 = b.mid(34, 10);
+    auto field = [this](const QString &d) {
+        return d.left(5) + '.' + d.mid(5) + QString::number(modulo10(d));
+    };
+    return field(d1) + ' ' + field(d2) + ' ' + field(d3) + ' ' + b.mid(4, 1) + ' '
+           + b.mid(5, 14);
+}
+
+QString TTucaBancoClass::MontarCampoCodigoCedente(const TTucaTitulo &)
+{
+    return QString();
+}
+
+QString TTucaBancoClass::MontarCampoCarteira(const TTucaTitulo &titulo)
+{
+    return titulo.Carteira();
+}
+
+void TTucaBancoClass::GerarRegistroHeader400(int, QStringList &)
+{
+    ErroNaoImplementado(QStringLiteral("GerarRemessa400"));
+}
+
+QString TTucaBancoClass::GerarRegistroHeader240(int)
+{
+    ErroNaoImplementado(QStringLiteral("GerarRemessa240"));
+}
+
+void TTucaBancoClass::GerarRegistroTransacao400(const TTucaTitulo &, QStringList &) {}
+
+QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &)
+{
+    return QString();
+}
+
+void TTucaBancoClass::GerarRegistroTrailler400(QStringList &) {}
+
+QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &)
+{
+    return QString();
+}
+
+void TTucaBancoClass::LerRetorno400(const QStringList &)
+{
+    ErroNaoImplementado(QStringLiteral("LerRetorno400"));
+}
+
+void TTucaBancoClass::LerRetorno240(const QStringList &)
+{
+    ErroNaoImplementado(QStringLiteral("LerRetorno240"));
+}
+
+QString TTucaBancoClass::CalcularNomeArquivoRemessa()
+{
+    const TTucaBoleto *boleto = TucaBoleto();
+    const QString dir = boleto->DirArqRemessa;
+    auto inFolder = [&dir](const QString &name) {
+        return dir.isEmpty() ? name : QDir(dir).filePath(name);
+    };
+    if (!boleto->NomeArqRemessa.isEmpty())
+        return inFolder(boleto->NomeArqRemessa);
+    const QString stem = QStringLiteral("cb") + Cnab::date(boleto->now().date(), "ddmm");
+    // Two digits give 99 names a day; when all exist there is no name left to take.
+    for (int s = 1; s <= 99; ++s) {
+        const QString path = inFolder(stem + QString::number(s).rightJustified(2, '0')
+                                      + QStringLiteral(".rem"));
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+    throw Error(QStringLiteral("Não há nome livre para o arquivo de remessa de hoje: os "
+                               "arquivos %1 a %2 já existem na pasta \"%3\". Informe o nome "
+                               "do arquivo de remessa.")
+                    .arg(stem + QStringLiteral("01.rem"), stem + QStringLiteral("99.rem"), dir));
+}
+
+bool TTucaBancoClass::ValidarDadosRetorno(const QString &aAgencia, const QString &aContaCedente,
+                                          const QString &aCNPJCPF, bool aValidaCodCedente)
+{
+    const TTucaBoleto *boleto = TucaBoleto();
+    if (boleto->LeCedenteRetorno)
+        return true;
+    const TTucaCedente &c = cedente();
+    if (!aCNPJCPF.isEmpty() && aCNPJCPF != Cnab::digits(c.CNPJCPF())) {
+        throw Error(QStringLiteral("CNPJ\\CPF: %1 do arquivo não corresponde aos dados do "
+                                   "Cedente!")
+                        .arg(aCNPJCPF));
+    }
+    if (aContaCedente.isEmpty())
+        return true;
+    bool matches = false;
+    if (aValidaCodCedente) {
+        matches = numberOr0(aAgencia) == numberOr0(Cnab::digits(c.Agencia()))
+                  && numberOr0(aContaCedente) == numberOr0(Cnab::digits(c.CodigoCedente));
+    } else {
+        matches = aAgencia == Cnab::digits(c.Agencia())
+                  && aContaCedente == Cnab::digits(c.Conta()).right(aContaCedente.size());
+    }
+    if (!matches) {
+        throw Error(QStringLiteral("Agencia: %1 \\ Conta: %2 do arquivo não correspondem aos "
+                                   "dados do Cedente!")
+                        .arg(aAgencia, aContaCedente));
+    }
+    return true;
+}
+
+void TTucaBancoClass::ErroNaoImplementado(const QString &label) const
+{
+    throw Error(QStringLiteral("Função %1 não implementada  para o banco %2").arg(label, Nome));
+}

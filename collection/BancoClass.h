@@ -1,0 +1,161 @@
+#pragma once
+
+#include "collection/BoletoTypes.h"
+#include "collection/CalcDigito.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace Cnab {
+class ReturnLine;
+}
+class TTucaBanco;
+class TTucaBoleto;
+class TTucaCedente;
+class TTucaTitulo;
+
+// The bank layout interface. Each bank is a subclass that sets its identity in its
+// constructor and overrides the operations (slots) it needs; the rest keep the behaviour
+// given here. The boleto component reaches a layout only through its bank selector
+// (TTucaBanco), which creates it for TTucaBanco::setTipoCobranca().
+//
+// Writing a bank layout (see banks/BancoBradesco.* and banks/BancoItau.* as examples):
+//  - Constructor: run this base constructor with the selector, then set Numero, Digito, Nome
+//    and the sizes that differ (TamanhoMaximoNossoNum, TamanhoAgencia, TamanhoConta,
+//    TamanhoCarteira, codes accepted, layout versions).
+//  - Codes: occurrence, motive and instruction codes are data tables (OccurrenceTable.h),
+//    one per bank and layout, looked up by the slots 7 to 13. A return code missing from the
+//    tables reads as toRetornoOutrasOcorrencias, and an occurrence without a row has no code
+//    and no text (slots 9 and 7 answer empty): the title then describes itself as
+//    "<code read>-Ocorrência desconhecida" rather than borrowing another occurrence's text.
+//  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
+//    refuses a value too long for its field and proves that each record has its full length.
+//    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
+//    with Cnab::upperAscii, the sequence number being the list's count + 1. CNAB 240: slots
+//    20, 22 and 24 return one text of one or more records joined by "\r\n".
+//  - No state from one file to the next: a counter or a total kept between the calls of one
+//    remittance is reset by the header slot (19 or 20), which always starts a file; a reader
+//    that needs another nosso-número size while it reads uses NossoNumSizeDuring, which puts
+//    the configured size back however the reading ends; nothing is kept in globals.
+//  - Writers never store anything back into a title (they receive it const): writing the same
+//    titles twice gives the same file.
+//  - Return readers (slots 25, 26) get every line of the file; they refuse another bank's
+//    file, check the payee with ValidarDadosRetorno (which passes when the component's
+//    LeCedenteRetorno asks to take the payee from the file, and only then fill the payee from
+//    the file), create one title per detail record with novoTitulo(), set its occurrence with
+//    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
+//    reading with the line's number when a line is short or a number field is not a number.
+//    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
+//    fills the plain text, amount and date properties of a title from a table of positions.
+//  - Every bank already has its class in banks/ with its identity, registered in the factory
+//    table of Banco.cpp: give it a .cpp with the slots it overrides. A class that overrides
+//    slot 10 adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
+class TTucaBancoClass
+{
+public:
+    explicit TTucaBancoClass(TTucaBanco *owner);
+    virtual ~TTucaBancoClass();
+    TTucaBancoClass(const TTucaBancoClass &) = delete;
+    TTucaBancoClass &operator=(const TTucaBancoClass &) = delete;
+
+    int Digito = 0;
+    QString Nome = QStringLiteral("Não definido");
+    int Numero = 0;
+    TTucaCalcDigito Modulo;
+    int TamanhoAgencia = 4;
+    int TamanhoCarteira = 0;
+    int TamanhoConta = 10;
+    int TamanhoMaximoNossoNum = 10;
+    QStringList OrientacoesBanco;
+    QString CodigosMoraAceitos = QStringLiteral("12");
+    QString CodigosGeracaoAceitos = QStringLiteral("0123456789");
+    int NumeroCorrespondente = 0;
+    int LayoutVersaoArquivo = 0;
+    int LayoutVersaoLote = 0;
+    int CasasDecimaisMoraJuros = 2;
+
+    TTucaBanco *TucaBanco() const { return m_banco; }
+    TTucaBoleto *TucaBoleto() const;
+    QString LocalPagamento() { return GetLocalPagamento(); }
+
+    // ---- the 29 slots, in their fixed order
+    /* 0 */ virtual QString GetLocalPagamento();
+    /* 1 */ virtual QString CalcularFatorVencimento(const QDate &vencimento);
+    /* 2 */ virtual QString CalcularDigitoCodigoBarras(const QString &codigoBarras43);
+    /* 3 */ virtual QString FormatarMoraJurosRemessa(int width, const TTucaTitulo &titulo);
+    /* 4 */ virtual QString CalcularDigitoVerificador(const TTucaTitulo &titulo);
+    /* 5 */ virtual int CalcularTamMaximoNossoNumero(const QString &carteira,
+                                                     const QString &nossoNumero,
+                                                     const QString &convenio);
+    /* 6 */ virtual QString TipoDescontoToString(TTucaTipoDesconto value);
+    /* 7 */ virtual QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo);
+    /* 8 */ virtual TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia);
+    /* 9 */ virtual QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo);
+    /* 10 */ virtual QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo);
+    /* 11 */ virtual QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
+                                                          const QString &codMotivo);
+    /* 12 */ virtual TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia);
+    /* 13 */ virtual QString TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia tipo);
+    /* 14 */ virtual QString MontarCodigoBarras(const TTucaTitulo &titulo);
+    /* 15 */ virtual QString MontarCampoNossoNumero(const TTucaTitulo &titulo);
+    /* 16 */ virtual QString MontarLinhaDigitavel(const QString &codigoBarras,
+                                                  const TTucaTitulo &titulo);
+    /* 17 */ virtual QString MontarCampoCodigoCedente(const TTucaTitulo &titulo);
+    /* 18 */ virtual QString MontarCampoCarteira(const TTucaTitulo &titulo);
+    /* 19 */ virtual void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa);
+    /* 20 */ virtual QString GerarRegistroHeader240(int numeroRemessa);
+    /* 21 */ virtual void GerarRegistroTransacao400(const TTucaTitulo &titulo,
+                                                    QStringList &aRemessa);
+    /* 22 */ virtual QString GerarRegistroTransacao240(const TTucaTitulo &titulo);
+    /* 23 */ virtual void GerarRegistroTrailler400(QStringList &aRemessa);
+    /* 24 */ virtual QString GerarRegistroTrailler240(const QStringList &aRemessa);
+    /* 25 */ virtual void LerRetorno400(const QStringList &aRetorno);
+    /* 26 */ virtual void LerRetorno240(const QStringList &aRetorno);
+    /* 27 */ virtual QString CalcularNomeArquivoRemessa();
+    /* 28 */ virtual bool ValidarDadosRetorno(const QString &aAgencia,
+                                              const QString &aContaCedente,
+                                              const QString &aCNPJCPF = QString(),
+                                              bool aValidaCodCedente = false);
+
+    // Raises "Função <label> não implementada  para o banco <Nome>".
+    [[noreturn]] void ErroNaoImplementado(const QString &label) const;
+
+protected:
+    // Helpers for layouts.
+    TTucaCedente &cedente() const;
+    // A new title appended to the component's list (return readers: one per detail).
+    TTucaTitulo &novoTitulo() const;
+    // Sets the title's occurrence from the return code at the given positions (through slot
+    // 8) and keeps the code as read, so that a code the bank's table lacks is described as
+    // unknown. A code that is not a number fails the reading of the line.
+    void applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int start,
+                               int width = 2);
+    // Slot 16's modulo-10 check digit of a typeable-line field.
+    int modulo10(const QString &digits);
+    // The 44-digit barcode from the 43 digits without the general check digit, which goes in
+    // after the fourth; anything but 43 digits is refused.
+    QString barcodeWithCheckDigit(const QString &codigoBarras43);
+
+    // Changes the maximum nosso-número size while it lives and restores the configured one
+    // when it ends (normally or by an error).
+    class NossoNumSizeDuring
+    {
+    public:
+        NossoNumSizeDuring(TTucaBancoClass &layout, int size)
+            : m_layout(layout), m_saved(layout.TamanhoMaximoNossoNum)
+        {
+            layout.TamanhoMaximoNossoNum = size;
+        }
+        ~NossoNumSizeDuring() { m_layout.TamanhoMaximoNossoNum = m_saved; }
+        NossoNumSizeDuring(const NossoNumSizeDuring &) = delete;
+        NossoNumSizeDuring &operator=(const NossoNumSizeDuring &) = delete;
+
+    private:
+        TTucaBancoClass &m_layout;
+        int m_saved;
+    };
+
+private:
+    TTucaBanco *m_banco;
+};

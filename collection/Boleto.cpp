@@ -1,0 +1,283 @@
+#include "collection/Boleto.h"
+
+#include "collection/BoletoFCClass.h"
+#include "collection/Cnab.h"
+#include "platform/Exceptions.h"
+#include "platform/os/Cp1252.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Lines of a text split at CR LF, CR or LF; a final line end does not make an empty line.
+QStringList splitLines(const QString &text)
+{
+    static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = text.split(ends);
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// Return files are Windows-1252 text unless they start with a UTF-8 byte-order mark.
+QString decodeFile(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return Cp1252::decode(bytes);
+}
+
+} // namespace
+
+TTucaBoletoFCClass::~TTucaBoletoFCClass()
+{
+    if (m_boleto)
+        m_boleto->m_printer = nullptr;
+}
+
+void TTucaBoletoFCClass::setTucaBoleto(TTucaBoleto *boleto)
+{
+    if (boleto)
+        boleto->setTucaBoletoFC(this);
+    else if (m_boleto)
+        m_boleto->setTucaBoletoFC(nullptr);
+}
+
+TTucaBoleto::TTucaBoleto()
+    : m_banco(std::make_unique<TTucaBanco>(this)),
+      m_cedente(std::make_unique<TTucaCedente>(this))
+{
+}
+
+TTucaBoleto::~TTucaBoleto()
+{
+    if (m_printer)
+        m_printer->m_boleto = nullptr;
+}
+
+void TTucaBoleto::setTucaBoletoFC(TTucaBoletoFCClass *printer)
+{
+    if (printer == m_printer)
+        return;
+    if (m_printer)
+        m_printer->m_boleto = nullptr;
+    m_printer = printer;
+    if (printer) {
+        if (printer->m_boleto && printer->m_boleto != this)
+            printer->m_boleto->m_printer = nullptr;
+        printer->m_boleto = this;
+    }
+}
+
+QDateTime TTucaBoleto::now() const
+{
+    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
+}
+
+TTucaTitulo *TTucaBoleto::CriarTituloNaLista()
+{
+    auto *titulo = new TTucaTitulo(this);
+    m_lista.Add(titulo);
+    return titulo;
+}
+
+void TTucaBoleto::ChecarDadosObrigatorios() const
+{
+    using enum TTucaTipoCobranca;
+    const TTucaCedente &c = *m_cedente;
+    const TTucaTipoCobranca tipo = m_banco->TipoCobranca();
+    if (c.Nome.isEmpty())
+        throw Error(QStringLiteral("Nome do cedente não informado"));
+    if (c.Conta().isEmpty())
+        throw Error(QStringLiteral("Conta não informada"));
+    if (c.ContaDigito.isEmpty() && tipo != cobBanestes && tipo != cobBanese
+        && tipo != cobCitiBank) {
+        throw Error(QStringLiteral("Dígito da conta não informado"));
+    }
+    if (c.Agencia().isEmpty())
+        throw Error(QStringLiteral("Agência não informada"));
+    if (c.AgenciaDigito.isEmpty() && tipo != cobCaixaEconomica && tipo != cobCaixaSicob
+        && tipo != cobItau && tipo != cobBanrisul && tipo != cobBanestes && tipo != cobBanese
+        && tipo != cobCitiBank) {
+        throw Error(QStringLiteral("Dígito da agência não informado"));
+    }
+}
+
+QString TTucaBoleto::GerarRemessa(int numeroRemessa)
+{
+    if (m_lista.Count() == 0)
+        throw Error(QStringLiteral("Lista de Boletos está vazia"));
+    ChecarDadosObrigatorios();
+    if (DirArqRemessa.isEmpty() || !QDir().mkpath(DirArqRemessa)
+        || !QFileInfo(DirArqRemessa).isDir()) {
+        throw Error(QStringLiteral("Diretório inválido:") + kCrLf + DirArqRemessa);
+    }
+    const QString path = NomeArqRemessa.isEmpty()
+                             ? m_banco->CalcularNomeArquivoRemessa()
+                             : QDir(DirArqRemessa).filePath(NomeArqRemessa);
+
+    QStringList records;
+    if (LayoutRemessa == TTucaLayoutRemessa::c240) {
+        records << m_banco->GerarRegistroHeader240(numeroRemessa);
+        for (const auto &titulo : m_lista)
+            records << m_banco->GerarRegistroTransacao240(*titulo);
+        records << m_banco->GerarRegistroTrailler240(records);
+    } else {
+        m_banco->GerarRegistroHeader400(numeroRemessa, records);
+        for (const auto &titulo : m_lista)
+            m_banco->GerarRegistroTransacao400(*titulo, records);
+        m_banco->GerarRegistroTrailler400(records);
+    }
+
+    QString text = records.join(kCrLf) + kCrLf;
+    text = RemoveAcentosArqRemessa ? Cnab::removeAccents(text)
+                                   : Cp1252::decode(Cp1252::encode(text));
+    // A bank file has no empty records (a layout may give an empty text for a title).
+    QStringList lines = splitLines(text);
+    lines.removeAll(QString());
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
+    file.write(Cp1252::encode(lines.join(kCrLf) + kCrLf));
+    if (!file.commit())
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
+    return path;
+}
+
+void TTucaBoleto::LerRetorno(QIODevice *aStream)
+{
+    m_lista.Clear();
+    QString path;
+    QByteArray bytes;
+    if (aStream) {
+        aStream->seek(0);
+        bytes = aStream->readAll();
+    } else {
+        if (NomeArqRetorno.isEmpty())
+            throw Error(QStringLiteral("NomeArqRetorno deve ser informado."));
+        path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno
+                                                 : QDir(DirArqRetorno).filePath(NomeArqRetorno);
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
+        bytes = file.readAll();
+    }
+    const QStringList lines = splitLines(decodeFile(bytes));
+    if (lines.isEmpty()) {
+        throw Error(QStringLiteral("O Arquivo de Retorno:") + kCrLf + path + kCrLf
+                    + QStringLiteral("está vazio.") + kCrLf
+                    + QStringLiteral(" Não há dados para processar"));
+    }
+
+    const QString &first = lines.first();
+    QString bankText;
+    if (first.size() == 240) {
+        if (first.at(142) != '2') {
+            throw Error(path + kCrLf
+                        + QStringLiteral("Não é um arquivo de Retorno de cobrança com layout "
+                                         "CNAB240"));
+        }
+        bankText = first.left(3);
+        LayoutRemessa = TTucaLayoutRemessa::c240;
+    } else if (first.size() == 400) {
+        if (!first.startsWith(QLatin1String("02RETORNO"))) {
+            throw Error(path + kCrLf
+                        + QStringLiteral("Não é um arquivo de Retorno de cobrança com layout "
+                                         "CNAB400"));
+        }
+        bankText = first.mid(76, 3);
+        LayoutRemessa = TTucaLayoutRemessa::c400;
+    } else {
+        throw Error(path + kCrLf
+                    + QStringLiteral("Não é um arquivo de  Retorno de cobrança CNAB240 ou "
+                                     "CNAB400"));
+    }
+
+    const auto asBank = [](int n) { return QString::number(n).rightJustified(3, '0'); };
+    if (bankText != asBank(m_banco->Numero())
+        && bankText != asBank(m_banco->NumeroCorrespondente())) {
+        if (!LeCedenteRetorno)
+            throw Error(QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+        m_banco->setTipoCobranca(GetTipoCobranca(Cnab::toIntOr(bankText, 0)));
+    }
+
+    // A file read in part is not a reading: the screen would reconcile half a return.
+    try {
+        if (LayoutRemessa == TTucaLayoutRemessa::c240)
+            m_banco->LerRetorno240(lines);
+        else
+            m_banco->LerRetorno400(lines);
+    } catch (...) {
+        m_lista.Clear();
+        throw;
+    }
+}
+
+TTucaTipoCobranca TTucaBoleto::GetTipoCobranca(int numeroBanco)
+{
+    using enum TTucaTipoCobranca;
+    struct Row
+    {
+        int numero;
+        TTucaTipoCobranca tipo;
+    };
+    static constexpr Row kBanks[] = {
+        {1, cobBancoDoBrasil}, {3, cobBancoDaAmazonia}, {4, cobBancoDoNordeste},
+        {8, cobSantander},     {33, cobSantander},      {353, cobSantander},
+        {21, cobBanestes},     {41, cobBanrisul},       {47, cobBanese},
+        {70, cobBRB},          {85, cobBancoCECRED},    {91, cobUnicredRS},
+        {97, cobCrediSIS},     {99, cobUniprime},       {104, cobCaixaEconomica},
+        {136, cobUnicredES},   {237, cobBradesco},      {341, cobItau},
+        {389, cobBancoMercantil}, {399, cobHSBC},       {422, cobSafraBradesco},
+        {745, cobCitiBank},    {748, cobSicred},        {756, cobBancoob},
+    };
+    for (const Row &r : kBanks) {
+        if (r.numero == numeroBanco)
+            return r.tipo;
+    }
+    throw Error(QStringLiteral("Erro ao configurar o tipo de cobrança.") + kCrLf
+                + QStringLiteral("Número do Banco inválido: %1").arg(numeroBanco));
+}
+
+void TTucaBoleto::checkPrinter() const
+{
+    if (!m_printer)
+        throw Error(QStringLiteral("Nenhum componente \"TucaBoletoFC\" associado"));
+}
+
+void TTucaBoleto::Imprimir()
+{
+    checkPrinter();
+    if (m_banco->Numero() == 0)
+        throw Error(QStringLiteral("Banco não definido, impossivel listar boleto"));
+    ChecarDadosObrigatorios();
+    m_printer->Imprimir();
+}
+
+void TTucaBoleto::GerarPDF()
+{
+    checkPrinter();
+    ChecarDadosObrigatorios();
+    m_printer->GerarPDF();
+}
+
+void TTucaBoleto::GerarHTML()
+{
+    checkPrinter();
+    ChecarDadosObrigatorios();
+    m_printer->GerarHTML();
+}
+
+void TTucaBoleto::GerarJPG()
+{
+    checkPrinter();
+    ChecarDadosObrigatorios();
+    m_printer->GerarJPG();
+}

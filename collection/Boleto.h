@@ -1,0 +1,91 @@
+#pragma once
+
+#include "collection/Banco.h"
+#include "collection/Cedente.h"
+#include "collection/ListadeBoletos.h"
+
+#include <QDateTime>
+#include <memory>
+
+class QIODevice;
+class TTucaBoletoFCClass;
+
+// The boleto component: the one object through which the screens collect receivables by a
+// bank. Select the bank (Banco()->setTipoCobranca), fill the payee (Cedente()), create one
+// title per receivable (CriarTituloNaLista) and then write a remittance (GerarRemessa), print
+// through the linked printer, or read a return file (LerRetorno) into a fresh list of titles.
+// Every failure raises Error with a Portuguese message for the calling screen to show.
+class TTucaBoleto
+{
+public:
+    TTucaBoleto();
+    ~TTucaBoleto();
+    TTucaBoleto(const TTucaBoleto &) = delete;
+    TTucaBoleto &operator=(const TTucaBoleto &) = delete;
+
+    TTucaBanco *Banco() const { return m_banco.get(); }
+    TTucaCedente *Cedente() const { return m_cedente.get(); }
+    TListadeBoletos &ListadeBoletos() { return m_lista; }
+    const TListadeBoletos &ListadeBoletos() const { return m_lista; }
+
+    TTucaBoletoFCClass *TucaBoletoFC() const { return m_printer; }
+    // Links the printer both ways; the previous printer loses its link.
+    void setTucaBoletoFC(TTucaBoletoFCClass *printer);
+
+    QString DirArqRemessa;
+    QString DirArqRetorno;
+    TTucaLayoutRemessa LayoutRemessa = TTucaLayoutRemessa::c400;
+    bool ImprimirMensagemPadrao = true;
+    QString NomeArqRemessa;
+    QString NomeArqRetorno;
+    int NumeroArquivo = 0;
+    QDate DataArquivo;
+    QDate DataCreditoLanc;
+    bool LeCedenteRetorno = false;
+    bool Homologacao = false;
+    bool RemoveAcentosArqRemessa = false;
+
+    TTucaTitulo *CriarTituloNaLista();
+    // Writes the remittance file of all titles and answers its path.
+    QString GerarRemessa(int numeroRemessa);
+    // Reads a return file (from the stream when one is given) into a new list of titles. A
+    // file that cannot be read in full leaves the list empty.
+    void LerRetorno(QIODevice *aStream = nullptr);
+    void ChecarDadosObrigatorios() const;
+    // The layout of a bank number (as a return file names it).
+    static TTucaTipoCobranca GetTipoCobranca(int numeroBanco);
+
+    void Imprimir();
+    void GerarPDF();
+    void GerarHTML();
+    void GerarJPG();
+
+    // The standard sentences printed on a boleto about protest, rebate, discounts,
+    // interest, fine and the last day of payment, appended to the list.
+    void AdicionarMensagensPadroes(const TTucaTitulo &titulo, QStringList &aStringList) const;
+    static TTucaOcorrenciasRemessa GetOcorrenciasRemessa();
+
+    // Loads payee, bank, account and titles from an INI file or INI text; true when any
+    // known section was read.
+    bool LerArqIni(const QString &aIniBoletos);
+    // Dumps payee, bank, account and titles (with their return data) into an INI file,
+    // "Retorno.ini" unless a name is given.
+    void GravarArqIni(const QString &dirIniRetorno, const QString &nomeArquivo);
+
+    // The date and time that files and new titles are stamped with: the computer's clock,
+    // unless a fixed moment was set (reproducible files, tests).
+    QDateTime now() const;
+    void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
+
+private:
+    friend class TTucaBoletoFCClass;
+    void checkPrinter() const;
+    void readIniTitle(const class IniFile &ini, const QString &section);
+
+    // Destroyed in reverse order: the titles, then the payee, then the bank selector.
+    std::unique_ptr<TTucaBanco> m_banco;
+    std::unique_ptr<TTucaCedente> m_cedente;
+    TListadeBoletos m_lista;
+    TTucaBoletoFCClass *m_printer = nullptr;
+    QDateTime m_fixedNow;
+};

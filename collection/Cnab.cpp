@@ -1,0 +1,307 @@
+#include "collection/Cnab.h"
+
+#include "collection/Titulo.h"
+#include "platform/Exceptions.h"
+#include "platform/os/Cp1252.h"
+
+#include <cmath>
+
+namespace Cnab {
+
+RecordBuilder::RecordBuilder(int length, QString where)
+    : m_length(length), m_where(std::move(where))
+{
+    m_text.reserve(length);
+}
+
+void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
+{
+    const QString name = label ? QString::fromUtf8(label) : QString();
+    if (start != m_text.size() + 1 || width <= 0) {
+        throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
+                                   "posição %2, mas a anterior termina na %3.")
+                        .arg(name)
+                        .arg(start)
+                        .arg(m_text.size()));
+    }
+    if (value.size() > width) {
+        throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
+                                   "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
+                                   "antes de gerar o arquivo.")
+                        .arg(name)
+                        .arg(start)
+                        .arg(start + width - 1)
+                        .arg(m_where)
+                        .arg(width)
+                        .arg(value)
+                        .arg(value.size()));
+    }
+    switch (fill) {
+    case Fill::Zeros:
+        m_text += value.rightJustified(width, '0');
+        break;
+    case Fill::BlanksLeft:
+        m_text += value.rightJustified(width, ' ');
+        break;
+    case Fill::ZerosRight:
+        m_text += value.leftJustified(width, '0');
+        break;
+    case Fill::Blanks:
+    case Fill::Literal:
+        m_text += value.leftJustified(width, ' ');
+        break;
+    }
+}
+
+QString RecordBuilder::finish() const
+{
+    if (m_text.size() != m_length) {
+        throw Error(QStringLiteral("Layout de registro mal definido: o registro tem %1 "
+                                   "posições e o layout exige %2.")
+                        .arg(m_text.size())
+                        .arg(m_length));
+    }
+    return m_text;
+}
+
+QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
+{
+    RecordBuilder b(width, where);
+    const QByteArray label = field.toUtf8();
+    b.put(1, width, Fill::Zeros, label.constData(), value);
+    return b.finish();
+}
+
+QString recordOf(const TTucaTitulo &titulo)
+{
+    const QString doc = titulo.NumeroDocumento.trimmed();
+    if (!doc.isEmpty())
+        return QStringLiteral("título %1").arg(doc);
+    return QStringLiteral("título de nosso número %1").arg(titulo.NossoNumero());
+}
+
+QString digits(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= '0' && c <= '9')
+            out += c;
+    }
+    return out;
+}
+
+int64_t scaledHalfEven(Currency value, int places)
+{
+    // Currency holds value x 10^4; bring it to value x 10^places.
+    int64_t raw = value.raw();
+    if (places >= 4) {
+        for (int i = 4; i < places; ++i)
+            raw *= 10;
+        return raw;
+    }
+    int64_t div = 1;
+    for (int i = places; i < 4; ++i)
+        div *= 10;
+    int64_t q = raw / div;
+    const int64_t r = raw % div;
+    const int64_t twice = 2 * (r < 0 ? -r : r);
+    if (twice > div || (twice == div && (q % 2 != 0)))
+        q += raw < 0 ? -1 : 1;
+    return q;
+}
+
+int64_t roundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even by default.
+    return static_cast<int64_t>(std::nearbyint(value));
+}
+
+QString date(const QDate &d, const char *pattern)
+{
+    const QString p = QString::fromLatin1(pattern);
+    if (!d.isValid())
+        return QString(p.size(), '0');
+    QString out = p;
+    out.replace(QLatin1String("dd"), QString::number(d.day()).rightJustified(2, '0'));
+    out.replace(QLatin1String("mm"), QString::number(d.month()).rightJustified(2, '0'));
+    if (p.contains(QLatin1String("yyyy")))
+        out.replace(QLatin1String("yyyy"), QString::number(d.year()).rightJustified(4, '0'));
+    else
+        out.replace(QLatin1String("yy"), QString::number(d.year() % 100).rightJustified(2, '0'));
+    return out;
+}
+
+QString time(const QDateTime &t)
+{
+    return t.time().toString(QStringLiteral("HHmmss"));
+}
+
+int daysBetween(const QDate &a, const QDate &b)
+{
+    return int(std::abs(a.daysTo(b)));
+}
+
+QString upperAscii(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return text;
+}
+
+QString joinAddress(const QString &street, const QString &number, const QString &complement)
+{
+    return street + ' ' + number + ' ' + complement;
+}
+
+QString removeAccents(const QString &text)
+{
+    // Windows-1252 bytes 192 to 255, in order.
+    static const char kMap[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
+    static_assert(sizeof(kMap) == 64 + 1);
+    QByteArray bytes = Cp1252::encode(text);
+    for (char &c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        char out = c;
+        if (b >= 192)
+            out = kMap[b - 192];
+        const auto o = static_cast<unsigned char>(out);
+        if (!(o == 8 || o == 10 || o == 13 || (o >= 32 && o <= 126)))
+            out = ' ';
+        c = out;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+QString fitNumber(const QString &value, int size, const QString &what, const QString &bank)
+{
+    const QString t = value.trimmed();
+    bool ok = false;
+    const int n = isNumber(t) ? t.toInt(&ok) : 0;
+    if (!ok || n <= 0)
+        return value;
+    const QString number = QString::number(n);
+    if (size <= 0)
+        return number;
+    if (number.size() > size) {
+        throw Error(QStringLiteral("%1 %2 tem mais dígitos que os %3 aceitos pelo banco %4.")
+                        .arg(what, value)
+                        .arg(size)
+                        .arg(bank));
+    }
+    return number.rightJustified(size, '0');
+}
+
+bool isNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (const QChar c : t) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+int toIntOr(const QString &text, int fallback)
+{
+    if (!isNumber(text))
+        return fallback;
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+QString ReturnLine::at(int start, int width) const
+{
+    if (start < 1 || start + width - 1 > m_text.size()) {
+        fail(QStringLiteral("a linha tem %1 caracteres e termina antes da posição %2.")
+                 .arg(m_text.size())
+                 .arg(start + width - 1));
+    }
+    return m_text.mid(start - 1, width);
+}
+
+int ReturnLine::integer(int start, int width, const char *field) const
+{
+    const QString v = at(start, width);
+    bool ok = false;
+    const int n = isNumber(v) ? v.trimmed().toInt(&ok) : 0;
+    if (!ok) {
+        fail(QStringLiteral("%1 (posições %2 a %3) não é um número: \"%4\".")
+                 .arg(QString::fromUtf8(field))
+                 .arg(start)
+                 .arg(start + width - 1)
+                 .arg(v));
+    }
+    return n;
+}
+
+int ReturnLine::integerOr(int start, int width, int fallback) const
+{
+    return toIntOr(at(start, width), fallback);
+}
+
+Currency ReturnLine::cents(int start, int width, const char *field) const
+{
+    const QString v = at(start, width);
+    if (v.trimmed().isEmpty())
+        return Currency();
+    bool ok = isNumber(v);
+    const qlonglong n = ok ? v.trimmed().toLongLong(&ok) : 0;
+    if (!ok) {
+        fail(QStringLiteral("%1 (posições %2 a %3) não é um valor: \"%4\".")
+                 .arg(QString::fromUtf8(field))
+                 .arg(start)
+                 .arg(start + width - 1)
+                 .arg(v));
+    }
+    return Currency::fromRaw(n * 100);
+}
+
+QDate ReturnLine::date(int start, const char *pattern) const
+{
+    const QString p = QString::fromLatin1(pattern);
+    const QString v = at(start, int(p.size()));
+    if (!isNumber(v) || v.toLongLong() == 0)
+        return QDate();
+    const int yearAt = int(p.indexOf('y'));
+    const int yearWidth = int(p.count('y'));
+    int year = v.mid(yearAt, yearWidth).toInt();
+    if (yearWidth == 2)
+        year += 2000;
+    const QDate d(year, v.mid(int(p.indexOf(QLatin1String("mm"))), 2).toInt(),
+                  v.mid(int(p.indexOf(QLatin1String("dd"))), 2).toInt());
+    return d.isValid() ? d : QDate();
+}
+
+ReturnLine lineAt(const QStringList &lines, int number)
+{
+    if (number < 1 || number > lines.size()) {
+        throw Error(QStringLiteral("O arquivo de retorno tem %1 linhas e falta a linha %2.")
+                        .arg(lines.size())
+                        .arg(number));
+    }
+    return ReturnLine(lines.at(number - 1), number);
+}
+
+void ReturnLine::fail(const QString &what) const
+{
+    throw Error(QStringLiteral("Linha %1 do arquivo de retorno: %2").arg(m_number).arg(what));
+}
+
+void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const TextField> texts,
+                std::span<const AmountField> amounts, std::span<const DateField> dates)
+{
+    for (const TextField &f : texts)
+        titulo.*(f.member) = line.at(f.start, f.width);
+    for (const AmountField &f : amounts)
+        titulo.*(f.member) = line.cents(f.start, f.width, f.label);
+    for (const DateField &f : dates)
+        titulo.*(f.member) = line.date(f.start, f.pattern);
+}
+
+} // namespace Cnab

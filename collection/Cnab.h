@@ -1,0 +1,190 @@
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <span>
+
+class TTucaTitulo;
+
+// Fixed-width CNAB records, written from tables of fields and read by position.
+//
+// Writing: a record layout is a table of Field rows in position order, walked by one builder.
+// Every row states where it starts and how wide it is, so the table reads like the bank's
+// manual and the builder can prove that the rows tile the whole record (a gap, an overlap or a
+// wrong total length is a programming error and raises at once). A value longer than its field
+// is refused with an error naming the field and the record; nothing is ever cut silently.
+//
+//     struct Detail { const TTucaTitulo &titulo; QString instrucao; int sequencia; };
+//     const Cnab::Field<Detail> kDetail[] = {
+//         {1, 1, Cnab::Lit, "1"},
+//         {2, 19, Cnab::N},                                   // zeros
+//         {21, 1, Cnab::Lit, "0"},
+//         {22, 3, Cnab::N, "Carteira", [](const Detail &d) { return d.titulo.Carteira(); }},
+//         ...
+//         {395, 6, Cnab::N, "Sequencial",
+//          [](const Detail &d) { return QString::number(d.sequencia); }},
+//     };
+//     lines << Cnab::buildRecord<Detail>(kDetail, detail, 400, Cnab::recordOf(titulo));
+//
+// Reading: ReturnLine gives the text, numbers, amounts and dates at 1-based inclusive
+// positions. A line too short for a field, or a number field that holds something else, fails
+// with an error naming the line, so a damaged file is never half understood.
+namespace Cnab {
+
+enum class Fill : uint8_t {
+    Zeros,      // numbers: right-aligned, zeros on the left (N)
+    Blanks,     // texts: left-aligned, blanks on the right (A)
+    BlanksLeft, // texts right-aligned with blanks on the left
+    ZerosRight, // left-aligned, zeros on the right
+    Literal,    // the row's label, written left-aligned with blanks on the right
+};
+inline constexpr Fill N = Fill::Zeros;
+inline constexpr Fill A = Fill::Blanks;
+inline constexpr Fill AR = Fill::BlanksLeft;
+inline constexpr Fill NR = Fill::ZerosRight;
+inline constexpr Fill Lit = Fill::Literal;
+
+// One row of a record layout. A row without a value getter is pure filling: zeros for N,
+// blanks for A. For a Literal row the label is the text written.
+template <class Ctx>
+struct Field
+{
+    int start;
+    int width;
+    Fill fill;
+    const char *label = nullptr;
+    QString (*value)(const Ctx &) = nullptr;
+};
+
+// Builds one record field by field; used by buildRecord, and directly by code that has no
+// fixed context (the same checks apply).
+class RecordBuilder
+{
+public:
+    RecordBuilder(int length, QString where);
+    void put(int start, int width, Fill fill, const char *label, const QString &value);
+    QString finish() const;
+
+private:
+    int m_length;
+    QString m_where;
+    QString m_text;
+};
+
+template <class Ctx>
+QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int length,
+                    const QString &where)
+{
+    RecordBuilder b(length, where);
+    for (const Field<Ctx> &f : fields) {
+        const QString v = f.fill == Fill::Literal ? QString::fromUtf8(f.label)
+                          : f.value                ? f.value(ctx)
+                                                   : QString();
+        b.put(f.start, f.width, f.fill, f.label, v);
+    }
+    return b.finish();
+}
+
+// How an error names a record: "título 123" (the document number, or the nosso número when
+// there is none).
+QString recordOf(const TTucaTitulo &titulo);
+
+// ---- values for fields
+
+// A value zero-filled on the left to the width, for values assembled in code before they go
+// into a field; a longer value is refused like a field of a record.
+QString zeroPad(const QString &value, int width, const QString &field, const QString &where);
+
+QString digits(const QString &text);
+// value x 10^places as a whole number, halves to the even number (the banks' rounding).
+int64_t scaledHalfEven(Currency value, int places);
+inline QString cents(Currency value) { return QString::number(scaledHalfEven(value, 2)); }
+// A double rounded to a whole number, halves to the even number.
+int64_t roundHalfEven(double value);
+// Date in the given pattern ("ddmmyy", "ddmmyyyy", "yyyymmdd", "hhnnss"); a null date gives
+// zeros of the pattern's width.
+QString date(const QDate &d, const char *pattern);
+QString time(const QDateTime &t); // "hhnnss"
+// Whole days from a to b, as a positive number.
+int daysBetween(const QDate &a, const QDate &b);
+// Letters a to z to capitals; every other character stays as it is.
+QString upperAscii(QString text);
+// "Logradouro Numero Complemento", as the payer's address fields are sent.
+QString joinAddress(const QString &street, const QString &number, const QString &complement);
+// The remittance text without accents: letters lose their marks, and anything outside line
+// ends, backspace and printable ASCII becomes a blank. The length never changes.
+QString removeAccents(const QString &text);
+
+// A property that holds a number of the bank's size (agency, account, carteira): a text that
+// reads as a whole number above 0 is written with exactly `size` digits (zeros on the left;
+// size 0 keeps the number as it is), any other text stays as given. A number with more
+// digits than the size is refused with an error naming `what` and the bank.
+QString fitNumber(const QString &value, int size, const QString &what, const QString &bank);
+
+// ---- reading
+
+class ReturnLine
+{
+public:
+    ReturnLine(const QString &text, int number) : m_text(text), m_number(number) {}
+    const QString &text() const { return m_text; }
+    int number() const { return m_number; }
+    int length() const { return int(m_text.size()); }
+
+    QString at(int start, int width) const;
+    QChar charAt(int position) const { return at(position, 1).at(0); }
+    // A whole number; a field that holds anything else fails the reading.
+    int integer(int start, int width, const char *field) const;
+    // A whole number, or the fallback when the field is not one (header counters and the
+    // like, where the banks are known to leave blanks).
+    int integerOr(int start, int width, int fallback) const;
+    // An amount in cents; blanks read as 0, anything else that is not a number fails.
+    Currency cents(int start, int width, const char *field) const;
+    // "ddmmyy" (years 20yy), "ddmmyyyy" or "yyyymmdd"; zeros, blanks or an impossible date
+    // give a null date.
+    QDate date(int start, const char *pattern) const;
+
+    [[noreturn]] void fail(const QString &what) const;
+
+private:
+    QString m_text;
+    int m_number;
+};
+
+// Line `number` (from 1) of a file, failing the reading when the file is shorter.
+ReturnLine lineAt(const QStringList &lines, int number);
+
+// Whole-number text check: only the digits 0 to 9 (after trimming), at least one.
+bool isNumber(const QString &text);
+// The text read as a whole number, or the fallback.
+int toIntOr(const QString &text, int fallback);
+
+// Plain-field tables for return readers: text, amount and date properties of a title at
+// fixed positions. Properties with writer rules (NossoNumero, Carteira, Vencimento,
+// ValorDocumento) are set in code.
+struct TextField
+{
+    int start;
+    int width;
+    QString TTucaTitulo::*member;
+};
+struct AmountField
+{
+    int start;
+    int width;
+    Currency TTucaTitulo::*member;
+    const char *label;
+};
+struct DateField
+{
+    int start;
+    const char *pattern;
+    QDate TTucaTitulo::*member;
+};
+void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const TextField> texts,
+                std::span<const AmountField> amounts, std::span<const DateField> dates);
+
+} // namespace Cnab

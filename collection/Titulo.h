@@ -1,0 +1,180 @@
+#pragma once
+
+#include "collection/BoletoTypes.h"
+#include "collection/Sacado.h"
+#include "platform/Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class QImage;
+class TTucaBoleto;
+class TTucaTitulo;
+
+// How a title was paid, as a return file tells it.
+class TTucaTituloLiquidacao
+{
+public:
+    int Banco = 0;
+    QString Agencia;
+    QString Origem;
+    QString FormaPagto;
+};
+
+// The occurrence of a title: a remittance instruction or what a return file reported. Its
+// code and text come from the bank selected at the moment they are read.
+class TTucaOcorrencia
+{
+public:
+    explicit TTucaOcorrencia(TTucaTitulo *owner) : m_titulo(owner) {}
+
+    TTucaTipoOcorrencia Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
+
+    QString Descricao() const;
+    QString CodigoBanco() const;
+
+    // The occurrence code exactly as a return file gave it. When the bank has no text for the
+    // occurrence, the description says that this code is unknown instead of borrowing the
+    // text of another occurrence.
+    const QString &codeRead() const { return m_codeRead; }
+    void setCodeRead(const QString &code) { m_codeRead = code; }
+
+private:
+    TTucaTitulo *m_titulo;
+    QString m_codeRead;
+};
+
+// One title: a receivable collected through the bank. Plain properties are public members;
+// those whose writers apply a rule are a getter and a setX(). The bank (and, for the nosso
+// número, the carteira and the payee's convênio) must be set before the values it sizes.
+class TTucaTitulo
+{
+public:
+    explicit TTucaTitulo(TTucaBoleto *owner);
+    TTucaTitulo(const TTucaTitulo &) = delete;
+    TTucaTitulo &operator=(const TTucaTitulo &) = delete;
+
+    TTucaBoleto *TucaBoleto() const { return m_boleto; }
+
+    QString LocalPagamento;
+    QDate DataDocumento;
+    QString NumeroDocumento;
+    QString EspecieDoc = QStringLiteral("DM");
+    TTucaAceiteTitulo Aceite = TTucaAceiteTitulo::atNao;
+    QDateTime DataProcessamento;
+    QString UsoBanco;
+    TTucaCarteiraEnvio CarteiraEnvio = TTucaCarteiraEnvio::tceCedente;
+    TTucaCodigoDesconto CodigoDesconto = TTucaCodigoDesconto::cdSemDesconto;
+    TTucaCodigoJuros CodigoMoraJuros = TTucaCodigoJuros::cjValorDia;
+    TTucaCodigoMulta CodigoMulta = TTucaCodigoMulta::cmValorFixo;
+    TTucaCodigoNegativacao CodigoNegativacao = TTucaCodigoNegativacao::cnNenhum;
+    QString EspecieMod;
+    QStringList Mensagem;
+    QStringList Informativo;
+    QString Instrucao1;
+    QString Instrucao2;
+    QString Instrucao3;
+    TTucaSacado Sacado;
+    QString CodigoLiquidacao;
+    QString CodigoLiquidacaoDescricao;
+    QStringList Detalhamento;
+    bool Verso = false;
+    QString ArquivoLogoEmp;
+    QString Competencia;
+    TTucaOcorrencia OcorrenciaOriginal{this};
+    TTucaTipoDesconto TipoDesconto = TTucaTipoDesconto::tdNaoConcederDesconto;
+    TTucaTipoDesconto TipoDesconto2 = TTucaTipoDesconto::tdNaoConcederDesconto;
+    QStringList MotivoRejeicaoComando;
+    QStringList DescricaoMotivoRejeicaoComando;
+    QDate DataOcorrencia;
+    QDate DataCredito;
+    QDate DataAbatimento;
+    QDate DataDesconto;
+    QDate DataDesconto2;
+    QDate DataMoraJuros;
+    QDate DataMulta;
+    QDate DataBaixa;
+    QDate DataLimitePagto;
+    Currency ValorDespesaCobranca;
+    Currency ValorAbatimento;
+    Currency ValorDesconto;
+    Currency ValorDesconto2;
+    Currency ValorMoraJuros;
+    Currency ValorIOF;
+    Currency ValorOutrasDespesas;
+    Currency ValorOutrosCreditos;
+    Currency ValorPago;
+    Currency ValorRecebido;
+    QString Referencia;
+    QString Versao;
+    QString SeuNumero;
+    double PercentualMulta = 0;
+    bool MultaValorFixo = false;
+    Currency ValorDescontoAntDia;
+    QString TextoLivre;
+    TTucaTipoImpressao TipoImpressao = TTucaTipoImpressao::tipNormal;
+    TTucaTituloLiquidacao Liquidacao;
+    TTucaCaracTitulo CaracTitulo = TTucaCaracTitulo::tcSimples;
+
+    // Due date and protest: Vencimento, DataProtesto, DiasDeProtesto and TipoDiasProtesto are
+    // kept consistent with each other after every write (business days are Monday to Friday).
+    const QDate &Vencimento() const { return m_vencimento; }
+    void setVencimento(const QDate &value);
+    const QDate &DataProtesto() const { return m_dataProtesto; }
+    void setDataProtesto(const QDate &value);
+    int DiasDeProtesto() const { return m_diasDeProtesto; }
+    void setDiasDeProtesto(int value);
+    TTucaTipoDiasIntrucao TipoDiasProtesto() const { return m_tipoDiasProtesto; }
+    void setTipoDiasProtesto(TTucaTipoDiasIntrucao value);
+
+    // Only the digits are kept, zero-filled to the bank's maximum for this carteira and
+    // convênio; a longer number raises "Tamanho Máximo do Nosso Número é: <n>".
+    const QString &NossoNumero() const { return m_nossoNumero; }
+    void setNossoNumero(const QString &value);
+    // A number is zero-filled to the bank's carteira size; other texts are kept as written.
+    const QString &Carteira() const { return m_carteira; }
+    void setCarteira(const QString &value);
+    // Accepted only when the bank lists it.
+    const QString &CodigoMora() const { return m_codigoMora; }
+    void setCodigoMora(const QString &value);
+    const QString &CodigoGeracao() const { return m_codigoGeracao; }
+    void setCodigoGeracao(const QString &value);
+    // Rounded to whole cents, an exact half cent to the even cent.
+    Currency ValorDocumento() const { return m_valorDocumento; }
+    void setValorDocumento(Currency value);
+    // In a booklet (carnê) the installment may not exceed the total: write the total first.
+    int Parcela() const { return m_parcela; }
+    void setParcela(int value);
+    int TotalParcelas() const { return m_totalParcelas; }
+    void setTotalParcelas(int value);
+
+    // Loads the payee's logo into the picture when its file exists; otherwise leaves it.
+    void CarregaLogoEmp(QImage &pictureLogo) const;
+
+private:
+    void AjustarDiasProtesto();
+    bool isBooklet() const;
+
+    TTucaBoleto *m_boleto;
+    QDate m_vencimento;
+    QDate m_dataProtesto;
+    int m_diasDeProtesto = 0;
+    TTucaTipoDiasIntrucao m_tipoDiasProtesto = TTucaTipoDiasIntrucao::diCorridos;
+    QString m_nossoNumero;
+    QString m_carteira;
+    QString m_codigoMora;
+    QString m_codigoGeracao = QStringLiteral("2");
+    Currency m_valorDocumento;
+    int m_parcela = 0;
+    int m_totalParcelas = 0;
+};
+
+// A remittance instruction with its text, for screens that let the user pick one.
+struct TTucaOcorrenciaRemessa
+{
+    TTucaTipoOcorrencia Tipo;
+    QString Descricao;
+};
+using TTucaOcorrenciasRemessa = QList<TTucaOcorrenciaRemessa>;

@@ -1,0 +1,430 @@
+#include "collection/banks/BancoBradesco.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Values of a title prepared once for its CNAB 400 records.
+struct Detalhe400
+{
+    const TTucaTitulo &t;
+    const TTucaCedente &c;
+    QString carteira{};
+    QString agencia{};
+    QString conta{};
+    QString nossoNumero{};
+    QString digito{};
+    QString ocorrencia{};
+    QString especie{};
+    QString instrucoes{};
+    QString tipoSacado{};
+    QString codigoMulta{};
+    QString percentualMulta{};
+    QString dataDesconto{};
+    int sequencia = 0;
+
+    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+};
+using D = Detalhe400;
+
+struct Header400
+{
+    const TTucaCedente &c;
+    int numero;
+    QString hoje{};
+    int numeroRemessa;
+};
+
+const Field<Header400> kHeader400[] = {
+    {1, 11, Lit, "01REMESSA01"},
+    {12, 15, Lit, "COBRANCA"},
+    {27, 20, N, "Código da empresa", [](const Header400 &h) { return h.c.CodigoCedente; }},
+    {47, 30, A, "Nome do beneficiário", [](const Header400 &h) { return h.c.Nome; }},
+    {77, 3, N, "Número do banco", [](const Header400 &h) { return QString::number(h.numero); }},
+    {80, 15, Lit, "BRADESCO"},
+    {95, 6, A, "Data de gravação", [](const Header400 &h) { return h.hoje; }},
+    {101, 8, A},
+    {109, 2, Lit, "MX"},
+    {111, 7, N, "Número da remessa",
+     [](const Header400 &h) { return QString::number(h.numeroRemessa); }},
+    {118, 277, A},
+    {395, 6, Lit, "000001"},
+};
+
+const Field<D> kDetalhe400[] = {
+    {1, 1, Lit, "1"},
+    {2, 19, N},
+    {21, 1, Lit, "0"},
+    {22, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
+    {25, 5, N, "Agência", [](const D &d) { return d.agencia; }},
+    {30, 7, N, "Conta", [](const D &d) { return d.conta; }},
+    {37, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 3, Lit, "000"},
+    {66, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
+    {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
+    {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
+    {83, 10, N, "Desconto por dia de antecipação",
+     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+    {93, 1, A, "Emissão do boleto",
+     [](const D &d) {
+         return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
+                                                                    : QStringLiteral("1");
+     }},
+    {94, 1, A},
+    {95, 10, A},
+    {105, 1, A},
+    {106, 1, Lit, "2"},
+    {107, 2, A},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 8, N},
+    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, Lit, "N"},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
+    {235, 40, A, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
+    {275, 40, A, "Endereço do pagador",
+     [](const D &d) {
+         const TTucaSacado &s = d.t.Sacado;
+         return joinAddress(s.Logradouro, s.Numero, s.Complemento);
+     }},
+    {315, 12, A},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
+    {335, 60, A, "Mensagem", [](const D &d) { return d.mensagem(0); }},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+// Lines two to five of the title's messages.
+const Field<D> kMensagem400[] = {
+    {1, 1, Lit, "2"},
+    {2, 80, A, "Mensagem 2", [](const D &d) { return d.mensagem(1); }},
+    {82, 80, A, "Mensagem 3", [](const D &d) { return d.mensagem(2); }},
+    {162, 80, A, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
+    {242, 80, A, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
+    {322, 6, N},
+    {328, 13, N},
+    {341, 6, N},
+    {347, 13, N},
+    {360, 7, A},
+    {367, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
+    {370, 5, N, "Agência", [](const D &d) { return d.agencia; }},
+    {375, 7, N, "Conta", [](const D &d) { return d.conta; }},
+    {382, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {383, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {394, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+struct Sequencia
+{
+    int sequencia;
+};
+const Field<Sequencia> kTrailer400[] = {
+    {1, 1, Lit, "9"},
+    {2, 393, A},
+    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
+};
+
+QString instrucaoRemessa400(TTucaTipoOcorrencia tipo)
+{
+    using enum TTucaTipoOcorrencia;
+    switch (tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaProtestoFinsFalimentares: return QStringLiteral("03");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaAlterarControleParticipante: return QStringLiteral("07");
+    case toRemessaAlterarNumeroControle: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaCancelarInstrucaoProtestoBaixa: return QStringLiteral("18");
+    case toRemessaCancelarInstrucaoProtesto: return QStringLiteral("19");
+    case toRemessaAlterarValorTitulo: return QStringLiteral("20");
+    case toRemessaTransferenciaCarteira: return QStringLiteral("23");
+    case toRemessaDevTransferenciaCarteira: return QStringLiteral("24");
+    case toRemessaOutrasOcorrencias: return QStringLiteral("31");
+    default: return QStringLiteral("01");
+    }
+}
+
+QString especie400(const QString &especieDoc)
+{
+    struct Row
+    {
+        const char *especie;
+        const char *codigo;
+    };
+    static constexpr Row kRows[] = {{"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
+                                    {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
+    const QString e = especieDoc.trimmed();
+    for (const Row &r : kRows) {
+        if (e == QLatin1String(r.especie))
+            return QString::fromLatin1(r.codigo);
+    }
+    return especieDoc;
+}
+
+} // namespace
+
+TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : TTucaBancoClass(owner)
+{
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("Bradesco");
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+}
+
+QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)
+{
+    Modulo.CalculoPadrao();
+    Modulo.MultiplicadorFinal = 7;
+    Modulo.Documento = titulo.Carteira() + titulo.NossoNumero();
+    Modulo.Calcular();
+    if (Modulo.ModuloFinal == 1)
+        return QStringLiteral("P");
+    if (Modulo.ModuloFinal == 0)
+        return QStringLiteral("0");
+    return QString::number(11 - Modulo.ModuloFinal);
+}
+
+QString TTucaBancoBradesco::MontarCodigoBarras(const TTucaTitulo &titulo)
+{
+    const QString where = recordOf(titulo);
+    const QString campoLivre =
+        zeroPad(digits(cedente().Agencia()), 4, QStringLiteral("Agência"), where)
+        + titulo.Carteira() + titulo.NossoNumero()
+        + zeroPad(cedente().Conta().right(7), 7, QStringLiteral("Conta"), where)
+        + QStringLiteral("0");
+    return barcodeWithCheckDigit(
+        QStringLiteral("2379") + CalcularFatorVencimento(titulo.Vencimento())
+        + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
+        + campoLivre);
+}
+
+QString TTucaBancoBradesco::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return titulo.Carteira() + '/' + titulo.NossoNumero() + '-'
+           + CalcularDigitoVerificador(titulo);
+}
+
+QString TTucaBancoBradesco::MontarCampoCodigoCedente(const TTucaTitulo &)
+{
+    const TTucaCedente &c = cedente();
+    return c.Agencia() + '-' + c.AgenciaDigito + '/' + c.Conta() + '-' + c.ContaDigito;
+}
+
+void TTucaBancoBradesco::GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa)
+{
+    const Header400 h{cedente(), Numero, date(TucaBoleto()->now().date(), "ddmmyy"),
+                      numeroRemessa};
+    aRemessa << upperAscii(
+        buildRecord<Header400>(kHeader400, h, 400, QStringLiteral("registro header")));
+}
+
+void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
+                                                   QStringList &aRemessa)
+{
+    const TTucaCedente &c = cedente();
+    const QString where = recordOf(titulo);
+    D d{titulo, c};
+
+    const QString carteira = titulo.Carteira().trimmed();
+    if (!carteira.isEmpty() && !isNumber(carteira))
+        throw Error(QStringLiteral("Carteira inválida no %1: \"%2\".").arg(where, carteira));
+    d.carteira = QString::number(carteira.toInt());
+    d.agencia = QString::number(digits(c.Agencia()).toLongLong());
+    d.conta = QString::number(digits(c.Conta()).toLongLong());
+
+    // A title that the bank numbers itself goes without nosso número.
+    const bool bancoNumera = c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
+                             && digits(titulo.NossoNumero()).toLongLong() == 0;
+    if (bancoNumera || titulo.NossoNumero().isEmpty()) {
+        d.nossoNumero = QString();
+        d.digito = QStringLiteral("0");
+    } else {
+        d.nossoNumero = titulo.NossoNumero();
+        d.digito = CalcularDigitoVerificador(titulo);
+    }
+
+    d.ocorrencia = instrucaoRemessa400(titulo.OcorrenciaOriginal.Tipo);
+    d.especie = especie400(titulo.EspecieDoc);
+
+    const auto two = [&where](const QString &v, const QString &field) {
+        return zeroPad(v.trimmed(), 2, field, where);
+    };
+    const QDate venc = titulo.Vencimento();
+    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
+        QString instrucao = two(titulo.Instrucao1, QStringLiteral("Instrução 1"));
+        if (instrucao == QLatin1String("00"))
+            instrucao = QStringLiteral("06");
+        d.instrucoes = instrucao
+                       + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
+                             QStringLiteral("Dias para protesto"));
+    } else if (d.ocorrencia == QLatin1String("31")) {
+        d.instrucoes = QStringLiteral("9999");
+    } else if (titulo.DataBaixa.isValid() && titulo.DataBaixa > venc) {
+        d.instrucoes = two(titulo.Instrucao2, QStringLiteral("Instrução 2"))
+                       + two(QString::number(daysBetween(venc, titulo.DataBaixa)),
+                             QStringLiteral("Dias para baixa"));
+    } else {
+        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
+                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    }
+
+    switch (titulo.Sacado.Pessoa) {
+    case TTucaPessoa::pFisica: d.tipoSacado = QStringLiteral("01"); break;
+    case TTucaPessoa::pJuridica: d.tipoSacado = QStringLiteral("02"); break;
+    case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("99"); break;
+    }
+
+    double percentual = titulo.PercentualMulta;
+    if (titulo.MultaValorFixo) {
+        const double valor = titulo.ValorDocumento().toDouble();
+        percentual = valor == 0 ? 0 : titulo.PercentualMulta / valor * 100.0;
+    }
+    d.percentualMulta = QString::number(roundHalfEven(percentual * 100.0));
+    d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
+                         ? date(titulo.DataDesconto, "ddmmyy")
+                         : QStringLiteral("000000");
+
+    d.sequencia = int(aRemessa.size()) + 1;
+    QStringList records{buildRecord<D>(kDetalhe400, d, 400, where)};
+    if (titulo.Mensagem.size() >= 2) {
+        d.sequencia += 1;
+        records << buildRecord<D>(kMensagem400, d, 400, where);
+    }
+    for (const QString &r : records)
+        aRemessa << upperAscii(r);
+}
+
+void TTucaBancoBradesco::GerarRegistroTrailler400(QStringList &aRemessa)
+{
+    const Sequencia s{int(aRemessa.size()) + 1};
+    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
+}
+
+void TTucaBancoBradesco::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    if (header.integerOr(77, 3, -1) != 237) {
+        throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
+                    + Nome);
+    }
+    const QString codigoCedente = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, 4).trimmed();
+    const QString conta = first.at(30, 7).trimmed();
+    const QString digitoConta = first.at(37, 1);
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+    const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
+
+    ValidarDadosRetorno(agencia, conta);
+    TTucaCedente &c = cedente();
+    if (!boleto->LeCedenteRetorno) {
+        if (codigoCedente != c.CodigoCedente.rightJustified(20, '0'))
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+    } else {
+        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        try {
+            c.setCNPJCPF(documento);
+        } catch (const Error &) {
+            // The file's document is informative here: a wrong one does not stop the reading.
+        }
+        c.CodigoCedente = codigoCedente;
+        c.Nome = nomeCedente;
+        c.setAgencia(agencia);
+        c.AgenciaDigito = QStringLiteral("0");
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
+    }
+
+    static const TextField kTexts[] = {
+        {38, 25, &TTucaTitulo::SeuNumero},
+        {117, 10, &TTucaTitulo::NumeroDocumento},
+    };
+    static const AmountField kAmounts[] = {
+        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+        {254, 13, &TTucaTitulo::ValorRecebido, "Valor pago"},
+        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+    };
+    static const DateField kDates[] = {
+        {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
+        {296, "ddmmyy", &TTucaTitulo::DataCredito},
+    };
+
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        if (!line.text().startsWith('1'))
+            continue;
+        TTucaTitulo &t = novoTitulo();
+        readFields(t, line, kTexts, kAmounts, kDates);
+        applyReturnOccurrence(t, line, 109);
+        if (line.at(147, 2) != QLatin1String("00"))
+            t.setVencimento(line.date(147, "ddmmyy"));
+        t.setValorDocumento(line.cents(153, 13, "Valor do título"));
+        t.setNossoNumero(line.at(71, 11));
+        t.setCarteira(line.at(22, 3));
+        readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
+    }
+}
+
+void TTucaBancoBradesco::readMotives400(TTucaTitulo &t, const ReturnLine &line, int code)
+{
+    const auto add = [&t](const QString &motive, const QString &text) {
+        t.MotivoRejeicaoComando << motive;
+        t.DescricaoMotivoRejeicaoComando << text;
+    };
+    // The protest confirmation says whether the protest was accepted.
+    if (code == 19) {
+        const QString flag = line.at(295, 1);
+        if (flag == QLatin1String("A"))
+            add(flag, QStringLiteral("A - Aceito"));
+        else
+            add(flag, QStringLiteral("D - Desprezado"));
+        return;
+    }
+    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
+                             || code == 17;
+    for (int i = 0; i < 5; ++i) {
+        const int start = 319 + 2 * i;
+        const int motive = line.integer(start, 2, "Motivo da ocorrência");
+        if (i == 0 && !alwaysFirst && motive == 0) {
+            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+        } else if ((i == 0 && alwaysFirst) || motive != 0) {
+            add(line.at(start, 2), CodMotivoRejeicaoToDescricao(tipo, motive));
+        }
+    }
+}

@@ -1,0 +1,481 @@
+#include "collection/banks/BancoItau.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Carteiras whose nosso-número digit is computed without agency and account.
+bool carteiraSemConta(const QString &carteira)
+{
+    static const char *const kCarteiras[] = {"116", "117", "119", "134", "135", "136",
+                                             "104", "147", "105", "112", "212", "166",
+                                             "113", "126", "131", "145", "150", "168"};
+    for (const char *c : kCarteiras) {
+        if (carteira == QLatin1String(c))
+            return true;
+    }
+    return false;
+}
+
+// Carteiras of direct mail, sent with records 61 and 62.
+bool carteiraDireta(const QString &carteira)
+{
+    static const char *const kCarteiras[] = {"102", "103", "107", "172", "173", "196"};
+    for (const char *c : kCarteiras) {
+        if (carteira == QLatin1String(c))
+            return true;
+    }
+    return false;
+}
+
+QString tipoPessoa400(TTucaPessoa p)
+{
+    switch (p) {
+    case TTucaPessoa::pFisica: return QStringLiteral("01");
+    case TTucaPessoa::pJuridica: return QStringLiteral("02");
+    case TTucaPessoa::pOutras: break;
+    }
+    return QStringLiteral("99");
+}
+
+QString instrucao400(TTucaTipoOcorrencia tipo)
+{
+    using enum TTucaTipoOcorrencia;
+    switch (tipo) {
+    case toRemessaBaixar: return QStringLiteral("02");
+    case toRemessaConcederAbatimento: return QStringLiteral("04");
+    case toRemessaCancelarAbatimento: return QStringLiteral("05");
+    case toRemessaAlterarVencimento: return QStringLiteral("06");
+    case toRemessaAlterarUsoEmpresa: return QStringLiteral("07");
+    case toRemessaAlterarSeuNumero: return QStringLiteral("08");
+    case toRemessaProtestar: return QStringLiteral("09");
+    case toRemessaNaoProtestar: return QStringLiteral("10");
+    case toRemessaProtestoFinsFalimentares: return QStringLiteral("11");
+    case toRemessaSustarProtesto: return QStringLiteral("18");
+    case toRemessaOutrasAlteracoes: return QStringLiteral("31");
+    case toRemessaBaixaporPagtoDiretoCedente: return QStringLiteral("34");
+    case toRemessaCancelarInstrucao: return QStringLiteral("35");
+    case toRemessaAlterarVencSustarProtesto: return QStringLiteral("37");
+    case toRemessaCedenteDiscordaSacado: return QStringLiteral("38");
+    case toRemessaCedenteSolicitaDispensaJuros: return QStringLiteral("47");
+    default: return QStringLiteral("01");
+    }
+}
+
+struct EspecieItau
+{
+    const char *especie;
+    int codigo;
+};
+const EspecieItau kEspecies400[] = {{"DM", 1}, {"NP", 2}, {"NS", 3}, {"ME", 4},  {"RC", 5},
+                                     {"CT", 6}, {"CS", 7}, {"DS", 8}, {"LC", 9},  {"ND", 13},
+                                     {"DD", 15}, {"EC", 16}, {"PS", 17}, {"DV", 99}};
+
+QString especie400(const QString &especieDoc)
+{
+    const QString e = especieDoc.trimmed();
+    for (const EspecieItau &r : kEspecies400) {
+        if (e == QLatin1String(r.especie))
+            return QString::number(r.codigo).rightJustified(2, '0');
+    }
+    return QStringLiteral("00");
+}
+
+QString especieDoRetorno(const QString &codigo)
+{
+    if (codigo.trimmed().isEmpty())
+        return QStringLiteral("99");
+    const int n = toIntOr(codigo, -1);
+    for (const EspecieItau &r : kEspecies400) {
+        if (r.codigo == n)
+            return QString::fromLatin1(r.especie);
+    }
+    return QStringLiteral("DV");
+}
+
+struct Header
+{
+    const TTucaCedente &c;
+    int banco;
+    QString hoje{};
+};
+
+const Field<Header> kHeader400[] = {
+    {1, 11, Lit, "01REMESSA01"},
+    {12, 15, Lit, "COBRANCA"},
+    {27, 4, N, "Agência", [](const Header &h) { return digits(h.c.Agencia()); }},
+    {31, 2, Lit, "00"},
+    {33, 5, N, "Conta", [](const Header &h) { return h.c.Conta(); }},
+    {38, 1, N, "Dígito da conta", [](const Header &h) { return h.c.ContaDigito; }},
+    {39, 8, A},
+    {47, 30, A, "Nome do beneficiário", [](const Header &h) { return h.c.Nome; }},
+    {77, 3, N, "Banco", [](const Header &h) { return QString::number(h.banco); }},
+    {80, 15, Lit, "BANCO ITAU SA"},
+    {95, 6, A, "Data de gravação", [](const Header &h) { return h.hoje; }},
+    {101, 294, A},
+    {395, 6, Lit, "000001"},
+};
+
+// Values of a title prepared once for its CNAB 400 records.
+struct Detalhe
+{
+    const TTucaTitulo &t;
+    const TTucaCedente &c;
+    int banco;
+    QString nossoNumero{};
+    QString digito{};
+    QString instrucao{};
+    QString especie{};
+    QString diasProtesto{};
+    QString localPagamento{};
+    int sequencia = 0;
+
+    const TTucaSacado &p() const { return t.Sacado; }
+    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
+    QString aceite() const
+    {
+        return t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
+    }
+    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+    QString seq() const { return QString::number(sequencia); }
+};
+using D = Detalhe;
+
+const Field<D> kRegistro1[] = {
+    {1, 1, Lit, "1"},
+    {2, 2, A, "Tipo de inscrição do beneficiário",
+     [](const D &d) { return tipoPessoa400(d.c.TipoInscricao); }},
+    {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
+    {18, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
+    {22, 2, Lit, "00"},
+    {24, 5, N, "Conta", [](const D &d) { return digits(d.c.Conta()); }},
+    {29, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {30, 4, A},
+    {34, 4, Lit, "0000"},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {71, 13, N},
+    {84, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
+    {87, 21, A},
+    {108, 1, Lit, "I"},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.instrucao; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 3, N, "Banco", [](const D &d) { return QString::number(d.banco); }},
+    {143, 5, N},
+    {148, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 2, N, "Instrução 1", [](const D &d) { return d.t.Instrucao1.trimmed(); }},
+    {159, 2, N, "Instrução 2", [](const D &d) { return d.t.Instrucao2.trimmed(); }},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data do desconto",
+     [](const D &d) {
+         return d.t.ValorDesconto > Currency() ? date(d.t.DataDesconto, "ddmmyy")
+                                               : QStringLiteral("000000");
+     }},
+    {180, 13, N, "Valor do desconto",
+     [](const D &d) {
+         return d.t.ValorDesconto > Currency() ? cents(d.t.ValorDesconto) : QString();
+     }},
+    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
+    {235, 30, A, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
+    {265, 10, A},
+    {275, 40, A, "Endereço do pagador",
+     [](const D &d) { return joinAddress(d.p().Logradouro, d.p().Numero, d.p().Complemento); }},
+    {315, 12, A, "Bairro do pagador", [](const D &d) { return d.p().Bairro; }},
+    {327, 8, N, "CEP do pagador", [](const D &d) { return digits(d.p().CEP); }},
+    {335, 15, A, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
+    {350, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
+    {352, 30, A, "Sacador/avalista", [](const D &d) { return d.a().NomeAvalista; }},
+    {382, 4, A},
+    {386, 6, A, "Data de juros",
+     [](const D &d) {
+         return d.t.ValorMoraJuros > Currency() ? date(d.t.DataMoraJuros, "ddmmyy")
+                                                : QStringLiteral("000000");
+     }},
+    {392, 2, N, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
+    {394, 1, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+};
+
+// The fine: a fixed amount in cents, or a percentage with two decimals.
+const Field<D> kRegistro2[] = {
+    {1, 1, Lit, "2"},
+    {2, 1, A, "Tipo de multa",
+     [](const D &d) { return d.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2"); }},
+    {3, 8, A, "Data da multa", [](const D &d) { return date(d.t.DataMulta, "ddmmyyyy"); }},
+    {11, 13, N, "Multa",
+     [](const D &d) { return QString::number(roundHalfEven(d.t.PercentualMulta * 100.0)); }},
+    {24, 371, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+};
+
+const Field<D> kRegistro5[] = {
+    {1, 1, Lit, "5"},
+    {2, 120, A, "E-mail do sacador/avalista", [](const D &d) { return d.a().Email; }},
+    {122, 2, A, "Tipo de inscrição", [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+    {124, 14, N, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
+    {138, 40, A, "Endereço do sacador/avalista",
+     [](const D &d) { return joinAddress(d.a().Logradouro, d.a().Numero, d.a().Complemento); }},
+    {178, 12, A, "Bairro do sacador/avalista", [](const D &d) { return d.a().Bairro; }},
+    {190, 8, N, "CEP do sacador/avalista", [](const D &d) { return digits(d.a().CEP); }},
+    {198, 15, A, "Cidade do sacador/avalista", [](const D &d) { return d.a().Cidade; }},
+    {213, 2, A, "UF do sacador/avalista", [](const D &d) { return d.a().UF; }},
+    {215, 180, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+};
+
+const Field<D> kRegistro61[] = {
+    {1, 2, Lit, "61"},
+    {3, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
+    {7, 2, Lit, "00"},
+    {9, 5, N, "Conta", [](const D &d) { return digits(d.c.Conta()); }},
+    {14, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
+    {15, 3, AR, "Carteira", [](const D &d) { return d.t.Carteira(); }},
+    {18, 8, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {26, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
+    {27, 1, Lit, "0"},
+    {28, 4, Lit, "R$"},
+    {32, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {45, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {55, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {61, 2, N, "Espécie do título", [](const D &d) { return d.especie; }},
+    {63, 1, A, "Aceite", [](const D &d) { return d.aceite(); }},
+    {64, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {70, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+    {72, 15, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
+    {87, 30, A, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
+    {117, 9, A},
+    {126, 40, A, "Endereço do pagador",
+     [](const D &d) { return joinAddress(d.p().Logradouro, d.p().Numero, d.p().Complemento); }},
+    {166, 12, A, "Bairro do pagador", [](const D &d) { return d.p().Bairro; }},
+    {178, 8, N, "CEP do pagador", [](const D &d) { return digits(d.p().CEP); }},
+    {186, 15, A, "Cidade do pagador", [](const D &d) { return d.p().Cidade; }},
+    {201, 2, A, "UF do pagador", [](const D &d) { return d.p().UF; }},
+    {203, 30, A, "Sacador/avalista", [](const D &d) { return d.a().NomeAvalista; }},
+    {233, 4, A},
+    {237, 55, A, "Local de pagamento", [](const D &d) { return d.localPagamento; }},
+    {292, 55, A},
+    {347, 2, Lit, "01"},
+    {349, 15, NR, "CNPJ/CPF do sacador/avalista", [](const D &d) { return digits(d.a().CNPJCPF); }},
+    {364, 31, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+};
+
+const Field<D> kRegistro62[] = {
+    {1, 2, Lit, "62"},
+    {3, 69, A, "Mensagem 1", [](const D &d) { return d.mensagem(0); }},
+    {72, 69, A, "Mensagem 2", [](const D &d) { return d.mensagem(1); }},
+    {141, 69, A, "Mensagem 3", [](const D &d) { return d.mensagem(2); }},
+    {210, 69, A, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
+    {279, 69, A, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
+    {348, 47, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return d.seq(); }},
+};
+
+struct Sequencia
+{
+    int sequencia;
+};
+const Field<Sequencia> kTrailer400[] = {
+    {1, 1, Lit, "9"},
+    {2, 393, A},
+    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
+};
+
+} // namespace
+
+TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : TTucaBancoClass(owner)
+{
+    Numero = 341;
+    Digito = 7;
+    Nome = QStringLiteral("Banco Itau");
+    TamanhoMaximoNossoNum = 8;
+    TamanhoAgencia = 4;
+    TamanhoConta = 5;
+    TamanhoCarteira = 3;
+}
+
+QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const
+{
+    return zeroPad(titulo.NossoNumero(), 8, QStringLiteral("Nosso número"), recordOf(titulo));
+}
+
+QString TTucaBancoItau::CalcularDigitoVerificador(const TTucaTitulo &titulo)
+{
+    const QString carteira = titulo.Carteira();
+    const QString base = carteiraSemConta(carteira)
+                             ? carteira + nossoNumero8(titulo)
+                             : cedente().Agencia() + cedente().Conta() + carteira
+                                   + nossoNumero8(titulo);
+    return QString::number(modulo10(base));
+}
+
+QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
+{
+    const TTucaCedente &c = cedente();
+    const QString where = recordOf(titulo);
+    return barcodeWithCheckDigit(
+        QStringLiteral("3419") + CalcularFatorVencimento(titulo.Vencimento())
+        + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
+        + titulo.Carteira() + nossoNumero8(titulo) + CalcularDigitoVerificador(titulo)
+        + digits(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000"));
+}
+
+QString TTucaBancoItau::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return titulo.Carteira() + '/' + nossoNumero8(titulo) + '-'
+           + CalcularDigitoVerificador(titulo);
+}
+
+QString TTucaBancoItau::MontarCampoCodigoCedente(const TTucaTitulo &)
+{
+    const TTucaCedente &c = cedente();
+    return c.Agencia() + '/' + c.Conta() + '-' + c.ContaDigito;
+}
+
+void TTucaBancoItau::GerarRegistroHeader400(int, QStringList &aRemessa)
+{
+    const Header h{cedente(), Numero, date(TucaBoleto()->now().date(), "ddmmyy")};
+    aRemessa << upperAscii(
+        buildRecord<Header>(kHeader400, h, 400, QStringLiteral("registro header")));
+}
+
+void TTucaBancoItau::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa)
+{
+    const QString where = recordOf(titulo);
+    D d{titulo, cedente(), Numero};
+    d.nossoNumero = nossoNumero8(titulo);
+    d.digito = CalcularDigitoVerificador(titulo);
+    d.instrucao = instrucao400(titulo.OcorrenciaOriginal.Tipo);
+    d.especie = especie400(titulo.EspecieDoc);
+    const QDate venc = titulo.Vencimento();
+    d.diasProtesto = titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc
+                         ? QString::number(daysBetween(venc, titulo.DataProtesto()))
+                         : QStringLiteral("00");
+    d.localPagamento = removeAccents(titulo.LocalPagamento);
+    d.sequencia = int(aRemessa.size()) + 1;
+
+    QStringList records;
+    const auto add = [&](std::span<const Field<D>> layout) {
+        records << upperAscii(buildRecord<D>(layout, d, 400, where));
+        ++d.sequencia;
+    };
+    if (carteiraDireta(titulo.Carteira().trimmed())) {
+        add(kRegistro61);
+        if (!titulo.Mensagem.isEmpty())
+            add(kRegistro62);
+    } else {
+        add(kRegistro1);
+        if (titulo.PercentualMulta > 0)
+            add(kRegistro2);
+        if (!titulo.Sacado.SacadoAvalista.Email.isEmpty())
+            add(kRegistro5);
+    }
+    aRemessa << records;
+}
+
+void TTucaBancoItau::GerarRegistroTrailler400(QStringList &aRemessa)
+{
+    const Sequencia s{int(aRemessa.size()) + 1};
+    aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
+}
+
+void TTucaBancoItau::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    if (header.integerOr(77, 3, -1) != 341) {
+        throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
+                    + Nome);
+    }
+    const QString nome = header.at(47, 30).trimmed();
+    const QString agencia = header.at(27, 4).trimmed();
+    const QString conta = header.at(33, 5).trimmed();
+    const QString digitoConta = header.at(38, 1);
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(114, "ddmmyy");
+
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const bool cpf = first.integerOr(2, 2, 0) == 1;
+    const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
+
+    ValidarDadosRetorno(agencia, conta, documento);
+    if (boleto->LeCedenteRetorno) {
+        TTucaCedente &c = cedente();
+        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        c.Nome = nome;
+        c.setCNPJCPF(documento);
+        c.setAgencia(agencia);
+        c.AgenciaDigito = QStringLiteral("0");
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
+    }
+
+    static const TextField kTexts[] = {
+        {38, 25, &TTucaTitulo::SeuNumero},
+        {117, 10, &TTucaTitulo::NumeroDocumento},
+        {393, 2, &TTucaTitulo::CodigoLiquidacao},
+    };
+    static const AmountField kAmounts[] = {
+        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+        {254, 13, &TTucaTitulo::ValorRecebido, "Valor pago"},
+        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+    };
+    static const DateField kDates[] = {
+        {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
+        {296, "ddmmyy", &TTucaTitulo::DataCredito},
+        {111, "ddmmyy", &TTucaTitulo::DataBaixa},
+    };
+
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        if (!line.text().startsWith('1'))
+            continue;
+        TTucaTitulo &t = novoTitulo();
+        readFields(t, line, kTexts, kAmounts, kDates);
+        t.setCarteira(line.at(83, 3));
+        applyReturnOccurrence(t, line, 109);
+        t.EspecieDoc = especieDoRetorno(line.at(174, 2));
+        t.setVencimento(line.date(147, "ddmmyy"));
+        t.setValorDocumento(line.cents(153, 13, "Valor do título"));
+        t.setNossoNumero(line.at(63, 8));
+
+        using enum TTucaTipoOcorrencia;
+        const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+        const auto addMotive = [&](int start, int width) {
+            const QString code = line.at(start, width);
+            const int n = toIntOr(code, 0);
+            if (n == 0)
+                return;
+            t.MotivoRejeicaoComando << code;
+            t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, n);
+        };
+        // Payer claims and protest and instruction results carry one four-digit motive.
+        if (tipo == toRetornoAlegacaoDoSacado || tipo == toRetornoInstrucaoCancelada
+            || tipo == toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente) {
+            addMotive(302, 4);
+        } else {
+            for (int i = 0; i < 4; ++i)
+                addMotive(378 + 2 * i, 2);
+        }
+    }
+}

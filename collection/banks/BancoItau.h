@@ -1,0 +1,46 @@
+#pragma once
+
+#include "collection/BancoClass.h"
+#include "platform/Currency.h"
+
+// Banco Itaú (341-7): nosso número of 8 digits with a modulo-10 digit, the Itaú barcode,
+// CNAB 400 (records 1, 2, 5 and, for the direct-mail carteiras, 61 and 62) and CNAB 240
+// (segments P, Q, R) remittance, and both returns.
+//
+// Files: BancoItau.cpp (digit, barcode, printed fields, CNAB 400), BancoItau240.cpp
+// (CNAB 240), BancoItauCodes.cpp (occurrence and motive tables).
+class TTucaBancoItau : public TTucaBancoClass
+{
+public:
+    explicit TTucaBancoItau(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    bool reading240() const;
+    // The nosso número as the bank numbers it: eight digits.
+    QString nossoNumero8(const TTucaTitulo &titulo) const;
+
+    // Segments written and documents summed in the CNAB 240 batch being written; the file
+    // header starts them again, so no remittance inherits another's.
+    int fQtRegLote = 0;
+    Currency fValorTotalDocs;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "fiscal/model/CodeTables.h"
+
+#include <cstddef>
+
+// Shorthands for the code-table sources: the table is a C array of rows.
+namespace CodeTable {
+
+template <typename E, std::size_t N>
+QString toStr(E value, const CodeRow<E> (&table)[N])
+{
+    return EnumToStrByTable<E>(value, table);
+}
+
+template <typename E, std::size_t N>
+E fromStr(bool &ok, const QString &text, const CodeRow<E> (&table)[N])
+{
+    return StrToEnumByTable<E>(ok, text, table);
+}
+
+template <typename E, std::size_t N>
+QString description(E value, const CodeRow<E> (&table)[N])
+{
+    return EnumToDescricaoByTable<E>(value, table);
+}
+
+} // namespace CodeTable

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fiscal/model/Gerador.h"
+
+#include <QString>
+
+// The values of the enveloped XML signature of a fiscal document, and the writer of its
+// Signature element in the fixed form of the fiscal layouts (RSA-SHA1 over Canonical XML).
+// The signing layer computes and fills the values; the readers fill them from stored
+// documents.
+class TSignature
+{
+public:
+    TSignature() = default;
+    TSignature(const TSignature &other) { Assign(other); }
+    TSignature &operator=(const TSignature &other)
+    {
+        Assign(other);
+        return *this;
+    }
+
+    TGerador Gerador;
+    QString URI;                // "#" + the Id of the signed element
+    QString DigestValue;        // Base64 values as they appear in the element
+    QString SignatureValue;
+    QString X509Certificate;
+
+    // Writes the element into Gerador.ArquivoFormatoXML (emptied first); true when the
+    // generator holds no alert.
+    bool GerarXML();
+    void Clear();
+    // Copies the four values (the generator stays this object's own).
+    void Assign(const TSignature &Source);
+};

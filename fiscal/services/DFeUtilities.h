@@ -1,0 +1,44 @@
+#pragma once
+
+#include "fiscal/services/SSLTypes.h"
+
+#include <QDateTime>
+#include <QString>
+
+// Stateless routines of the fiscal components: the access key, the foreign-trade numbers an
+// NF-e may carry, municipality list files, the technical responsible's hash and the helpers
+// of the XML signature.
+
+// The 44-digit access key: state code (2), YYMM of the issue date (4), CNPJ or CPF (14),
+// model (2), series (3), number (9), emission type (1), numeric code (8) and the modulo-11
+// check digit. A code of 0 or -1 is drawn at random (1 to 99999998); -2 keeps the code 0;
+// a code below -2 raises ETucaDFeException.
+QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &ACNPJCPF,
+                         int ASerie, int ANumero, int ATipoEmissao, int ACodigo, int AModelo);
+// The digits in groups of four separated by one blank.
+QString FormatarChaveAcesso(const QString &AChave);
+
+bool ValidarNumeroDI(const QString &ADI);
+bool ValidarNumeroDA(const QString &ADA);
+bool ValidarNumeroRE(const QString &ARE);
+bool ValidarDrawback(const QString &ADrawback);
+bool ValidarRECOPI(const QString &ARECOPI);
+bool ValidarNVE(const QString &ANVE);
+
+// Municipality list files "MunIBGE-UF<state code>.txt" in the folder (by default the
+// folder MunIBGE of the program folder): one municipality per line, the 7-digit code in
+// characters 1 to 7 and the name from character 9 on.
+QString ObterNomeMunicipio(int ACodigo, const QString &AUF, const QString &APasta = QString());
+int ObterCodigoMunicipio(const QString &AMunicipio, const QString &AUF,
+                         const QString &APasta = QString());
+
+// Base64 of the SHA-1 of the CSRT followed by the access key.
+QString CalcularHashCSRT(const QString &ACSRT, const QString &AChave);
+
+bool TemAssinatura(const QString &AXML);
+// The Signature element with empty values, for the signing provider to fill.
+QString MontarModeloAssinatura(const QString &AURI, bool AIncluirCertificado,
+                               const QString &AAtributos, TSSLDgst ADigest);
+// The identifier referenced by the signature: the double-quoted value of the attribute
+// (default "Id"); empty when the attribute is absent; ETucaDFeException when unquoted.
+QString ObterURIReferencia(const QString &AXML, const QString &AAtributo = QString());

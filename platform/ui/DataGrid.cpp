@@ -1,0 +1,79 @@
+#include "platform/ui/DataGrid.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setVisible(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { emit titleClicked(m_model->fieldAt(column), column); });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &) { emit rowActivated(); });
+    connect(m_model, &DataSetModel::currentRowChanged, this, &DataGrid::followCursor);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (ClientDataSet *ds = m_model->dataSet())
+            followCursor(ds->currentRow());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                ClientDataSet *ds = m_model->dataSet();
+                if (m_syncing || !ds || !current.isValid() || ds->recNo() == current.row() + 1)
+                    return;
+                Handlers::run([&] { ds->setRecNo(current.row() + 1); });
+            });
+}
+
+void DataGrid::setDataSet(ClientDataSet *dataSet)
+{
+    m_model->setDataSet(dataSet);
+}
+
+ClientDataSet *DataGrid::dataSet() const
+{
+    return m_model->dataSet();
+}
+
+void DataGrid::setReadOnly(bool on)
+{
+    m_model->setEditable(!on);
+    setEditTriggers(on ? QAbstractItemView::NoEditTriggers
+                       : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                             | QAbstractItemView::AnyKeyPressed);
+}
+
+void DataGrid::setSortArrow(int column, bool descending)
+{
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::followCursor(int row)
+{
+    m_syncing = true;
+    if (row < 0)
+        clearSelection();
+    else if (currentIndex().row() != row)
+        setCurrentIndex(m_model->index(row, qMax(0, currentIndex().column())));
+    m_syncing = false;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && editTriggers() == QAbstractItemView::NoEditTriggers) {
+        emit rowActivated();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTableView>
+
+class ClientDataSet;
+class DataSetModel;
+class Field;
+
+// A data-aware grid: shows a client dataset through a DataSetModel and keeps the selected
+// row and the dataset's cursor together, both ways.
+class DataGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataSet(ClientDataSet *dataSet);
+    ClientDataSet *dataSet() const;
+    DataSetModel *dataModel() const { return m_model; }
+    void setReadOnly(bool on);
+    // The sort arrow on a column's title (-1 removes it).
+    void setSortArrow(int column, bool descending);
+
+signals:
+    // A column title was clicked; the field is the column's.
+    void titleClicked(Field *field, int column);
+    // A row was double-clicked or Enter was pressed on it.
+    void rowActivated();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void followCursor(int row);
+
+    DataSetModel *m_model;
+    bool m_syncing = false;
+};

@@ -1,0 +1,139 @@
+#include "platform/ui/DataSetModel.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+
+#include <QBrush>
+#include <QColor>
+
+DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSet(ClientDataSet *dataSet)
+{
+    beginResetModel();
+    for (auto *c : {&m_reset, &m_row, &m_current}) {
+        if (*c)
+            disconnect(*c);
+    }
+    m_dataSet = dataSet;
+    if (m_dataSet) {
+        m_reset = connect(m_dataSet, &ClientDataSet::dataReset, this, [this] {
+            beginResetModel();
+            rebuildColumns();
+            endResetModel();
+        });
+        m_row = connect(m_dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
+            if (row >= 0 && row < rowCount())
+                emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        });
+        m_current = connect(m_dataSet, &ClientDataSet::currentChanged, this,
+                            &DataSetModel::currentRowChanged);
+    }
+    rebuildColumns();
+    endResetModel();
+}
+
+void DataSetModel::setColumns(const QStringList &fieldNames, const QStringList &titles)
+{
+    beginResetModel();
+    m_columnNames = fieldNames;
+    m_titles = titles;
+    rebuildColumns();
+    endResetModel();
+}
+
+void DataSetModel::rebuildColumns()
+{
+    m_columns.clear();
+    if (!m_dataSet)
+        return;
+    if (m_columnNames.isEmpty()) {
+        for (Field *f : m_dataSet->fields()) {
+            if (f->visible() && f->dataType() != FieldType::DataSet)
+                m_columns << f;
+        }
+        return;
+    }
+    for (const QString &n : m_columnNames) {
+        if (Field *f = m_dataSet->findField(n))
+            m_columns << f;
+    }
+}
+
+Field *DataSetModel::fieldAt(int column) const
+{
+    return column >= 0 && column < m_columns.size() ? m_columns[column] : nullptr;
+}
+
+int DataSetModel::columnOf(const QString &fieldName) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i]->fieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int DataSetModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !m_dataSet || !m_dataSet->active())
+        return 0;
+    return m_dataSet->recordCount();
+}
+
+int DataSetModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant DataSetModel::data(const QModelIndex &index, int role) const
+{
+    Field *f = fieldAt(index.column());
+    if (!f || !m_dataSet)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return f->displayTextOf(m_dataSet->valueAt(index.row(), f));
+    case Qt::TextAlignmentRole:
+        return int((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        // Alternate rows in light grey, as the registry grids show them.
+        return index.row() % 2 ? QBrush(QColor(0xEE, 0xEE, 0xEE)) : QBrush(Qt::white);
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section < m_titles.size() && !m_titles[section].isEmpty())
+        return m_titles[section];
+    Field *f = fieldAt(section);
+    return f ? f->displayLabel() : QVariant();
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags fl = QAbstractTableModel::flags(index);
+    Field *f = fieldAt(index.column());
+    if (m_editable && f && !f->readOnly() && !f->isCalculated() && !f->isLookup())
+        fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    Field *f = fieldAt(index.column());
+    if (role != Qt::EditRole || !f || !m_dataSet)
+        return false;
+    return Handlers::run([&] {
+        if (m_dataSet->recNo() != index.row() + 1)
+            m_dataSet->setRecNo(index.row() + 1);
+        if (!m_dataSet->isEditing())
+            m_dataSet->edit();
+        f->setAsString(value.toString());
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QStringList>
+
+class ClientDataSet;
+class Field;
+
+// A grid's view of a client dataset: one row per visible record, one column per visible field
+// (or the fields given), the display texts as the fields format them.
+class DataSetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject *parent = nullptr);
+
+    void setDataSet(ClientDataSet *dataSet);
+    ClientDataSet *dataSet() const { return m_dataSet; }
+    // Columns by field name, with optional titles ("" keeps the field's display label).
+    void setColumns(const QStringList &fieldNames, const QStringList &titles = {});
+    Field *fieldAt(int column) const;
+    int columnOf(const QString &fieldName) const;
+    // Cells take typed text into the field (editable grids of item screens).
+    void setEditable(bool on) { m_editable = on; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+
+signals:
+    // The dataset's cursor moved to this row (-1 without one).
+    void currentRowChanged(int row);
+
+private:
+    void rebuildColumns();
+
+    QPointer<ClientDataSet> m_dataSet;
+    QStringList m_columnNames, m_titles;
+    QList<Field *> m_columns;
+    bool m_editable = false;
+    QMetaObject::Connection m_reset, m_row, m_current;
+};

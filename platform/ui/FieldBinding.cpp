@@ -1,0 +1,311 @@
+#include "platform/ui/FieldBinding.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+namespace {
+
+const QDate kNullDate(1899, 12, 30);
+
+} // namespace
+
+QString FieldBinding::inputMaskFrom(const QString &editMask, bool *keepLiterals)
+{
+    if (keepLiterals)
+        *keepLiterals = true;
+    if (editMask.isEmpty())
+        return QString();
+    const QStringList parts = editMask.split(';');
+    if (keepLiterals && parts.size() > 1)
+        *keepLiterals = parts[1].trimmed() != QLatin1String("0");
+    const QChar blank = parts.size() > 2 && !parts[2].isEmpty() ? parts[2][0] : QChar('_');
+    // Required and optional characters swap places between the two notations.
+    QString out;
+    const QString mask = parts[0];
+    for (int i = 0; i < mask.size(); ++i) {
+        const QChar c = mask[i];
+        switch (c.unicode()) {
+        case '!': case '>': case '<':
+            break; // alignment and case markers
+        case '0': out += '9'; break;
+        case '9': out += '0'; break;
+        case '#': out += '#'; break;
+        case 'L': out += 'A'; break;
+        case 'l': out += 'a'; break;
+        case 'A': out += 'N'; break;
+        case 'a': out += 'n'; break;
+        case 'C': out += 'X'; break;
+        case 'c': out += 'x'; break;
+        case '\\':
+            if (i + 1 < mask.size())
+                out += '\\' + QString(mask[++i]);
+            break;
+        default:
+            if (QStringLiteral("AaNnXx90Dd#HhBb><!{}[]").contains(c))
+                out += '\\';
+            out += c;
+        }
+    }
+    return out + ';' + blank;
+}
+
+FieldBinding::FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field)
+    : QObject(widget), m_kind(kind), m_widget(widget), m_dataSet(dataSet), m_field(field)
+{
+    widget->setProperty("dataField", field);
+    auto refreshLater = [this] { refresh(); };
+    connect(dataSet, &ClientDataSet::dataReset, this, refreshLater);
+    connect(dataSet, &ClientDataSet::currentChanged, this, refreshLater);
+    connect(dataSet, &ClientDataSet::rowChanged, this, refreshLater);
+    connect(dataSet, &ClientDataSet::stateChanged, this, refreshLater);
+}
+
+void FieldBinding::write(const QVariant &value)
+{
+    if (m_updating || !m_dataSet || !m_dataSet->active())
+        return;
+    m_updating = true;
+    Handlers::run([&] {
+        if (!m_dataSet->isEditing()) {
+            if (m_dataSet->isEmpty())
+                return;
+            m_dataSet->edit();
+        }
+        Field *f = m_dataSet->fieldByName(m_field);
+        if (!value.isValid())
+            f->clear();
+        else
+            f->setValue(value);
+    });
+    m_updating = false;
+}
+
+void FieldBinding::refresh()
+{
+    if (m_updating || !m_widget || !m_dataSet)
+        return;
+    Field *f = m_dataSet->active() ? m_dataSet->findField(m_field) : nullptr;
+    const QVariant v = f ? f->value() : QVariant();
+    m_updating = true;
+    switch (m_kind) {
+    case Kind::Line: {
+        auto *e = static_cast<QLineEdit *>(m_widget.data());
+        const QString text = f ? f->asString() : QString();
+        if (e->text() != text)
+            e->setText(text);
+        break;
+    }
+    case Kind::Memo: {
+        auto *e = static_cast<QPlainTextEdit *>(m_widget.data());
+        const QString text = f ? f->asString() : QString();
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+        break;
+    }
+    case Kind::Check: {
+        auto *b = static_cast<QCheckBox *>(m_widget.data());
+        b->setChecked(f && f->asString() == m_checked);
+        break;
+    }
+    case Kind::Combo: {
+        auto *c = static_cast<QComboBox *>(m_widget.data());
+        const QString text = f ? f->asString() : QString();
+        int index = -1;
+        for (int i = 0; i < c->count(); ++i) {
+            const QString stored = i < m_values.size() ? m_values[i] : c->itemText(i);
+            if (stored == text)
+                index = i;
+        }
+        c->setCurrentIndex(index);
+        break;
+    }
+    case Kind::Lookup: {
+        auto *c = static_cast<QComboBox *>(m_widget.data());
+        if (c->count() == 0)
+            fillLookupItems();
+        int index = -1;
+        if (v.isValid() && !v.isNull()) {
+            for (int i = 0; i < c->count(); ++i) {
+                if (c->itemData(i).toString() == v.toString())
+                    index = i;
+            }
+        }
+        c->setCurrentIndex(index);
+        break;
+    }
+    case Kind::Date: {
+        auto *d = static_cast<QDateEdit *>(m_widget.data());
+        const QDate date = f ? f->asDate() : QDate();
+        d->setDate(date.isValid() ? date : kNullDate);
+        break;
+    }
+    }
+    m_updating = false;
+}
+
+void FieldBinding::fillLookupItems()
+{
+    auto *c = static_cast<QComboBox *>(m_widget.data());
+    const bool was = m_updating;
+    m_updating = true;
+    c->clear();
+    if (m_list && m_list->active()) {
+        Field *key = m_list->fieldByName(m_listKey);
+        Field *display = m_list->fieldByName(m_listDisplay);
+        for (int row = 0; row < m_list->recordCount(); ++row)
+            c->addItem(display->displayTextOf(m_list->valueAt(row, display)), m_list->valueAt(row, key));
+    }
+    m_updating = was;
+}
+
+FieldBinding *FieldBinding::bind(QLineEdit *edit, ClientDataSet *dataSet, const QString &field)
+{
+    auto *b = new FieldBinding(Kind::Line, edit, dataSet, field);
+    if (Field *f = dataSet->findField(field)) {
+        if (!f->editMask().isEmpty())
+            edit->setInputMask(inputMaskFrom(f->editMask(), &b->m_keepLiterals));
+        if (f->isText() && f->size() > 0 && f->editMask().isEmpty())
+            edit->setMaxLength(f->size());
+    }
+    connect(edit, &QLineEdit::textEdited, b, [b, edit](const QString &text) {
+        if (edit->inputMask().isEmpty()) {
+            b->write(text);
+            return;
+        }
+        // A mask with nothing typed is no value.
+        if (!edit->hasAcceptableInput() && edit->text().remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]"))).isEmpty()) {
+            b->write(QVariant());
+            return;
+        }
+        QString value = edit->text();
+        if (!b->m_keepLiterals)
+            value.remove(QRegularExpression(QStringLiteral("[^0-9A-Za-z]")));
+        b->write(value);
+    });
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bind(QPlainTextEdit *memo, ClientDataSet *dataSet, const QString &field)
+{
+    auto *b = new FieldBinding(Kind::Memo, memo, dataSet, field);
+    connect(memo, &QPlainTextEdit::textChanged, b, [b, memo] {
+        if (memo->hasFocus())
+            b->write(memo->toPlainText());
+    });
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bind(QCheckBox *box, ClientDataSet *dataSet, const QString &field,
+                                 const QString &checked, const QString &unchecked)
+{
+    auto *b = new FieldBinding(Kind::Check, box, dataSet, field);
+    b->m_checked = checked;
+    b->m_unchecked = unchecked;
+    connect(box, &QAbstractButton::clicked, b,
+            [b](bool on) { b->write(on ? b->m_checked : b->m_unchecked); });
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bind(QComboBox *combo, ClientDataSet *dataSet, const QString &field,
+                                 const QStringList &values)
+{
+    auto *b = new FieldBinding(Kind::Combo, combo, dataSet, field);
+    b->m_values = values;
+    connect(combo, &QComboBox::activated, b, [b, combo](int index) {
+        b->write(index < b->m_values.size() ? b->m_values[index] : combo->itemText(index));
+    });
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bindLookup(QComboBox *combo, ClientDataSet *dataSet, const QString &field,
+                                       ClientDataSet *list, const QString &listKey,
+                                       const QString &listDisplay)
+{
+    auto *b = new FieldBinding(Kind::Lookup, combo, dataSet, field);
+    b->m_list = list;
+    b->m_listKey = listKey;
+    b->m_listDisplay = listDisplay;
+    connect(list, &ClientDataSet::dataReset, b, [b] {
+        b->fillLookupItems();
+        b->refresh();
+    });
+    connect(combo, &QComboBox::activated, b,
+            [b, combo](int index) { b->write(combo->itemData(index)); });
+    b->fillLookupItems();
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bind(QDateEdit *edit, ClientDataSet *dataSet, const QString &field)
+{
+    auto *b = new FieldBinding(Kind::Date, edit, dataSet, field);
+    edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edit->setMinimumDate(kNullDate);
+    edit->setSpecialValueText(QStringLiteral(" ")); // no date
+    edit->setCalendarPopup(true);
+    connect(edit, &QDateEdit::dateChanged, b, [b](const QDate &d) {
+        b->write(d == kNullDate ? QVariant() : QVariant(d));
+    });
+    b->refresh();
+    return b;
+}
+
+namespace {
+
+class EnterAsTab : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        QWidget *w = QApplication::focusWidget();
+        if (!w || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
+            || qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w))
+            return false;
+        if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        if (!window->isAncestorOf(w))
+            return false;
+        QWidget *next = w;
+        do {
+            next = next->nextInFocusChain();
+        } while (next != w && (!(next->focusPolicy() & Qt::TabFocus) || !next->isEnabled()
+                               || !next->isVisible()));
+        next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+};
+
+} // namespace
+
+void installEnterAsTab(QWidget *window)
+{
+    auto *filter = new EnterAsTab(window);
+    window->installEventFilter(filter);
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->installEventFilter(filter);
+}

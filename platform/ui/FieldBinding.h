@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class ClientDataSet;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// Ties an edit control to a field of a client dataset: the control shows the current row's
+// value and a change the user makes goes into the field, putting the dataset in edit mode
+// first when it is browsing (as data-aware controls do).
+class FieldBinding : public QObject
+{
+    Q_OBJECT
+public:
+    // A line edit; the field's edit mask (the masked-edit notation "99/99/9999;1;_") becomes
+    // the edit's input mask.
+    static FieldBinding *bind(QLineEdit *edit, ClientDataSet *dataSet, const QString &field);
+    static FieldBinding *bind(QPlainTextEdit *memo, ClientDataSet *dataSet, const QString &field);
+    // A check box storing "S"/"N" (or the given texts).
+    static FieldBinding *bind(QCheckBox *box, ClientDataSet *dataSet, const QString &field,
+                              const QString &checked = QStringLiteral("S"),
+                              const QString &unchecked = QStringLiteral("N"));
+    // A combo box of fixed items; values[i] is stored for item i (the item text when empty).
+    static FieldBinding *bind(QComboBox *combo, ClientDataSet *dataSet, const QString &field,
+                              const QStringList &values = {});
+    // A lookup combo: the items are listDisplay of every row of list, keyed by listKey.
+    static FieldBinding *bindLookup(QComboBox *combo, ClientDataSet *dataSet, const QString &field,
+                                    ClientDataSet *list, const QString &listKey,
+                                    const QString &listDisplay);
+    static FieldBinding *bind(QDateEdit *edit, ClientDataSet *dataSet, const QString &field);
+
+    // Shows the field's current value again.
+    void refresh();
+    QWidget *widget() const { return m_widget; }
+
+    // The masked-edit notation as a Qt input mask; *keepLiterals tells whether the stored
+    // value keeps the mask's literal characters.
+    static QString inputMaskFrom(const QString &editMask, bool *keepLiterals = nullptr);
+
+private:
+    enum class Kind { Line, Memo, Check, Combo, Lookup, Date };
+    FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field);
+    void write(const QVariant &value);
+    void fillLookupItems();
+
+    Kind m_kind;
+    QPointer<QWidget> m_widget;
+    QPointer<ClientDataSet> m_dataSet;
+    QString m_field;
+    bool m_updating = false;
+    bool m_keepLiterals = true;
+    QStringList m_values;
+    QString m_checked, m_unchecked;
+    QPointer<ClientDataSet> m_list;
+    QString m_listKey, m_listDisplay;
+};
+
+// Enter moves the focus to the next control, as Tab does, in every control of the window
+// except multi-line edits, buttons and grids.
+void installEnterAsTab(QWidget *window);

@@ -1,0 +1,119 @@
+#include "CollectionFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+
+namespace {
+
+using enum TTucaTipoCobranca;
+
+class RemessaRetorno : public CollectionTest
+{
+};
+
+TEST_F(RemessaRetorno, RemittanceChecksListThenPayee)
+{
+    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
+              QStringLiteral("Lista de Boletos está vazia"));
+    boleto.CriarTituloNaLista();
+    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
+              QStringLiteral("Nome do cedente não informado"));
+
+    useBank(cobBradesco);
+    TTucaCedente &c = *boleto.Cedente();
+    c.ContaDigito.clear();
+    EXPECT_EQ(errorOf([&] { boleto.ChecarDadosObrigatorios(); }),
+              QStringLiteral("Dígito da conta não informado"));
+    boleto.Banco()->setTipoCobranca(cobBanestes);
+    c.AgenciaDigito.clear();
+    EXPECT_EQ(errorOf([&] { boleto.ChecarDadosObrigatorios(); }), QString());
+    boleto.Banco()->setTipoCobranca(cobBradesco);
+    c.ContaDigito = QStringLiteral(" "); // a blank counts as given
+    EXPECT_EQ(errorOf([&] { boleto.ChecarDadosObrigatorios(); }),
+              QStringLiteral("Dígito da agência não informado"));
+    boleto.Banco()->setTipoCobranca(cobItau);
+    EXPECT_EQ(errorOf([&] { boleto.ChecarDadosObrigatorios(); }), QString());
+}
+
+TEST_F(RemessaRetorno, RemittanceGoesIntoAFolderItCreatesAndCanDropAccents)
+{
+    useBank(cobBradesco);
+    TTucaTitulo &t = titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
+    t.setCarteira(QStringLiteral("09"));
+    t.setNossoNumero(QStringLiteral("1"));
+    t.Sacado.NomeSacado = QStringLiteral("Conceição");
+    boleto.DirArqRemessa = dir.filePath(QStringLiteral("novas/remessas"));
+    const QString path = boleto.GerarRemessa(1);
+    EXPECT_EQ(path, dir.filePath(QStringLiteral("novas/remessas/cb050301.rem")));
+    QByteArray bytes = readFile(path);
+    EXPECT_TRUE(bytes.contains("CONCEI\xE7\xE3O")); // Windows-1252, letters a to z in capitals
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+
+    boleto.RemoveAcentosArqRemessa = true;
+    bytes = readFile(boleto.GerarRemessa(1));
+    EXPECT_TRUE(bytes.contains("CONCEIcaO"));
+    for (const char c : bytes)
+        EXPECT_LT(static_cast<unsigned char>(c), 128);
+
+    boleto.DirArqRemessa.clear();
+    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }), QStringLiteral("Diretório inválido:\r\n"));
+}
+
+TEST_F(RemessaRetorno, ReturnFrameRecognisesTheLayoutByTheFirstLine)
+{
+    useBank(cobBradesco);
+    const QString path = dir.filePath(QStringLiteral("retorno.ret"));
+    struct Case { QString first; QString error; };
+    const Case cases[] = {
+        {RecordText(240).at(1, QStringLiteral("237")).at(143, QStringLiteral("1")),
+         path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB240")},
+        {RecordText(400).at(1, QStringLiteral("01REMESSA")),
+         path + QStringLiteral("\r\nNão é um arquivo de Retorno de cobrança com layout CNAB400")},
+        {QString(399, ' '),
+         path + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400")},
+        {QString(401, ' '),
+         path + QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400")},
+        {RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001")),
+         QStringLiteral("Arquivo de retorno de banco diferente do Cedente")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(errorOf([&] { lerRetorno({c.first}); }), c.error);
+
+    EXPECT_EQ(errorOf([&] { lerRetorno({}); }),
+              QStringLiteral("O Arquivo de Retorno:\r\n%1\r\nestá vazio.\r\n Não há dados para "
+                             "processar").arg(path));
+    boleto.NomeArqRetorno.clear();
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }),
+              QStringLiteral("NomeArqRetorno deve ser informado."));
+    boleto.NomeArqRetorno = QStringLiteral("nenhum.ret");
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(); }),
+              QStringLiteral("Arquivo não encontrado:\r\n") +
+                  dir.filePath(QStringLiteral("nenhum.ret")));
+
+    QBuffer stream;
+    stream.setData("01REMESSA");
+    stream.open(QIODevice::ReadOnly);
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&stream); }),
+              QStringLiteral("\r\nNão é um arquivo de  Retorno de cobrança CNAB240 ou CNAB400"));
+}
+
+TEST_F(RemessaRetorno, ReturnOfAnotherBankSelectsItOnlyWhenAskedToTakeThePayee)
+{
+    useBank(cobSafraBradesco); // 237 through its correspondent
+    const QString bradesco =
+        RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("237"));
+    EXPECT_EQ(errorOf([&] { lerRetorno({bradesco}); }),
+              QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco Safra"));
+
+    const QString brasil =
+        RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001"));
+    EXPECT_EQ(errorOf([&] { lerRetorno({brasil}); }),
+              QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+    boleto.LeCedenteRetorno = true;
+    EXPECT_EQ(
+        errorOf([&] { lerRetorno({brasil}); }),
+        QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco do Brasil"));
+    EXPECT_EQ(boleto.Banco()->TipoCobranca(), cobBancoDoBrasil);
+}
+
+} // namespace

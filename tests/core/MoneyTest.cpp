@@ -1,0 +1,116 @@
+#include "support/Printers.h"
+
+#include "core/Money.h"
+
+#include <gtest/gtest.h>
+
+TEST(Money, PriceTableCoefficient)
+{
+    EXPECT_NEAR(CoeficienteFinanciamento(12, 2), 0.0945596, 1e-7);
+    EXPECT_DOUBLE_EQ(CoeficienteFinanciamento(1, 10), 1.1);
+    // Without interest each instalment is an equal share; no instalments, no coefficient.
+    EXPECT_DOUBLE_EQ(CoeficienteFinanciamento(4, 0), 0.25);
+    EXPECT_DOUBLE_EQ(CoeficienteFinanciamento(4, -1), 0.25);
+    EXPECT_DOUBLE_EQ(CoeficienteFinanciamento(0, 2), 0);
+}
+
+TEST(Money, DailyInterestSpreadsTheMonthlyRateOverThirtyDays)
+{
+    EXPECT_DOUBLE_EQ(CalculaJurosDiarios(30, 3, 1000), 30);
+    EXPECT_DOUBLE_EQ(CalculaJurosDiarios(15, 3, 1000), CalculaJurosDiarios(30, 3, 1000) / 2);
+    EXPECT_DOUBLE_EQ(CalculaJurosDiarios(0, 3, 1000), 0);
+    EXPECT_NEAR(CalculaJurosDiarios(1, 2, 333.33), 0.222220, 1e-9); // not rounded
+}
+
+TEST(Money, PresentValueOfTheLastInstalments)
+{
+    // 100/1.02 + 100/1.0404 + 100/1.061208, each to 7 decimals, summed to 2.
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, -1, false, 100, 0.02), 288.39);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 3, true, 100, 0.02), 288.39);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 1, false, 100, 0.02), 94.23);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 2, false, 100, 0.02), 190.35);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 0, false, 100, 0.02), 0);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(2, -1, false, 50, 0), 100);
+}
+
+TEST(Money, CuttingAndRounding)
+{
+    struct Case
+    {
+        double value;
+        int decimals;
+        const char *mode;
+        double expected;
+    } cases[] = {
+        {1.239, 2, "T", 1.23},   {-1.239, 2, "T", -1.23}, {5, 2, "T", 5},
+        {0.29, 2, "T", 0.29},    {1.999, 0, "T", 1},      {1.2, 3, "T", 1.2},
+        {1.239, 2, "a", 1.23},   {1.235, 2, "A", 1.24},   {-1.235, 2, "A", -1.24},
+        {2.5, 0, "A", 3},        {-2.5, 0, "A", -3},      {1.234, 2, "A", 1.23},
+        {0.0000012345, 7, "T", 0.0000012},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(ArredondaOuTrunca(c.value, c.decimals, c.mode), c.expected)
+            << c.value << " " << c.decimals << " " << c.mode;
+    EXPECT_DOUBLE_EQ(TruncaValor(19.999, 2), 19.99);
+}
+
+TEST(Money, AmountsInWordsForReceipts)
+{
+    struct Case
+    {
+        double value;
+        const char *words;
+    } cases[] = {
+        {0, "zero"},
+        {1, "UM REAL"},
+        {3, "TRES REAIS"},
+        {100, "CEM REAIS"},
+        {121, "CENTO E VINTE E UM REAIS"},
+        {1000, "UM MIL REAIS"},
+        {1001, "UM MIL, UM REAL"},
+        {1100, "UM MIL, CEM REAIS"},
+        {1000000, "UM MILHãO DE REAIS"},
+        {2000000, "DOIS MILHõES DE REAIS"},
+        {1000000001, "UM BILHãO, UM REAL"},
+        {0.5, "CINQUENTA CENTAVOS"},
+        {0.01, "UM CENTAVO"},
+        {1.25, "UM REAL E VINTE E CINCO CENTAVOS"},
+        {1234567.89, "UM MILHãO, DUZENTOS E TRINTA E QUATRO MIL, QUINHENTOS E SESSENTA E SETE "
+                     "REAIS E OITENTA E NOVE CENTAVOS"},
+        {1.999, "DOIS REAIS"},
+        {-150, "CENTO E CINQUENTA REAIS"},
+        {999999999999999, "NOVECENTOS E NOVENTA E NOVE TRILHõES, NOVECENTOS E NOVENTA E NOVE "
+                          "BILHõES, NOVECENTOS E NOVENTA E NOVE MILHõES, NOVECENTOS E NOVENTA E "
+                          "NOVE MIL, NOVECENTOS E NOVENTA E NOVE REAIS"},
+        {1e15, "Erro: valor superior a 999 trilhões."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ValorPorExtenso(c.value), QString::fromUtf8(c.words)) << c.value;
+}
+
+TEST(Money, AmountsInWordsForCheques)
+{
+    struct Case
+    {
+        double value;
+        const char *words;
+    } cases[] = {
+        {1000000.50, "UM MILHÃO DE REAIS E CINQÜENTA CENTAVOS "},
+        {100, "CEM REAIS "},
+        {101, "CENTO E UM REAIS "},
+        {1, "UM REAL "},
+        {1001, "UM MIL E UM REAIS "},
+        {2500, "DOIS MIL E QUINHENTOS REAIS "},
+        {1000.05, "UM MIL REAIS E CINCO CENTAVOS "},
+        {1234567.89, "UM MILHÃO, DUZENTOS E TRINTA E QUATRO MIL, QUINHENTOS E SESSENTA E SETE "
+                     "REAIS E OITENTA E NOVE CENTAVOS "},
+        {0.5, "CINQÜENTA CENTAVOS "},
+        // Two-decimal amounts read as typed, not as their binary neighbour a cent below.
+        {0.03, "TRÊS CENTAVOS "},
+        {10.07, "DEZ REAIS E SETE CENTAVOS "},
+        {19.999, "DEZENOVE REAIS E NOVENTA E NOVE CENTAVOS "},
+        {0.001, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ValorPorExtensoCheque(c.value), QString::fromUtf8(c.words)) << c.value;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+// A small HTTP/1.1 server on 127.0.0.1 (a free port) for tests of our HTTP clients: each
+// path answers a canned status, body and extra headers; every request is recorded.
+class LoopbackHttpServer
+{
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QList<QByteArray> headers; // "Name: value"
+    };
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+    };
+
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+
+    // Paths without an answer get 404.
+    void answer(const QByteArray &path, const Answer &answer);
+    void answer(const QByteArray &path, int status, const QByteArray &body);
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port><path>"
+    QString url(const QByteArray &path = "/") const;
+    QList<Request> requests() const;
+
+    // A port on 127.0.0.1 where nothing listens (bound and released at once).
+    static int closedPort();
+
+private:
+    void run();
+    void serve(int client);
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    QMap<QByteArray, Answer> m_answers;
+    QList<Request> m_requests;
+    std::thread m_thread;
+};
