@@ -167,6 +167,19 @@ int ObterCodigoMunicipio(const QString &AMunicipio, const QString &AUF, const QS
     return 0;
 }
 
+QByteArray StrCrypt(const QByteArray &ATexto, const QByteArray &AChave)
+{
+    if (AChave.isEmpty())
+        return ATexto;
+    QByteArray result = ATexto;
+    for (qsizetype i = 0; i < result.size(); ++i) {
+        const char k = AChave.at(i % AChave.size());
+        if (result.at(i) != k)
+            result[i] = char(result.at(i) ^ k);
+    }
+    return result;
+}
+
 QString CalcularHashCSRT(const QString &ACSRT, const QString &AChave)
 {
     const QByteArray digest = QCryptographicHash::hash(Cp1252::encode(ACSRT + AChave),

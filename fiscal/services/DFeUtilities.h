@@ -2,6 +2,7 @@
 
 #include "fiscal/services/SSLTypes.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -31,6 +32,12 @@ bool ValidarNVE(const QString &ANVE);
 QString ObterNomeMunicipio(int ACodigo, const QString &AUF, const QString &APasta = QString());
 int ObterCodigoMunicipio(const QString &AMunicipio, const QString &AUF,
                          const QString &APasta = QString());
+
+// The keyed byte scramble of secrets kept in memory and in settings files: byte n is
+// combined by exclusive-or with key byte ((n - 1) mod key length) + 1, except that a byte
+// equal to its key byte stays as it is (so no zero byte appears). An empty key leaves the
+// bytes unchanged; applying it twice gives back any text without zero bytes.
+QByteArray StrCrypt(const QByteArray &ATexto, const QByteArray &AChave);
 
 // Base64 of the SHA-1 of the CSRT followed by the access key.
 QString CalcularHashCSRT(const QString &ACSRT, const QString &AChave);

@@ -1,9 +1,12 @@
 #include "platform/net/HttpClient.h"
 
+#include <QFile>
 #include <QUrl>
 
 #include <curl/curl.h>
 #include <mutex>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 namespace {
 
@@ -40,6 +43,69 @@ QString shownAddress(const QString &url)
     return QUrl(url).toDisplayString(QUrl::RemoveUserInfo);
 }
 
+// Adds the authorities of the configured bundle to those libcurl loaded from the system.
+CURLcode addAuthorities(CURL *, void *sslContext, void *file)
+{
+    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
+    return X509_STORE_load_file(store, static_cast<const char *>(file)) == 1
+        ? CURLE_OK
+        : CURLE_SSL_CACERT_BADFILE;
+}
+
+// The usual failures in Portuguese, with libcurl's own text after them.
+QString explain(CURLcode code, const QString &detail)
+{
+    const char *reason = nullptr;
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        reason = "o nome do servidor não pôde ser resolvido";
+        break;
+    case CURLE_COULDNT_CONNECT:
+        reason = "não foi possível conectar ao servidor";
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        reason = "o servidor não respondeu no tempo limite";
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        reason = "o certificado do servidor não é confiável";
+        break;
+    case CURLE_SSL_CERTPROBLEM:
+        reason = "o certificado digital não pôde ser usado na conexão";
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        reason = "a conexão segura foi recusada";
+        break;
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        reason = "a conexão foi recusada ou interrompida";
+        break;
+    default:
+        return detail;
+    }
+    return QString::fromUtf8(reason) + QLatin1String(" (") + detail + QLatin1Char(')');
+}
+
+int checkAbort(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
+}
+
+long tlsVersion(HttpClient::TlsVersion version)
+{
+    switch (version) {
+    case HttpClient::TlsVersion::Tls1_0:
+        return long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_TLSv1_0);
+    case HttpClient::TlsVersion::Tls1_1:
+        return long(CURL_SSLVERSION_TLSv1_1) | long(CURL_SSLVERSION_MAX_TLSv1_1);
+    case HttpClient::TlsVersion::Tls1_2:
+        return long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2);
+    case HttpClient::TlsVersion::Default:
+        break;
+    }
+    return CURL_SSLVERSION_DEFAULT;
+}
+
 class Handle
 {
 public:
@@ -61,6 +127,16 @@ private:
 
 HttpClient::Response HttpClient::get(const QString &url) const
 {
+    Request request;
+    request.url = url;
+    request.userAgent = m_userAgent;
+    request.maxRedirects = m_maxRedirects;
+    request.timeoutMs = m_timeoutMs;
+    return perform(request);
+}
+
+HttpClient::Response HttpClient::perform(const Request &request)
+{
     Response response;
     Handle handle;
     CURL *curl = handle.get();
@@ -68,42 +144,105 @@ HttpClient::Response HttpClient::get(const QString &url) const
         response.error = QStringLiteral("Não foi possível preparar a requisição HTTP.");
         return response;
     }
-    const QByteArray urlBytes = url.toUtf8();
-    const QByteArray agent = m_userAgent.toUtf8();
+    const QByteArray urlBytes = request.url.toUtf8();
+    const QByteArray agent = request.userAgent.toUtf8();
+    const QByteArray caFile = QFile::encodeName(request.caBundleFile);
+    const QByteArray proxy = request.proxyHost.toUtf8();
+    const QByteArray proxyUser = request.proxyUser.toUtf8();
+    const QByteArray proxyPassword = request.proxyPassword.toUtf8();
+    const QByteArray password = request.clientPkcs12Password;
     char errorText[CURL_ERROR_SIZE] = {};
     Sink sink{&response.body};
+    curl_slist *headers = nullptr;
+    for (const QByteArray &h : request.headers)
+        headers = curl_slist_append(headers, h.constData());
 
     curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    }
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(m_timeoutMs));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     if (!agent.isEmpty())
         curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.constData());
-    if (m_maxRedirects > 0) {
+    if (request.maxRedirects > 0) {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(m_maxRedirects));
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(request.maxRedirects));
+    }
+    if (request.timeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
+    if (request.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    if (request.idleTimeoutMs > 0) {
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+                         long((request.idleTimeoutMs + 999) / 1000));
+    }
+
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, request.verifyServer ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, request.verifyServer ? 2L : 0L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, addAuthorities);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
+    }
+    curl_easy_setopt(curl, CURLOPT_SSLVERSION, tlsVersion(request.tlsVersion));
+    if (!request.clientPkcs12.isEmpty()) {
+        curl_blob blob{const_cast<char *>(request.clientPkcs12.constData()),
+                       size_t(request.clientPkcs12.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(curl, CURLOPT_SSLCERT_BLOB, &blob);
+        curl_easy_setopt(curl, CURLOPT_SSLCERTTYPE, "P12");
+        curl_easy_setopt(curl, CURLOPT_KEYPASSWD, password.constData());
+    }
+
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        if (request.proxyPort > 0)
+            curl_easy_setopt(curl, CURLOPT_PROXYPORT, long(request.proxyPort));
+        if (!proxyUser.isEmpty()) {
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxyUser.constData());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
+        }
+    }
+    if (request.abort) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkAbort);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA,
+                         const_cast<std::atomic<bool> *>(request.abort));
     }
 
     const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    response.transportCode = int(code);
     if (code != CURLE_OK) {
-        const QString reason = sink.tooLarge
-            ? QStringLiteral("resposta grande demais")
-            : QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        QString reason;
+        if (sink.tooLarge)
+            reason = QStringLiteral("resposta grande demais");
+        else if (code == CURLE_ABORTED_BY_CALLBACK)
+            reason = QStringLiteral("Conexão foi abortada");
+        else
+            reason = explain(code, QString::fromUtf8(errorText[0] ? errorText
+                                                                  : curl_easy_strerror(code)));
         response.error = QStringLiteral("Falha na requisição a %1: %2")
-                             .arg(shownAddress(url), reason);
+                             .arg(shownAddress(request.url), reason);
         response.body.clear();
         return response;
     }
     response.ok = response.status >= 200 && response.status < 300;
     if (!response.ok) {
         response.error = QStringLiteral("O servidor %1 respondeu com o código HTTP %2.")
-                             .arg(shownAddress(url))
+                             .arg(shownAddress(request.url))
                              .arg(response.status);
     }
     return response;

@@ -1,0 +1,428 @@
+#include "fiscal/services/security/DFeSSLXmlSignLibXml2.h"
+
+#include "fiscal/services/DFeUtilities.h"
+#include "fiscal/services/TucaDFeException.h"
+#include "fiscal/services/security/DFeSSL.h"
+
+#include <QFile>
+
+#include <libxml/c14n.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xmlversion.h>
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
+const char *const kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
+const QString kFalhaInterpretar =
+    QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");
+const QString kFalhaRaiz = QStringLiteral("Erro: Falha ao localizar o nó Raiz");
+
+void iniciarLibXml2()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { xmlInitParser(); });
+}
+
+struct LiberarDoc
+{
+    void operator()(xmlDoc *doc) const { xmlFreeDoc(doc); }
+};
+using Doc = std::unique_ptr<xmlDoc, LiberarDoc>;
+
+// Documents are read as UTF-8 text without network access and without loading DTDs or
+// external entities: what a signed fiscal document holds is only what its text says.
+Doc lerXML(const QByteArray &bytes)
+{
+    return Doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+}
+
+QByteArray semQuebras(QByteArray texto)
+{
+    texto.replace("\r", "");
+    texto.replace("\n", "");
+    return texto;
+}
+
+QString semDeclaracao(const QString &xml)
+{
+    const QString declaracao = ObterDeclaracaoXML(xml);
+    if (declaracao.isEmpty() || !xml.trimmed().startsWith(declaracao))
+        return xml;
+    return xml.mid(xml.indexOf(declaracao) + declaracao.size());
+}
+
+QString nomeLocal(const QString &nome)
+{
+    const qsizetype doisPontos = nome.indexOf(QLatin1Char(':'));
+    return doisPontos < 0 ? nome : nome.mid(doisPontos + 1);
+}
+
+bool eElemento(const xmlNode *no, const QByteArray &nome, const char *ns = nullptr)
+{
+    if (!no || no->type != XML_ELEMENT_NODE || nome != reinterpret_cast<const char *>(no->name))
+        return false;
+    if (!ns)
+        return true;
+    return no->ns && no->ns->href && qstrcmp(reinterpret_cast<const char *>(no->ns->href), ns) == 0;
+}
+
+// The start node when the name is blank or it matches, else its first matching descendant
+// in document order.
+xmlNode *localizarElemento(xmlNode *inicio, const QByteArray &nome, const char *ns = nullptr)
+{
+    if (!inicio)
+        return nullptr;
+    if (nome.trimmed().isEmpty() || eElemento(inicio, nome, ns))
+        return inicio;
+    for (xmlNode *filho = inicio->children; filho; filho = filho->next) {
+        if (xmlNode *achado = localizarElemento(filho, nome, ns))
+            return achado;
+    }
+    return nullptr;
+}
+
+// The signature belongs beside the signed element (or at the end of the root): the anchor's
+// last child and its following siblings are looked at, then the root's.
+xmlNode *localizarNoAssinatura(xmlDoc *doc, const QString &infElement)
+{
+    xmlNode *raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        return nullptr;
+    xmlNode *ancora = raiz;
+    const QString elemento = nomeLocal(infElement);
+    if (!elemento.isEmpty()) {
+        ancora = localizarElemento(raiz, elemento.toUtf8());
+        if (!ancora)
+            return nullptr;
+        if (ancora->parent && ancora->parent->type == XML_ELEMENT_NODE)
+            ancora = ancora->parent;
+    }
+    const QByteArray assinatura("Signature");
+    for (xmlNode *base : {ancora, raiz}) {
+        for (xmlNode *candidato = base->last; candidato; candidato = candidato->next) {
+            if (eElemento(candidato, assinatura, kDSigNs))
+                return candidato;
+        }
+        for (xmlNode *candidato = base->next; candidato; candidato = candidato->next) {
+            if (eElemento(candidato, assinatura, kDSigNs))
+                return candidato;
+        }
+    }
+    return nullptr;
+}
+
+bool dentroDe(const xmlNode *no, const xmlNode *elemento)
+{
+    for (; no; no = no->parent) {
+        if (no == elemento)
+            return true;
+    }
+    return false;
+}
+
+// The element and its descendants are visible, with the namespace declarations in scope
+// for them, as for a same-document reference to the element.
+int visivelNoElemento(void *elemento, xmlNode *no, xmlNode *pai)
+{
+    if (!no)
+        return 0;
+    const xmlNode *alvo = no->type == XML_NAMESPACE_DECL ? pai : no;
+    return dentroDe(alvo, static_cast<const xmlNode *>(elemento)) ? 1 : 0;
+}
+
+// Canonical XML 1.0 without comments of the first element of the name (the whole document
+// without a name).
+QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
+{
+    xmlNode *raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        throw ETucaDFeException(kFalhaRaiz);
+    xmlNode *elemento = nullptr;
+    const QString nome = nomeLocal(nomeElemento);
+    if (!nome.isEmpty()) {
+        elemento = localizarElemento(raiz, nome.toUtf8());
+        if (!elemento)
+            throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    }
+    xmlOutputBuffer *saida = xmlAllocOutputBuffer(nullptr);
+    const int escritos = xmlC14NExecute(doc, elemento ? visivelNoElemento : nullptr, elemento,
+                                        XML_C14N_1_0, nullptr, 0, saida);
+    QByteArray resultado;
+    if (escritos >= 0)
+        resultado = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(saida)),
+                               qsizetype(xmlOutputBufferGetSize(saida)));
+    xmlOutputBufferClose(saida);
+    if (resultado.isEmpty())
+        throw ETucaDFeException(QStringLiteral("Erro ao aplicar transformação C14N"));
+    return resultado;
+}
+
+// Appends the element text as the last child of the root; returns the appended element.
+xmlNode *anexarElemento(xmlDoc *doc, const QString &texto)
+{
+    const QByteArray envelope = "<a>" + texto.toUtf8() + "</a>";
+    Doc fragmento(xmlReadMemory(envelope.constData(), int(envelope.size()), nullptr, "UTF-8",
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    xmlNode *raiz = xmlDocGetRootElement(doc);
+    if (!fragmento || !raiz)
+        throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
+    xmlNode *ultimo = nullptr;
+    for (xmlNode *filho = xmlDocGetRootElement(fragmento.get())->children; filho;
+         filho = filho->next) {
+        ultimo = xmlAddChild(raiz, xmlDocCopyNode(filho, doc, 1));
+    }
+    return ultimo;
+}
+
+void preencher(xmlNode *assinatura, const char *nome, const QByteArray &valor,
+               const QString &erro)
+{
+    xmlNode *no = localizarElemento(assinatura, nome, kDSigNs);
+    if (!no)
+        throw ETucaDFeException(erro);
+    xmlNodeSetContent(no, reinterpret_cast<const xmlChar *>(valor.constData()));
+}
+
+QString conteudo(xmlNode *no)
+{
+    xmlChar *texto = xmlNodeGetContent(no);
+    const QString resultado = QString::fromUtf8(reinterpret_cast<const char *>(texto));
+    xmlFree(texto);
+    return resultado;
+}
+
+QByteArray serializar(xmlDoc *doc)
+{
+    xmlBuffer *buffer = xmlBufferCreate();
+    xmlSaveCtxt *ctx = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_EMPTY);
+    xmlSaveDoc(ctx, doc);
+    xmlSaveClose(ctx);
+    const QByteArray bytes(reinterpret_cast<const char *>(xmlBufferContent(buffer)),
+                           xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return bytes;
+}
+
+QString textoDoNo(xmlDoc *doc, xmlNode *no)
+{
+    xmlBuffer *buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, doc, no, 0, 0);
+    const QString texto = QString::fromUtf8(
+        reinterpret_cast<const char *>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
+    xmlBufferFree(buffer);
+    return texto;
+}
+
+// The content of the first element of the tag in the text (tag compared without case).
+QString conteudoDaTag(const QString &texto, const QString &tag)
+{
+    const QString abre = QLatin1Char('<') + tag + QLatin1Char('>');
+    const QString fecha = QLatin1String("</") + tag + QLatin1Char('>');
+    const qsizetype inicio = texto.indexOf(abre, 0, Qt::CaseInsensitive);
+    if (inicio < 0)
+        return QString();
+    const qsizetype fim = texto.indexOf(fecha, inicio, Qt::CaseInsensitive);
+    return fim < 0 ? QString() : texto.mid(inicio + abre.size(), fim - inicio - abre.size());
+}
+
+#if LIBXML_VERSION >= 21200
+using ErroXml = const xmlError;
+#else
+using ErroXml = xmlError;
+#endif
+
+// Keeps the last libxml2 error of a validation instead of printing it.
+void guardarErro(void *destino, ErroXml *erro)
+{
+    if (erro)
+        *static_cast<QString *>(destino) = QString::number(erro->code) + QLatin1String(" - ")
+            + QString::fromUtf8(erro->message).trimmed();
+}
+
+} // namespace
+
+TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL *ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
+
+void TDFeSSLXmlSignLibXml2::AjustarNomesAssinatura(QString &SignatureNode,
+                                                   QString &SelectionNamespaces)
+{
+    SignatureNode = QStringLiteral("Signature");
+    SelectionNamespaces = kDSig;
+}
+
+QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString &,
+                                       const QString &infElement, const QString &SignatureNode,
+                                       const QString &SelectionNamespaces,
+                                       const QString &IdSignature, const QString &IdAttr)
+{
+    iniciarLibXml2();
+    const bool utf8 = DeclaraUTF8(ConteudoXML);
+    const QString uri = ObterURIReferencia(ConteudoXML, IdAttr);
+    QString no = SignatureNode, espacos = SelectionNamespaces;
+    AjustarNomesAssinatura(no, espacos);
+
+    // The signed text goes out without line breaks; they are taken out before the digest
+    // so that what is signed is what is sent.
+    Doc doc = lerXML(semQuebras(semDeclaracao(ConteudoXML).toUtf8()));
+    if (!doc)
+        throw ETucaDFeException(kFalhaInterpretar);
+    if (xmlNode *anterior = localizarNoAssinatura(doc.get(), infElement)) {
+        xmlUnlinkNode(anterior);
+        xmlFreeNode(anterior);
+    }
+
+    const QByteArray canonico = canonizarElemento(doc.get(), uri.isEmpty() ? QString()
+                                                                          : infElement);
+    xmlNode *assinatura = anexarElemento(
+        doc.get(), MontarModeloAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst()));
+    preencher(assinatura, "DigestValue",
+              FpDFeSSL->CalcHash(canonico, FpDFeSSL->SSLDgst(), outBase64, false),
+              QStringLiteral("Node DigestValue não encontrado"));
+    const QByteArray infoAssinada = canonizarElemento(doc.get(), QStringLiteral("SignedInfo"));
+    preencher(assinatura, "SignatureValue",
+              FpDFeSSL->CalcHash(infoAssinada, FpDFeSSL->SSLDgst(), outBase64, true),
+              QStringLiteral("Node SignatureValue não encontrado"));
+    preencher(assinatura, "X509Certificate", FpDFeSSL->DadosCertificado().DERBase64().toLatin1(),
+              QStringLiteral("X509Certificate não encontrado"));
+
+    QString resultado = QString::fromUtf8(semQuebras(serializar(doc.get())));
+    if (!utf8)
+        resultado = semDeclaracao(resultado);
+    return resultado;
+}
+
+bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &ArqSchema,
+                                    QString &MsgErro)
+{
+    iniciarLibXml2();
+    MsgErro.clear();
+    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8());
+    if (!doc || !xmlDocGetRootElement(doc.get())) {
+        MsgErro = kFalhaInterpretar;
+        return false;
+    }
+    QString ignorado;
+    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(QFile::encodeName(ArqSchema).constData());
+    if (!parser) {
+        MsgErro = QStringLiteral(
+            "Error: não foi possivel criar um contexto de validação para o Schema");
+        return false;
+    }
+    xmlSchemaSetParserStructuredErrors(parser, guardarErro, &ignorado);
+    // Reading the schema files reports through the thread's handler: kept quiet as well.
+    xmlSetStructuredErrorFunc(&ignorado, guardarErro);
+    xmlSchema *schema = xmlSchemaParse(parser);
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSchemaValidCtxt *validacao = schema ? xmlSchemaNewValidCtxt(schema) : nullptr;
+    bool valido = false;
+    if (!schema) {
+        MsgErro = QStringLiteral("Erro: Schema inválido");
+    } else if (!validacao) {
+        MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
+    } else {
+        QString ultimoErro;
+        xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ultimoErro);
+        valido = xmlSchemaValidateDoc(validacao, doc.get()) == 0;
+        if (!valido) {
+            MsgErro = ultimoErro.isEmpty()
+                ? QStringLiteral("Erro indefinido, ao validar o Documento com o Schema")
+                : ultimoErro;
+        }
+    }
+    xmlSchemaFreeValidCtxt(validacao);
+    xmlSchemaFree(schema);
+    xmlSchemaFreeParserCtxt(parser);
+    return valido;
+}
+
+bool TDFeSSLXmlSignLibXml2::VerificarAssinatura(const QString &ConteudoXML, QString &MsgErro,
+                                                const QString &infElement, const QString &,
+                                                const QString &, const QString &,
+                                                const QString &, TDadosCertificado *AssinadoPor)
+{
+    iniciarLibXml2();
+    MsgErro.clear();
+    // Whatever happens, the issuer's certificate is not left replaced by the signer's.
+    struct Descarregar
+    {
+        TDFeSSL *ssl;
+        ~Descarregar() { ssl->DescarregarCertificado(); }
+    } descarregar{FpDFeSSL};
+
+    Doc doc = lerXML(semDeclaracao(ConteudoXML).toUtf8());
+    if (!doc) {
+        MsgErro = kFalhaInterpretar;
+        return false;
+    }
+    xmlNode *raiz = xmlDocGetRootElement(doc.get());
+    if (!raiz) {
+        MsgErro = kFalhaRaiz;
+        return false;
+    }
+    xmlNode *assinatura = localizarNoAssinatura(doc.get(), infElement);
+    if (!assinatura) {
+        MsgErro = QStringLiteral("Erro: Falha ao localizar o nó de Assinatura");
+        return false;
+    }
+
+    const QString texto = textoDoNo(doc.get(), assinatura);
+    QString referencia;
+    const QString marca = QStringLiteral("<Reference URI=\"");
+    const qsizetype inicio = texto.indexOf(marca);
+    if (inicio >= 0) {
+        const qsizetype fim = texto.indexOf(QLatin1String("\">"), inicio + marca.size());
+        if (fim >= 0)
+            referencia = texto.mid(inicio + marca.size(), fim - inicio - marca.size());
+    }
+    const QByteArray digestValue =
+        QByteArray::fromBase64(conteudoDaTag(texto, QStringLiteral("DigestValue")).toLatin1());
+    const TSSLDgst digest = LerDigestAssinatura(texto);
+
+    QByteArray canonico;
+    if (!referencia.isEmpty()) {
+        canonico = canonizarElemento(doc.get(), infElement);
+    } else {
+        // The whole document was signed before its signature was added.
+        xmlNode *pai = assinatura->parent;
+        xmlNode *seguinte = assinatura->next;
+        xmlUnlinkNode(assinatura);
+        try {
+            canonico = canonizarElemento(doc.get(), QString());
+        } catch (...) {
+            xmlFreeNode(assinatura);
+            throw;
+        }
+        if (seguinte)
+            xmlAddPrevSibling(seguinte, assinatura);
+        else
+            xmlAddChild(pai, assinatura);
+    }
+    if (!FpDFeSSL->ValidarHash(canonico, digest, digestValue, false)) {
+        MsgErro = QStringLiteral("DigestValue não confere. Conteúdo de \"%1\" foi alterado")
+                      .arg(infElement);
+        return false;
+    }
+
+    xmlNode *certificado = localizarElemento(assinatura, "X509Certificate", kDSigNs);
+    if (!certificado || !FpDFeSSL->CarregarCertificadoPublico(conteudo(certificado).toLatin1())) {
+        MsgErro = QStringLiteral("Erro ao ler <X509Data> da Assinatura");
+        return false;
+    }
+    const QByteArray infoAssinada = canonizarElemento(doc.get(), QStringLiteral("SignedInfo"));
+    xmlNode *valor = localizarElemento(assinatura, "SignatureValue", kDSigNs);
+    const QByteArray assinaturaValor =
+        QByteArray::fromBase64(valor ? conteudo(valor).toLatin1() : QByteArray());
+    const bool intacta = !assinaturaValor.isEmpty()
+        && FpDFeSSL->ValidarHash(infoAssinada, digest, assinaturaValor, true);
+    if (intacta && AssinadoPor)
+        *AssinadoPor = FpDFeSSL->DadosCertificado();
+    return intacta;
+}

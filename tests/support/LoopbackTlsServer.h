@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+typedef struct ssl_ctx_st SSL_CTX;
+
+// A small HTTPS (HTTP/1.1 over TLS) server on 127.0.0.1 (a free port) for tests of the
+// clients that speak to outside services: each path answers a canned status, body and
+// extra headers; every request is recorded with its body and the subject of the client
+// certificate. With an authority file it asks for a client certificate and refuses a
+// client without one from that authority.
+class LoopbackTlsServer
+{
+public:
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        QList<QByteArray> headers; // "Name: value"
+    };
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QMap<QByteArray, QByteArray> headers; // names in lower case
+        QByteArray body;
+        QString clientSubject; // one-line subject of the client certificate, if any
+    };
+
+    // Certificate (chain) and key in PEM files.
+    LoopbackTlsServer(const QString &certFile, const QString &keyFile,
+                      const QString &clientAuthorityFile = QString());
+    ~LoopbackTlsServer();
+    LoopbackTlsServer(const LoopbackTlsServer &) = delete;
+    LoopbackTlsServer &operator=(const LoopbackTlsServer &) = delete;
+
+    // Paths without an answer get 404.
+    void answer(const QByteArray &path, const Answer &answer);
+    void answer(const QByteArray &path, int status, const QByteArray &body,
+                const QByteArray &contentType = "application/soap+xml; charset=utf-8");
+
+    int port() const { return m_port; }
+    // "https://127.0.0.1:<port><path>"
+    QString url(const QByteArray &path = "/") const;
+    QList<Request> requests() const;
+    // Connections whose TLS handshake failed (the client refused us, or we refused it).
+    int failedHandshakes() const { return m_failedHandshakes; }
+
+private:
+    void run();
+    void serve(int client);
+
+    SSL_CTX *m_context = nullptr;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_failedHandshakes{0};
+    mutable std::mutex m_mutex;
+    QMap<QByteArray, Answer> m_answers;
+    QList<Request> m_requests;
+    std::thread m_thread;
+};
+
+// A port on 127.0.0.1 that takes connections into its queue but never answers, for
+// time-out tests.
+class UnansweredPort
+{
+public:
+    UnansweredPort();
+    ~UnansweredPort();
+    UnansweredPort(const UnansweredPort &) = delete;
+    UnansweredPort &operator=(const UnansweredPort &) = delete;
+
+    int port() const { return m_port; }
+    QString url(const QByteArray &path = "/") const;
+
+private:
+    int m_listener = -1;
+    int m_port = 0;
+};

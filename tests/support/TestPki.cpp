@@ -1,0 +1,125 @@
+#include "TestPki.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace TestPki {
+namespace {
+
+const char kExtensions[] = R"([server]
+subjectAltName = DNS:localhost, IP:127.0.0.1
+extendedKeyUsage = serverAuth
+[company]
+subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:11222333000181, email:loja@example.com
+extendedKeyUsage = clientAuth, emailProtection
+[nocolon]
+subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:11444777000161
+extendedKeyUsage = clientAuth
+[person]
+subjectAltName = otherName:2.16.76.1.3.1;OCTETSTRING:0101198052998224725000000000000000000000000
+extendedKeyUsage = clientAuth
+[other]
+subjectAltName = otherName:2.16.76.1.3.3;OCTETSTRING:99888777000100
+extendedKeyUsage = clientAuth
+)";
+
+void openssl(const QString &folder, const QStringList &arguments)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("openssl"), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        throw std::runtime_error(("openssl " + arguments.join(' ') + ": "
+                                  + QString::fromLocal8Bit(process.readAll()))
+                                     .toStdString());
+}
+
+// A key and a certificate issued by the test authority.
+void issue(const QString &folder, const QString &name, const QString &subject,
+           const QString &serial, const QString &extensions)
+{
+    openssl(folder, {"req", "-new", "-newkey", "rsa:2048", "-nodes", "-keyout", name + ".key",
+                     "-out", name + ".csr", "-subj", subject});
+    openssl(folder, {"x509", "-req", "-in", name + ".csr", "-CA", "ca.crt", "-CAkey", "ca.key",
+                     "-set_serial", serial, "-days", "365", "-extfile", "ext.cnf",
+                     "-extensions", extensions, "-out", name + ".crt"});
+}
+
+void pfx(const QString &folder, const QString &name, const QStringList &extra = {})
+{
+    openssl(folder, QStringList{"pkcs12", "-export", "-inkey", name + ".key", "-in",
+                                name + ".crt", "-certfile", "ca.crt", "-passout",
+                                QStringLiteral("pass:") + kSenha, "-out", name + ".pfx"}
+                        + extra);
+}
+
+Files make()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        throw std::runtime_error("no temporary folder");
+    const QString f = dir.path();
+    QFile ext(f + "/ext.cnf");
+    if (!ext.open(QIODevice::WriteOnly) || ext.write(kExtensions) < 0)
+        throw std::runtime_error("ext.cnf");
+    ext.close();
+
+    openssl(f, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out",
+                "ca.crt", "-days", "3650", "-subj", "/C=BR/O=ICP-Brasil/CN=AC TESTE RFB v5"});
+    issue(f, "server", "/C=BR/O=Teste/CN=localhost", "0x1001", "server");
+    openssl(f, {"req", "-x509", "-key", "server.key", "-out", "rogue.crt", "-days", "365",
+                "-subj", "/C=BR/O=Impostor/CN=localhost", "-addext",
+                "subjectAltName = DNS:localhost, IP:127.0.0.1"});
+    issue(f, "company",
+          QStringLiteral("/C=BR/O=ICP-Brasil/OU=Certificado PJ A1/CN=%1:%2")
+              .arg(kRazaoSocial, kCNPJ),
+          QStringLiteral("0x") + kNumeroSerie, "company");
+    issue(f, "nocolon", "/C=BR/O=ICP-Brasil/CN=OUTRA EMPRESA SA", "0x2002", "nocolon");
+    issue(f, "person", "/C=BR/O=ICP-Brasil/OU=Certificado PF A1/CN=FULANO DE TAL", "0x3003",
+          "person");
+    issue(f, "other", "/C=BR/O=ICP-Brasil/CN=EMPRESA INTRUSA SA:99888777000100", "0x4004",
+          "other");
+    pfx(f, "company");
+    pfx(f, "nocolon");
+    pfx(f, "person");
+    pfx(f, "other");
+    openssl(f, {"pkcs12", "-export", "-legacy", "-inkey", "company.key", "-in", "company.crt",
+                "-passout", QStringLiteral("pass:") + kSenha, "-out", "legacy.pfx"});
+
+    Files files;
+    files.folder = f;
+    files.caCert = f + "/ca.crt";
+    files.serverCert = f + "/server.crt";
+    files.serverKey = f + "/server.key";
+    files.rogueCert = f + "/rogue.crt";
+    files.companyPfx = f + "/company.pfx";
+    files.companyCert = f + "/company.crt";
+    files.noColonPfx = f + "/nocolon.pfx";
+    files.personPfx = f + "/person.pfx";
+    files.legacyPfx = f + "/legacy.pfx";
+    files.otherCompanyPfx = f + "/other.pfx";
+    return files;
+}
+
+} // namespace
+
+const Files &files()
+{
+    static const Files made = make();
+    return made;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("cannot read " + path).toStdString());
+    return file.readAll();
+}
+
+} // namespace TestPki
