@@ -369,6 +369,11 @@ const std::vector<BaseTable> kTables = {
      "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2); PRECOCUSTO decimal(15,2);"
      "QTD_ACERTADO decimal(15,2)",
      KeySource::GeneratorOnly},
+    // Goods lent to customers on consignment: only the columns its report reads.
+    {"CLIENTECONSIGNADO",
+     "ID integer key; ID_EMPRESA integer req; ID_VENDEDOR integer; ID_CLIENTE integer;"
+     "ID_PRODUTO integer; DATA_SAIDA date; STATUS char(1); QUANTIDADE decimal(15,2);"
+     "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2)"},
     {"VENDEDORCONSIG_ITEM_CUPOM",
      "ID_VENDEDORCONSIGNADO integer req; ID_VENDEDORCONSIGNADO_ITEM integer req;"
      "ID_CUPOM integer req; ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req",

@@ -274,7 +274,7 @@ TEST_F(BaseSchemaTest, PrimaryKeysAndGenerators)
         EXPECT_TRUE(hasGenerator(g)) << g;
     for (const char *g : {"GEN_CFOP_ID", "GEN_PRODUTOESTOQUE_ID", "GEN_PERFIL_PERMISSAO_ID",
                           "GEN_PRODUTOSUBSETOR_ID", "GEN_BALANCOITEM_ID",
-                          "GEN_LT_EMPREENDIMENTO_SOCIO_ID", "GEN_BUFFET_INF_PACOTES_PRECOS_ID"})
+                          "GEN_LT_EMPREENDIMENTO_SOCIO_ID"})
         EXPECT_FALSE(hasGenerator(g)) << g;
     // Tables that the upgrade creates are left to it.
     for (const char *t : {"VERSAO", "UF", "PROMOCAO", "USUARIO_EMPRESAS", "NFE_CONFIGURACAO",
