@@ -49,6 +49,11 @@ protected:
             if (values.contains(column))
                 continue;
             columns << column;
+            // A required reference points to a real row.
+            if (const QVariant parent = firstReferencedKey(table, column); !parent.isNull()) {
+                params << parent;
+                continue;
+            }
             switch (required.value(1).toInt()) {
             case 12: // date
             case 35: // timestamp

@@ -26,7 +26,7 @@ QString rowsOf(SqlConnection &db)
         tables << t.value(0).toString();
     QString out;
     for (const QString &table : tables) {
-        QSqlQuery q = db.query(QStringLiteral("select * from %1 order by 1, 2").arg(table));
+        QSqlQuery q = db.query(QStringLiteral("select * from %1").arg(table));
         QStringList rows;
         while (q.next()) {
             QStringList cells;
