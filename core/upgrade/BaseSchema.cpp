@@ -369,6 +369,11 @@ const std::vector<BaseTable> kTables = {
      "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2); PRECOCUSTO decimal(15,2);"
      "QTD_ACERTADO decimal(15,2)",
      KeySource::GeneratorOnly},
+    // Goods lent to customers on consignment: only the columns its report reads.
+    {"CLIENTECONSIGNADO",
+     "ID integer key; ID_EMPRESA integer req; ID_VENDEDOR integer; ID_CLIENTE integer;"
+     "ID_PRODUTO integer; DATA_SAIDA date; STATUS char(1); QUANTIDADE decimal(15,2);"
+     "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2)"},
     {"VENDEDORCONSIG_ITEM_CUPOM",
      "ID_VENDEDORCONSIGNADO integer req; ID_VENDEDORCONSIGNADO_ITEM integer req;"
      "ID_CUPOM integer req; ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req",
@@ -510,7 +515,168 @@ const std::vector<BaseTable> kTables = {
     {"CHEQUE_EXTERNO_DEPOSITADO",
      "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req;"
      "ID_BANCO_CONTA integer req; DATA_DEPOSITO date",
+     KeySource::Caller},    // CRM registries: lists of a key and a description that customers, suppliers and
+    // follow-ups point to (0 = none).
+    {"CRM_CANAL_CONTATO", "ID integer key; DESCRICAO string(40)"},
+    {"CRM_GRAU_ESCOLAR", "ID integer key; DESCRICAO string(40)"},
+    {"CRM_FORMACAO", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_OCUPACAO", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_ORIGEM_CONTATO", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_RAMO_ATIVIDADE", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_RAMO_ATUACAO", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_SITUACAO_CONTA", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_SITUACAO_CONTATO", "ID integer key; DESCRICAO string(60)"},
+    {"CRM_GRAU_PARENTESCO", "ID integer key; DESCRICAO string(20)"},
+    {"CRM_REDE_SOCIAL", "ID integer key; REDE_SOCIAL string(60)"},
+    // CRM accounts, contacts, opportunities and their links: only their keys are known, kept so
+    // that "Atualizar Sequencial DB" finds each table its generator follows.
+    {"CRM_CONTA", "ID integer key"},
+    {"CRM_CONTATO", "ID integer key"},
+    {"CRM_OPORTUNIDADE", "ID integer key"},
+    {"CRM_CONTA_ACOMPANHAR", "ID integer key"},
+    {"CRM_CONTA_REDE_SOCIAL", "ID integer key"},
+    {"CRM_VINCULO_CONTA", "ID integer key"},
+    {"CRM_VINCULO_CONTATO", "ID integer key"},
+    // Land lots: developments, their partners and quotas, registry offices, the lots with their
+    // sale terms, transfers between customers and the Price-table coefficients. The upgrade adds
+    // the financing columns, the company of the coefficients and the lot's receivables.
+    {"LT_EMPREENDIMENTO",
+     "ID integer key; ID_EMPRESA integer req; NOME string(50) req; ENDERECO string(50);"
+     "ENDERECONUM integer; COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req;"
+     "CEP string(10); UF char(2); ENDERECO_ADM string(50); ENDERECONUM_ADM integer;"
+     "COMPLEMENTO_ADM string(30); BAIRRO_ADM string(30); ID_MUNICIPIO_ADM integer req;"
+     "CEP_ADM string(10); UF_ADM char(2); FONE1 string(18); FONE2 string(18); FAX1 string(18);"
+     "FAX2 string(18); CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100);"
+     "EMAIL2 string(100); CNPJ string(18); QTD_QUADRAS integer; QTD_LOTES integer;"
+     "AREA_TOTAL decimal(15,2); MATRICULA_NUM integer; MATRICULA_DATA date; ATIVO char(1);"
+     "DATA_ALT timestamp; DTCADASTRO date; OBS memo; ID_USUARIO integer; FOTO blob;"
+     "FOTO_SIZE decimal(15,2)"},
+    {"LT_SOCIO",
+     "ID integer key; ID_EMPRESA integer req; NOME string(50) req; ENDERECO string(50);"
+     "ENDERECONUM integer; COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req;"
+     "CEP string(10); UF char(2); FONE1 string(18); FONE2 string(18); FAX1 string(18);"
+     "FAX2 string(18); CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100);"
+     "EMAIL2 string(100); CPF string(14); RG string(14); DTNASCIMENTO date req; ATIVO char(1);"
+     "DATA_ALT timestamp; DTCADASTRO date"},
+    // A partner's quota in a development.
+    {"LT_EMPREENDIMENTO_SOCIO",
+     "ID_EMPRESA integer key; ID_SOCIO integer key; ID_EMPREENDIMENTO integer key;"
+     "PERCENTUAL_COTA decimal(15,2)",
      KeySource::Caller},
+    // A land registry office serves every company.
+    {"LT_CARTORIO_RI",
+     "ID integer key; NOME string(50) req; ENDERECO string(50); ENDERECONUM integer;"
+     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req; CEP string(10);"
+     "UF char(2); FONE1 string(18); FONE2 string(18); FAX1 string(18); FAX2 string(18);"
+     "CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100); EMAIL2 string(100);"
+     "CNPJ string(18); ATIVO char(1); DATA_ALT timestamp; DTCADASTRO date"},
+    // A lot is located by its development and company too: the lot's receivables refer to all
+    // three.
+    {"LT_LOTE",
+     "ID integer key; ID_EMPRESA integer key; ID_EMPREENDIMENTO integer key;"
+     "ID_CLIENTE integer req; ID_VENDEDOR integer req; ID_CARTORIO_RI integer req;"
+     "DATA_VENDA date; LOTE_NUM integer; QUADRA string(8); AREA decimal(15,2); ICP string(20);"
+     "MRI string(10); MRI_DATA date; VALOR_LOTE decimal(15,2); ESCRITURA_LIVRO string(10);"
+     "ESCRITURA_FOLHA string(10); ESCRITURA_DATA date; DATA_ALT timestamp; DTCADASTRO date;"
+     "OBS memo; STATUS char(1); OBS_STATUS memo; DATA_VALOR_ENTRADA date;"
+     "VALOR_ENTRADA decimal(15,2); QUANTIDADE_PARCELAS integer; ID_USUARIO integer;"
+     "COMISSAO decimal(15,2); VALOR_FINANCIADO decimal(15,2); VALOR_METRO2 decimal(15,2);"
+     "NUM_PROPOSTA integer"},
+    {"TRANSF_LOTE_CLIENTE",
+     "ID integer key; ID_EMPRESA integer req; ID_CLIENTE_ANTIGO integer req;"
+     "ID_CLIENTE_NOVO integer req; ID_LOTE integer; ID_EMPREENDIMENTO integer; LOTE_NUM integer;"
+     "VALOR_TRANSFERIDO decimal(15,2); OBS memo; DATA_ALT timestamp"},
+    {"LT_CONVERSAO_COEFICIENTE",
+     "ID integer key; QTD_MESES integer req; COEFICIENTE float; DATA_ALT timestamp"},
+    // Events: types, themes, halls, bookings, packages and event sales.
+    {"EVENTOS_TIPO_EVENTO",
+     "ID integer key; ID_EMPRESA integer req; DESCRICAO string(60) req"},
+    {"EVENTOS_TEMA",
+     "ID integer key; ID_EMPRESA integer req; DESCRICAO string(60)"},
+    // A hall serves every company.
+    {"EVENTOS_LOCAL_SALAO",
+     "ID integer key; DESCRICAO_LOCAL string(60) req; ENDERECO string(50); ENDERECONUM integer;"
+     "COMPLEMENTO string(30); BAIRRO string(30); ID_MUNICIPIO integer req; CEP string(10);"
+     "UF char(2); FONE1 string(18); FONE2 string(18); FAX1 string(18); FAX2 string(18);"
+     "CELULAR1 string(18); CELULAR2 string(18); EMAIL1 string(100); EMAIL2 string(100);"
+     "CPF string(14); CNPJ string(18); CONTATO1 string(34); CONTATO2 string(34);"
+     "CONTATO3 string(34); OBS1 memo; DTCADASTRO date; DATA_ALT timestamp"},
+    {"EVENTOS_AGENDAMENTO",
+     "ID integer key; ID_EMPRESA integer req; ID_CLIENTE integer req; ID_TIPO_EVENTO integer req;"
+     "ID_LOCAL_SALAO integer req; ID_USUARIO integer req; ID_VENDEDOR integer req; DATA date req;"
+     "HORARIO_INICIO time req; HORARIO_FIM time req; OBS memo; DATA_ALT timestamp;"
+     "STATUS char(1); DATA_RESERVA date; FECHADO char(1)"},
+    {"EVENTOS_PACOTES",
+     "ID integer key; ID_EMPRESA integer req; DESCRICAO string(60);"
+     "QTD_CONVIDADO_ADULTO integer req; QTD_CONVIDADO_CRIANCA integer req;"
+     "QTD_GARCAO integer req; CUSTO_GARCAO decimal(15,2) req; CUSTO_ADULTO decimal(15,2) req;"
+     "CUSTO_CRIANCA decimal(15,2) req; CUSTO_TOTAL decimal(15,2) req; DATA_ALT timestamp;"
+     "ATIVO char(1)"},
+    // The screen that writes an event sale sets its key from the generator.
+    {"EVENTOS_VENDAS",
+     "ID integer key; ID_EMPRESA integer req; ID_TEMA integer req; ID_CLIENTE integer req;"
+     "ID_LOCAL_SALAO integer req; ID_TIPO_EVENTO integer req; ID_PACOTES integer req;"
+     "ID_AGENDAMENTO integer req; ID_USUARIO integer req; ID_ICMS integer req;"
+     "ID_CFOP string(8) req; ID_VENDEDOR integer req; ID_FORMAPAGAMENTO integer req;"
+     "ID_TRANSPORTADORA integer; DATA_EVENTO date; DATA date req; HORA time req;"
+     "HORARIO_INICIO time; HORARIO_FIM time; DATA_ALT timestamp;"
+     "QTD_CONVIDADO_ADULTO integer req; QTD_CONVIDADO_CRIANCA integer req;"
+     "QTD_PESSOAS_ADICIONAL integer req; VALOR_PESSOA_ADICIONAL decimal(15,2);"
+     "QTD_GARCAO integer; CUSTO_GARCAO decimal(15,2) req; CUSTO_DO_PACOTE char(1) req;"
+     "CUSTO_CONVIDADO_ADULTO decimal(15,2); CUSTO_CONVIDADO_CRIANCA decimal(15,2);"
+     "STATUS_VENDA char(1) req; VALIDADO char(1); TOTALBRUTO decimal(15,2);"
+     "TAXAACRESCIMO decimal(15,2); TAXADESCONTO decimal(15,2); TOTALLIQUIDO decimal(15,2);"
+     "DESCONTO decimal(15,2); ACRESCIMO decimal(15,2); DESCONTO_NO_ITEM decimal(15,2);"
+     "ACRESCIMO_NO_ITEM decimal(15,2); VALORFINAL decimal(15,2); VALORRECEBIDO decimal(15,2);"
+     "TROCO decimal(15,2); TROCA decimal(15,2); TOTALTROCA decimal(15,2);"
+     "COMISSAO decimal(15,2); TOTICMS decimal(15,2); TOTISS decimal(15,2);"
+     "TOTPIS decimal(15,2); TOTCOFINS decimal(15,2); TAXAPIS decimal(15,2);"
+     "TAXACOFINS decimal(15,2); BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6);"
+     "NUMERO string(9); SERIE string(3); XMLNFEGERADO char(1); XMLNFEENVIADO char(1);"
+     "TIPO_FRETE integer; PLACAVEICULO string(7); UFVEICULO char(2); ESPECIEVOLUME string(60);"
+     "MARCAVOLUME string(60); NUMERACAOVOLUME string(60); NUMEROLACRES string(60);"
+     "PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); QTDVOLUME integer",
+     KeySource::GeneratorOnly},
+    // Lines are numbered within their sale, so the same number recurs across sales.
+    {"EVENTOS_VENDAS_ITEM",
+     "ID integer key; ID_EVENTOS_VENDAS integer key; ID_EMPRESA integer key;"
+     "ID_PRODUTO integer req; QUANTIDADE integer; QUANTIDADE_RETORNO integer;"
+     "PRECO decimal(15,2); PRECOCUSTO decimal(15,2); TAXADESCONTO decimal(15,2);"
+     "TAXAACRESCIMO decimal(15,2); ICMS decimal(15,2); ISS decimal(15,2); IPI decimal(15,2);"
+     "PIS decimal(15,2); COFINS decimal(15,2); VALORDESCONTO decimal(15,2);"
+     "VALORACRESCIMO decimal(15,2); VALORTOTAL decimal(15,2); VALOR_ICMS decimal(15,6);"
+     "BASE_ICMS decimal(15,6); VALOR_ISS decimal(15,6); VALOR_IPI decimal(15,6);"
+     "VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); TAXA_ICMS_ST decimal(15,6);"
+     "VALOR_ICMS_ST decimal(15,6); CST string(3); NCM string(8)"},
+    {"EVENTOS_VENDAS_PAGAMENTO",
+     "ID integer key; ID_EVENTOS_VENDAS integer key; ID_EMPRESA integer key;"
+     "ID_TIPOPAGAMENTO integer req; VALOR decimal(15,2); DATA date"},
+    // Buffet packages, their items and prices, and the buffet order.
+    {"BUFFET_INF_PACOTES",
+     "ID integer key; ID_EMPRESA integer req; NOME_PACOTE string(60) req;"
+     "DESCRICAO_CORTESIA string(60); DESCRICAO_DURACAO string(60); OBS memo;"
+     "DATA_ALT timestamp; ATIVO char(1)"},
+    {"BUFFET_INF_PACOTES_ITENS",
+     "ID integer key; ID_EMPRESA integer key; ID_BUFFET_INF_PACOTES integer key;"
+     "DESCRICAO_ITEM string(60) req; DATA_ALT timestamp"},
+    {"BUFFET_INF_PACOTES_PRECOS",
+     "ID integer key; ID_EMPRESA integer req; ID_BUFFET_INF_PACOTES integer req;"
+     "DESCRICAO_PERIODO string(60); VALOR decimal(15,2); PAGANTES integer req;"
+     "DATA_ALT timestamp",
+     KeySource::Generator, "", "GEN_BUFFET_INF_PAC_PRECOS_ID"},
+    {"BUFFET_INF_PEDIDO",
+     "ID integer key; ID_EMPRESA integer req; ID_TEMA integer req; ID_CLIENTE integer req;"
+     "ID_LOCAL_SALAO integer req; ID_TIPO_EVENTO integer req;"
+     "ID_BUFFET_INF_PACOTES integer req; ID_BUFFET_INF_PACOTES_PRECO integer req;"
+     "ID_AGENDAMENTO integer req; ID_USUARIO integer req; ID_VENDEDOR integer req;"
+     "DATA_EVENTO date; DATA date req; HORARIO_INICIO time; HORARIO_FIM time;"
+     "STATUS_PEDIDO char(1) req; QTD_PESSOAS_ADICIONAL integer;"
+     "VALOR_PESSOA_ADICIONAL decimal(15,2); TOTALBRUTO decimal(15,2); ACRESCIMO decimal(15,2);"
+     "DESCONTO decimal(15,2); TOTALLIQUIDO decimal(15,2); TAXAACRESCIMO decimal(12,5);"
+     "TAXADESCONTO decimal(12,5); COMISSAO decimal(15,2); COMISSAO_VALOR decimal(15,2);"
+     "PACOTE_PRECO_FIXO char(1) req; DATA_FECHAMENTO date; TOTAL_ADICIONAL_PESSOA decimal(15,2);"
+     "TOTAL_ADICIONAL_CARDAPIO decimal(15,2); TOTAL_CUSTO_PROBLEMAS decimal(15,2);"
+     "OBSERVACAO memo; QTD_CONVIDADOS integer; DATA_CONTRATO date; DATA_ALT timestamp"},
 };
 // clang-format on
 
@@ -601,7 +767,8 @@ QStringList statementsFor(const BaseTable &table)
         QStringLiteral("CREATE TABLE %1 (%2)").arg(name, cols.join(QStringLiteral(", ")))};
     if (table.keys == KeySource::Caller)
         return out;
-    const QString generator = QStringLiteral("GEN_%1_ID").arg(name);
+    const QString generator = *table.generatorName ? QString::fromLatin1(table.generatorName)
+                                                   : QStringLiteral("GEN_%1_ID").arg(name);
     out << QStringLiteral("CREATE SEQUENCE ") + generator;
     if (table.keys == KeySource::Generator) {
         const QString key = fields.front().name;

@@ -29,6 +29,9 @@ struct BaseTable
     KeySource keys = KeySource::Generator;
     // Primary key constraint name; empty gives "PK_<TABLE>".
     const char *primaryKeyName = "";
+    // Generator name; empty gives "GEN_<TABLE>_ID". A table whose dataset carries another name
+    // draws its keys from the generator named after the dataset.
+    const char *generatorName = "";
 };
 
 namespace BaseSchema {

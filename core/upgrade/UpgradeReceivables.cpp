@@ -1,15 +1,252 @@
-// Upgrade steps of receivables, bank collection and IGP-M.
+// Upgrade steps of receivables, bank collection and IGP-M: the monthly IGP-M index, the
+// bank-collection settings of a bank account, the collection history of a receivable, the
+// refinanced and the anticipated receivables, and the keys of payable settlements.
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 
+#include <QMap>
+
+#include <cmath>
+
+using Upgrade::addColumn;
+using Upgrade::run;
+
+namespace {
+
+// The months the upgrade seeds: January 2004 to February 2016.
+constexpr int kFirstYear = 2004;
+constexpr int kLastYear = 2016;
+constexpr int kLastMonthOfLastYear = 2;
+
+int monthKey(int year, int month)
+{
+    return year * 12 + (month - 1);
+}
+
+// The compounded variation, in percent, of the months in [first, last] (month keys), kept to
+// four places as the index is published; false when a month is missing from the series.
+bool compounded(const QMap<int, double> &series, int first, int last, double &result)
+{
+    double factor = 1.0;
+    for (int k = first; k <= last; ++k) {
+        const auto it = series.constFind(k);
+        if (it == series.constEnd())
+            return false;
+        factor *= 1.0 + *it / 100.0;
+    }
+    result = std::round((factor - 1.0) * 100.0 * 10000.0) / 10000.0;
+    return true;
+}
+
+} // namespace
+
 void ReestruturarIGPM()
 {
+    run({"CREATE TABLE IGPM (ID INTEGER NOT NULL, MES INTEGER NOT NULL, ANO INTEGER NOT NULL, "
+         "INDICE_MES DECIMAL(12,6) NOT NULL, INDICE_ANO DECIMAL(12,6) NOT NULL, "
+         "INDICE_DOZEMESES DECIMAL(12,6) NOT NULL, DT_CAD_IGPM DATE, DATA_ALT TIMESTAMP, "
+         "CONSTRAINT PK_IGPM PRIMARY KEY (ID))",
+         "ALTER TABLE IGPM ADD CONSTRAINT UNQ1_IGPM UNIQUE (MES, ANO) "
+         "USING DESCENDING INDEX IDX_IGPM_ANOMES",
+         "CREATE SEQUENCE GEN_IGPM_ID",
+         "CREATE TRIGGER TR_IGPM_ID_BI FOR IGPM ACTIVE BEFORE INSERT OR UPDATE POSITION 0 AS BEGIN "
+         "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_IGPM_ID, 1); "
+         "NEW.DATA_ALT = CURRENT_TIMESTAMP; END",
+         // Older layouts of the table lacked the twelve-month index.
+         "ALTER TABLE IGPM ADD INDICE_DOZEMESES DECIMAL(12,6)"});
+
+    // The published monthly variations ship with the program; the year and twelve-month
+    // columns are compounded from them. A month already in the table is refused by the unique
+    // constraint, so a value a user corrected, and every later month, stays as it is.
+    QMap<int, double> series;
+    for (const QStringList &row : Upgrade::referenceRows(QStringLiteral(":/upgrade/igpm.csv"))) {
+        bool okYear = false, okMonth = false, okValue = false;
+        const int year = row.value(0).toInt(&okYear);
+        const int month = row.value(1).toInt(&okMonth);
+        const double value = row.value(2).toDouble(&okValue);
+        if (okYear && okMonth && okValue && month >= 1 && month <= 12)
+            series.insert(monthKey(year, month), value);
+    }
+    const int last = monthKey(kLastYear, kLastMonthOfLastYear);
+    for (int k = monthKey(kFirstYear, 1); k <= last; ++k) {
+        const int year = k / 12;
+        const int month = k % 12 + 1;
+        double inYear = 0, inTwelveMonths = 0;
+        if (!series.contains(k) || !compounded(series, monthKey(year, 1), k, inYear)
+            || !compounded(series, k - 11, k, inTwelveMonths))
+            continue;
+        run(QStringLiteral("INSERT INTO IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                           "VALUES (%1, %2, %3, %4, %5)")
+                .arg(month)
+                .arg(year)
+                .arg(QString::number(series.value(k), 'f', 6), QString::number(inYear, 'f', 4),
+                     QString::number(inTwelveMonths, 'f', 4)));
+    }
 }
 
 void ReestruturarCobrancaBancaria()
 {
+    // Collection settings of a bank account: boleto layout, instructions, interest, fine,
+    // discount and protest defaults, and the last numbers used.
+    struct Column { const char *name, *type; };
+    static const Column kAccountColumns[] = {
+        {"AGENCIA_DIGITO", "INTEGER"},
+        {"NUM_CONTA_DIGITO", "INTEGER"},
+        {"ID_MUNICIPIO", "INTEGER"},
+        {"UF", "CHAR(2)"},
+        {"CODIGO_CEDENTE", "VARCHAR(30)"},
+        {"PADRAO_CNAB", "CHAR(5)"},
+        {"MENS_LOCAL_PAGTO", "CHAR(200)"},
+        {"INSTRUCAO_1", "CHAR(200)"},
+        {"INSTRUCAO_2", "CHAR(200)"},
+        {"ESPECIE_DOC", "CHAR(4)"},
+        {"ESPECIE_MOEDA", "CHAR(4)"},
+        {"ACEITE", "CHAR(5)"},
+        {"VALOR_MORA_JUROS", "DECIMAL(18,2)"},
+        {"VALOR_DESCONTO", "DECIMAL(18,2)"},
+        {"VALOR_ABATIMENTO", "DECIMAL(18,2)"},
+        {"VALOR_MULTA", "DECIMAL(18,2)"},
+        {"DIAS_MORA_JUROS", "INTEGER"},
+        {"DIAS_DESCONTO", "INTEGER"},
+        {"DIAS_ABATIMENTO", "INTEGER"},
+        {"DIAS_MULTA", "INTEGER"},
+        {"PROTESTAR_APOS", "INTEGER"},
+        {"RESPONSAVEL_EMISSAO_BOLETO", "INTEGER"},
+        {"TIPO_CARTEIRA", "INTEGER"},
+    };
+    for (const Column &c : kAccountColumns)
+        addColumn("BANCO_CONTA", c.name, c.type);
+    run({"ALTER TABLE BANCO_CONTA ADD ULTIMO_NOSSO_NUMERO INTEGER, ADD ULTIMA_REMESSA INTEGER"});
+    addColumn("BANCO_CONTA", "MENSAGEM_INSTRUCOES", "VARCHAR(200)");
+
+    // Payment types that raise a bank title, and the account they collect into.
+    addColumn("TIPOPAGAMENTO", "GERAR_COBRANCA", "CHAR(1)");
+    addColumn("TIPOPAGAMENTO", "ID_BANCO_CONTA", "INTEGER");
+    run({"CREATE INDEX IDX_TIPOPAGTO_GERAR_COB ON TIPOPAGAMENTO (GERAR_COBRANCA)",
+         "CREATE INDEX IDX_TIPOPAGTO_SOMAR_CX ON TIPOPAGAMENTO (SOMAR_CAIXA)",
+         "CREATE INDEX IDX_TIPOPAGTO_GERAR_CREC ON TIPOPAGAMENTO (GERAR_A_RECEBER)",
+         "CREATE INDEX IDX_TIPOPAGTO_CHEQUE ON TIPOPAGAMENTO (CHAMA_CAD_CHEQUE_EXTERNO)",
+         "CREATE INDEX IDX_TIPOPAGTO_ID_BANCOCONTA ON TIPOPAGAMENTO (ID_BANCO_CONTA)",
+
+         // The boleto columns come with the closing statements: from the second run on.
+         "UPDATE LANCAMENTO_A_RECEBER SET GEROUBOLETO = 'N' WHERE GEROUBOLETO IS NULL",
+
+         // Collection history of a receivable.
+         "CREATE SEQUENCE GEN_HISTORICO_COBRANCA_ID",
+         "CREATE TABLE HISTORICO_COBRANCA (ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, "
+         "ID_LANCTO_A_RECEBER INTEGER NOT NULL, DATA DATE, OCORRENCIA VARCHAR(200), HORA TIME)",
+         "ALTER TABLE HISTORICO_COBRANCA ADD CONSTRAINT PK_HISTORICO_COBRANCA PRIMARY KEY (ID)",
+         "ALTER TABLE HISTORICO_COBRANCA ADD CONSTRAINT FK_HISTORICO_COBRANCA_LAR FOREIGN KEY "
+         "(ID_LANCTO_A_RECEBER, ID_EMPRESA) REFERENCES LANCAMENTO_A_RECEBER (ID, ID_EMPRESA)",
+         "CREATE TRIGGER TR_HISTORICO_COBRANCA_ID_BI FOR HISTORICO_COBRANCA ACTIVE BEFORE INSERT "
+         "POSITION 0 AS BEGIN "
+         "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1); END"});
+
+    addColumn("BANCO_CONTA", "ULTIMO_RET_COBRANCA", "INTEGER");
+    addColumn("BANCO_CONTA", "ID_TIPO_PGTO_COBRANCA", "INTEGER", "1");
+    addColumn("ORCAMENTO", "ID_TRANSPORTADORA", "INTEGER");
 }
 
 void ReestruturarContasReceber()
 {
+    addColumn("LANCAMENTO_A_RECEBER", "ID_REFINANCIAMENTO", "INTEGER", "0");
+
+    // Receivables kept from a refinancing: the columns of a receivable plus the key of the
+    // receivable they replaced.
+    run({"CREATE TABLE LANCTO_A_REC_REFINAN (ID INTEGER NOT NULL, ID_LANCTO INTEGER NOT NULL, "
+         "ID_EMPRESA INTEGER NOT NULL, ID_CLIENTE INTEGER NOT NULL, "
+         "ID_TIPO_DOCUMENTO INTEGER NOT NULL, ID_CHEQUE_EXT INTEGER NOT NULL, ID_VENDEDOR INTEGER, "
+         "ID_USUARIO INTEGER NOT NULL, TIPO_LANCAMENTO CHAR(1) NOT NULL, NUM_NOTA INTEGER NOT NULL, "
+         "PARCELA INTEGER NOT NULL, PARCELA_DE INTEGER NOT NULL, DT_EMISSAO DATE NOT NULL, "
+         "DT_VENCIMENTO DATE NOT NULL, VALOR DECIMAL(18,2) NOT NULL, NUM_DOCUMENTO VARCHAR(50), "
+         "DT_ULT_PAGTO DATE, TOTAL_PAGO DECIMAL(18,2), TOTAL_MULTA DECIMAL(18,2), "
+         "TOTAL_JUROS DECIMAL(18,2), TOTAL_DESCONTO DECIMAL(18,2), QTD_PAGTOS INTEGER, "
+         "ANTECIPADO CHAR(1), TOTAL_OUTROS DECIMAL(12,2), DIAS_PG INTEGER, "
+         "INDICE_REAJUSTE DECIMAL(18,6), VALOR_ORIGINAL DECIMAL(18,6), "
+         "OBS BLOB SUB_TYPE 1 CHARACTER SET WIN1250, IND_QUITADO CHAR(1), MES_ANO_REAJUSTE CHAR(7), "
+         "GEROUBOLETO CHAR(1), TITULOENVIADO CHAR(1), ID_BANCO_CONTA INTEGER, DATA_ENVIO DATE, "
+         "NOSSONUMERO VARCHAR(50), NUMARQREMESSA INTEGER, DATADEFINIUTITULO DATE, "
+         "ID_REFINANCIAMENTO INTEGER)"});
+    addColumn("LANCTO_A_REC_REFINAN", "LT_ENTRADA", "CHAR(1)", "'N'");
+    addColumn("LANCTO_A_REC_REFINAN", "LT_REAJUSTE_IGPM", "CHAR(1)", "'N'");
+    addColumn("LANCTO_A_REC_REFINAN", "TOTAL_HONORARIOS", "DECIMAL(12,2)", "0");
+    run({"ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT PK_LANCTO_A_REC_REFINAN PRIMARY KEY "
+         "(ID, ID_EMPRESA)",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_CHEQEXT FOREIGN KEY "
+         "(ID_CHEQUE_EXT, ID_EMPRESA) REFERENCES CHEQUE_EXTERNO (ID, ID_EMPRESA)",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_EMPRESA FOREIGN KEY "
+         "(ID_EMPRESA) REFERENCES EMPRESA (ID)",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_IDCLIEN FOREIGN KEY "
+         "(ID_CLIENTE) REFERENCES CLIENTE (ID) ON UPDATE CASCADE",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_TIPODOC FOREIGN KEY "
+         "(ID_TIPO_DOCUMENTO) REFERENCES TIPODOCUMENTO (ID) ON UPDATE CASCADE",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_USUARIO FOREIGN KEY "
+         "(ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO)",
+         "ALTER TABLE LANCTO_A_REC_REFINAN ADD CONSTRAINT FK_LANCTO_A_REC_REFINAN_VENDEDO FOREIGN KEY "
+         "(ID_VENDEDOR) REFERENCES VENDEDOR (ID) ON UPDATE CASCADE",
+         "CREATE SEQUENCE GEN_LANCTO_A_REC_REFINAN_ID",
+         "CREATE TRIGGER TR_LANCTO_A_REC_REFINAN_ID_BI FOR LANCTO_A_REC_REFINAN ACTIVE BEFORE INSERT "
+         "POSITION 0 AS BEGIN "
+         "IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_LANCTO_A_REC_REFINAN_ID, 1); END",
+
+         // Receivables anticipated at a bank; the row goes with its receivable.
+         "CREATE TABLE LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER INTEGER NOT NULL, "
+         "ID_EMPRESA INTEGER NOT NULL, ID_USUARIO INTEGER NOT NULL, ID_BANCO_CONTA INTEGER NOT NULL, "
+         "DATA_ANTECIPADO DATE, DIAS INTEGER, TAXA_JUROS DECIMAL(18,2), VALOR_JUROS DECIMAL(18,2), "
+         "NOSSO_NUMERO INTEGER)",
+         "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO ADD CONSTRAINT PK_LANC_A_RECEBER_ANTECIPADO "
+         "PRIMARY KEY (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA)",
+         "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO ADD CONSTRAINT FK_LANC_A_RECEBER_ANT_BANCO_CON "
+         "FOREIGN KEY (ID_BANCO_CONTA) REFERENCES BANCO_CONTA (ID)",
+         "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO ADD CONSTRAINT FK_LANC_A_RECEBER_ANT_CHEXT "
+         "FOREIGN KEY (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA) REFERENCES LANCAMENTO_A_RECEBER "
+         "(ID, ID_EMPRESA) ON DELETE CASCADE ON UPDATE CASCADE",
+         "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO ADD CONSTRAINT FK_LANC_A_RECEBER_ANT_EMPRESA "
+         "FOREIGN KEY (ID_EMPRESA) REFERENCES EMPRESA (ID)",
+         "ALTER TABLE LANCAMENTO_A_RECEBER_ANTECIPADO ADD CONSTRAINT FK_LANC_A_RECEBER_ANT_USUARIO "
+         "FOREIGN KEY (ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_ANT_DATA ON LANCAMENTO_A_RECEBER_ANTECIPADO "
+         "(DATA_ANTECIPADO)",
+
+         // Month of the last IGP-M readjustment, written "mm/yyyy" as the readjustment writes
+         // and compares it. A receivable that was never readjusted counts from the month it
+         // was issued.
+         "ALTER TABLE LANCAMENTO_A_RECEBER ADD MES_ANO_REAJUSTE CHAR(7)",
+         "CREATE INDEX IDX_LANC_A_RECEBER_MESANO_REAJ ON LANCAMENTO_A_RECEBER (MES_ANO_REAJUSTE)",
+         "UPDATE LANCAMENTO_A_RECEBER SET MES_ANO_REAJUSTE = "
+         "LPAD(EXTRACT(MONTH FROM DT_EMISSAO), 2, '0') || '/' || EXTRACT(YEAR FROM DT_EMISSAO) "
+         "WHERE MES_ANO_REAJUSTE IS NULL AND (INDICE_REAJUSTE IS NULL OR INDICE_REAJUSTE > 0)"});
+
+    // Land-lot entry and IGP-M readjustment flags of a receivable.
+    for (int i = 0; i < 2; ++i) {
+        run({"ALTER TABLE LANCAMENTO_A_RECEBER ADD LT_ENTRADA CHAR(1), ADD LT_REAJUSTE_IGPM CHAR(1)",
+             "UPDATE LANCAMENTO_A_RECEBER SET LT_ENTRADA = 'N' WHERE LT_ENTRADA IS NULL",
+             "UPDATE LANCAMENTO_A_RECEBER SET LT_REAJUSTE_IGPM = 'N' WHERE LT_REAJUSTE_IGPM IS NULL"});
+    }
+
+    // Keys of payable settlements; a settlement goes with its payable and its cash movement.
+    run({"ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_CAIXAM "
+         "FOREIGN KEY (ID_CAIXA_MOVIMENTO, ID_EMPRESA) REFERENCES CAIXA_MOVIMENTO (ID, ID_EMPRESA) "
+         "ON DELETE CASCADE ON UPDATE CASCADE",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_CHINT "
+         "FOREIGN KEY (ID_CHEQUE_INTERNO) REFERENCES CHEQUE_INTERNO (ID)",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_EMP "
+         "FOREIGN KEY (ID_EMPRESA) REFERENCES EMPRESA (ID)",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_LANCAM "
+         "FOREIGN KEY (ID_LANCAMENTO_A_PAGAR, ID_EMPRESA) "
+         "REFERENCES LANCAMENTO_A_PAGAR (ID, ID_EMPRESA) ON DELETE CASCADE ON UPDATE CASCADE USING INDEX FK_LANCAMENTO_A_PAGAR_PG_1",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_PLCONT "
+         "FOREIGN KEY (ID_PLANO_CONTA) REFERENCES PLANO_CONTA (ID)",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_TIPPAG "
+         "FOREIGN KEY (ID_TIPO_PAGAMENTO) REFERENCES TIPOPAGAMENTO (ID) ON UPDATE CASCADE",
+         "ALTER TABLE LANCAMENTO_A_PAGAR_PG ADD CONSTRAINT FK_LANCAMENTO_A_PAGAR_PG_USUARI "
+         "FOREIGN KEY (ID_USUARIO) REFERENCES USUARIO (PKIDUSUARIO)",
+
+         // The refinancing contract's key includes the company; rebuilt on every run.
+         "ALTER TABLE LANCTO_A_REC_CONTRREFI DROP CONSTRAINT PK_LANCTO_A_REC_CONTRREFI",
+         "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD CONSTRAINT PK_LANCTO_A_REC_CONTRREFI PRIMARY KEY "
+         "(ID, ID_EMPRESA)",
+         "ALTER TABLE LANCTO_A_REC_CONTRREFI ADD REFINANCIAR_TUDO CHAR(1)",
+         "CREATE INDEX IDX_LANCTO_A_REC_CONTRREFI ON LANCTO_A_REC_CONTRREFI (REFINANCIAR_TUDO)",
+         "UPDATE LANCTO_A_REC_CONTRREFI SET REFINANCIAR_TUDO = 'N' WHERE REFINANCIAR_TUDO IS NULL"});
 }

@@ -190,6 +190,33 @@ TEST_F(BaseSchemaTest, ColumnsHaveTheDatasetsTypesSizesAndRequiredFlags)
         {"PLANO_CONTA", "ID_EMPRESA", ""},
         {"CLIENTEFILHOS", "ID_EMPRESA", ""},
         {"LOG", "SISTEMA", ""},
+        // CRM registries, land lots, events and buffet.
+        {"CRM_CANAL_CONTATO", "DESCRICAO", "VARCHAR(40)"},
+        {"CRM_SITUACAO_CONTATO", "DESCRICAO", "VARCHAR(60)"},
+        {"CRM_GRAU_PARENTESCO", "DESCRICAO", "VARCHAR(20)"},
+        {"CRM_REDE_SOCIAL", "REDE_SOCIAL", "VARCHAR(60)"},
+        {"CRM_OPORTUNIDADE", "ID", "INTEGER NOT NULL"},
+        {"LT_LOTE", "QUADRA", "VARCHAR(8)"},
+        {"LT_LOTE", "ID_CARTORIO_RI", "INTEGER NOT NULL"},
+        {"LT_LOTE", "VALOR_FINANCIADO", "DECIMAL(15,2)"},
+        {"LT_EMPREENDIMENTO", "ID_MUNICIPIO_ADM", "INTEGER NOT NULL"},
+        {"LT_EMPREENDIMENTO", "FOTO", "BLOB SUB_TYPE 0"},
+        {"LT_SOCIO", "DTNASCIMENTO", "DATE NOT NULL"},
+        {"LT_CONVERSAO_COEFICIENTE", "COEFICIENTE", "DOUBLE PRECISION"},
+        {"TRANSF_LOTE_CLIENTE", "ID_CLIENTE_NOVO", "INTEGER NOT NULL"},
+        {"TRANSF_LOTE_CLIENTE", "VALOR_TRANSFERIDO", "DECIMAL(15,2)"},
+        {"TRANSF_LOTE_CLIENTE", "DATA_ALT", "TIMESTAMP"},
+        {"EVENTOS_AGENDAMENTO", "HORARIO_INICIO", "TIME NOT NULL"},
+        {"EVENTOS_VENDAS", "ID_CFOP", "VARCHAR(8) NOT NULL"},
+        {"EVENTOS_VENDAS", "PESOBRUTO", "DECIMAL(15,3)"},
+        {"EVENTOS_VENDAS_ITEM", "VALOR_ICMS_ST", "DECIMAL(15,6)"},
+        {"BUFFET_INF_PEDIDO", "TAXADESCONTO", "DECIMAL(12,5)"},
+        {"BUFFET_INF_PEDIDO", "PACOTE_PRECO_FIXO", "CHAR(1) NOT NULL"},
+        {"BUFFET_INF_PACOTES_PRECOS", "PAGANTES", "INTEGER NOT NULL"},
+        {"LT_LOTE", "TAXA_FINANCIAMENTO", ""},
+        {"LT_LOTE", "OBS_PAGTO_ENTRADA", ""},
+        {"LT_EMPREENDIMENTO", "TAXA_FINANCIAMENTO", ""},
+        {"LT_CONVERSAO_COEFICIENTE", "ID_EMPRESA", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(column(c.table, c.column), QString::fromLatin1(c.declared))
@@ -225,20 +252,34 @@ TEST_F(BaseSchemaTest, PrimaryKeysAndGenerators)
         {"PRODUTO", ""},
         {"CLIENTEFILHOS", ""},
         {"SEQUENCIAL_NFE", ""},
+        // The lot's receivables refer to a lot by all three columns.
+        {"LT_LOTE", "ID,ID_EMPRESA,ID_EMPREENDIMENTO"},
+        {"LT_EMPREENDIMENTO_SOCIO", "ID_EMPRESA,ID_SOCIO,ID_EMPREENDIMENTO"},
+        {"CRM_CANAL_CONTATO", "ID"},
+        {"TRANSF_LOTE_CLIENTE", "ID"},
+        {"EVENTOS_VENDAS_ITEM", "ID,ID_EVENTOS_VENDAS,ID_EMPRESA"},
+        {"EVENTOS_VENDAS_PAGAMENTO", "ID,ID_EVENTOS_VENDAS,ID_EMPRESA"},
+        {"BUFFET_INF_PACOTES_ITENS", "ID,ID_EMPRESA,ID_BUFFET_INF_PACOTES"},
     };
     for (const auto &k : keys)
         EXPECT_EQ(primaryKey(k.table), QString::fromLatin1(k.key)) << k.table;
 
     for (const char *g : {"GEN_PRODUTOSETOR_ID", "GEN_BALANCO_ID", "GEN_CUPOMFISCAL_ID",
                           "GEN_CONFIGURACOES_GERAIS_ID", "GEN_LANCAMENTO_A_RECEBER_ANT_ID",
-                          "GEN_PRODUTO_ID", "GEN_CUPOMITEM_ID", "GEN_NOTAFISCAL_ITEM_ID"})
+                          "GEN_PRODUTO_ID", "GEN_CUPOMITEM_ID", "GEN_NOTAFISCAL_ITEM_ID",
+                          "GEN_CRM_CANAL_CONTATO_ID", "GEN_CRM_VINCULO_CONTATO_ID",
+                          "GEN_LT_CONVERSAO_COEFICIENTE_ID", "GEN_TRANSF_LOTE_CLIENTE_ID",
+                          "GEN_EVENTOS_VENDAS_ID", "GEN_EVENTOS_VENDAS_PAGAMENTO_ID",
+                          "GEN_BUFFET_INF_PAC_PRECOS_ID"})
         EXPECT_TRUE(hasGenerator(g)) << g;
     for (const char *g : {"GEN_CFOP_ID", "GEN_PRODUTOESTOQUE_ID", "GEN_PERFIL_PERMISSAO_ID",
-                          "GEN_PRODUTOSUBSETOR_ID", "GEN_BALANCOITEM_ID"})
+                          "GEN_PRODUTOSUBSETOR_ID", "GEN_BALANCOITEM_ID",
+                          "GEN_LT_EMPREENDIMENTO_SOCIO_ID"})
         EXPECT_FALSE(hasGenerator(g)) << g;
     // Tables that the upgrade creates are left to it.
     for (const char *t : {"VERSAO", "UF", "PROMOCAO", "USUARIO_EMPRESAS", "NFE_CONFIGURACAO",
-                          "LANCAMENTO_A_RECEBER_ANTECIPADO", "ARQUIVOSNFE"})
+                          "LANCAMENTO_A_RECEBER_ANTECIPADO", "ARQUIVOSNFE",
+                          "LT_LOTE_LANCAMENTO_A_RECEBER", "CLIENTE_ACOMPANHAR"})
         EXPECT_FALSE(hasTable(t)) << t;
 }
 
@@ -247,6 +288,7 @@ TEST_F(BaseSchemaTest, ARowWrittenWithoutItsKeyTakesTheNextGeneratorValue)
     const struct
     {
         const char *table, *key, *insert;
+        const char *generator = nullptr; // GEN_<table>_ID when null
     } cases[] = {
         {"LOG", "ID",
          "insert into LOG (ID_USUARIO, ACAO, TABELA, DATAHORA, ID_EMPRESA) "
@@ -278,12 +320,24 @@ TEST_F(BaseSchemaTest, ARowWrittenWithoutItsKeyTakesTheNextGeneratorValue)
          "ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO, VALOR_JUROS, VALOR_TITULO) "
          "values (5, 1, 123, 1.5, 100)"},
         {"PRODUTOSETOR", "IDSETOR", "insert into PRODUTOSETOR (DESCRICAO) values ('BEBIDAS')"},
+        {"CRM_CANAL_CONTATO", "ID",
+         "insert into CRM_CANAL_CONTATO (DESCRICAO) values ('TELEFONE')"},
+        {"LT_CONVERSAO_COEFICIENTE", "ID",
+         "insert into LT_CONVERSAO_COEFICIENTE (QTD_MESES, COEFICIENTE) values (12, 0.088849)"},
+        // A price of a buffet package draws from the generator named after its dataset.
+        {"BUFFET_INF_PACOTES_PRECOS", "ID",
+         "insert into BUFFET_INF_PACOTES_PRECOS (ID_EMPRESA, ID_BUFFET_INF_PACOTES, PAGANTES) "
+         "values (1, 1, 50)",
+         "GEN_BUFFET_INF_PAC_PRECOS_ID"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
         ASSERT_NO_THROW(m_db->execute(c.insert));
-        const QString gen = QStringLiteral("select GEN_ID(GEN_%1_ID, 0) from RDB$DATABASE");
-        EXPECT_EQ(value(gen.arg(c.table)).toInt(), 1);
+        const QString generator = c.generator ? QString::fromLatin1(c.generator)
+                                              : QStringLiteral("GEN_%1_ID").arg(c.table);
+        EXPECT_EQ(value(QStringLiteral("select GEN_ID(%1, 0) from RDB$DATABASE").arg(generator))
+                      .toInt(),
+                  1);
         EXPECT_EQ(value(QStringLiteral("select %1 from %2").arg(c.key, c.table)).toInt(), 1);
     }
     // A key the statement gives is kept and leaves the generator alone.

@@ -26,7 +26,7 @@ QString rowsOf(SqlConnection &db)
         tables << t.value(0).toString();
     QString out;
     for (const QString &table : tables) {
-        QSqlQuery q = db.query(QStringLiteral("select * from %1 order by 1, 2").arg(table));
+        QSqlQuery q = db.query(QStringLiteral("select * from %1").arg(table));
         QStringList rows;
         while (q.next()) {
             QStringList cells;
@@ -73,6 +73,8 @@ TEST_F(UpgradeTest, ASecondRunChangesNeitherStructureNorRows)
     ASSERT_GE(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts().first().contains("Última alteração"));
     EXPECT_EQ(messages->count("Última alteração"), 1);
+    // The closing re-synchronisation finds the CRM registries it reads.
+    EXPECT_EQ(messages->count("Erro SQL"), 0) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(rowsOf(db()), rowsBefore);
     db().releaseThreadConnection();
     EXPECT_EQ(metadataOf(m_databasePath), metadataBefore);
@@ -150,6 +152,37 @@ TEST_F(UpgradeTest, GeneratorsFollowTheLargestStoredKey)
     EXPECT_EQ(DMServer->GenID("PRODUTO_MARCA"), 121);
 }
 
+TEST_F(UpgradeTest, EveryGeneratorOfTheListFindsItsTable)
+{
+    const struct
+    {
+        const char *insert;
+        const char *generatorTable; // GenID's argument: GEN_<it>_ID
+        int next;
+    } cases[] = {
+        {"insert into CRM_FORMACAO (ID, DESCRICAO) values (7, 'DIREITO')", "CRM_FORMACAO", 8},
+        {"insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, ID_VENDEDOR, "
+         "ID_CARTORIO_RI, QUADRA, LOTE_NUM, STATUS) values (15, 1, 3, 0, 0, 0, 'A', 2, 'D')",
+         "LT_LOTE", 16},
+        {"insert into TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO) "
+         "values (4, 1, 1, 2)",
+         "TRANSF_LOTE_CLIENTE", 5},
+        {"insert into EVENTOS_VENDAS_PAGAMENTO (ID, ID_EVENTOS_VENDAS, ID_EMPRESA, "
+         "ID_TIPOPAGAMENTO, VALOR) values (30, 2, 1, 1, 10)",
+         "EVENTOS_VENDAS_PAGAMENTO", 31},
+        {"insert into BUFFET_INF_PACOTES_PRECOS (ID, ID_EMPRESA, ID_BUFFET_INF_PACOTES, "
+         "PAGANTES) values (9, 1, 1, 50)",
+         "BUFFET_INF_PAC_PRECOS", 10},
+    };
+    for (const auto &c : cases)
+        db().execute(c.insert);
+    messages->clear();
+    AjustarGenerators();
+    EXPECT_EQ(messages->count("Erro SQL"), 0) << messages->texts().join('\n').toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(DMServer->GenID(c.generatorTable), c.next) << c.generatorTable;
+}
+
 TEST_F(UpgradeTest, TheLocalVersionKeyIsWrittenOnlyWhenEmpty)
 {
     const QString ini = ProgramFolder::path() + "ConfigCaminhos.ini";
@@ -168,5 +201,9 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     const DatabaseCreator::Report report = DatabaseCreator::create(file);
     EXPECT_TRUE(report.failedBaseStatements.isEmpty()) << report.failedBaseStatements.join('\n').toStdString();
     EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 3);
+    // Every run reaches its closing statements: the replay of lot transfers finds its table and
+    // the re-synchronised CRM generators find theirs.
+    EXPECT_EQ(report.messages.filter("Erro SQL").size(), 0)
+        << report.messages.join('\n').toStdString();
     EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
 }

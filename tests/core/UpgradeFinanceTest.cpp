@@ -1,0 +1,464 @@
+#include "support/Printers.h"
+#include "support/TestDatabase.h"
+
+#include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeSteps.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+} // namespace
+
+// The finance, receivables, land-lot and real-estate statements of the upgrade, on a database
+// that has been through it already (as every installation's has).
+class UpgradeFinanceTest : public DatabaseTest
+{
+protected:
+    void upgrade()
+    {
+        messages->clear();
+        ExecutarReestruturacao();
+    }
+
+    // Inserts a row with the given values; every other NOT NULL column without a default gets
+    // a neutral value of its type, so a test names only what it is about. A column given an
+    // empty value is left out of the insert (NULL, or what a trigger puts there).
+    void insertRow(const QString &table, const QVariantMap &values)
+    {
+        QStringList columns;
+        QVariantList params;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (!it.value().isValid())
+                continue;
+            columns << it.key();
+            params << it.value();
+        }
+        QSqlQuery required = db().query(
+            "select trim(rf.rdb$field_name), f.rdb$field_type, f.rdb$field_length "
+            "from rdb$relation_fields rf join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+            "where rf.rdb$relation_name = :pa0 and coalesce(rf.rdb$null_flag, f.rdb$null_flag) = 1 "
+            "and rf.rdb$default_source is null and f.rdb$default_source is null",
+            {table});
+        while (required.next()) {
+            const QString column = required.value(0).toString();
+            if (values.contains(column))
+                continue;
+            columns << column;
+            // A required reference points to a real row.
+            if (const QVariant parent = firstReferencedKey(table, column); !parent.isNull()) {
+                params << parent;
+                continue;
+            }
+            switch (required.value(1).toInt()) {
+            case 12: // date
+            case 35: // timestamp
+                params << QVariant(kToday);
+                break;
+            case 14: // char
+            case 37: // varchar
+                params << QVariant(required.value(2).toInt() == 1 ? QStringLiteral("N")
+                                                                  : QStringLiteral("0"));
+                break;
+            default:
+                params << QVariant(0);
+            }
+        }
+        QStringList marks;
+        for (int i = 0; i < params.size(); ++i)
+            marks << QStringLiteral(":pa%1").arg(i);
+        db().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                         .arg(table, columns.join(", "), marks.join(", ")),
+                     params);
+    }
+
+    // Business rows of the fixtures.
+    void aReceivable(int id, const QDate &issued, const QVariant &readjustment = {})
+    {
+        insertRow("LANCAMENTO_A_RECEBER", {{"ID", id}, {"ID_EMPRESA", 1}, {"DT_EMISSAO", issued},
+                                           {"DT_VENCIMENTO", issued.addDays(30)}, {"VALOR", 100.0},
+                                           {"INDICE_REAJUSTE", readjustment}});
+    }
+    void aLot(int id, int development, int customer)
+    {
+        insertRow("LT_LOTE", {{"ID", id}, {"ID_EMPRESA", 1}, {"ID_EMPREENDIMENTO", development},
+                              {"ID_CLIENTE", customer}, {"STATUS", "V"},
+                              {"DATA_VALOR_ENTRADA", QDate(2015, 3, 10)}});
+    }
+    void aMunicipality(int id)
+    {
+        if (count("MUNICIPIO", QStringLiteral("ID = %1").arg(id)) == 0)
+            insertRow("MUNICIPIO", {{"ID", id}, {"NOME", "MUNICIPIO"}});
+    }
+    void aRentalContract(int id)
+    {
+        aMunicipality(1);
+        if (count("VENDEDOR", "ID = 1") == 0)
+            insertRow("VENDEDOR", {{"ID", 1}, {"ID_EMPRESA", 1}, {"NOME", "VENDEDOR"}});
+        insertRow("IM_IMOVEL", {{"ID", id}, {"ID_TIPOTRANSACAO", 2}, {"ID_TIPOIMOVEL", 3},
+                                {"ID_MUNICIPIO", 1}});
+        insertRow("IM_ALUGUEL", {{"ID", id}, {"ID_EMPRESA", 1}, {"ID_IMOVEL", id}, {"ID_VENDEDOR", 1},
+                                 {"ID_TIPO_DOCUMENTO", 1}, {"VL_ALUGUEL", 900.0}});
+    }
+    qint64 generator(const QString &name)
+    {
+        return scalar(QStringLiteral("select gen_id(%1, 0) from rdb$database").arg(name)).toLongLong();
+    }
+    // The key a row inserted without one receives.
+    qint64 nextKeyOf(const QString &table, const QVariantMap &values)
+    {
+        QVariantMap withoutKey = values;
+        withoutKey.insert("ID", QVariant());
+        insertRow(table, withoutKey);
+        return scalar(QStringLiteral("select max(ID) from %1").arg(table)).toLongLong();
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+// IGP-M
+
+TEST_F(UpgradeFinanceTest, IgpmHoldsThePublishedMonthsWithTheirCompoundedIndexes)
+{
+    EXPECT_EQ(count("IGPM"), 146);
+    EXPECT_EQ(count("IGPM", "ANO * 12 + MES between 2004 * 12 + 1 and 2016 * 12 + 2"), 146);
+    EXPECT_EQ(count("IGPM", "INDICE_MES < 0"), 27);
+
+    struct Row { int mes, ano; double mesIdx, anoIdx, dozeIdx; };
+    const Row rows[] = {
+        {1, 2004, 0.88, 0.88, 7.1512},
+        {5, 2005, -0.22, 2.195, 9.0752},
+        {12, 2015, 0.49, 10.5443, 10.5443},
+        {2, 2016, 1.29, 2.4447, 12.09},
+    };
+    for (const Row &r : rows) {
+        QSqlQuery q = db().query("select INDICE_MES, INDICE_ANO, INDICE_DOZEMESES from IGPM "
+                                 "where MES = :pa0 and ANO = :pa1", {r.mes, r.ano});
+        ASSERT_TRUE(q.next()) << r.mes << "/" << r.ano;
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), r.mesIdx) << r.mes << "/" << r.ano;
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), r.anoIdx) << r.mes << "/" << r.ano;
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), r.dozeIdx) << r.mes << "/" << r.ano;
+    }
+    // In December the year and the last twelve months are the same months.
+    EXPECT_EQ(count("IGPM", "MES = 12 and INDICE_ANO <> INDICE_DOZEMESES"), 0);
+    // January starts the year again.
+    EXPECT_EQ(count("IGPM", "MES = 1 and INDICE_ANO <> INDICE_MES"), 0);
+    // The months were entered in their order.
+    EXPECT_EQ(count("IGPM a", "exists (select 1 from IGPM b where b.ANO * 12 + b.MES > "
+                              "a.ANO * 12 + a.MES and b.ID < a.ID)"),
+              0);
+}
+
+TEST_F(UpgradeFinanceTest, IgpmMonthsEnteredOrCorrectedLaterAreKept)
+{
+    db().execute("update IGPM set INDICE_MES = 9.99, DATA_ALT = '2000-01-01' "
+                 "where MES = 5 and ANO = 2010");
+    // The change date follows every update, whatever the caller wrote.
+    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from IGPM where MES = 5 and ANO = 2010").toDate(),
+              kToday);
+    db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (3, 2016, 0.51, 2.9671, 11.56)");
+    db().execute("delete from IGPM where MES = 7 and ANO = 2005");
+
+    upgrade();
+
+    EXPECT_DOUBLE_EQ(scalar("select INDICE_MES from IGPM where MES = 5 and ANO = 2010").toDouble(),
+                     9.99);
+    EXPECT_DOUBLE_EQ(
+        scalar("select INDICE_DOZEMESES from IGPM where MES = 3 and ANO = 2016").toDouble(), 11.56);
+    // A month missing from the published range comes back.
+    EXPECT_EQ(count("IGPM", "MES = 7 and ANO = 2005"), 1);
+    EXPECT_EQ(count("IGPM"), 147);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generators of the lists the upgrade seeds
+
+TEST_F(UpgradeFinanceTest, CollectionKindsGiveNewKeysAfterEveryStoredKind)
+{
+    EXPECT_EQ(scalar("select cast(list(ID || '=' || DESCRICAO, ';') as varchar(200)) from "
+                     "(select * from TIPO_COBRANCA order by ID)").toString(),
+              "1=Cobrança Interna;2=Empresa Especializada;3=Advogado");
+    EXPECT_EQ(nextKeyOf("TIPO_COBRANCA", {{"DESCRICAO", "Cartório"}}), 4);
+
+    // Kinds stored with keys of their own (an import, another workstation's generator).
+    db().execute("insert into TIPO_COBRANCA (ID, DESCRICAO) values (9, 'Protesto')");
+    upgrade();
+    EXPECT_EQ(nextKeyOf("TIPO_COBRANCA", {{"DESCRICAO", "Agência"}}), 10);
+
+    // A generator ahead of the stored keys is never pulled back onto keys it handed out.
+    db().execute("alter sequence GEN_TIPO_COBRANCA_ID restart with 40");
+    upgrade();
+    EXPECT_EQ(generator("GEN_TIPO_COBRANCA_ID"), 40);
+}
+
+TEST_F(UpgradeFinanceTest, FixedListsOfTheRealEstateModuleLeaveTheirGeneratorsPastTheirRows)
+{
+    struct List { const char *table; int rows; QVariantMap extra; };
+    const List lists[] = {
+        {"IM_TIPOTRANSACAO", 2, {}},
+        {"IM_TIPOIMOVEL", 4, {}},
+        {"IM_CARACTERISTICAS", 3, {{"ID_TIPOIMOVEL", 3}}},
+        {"IM_COMODOS", 6, {}},
+        {"IM_COMODOS_ITENS", 12, {}},
+        {"IM_ADICIONAIS", 1, {}},
+    };
+    // A second run leaves every generator where it stands.
+    QList<qint64> before;
+    for (const List &l : lists)
+        before << generator(QStringLiteral("GEN_%1_ID").arg(l.table));
+    upgrade();
+    for (int i = 0; i < int(std::size(lists)); ++i) {
+        const QString table = QString::fromLatin1(lists[i].table);
+        EXPECT_EQ(generator(QStringLiteral("GEN_%1_ID").arg(table)), before[i]) << table.toStdString();
+        EXPECT_EQ(count(table), lists[i].rows) << table.toStdString();
+        QVariantMap values = lists[i].extra;
+        values.insert("DESCRICAO", "Nova");
+        EXPECT_EQ(nextKeyOf(table, values), lists[i].rows + 1) << table.toStdString();
+    }
+}
+
+TEST_F(UpgradeFinanceTest, FixedRowsKeepTheirTextsAndTheUsersChanges)
+{
+    struct Text { const char *table; int id; const char *text; };
+    const Text texts[] = {
+        {"IM_TIPOTRANSACAO", 2, "Locação"},   {"IM_TIPOIMOVEL", 3, "Residencial"},
+        {"IM_CARACTERISTICAS", 1, "Portão Eletrônico"}, {"IM_CARACTERISTICAS", 2, "Edícula"},
+        {"IM_COMODOS_ITENS", 4, "Fechaduras/Chaves"}, {"IM_COMODOS_ITENS", 10, "Lâmpadas"},
+        {"IM_COMODOS_ITENS", 11, "Rodapé"},   {"IM_ADICIONAIS", 1, "IPTU"},
+    };
+    for (const Text &t : texts) {
+        EXPECT_EQ(scalar(QStringLiteral("select DESCRICAO from %1 where ID = %2")
+                             .arg(t.table)
+                             .arg(t.id))
+                      .toString(),
+                  QString::fromUtf8(t.text))
+            << t.table << " " << t.id;
+    }
+    db().execute("update IM_COMODOS set DESCRICAO = 'Garagem coberta' where ID = 6");
+    // The default inspector lives in municipality 1.
+    aMunicipality(1);
+    upgrade();
+    EXPECT_EQ(scalar("select DESCRICAO from IM_COMODOS where ID = 6").toString(), "Garagem coberta");
+    EXPECT_EQ(scalar("select NOME from IM_VISTORIADOR where ID = 0 and ID_EMPRESA = 1").toString(),
+              "Vistoriador Padrão");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registries with a registration date
+
+TEST_F(UpgradeFinanceTest, AnEditMovesTheChangeDateAndKeepsTheRegistrationDate)
+{
+    aMunicipality(1);
+    insertRow("EMPRESA_COBRANCA", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"ID_TIPO_COBRANCA", 3},
+                                   {"NOME", "Dr. Silva"}});
+    insertRow("IM_VISTORIADOR", {{"ID", QVariant()}, {"ID_EMPRESA", 1}, {"NOME", "Souza"},
+                                 {"ID_MUNICIPIO", 1}});
+    for (const char *table : {"EMPRESA_COBRANCA", "IM_VISTORIADOR"}) {
+        SCOPED_TRACE(table);
+        const QString where = QStringLiteral("from %1 where ID = (select max(ID) from %1)").arg(table);
+        EXPECT_EQ(scalar("select DTCADASTRO " + where).toDate(), kToday);
+        // A registration made on an earlier day.
+        db().execute(QStringLiteral("update %1 set DTCADASTRO = '2020-01-15', DATA_ALT = '2020-01-15' "
+                                    "where ID = (select max(ID) from %1)").arg(table));
+        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), kToday);
+        db().execute(QStringLiteral("update %1 set NOME = 'Outro' where ID = (select max(ID) from %1)")
+                         .arg(table));
+        EXPECT_EQ(scalar("select DTCADASTRO " + where).toDate(), QDate(2020, 1, 15));
+        EXPECT_EQ(scalar("select DATA_ALT " + where).toDate(), kToday);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data fixes
+
+TEST_F(UpgradeFinanceTest, ChequeFlagsReadNoUnlessSet)
+{
+    insertRow("CHEQUE_EXTERNO", {{"ID", 7}, {"ID_EMPRESA", 1}, {"CH_DEVOLVIDO", "S"},
+                                 {"CH_DEPOSITADO", QVariant()}, {"CH_ANTECIPADO", QVariant()},
+                                 {"CH_REPASSADO", QVariant()}});
+    closingChequeFlags();
+    EXPECT_EQ(scalar("select CH_DEPOSITADO || CH_ANTECIPADO || CH_REPASSADO || CH_DEVOLVIDO "
+                     "from CHEQUE_EXTERNO where ID = 7").toString(),
+              "NNNS");
+}
+
+TEST_F(UpgradeFinanceTest, AnAccountWithoutSignTakesTheSignItsNumberHasElsewhere)
+{
+    struct Account { int id; const char *conta; QVariant sinal; };
+    struct Case { const char *name; std::vector<Account> accounts; QStringList signsAfter; };
+    const Case cases[] = {
+        {"copied chart", {{1, "1.01", "+"}, {2, "1.01", {}}, {3, "2.01", "-"}, {4, "2.01", {}}},
+         {"+", "+", "-", "-"}},
+        {"no sign anywhere", {{1, "1.01", {}}, {2, "2.01", "-"}}, {"", "-"}},
+        // Two signs for one number: the fix does nothing at all.
+        {"conflicting signs", {{1, "1.01", "+"}, {2, "1.01", "-"}, {3, "1.01", {}}, {4, "2.01", "-"},
+                               {5, "2.01", {}}},
+         {"+", "-", "", "-", ""}},
+    };
+    insertRow("EMPRESA", {{"ID", 2}, {"NOMEFANTASIA", "FILIAL"}, {"RAZAOSOCIAL", "FILIAL"}});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("delete from PLANO_CONTA");
+        for (const Account &a : c.accounts) {
+            insertRow("PLANO_CONTA", {{"ID", a.id}, {"ID_EMPRESA", a.id % 2 ? 1 : 2},
+                                      {"CONTA", a.conta}, {"DESCRICAO", "CONTA"}, {"SINAL", a.sinal}});
+        }
+        ReestruturarPlanoConta();
+        QStringList signs;
+        QSqlQuery q = db().query("select trim(SINAL) from PLANO_CONTA order by ID");
+        while (q.next())
+            signs << q.value(0).toString();
+        EXPECT_EQ(signs, c.signsAfter);
+    }
+}
+
+TEST_F(UpgradeFinanceTest, ACompanyColumnAddedToATableWithRowsGivesThemCompanyOne)
+{
+    struct Case { const char *table; const char *foreignKey; void (*step)(); QVariantMap row; };
+    const Case cases[] = {
+        {"PLANO_CONTA", "FK_PLANO_CONTA_EMPRESA", closingChartOfAccountsCompany,
+         {{"ID", 5}, {"CONTA", "1.01"}, {"DESCRICAO", "CAIXA"}}},
+        {"LT_CONVERSAO_COEFICIENTE", "FK_LT_CONVERSAO_COEF_EMPRESA", ReestruturarLoteamento,
+         {{"ID", 5}, {"QTD_MESES", 12}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString table = QString::fromLatin1(c.table);
+        // A database of a version before the column.
+        db().execute(QStringLiteral("alter table %1 drop constraint %2").arg(table, c.foreignKey));
+        db().execute(QStringLiteral("alter table %1 drop ID_EMPRESA").arg(table));
+        insertRow(table, c.row);
+        c.step();
+        EXPECT_EQ(scalar(QStringLiteral("select ID_EMPRESA from %1 where ID = 5").arg(table)).toInt(),
+                  1);
+        EXPECT_EQ(count("rdb$relation_fields", QStringLiteral("rdb$relation_name = '%1' and "
+                                                              "rdb$field_name = 'ID_EMPRESA' and "
+                                                              "rdb$null_flag = 1").arg(table)),
+                  1);
+        EXPECT_EQ(count("rdb$relation_constraints",
+                        QStringLiteral("rdb$constraint_name = '%1'").arg(c.foreignKey)),
+                  1);
+    }
+}
+
+TEST_F(UpgradeFinanceTest, AFeeAmountWrittenWithoutItsRateIsKept)
+{
+    // Amounts written while the fee columns had no default.
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 1}, {"ID_EMPRESA", 1}, {"VALOR", 50.0},
+                                          {"VALOR_HONORARIOS", 12.5}});
+    insertRow("LANCAMENTO_A_RECEBER_PG", {{"ID", 2}, {"ID_EMPRESA", 1}, {"VALOR", 50.0}});
+    ReestruturarCobranca();
+    EXPECT_DOUBLE_EQ(
+        scalar("select VALOR_HONORARIOS from LANCAMENTO_A_RECEBER_PG where ID = 1").toDouble(), 12.5);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "TAXA_HONORARIOS = 0"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 2 and VALOR_HONORARIOS = 0"), 1);
+}
+
+TEST_F(UpgradeFinanceTest, AReceivablesReadjustmentMonthIsWrittenAsTheReadjustmentWritesIt)
+{
+    aReceivable(1, QDate(2015, 12, 25));
+    aReceivable(2, QDate(2016, 3, 5), 1.05);
+    aReceivable(3, QDate(2016, 3, 5), 0);
+    aReceivable(4, QDate(2016, 3, 5));
+    db().execute("update LANCAMENTO_A_RECEBER set MES_ANO_REAJUSTE = null where ID < 4");
+    db().execute("update LANCAMENTO_A_RECEBER set MES_ANO_REAJUSTE = '07/2017' where ID = 4");
+    ReestruturarContasReceber();
+    QStringList months;
+    QSqlQuery q = db().query("select trim(coalesce(MES_ANO_REAJUSTE, '-')) from LANCAMENTO_A_RECEBER "
+                             "where ID between 1 and 4 order by ID");
+    while (q.next())
+        months << q.value(0).toString();
+    EXPECT_EQ(months, QStringList({"12/2015", "03/2016", "-", "07/2017"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys between the tables
+
+TEST_F(UpgradeFinanceTest, RemovingAReceivableOrAPayableTakesItsDependentRowsAlong)
+{
+    aReceivable(1, QDate(2016, 1, 10));
+    insertRow("LANCAMENTO_A_RECEBER_ANTECIPADO", {{"ID_LANCAMENTO_A_RECEBER", 1}, {"ID_EMPRESA", 1},
+                                                  {"ID_USUARIO", 0}, {"ID_BANCO_CONTA", 0}});
+    aLot(3, 2, 10);
+    insertRow("LT_LOTE_LANCAMENTO_A_RECEBER", {{"ID_EMPRESA", 1}, {"ID_LOTE", 3},
+                                               {"ID_EMPREENDIMENTO", 2},
+                                               {"ID_LANCAMENTO_A_RECEBER", 1}});
+    db().execute("delete from LANCAMENTO_A_RECEBER where ID = 1");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_ANTECIPADO"), 0);
+    EXPECT_EQ(count("LT_LOTE_LANCAMENTO_A_RECEBER"), 0);
+    EXPECT_EQ(count("LT_LOTE", "ID = 3"), 1);
+
+    insertRow("TIPOPAGAMENTO", {{"ID", 8}, {"DESCRICAO", "DINHEIRO"}});
+    insertRow("LANCAMENTO_A_PAGAR", {{"ID", 1}, {"ID_EMPRESA", 1}, {"VALOR", 80.0}});
+    insertRow("LANCAMENTO_A_PAGAR_PG", {{"ID", 1}, {"ID_LANCAMENTO_A_PAGAR", 1}, {"ID_EMPRESA", 1},
+                                        {"ID_TIPO_PAGAMENTO", 8}, {"ID_USUARIO", 0},
+                                        {"ID_CAIXA_MOVIMENTO", 0}, {"VALOR", 80.0}});
+    db().execute("delete from LANCAMENTO_A_PAGAR where ID = 1");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 0);
+}
+
+TEST_F(UpgradeFinanceTest, AChargeWrittenBeforeChargesHadANumberReadsZeroInTheWiderKey)
+{
+    aRentalContract(5);
+    // A contract's charge table of a version before the number.
+    db().execute("alter table IM_ALUGUEL_ADICIONAIS drop constraint PK_IM_ALUGUEL_ADICIONAIS");
+    db().execute("alter table IM_ALUGUEL_ADICIONAIS drop ID");
+    db().execute("alter table IM_ALUGUEL_ADICIONAIS add constraint PK_IM_ALUGUEL_ADICIONAIS "
+                 "primary key (ID_ALUGUEL, ID_ADICIONAL)");
+    db().execute("insert into IM_ALUGUEL_ADICIONAIS (ID_ALUGUEL, ID_ADICIONAL, VALOR) "
+                 "values (5, 1, 90)");
+    ReestruturarImobiliaria();
+    EXPECT_EQ(scalar("select ID from IM_ALUGUEL_ADICIONAIS where ID_ALUGUEL = 5").toInt(), 0);
+    EXPECT_EQ(scalar("select cast(list(trim(s.rdb$field_name), ',') as varchar(200)) from "
+                     "(select seg.rdb$field_name from rdb$relation_constraints rc "
+                     "join rdb$index_segments seg "
+                     "on seg.rdb$index_name = rc.rdb$index_name "
+                     "where rc.rdb$constraint_name = 'PK_IM_ALUGUEL_ADICIONAIS' "
+                     "order by seg.rdb$field_position) s").toString(),
+              "ID,ID_ALUGUEL,ID_ADICIONAL");
+    EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'IM_ALUGUEL_ADICIONAIS' and "
+                                           "rdb$field_name = 'ID' and rdb$null_flag = 1"),
+              1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Land lots
+
+TEST_F(UpgradeFinanceTest, LotsOfATransfersNewCustomerAreMarkedTransferred)
+{
+    aLot(1, 1, 10);
+    aLot(2, 1, 11);
+    aLot(3, 1, 10);
+    db().execute("update LT_LOTE set DATA_PRIMEIRA_PARCELA = null, TAXA_FINANCIAMENTO = null");
+    auto transfer = [&](int id, int customer, const QVariant &lot) {
+        insertRow("TRANSF_LOTE_CLIENTE", {{"ID", id}, {"ID_EMPRESA", 1}, {"ID_CLIENTE_ANTIGO", 9},
+                                          {"ID_CLIENTE_NOVO", customer}, {"ID_EMPREENDIMENTO", 1},
+                                          {"ID_LOTE", lot}});
+    };
+    transfer(1, 10, 1);
+    transfer(2, 10, QVariant()); // a transfer without its lot
+    transfer(3, 11, 3);          // lot 3 is not the new customer's
+    transfer(4, 11, 2);
+
+    messages->clear();
+    ReestruturarLoteamento();
+
+    QStringList status;
+    QSqlQuery q = db().query("select trim(STATUS) from LT_LOTE order by ID");
+    while (q.next())
+        status << q.value(0).toString();
+    EXPECT_EQ(status, QStringList({"T", "T", "V"}));
+    // The broken transfer is shown and the replay goes on.
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->texts().first().startsWith(
+        "Erro SQL \"Script\":\n update LT_LOTE SET  STATUS = 'T'  Where ID_EMPRESA = 1 and "
+        "ID_CLIENTE = 10 and ID_EMPREENDIMENTO = 1 and ID = \nErro: "))
+        << messages->texts().first().toStdString();
+    // The column statements run after the replay.
+    EXPECT_EQ(count("LT_LOTE", "DATA_PRIMEIRA_PARCELA = DATA_VALOR_ENTRADA"), 3);
+    EXPECT_EQ(count("LT_LOTE", "TAXA_FINANCIAMENTO = 0.75"), 3);
+}
