@@ -1,49 +1,119 @@
 #include "data/DMClient.h"
 
 #include "core/Utilities.h"
+#include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMServer.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+
+#include <stdexcept>
 
 TDMClient *DMClient = nullptr;
 
 namespace {
 
-QString sqlError(const QString &title, const QString &message)
+// The schema upgrade reaches this module only through these two services.
+class DMClientUpgradeServices final : public UpgradeServices
 {
-    return QStringLiteral("Erro SQL \"%1\":\n%2").arg(title, message);
-}
+public:
+    explicit DMClientUpgradeServices(TDMClient &module) : m_module(module) {}
+
+    void aplicaDataUltimaEntradaEstoque(int idEmpresa, int idProduto, const QDate &data) override
+    {
+        m_module.Aplica_Data_Ultima_Entrada_Estoque(idEmpresa, idProduto, data);
+    }
+
+    QList<int> empresas() override
+    {
+        QList<int> out;
+        if (!m_module.SelecionaEmpresasProdutoEstoque())
+            return out;
+        ClientDataSet *ds = m_module.cdsAuxiliar__;
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->fieldByName(QStringLiteral("ID"))->asInteger();
+        return out;
+    }
+
+private:
+    TDMClient &m_module;
+};
+
+// Datasets whose keys the code that fills them sets (natural or composite keys, scratch
+// datasets): a new row gets no generated key.
+const char *const kHandKeyed[] = {
+    "cdsCFOP", "cdsProdutoSubSetor", "cdsPerfil_Permissao", "cdsCupomItem", "cdsCupomItemRel",
+    "cdsBalancoItem", "cdsBalancoItemRel", "cdsAuxiliar__", "cdsAuxCarne", "cdsNotaFiscalItem",
+    "cdsVendedorConsigItem", "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido",
+    "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsProdutoEstoque", "cdsCupomFiscalCCE",
+    "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
+    "cdsItemDePara",
+};
+
+// Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
+// search, report and lookup variants, the maker's tables, and tables keyed by their callers.
+// A new row in them would fail on the missing generator, so it gets no generated key either.
+const char *const kWithoutGenerator[] = {
+    "cdsEmpresaConsulta", "cdsClienteLookup", "cdsMunicipoLookup", "cdsFisco_IBPT",
+    "cdsFisco_IBPT_KORVA_Web", "cdsMunicipio_KORVA_Web", "cdsClientes_KORVA", "cdsConsCliente",
+    "cdsConsFornecedor", "cdsConsVendedor", "cdsConsProduto", "cdsExecSQL__",
+    "cdsProdutoSubSetorCons", "cdsProduto_SetorCad", "cdsProdForn", "cdsEstoque__",
+    "cdsConsProdutoRes", "cdsProdutoConsResumo", "cdsPedidoRel", "cdsPedidoItemRel",
+    "cdsCupomItem_GrupoRel", "cdsCupomItem_GrupoSel", "cdsCupomRel", "cdsCupomReplicado",
+    "cdsCupomItemReplicado", "cdsNotaFiscalRel", "cdsNotaFiscalRel_Resumido",
+    "cdsNotaFiscalItemRel", "cdsArquivosNFe", "cdsVendedorConsig_Item_Cupom",
+};
 
 } // namespace
 
 TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), parent)
 {
-    using namespace ProviderOption;
-    cdsAuxiliar__ = declare({"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar",
-                             AllowCommandText | UseQuoteChar});
-    cdsExecSQL__ = declare({"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL",
-                            AllowCommandText | UseQuoteChar});
-    cdsConfiguracoesGerais = declare(
-        {"cdsConfiguracoesGerais", "CONFIGURACOES_GERAIS", "dspConfiguracoesGerais",
-         "sdsConfiguracoesGerais",
-         FetchBlobsOnDemand | CascadeDeletes | CascadeUpdates | AllowCommandText | UseQuoteChar,
-         UpdateMode::WhereKeyOnly, "", "", ""});
-    cdsUnidadeMedida = declare({"cdsUnidadeMedida", "UNIDADEMEDIDA", "dspUnidadeMedida",
-                                "sdsUnidadeMedida", FetchBlobsOnDemand | AllowCommandText | UseQuoteChar,
-                                UpdateMode::WhereAll,
-                                "ID integer key; DESCRICAO string(20); UN_MED_ABREVIATURA string(3)"});
+    SqlConnection *main = DMServer->Conexao;
+    m_execDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Exec_2Camadas"), main);
+    m_genIdDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Exec_GenID"), main);
+    m_produtoKorvaDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sqlProdutoKorva"), main);
+    m_conDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Con_2Camadas"), main);
+    sds_Exec_2Camadas = m_execDataSet.get();
+    sds_Exec_GenID = m_genIdDataSet.get();
+    sqlProdutoKorva = m_produtoKorvaDataSet.get();
+    // The value-query dataset reads its columns from whatever text a method gives it.
+    auto valueProvider = std::make_unique<DataSetProvider>(
+        QStringLiteral("dsp_Con_2Camadas"),
+        m_conDataSet.get(),
+        ProviderOption::AllowCommandText);
+    m_valueQuery = std::make_unique<ClientDataSet>(QStringLiteral("sds_Con_2Camadas"));
+    m_valueQuery->setProvider(valueProvider.get());
+    m_providers.emplace(valueProvider->name(), std::move(valueProvider));
+    sds_Con_2Camadas = m_valueQuery.get();
+
+    declareAccessAndPeople();
+    declareProductsAndStock();
+    declareSalesAndInvoices();
+    bindMembers();
+    resolveLookups();
     DataModuleCreate();
+
+    m_upgradeServices = std::make_unique<DMClientUpgradeServices>(*this);
+    setUpgradeServices(m_upgradeServices.get());
 }
 
 TDMClient::~TDMClient()
 {
+    if (&upgradeServices() == m_upgradeServices.get())
+        setUpgradeServices(nullptr);
+    if (m_valueQuery)
+        m_valueQuery->close();
     if (DMClient == this)
         DMClient = nullptr;
 }
 
 void TDMClient::DataModuleCreate()
 {
-    wireHandlers({QStringLiteral("cdsAuxiliar__")});
+    QStringList noKey;
+    for (const char *name : kHandKeyed)
+        noKey << QString::fromLatin1(name);
+    for (const char *name : kWithoutGenerator)
+        noKey << QString::fromLatin1(name);
+    wireHandlers(noKey);
 }
 
 void TDMClient::wireHandlers(const QStringList &handKeyed)
@@ -54,9 +124,42 @@ void TDMClient::wireHandlers(const QStringList &handKeyed)
                                       ReconcileAction &a) { GetError(d, e, k, a); };
     }
     for (const QString &name : handKeyed) {
-        if (ClientDataSet *ds = dataSet(name))
-            ds->onNewRecord = nullptr;
+        ClientDataSet *ds = dataSet(name);
+        if (!ds)
+            throw std::logic_error("TDMClient: no dataset " + name.toStdString());
+        ds->onNewRecord = nullptr;
     }
+}
+
+QString TDMClient::sqlErrorText(const QString &title, const QString &message)
+{
+    return QStringLiteral("Erro SQL \"%1\":\n%2").arg(title, message);
+}
+
+void TDMClient::reportSqlError(const QString &title, const QString &message)
+{
+    Messages::bringApplicationToFront();
+    Messages::error(sqlErrorText(title, message));
+}
+
+int TDMClient::execStatement(const QString &sql, const QVariantList &params)
+{
+    return sds_Exec_2Camadas->connection()->execute(sql, params);
+}
+
+int TDMClient::execStatement(const QString &sql, const SqlParams &params)
+{
+    return sds_Exec_2Camadas->connection()->execute(sql, params);
+}
+
+void TDMClient::openValueQuery(const QString &sql, const QVariantList &params)
+{
+    sds_Con_2Camadas->close();
+    sds_Con_2Camadas->clearParams();
+    sds_Con_2Camadas->setCommandText(sql);
+    for (int i = 0; i < params.size(); ++i)
+        sds_Con_2Camadas->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    sds_Con_2Camadas->open();
 }
 
 SqlConnection *TDMClient::connection() const
@@ -83,7 +186,7 @@ bool TDMClient::ExecutaSQL_Exception(const QString &pTextoSQL)
         connection()->execute(pTextoSQL);
         return true;
     } catch (const DatabaseError &e) {
-        Messages::error(sqlError(QStringLiteral("Script"), e.message()));
+        reportSqlError(QStringLiteral("Script"), e.message());
         return false;
     }
 }
@@ -100,13 +203,13 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,
         if (!salvar || salvar->asString() != QLatin1String("S"))
             return false;
         connection()->execute(
-            QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,ID_EMPRESA)"
-                           "  Values(:pa0,:pa1,:pa2,:pa3,:pa4,:pa5,:pa6,:pa7) "),
+            QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,"
+                           "ID_EMPRESA)  Values(:pa0,:pa1,:pa2,:pa3,:pa4,:pa5,:pa6,:pa7) "),
             QVariantList{pID_Usuario, pAcao, pTabela.left(30), pDataHora, pCamposAlterados,
                          PegaIpLocal(), SerialVolumeDisco(QStringLiteral("C")), idEmpresa_DM});
         return true;
     } catch (const Error &e) {
-        Messages::error(sqlError(QStringLiteral("Script SQL Log"), e.message()));
+        reportSqlError(QStringLiteral("Script SQL Log"), e.message());
         return false;
     }
 }
@@ -122,7 +225,7 @@ int TDMClient::Obter_ID_GenId(const QString &sGenerator)
             QStringLiteral("select gen_id(%1,0)as xID from rdb$database").arg(sGenerator));
         return v.isValid() ? int(v.toLongLong()) : 0;
     } catch (const DatabaseError &e) {
-        Messages::error(sqlError(QStringLiteral("Script - Obeter GenID"), e.message()));
+        reportSqlError(QStringLiteral("Script - Obeter GenID"), e.message());
         return 0;
     }
 }
@@ -131,10 +234,11 @@ int TDMClient::MaxIDProduto()
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
-        const QVariant v = connection()->value(QStringLiteral(" select max(id) as maxid from produto "));
+        const QVariant v =
+            connection()->value(QStringLiteral(" select max(id) as maxid from produto "));
         return v.isValid() && !v.isNull() ? v.toInt() : 0;
     } catch (const DatabaseError &e) {
-        Messages::error(sqlError(QStringLiteral("Auxiliar Max Produto"), e.message()));
+        reportSqlError(QStringLiteral("Auxiliar Max Produto"), e.message());
         return 0;
     }
 }
@@ -144,11 +248,11 @@ bool TDMClient::ExisteEstoqueProduto(int iCodigo, int iEmpresa)
     WaitCursor wait(Qt::BusyCursor);
     try {
         return connection()->exists(
-            QStringLiteral(" Select ID_EMPRESA,ID_PRODUTO FROM PRODUTOESTOQUE   Where ID_EMPRESA = :pa0 "
-                           " and ID_PRODUTO = :pa1 "),
+            QStringLiteral(" Select ID_EMPRESA,ID_PRODUTO FROM PRODUTOESTOQUE   Where"
+                           " ID_EMPRESA = :pa0  and ID_PRODUTO = :pa1 "),
             QVariantList{iEmpresa, iCodigo});
     } catch (const DatabaseError &e) {
-        Messages::error(sqlError(QStringLiteral("Existe Estoque para Produto/Empresa"), e.message()));
+        reportSqlError(QStringLiteral("Existe Estoque para Produto/Empresa"), e.message());
         return false;
     }
 }
@@ -159,7 +263,7 @@ bool TDMClient::Verificar_Registro_Existe(const QString &sTextoSQL)
     try {
         return connection()->exists(sTextoSQL);
     } catch (const DatabaseError &e) {
-        Messages::error(sqlError(QStringLiteral("Script - Verificar se Registro Existe"), e.message()));
+        reportSqlError(QStringLiteral("Script - Verificar se Registro Existe"), e.message());
         return false;
     }
 }

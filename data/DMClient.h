@@ -4,8 +4,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <memory>
 
 class SqlConnection;
+class UpgradeServices;
 
 // The main client data module: the datasets of the core business tables, the scratch
 // datasets, and the services every screen uses to reach the database outside the datasets.
@@ -26,6 +28,14 @@ public:
     bool bVisao_Comercial = false;
     QDate dtDataEvento_Global;
     bool bConexaoRemota_Usar = false;
+
+    // --- own SQL datasets on the main connection -----------------------------------------
+    // Value queries: a method opens it with its text and reads (or leaves for its caller to
+    // read) the columns of the first row.
+    ClientDataSet *sds_Con_2Camadas = nullptr;
+    SqlDataSet *sds_Exec_2Camadas = nullptr; // statements
+    SqlDataSet *sds_Exec_GenID = nullptr;    // generator statements
+    SqlDataSet *sqlProdutoKorva = nullptr;   // products by manufacturer reference
 
     // --- statements, existence, generators, audit --------------------------------------------
     bool ExecutaSQL(const QString &pTextoSQL);
@@ -48,16 +58,207 @@ public:
 
     SqlConnection *connection() const;
 
-    // --- datasets ---------------------------------------------------------------------------
+    // --- queries the services below build on -------------------------------------------------
+    bool SelecionaEmpresasProdutoEstoque();
+    bool SelecionaCupomItemID_Cupom(int iIDCupom);
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);
+    bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                       const QString &pTipoOperacao, bool bUsarData);
+
+    // --- stock and price primitives ---------------------------------------------------------
+    // Moves the stock of a product in a company by a signed quantity, computed by the server.
+    // False when the statement failed or the company has no stock row for the product.
+    bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
+    // Overwrites the stock with a count; false as above.
+    bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
+    bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
+                             double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
+                             const QString &sAtivo, const QString &sMostrar_app);
+    bool CriarEstoqueProdutoTodasEmpresa(int iCodigo, double nVlCompra, double nVLCusto,
+                                         double nVLVenda, double nVL_Viagem, int idSetor,
+                                         int idSubSetor, const QString &sAtivo,
+                                         const QString &sMostrar_app);
+    bool AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio,
+                            double fRedBaseCalcICMS, const QString &sCST, const QString &sCFOP);
+    bool Altera_CST_Produto(int iCodigo, const QString &sCST);
+    bool Altera_CST_DosProdutos(const QString &sCST);
+    bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
+                                            const QDate &dtNota);
+    int ContarSubSetorProduto(int iSetor);
+
+    // --- totals -----------------------------------------------------------------------------
+    bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
+                               const QDate &pDtFim);
+    double TotalItensNotaFiscal(int iID_NotaFiscal);
+    bool TotalItensNotaFiscal_Qtd_ValorProdutos(int iID_NotaFiscal, double &dQtd,
+                                                double &dTotalProduto);
+    double SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData_NF);
+
+    // --- upserts and small updates ----------------------------------------------------------
+    void AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa);
+    void AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa);
+    bool AlteraPrecoCustoNotaFiscal(int nIDNota);
+    bool AlteraNCMProduto(const QString &idNCM, int pID, int pIDNotaFiscal);
+    bool AlteraValorRateio(double ValorRateio, double ValorCustoAtual, int pID, int pIDNF,
+                           int pIDPRoduto);
+    bool AtualizarPrCustoCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double dPrCusto);
+    bool ExpedirItemCupom(int iID_Cupom, int iID_Empresa, int iID_Produto, double nQtde);
+    bool FecharExpedicaoCupom(int iID_Cupom, int iID_Empresa);
+    bool AlteraStatusConsignadoVendido(int iConsignado, int iConsignadoItem, int iIDCupom,
+                                       int iIDNotaFiscal);
+    bool AtualizarMultaJurosDescontoPagamentoCheque_Devolvido(int pID_Receber, int iQtdPagto,
+                                                               double dMulta, double dJuros,
+                                                               double dDesconto, double dPago,
+                                                               const QDate &dtDataPagto);
+    void AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa);
+    bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
+    bool Fitro_TipoPagamento_Todos();
+
+    // --- datasets: access, audit, versions ---------------------------------------------------
+    ClientDataSet *cdsPerfil = nullptr;
+    ClientDataSet *cdsPerfil_Permissao = nullptr;
+    ClientDataSet *cdsUsuario = nullptr;
+    ClientDataSet *cdsUsuario_Empresas = nullptr;
+    ClientDataSet *cdsLog = nullptr;
+    ClientDataSet *cdsVersao = nullptr;
+    // company and settings
+    ClientDataSet *cdsEmpresa = nullptr;
+    ClientDataSet *cdsEmpresaConsulta = nullptr;
     ClientDataSet *cdsConfiguracoesGerais = nullptr;
+    ClientDataSet *cdsNFE_Configuracao = nullptr;
+    // people
+    ClientDataSet *cdsCliente = nullptr;
+    ClientDataSet *cdsClienteLookup = nullptr;
+    ClientDataSet *cdsClienteTipo = nullptr;
+    ClientDataSet *cdsFornecedor = nullptr;
+    ClientDataSet *cdsFornecedorTipo = nullptr;
+    ClientDataSet *cdsVendedor = nullptr;
+    ClientDataSet *cdsTransportadora = nullptr;
+    // places, tax and payment tables
+    ClientDataSet *cdsMunicipio = nullptr;
+    ClientDataSet *cdsMunicipoLookup = nullptr;
+    ClientDataSet *cdsMunicipiosSQL = nullptr;
+    ClientDataSet *cdsPAIS = nullptr;
+    ClientDataSet *cdsICMS = nullptr;
+    ClientDataSet *cdsCFOP = nullptr;
+    ClientDataSet *cdsCFOP_CST_IPI = nullptr;
     ClientDataSet *cdsUnidadeMedida = nullptr;
+    ClientDataSet *cdsUnidadeMedida_De_para = nullptr;
+    ClientDataSet *cdsECF = nullptr;
+    ClientDataSet *cdsFormaPagamento = nullptr;
+    ClientDataSet *cdsFormaPagamento_Grupo = nullptr;
+    ClientDataSet *cdsTipoPagamento = nullptr;
+    ClientDataSet *cdsFisco_IBPT = nullptr;
+    // the maker's database
+    ClientDataSet *cdsFisco_IBPT_KORVA_Web = nullptr;
+    ClientDataSet *cdsMunicipio_KORVA_Web = nullptr;
+    ClientDataSet *cdsClientes_KORVA = nullptr;
+    ClientDataSet *cdsAuxiliarMySql = nullptr;
+    // search sets of the lookup dialogs and scratch datasets
+    ClientDataSet *cdsConsCliente = nullptr;
+    ClientDataSet *cdsConsFornecedor = nullptr;
+    ClientDataSet *cdsConsVendedor = nullptr;
+    ClientDataSet *cdsConsProduto = nullptr;
     ClientDataSet *cdsAuxiliar__ = nullptr;
     ClientDataSet *cdsExecSQL__ = nullptr;
+    ClientDataSet *cdsAuxCarne = nullptr;
+    ClientDataSet *cdsItemDePara = nullptr;
+
+    // --- datasets: products, stock and purchasing --------------------------------------------
+    ClientDataSet *cdsProduto = nullptr;
+    ClientDataSet *cdsProdutoSetor = nullptr;
+    ClientDataSet *cdsProdutoSubSetor = nullptr;
+    ClientDataSet *cdsProdutoSubSetorCons = nullptr;
+    ClientDataSet *cdsProduto_SetorCad = nullptr;
+    ClientDataSet *cdsProduto_Marca = nullptr;
+    ClientDataSet *cdsProduto_ncm_sh = nullptr;
+    ClientDataSet *cdsProdForn = nullptr;
+    ClientDataSet *cdsPRODUTO_RATEIO_CUSTO = nullptr;
+    ClientDataSet *cdsProdutoEstoque = nullptr;
+    ClientDataSet *cdsEstoque__ = nullptr;
+    ClientDataSet *cdsProdutoAjustaEstoque = nullptr;
+    ClientDataSet *cdsBalanco = nullptr;
+    ClientDataSet *cdsBalancoItem = nullptr;
+    ClientDataSet *cdsBalancoItemRel = nullptr;
+    ClientDataSet *cdsConsProdutoRes = nullptr;
+    ClientDataSet *cdsProdutoConsResumo = nullptr;
+    ClientDataSet *cdsPEDIDO_COMPRA = nullptr;
+    ClientDataSet *cdsPedido_Compra_Item = nullptr;
+    ClientDataSet *cdsPedidoRel = nullptr;
+    ClientDataSet *cdsPedidoItemRel = nullptr;
+    ClientDataSet *cdspraca_faturamento = nullptr;
+    ClientDataSet *cdsPEDIDO_COMPRA_PREV_FAT = nullptr;
+
+    // --- datasets: sales, invoices, cheques and consignment ----------------------------------
+    ClientDataSet *cdsCupomFiscal = nullptr;
+    ClientDataSet *cdsCupomItem = nullptr;
+    ClientDataSet *cdsCupomPagamento = nullptr;
+    ClientDataSet *cdsCupomItem_Grupo = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoRel = nullptr;
+    ClientDataSet *cdsCupomItem_GrupoSel = nullptr;
+    ClientDataSet *cdsCupomRel = nullptr;
+    ClientDataSet *cdsCupomItemRel = nullptr;
+    ClientDataSet *cdsCupomReplicado = nullptr;
+    ClientDataSet *cdsCupomItemReplicado = nullptr;
+    ClientDataSet *cdsCupomFiscalCCE = nullptr;
+    ClientDataSet *cdsNotaFiscal = nullptr;
+    ClientDataSet *cdsNotaFiscalItem = nullptr;
+    ClientDataSet *cdsNOTAFISCALPAGAMENTO = nullptr;
+    ClientDataSet *cdsNotaFiscal_Item_DI = nullptr;
+    ClientDataSet *cdsNF_Item_DI_Adicao = nullptr;
+    ClientDataSet *cdsNotaFiscalCCE = nullptr;
+    ClientDataSet *cdsNotaFiscalRel = nullptr;
+    ClientDataSet *cdsNotaFiscalRel_Resumido = nullptr;
+    ClientDataSet *cdsNotaFiscalItemRel = nullptr;
+    ClientDataSet *cdsArquivosNFe = nullptr;
+    ClientDataSet *cdsVendedorConsignado = nullptr;
+    ClientDataSet *cdsVendedorConsigItem = nullptr;
+    ClientDataSet *cdsVendedorConsig_Item_Cupom = nullptr;
+    ClientDataSet *cdsCheque_Externo = nullptr;
+    ClientDataSet *cdsCheque_Externo_Repassado = nullptr;
+    ClientDataSet *cdsCheque_Externo_Devolvido = nullptr;
+    ClientDataSet *cdsCheque_Externo_Dev_Pagto = nullptr;
+
+    // The select list and joins of the invoice report, shared by its dataset's design text and
+    // the invoice report query.
+    static const char *const kNotaFiscalRelSelect;
 
 protected:
     // Attaches the new-record and save-error handlers to every client dataset, then removes
     // the new-record handler from the datasets whose keys are set by hand.
     void wireHandlers(const QStringList &handKeyed);
+
+    // Brings the program to the front and shows "Erro SQL" with an operation's title and the
+    // database's message: how every operation of the module reports a failure.
+    static QString sqlErrorText(const QString &title, const QString &message);
+    void reportSqlError(const QString &title, const QString &message);
+
+    // Runs a statement on the statement dataset; the number of rows it touched.
+    int execStatement(const QString &sql, const QVariantList &params = {});
+    int execStatement(const QString &sql, const SqlParams &params);
+    // The statement shape: runs one statement, answers true when it ran; a database error is
+    // reported under the title and answers false.
+    bool runStatement(const QString &sql, const QVariantList &params, const QString &errorTitle);
+    // Reopens the value-query dataset with a text.
+    void openValueQuery(const QString &sql, const QVariantList &params = {});
+    // The selector shape: reopens a dataset with a text and its :paN values and answers whether
+    // a row came back; a database error is reported under the title and answers false.
+    bool openSelection(ClientDataSet *target, const QString &sql, const QVariantList &params,
+                       const QString &errorTitle, bool disableControls = false);
+
+private:
+    void declareAccessAndPeople();
+    void declareProductsAndStock();
+    void declareSalesAndInvoices();
+    void bindMembers();
+    // Writes the current row of a dataset as the row (id, company) of a table: updated when
+    // it exists there, inserted otherwise.
+    void copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
+                          int empresa, const QString &errorTitle);
+
+    std::unique_ptr<ClientDataSet> m_valueQuery;
+    std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;
+    std::unique_ptr<UpgradeServices> m_upgradeServices;
 };
 
 extern TDMClient *DMClient;

@@ -12,6 +12,12 @@ const char *const kDefaultRole = "RoleName";
 const char *const kMakerDatabase = "korva";
 const char *const kMakerUser = "korva";
 
+// The server datasets that read the maker's database, and the one of the fiscal archive; every
+// other one reads the main database.
+const char *const kMakerDataSets[] = {"sdsAuxiliarMySql", "sdsClientes_KORVA", "sdsMunicipiosSQL",
+                                      "sdsMunicipio_KORVA_Web", "sdsFisco_IBPT_KORVA_Web"};
+const char *const kArchiveDataSet = "sdsArquivosNFe";
+
 } // namespace
 
 ConnectionParams TDMServer::firebirdDefaults()
@@ -86,7 +92,14 @@ SqlDataSet *TDMServer::dataSet(const QString &name, const QString &commandText,
     auto it = m_dataSets.find(name);
     if (it != m_dataSets.end())
         return it->second.get();
-    auto ds = std::make_unique<SqlDataSet>(name, connection ? connection : Conexao, commandText);
+    if (!connection) {
+        connection = name == QLatin1String(kArchiveDataSet) ? ConexaoDBNFe : Conexao;
+        for (const char *maker : kMakerDataSets) {
+            if (name == QLatin1String(maker))
+                connection = ConexaoMySql;
+        }
+    }
+    auto ds = std::make_unique<SqlDataSet>(name, connection, commandText);
     SqlDataSet *raw = ds.get();
     m_dataSets.emplace(name, std::move(ds));
     return raw;

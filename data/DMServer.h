@@ -23,7 +23,8 @@ public:
     // Throws DatabaseError when the generator does not exist or the database cannot be reached.
     int GenID(const QString &NomeTabela);
 
-    // The server dataset of that name, made on first use with its default query text.
+    // The server dataset of that name, made on first use with its default query text, on the
+    // connection given or else on the one of the database it serves.
     SqlDataSet *dataSet(const QString &name, const QString &commandText = QString(),
                         SqlConnection *connection = nullptr);
 

@@ -24,6 +24,18 @@ struct DataSetDecl
     const char *indexFieldNames = "";
 };
 
+// Shorthands that keep the tables of declarations readable.
+namespace DeclShorthands {
+using namespace ProviderOption;
+constexpr unsigned kText = AllowCommandText | UseQuoteChar; // the client may set the query text
+constexpr unsigned kQuote = UseQuoteChar;
+constexpr unsigned kCascade = CascadeDeletes | CascadeUpdates;
+constexpr unsigned kBlobs = FetchBlobsOnDemand;
+constexpr unsigned kDetails = FetchDetailsOnDemand;
+constexpr UpdateMode kAll = UpdateMode::WhereAll;         // rows located by all their fields
+constexpr UpdateMode kKeyOnly = UpdateMode::WhereKeyOnly; // rows located by their key fields
+} // namespace DeclShorthands
+
 // Base of the client data modules: owns their providers and client datasets, keeps them in
 // declaration order, and wires the new-record and save-error handlers.
 class DataModule : public QObject

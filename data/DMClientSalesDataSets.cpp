@@ -1,0 +1,510 @@
+#include "data/DMClient.h"
+
+// The client datasets of the main module for sales, invoices, cheques and consignment.
+// Each is declared as data: table, provider and server dataset with options and update mode,
+// persistent fields (display formats, edit masks, calculated and lookup fields), design query
+// and index order.
+
+// Invoices with the company, the supplier (its key and change date renamed, as they repeat the
+// invoice's), the supplier's town, the user and the CFOP; conditions follow "where 1=1".
+const char *const TDMClient::kNotaFiscalRelSelect =
+    " select NF.*, F.ID as ID_1, F.ID_FORNECEDORTIPO, F.ENDERECO, F.ENDERECONUM, F.COMPLEMENTO,"
+    " F.BAIRRO, F.ID_MUNICIPIO, F.CEP, F.UF, F.FONE1, F.FONE2, F.FAX1, F.FAX2, F.CELULAR1,"
+    " F.CELULAR2, F.EMAIL1, F.EMAIL2, F.CPF, F.CNPJ, F.CONTATO1, F.CONTATO2, F.CONTATO3,"
+    " F.INSMUNICIPAL, F.DTCADASTRO, F.OPTSIMPLE, F.OBS1, F.DATA_ALT as DATA_ALT_1,"
+    " F.INSESTADUAL, E.CNPJ as CNPJ_EMPRESA, U.NOME as NOMEUSUARIO, CF.DESCRICAO as CFOPCURTA,"
+    " CF.DESCRICAOLONGA as CFOPLONGA, F.NOMEFANTASIA, F.RAZAOSOCIAL,"
+    " E.NOMEFANTASIA as NOMEFANTASIA_EMP, E.RAZAOSOCIAL as RAZAOSOCIAL_EMP, M.CD_FEDERAL,"
+    " M.CD_ESTADUAL, M.CD_PREVIDENCIA, M.CD_ZONAFRANCA, M.NOME as NOMEMUNIC, M.UF as UFNUMIC,"
+    " E.ENDERECO as EMPENDERECO, E.ENDERECONUM as EMPENDERECONUM, E.BAIRRO as EMPBRAIRRO,"
+    " E.CEP as EMPCEP, E.COMPLEMENTO as EMPCOMPL, E.FONE1 as EMPFONE1,"
+    " E.INSCRICAO_ESTADUAL as INSCRICAO_ESTADUALEMP,"
+    " E.INSCRICAO_MUNICIPAL as INSCRICAO_MUNICIPALEMP, F.PF_PJ, F.ID_RAMO_ATIVIDADE,"
+    " F.ID_RAMO_ATUACAO, F.NAO_ENVIA_EMAIL, F.NAO_ENVIA_SMS, F.ID_PAIS"
+    " from NOTAFISCAL NF"
+    " inner join EMPRESA E on E.ID = NF.ID_EMPRESA"
+    " inner join FORNECEDOR F on F.ID = NF.ID_FORNECEDOR"
+    " left join USUARIO U on U.PKIDUSUARIO = NF.ID_USUARIO"
+    " inner join CFOP CF on CF.ID = NF.ID_CFOP"
+    " left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO"
+    " where 1=1 ";
+
+namespace {
+
+using namespace DeclShorthands;
+
+// The group of each sale item, with the item's quantity and value and the product.
+const char *const kCupomItemGrupoRelSelect =
+    " select CI.QUANTIDADE, CI.VALORTOTAL, P.DESCRICAOECF, G.ID, G.IDCUPOMITEM, G.IDCUPOM,"
+    " G.ID_EMPRESA, G.ID_PRODUTO, G.ID_GRUPO"
+    " from CUPOMITEM_GRUPO G"
+    " inner join CUPOMITEM CI on CI.ID = G.IDCUPOMITEM and CI.IDCUPOM = G.IDCUPOM"
+    "   and CI.ID_EMPRESA = G.ID_EMPRESA"
+    " inner join PRODUTO P on P.ID = G.ID_PRODUTO ";
+
+// Sales with the names of customer, user, seller and payment form, and the cost and pieces of
+// their items.
+const char *const kCupomRelSelect =
+    " select CU.*, C.NOME as NOMEDIZIMISTA, U.NOME as NOMEUSUARIO, V.NOME as NOMEVENDEDOR,"
+    " F.DESCRICAO as FORMAPAGAMENTO,"
+    " (select sum(CI.QUANTIDADE * CI.PRECOCUSTO) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as TOTALCUSTO,"
+    " (select sum(CI.QUANTIDADE) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as QUANTIDADEPECAS"
+    " from CUPOMFISCAL CU"
+    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
+    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA ";
+
+// Sale items with the product and its sector.
+const char *const kCupomItemRelSelect =
+    " select CI.*, P.DESCRICAOECF, P.CODBAR, S.DESCRICAO as SETOR"
+    " from CUPOMITEM CI"
+    " inner join PRODUTO P on P.ID = CI.ID_PRODUTO"
+    " inner join PRODUTOSETOR S on S.IDSETOR = P.ID_PRODUTOSETOR ";
+
+const char *const kCupomItemReplicadoSelect =
+    " select CI.*, P.DESCRICAOECF, P.CODBAR"
+    " from CUPOMITEM CI inner join PRODUTO P on P.ID = CI.ID_PRODUTO ";
+
+// Invoices with the supplier's names, documents, phones and town, the user and the CFOP.
+const char *const kNotaFiscalRelResumidoSelect =
+    " select NF.*, F.NOMEFANTASIA, F.RAZAOSOCIAL, F.CNPJ, F.CPF, F.FONE1, F.FONE2,"
+    " U.NOME as NOMEUSUARIO, CF.ID as CFOP, CF.DESCRICAO as CFOPCURTA,"
+    " M.NOME as NOMEMUNICIPIO_FORNECEDOR"
+    " from NOTAFISCAL NF"
+    " inner join FORNECEDOR F on F.ID = NF.ID_FORNECEDOR"
+    " left join USUARIO U on U.PKIDUSUARIO = NF.ID_USUARIO"
+    " inner join CFOP CF on CF.ID = NF.ID_CFOP"
+    " left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO ";
+
+// Invoice items with the product's codes and description.
+const char *const kNotaFiscalItemRelSelect =
+    " select NFI.*, P.DESCRICAOECF, P.CODBAR, P.REFFABRICANTE"
+    " from NOTAFISCAL_ITEM NFI inner join PRODUTO P on P.ID = NFI.ID_PRODUTO ";
+
+// clang-format off
+const DataSetDecl kSalesAndInvoices[] = {
+    {"cdsCupomFiscal", "CUPOMFISCAL", "dspCupomFiscal", "sdsCupomFiscal",
+     kCascade | kText, kKeyOnly,
+     "IDCUPOM integer key; ID_EMPRESA integer key; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "TAXADESCONTO decimal(15,8); TOTALLIQUIDO decimal(15,8); TOTICMS decimal(15,8); "
+     "TOTISS decimal(12,8); TOTPIS decimal(12,8); TOTCOFINS decimal(12,8); "
+     "TAXAPIS decimal(12,8); TAXACOFINS decimal(12,8); VALIDADO char(1); "
+     "COMISSAO decimal(9,2); DATA_ALT date; HORA time req; DESCONTO decimal(15,8); "
+     "ACRESCIMO decimal(15,8); VALORFINAL decimal(15,8); VALORRECEBIDO decimal(15,8); "
+     "TROCO decimal(15,2); NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; "
+     "NUMERO string(9); SERIE string(3); BASE_CALC_ICMS_ST decimal(15,8); "
+     "VALOR_ICMS_ST decimal(15,8); XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "TROCA decimal(15,2); ID_TRANSPORTADORA integer; TIPO_FRETE integer; "
+     "PLACAVEICULO char(7); UFVEICULO char(2); QTDEVOLUME integer; ESPECIEVOLUME string(60); "
+     "MARCAVOLUME string(60); NUMERACAOVOLUME string(60); PESOLIQUIDO decimal(15,3); "
+     "PESOBRUTO decimal(15,3); NUMEROLACRES string(60); TOTALTROCA decimal(15,2); "
+     "TIPO_OPERACAO char(1); QTDVOLUME integer; DESCONTO_NO_ITEM decimal(15,2); "
+     "ACRESCIMO_NO_ITEM decimal(15,2); CHAVE_ACESSO string(44); "
+     "DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); "
+     "INFORMACOES_ADD_FISCO memo; INFORMACOES_ADD_CONTRIBUINTE memo; "
+     "INFORMACOES_ADD_COMPLEMENTARES memo; TAXA_ICMS decimal(12,8); "
+     "BASE_CALC_ICMS decimal(15,8); TOTIPI decimal(12,8); TOTAL_FRETE decimal(15,2); "
+     "TOTAL_SEGURO decimal(15,2); NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); TRANSP_RNTC char(20); EXPEDICAO char(2); DT_INICIO_EXP date; "
+     "HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; ID_USER_EXP integer; "
+     "INDICADOR_FORMA_PAGAMENTO char(1); OUTRAS_DESPESAS_ACESSORIAS decimal(15,8); "
+     "UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); LOCAL_DESPACHO string(60); "
+     "MODELO_NF integer; TRANSFERIU_CENTRAL char(1); CPF_CNPJ_CLIENTE string(18); "
+     "CARTA_CORRECAO string(500); FINALIDADE integer; PDV_CANCELADO char(1); ID_PDV integer; "
+     "TIPO_COMPLEMENTO integer; DT_CAIXA date"},
+    {"cdsCupomItem", "CUPOMITEM", "dspCupomItem", "sdsCupomItem", kCascade | kText, kKeyOnly,
+     "ID integer key; IDCUPOM integer key; ID_EMPRESA integer key; ID_PRODUTO integer req; "
+     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
+     "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
+     "COFINS decimal(15,8); TAXADESCONTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "VALORDESCONTO decimal(15,8); VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); "
+     "VALOR_ICMS decimal(15,8); BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); "
+     "VALOR_IPI decimal(15,8); VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); "
+     "CST char(4); NCM string(8); TAXA_ICMS_ST decimal(15,8); VALOR_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO integer; BASE_ICMS_ST decimal(15,8); "
+     "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); CST_IPI string(4)"},
+    {"cdsCupomPagamento", "CUPOMPAGAMENTO", "dspCupomPagamento", "sdsCupomFiscalPagamentos",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID integer key; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_TIPOPAGAMENTO integer req; VALOR decimal(15,2); DATA date; "
+     "lookupDescricao string(30) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, DESCRICAO); "
+     "lookupgerarareceber string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
+     "GERAR_A_RECEBER); "
+     "lookupChamaCheque string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
+     "CHAMA_CAD_CHEQUE_EXTERNO); "
+     "lookupSomaCaixa string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, SOMAR_CAIXA)"},
+    {"cdsCupomItem_Grupo", "CUPOMITEM_GRUPO", "dspCupomItem_Grupo", "sdsCupomItem_Grupo",
+     kText, kAll,
+     "ID integer req; IDCUPOMITEM integer req; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_PRODUTO integer req"},
+    {"cdsCupomItem_GrupoRel", "CUPOMITEM_GRUPO", "dspCupomItem_GrupoRel", "sdsCupomItem_GrupoRel",
+     kText, kAll,
+     "QUANTIDADE decimal(15,4); VALORTOTAL decimal(15,8); DESCRICAOECF string(30); "
+     "ID integer req; IDCUPOMITEM integer req; IDCUPOM integer req; ID_EMPRESA integer req; "
+     "ID_PRODUTO integer req; ID_GRUPO integer req",
+     kCupomItemGrupoRelSelect},
+    {"cdsCupomItem_GrupoSel", "CUPOMITEM_GRUPO", "dspCupomItem_GrupoSel", "sdsCupomItem_GrupoSel",
+     kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_GRUPO integer req"},
+    {"cdsCupomRel", "CUPOMFISCAL", "dspCupomRel", "sdsCupomRel", kBlobs | kCascade | kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,8); TAXAACRESCIMO decimal(15,8); "
+     "TAXADESCONTO decimal(15,8); TOTALLIQUIDO decimal(15,8); TOTICMS decimal(15,8); "
+     "TOTISS decimal(15,8); TOTPIS decimal(15,8); TOTCOFINS decimal(15,8); "
+     "TAXAPIS decimal(15,8); TAXACOFINS decimal(15,8); VALIDADO char(1); "
+     "COMISSAO decimal(9,2); DATA_ALT date; HORA time req; DESCONTO decimal(15,8); "
+     "ACRESCIMO decimal(15,8); VALORFINAL decimal(15,8); VALORRECEBIDO decimal(15,8); "
+     "TROCO decimal(15,8); NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; "
+     "NUMERO string(9); SERIE string(3); BASE_CALC_ICMS_ST decimal(15,8); "
+     "VALOR_ICMS_ST decimal(15,8); XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "TROCA decimal(15,2); NOMEDIZIMISTA string(50); NOMEUSUARIO string(50); "
+     "NOMEVENDEDOR string(50) req; FORMAPAGAMENTO string(30) req; TOTALCUSTO decimal(15,8); "
+     "ID_TRANSPORTADORA integer; TIPO_FRETE integer; PLACAVEICULO char(7); UFVEICULO char(2); "
+     "ESPECIEVOLUME string(60); MARCAVOLUME string(60); NUMERACAOVOLUME string(60); "
+     "PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); NUMEROLACRES string(60); "
+     "TOTALTROCA decimal(15,8); TIPO_OPERACAO char(1); DESCONTO_NO_ITEM decimal(15,2); "
+     "ACRESCIMO_NO_ITEM decimal(15,2); QTDVOLUME integer; QTDEVOLUME integer; "
+     "CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); "
+     "LOCAL_EMBARQUE string(60); TAXA_ICMS decimal(9,2); BASE_CALC_ICMS decimal(15,8); "
+     "TOTIPI decimal(15,8); TOTAL_FRETE decimal(15,8); TOTAL_SEGURO decimal(15,8); "
+     "NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); TOTAL_IBPT_ESTADUAL decimal(15,2); "
+     "TOTAL_IBPT_MUNICIPAL decimal(15,2); VERSAO_IBPT string(15); EXPEDICAO char(2); "
+     "DT_INICIO_EXP date; HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; "
+     "ID_USER_EXP integer; TRANSP_RNTC char(20); OUTRAS_DESPESAS_ACESSORIAS decimal(15,8); "
+     "UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); LOCAL_DESPACHO string(60); "
+     "MODELO_NF integer; INDICADOR_FORMA_PAGAMENTO char(1); TRANSFERIU_CENTRAL char(1); "
+     "CPF_CNPJ_CLIENTE string(18); QUANTIDADEPECAS decimal(15,2); CARTA_CORRECAO string(500); "
+     "FINALIDADE integer; INFORMACOES_ADD_FISCO memo; INFORMACOES_ADD_CONTRIBUINTE memo; "
+     "INFORMACOES_ADD_COMPLEMENTARES memo; xXMLNFEGERADO string(10) calc; "
+     "xXMLNFEENVIADO string(10) calc; xFechado string(5) calc; "
+     "xTotalBruto currency calc fmt(#,##0.00); xDesconto currency calc fmt(#,##0.00); "
+     "xAcrescimo float calc fmt(#,##0.00); xTotalLiquido currency calc fmt(#,##0.00); "
+     "xTroco currency calc fmt(#,##0.00); xCalculoComissao currency calc fmt(#,##0.00); "
+     "xTroca float calc fmt(#,##0.00); xTotalCusto float calc fmt(#,##0.00); "
+     "xQuantidadePecas float calc fmt(0.0); xMargemVendidaCupom float calc fmt(0.00 %); "
+     "xDesconto_Item currency calc fmt(#,##0.00); "
+     "xAcrescimo_Item currency calc fmt(#,##0.00); "
+     "xDesconto_Global currency calc fmt(#,##0.00); "
+     "xAcrescimo_Global currency calc fmt(#,##0.00); xStatusNFe string(25) calc; "
+     "xExpedicao string(20) calc; xCheck string(1) calc",
+     kCupomRelSelect},
+    {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
+     kBlobs | kCascade | kText, kAll,
+     "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
+     "QUANTIDADE decimal(15,4); PRECO decimal(15,8); PRECOCUSTO decimal(15,8); "
+     "ICMS decimal(15,8); ISS decimal(15,8); IPI decimal(15,8); PIS decimal(15,8); "
+     "COFINS decimal(15,8); DESCRICAOECF string(30); TAXADESCONTO decimal(15,8); "
+     "TAXAACRESCIMO decimal(15,8); CODBAR string(20) req; VALORDESCONTO decimal(15,8); "
+     "VALORACRESCIMO decimal(15,8); VALORTOTAL decimal(15,8); VALOR_ICMS decimal(15,8); "
+     "BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); VALOR_IPI decimal(15,8); "
+     "VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); CST char(4); NCM string(8); "
+     "VALOR_ICMS_ST decimal(15,8); TAXA_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO integer; BASE_ICMS_ST decimal(15,8); "
+     "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); "
+     "SETOR string(50) req; CST_IPI string(4); xSubTotal currency calc fmt(#,##0.0000); "
+     "xPrecoMascara float calc fmt(0.00); xSaldoExpedir float calc",
+     kCupomItemRelSelect},
+    {"cdsCupomReplicado", "CUPOMFISCAL", "dspCupomReplicado", "sdsCupomReplicado", kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; ID_CLIENTE integer req; "
+     "ID_FORMAPAGAMENTO integer req; ID_ICMS integer req; ID_VENDEDOR integer req; "
+     "ID_CFOP string(8) req; ID_USUARIO smallint req; ID_ECF smallint req; COO string(10); "
+     "DATA date req; TOTALBRUTO decimal(15,2); TAXAACRESCIMO decimal(15,5); "
+     "TAXADESCONTO decimal(15,5); TOTALLIQUIDO decimal(15,2); TOTICMS decimal(15,2); "
+     "TOTISS decimal(9,2); TOTPIS decimal(9,2); TOTCOFINS decimal(9,2); TAXAPIS decimal(9,2); "
+     "TAXACOFINS decimal(9,2); VALIDADO char(1); COMISSAO decimal(9,2); DATA_ALT date; "
+     "HORA time req; DESCONTO decimal(15,2); ACRESCIMO decimal(15,2); "
+     "VALORFINAL decimal(15,2); VALORRECEBIDO decimal(15,2); TROCO decimal(15,2); "
+     "NUM_ORCAMENTO integer; ID_ORCAMENTO_TRANSFERIDO integer; NUMERO string(9); "
+     "SERIE string(3); BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "XMLNFEGERADO char(1); XMLNFEENVIADO char(1); TROCA decimal(15,2); "
+     "ID_TRANSPORTADORA integer; TIPO_FRETE integer; PLACAVEICULO char(7); UFVEICULO char(2); "
+     "QTDEVOLUME integer; ESPECIEVOLUME string(60); MARCAVOLUME string(60); "
+     "NUMERACAOVOLUME string(60); PESOLIQUIDO decimal(15,3); PESOBRUTO decimal(15,3); "
+     "NUMEROLACRES string(60); TOTALTROCA decimal(15,2); TIPO_OPERACAO char(1); "
+     "QTDVOLUME integer; DESCONTO_NO_ITEM decimal(15,2); ACRESCIMO_NO_ITEM decimal(15,2); "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); "
+     "UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); INFORMACOES_ADD_FISCO memo; "
+     "INFORMACOES_ADD_CONTRIBUINTE memo; INFORMACOES_ADD_COMPLEMENTARES memo; "
+     "NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; TAXA_ICMS decimal(9,2); "
+     "BASE_CALC_ICMS decimal(15,2); TOTIPI decimal(9,2); TOTAL_FRETE decimal(15,2); "
+     "TOTAL_SEGURO decimal(15,2); TRANSP_RNTC char(20); EXPEDICAO char(2); "
+     "DT_INICIO_EXP date; HR_INICIO_EXP time; DT_FIM_EXP date; HR_FIM_EXP time; "
+     "ID_USER_EXP integer"},
+    {"cdsCupomItemReplicado", "CUPOMITEM", "dspCupomItemReplicado", "sdsCupomItemReplicado",
+     kText, kAll,
+     "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
+     "QUANTIDADE integer; PRECO decimal(15,2); PRECOCUSTO decimal(15,2); "
+     "TAXADESCONTO decimal(15,5); TAXAACRESCIMO decimal(15,5); ICMS decimal(15,2); "
+     "ISS decimal(15,2); IPI decimal(15,2); PIS decimal(15,2); COFINS decimal(15,2); "
+     "VALORDESCONTO decimal(15,2); VALORACRESCIMO decimal(15,2); VALORTOTAL decimal(15,2); "
+     "VALOR_ICMS decimal(15,6); BASE_ICMS decimal(15,6); VALOR_ISS decimal(15,6); "
+     "VALOR_IPI decimal(15,6); VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); "
+     "CST char(3); NCM string(8); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO integer; DESCRICAOECF string(30); "
+     "CODBAR string(20) req",
+     kCupomItemReplicadoSelect},
+    {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,
+     "IDCUPOM integer req; ID_EMPRESA integer req; NUMERO integer req; "
+     "CARTA_CORRECAO string(500)"},
+    {"cdsNotaFiscal", "NOTAFISCAL", "dspNotaFiscal", "sdsNotaFiscal", kCascade | kText, kKeyOnly,
+     "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; "
+     "ID_CFOP string(8) req; ID_TRANSPORTADORA integer req; ID_USUARIO smallint req; "
+     "ID_ECF smallint; NUMERO string(9); SERIE char(3); STATUS_NOTA char(1); "
+     "CANCELADA char(1); TIPO_OPERACAO char(1); TIPO_NOTA char(1); "
+     "INDICADOR_FORMA_PAGAMENTO char(1); CODIGO_MODELO char(2); "
+     "DATA_EMISSAO date req mask(99/99/9999); DATA_ENTRADA_SAIDA date req mask(99/99/9999); "
+     "HORA_ENTRADA_SAIDA time req mask(99:99:99); DATA_ALT date; "
+     "VALOR_TOTAL_PRODUTOS decimal(15,6); VALOR_TOTAL_NOTA decimal(15,6); "
+     "VALOR_DESCONTO decimal(15,6); TAXA_DESCONTO decimal(15,6); "
+     "DESCONTO_ITENS decimal(15,6); VALOR_ACRESCIMO decimal(15,6); "
+     "TAXA_ACRESCIMO decimal(15,6); ACRESCIMO_ITENS decimal(15,6); "
+     "BASE_CALC_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); "
+     "BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); VALOR_IPI decimal(15,6); "
+     "VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); VALOR_FRETE decimal(15,6); "
+     "VALOR_SEGURO decimal(15,6); OUTRAS_DESPESAS_ACESSORIAS decimal(15,6); "
+     "FRETE_POR_CONTA char(1); CODIGO_ANTT string(10); PLACA_VEICULO string(10); "
+     "VOLUME_QUANTIDADE decimal(15,6); VOLUME_ESPECIE string(20); VOLUME_MARCA string(30); "
+     "VOLUME_NUMERACAO string(20); VOLUME_PESO_BRUTO decimal(15,6); "
+     "VOLUME_PESO_LIQUIDO decimal(15,6); INFORMACOES_ADD_FISCO memo; "
+     "INFORMACOES_ADD_CONTRIBUINTE memo; INFORMACOES_ADD_COMPLEMENTARES memo; "
+     "QUANTIDADE_FATURA smallint; XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "REGIME_SIMPLES char(1); NUM_ORCAMENTO integer; IDCUPOM integer; ID_PEDIDO integer; "
+     "CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); "
+     "LOCAL_EMBARQUE string(60); NFE_SITUACAO string(1); RESPOSTA_SEFAZ memo; "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); "
+     "LOCAL_DESPACHO string(60); MODELO_NF integer; CARTA_CORRECAO string(500); "
+     "TOTAL_BASE_IMPOSTO_IMPORT decimal(15,2); TOTAL_ADUANEIRAS decimal(15,2); "
+     "TOTAL_IOF_IMPOSTO_IMPORT decimal(15,2); TOTAL_IMPOSTO_IMPORT decimal(15,2); "
+     "TIPO_COMPLEMENTO integer"},
+    {"cdsNotaFiscalItem", "NOTAFISCAL_ITEM", "dspNotaFiscalItem", "sdsNotaFiscalItem",
+     kCascade | kText, kKeyOnly,
+     "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "
+     "QUANTIDADE decimal(15,4); VALOR_UNITARIO decimal(15,6); VALOR_TOTAL decimal(15,6); "
+     "PRECO_CUSTO decimal(15,6); TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6); "
+     "TAXA_ACRESCIMO decimal(15,6); VALOR_ACRESCIMO decimal(15,6); BASE_ICMS decimal(15,6); "
+     "TAXA_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); TAXA_PIS decimal(15,6); "
+     "VALOR_PIS decimal(15,6); TAXA_COFINS decimal(15,6); VALOR_COFINS decimal(15,6); "
+     "TAXA_IPI decimal(15,6); VALOR_IPI decimal(15,6); TAXA_ISSQN decimal(15,6); "
+     "VALOR_ISSQN decimal(15,6); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "CST string(4); NCM string(8); VALOR_RATEIO decimal(15,6); "
+     "RED_BASE_CALC_ICMS decimal(15,5); BASE_ICMS_ST decimal(15,6); VALOR_ISS decimal(15,6); "
+     "MVA_IVA decimal(15,2); RELACIONADOR_DI string(21); BASE_IMPOSTO_IMPORT decimal(15,6); "
+     "VALOR_ADUANEIRAS decimal(15,6); VALOR_IOF_IMPOSTO_IMPORT decimal(15,6); "
+     "VALOR_IMPOSTO_IMPORT decimal(15,6); VALOR_OUTRO decimal(15,6); CST_IPI string(4)"},
+    {"cdsNOTAFISCALPAGAMENTO", "NOTAFISCALPAGAMENTO",
+     "dspNotaFiscalPagamentos", "sdsNOTAFISCALPAGAMENTO", kText, kAll,
+     "ID integer key; ID_NOTAFISCAL integer req; ID_TIPOPAGAMENTO integer req; DATA date; "
+     "VALOR decimal(15,2); "
+     "lookupgerarareceber string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
+     "GERAR_A_RECEBER)"},
+    {"cdsNotaFiscal_Item_DI", "NOTAFISCAL_ITEM_DI",
+     "dspNotaFiscal_Item_DI", "sdsNotaFiscal_item_DI", kText, kAll,
+     "ID smallint req; ID_NOTAFISCAL_ITEM integer req; ID_NOTAFISCAL integer req; "
+     "ID_PRODUTO integer req; NUM_DI string(12); DATA_REGISTRO date; "
+     "COD_EXPORTADOR string(60); UF_DESEMBARACO char(2); LOCAL_DESEMBARACO string(60); "
+     "DATA_DESEMBARACO date; VIA_TRANSP integer; VALOR_AFRMM single; INTERMEDIO integer; "
+     "CNPJ_ADIQUIRINTE string(14); UF_TERCEIRO char(2); RELACIONADOR string(21); "
+     "lookProduto string(100) lookup(cdsProduto, ID_PRODUTO=ID, DESCRICAOECF)"},
+    {"cdsNF_Item_DI_Adicao", "NF_ITEM_DI_ADICAO", "dspNF_Item_DI_Adicao", "sdsNF_Item_DI_Adicao",
+     kText, kAll,
+     "ID smallint req; ID_DI integer req; RELACIONADOR string(21); NUM_ADICAO integer; "
+     "SEQ_ADICAO integer; DESCONTO single; DRAWBACK string(11); COD_FABRICANTE string(60)"},
+    {"cdsNotaFiscalCCE", "NOTAFISCAL_CCE", "dspNotaFiscalCCE", "sdsNotaFiscalCCe", kText, kAll,
+     "ID_NOTA integer req; ID_EMPRESA integer req; NUMERO integer req; "
+     "CARTA_CORRECAO string(500)"},
+    {"cdsNotaFiscalRel", "NOTAFISCAL", "dspNotaFiscalRel", "sdsNotaFiscalRel",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; "
+     "ID_CFOP string(8) req; ID_TRANSPORTADORA integer req; ID_USUARIO smallint req; "
+     "ID_ECF smallint req; NUMERO string(9) mask(000000000); SERIE char(3); "
+     "STATUS_NOTA char(1); CANCELADA char(1); TIPO_OPERACAO char(1); TIPO_NOTA char(1); "
+     "INDICADOR_FORMA_PAGAMENTO char(1); CODIGO_MODELO char(2); DATA_EMISSAO date req; "
+     "DATA_ENTRADA_SAIDA date req; HORA_ENTRADA_SAIDA time req; DATA_ALT date; "
+     "VALOR_TOTAL_PRODUTOS decimal(15,6); VALOR_TOTAL_NOTA decimal(15,6); "
+     "VALOR_DESCONTO decimal(15,6); TAXA_DESCONTO decimal(15,6); "
+     "DESCONTO_ITENS decimal(15,6); VALOR_ACRESCIMO decimal(15,6); "
+     "TAXA_ACRESCIMO decimal(15,6); ACRESCIMO_ITENS decimal(15,6); "
+     "BASE_CALC_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); "
+     "BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); VALOR_IPI decimal(15,6); "
+     "VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); VALOR_FRETE decimal(15,6); "
+     "VALOR_SEGURO decimal(15,6); OUTRAS_DESPESAS_ACESSORIAS decimal(15,6); "
+     "FRETE_POR_CONTA char(1); CODIGO_ANTT string(10); PLACA_VEICULO string(10); "
+     "VOLUME_QUANTIDADE decimal(15,6); VOLUME_ESPECIE string(20); VOLUME_MARCA string(30); "
+     "VOLUME_NUMERACAO string(20); VOLUME_PESO_BRUTO decimal(15,6); "
+     "VOLUME_PESO_LIQUIDO decimal(15,6); INFORMACOES_ADD_FISCO memo; "
+     "INFORMACOES_ADD_CONTRIBUINTE memo; INFORMACOES_ADD_COMPLEMENTARES memo; "
+     "QUANTIDADE_FATURA smallint; ID_1 integer req; ID_FORNECEDORTIPO integer req; "
+     "ENDERECO string(50); ENDERECONUM string(10); COMPLEMENTO string(30); BAIRRO string(30); "
+     "ID_MUNICIPIO integer req; CEP string(10); UF char(2); FONE1 string(18); "
+     "FONE2 string(18); FAX1 string(18); FAX2 string(18); CELULAR1 string(18); "
+     "CELULAR2 string(18); EMAIL1 string(100); EMAIL2 string(100); CPF string(14); "
+     "CNPJ string(18); CONTATO1 string(34); CONTATO2 string(34); CONTATO3 string(34); "
+     "INSMUNICIPAL string(20); DTCADASTRO date; OPTSIMPLE char(1); OBS1 memo; "
+     "DATA_ALT_1 timestamp; INSESTADUAL string(20); CNPJ_EMPRESA string(18); "
+     "NOMEUSUARIO string(50); CFOPCURTA string(20) req; CFOPLONGA string(70) req; "
+     "NOMEFANTASIA string(50) req; RAZAOSOCIAL string(80) req; "
+     "NOMEFANTASIA_EMP string(50) req; RAZAOSOCIAL_EMP string(80) req; CD_FEDERAL integer; "
+     "CD_ESTADUAL integer; CD_PREVIDENCIA integer; CD_ZONAFRANCA integer; "
+     "NOMEMUNIC string(40); UFNUMIC char(2); EMPENDERECO string(50); "
+     "EMPENDERECONUM string(10); EMPBRAIRRO string(30); EMPCEP string(10); "
+     "EMPCOMPL string(30); EMPFONE1 string(18); INSCRICAO_ESTADUALEMP string(30); "
+     "INSCRICAO_MUNICIPALEMP string(30); PF_PJ char(1) req; XMLNFEGERADO char(1); "
+     "XMLNFEENVIADO char(1); REGIME_SIMPLES char(1); NUM_ORCAMENTO integer; IDCUPOM integer; "
+     "ID_PEDIDO integer; ID_RAMO_ATIVIDADE integer req; ID_RAMO_ATUACAO integer req; "
+     "NAO_ENVIA_EMAIL char(1); NAO_ENVIA_SMS char(1); CHAVE_ACESSO string(44); "
+     "DIGITO_CHAVE_ACESSO string(1); UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); "
+     "NFE_SITUACAO string(1); ID_PAIS integer req; RESPOSTA_SEFAZ memo; "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); xTipo_Operacao string(10) calc; xStatus_Nota string(20) calc; "
+     "xValorTotalProdutos currency calc fmt(#,##0.00); "
+     "xTotalDesconto currency calc fmt(#,##0.00); "
+     "xTotalAcrescimo currency calc fmt(#,##0.00); "
+     "xValorTotalNota currency calc fmt(#,##0.00); xTotalICMS currency calc fmt(#,##0.00); "
+     "xTotalICMS_ST currency calc fmt(#,##0.00); xTotalIPI currency calc fmt(#,##0.00); "
+     "xTotalTrocas float calc fmt(#,##0.00)",
+     TDMClient::kNotaFiscalRelSelect},
+    {"cdsNotaFiscalRel_Resumido", "NOTAFISCAL",
+     "dspNotaFiscalRel_Resumido", "sdsNotaFiscalRel_Resumido", kText, kKeyOnly,
+     "ID integer req; ID_EMPRESA integer req; ID_FORNECEDOR integer req; NUMERO string(9); "
+     "SERIE char(3); STATUS_NOTA char(1); CANCELADA char(1); TIPO_NOTA char(1); "
+     "DATA_EMISSAO date req; VALOR_TOTAL_PRODUTOS decimal(15,6); "
+     "VALOR_TOTAL_NOTA decimal(15,6); TIPO_OPERACAO char(1); NOMEFANTASIA string(50) req; "
+     "RAZAOSOCIAL string(80) req; CNPJ string(18); CPF string(14); FONE1 string(18); "
+     "FONE2 string(18); NOMEUSUARIO string(50); CFOP string(7) req; CFOPCURTA string(20) req; "
+     "NOMEMUNICIPIO_FORNECEDOR string(40); DATA_ENTRADA_SAIDA date req; "
+     "HORA_ENTRADA_SAIDA time req; ID_CFOP string(8) req; ID_TRANSPORTADORA integer req; "
+     "ID_USUARIO smallint req; ID_ECF smallint; INDICADOR_FORMA_PAGAMENTO char(1); "
+     "CODIGO_MODELO char(2); DATA_ALT date; VALOR_DESCONTO decimal(15,6); "
+     "TAXA_DESCONTO decimal(15,6); DESCONTO_ITENS decimal(15,6); "
+     "VALOR_ACRESCIMO decimal(15,6); TAXA_ACRESCIMO decimal(15,6); "
+     "ACRESCIMO_ITENS decimal(15,6); BASE_CALC_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); "
+     "BASE_CALC_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); VALOR_IPI decimal(15,6); "
+     "VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); VALOR_FRETE decimal(15,6); "
+     "VALOR_SEGURO decimal(15,6); OUTRAS_DESPESAS_ACESSORIAS decimal(15,6); "
+     "FRETE_POR_CONTA char(1); CODIGO_ANTT string(10); PLACA_VEICULO string(10); "
+     "VOLUME_QUANTIDADE decimal(15,6); VOLUME_ESPECIE string(20); VOLUME_MARCA string(30); "
+     "VOLUME_NUMERACAO string(20); VOLUME_PESO_BRUTO decimal(15,6); "
+     "VOLUME_PESO_LIQUIDO decimal(15,6); INFORMACOES_ADD_FISCO memo; "
+     "INFORMACOES_ADD_CONTRIBUINTE memo; INFORMACOES_ADD_COMPLEMENTARES memo; "
+     "QUANTIDADE_FATURA smallint; XMLNFEGERADO char(1); XMLNFEENVIADO char(1); "
+     "REGIME_SIMPLES char(1); NUM_ORCAMENTO integer; IDCUPOM integer; ID_PEDIDO integer; "
+     "TOTAL_IBPT_NACIONAL_FEDERAL decimal(15,2); TOTAL_IBPT_IMPORTADO_FEDERAL decimal(15,2); "
+     "TOTAL_IBPT_ESTADUAL decimal(15,2); TOTAL_IBPT_MUNICIPAL decimal(15,2); "
+     "VERSAO_IBPT string(15); CHAVE_ACESSO string(44); DIGITO_CHAVE_ACESSO string(1); "
+     "UF_EMBARQUE string(2); LOCAL_EMBARQUE string(60); NFE_SITUACAO string(1); "
+     "RESPOSTA_SEFAZ memo; UF_SAIDAPAIS string(2); LOCAL_EXPORTA string(60); "
+     "LOCAL_DESPACHO string(60); MODELO_NF integer; xTotalTrocas float calc fmt(#,##0.00); "
+     "xTotalIPI currency calc fmt(#,##0.00); xTotalICMS_ST currency calc fmt(#,##0.00); "
+     "xTotalICMS currency calc fmt(#,##0.00); xValorTotalNota currency calc fmt(#,##0.00); "
+     "xTotalAcrescimo currency calc fmt(#,##0.00); "
+     "xTotalDesconto currency calc fmt(#,##0.00); "
+     "xValorTotalProdutos currency calc fmt(#,##0.00); xStatus_Nota string(20) calc; "
+     "xTipo_Operacao string(10) calc; xNFe_Situacao string(50) calc",
+     kNotaFiscalRelResumidoSelect},
+    {"cdsNotaFiscalItemRel", "NOTAFISCAL_ITEM", "dspNotaFiscalItemRel", "sdsNotaFiscalItemRel",
+     kCascade | kText, kKeyOnly,
+     "ID integer req; ID_NOTAFISCAL integer req; ID_PRODUTO integer req; ID_CFOP string(8); "
+     "QUANTIDADE decimal(15,4); VALOR_UNITARIO decimal(15,6); VALOR_TOTAL decimal(15,6); "
+     "PRECO_CUSTO decimal(15,6); TAXA_DESCONTO decimal(15,6); VALOR_DESCONTO decimal(15,6); "
+     "TAXA_ACRESCIMO decimal(15,6); VALOR_ACRESCIMO decimal(15,6); BASE_ICMS decimal(15,6); "
+     "TAXA_ICMS decimal(15,6); VALOR_ICMS decimal(15,6); TAXA_PIS decimal(15,6); "
+     "VALOR_PIS decimal(15,6); TAXA_COFINS decimal(15,6); VALOR_COFINS decimal(15,6); "
+     "TAXA_IPI decimal(15,6); VALOR_IPI decimal(15,6); TAXA_ISSQN decimal(15,6); "
+     "VALOR_ISSQN decimal(15,6); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
+     "CST char(4); NCM string(8); DESCRICAOECF string(30); CODBAR string(20) req; "
+     "VALOR_RATEIO decimal(15,6); REFFABRICANTE string(50); RED_BASE_CALC_ICMS decimal(15,5); "
+     "BASE_ICMS_ST decimal(15,6); VALOR_ISS decimal(15,6); MVA_IVA decimal(15,2); "
+     "RELACIONADOR_DI string(21); BASE_IMPOSTO_IMPORT decimal(15,6); "
+     "VALOR_ADUANEIRAS decimal(15,6); VALOR_IOF_IMPOSTO_IMPORT decimal(15,6); "
+     "VALOR_IMPOSTO_IMPORT decimal(15,6); VALOR_OUTRO decimal(15,6); CST_IPI string(4); "
+     "ROMANEIO_COMPLETO char(1)",
+     kNotaFiscalItemRelSelect},
+    {"cdsArquivosNFe", "ARQUIVOSNFE", "dsArquivosNFe", "sdsArquivosNFe", kText, kAll,
+     "ID integer req; ID_EMPRESA integer req; ID_SUBEMPRESA integer req; DATANFE date; "
+     "NUMNFE integer; SERIE integer; ARQUIVO blob"},
+    {"cdsVendedorConsignado", "VENDEDORCONSIGNADO", "dspVendedorConsig", "sdsVendedorConsignado",
+     kCascade | kText, kKeyOnly,
+     "ID integer req; ID_VENDEDOR integer req; ID_USUARIO integer req; DATA_SAIDA date; "
+     "HORA_SAIDA time; FECHADO char(1); TOTAL decimal(15,2); TOTAL_SALDO decimal(15,2); "
+     "TOTAL_PECAS decimal(15,2); TOTAL_PECAS_SALDO decimal(15,2); "
+     "ID_NOTA_FISCAL_TRANSF integer; ID_CUPOM_TRANSF integer; ID_EMPRESA integer req; "
+     "xFechado string(5) calc; xStatus string(20) calc; "
+     "LookupVendedor string(50) lookup(cdsVendedor, ID_VENDEDOR=ID, NOME)"},
+    {"cdsVendedorConsigItem", "VENDEDORCONSIGNADO_ITEM",
+     "dspVendedorConsigItem", "sdsVendedorConsignado_Item", kCascade | kText, kKeyOnly,
+     "ID integer req; ID_VENDEDORCONSIGNADO integer req; ID_PRODUTO integer req; "
+     "DATA_ACERTO date; STATUS char(1); QUANTIDADE decimal(15,2); "
+     "QUANT_DEVOLVIDA decimal(15,2); PRECO decimal(15,2); PRECOCUSTO decimal(15,2); "
+     "QTD_ACERTADO decimal(15,2)"},
+    {"cdsVendedorConsig_Item_Cupom", "VENDEDORCONSIG_ITEM_CUPOM",
+     "dspVendedorConsig_Item_Cupom", "sdsVendedorConsig_Item_Cupom", kCascade | kText, kKeyOnly,
+     "ID_VENDEDORCONSIGNADO integer req; ID_VENDEDORCONSIGNADO_ITEM integer req; "
+     "ID_CUPOM integer req; ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req"},
+    {"cdsCheque_Externo", "CHEQUE_EXTERNO", "dspCheque_Externo", "sdsCheque_Externo",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID integer key; ID_EMPRESA integer req; ID_BANCO integer req; ID_CLIENTE integer req; "
+     "ID_USUARIO integer req; AGENCIA string(10); NUM_CONTA string(10); "
+     "CORRENTISTA string(60); CPF string(14) mask(999.999.999-99); "
+     "CNPJ string(18) mask(99.999.999/9999-99); NUM_CHEQUE integer req; "
+     "EMISSAO date req mask(!99/99/0000;1;_); VENCIMENTO date req mask(!99/99/0000;1;_); "
+     "VALOR decimal(15,2); NOMINAL_A string(60); AVALISTA_TERCEIRO string(60); OBS memo; "
+     "DATA_ALT timestamp; PF_PJ char(1) req; NUM_NOTA integer; ID_VENDEDOR integer req; "
+     "CH_REPASSADO char(1); CH_DEVOLVIDO char(1); NUM_OS integer; "
+     "DTCADASTRO date mask(!99/99/0000;1;_); CH_ANTECIPADO char(1); CH_DEPOSITADO char(1); "
+     "xValor currency calc fmt(#,##0.00); xPF_PJ string(20) calc; "
+     "xCH_Repassado string(5) calc; xCH_Devolvido string(5) calc; xAntecipado string(5) calc; "
+     "xDepositado string(5) calc; "
+     "lookupBanco string(20) lookup(DMClient2.cdsBanco, ID_BANCO=ID, NOME); "
+     "lookupCliente string(20) lookup(cdsClienteLookup, ID_CLIENTE=ID, NOME); "
+     "lookupVendedor string(20) lookup(cdsVendedor, ID_VENDEDOR=ID, NOME)",
+     "", "CPF"},
+    {"cdsCheque_Externo_Repassado", "CHEQUE_EXTERNO_REPASSADO",
+     "dspCheque_Externo_Repassado", "sdsCheque_Externo_Repassado",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
+     "DATA_REPASSE date mask(!99/99/0000;1;_); NOME_REPASSE string(60); MOTIVO string(200)"},
+    {"cdsCheque_Externo_Devolvido", "CHEQUE_EXTERNO_DEVOLVIDO",
+     "dspCheque_Externo_Devolvido", "sdsCheque_Externo_Devolvido",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
+     "DATA_DEVOLUCAO date mask(!99/99/0000;1;_); TOTAL_PAGO decimal(15,2); QUITADO char(1); "
+     "DATA_QUITACAO date mask(!99/99/0000;1;_); DT_ULT_PAGTO date mask(!99/99/0000;1;_); "
+     "TOTAL_MULTA decimal(15,2); TOTAL_JUROS decimal(15,2); TOTAL_DESCONTO decimal(15,1); "
+     "QTD_PAGTOS integer; VALOR decimal(15,2); xSaldo currency calc fmt(#,##0.00)"},
+    {"cdsCheque_Externo_Dev_Pagto", "CHEQUE_EXTERNO_DEV_PAGTO",
+     "dspCheque_Externo_Dev_Pagto", "sdsCheque_Externo_Dev_Pagto",
+     kBlobs | kCascade | kText, kKeyOnly,
+     "ID integer req; ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; "
+     "ID_TIPO_PAGAMENTO integer req; ID_USUARIO integer req; ID_CAIXA_MOVIMENTO integer req; "
+     "ID_CAIXA integer req; PARCELA_PG integer req; DT_PAGAMENTO date req; "
+     "VALOR decimal(15,2) req; TAXA_DESCONTO decimal(9,2); VALOR_DESCONTO decimal(15,2); "
+     "TAXA_JUROS decimal(9,2); VALOR_JUROS decimal(15,2); TAXA_MULTA decimal(9,2); "
+     "VALOR_MULTA decimal(15,2); "
+     "lookupTipoDePagamento string(20) lookup(cdsTipoPagamento, ID_TIPO_PAGAMENTO=ID, "
+     "DESCRICAO)"},
+};
+// clang-format on
+
+} // namespace
+
+void TDMClient::declareSalesAndInvoices()
+{
+    for (const DataSetDecl &decl : kSalesAndInvoices)
+        declare(decl);
+}
