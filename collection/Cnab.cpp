@@ -24,6 +24,10 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
                         .arg(start)
                         .arg(m_text.size()));
     }
+    if (fill == Fill::TextCut) {
+        m_text += value.left(width).leftJustified(width, ' ');
+        return;
+    }
     if (value.size() > width) {
         throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
                                    "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "

@@ -15,7 +15,8 @@ class TTucaTitulo;
 // Every row states where it starts and how wide it is, so the table reads like the bank's
 // manual and the builder can prove that the rows tile the whole record (a gap, an overlap or a
 // wrong total length is a programming error and raises at once). A value longer than its field
-// is refused with an error naming the field and the record; nothing is ever cut silently.
+// is refused with an error naming the field and the record, except free text (AT), which the
+// banks expect shortened.
 //
 //     struct Detail { const TTucaTitulo &titulo; QString instrucao; int sequencia; };
 //     const Cnab::Field<Detail> kDetail[] = {
@@ -40,12 +41,17 @@ enum class Fill : uint8_t {
     BlanksLeft, // texts right-aligned with blanks on the left
     ZerosRight, // left-aligned, zeros on the right
     Literal,    // the row's label, written left-aligned with blanks on the right
+    // Free text (names, addresses, cities, message lines): left-aligned, blanks on the right,
+    // and cut to the field. Banks expect long names shortened; only numbers and codes, whose
+    // cutting would change what they mean, are refused when too long.
+    TextCut,
 };
 inline constexpr Fill N = Fill::Zeros;
 inline constexpr Fill A = Fill::Blanks;
 inline constexpr Fill AR = Fill::BlanksLeft;
 inline constexpr Fill NR = Fill::ZerosRight;
 inline constexpr Fill Lit = Fill::Literal;
+inline constexpr Fill AT = Fill::TextCut;
 
 // One row of a record layout. A row without a value getter is pure filling: zeros for N,
 // blanks for A. For a Literal row the label is the text written.

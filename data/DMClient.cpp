@@ -142,6 +142,18 @@ void TDMClient::reportSqlError(const QString &title, const QString &message)
     Messages::error(sqlErrorText(title, message));
 }
 
+QString TDMClient::generalSetting(const QString &field)
+{
+    if (!cdsConfiguracoesGerais->active()) {
+        cdsConfiguracoesGerais->setCommandText(
+            QStringLiteral(" select *  from CONFIGURACOES_GERAIS  where ID_EMPRESA = %1 ")
+                .arg(idEmpresa_DM));
+        cdsConfiguracoesGerais->open();
+    }
+    const Field *f = cdsConfiguracoesGerais->findField(field);
+    return f ? f->asString() : QString();
+}
+
 int TDMClient::execStatement(const QString &sql, const QVariantList &params)
 {
     return sds_Exec_2Camadas->connection()->execute(sql, params);
@@ -197,10 +209,7 @@ bool TDMClient::ExecutaSQLLog(int pID_Usuario, const QString &pAcao,
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
-        if (!cdsConfiguracoesGerais->active())
-            cdsConfiguracoesGerais->open();
-        const Field *salvar = cdsConfiguracoesGerais->findField(QStringLiteral("SALVAR_LOG"));
-        if (!salvar || salvar->asString() != QLatin1String("S"))
+        if (generalSetting(QStringLiteral("SALVAR_LOG")) != QLatin1String("S"))
             return false;
         connection()->execute(
             QStringLiteral(" INSERT INTO LOG (ID_USUARIO,ACAO,TABELA,DATAHORA,CAMPOS,IP,SERIEHD,"

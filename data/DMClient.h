@@ -255,6 +255,9 @@ protected:
     // The statement shape: runs one statement, answers true when it ran; a database error is
     // reported under the title and answers false.
     bool runStatement(const QString &sql, const QVariantList &params, const QString &errorTitle);
+    // A general setting of the selected company, from the settings row the module holds open
+    // (opened on that company's row when nothing opened it yet); empty when missing.
+    QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
     // The selector shape: reopens a dataset with a text and its :paN values and answers whether

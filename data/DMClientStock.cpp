@@ -112,11 +112,7 @@ bool TDMClient::AlteraPrecoProduto(int iCodigo, double fPrCompra, double fRateio
         QString sql = QStringLiteral(" UPDATE PRODUTOESTOQUE Set  PRCUSTO = :pa0,  PRCOMPRA = :pa1"
                                      "  Where ID_PRODUTO = %1")
                           .arg(iCodigo);
-        if (!cdsConfiguracoesGerais->active())
-            cdsConfiguracoesGerais->open();
-        const Field *porEmpresa =
-            cdsConfiguracoesGerais->findField(QStringLiteral("USAR_PRECO_PROD_EMPRESA"));
-        if (porEmpresa && porEmpresa->asString() == QLatin1String("S"))
+        if (generalSetting(QStringLiteral("USAR_PRECO_PROD_EMPRESA")) == QLatin1String("S"))
             sql += QStringLiteral("       and id_empresa = %1").arg(idEmpresa_DM);
         execStatement(sql, QVariantList{fRateio, fPrCompra});
         return true;

@@ -2,20 +2,40 @@
 
 #include "collection/BancoClass.h"
 
-// Bic Banco, through Bradesco (237): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Bic Banco through Bradesco: the slips carry Bradesco's number (237) and name, while the
+// CNAB 400 remittance names Bic (320, "BICBANCO") in its header and detail records. Slips
+// (barcode, printed nosso número and agency/account) and the CNAB 400 remittance with two
+// detail records per slip; there is no CNAB 240 layout and no return reader. The layout keeps
+// no state: records are numbered from the list they are written into.
+//
+// The full nosso número is eleven characters: characters 2 and 3 of the payee's Modalidade,
+// the payee's three-character CodigoCedente and the title's six-digit NossoNumero.
 class TTucaBancoBic : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoBic(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 237;
-        Digito = 2;
-        Nome = QStringLiteral("Bradesco");
-        TamanhoMaximoNossoNum = 6;
-        TamanhoAgencia = 4;
-        TamanhoConta = 7;
-        TamanhoCarteira = 2;
-    }
+    explicit TTucaBancoBic(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    // Check digit of the printed nosso número ("P" for remainder 1).
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    // Check digit of the nosso número in the remittance file, a calculation of its own.
+    QString CalcularDigitoVerificadorArquivo(const TTucaTitulo &titulo);
+
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+
+private:
+    // Characters 2 and 3 of the payee's Modalidade and its three-character CodigoCedente,
+    // the part of the full nosso número that comes from the payee.
+    QString payeePart(const TTucaTitulo &titulo) const;
 };

@@ -45,7 +45,7 @@ const Field<Header400> kHeader400[] = {
     {1, 11, Lit, "01REMESSA01"},
     {12, 15, Lit, "COBRANCA"},
     {27, 20, N, "Código da empresa", [](const Header400 &h) { return h.c.CodigoCedente; }},
-    {47, 30, A, "Nome do beneficiário", [](const Header400 &h) { return h.c.Nome; }},
+    {47, 30, AT, "Nome do beneficiário", [](const Header400 &h) { return h.c.Nome; }},
     {77, 3, N, "Número do banco", [](const Header400 &h) { return QString::number(h.numero); }},
     {80, 15, Lit, "BRADESCO"},
     {95, 6, A, "Data de gravação", [](const Header400 &h) { return h.hoje; }},
@@ -99,25 +99,25 @@ const Field<D> kDetalhe400[] = {
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.t.Sacado.CNPJCPF); }},
-    {235, 40, A, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
-    {275, 40, A, "Endereço do pagador",
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.t.Sacado.NomeSacado; }},
+    {275, 40, AT, "Endereço do pagador",
      [](const D &d) {
          const TTucaSacado &s = d.t.Sacado;
          return joinAddress(s.Logradouro, s.Numero, s.Complemento);
      }},
     {315, 12, A},
     {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.t.Sacado.CEP); }},
-    {335, 60, A, "Mensagem", [](const D &d) { return d.mensagem(0); }},
+    {335, 60, AT, "Mensagem", [](const D &d) { return d.mensagem(0); }},
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 // Lines two to five of the title's messages.
 const Field<D> kMensagem400[] = {
     {1, 1, Lit, "2"},
-    {2, 80, A, "Mensagem 2", [](const D &d) { return d.mensagem(1); }},
-    {82, 80, A, "Mensagem 3", [](const D &d) { return d.mensagem(2); }},
-    {162, 80, A, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
-    {242, 80, A, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
+    {2, 80, AT, "Mensagem 2", [](const D &d) { return d.mensagem(1); }},
+    {82, 80, AT, "Mensagem 3", [](const D &d) { return d.mensagem(2); }},
+    {162, 80, AT, "Mensagem 4", [](const D &d) { return d.mensagem(3); }},
+    {242, 80, AT, "Mensagem 5", [](const D &d) { return d.mensagem(4); }},
     {322, 6, N},
     {328, 13, N},
     {341, 6, N},

@@ -2,20 +2,46 @@
 
 #include "collection/BancoClass.h"
 
-// Banco do Nordeste (004): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Banco do Nordeste (004-3): nosso número with its modulo-11 digit, the bank's barcode, the
+// CNAB 400 remittance (header, one detail per title, trailer) and the CNAB 400 return, whose
+// motives are flags, one column per motive. There is no CNAB 240 layout. The layout keeps no
+// state: records are numbered from the list they are written into.
+//
+// Files: BancoNordeste.cpp (slip fields, remittance, return), BancoNordesteCodes.cpp
+// (occurrence table, operation types and the motive texts of the return's columns).
 class TTucaBancoNordeste : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoNordeste(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 4;
-        Digito = 3;
-        Nome = QStringLiteral("Banco do Nordeste");
-        TamanhoMaximoNossoNum = 7;
-        TamanhoAgencia = 4;
-        TamanhoConta = 7;
-        TamanhoCarteira = 2;
-    }
+    explicit TTucaBancoNordeste(TTucaBanco *owner);
+
+    // Kept for callers that set it; no operation of the layout reads it.
+    int Sequencia = 1;
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    // The bank's two-character operation type of a carteira ("01" and "04" are 21, "02" and
+    // "05" are 41, "06" is 31, "I" is 51); any other carteira is its own operation type.
+    QString CarteiraToTipoOperacao(const QString &carteira) const;
+    // The text of the motive flagged at a column (280 to 356) of a return detail; empty for
+    // any other column.
+    QString MotivoRejeicaoColuna(int coluna) const;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+
+private:
+    // The payee's account check digit, which the bank's records hold as one digit.
+    QString digitoConta(const QString &where) const;
 };

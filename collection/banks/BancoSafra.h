@@ -1,21 +1,51 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Banco Safra (422): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Banco Safra (422-7): nosso número of eight digits and its modulo-11 digit, the Safra
+// barcode, the CNAB 400 remittance (header, one detail per title, trailer with the count and
+// the total of the titles) and the CNAB 400 return. There is no CNAB 240 layout.
+//
+// The title's NossoNumero holds nine digits; the bank's fields hold eight and the check
+// digit, so a number whose ninth digit (from the right) is not 0 is refused rather than sent
+// without it.
+//
+// The remittance number, the count and the total belong to the file being written: the
+// header starts them at zero, each detail adds its title and the trailer writes them.
+//
+// Files: BancoSafra.cpp (slip fields, remittance, return), BancoSafraCodes.cpp (occurrence,
+// instruction and rejection tables).
 class TTucaBancoSafra : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoSafra(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 422;
-        Digito = 7;
-        Nome = QStringLiteral("Banco Safra");
-        TamanhoMaximoNossoNum = 9;
-        TamanhoAgencia = 4;
-        TamanhoConta = 8;
-        TamanhoCarteira = 1;
-    }
+    explicit TTucaBancoSafra(TTucaBanco *owner);
+
+    // The remittance number given to the last header.
+    int NumeroRemessa = 0;
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+
+private:
+    // The eight digits of the nosso número that the bank's fields carry.
+    QString nossoNumeroBanco(const TTucaTitulo &titulo) const;
+    // The remittance code of a title's occurrence.
+    static QString ocorrenciaRemessa(const TTucaTitulo &titulo);
+
+    int m_quantidade = 0;
+    Currency m_total;
 };

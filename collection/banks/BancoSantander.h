@@ -1,20 +1,52 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Santander (033): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Banco Santander (033-7): nosso número of 12 digits with a modulo-11 digit, the Santander
+// barcode, CNAB 400 (records 1 and 2) and CNAB 240 (segments P, Q, R and S) remittance, and
+// both returns (a CNAB 400 return may also carry the bank number 353).
+//
+// Files: BancoSantander.cpp (digit, barcode, printed fields, CNAB 400), BancoSantander240.cpp
+// (CNAB 240), BancoSantanderCodes.cpp (occurrence, instruction and motive tables).
 class TTucaBancoSantander : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoSantander(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 33;
-        Digito = 7;
-        Nome = QStringLiteral("Santander");
-        TamanhoMaximoNossoNum = 12;
-        TamanhoCarteira = 3;
-        TamanhoConta = 11;
-    }
+    explicit TTucaBancoSantander(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    bool reading240() const;
+    // The CNAB 400 remittance code of an instruction ("01" for a registration), and the
+    // CNAB 240 movement code.
+    static QString codigoRemessa400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
+    // The type of a CNAB 240 return occurrence code, and whether its line carries motives.
+    static TTucaTipoOcorrencia ocorrenciaRetorno240(int code, bool *comMotivos);
+
+    // Sum of the document values of the CNAB 400 remittance being written, and the segments
+    // of the CNAB 240 batch being written; the headers start them again, so no file inherits
+    // another's.
+    Currency FvTotalTitulos;
+    int fQtSegmentos = 0;
 };

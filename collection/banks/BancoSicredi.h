@@ -2,24 +2,51 @@
 
 #include "collection/BancoClass.h"
 
-// Sicredi (748): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Sicredi (748): nosso número of year, generation code and sequence with a modulo-11 digit
+// over the cooperative, post and payee code, the Sicredi barcode, its own remittance file
+// names (payee code, month, day, ".crm"), CNAB 400 (records 1, 5E and 6) and CNAB 240
+// (segments P, Q and R) remittance, and both returns. The layout keeps no state: records are
+// numbered from the list they are written into and segments from the title's place in the
+// component's list.
+//
+// Files: BancoSicredi.cpp (digits, barcode, printed fields, file name, CNAB 400),
+// BancoSicredi240.cpp (CNAB 240), BancoSicrediCodes.cpp (occurrence, instruction and
+// motive tables).
 class TTucaBancoSicredi : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoSicredi(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 748;
-        Digito = 10;
-        Nome = QStringLiteral("Sicredi");
-        TamanhoMaximoNossoNum = 8;
-        TamanhoAgencia = 4;
-        TamanhoConta = 5;
-        TamanhoCarteira = 1;
-        CodigosMoraAceitos = QStringLiteral("AB012");
-        CodigosGeracaoAceitos = QStringLiteral("23456789");
-        LayoutVersaoArquivo = 81;
-        LayoutVersaoLote = 40;
-    }
+    explicit TTucaBancoSicredi(TTucaBanco *owner);
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoDescontoToString(TTucaTipoDesconto value) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    // Sicredi's motives are texts ("A4", "07"): a number asked for is looked up as its
+    // two-digit text.
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
+                                         const QString &codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+    QString CalcularNomeArquivoRemessa() override;
+
+private:
+    bool reading240() const;
+    // The digits of the printed nosso número: year, generation code, sequence and digit.
+    QString nossoNumeroCompleto(const TTucaTitulo &titulo);
+    // The CNAB 400 instruction code of an occurrence ("01" for a registration), and the
+    // CNAB 240 movement code.
+    static QString codigoInstrucao400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };

@@ -1257,8 +1257,14 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
             if (!given)
                 continue; // the column's default applies
             cols << ident(f->fieldName());
-            marks << QStringLiteral("?");
-            binds << r.values[i];
+            // A null goes into the text: the driver would send a bound null to a NOT NULL
+            // column as an empty text or 0, and the database would never refuse it.
+            if (isNull(r.values[i])) {
+                marks << QStringLiteral("NULL");
+            } else {
+                marks << QStringLiteral("?");
+                binds << r.values[i];
+            }
         }
         if (cols.isEmpty())
             throw DatabaseError(QStringLiteral("%1: nenhum campo para incluir").arg(name()));
@@ -1272,8 +1278,12 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
             const size_t i = size_t(f->index());
             if (sameValue(r.values[i], orig[i]))
                 continue;
-            sets << ident(f->fieldName()) + QStringLiteral(" = ?");
-            binds << r.values[i];
+            if (isNull(r.values[i])) {
+                sets << ident(f->fieldName()) + QStringLiteral(" = NULL");
+            } else {
+                sets << ident(f->fieldName()) + QStringLiteral(" = ?");
+                binds << r.values[i];
+            }
         }
         if (sets.isEmpty())
             return;

@@ -198,7 +198,53 @@ QString SqlConnection::errorText(const QSqlError &error)
     return t;
 }
 
-QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &named, bool bind)
+namespace {
+
+// The statement with every placeholder whose value is null replaced by NULL. The driver sends
+// a bound null to a NOT NULL column as an empty text or 0, so the database would never refuse
+// it; written in the text, the null is seen for what it is.
+QString nullsInText(const QString &sql, const SqlParams &named, SqlParams &rest)
+{
+    QString out;
+    out.reserve(sql.size());
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+            continue;
+        }
+        if (c == ':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+            int j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == '_'))
+                ++j;
+            const QString name = sql.mid(i, j - i);
+            auto it = named.constFind(name);
+            if (it != named.constEnd() && (!it->isValid() || it->isNull())) {
+                out += QStringLiteral("NULL");
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+        if (it->isValid() && !it->isNull())
+            rest.insert(it.key(), it.value());
+    }
+    return out;
+}
+
+} // namespace
+
+QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &given, bool bind)
 {
     QSqlQuery q(database());
     q.setForwardOnly(true);
@@ -207,12 +253,20 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &name
             throw DatabaseError(errorText(q.lastError()));
         return q;
     }
-    if (!q.prepare(sql))
-        throw DatabaseError(errorText(q.lastError()));
-    for (auto it = named.begin(); it != named.end(); ++it) {
-        const QString key = it.key().startsWith(':') ? it.key() : ':' + it.key();
-        q.bindValue(key, it.value());
+    SqlParams named;
+    for (auto it = given.begin(); it != given.end(); ++it)
+        named.insert(it.key().startsWith(':') ? it.key() : ':' + it.key(), it.value());
+    SqlParams values;
+    const QString text = nullsInText(sql, named, values);
+    if (values.isEmpty()) {
+        if (!q.exec(text))
+            throw DatabaseError(errorText(q.lastError()));
+        return q;
     }
+    if (!q.prepare(text))
+        throw DatabaseError(errorText(q.lastError()));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        q.bindValue(it.key(), it.value());
     if (!q.exec())
         throw DatabaseError(errorText(q.lastError()));
     return q;

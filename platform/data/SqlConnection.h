@@ -91,7 +91,7 @@ public:
 private:
     QString threadConnectionName() const;
     bool runAsMetadata(const QString &sql);
-    QSqlQuery prepareAndRun(const QString &sql, const SqlParams &named, bool bind);
+    QSqlQuery prepareAndRun(const QString &sql, const SqlParams &given, bool bind);
 
     QString m_name;
     QString m_instanceTag;

@@ -125,16 +125,17 @@ TEST_F(BancoLayout, SelectorCreatesTheLayoutOfEachBank)
 
 TEST_F(BancoLayout, BanksWithoutTheirLayoutRefuseRemittanceAndReturnByName)
 {
-    useBank(cobSantander);
+    // The base layout stands for a bank whose layout is not written: every slot that writes
+    // or reads a file refuses with the bank's name.
+    useBank(cobNenhum);
     titulo(QStringLiteral("1"), QDate(2025, 3, 10), 10);
     EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
-              QStringLiteral("Função GerarRemessa400 não implementada  para o banco Santander"));
+              QStringLiteral("Função GerarRemessa400 não implementada  para o banco Não definido"));
     boleto.LayoutRemessa = TTucaLayoutRemessa::c240;
     EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
-              QStringLiteral("Função GerarRemessa240 não implementada  para o banco Santander"));
+              QStringLiteral("Função GerarRemessa240 não implementada  para o banco Não definido"));
     EXPECT_EQ(errorOf([&] { boleto.Banco()->LerRetorno240({}); }),
-              QStringLiteral("Função LerRetorno240 não implementada  para o banco Santander"));
-    boleto.Banco()->setTipoCobranca(cobNenhum);
+              QStringLiteral("Função LerRetorno240 não implementada  para o banco Não definido"));
     EXPECT_EQ(errorOf([&] { boleto.Banco()->LerRetorno400({}); }),
               QStringLiteral("Função LerRetorno400 não implementada  para o banco Não definido"));
 }

@@ -152,21 +152,24 @@ TEST_F(Bradesco, TwoTitlesGiveTheCnab240RemittanceByteForByte)
     EXPECT_EQ(lines[9].mid(23, 6), QStringLiteral("000010"));
 }
 
-TEST_F(Bradesco, RecordsThatCannotHoldAValueAreRefusedNotCut)
+TEST_F(Bradesco, CodesThatDoNotFitAreRefusedAndLongNamesAreShortened)
 {
     TTucaTitulo &t = titulo(QStringLiteral("000125"), QDate(2025, 3, 10), 10);
     t.setCarteira(QStringLiteral("09"));
     t.setNossoNumero(QStringLiteral("5"));
-    t.Sacado.NomeSacado = QString(41, 'N');
-    EXPECT_EQ(errorOf([&] { boleto.GerarRemessa(1); }),
-              QStringLiteral("O campo \"Nome do pagador\" (posições 235 a 274) do título 000125 "
-                             "aceita 40 caracteres e o valor \"%1\" tem 41. Corrija o cadastro "
-                             "antes de gerar o arquivo.").arg(QString(41, 'N')));
     t.Sacado.NomeSacado = QStringLiteral("Ana");
     t.EspecieDoc = QStringLiteral("DMI"); // not a Bradesco kind: two positions cannot hold it
     EXPECT_TRUE(
         errorOf([&] { boleto.GerarRemessa(1); }).contains(QStringLiteral("Espécie do título")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    // A payer's name longer than its field goes as far as the field holds, as banks expect.
+    t.EspecieDoc = QStringLiteral("DM");
+    t.Sacado.NomeSacado = QString(40, 'N') + QStringLiteral("XYZ");
+    QString path;
+    EXPECT_EQ(errorOf([&] { path = boleto.GerarRemessa(1); }), QString());
+    const QStringList lines = records(readFile(path));
+    EXPECT_EQ(lines[1].mid(234, 40), QString(40, 'N'));
+    EXPECT_EQ(lines[1].size(), 400);
 }
 
 TEST_F(Bradesco, Cnab400DetailChoosesInstructionsFromProtestWriteOffAndOccurrence)

@@ -285,3 +285,32 @@ TEST_F(ClientDataSetDbTest, AMetadataChangeRefusedAtCommitIsReportedAndLeavesNoL
     EXPECT_EQ(count("rdb$relation_fields", "rdb$relation_name = 'T_FILHO'"), 2);
     EXPECT_EQ(count("rdb$relation_constraints", "rdb$constraint_name = 'FK_T_FILHO'"), 0);
 }
+
+TEST_F(ClientDataSetDbTest, ANullForARequiredColumnIsRefusedNotWrittenAsZero)
+{
+    db().execute("create table T_OBRIGATORIO (ID integer not null primary key, "
+                 "NOME varchar(10) not null, QTDE integer not null)");
+    EXPECT_THROW(db().execute("insert into T_OBRIGATORIO values (:pa0, :pa1, :pa2)",
+                              QVariantList{1, QVariant(), 5}),
+                 DatabaseError);
+    EXPECT_THROW(db().execute("insert into T_OBRIGATORIO values (:pa0, :pa1, :pa2)",
+                              QVariantList{2, "X", QVariant()}),
+                 DatabaseError);
+    EXPECT_EQ(count("T_OBRIGATORIO"), 0);
+    // A text that merely looks like a placeholder stays as it is.
+    db().execute("insert into T_OBRIGATORIO values (:pa0, ':pa1', :pa1)", QVariantList{3, 7});
+    EXPECT_EQ(scalar("select NOME from T_OBRIGATORIO where ID = 3").toString(), ":pa1");
+
+    SqlDataSet sds("sdsObrigatorio", DMServer->Conexao, "select * from T_OBRIGATORIO");
+    DataSetProvider dsp("dspObrigatorio", &sds);
+    ClientDataSet cds("cdsObrigatorio");
+    cds.declareFields("ID integer key; NOME string(10); QTDE integer");
+    cds.setProvider(&dsp);
+    cds.open();
+    cds.append();
+    cds.fieldByName("ID")->setAsInteger(4);
+    cds.fieldByName("QTDE")->setAsInteger(1);
+    cds.fieldByName("NOME")->clear();
+    EXPECT_EQ(cds.applyUpdates(-1), 1);
+    EXPECT_EQ(count("T_OBRIGATORIO", "ID = 4"), 0);
+}

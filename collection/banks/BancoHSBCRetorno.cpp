@@ -1,0 +1,307 @@
+// HSBC's return readers (CNAB 400 and CNAB 240) and its occurrence and motive tables.
+#include "collection/banks/BancoHSBC.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "collection/banks/ClassicCnab400Codes.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+
+// Return occurrences. A row without a text reads a code into an occurrence that an earlier
+// row already gives its own code and text (16 is a settlement, 99 a rejected entry). Code 34
+// has no text of the bank's own.
+const Code kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidação normal"},
+    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, toRetornoLiquidado, nullptr},
+    {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+     "17-Liquidação após baixa ou Título não registrado"},
+    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
+    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {31, toRetornoLiquidadoPorConta,
+     "31-Liquidação normal em Cheque/Compensação/Banco Correspondente"},
+    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
+    {33, toRetornoRecebimentoInstrucaoAlterarDados,
+     "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, toRetornoRetiradoDeCartorio, nullptr},
+    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+    {38, toRetornoLiquidadoSemRegistro, "38-Liquidação de título não registrado - em dinheiro"},
+    {99, toRetornoRegistroRecusado, nullptr},
+};
+
+qint64 toLongOr(const QString &text, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 n = isNumber(text) ? text.trimmed().toLongLong(&ok) : 0;
+    return ok ? n : fallback;
+}
+
+// "<check> do arquivo inválido", what the payee has and what the file has.
+[[noreturn]] void payeeMismatch(const char *check, const QString &informado,
+                                const QString &esperado)
+{
+    throw Error(QString::fromUtf8(check) + QStringLiteral(" do arquivo inválido\r\r")
+                + QStringLiteral("Informado = ") + informado + QStringLiteral("\rEsperado = ")
+                + esperado);
+}
+
+} // namespace
+
+TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipo(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
+    return row ? row->tipo : toRetornoOutrasOcorrencias;
+}
+
+QString TTucaBancoHSBC::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
+{
+    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
+    // An occurrence this bank does not report has no code of its own.
+    return row ? Occurrences::codeText(row->code) : QString();
+}
+
+QString TTucaBancoHSBC::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
+{
+    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
+    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
+}
+
+TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipoRemessa(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
+    return row ? row->tipo : toRemessaRegistrar;
+}
+
+QString TTucaBancoHSBC::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+}
+
+void TTucaBancoHSBC::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    LayoutRules::checkReturnBank(*this, header, 77, Numero);
+
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    const QString codigoCedente = header.at(109, 11);
+    const QString agencia = header.at(28, 4).trimmed();
+    const QString conta = header.at(38, 5).trimmed();
+    const QString digitoConta = header.at(43, 2);
+    boleto->NumeroArquivo = header.integerOr(389, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    // A CNR file (collection without registration) has no credit date and no payee document.
+    const bool cnr = header.at(12, 15).trimmed() == QLatin1String("COBRANCA CNR");
+    if (!cnr)
+        boleto->DataCreditoLanc = header.date(120, "ddmmyy");
+
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const int tipoDocumento = first.integerOr(2, 2, 0);
+    QString documento;
+    if (tipoDocumento == 11)
+        documento = first.at(7, 11);
+    else if (tipoDocumento == 14)
+        documento = first.at(4, 14);
+
+    TTucaCedente &c = cedente();
+    if (!boleto->LeCedenteRetorno) {
+        if (!documento.isEmpty() && documento != digits(c.CNPJCPF()))
+            throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+        const QString codigoEsperado = digits(c.CodigoCedente);
+        if (toLongOr(codigoCedente, -1) != toLongOr(codigoEsperado, 0))
+            payeeMismatch("Cedente", codigoEsperado, codigoCedente);
+        if (agencia != digits(c.Agencia()))
+            payeeMismatch("Agencia", digits(c.Agencia()), agencia);
+        if (toLongOr(conta, -1) != toLongOr(c.Conta(), 0)) {
+            payeeMismatch("Conta", QString::number(toLongOr(c.Conta(), 0)),
+                          QString::number(toLongOr(conta, 0)));
+        }
+    } else {
+        c.TipoInscricao = tipoDocumento == 11 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        c.Nome = nomeCedente;
+        if (!cnr && !documento.isEmpty())
+            c.setCNPJCPF(documento);
+        c.setAgencia(agencia);
+        c.AgenciaDigito.clear();
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
+    }
+
+    static const TextField kTexts[] = {
+        {117, 10, &TTucaTitulo::NumeroDocumento},
+    };
+    static const AmountField kAmounts[] = {
+        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
+        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+    };
+    static const DateField kDates[] = {
+        {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
+    };
+
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        if (!line.text().startsWith('1'))
+            continue;
+        TTucaTitulo &t = novoTitulo();
+        t.SeuNumero = cnr ? line.at(117, 6) : line.at(38, 25);
+        applyReturnOccurrence(t, line, 109);
+        readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
+        readFields(t, line, kTexts, kAmounts, kDates);
+        t.setVencimento(line.date(147, "ddmmyy"));
+        t.setValorDocumento(line.cents(153, 13, "Valor do título"));
+        t.setCarteira(line.at(108, 1));
+        t.setNossoNumero(cnr ? line.at(63, 13) : line.at(127, 11));
+        if (cnr && toLongOr(line.at(83, 6), 0) != 0)
+            t.DataCredito = line.date(83, "ddmmyy");
+    }
+}
+
+void TTucaBancoHSBC::readMotives400(TTucaTitulo &t, const ReturnLine &line, int code)
+{
+    const auto add = [&t](const QString &motive, const QString &text) {
+        t.MotivoRejeicaoComando << motive;
+        t.DescricaoMotivoRejeicaoComando << text;
+    };
+    // The protest confirmation says whether the protest was accepted.
+    if (code == 19) {
+        const QString flag = line.at(295, 1);
+        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                             : QStringLiteral("D - Desprezado"));
+        return;
+    }
+    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    // These occurrences always carry their first motive, "00" included.
+    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
+                             || code == 17;
+    for (int i = 0; i < 5; ++i) {
+        const int start = 319 + 2 * i;
+        const int motive = LayoutRules::codeOrZero(line, start, 2, "Motivo da ocorrência");
+        const QString text =
+            line.at(start, 2).trimmed().isEmpty() ? QStringLiteral("00") : line.at(start, 2);
+        if (i == 0 && !alwaysFirst && motive == 0)
+            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+        else if ((i == 0 && alwaysFirst) || motive != 0)
+            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
+    }
+}
+
+void TTucaBancoHSBC::LerRetorno240(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    LayoutRules::checkReturnBank(*this, header, 1, Numero);
+
+    const QString agencia = header.at(53, 5).trimmed();
+    const QString conta = header.at(59, 12).trimmed();
+    const QString digitoConta = header.at(71, 1);
+    const QString nomeCedente = header.at(73, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(158, 6, 0);
+    boleto->DataArquivo = header.date(144, "ddmmyyyy");
+
+    const ReturnLine lote = lineAt(aRetorno, 2);
+    if (toLongOr(lote.at(200, 6), 0) != 0)
+        boleto->DataCreditoLanc = lote.date(200, "ddmmyyyy");
+    TTucaCedente &c = cedente();
+    const QString documento = c.TipoInscricao == TTucaPessoa::pJuridica
+                                  ? lote.at(19, 15).trimmed().right(14)
+                                  : lote.at(23, 11).trimmed().right(11);
+
+    ValidarDadosRetorno(agencia, conta + digitoConta, documento, true);
+    if (boleto->LeCedenteRetorno) {
+        c.TipoInscricao = lote.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
+                                                        : TTucaPessoa::pJuridica;
+        c.Nome = nomeCedente;
+        c.setCNPJCPF(documento);
+        c.setAgencia(agencia);
+        c.AgenciaDigito = QStringLiteral("0");
+        c.setConta(conta);
+        c.ContaDigito = digitoConta;
+        c.CodigoCedente = conta + digitoConta;
+    }
+
+    static const AmountField kAmountsT[] = {
+        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
+    };
+    static const AmountField kAmountsU[] = {
+        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
+        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
+        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+    };
+
+    TTucaTitulo *atual = nullptr;
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        const QString segmento = line.at(14, 1);
+        if (segmento == QLatin1String("T")) {
+            TTucaTitulo &t = novoTitulo();
+            atual = &t;
+            t.NumeroDocumento = line.at(59, 15);
+            t.SeuNumero = t.NumeroDocumento.trimmed();
+            applyReturnOccurrence(t, line, 16);
+            t.setVencimento(line.date(74, "ddmmyyyy"));
+            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
+            readFields(t, line, {}, kAmountsT, {});
+            t.setCarteira(line.at(58, 1));
+            t.setNossoNumero(line.at(38, 13));
+            t.CodigoLiquidacao = line.at(214, 10);
+            for (int p = 214; p <= 222; p += 2) {
+                const QString motivo = line.at(p, 2);
+                if (motivo.trimmed().isEmpty())
+                    continue;
+                t.MotivoRejeicaoComando << motivo;
+                // Motives of CNAB 240 may be letters, which no table of the bank describes.
+                t.DescricaoMotivoRejeicaoComando
+                    << (isNumber(motivo)
+                            ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo,
+                                                           motivo.toInt())
+                            : motivo + QStringLiteral(" - Outros Motivos"));
+            }
+            const int banco = line.integerOr(97, 3, -1);
+            t.Liquidacao.Banco = banco == 0 ? Numero : banco;
+            t.Liquidacao.Agencia = line.at(100, 5);
+            t.Liquidacao.Origem.clear();
+            t.Liquidacao.FormaPagto.clear();
+        } else if (segmento == QLatin1String("U") && atual) {
+            if (toLongOr(line.at(138, 6), 0) != 0)
+                atual->DataOcorrencia = line.date(138, "ddmmyyyy");
+            if (toLongOr(line.at(146, 6), 0) != 0)
+                atual->DataCredito = line.date(146, "ddmmyyyy");
+            readFields(*atual, line, {}, kAmountsU, {});
+        }
+    }
+}

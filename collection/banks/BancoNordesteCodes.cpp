@@ -1,0 +1,191 @@
+// Banco do Nordeste's occurrence table, operation types and the motive texts of the return's
+// columns, and the slots that answer from them.
+#include "collection/banks/BancoNordeste.h"
+
+#include "collection/banks/ClassicCnab400Codes.h"
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+
+// Return occurrences. A row without a text reads a code into an occurrence that an earlier
+// row already gives its own code and text (16 is a settlement, 99 a rejected entry); codes 34
+// and 51 have no text of the bank's own.
+const Code kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidação normal"},
+    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, toRetornoLiquidado, nullptr},
+    {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+     "17-Liquidação após baixa ou Título não registrado"},
+    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
+    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
+    {33, toRetornoRecebimentoInstrucaoAlterarDados,
+     "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, toRetornoRetiradoDeCartorio, nullptr},
+    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+    {51, toRetornoEntradaRejeitadaCarne, nullptr},
+    {99, toRetornoRegistroRecusado, nullptr},
+};
+
+struct TipoOperacao
+{
+    const char *carteira;
+    const char *tipo;
+};
+const TipoOperacao kTiposOperacao[] = {
+    {"01", "21"}, {"04", "21"}, {"02", "41"}, {"05", "41"}, {"06", "31"}, {"I", "51"},
+};
+
+// Motive n (01 to 77) is flagged at column 280 + n - 1 of a return detail.
+constexpr int kPrimeiraColuna = 280;
+const char *const kMotivosColuna[] = {
+    "01-Falta valor do IOC.",
+    "02-Não permite desconto.",
+    "03-Código do serviço inválido.",
+    "04-Novo vencimento igual ou menor que o da entrada.",
+    "05-Novo vencimento igual ao do Título.",
+    "06-Espécie de documento inválida.",
+    "07-Espécie de documento inexistente.",
+    "08-Tipo de operação inválido.",
+    "09-Tipo de operação inexistente.",
+    "10-Contrato proibido para esta carteira.",
+    "11-Falta número do contrato.",
+    "12-Proibido informar tipo de conta.",
+    "13-Tipo de conta do contrato inexistente.",
+    "14-Dígito do contrato não confere.",
+    "15-Contrato inexistente.",
+    "16-Data de emissão inválida.",
+    "17-Falta Valor do Título.",
+    "18-Vencimento inválido.",
+    "19-Data de vencimento anterior à emissão.",
+    "20-Falta vencimento do desconto.",
+    "21-Data do desconto inválida.",
+    "22-Data do desconto posterior ao vencimento.",
+    "23-Falta valor do desconto.",
+    "24-Falta mora de um dia.",
+    "25-Banco/agência cobrador inexistente.",
+    "26-Banco/agência cobrador não cadastrado.",
+    "27-Código de pessoa inválido.",
+    "28-Falta CEP, banco e agência cobrador.",
+    "29-Falta nome do sacado.",
+    "30-Falta endereço do sacado.",
+    "31-Falta cidade do sacado.",
+    "32-Falta estado do sacado.",
+    "33-Estado inválido.",
+    "34-Falta CPF/CNPJ do sacado.",
+    "35-Falta numeração do bloqueto emitido pelo cedente.",
+    "36-Título pré-numerado já existente.",
+    "37-Dígito do título não confere.",
+    "38-Proibido protesto automático.",
+    "39-Proibido protesto para esta espécie de documento.",
+    "40-Valor do desconto maior ou igual ao valor do título.",
+    "41-Dígito Nosso Número com Erro.",
+    "42-Nosso número fora da faixa do cedente.",
+    "43-Valor do abatimento maior ou igual ao valor do título.",
+    "44-Falta valor do abatimento.",
+    "45-Valor do IOC maior que o valor do título.",
+    "46-Título já registrado.",
+    "47-Título não encontrado.",
+    "48-Título já baixado.",
+    "49-Título já liquidado.",
+    "50-Valor dos juros de mora inválido.",
+    "51-Data de mora inválida.",
+    "52-Data de mora anterior ao vencimento.",
+    "53-Percentual de multa inválido.",
+    "54-Data da multa inválida.",
+    "55-Instrução de protesto inválida.",
+    "56-Prazo de protesto inválido.",
+    "57-Título com instrução de protesto já existente.",
+    "58-Título sem instrução de protesto.",
+    "59-Título já enviado a cartório.",
+    "60-Pedido de sustação fora do prazo.",
+    "61-Alteração de vencimento não permitida.",
+    "62-Abatimento não permitido para o título.",
+    "63-Desconto não permitido para o título.",
+    "64-CEP inválido.",
+    "65-CEP não atendido pelo banco.",
+    "66-CPF/CNPJ do sacado inválido.",
+    "67-Nome do sacado inválido.",
+    "68-Endereço do sacado inválido.",
+    "69-Cidade do sacado inválida.",
+    "70-Código da ocorrência inválido.",
+    "71-Ocorrência não permitida para a carteira.",
+    "72-Agência do cedente inválida.",
+    "73-Conta do cedente inválida.",
+    "74-Cedente não cadastrado.",
+    "75-Seu número em branco.",
+    "76-Data de emissão posterior à data de processamento.",
+    "77-Dias vencidos superior ao prazo de devolução.",
+};
+static_assert(std::size(kMotivosColuna) == 77);
+
+} // namespace
+
+QString TTucaBancoNordeste::CarteiraToTipoOperacao(const QString &carteira) const
+{
+    for (const TipoOperacao &row : kTiposOperacao) {
+        if (carteira == QLatin1String(row.carteira))
+            return QString::fromLatin1(row.tipo);
+    }
+    return carteira;
+}
+
+QString TTucaBancoNordeste::MotivoRejeicaoColuna(int coluna) const
+{
+    const int i = coluna - kPrimeiraColuna;
+    if (i < 0 || i >= int(std::size(kMotivosColuna)))
+        return QString();
+    return QString::fromUtf8(kMotivosColuna[i]);
+}
+
+TTucaTipoOcorrencia TTucaBancoNordeste::CodOcorrenciaToTipo(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
+    return row ? row->tipo : toRetornoOutrasOcorrencias;
+}
+
+QString TTucaBancoNordeste::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
+{
+    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
+    // An occurrence this bank does not report has no code of its own.
+    return row ? Occurrences::codeText(row->code) : QString();
+}
+
+QString TTucaBancoNordeste::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
+{
+    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
+    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
+}
+
+TTucaTipoOcorrencia TTucaBancoNordeste::CodOcorrenciaToTipoRemessa(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
+    return row ? row->tipo : toRemessaRegistrar;
+}
+
+QString TTucaBancoNordeste::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "collection/OccurrenceTable.h"
+
+#include <span>
+
+// The CNAB 400 codes of the collection layout that Bradesco published while the payer was
+// still called "sacado", which the Bic, HSBC and Banco do Nordeste layouts keep word for word:
+// the remittance instruction codes and the motive texts of the return occurrences. Each of
+// these banks has its own return occurrence table (they differ); these two tables they share
+// as they are, so they are declared once here.
+namespace ClassicCnab400 {
+
+// Remittance instructions: 02 write-off, 04 and 05 grant and cancel a rebate, 06 new due
+// date, 08 new control number, 09 protest, 18 and 19 cancel a protest instruction, 31 other
+// changes. Any other occurrence registers the title ("01").
+Occurrences::Table instrucoes();
+
+// Motive texts by return occurrence (rejections, write-offs, settlements, tariffs, debit
+// scheduling and the payer's replies). A pair missing from the table reads
+// "<motive> - Outros Motivos" (Occurrences::motiveText).
+std::span<const Occurrences::MotiveTable> motivos();
+
+} // namespace ClassicCnab400
