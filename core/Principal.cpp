@@ -213,6 +213,11 @@ void TfPrincipal::buildWindow()
     installEnterAsTab(this);
 }
 
+TThread_AbrirCDS *TfPrincipal::loader() const
+{
+    return m_loader.data();
+}
+
 QLabel *TfPrincipal::statusPanel(int index) const
 {
     return m_statusPanels.value(index);

@@ -82,7 +82,7 @@ public:
     void SepararAba(QWidget *Pagina);
 
     // The reference-data loader started by the first showing, while it runs.
-    TThread_AbrirCDS *loader() const { return m_loader; }
+    TThread_AbrirCDS *loader() const;
 
 public slots:
     void FormShow();

@@ -13,6 +13,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QToolButton>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
@@ -146,6 +150,33 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
                             : QDir::currentPath();
     const QString png = QDir(dir).absoluteFilePath("tela-principal.png");
     ASSERT_TRUE(w->grab().save(png)) << png.toStdString();
+
+    // The picture as saved: not empty, and drawn (not one flat colour).
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 800);
+    EXPECT_GE(shot.height(), 500);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height() && colours.size() < 16; y += 7)
+        for (int x = 0; x < shot.width() && colours.size() < 16; x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GE(colours.size(), 16);
+    // What it shows: the ribbon with its buttons, the pages, the company line and the
+    // status line, all in Portuguese.
+    EXPECT_TRUE(w->RibbonMenu->isVisible());
+    auto *button = w->RibbonMenu->currentWidget()->findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(w->JvPageList->isVisible());
+    EXPECT_EQ(tabTexts(w->JvPageList), (QStringList{"Cadastro de Empresa", "Unidade de Medida"}));
+    EXPECT_TRUE(w->pDadosEmpresa->isVisible());
+    EXPECT_TRUE(w->StatusBarMenu->isVisible());
+    EXPECT_TRUE(w->statusPanel(0)->isVisible());
+    EXPECT_TRUE(w->statusPanel(0)->text().contains(
+        QRegularExpression("^\\d\\d/\\d\\d/\\d{4}-(Domingo|Segunda|Terça|Quarta|Quinta|Sexta|Sábado)$")))
+        << w->statusPanel(0)->text().toStdString();
+    EXPECT_EQ(w->statusPanel(2)->text(), "Unidade de Medida");
+    EXPECT_TRUE(w->findChild<QLabel *>("RibbonMenuCaption")->text().startsWith("Korva - Brenta | "));
 }
 
 TEST_F(PrincipalTest, CompanyWithSettingsLoadsThemWithoutRestructuring)

@@ -3,6 +3,7 @@
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
+#include "core/Principal.h"
 #include "core/ScreenRegistry.h"
 
 #include <QDialog>
@@ -13,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-class TfPrincipal;
+
 
 // Start-up as a user meets it, on a copy of the new-installation database: the MASTER user
 // with a known password, per-user values and window announcements kept in the test's folder,
