@@ -462,13 +462,16 @@ void TfPrincipal::FormShow()
     if (AppLifecycle::terminated() || !DMClient)
         return;
     m_loader = new TThread_AbrirCDS();
-    connect(m_loader, &TThread_AbrirCDS::Inicio, this, [this] {
+    const auto inicio = [this] {
         lblAguarde->show();
         GaugeAbrirCDS->setRange(0, TThread_AbrirCDS::kGaugeMax);
         GaugeAbrirCDS->setValue(0);
         GaugeAbrirCDS->show();
         RibbonMenu->hide();
-    });
+    };
+    // The ribbon goes away at once, before any event could start an action from it.
+    inicio();
+    connect(m_loader, &TThread_AbrirCDS::Inicio, this, inicio);
     connect(m_loader, &TThread_AbrirCDS::Mensagem, this, [this](const QString &text) {
         lblAguarde->setText(text);
         lblAguarde->repaint();

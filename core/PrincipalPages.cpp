@@ -210,7 +210,8 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
         ModalRunner::exec(dialog);
         return;
     }
-    ScreenWindow window(screen.get(), this);
+    // The window takes the screen as its child and frees it with itself.
+    ScreenWindow window(screen.release(), this);
     centre(&window);
     ModalRunner::exec(&window);
 }

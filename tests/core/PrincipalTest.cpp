@@ -118,7 +118,7 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     EXPECT_EQ(DMClient->idEmpresa_DM, 1);
     EXPECT_EQ(iIDEmpresaSelecionada, 1);
     EXPECT_EQ(sNomeEmpresaSelecionada, "EMPRESA PADRÃO");
-    EXPECT_EQ(w->pDadosEmpresa->text(), "Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00");
+    EXPECT_EQ(w->pDadosEmpresa->text(), QString("Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00"));
     // The placeholder company has neither general settings nor a tax regime yet.
     EXPECT_TRUE(messages->contains(
         "Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));

@@ -81,7 +81,8 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     bool ribbonShown = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!fPrincipal || fPrincipal->loader())
+        // Start-up processes events while it logs in: wait for the shown window.
+        if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
             return;
         poll.stop();
         empresa = fPrincipal->pDadosEmpresa->text();
@@ -93,7 +94,7 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
 
     EXPECT_EQ(ProgramEntry::run(), 0);
     EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
-    EXPECT_EQ(empresa, "Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00");
+    EXPECT_EQ(empresa, QString("Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00"));
     EXPECT_TRUE(ribbonShown);
     EXPECT_EQ(messages->texts(), QStringList{"Deseja Realmente Sair  ?"});
     // Everything is freed with the process's end.
