@@ -1,12 +1,9 @@
+#include "core/ProgramEntry.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Brenta"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    return ProgramEntry::run();
 }

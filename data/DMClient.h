@@ -58,6 +58,22 @@ public:
 
     SqlConnection *connection() const;
 
+    // --- start-up: the connection test, companies and their general settings ----------------
+    // Reconnects the main connection and runs a test query; false on any error (no message).
+    bool VerificarConexao();
+    // Whether a company other than the placeholder "EMPRESA PADRÃO" exists.
+    bool VerificaEmpresasExistentes();
+    int Quantidade_Empresa_Cadastradas_SDS();
+    // The key of the first company row (the only one when a single company exists); 0 none.
+    int ID_Empresa_Unica_SDS();
+    // Opens DMServer->sdsEmpresaConsulta with the company's short row.
+    bool SelecionaEmpresa_DadosResumo_SDS(int iID_Empresa);
+    // Open cdsEmpresaConsulta with every company, or with those linked to a user.
+    bool SelecionaEmpresaConsulta();
+    bool SelecionaEmpresaConsultaPorUsuario(int iID_Usuario);
+    // Opens cdsConfiguracoesGerais with the company's general settings row.
+    bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
+
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
     bool SelecionaCupomItemID_Cupom(int iIDCupom);

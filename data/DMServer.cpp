@@ -53,12 +53,20 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     Conexao->setDefaults(firebirdDefaults());
     ConexaoDBNFe->setDefaults(firebirdDefaults());
     ConexaoMySql->setDefaults(makerDatabaseDefaults());
+    m_empresaConsultaProvider = std::make_unique<DataSetProvider>(
+        QStringLiteral("sdsEmpresaConsulta"),
+        dataSet(QStringLiteral("sdsEmpresaConsulta"), QStringLiteral("select * from EMPRESA")),
+        ProviderOption::AllowCommandText | ProviderOption::ReadOnly);
+    m_empresaConsulta = std::make_unique<ClientDataSet>(QStringLiteral("sdsEmpresaConsulta"));
+    m_empresaConsulta->setProvider(m_empresaConsultaProvider.get());
+    sdsEmpresaConsulta = m_empresaConsulta.get();
     DataModuleCreate();
 }
 
 TDMServer::~TDMServer()
 {
     // Datasets first, connections after them.
+    m_empresaConsulta.reset();
     m_dataSets.clear();
     if (DMServer == this)
         DMServer = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/Provider.h"
 #include "platform/data/SqlConnection.h"
 
@@ -40,8 +41,14 @@ public:
     SqlConnection *ConexaoDBNFe = nullptr; // "DBNFE": archive of fiscal XML documents
     SqlConnection *ConexaoMySql = nullptr; // "KORVAMYSQL": the maker's database
 
+    // The short company rows of the server dataset "sdsEmpresaConsulta", read directly by
+    // start-up (the selected company) rather than through a client dataset.
+    ClientDataSet *sdsEmpresaConsulta = nullptr;
+
 private:
     std::map<QString, std::unique_ptr<SqlDataSet>> m_dataSets;
+    std::unique_ptr<DataSetProvider> m_empresaConsultaProvider;
+    std::unique_ptr<ClientDataSet> m_empresaConsulta;
 };
 
 extern TDMServer *DMServer;

@@ -2,13 +2,51 @@
 
 #include "data/DMServer.h"
 
+#include <QList>
+
+namespace {
+
+// Modules in creation order.
+QList<DataModule *> &livingModules()
+{
+    static QList<DataModule *> modules;
+    return modules;
+}
+
+} // namespace
+
 DataModule::DataModule(const QString &name, QObject *parent) : QObject(parent)
 {
     setObjectName(name);
+    livingModules().append(this);
+}
+
+DataModule *DataModule::find(const QString &name)
+{
+    for (DataModule *m : livingModules()) {
+        if (m->objectName() == name)
+            return m;
+    }
+    return nullptr;
+}
+
+ClientDataSet *DataModule::findDataSet(const QString &qualifiedName)
+{
+    const int dot = qualifiedName.indexOf(QLatin1Char('.'));
+    if (dot >= 0) {
+        DataModule *m = find(qualifiedName.left(dot));
+        return m ? m->dataSet(qualifiedName.mid(dot + 1)) : nullptr;
+    }
+    for (DataModule *m : livingModules()) {
+        if (ClientDataSet *ds = m->dataSet(qualifiedName))
+            return ds;
+    }
+    return nullptr;
 }
 
 DataModule::~DataModule()
 {
+    livingModules().removeAll(this);
     // Details and lookups point at other datasets: close everything before freeing any.
     for (ClientDataSet *ds : m_order) {
         ds->onReconcileError = nullptr;

@@ -56,6 +56,11 @@ public:
     // modules (by dataset name).
     void resolveLookups(const std::vector<const DataModule *> &others = {});
 
+    // The living module of that name ("DMClient", "DMCRM_Client", ...), or nullptr.
+    static DataModule *find(const QString &name);
+    // A dataset named "Module.cdsName" (or "cdsName" in any living module), or nullptr.
+    static ClientDataSet *findDataSet(const QString &qualifiedName);
+
 protected:
     std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;

@@ -219,6 +219,59 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
     QSqlQuery q = m_provider->connection()->query(sql, paramsUsedBy(sql, params));
     const QSqlRecord rec = q.record();
+    fillRows(rec, q, append);
+}
+
+namespace {
+
+// Walks rows read ahead as a query walks its answer.
+class FetchedCursor
+{
+public:
+    explicit FetchedCursor(const FetchedRows &rows) : m_rows(rows) {}
+    bool next() { return ++m_row < m_rows.rows.size(); }
+    QVariant value(int column) const { return m_rows.rows[m_row].value(column); }
+
+private:
+    const FetchedRows &m_rows;
+    qsizetype m_row = -1;
+};
+
+} // namespace
+
+FetchRequest ClientDataSet::fetchRequest() const
+{
+    if (!m_provider || !m_provider->connection())
+        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+    FetchRequest r;
+    r.sql = !m_commandText.trimmed().isEmpty()
+                ? m_commandText
+                : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
+    if (r.sql.trimmed().isEmpty())
+        throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
+    r.params = paramsUsedBy(r.sql, m_params);
+    return r;
+}
+
+FetchedRows ClientDataSet::fetch(SqlConnection &connection, const FetchRequest &request)
+{
+    QSqlQuery q = connection.query(request.sql, request.params);
+    FetchedRows out;
+    out.columns = q.record();
+    const int n = out.columns.count();
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << q.value(c);
+        out.rows << row;
+    }
+    return out;
+}
+
+template <typename Source>
+void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
+{
     if (!append && !m_persistentFields)
         buildFieldsFrom(rec);
     // Column of each data field; fields declared but absent from the answer are an error,
@@ -310,6 +363,16 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
 
 void ClientDataSet::open()
 {
+    openWith(nullptr);
+}
+
+void ClientDataSet::openFetched(const FetchedRows &rows)
+{
+    openWith(&rows);
+}
+
+void ClientDataSet::openWith(const FetchedRows *fetched)
+{
     if (active())
         return;
     if (beforeOpen)
@@ -318,7 +381,10 @@ void ClientDataSet::open()
     m_deleted.clear();
     m_nestedLoaded.clear();
     invalidateLookupCache();
-    if (m_provider) {
+    if (fetched) {
+        FetchedCursor cursor(*fetched);
+        fillRows(fetched->columns, cursor, false);
+    } else if (m_provider) {
         const QString sql = !m_commandText.trimmed().isEmpty()
                                 ? m_commandText
                                 : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());

@@ -6,11 +6,29 @@
 #include "platform/data/Provider.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
+#include <QSqlRecord>
 #include <QVariant>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// The rows of a query read ahead, possibly by another thread through a connection of its own:
+// the answer's columns and the values of each row. The dataset's own thread opens the
+// dataset with them (ClientDataSet::openFetched), so no dataset is touched by the reader.
+struct FetchedRows
+{
+    QSqlRecord columns;
+    QList<QVariantList> rows;
+};
+
+// What opening a dataset runs: its command text (or its provider's) and its parameters.
+struct FetchRequest
+{
+    QString sql;
+    SqlParams params;
+};
 
 enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields };
 enum class UpdateKind { Modify, Insert, Delete };
@@ -78,6 +96,12 @@ public:
     void close();
     void setActive(bool on) { on ? open() : close(); }
     bool active() const { return m_state != DataSetState::Inactive; }
+    // The query open() would run. Throws DataSetError without a provider.
+    FetchRequest fetchRequest() const;
+    // Runs a request on a connection of the caller's thread and reads every row.
+    static FetchedRows fetch(SqlConnection &connection, const FetchRequest &request);
+    // Opens with rows read ahead by fetch(), as open() does with the rows it reads itself.
+    void openFetched(const FetchedRows &rows);
     // An empty in-memory dataset with the declared fields.
     void createDataSet();
     // Discards the rows and loads them again (pending changes must be applied first).
@@ -204,7 +228,11 @@ private:
     void checkActive() const;
     void insertRow(bool atEnd);
     void checkCurrent() const;
+    void openWith(const FetchedRows *fetched);
     void loadRows(const QString &sql, const SqlParams &params, bool append);
+    // Appends the rows of a source with next() and value(column), as QSqlQuery has.
+    template <typename Source>
+    void fillRows(const QSqlRecord &rec, Source &source, bool append);
     void buildFieldsFrom(const class QSqlRecord &rec);
     void rebuildView(const Record *keep);
     bool recordVisible(const Record &r) const;

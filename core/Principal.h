@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <vector>
+
+class QAction;
+class QCalendarWidget;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class TThread_AbrirCDS;
+class WindowBeacon;
+
+// The selected company, read by the screens: its key, trade name and CNPJ. DMClient's
+// idEmpresa_DM always holds the same key.
+extern int iIDEmpresaSelecionada;
+extern QString sNomeEmpresaSelecionada;
+extern QString sCNPJEmpresaSelecionada;
+
+// The main window: its creation connects, makes sure a company exists, logs the user in,
+// selects the company and loads its general settings; its ribbon opens every screen of the
+// program as a tab page or a modal window; closing it ends the program.
+class TfPrincipal : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfPrincipal(QWidget *parent = nullptr);
+    ~TfPrincipal() override;
+
+    // --- controls -------------------------------------------------------------------------
+    QTabWidget *RibbonMenu;
+    QLabel *lblAguarde;
+    QProgressBar *GaugeAbrirCDS;
+    QTabWidget *JvPageList; // one page per open screen
+    QTabBar *JvTabBar;      // the pages' tabs
+    QMenu *PopupMenu;
+    QAction *menuFechar;
+    QAction *menuFecharTodasExcetoEssa;
+    QAction *menuSepararAba;
+    QStatusBar *StatusBarMenu;
+    QLabel *pDadosEmpresa;
+    QCalendarWidget *MonthCalendarMenu;
+    QTimer *Timer1;
+    // The action manager: every ribbon action, named as the profiles name them.
+    QList<QAction *> Acoes;
+
+    // Read by the nota fiscal screens ("Entrada"/"Saida") and the sale screen ("C" sale, "T"
+    // exchange); set by the actions that open them.
+    QString vTipoNotaFiscalEouS;
+    QString vTipoCupomCouT;
+
+    QAction *action(const QString &name) const;
+    // Status line panels: 0 date, 1 time, 2 hints, 3 spare.
+    QLabel *statusPanel(int index) const;
+    // The screen a page hosts.
+    QWidget *screenOf(QWidget *page) const;
+    QWidget *activePage() const;
+    QList<QWidget *> pages() const;
+
+    // --- start-up and session ---------------------------------------------------------------
+    bool Conectar_DB();
+    void Login_Logout();
+    void SelecionarEmpresas();
+    void SetDataFormat();
+
+    // --- pages ------------------------------------------------------------------------------
+    // Opens the screen of a class as a page (re-activating its page when it may be open only
+    // once), or as a modal window when the general settings ask for it. The action's name is
+    // handed to the screen. A class without a registered screen opens nothing.
+    void NovaPagina(const QString &ClasseForm, int IndiceImagem, const QString &sNomeAction);
+    bool FecharPagina(QWidget *Pagina);
+    bool FecharPagina_2(QWidget *Pagina, bool TodasExcetoEssa);
+    bool FecharPaginas();
+    void SepararAba(QWidget *Pagina);
+
+    // The reference-data loader started by the first showing, while it runs.
+    TThread_AbrirCDS *loader() const;
+
+public slots:
+    void FormShow();
+    void Timer1Timer();
+    void ExibeHint(const QString &hint);
+
+    void ac_sairdosistemaExecute();
+    void ac_seg_trocauserExecute();
+    void ac_ac_selecionarempresaExecute();
+    void ac_restruturardbExecute();
+    void ac_setgeneratorExecute();
+    void ac_util_calculadoraExecute();
+    void ac_util_acessoremotoExecute();
+
+    void menuFecharClick();
+    void menuFecharTodasExcetoEssaClick();
+    void menuSepararAbaClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct RibbonAction;
+    static const std::vector<RibbonAction> &ribbonActions();
+
+    void FormCreate();
+    void FormClose(QCloseEvent *event);
+    void buildWindow();
+    void buildActions();
+    void buildRibbon();
+    // Actions start enabled when what they open exists; no profile enables the others.
+    void enableAvailableActions();
+    void disableUnavailableActions();
+    bool isAvailable(const RibbonAction &a) const;
+    void execute(const RibbonAction &a);
+    void openModal(const RibbonAction &a);
+    // Ribbon caption and the company line at the bottom.
+    void mostraEmpresa();
+    void selecionaEmpresaAtual(class ClientDataSet *empresa);
+    void runUpgradeStep(const QString &text, void (*step)(), const QString &done);
+
+    // The before and after steps of some actions.
+    void notaEntrada();
+    void notaSaida();
+    void cupomVenda();
+    void cupomTroca();
+    void vendaBalcao();
+    void empresaDoCadastro();
+    void prepareUpdate(QWidget *screen);
+    void prepareStockDialog(QWidget *screen);
+
+    // Pages.
+    QWidget *LocalizaPaginaFormulario(const QMetaObject *classe, bool &novaPagina) const;
+    int ContaPaginasFormulario(const QMetaObject *classe) const;
+    void NumeraAbasDuplicadas(const QMetaObject *classe);
+    void activatePage(QWidget *page);
+    void removePage(QWidget *page);
+    void JvTabBarTabClosing(int index);
+    void JvTabBarTabSelected(int index);
+    void showTabMenu(const QPoint &pos);
+
+    std::vector<QIcon> m_images;
+    QList<QLabel *> m_statusPanels;
+    QWidget *m_background = nullptr;
+    class QStackedWidget *m_workspace = nullptr;
+    QLabel *m_ribbonCaption = nullptr;
+    WindowBeacon *m_beacon = nullptr;
+    QPointer<TThread_AbrirCDS> m_loader;
+    bool m_shown = false;
+    bool m_closing = false;
+    int m_lastSelectedTab = -1;
+};
+
+extern TfPrincipal *fPrincipal;

@@ -1,0 +1,123 @@
+#include "core/ProgramEntry.h"
+
+#include "core/LocalBancoDados.h"
+#include "core/Mensagem.h"
+#include "core/Principal.h"
+#include "core/ScreenProgress_Processos.h"
+#include "core/Usuario.h"
+#include "core/Utilities.h"
+#include "core/upgrade/ReestruturarDBSql.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/AppLifecycle.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/TopLevelWindows.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <memory>
+
+namespace ProgramEntry {
+
+const std::vector<Module> &modules()
+{
+    // Server modules first (DMServer2, DMServer3, DMRelServer, DMLoteamentoServer,
+    // DMCRM_Server follow DMServer), then the client modules (DMClient2, DMClient3,
+    // DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client, DM_Eventos_Client,
+    // DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server, DM_Client_Clinica
+    // follow DMClient), and DMTuca last.
+    static const std::vector<Module> list = {
+        {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
+        {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
+    };
+    return list;
+}
+
+namespace {
+
+// The failure path of a module or the main window that could not be built: the connection
+// message, the schema upgrade, and the database location dialog.
+void falhaNaCriacao()
+{
+    {
+        TfrmMensagem mensagem;
+        mensagem.lblMensagem->setText(
+            QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados."));
+        mensagem.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+        mensagem.sLabel009Mens->setText(QStringLiteral("Contate o Administrador do Sistema"));
+        mensagem.BBOK->setVisible(true);
+        ModalRunner::exec(&mensagem);
+    }
+    {
+        TfScreenProgress_Processos espera;
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... Reestruturando Banco de Dados."));
+        espera.show();
+        espera.repaint();
+        QApplication::processEvents();
+        if (!DMServer)
+            throw Error(QStringLiteral("Não foi possível reestruturar o Banco de Dados: o módulo "
+                                       "de dados não foi criado."));
+        ExecutarReestruturacao();
+    }
+    TFLocalBancoDados local;
+    ModalRunner::exec(&local);
+}
+
+} // namespace
+
+int run()
+{
+    return run(modules());
+}
+
+int run(const std::vector<Module> &list)
+{
+    fillProgramFolderValue();
+    AppLifecycle::clearTerminated();
+
+    if (TopLevelWindows::findEnabled(QString::fromLatin1(kTituloIrmao))) {
+        Messages::information(QStringLiteral("O programa Zef já está sendo executado"));
+        AppLifecycle::terminate();
+        return 0;
+    }
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kTituloAplicacao));
+    if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
+        QApplication::setStyle(QStringLiteral("Fusion"));
+
+    std::vector<QPointer<QObject>> created;
+    int exitCode = 0;
+    try {
+        try {
+            for (const Module &m : list)
+                created.emplace_back(m.create(qApp));
+            new TfPrincipal();
+        } catch (const std::exception &) {
+            // A window that failed while being built is gone.
+            fPrincipal = nullptr;
+            falhaNaCriacao();
+        }
+        if (fPrincipal && !AppLifecycle::terminated()) {
+            fPrincipal->show();
+            exitCode = QApplication::exec();
+        }
+    } catch (const std::exception &e) {
+        Messages::error(QString::fromUtf8(e.what()));
+        exitCode = 1;
+    }
+
+    // The main window first, then the modules in the reverse of their creation.
+    delete fPrincipal;
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        delete it->data();
+    TUsuario::Reset();
+    iIDEmpresaSelecionada = 0;
+    sNomeEmpresaSelecionada.clear();
+    sCNPJEmpresaSelecionada.clear();
+    return exitCode;
+}
+
+} // namespace ProgramEntry

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+// The program's request to end, which holds also before the message loop runs (Qt's quit()
+// is lost then), and starting the program again.
+namespace AppLifecycle {
+
+// Asks the program to end: a running message loop ends, one that has not started never runs.
+void terminate();
+bool terminated();
+// Forgets an earlier request (each start begins without one).
+void clearTerminated();
+
+// Starts a new instance of the running program, without arguments, beside this one.
+void restart();
+// Replaces what restart() does (tests record the request instead); answers the previous one.
+using Restarter = std::function<void()>;
+Restarter setRestarter(Restarter restarter);
+
+} // namespace AppLifecycle

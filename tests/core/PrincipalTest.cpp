@@ -1,0 +1,493 @@
+#include "StartupFixture.h"
+
+#include "core/Principal.h"
+#include "core/StartupHooks.h"
+#include "core/Usuario.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "data/Thread_AbrirCDS.h"
+#include "platform/Exceptions.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/AppLifecycle.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QToolButton>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stand-ins for the screens of other parts: a caption, the opening action's name, and a
+// close that can be refused.
+class TelaUnica : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString NameMenuAction MEMBER NameMenuAction)
+public:
+    explicit TelaUnica(QWidget *owner = nullptr) : QWidget(owner)
+    {
+        setWindowTitle(QStringLiteral("Unidade de Medida"));
+        setProperty("Tag", 1);
+        auto *layout = new QVBoxLayout(this);
+        layout->addWidget(new QLabel(QStringLiteral("Pesquisar por: Descrição"), this));
+        layout->addStretch();
+    }
+    QString NameMenuAction;
+    bool recusaFechar = false;
+
+protected:
+    void closeEvent(QCloseEvent *e) override { recusaFechar ? e->ignore() : e->accept(); }
+};
+
+class TelaMultipla : public TelaUnica
+{
+    Q_OBJECT
+public:
+    explicit TelaMultipla(QWidget *owner = nullptr) : TelaUnica(owner)
+    {
+        setWindowTitle(QStringLiteral("Consulta Produto Venda"));
+        setProperty("Tag", 0);
+    }
+};
+
+class TelaNota : public TelaUnica
+{
+    Q_OBJECT
+public:
+    explicit TelaNota(QWidget *owner = nullptr) : TelaUnica(owner)
+    {
+        setWindowTitle(QStringLiteral("Nota Fiscal"));
+    }
+};
+
+class TelaEmpresa : public TelaUnica
+{
+    Q_OBJECT
+public:
+    explicit TelaEmpresa(QWidget *owner = nullptr) : TelaUnica(owner)
+    {
+        setWindowTitle(QStringLiteral("Cadastro de Empresa"));
+    }
+};
+
+QStringList tabTexts(QTabWidget *tabs)
+{
+    QStringList out;
+    for (int i = 0; i < tabs->count(); ++i)
+        out << tabs->tabText(i);
+    return out;
+}
+
+} // namespace
+
+class PrincipalTest : public StartupTest
+{
+protected:
+    void TearDown() override
+    {
+        StartupHooks::updateCheck = nullptr;
+        StartupHooks::configureIssuer = nullptr;
+        StartupTest::TearDown();
+    }
+
+    QWidget *screenOn(int page) { return m_window->screenOf(m_window->pages().value(page)); }
+    void trigger(const char *action) { m_window->action(QString::fromLatin1(action))->trigger(); }
+};
+
+TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
+{
+    int issuer = -1;
+    StartupHooks::configureIssuer = [&](int empresa) { issuer = empresa; };
+    auto empresa = ScopedScreen::of<TelaEmpresa>(QStringLiteral("TfCadEmpresa"));
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+
+    TfPrincipal *w = startMainWindow();
+
+    EXPECT_EQ(dialogs, QStringList{"FrmLogin"}); // one company: no company selection
+    EXPECT_EQ(DMClient->IDUsuario, 0);
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    EXPECT_EQ(DMClient->idEmpresa_DM, 1);
+    EXPECT_EQ(iIDEmpresaSelecionada, 1);
+    EXPECT_EQ(sNomeEmpresaSelecionada, "EMPRESA PADRÃO");
+    EXPECT_EQ(w->pDadosEmpresa->text(), QString("Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00"));
+    // The placeholder company has neither general settings nor a tax regime yet.
+    EXPECT_TRUE(messages->contains(
+        "Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
+    EXPECT_TRUE(messages->contains("Estrutura alterada com sucesso."));
+    EXPECT_TRUE(messages->contains("Atenção...\nAbra a tela de cadastro de Empresa e marque o "
+                                   "Tipo de Regime para continuar."));
+    ASSERT_EQ(w->pages().size(), 1);
+    EXPECT_EQ(screenOn(0)->property("NameMenuAction").toString(), "ac_cad_empresa");
+
+    EXPECT_EQ(w->windowTitle(), "KORVA - Brenta");
+    EXPECT_EQ(w->Acoes.size(), 132);
+    const QStringList ribbonTabs{"Ações", "Cadastros", "Pré Cadastros", "Tributos - Movimentos",
+                                 "Relatórios", "Movimento Financeiro", "Processos", "Utilitários",
+                                 "Segurança", "Configurações", "Balcão PDV", "Sobre"};
+    EXPECT_EQ(tabTexts(w->RibbonMenu), ribbonTabs);
+    EXPECT_EQ(w->RibbonMenu->tabText(w->RibbonMenu->currentIndex()), "Processos");
+
+    waitForLoader(w);
+    EXPECT_TRUE(w->RibbonMenu->isVisible());
+    EXPECT_FALSE(w->GaugeAbrirCDS->isVisible());
+    EXPECT_EQ(issuer, 1);
+
+    trigger("ac_pcad_unidademedida");
+    ASSERT_EQ(w->pages().size(), 2);
+    w->Timer1Timer();
+    w->statusPanel(2)->setText(w->action("ac_pcad_unidademedida")->statusTip());
+    const QString dir = qEnvironmentVariableIsSet("BRENTA_BIN_DIR")
+                            ? qEnvironmentVariable("BRENTA_BIN_DIR") + "/.."
+                            : QDir::currentPath();
+    const QString png = QDir(dir).absoluteFilePath("tela-principal.png");
+    ASSERT_TRUE(w->grab().save(png)) << png.toStdString();
+
+    // The picture as saved: not empty, and drawn (not one flat colour).
+    const QImage shot(png);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GE(shot.width(), 800);
+    EXPECT_GE(shot.height(), 500);
+    QSet<QRgb> colours;
+    for (int y = 0; y < shot.height() && colours.size() < 16; y += 7)
+        for (int x = 0; x < shot.width() && colours.size() < 16; x += 7)
+            colours.insert(shot.pixel(x, y));
+    EXPECT_GE(colours.size(), 16);
+    // What it shows: the ribbon with its buttons, the pages, the company line and the
+    // status line, all in Portuguese.
+    EXPECT_TRUE(w->RibbonMenu->isVisible());
+    auto *button = w->RibbonMenu->currentWidget()->findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(w->JvPageList->isVisible());
+    EXPECT_EQ(tabTexts(w->JvPageList), (QStringList{"Cadastro de Empresa", "Unidade de Medida"}));
+    EXPECT_TRUE(w->pDadosEmpresa->isVisible());
+    EXPECT_TRUE(w->StatusBarMenu->isVisible());
+    EXPECT_TRUE(w->statusPanel(0)->isVisible());
+    EXPECT_TRUE(w->statusPanel(0)->text().contains(
+        QRegularExpression("^\\d\\d/\\d\\d/\\d{4}-(Domingo|Segunda|Terça|Quarta|Quinta|Sexta|Sábado)$")))
+        << w->statusPanel(0)->text().toStdString();
+    EXPECT_EQ(w->statusPanel(2)->text(), "Unidade de Medida");
+    EXPECT_TRUE(w->findChild<QLabel *>("RibbonMenuCaption")->text().startsWith("Korva - Brenta | "));
+}
+
+TEST_F(PrincipalTest, CompanyWithSettingsLoadsThemWithoutRestructuring)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    TfPrincipal *w = startMainWindow();
+    EXPECT_TRUE(DMClient->cdsConfiguracoesGerais->active());
+    EXPECT_EQ(DMClient->cdsConfiguracoesGerais->fieldByName("ID_EMPRESA")->asInteger(), 1);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(w->pages().isEmpty());
+}
+
+TEST_F(PrincipalTest, WrongPasswordIsRefusedAndCancellingTheLoginEndsTheProgram)
+{
+    addSettings(1);
+    loginPassword = "errada";
+    startMainWindow();
+    EXPECT_EQ(messages->texts(),
+              (QStringList{"Atenção...\nUsuário ou senha inválidos.\nPor favor tente novamente!!!!",
+                           "Você não se logou corretamente.\n A aplicação será encerrada !"}));
+    EXPECT_TRUE(AppLifecycle::terminated());
+    EXPECT_FALSE(TUsuario::GetInstance()->Logado());
+}
+
+TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
+{
+    addSettings(1);
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+    auto produto = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfCadProduto"));
+    const int perfil = addProfile("CAIXA");
+    allow(perfil, "ac_pcad_unidademedida", false);
+    allow(perfil, "ac_cad_produto", true);
+    allow(perfil, "ac_cliente", true);       // its screen is not built: stays disabled
+    allow(perfil, "ac_nao_existe", true);    // names no action: skipped
+    allow(perfil, "ac_util_backup", false);  // a command
+    addUser("ANA", "1234", perfil, false);
+    loginUser = "ANA";
+    loginPassword = "1234";
+
+    TfPrincipal *w = startMainWindow();
+    ASSERT_TRUE(TUsuario::GetInstance()->Logado());
+    EXPECT_FALSE(w->action("ac_pcad_unidademedida")->isEnabled());
+    EXPECT_TRUE(w->action("ac_cad_produto")->isEnabled());
+    EXPECT_FALSE(w->action("ac_cliente")->isEnabled());
+    EXPECT_FALSE(w->action("ac_util_backup")->isEnabled());
+    EXPECT_TRUE(w->action("ac_sairdosistema")->isEnabled()); // no row: as it was
+
+    // A disabled action runs from nowhere: not from its button, not by a direct trigger.
+    trigger("ac_pcad_unidademedida");
+    trigger("ac_util_backup");
+    EXPECT_TRUE(w->pages().isEmpty());
+    EXPECT_FALSE(messages->contains("Backup"));
+
+    // The administrator logging in afterwards gets every available action back.
+    loginUser = "MASTER";
+    loginPassword = QString::fromLatin1(kMasterPassword);
+    trigger("ac_seg_trocauser");
+    EXPECT_TRUE(w->action("ac_pcad_unidademedida")->isEnabled());
+    EXPECT_FALSE(w->action("ac_cliente")->isEnabled());
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+}
+
+TEST_F(PrincipalTest, PagesAreReusedOrNumberedAndGetTheirActionName)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+    auto consulta = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfConsultaProduto"));
+    auto nota = ScopedScreen::of<TelaNota>(QStringLiteral("TfNotaFiscal"));
+    TfPrincipal *w = startMainWindow();
+    waitForLoader(w);
+
+    trigger("ac_pcad_unidademedida");
+    trigger("ac_cexpr_produtovenda");
+    trigger("ac_pcad_unidademedida"); // re-activates the first page
+    EXPECT_EQ(w->pages().size(), 2);
+    EXPECT_EQ(w->activePage(), w->pages().at(0));
+    EXPECT_EQ(screenOn(0)->property("NameMenuAction").toString(), "ac_pcad_unidademedida");
+
+    trigger("ac_cexpr_produtovenda"); // Tag 0: another page
+    EXPECT_EQ(tabTexts(w->JvPageList),
+              (QStringList{"Unidade de Medida", "Consulta Produto Venda (1)",
+                           "Consulta Produto Venda (2)"}));
+    EXPECT_EQ(w->activePage(), w->pages().at(2));
+
+    // The nota fiscal screen opens again even though it may exist only once.
+    trigger("ac_mov_nfentrada");
+    EXPECT_EQ(w->vTipoNotaFiscalEouS, "Entrada");
+    trigger("ac_mov_nfsaida");
+    EXPECT_EQ(w->vTipoNotaFiscalEouS, "Saida");
+    EXPECT_EQ(tabTexts(w->JvPageList).mid(3), (QStringList{"Nota Fiscal (1)", "Nota Fiscal (2)"}));
+    EXPECT_EQ(screenOn(4)->property("NameMenuAction").toString(), "ac_mov_nfsaida");
+    EXPECT_EQ(w->JvPageList->tabIcon(0).cacheKey() != 0, true);
+}
+
+TEST_F(PrincipalTest, ClosingPagesAsksEachScreenAndActivatesTheOneToTheLeft)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto consulta = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfConsultaProduto"));
+    TfPrincipal *w = startMainWindow();
+    for (int i = 0; i < 4; ++i)
+        trigger("ac_cexpr_produtovenda");
+    QList<QWidget *> pages = w->pages();
+
+    // The close button of the third tab.
+    emit w->JvTabBar->tabCloseRequested(2);
+    QTest::qWait(0);
+    EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1], pages[3]}));
+    EXPECT_EQ(w->activePage(), pages[1]);
+
+    // A screen that refuses keeps its page, and closing "all but this" stops at it.
+    static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = true;
+    w->JvPageList->setCurrentWidget(pages[0]);
+    w->menuFecharTodasExcetoEssaClick();
+    QTest::qWait(0);
+    EXPECT_EQ(w->pages(), (QList<QWidget *>{pages[0], pages[1]}));
+    EXPECT_FALSE(w->FecharPagina(pages[1]));
+
+    static_cast<TelaUnica *>(w->screenOf(pages[1]))->recusaFechar = false;
+    EXPECT_TRUE(w->FecharPaginas());
+    QTest::qWait(0);
+    EXPECT_TRUE(w->pages().isEmpty());
+}
+
+TEST_F(PrincipalTest, DetachedPageBecomesAWindowOfItsOwnAndGoesWhenClosed)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+    TfPrincipal *w = startMainWindow();
+    trigger("ac_pcad_unidademedida");
+    QWidget *page = w->activePage();
+    QWidget *screen = w->screenOf(page);
+    w->menuSepararAbaClick();
+    EXPECT_TRUE(screen->isWindow());
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(w->JvPageList->isTabVisible(0));
+    EXPECT_EQ(w->pages().size(), 1); // the page stays while its screen is a window
+
+    screen->close();
+    QTest::qWait(0);
+    EXPECT_TRUE(w->pages().isEmpty());
+}
+
+TEST_F(PrincipalTest, WithSeparateScreensSettingEveryScreenOpensModally)
+{
+    addSettings(1, "S");
+    setTipoRegime(1, "S");
+    auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
+    QString action;
+    bool modal = false;
+    onDialog["JanelaTela"] = [&](QDialog *d) {
+        auto *screen = d->findChild<TelaUnica *>();
+        action = screen->NameMenuAction;
+        modal = d->windowTitle() == "Unidade de Medida";
+        return int(QDialog::Accepted);
+    };
+    TfPrincipal *w = startMainWindow();
+    trigger("ac_pcad_unidademedida");
+    trigger("ac_pcad_unidademedida");
+    EXPECT_EQ(dialogs.count("JanelaTela"), 2);
+    EXPECT_EQ(action, "ac_pcad_unidademedida");
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(w->pages().isEmpty());
+}
+
+TEST_F(PrincipalTest, ClosingAsksFirstAndYesClosesEveryPageAndEndsTheProgram)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    auto consulta = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfConsultaProduto"));
+    TfPrincipal *w = startMainWindow();
+    trigger("ac_cexpr_produtovenda");
+    trigger("ac_cexpr_produtovenda");
+
+    messages->answerNo();
+    trigger("ac_sairdosistema");
+    EXPECT_TRUE(messages->contains("Deseja Realmente Sair  ?"));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pages().size(), 2);
+    EXPECT_FALSE(AppLifecycle::terminated());
+
+    // A screen that refuses does not keep the program from ending.
+    static_cast<TelaUnica *>(screenOn(1))->recusaFechar = true;
+    messages->answerYes();
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(AppLifecycle::terminated());
+}
+
+TEST_F(PrincipalTest, SeveralCompaniesAskWhichOneAndCancelEndsTheProgram)
+{
+    addSettings(1);
+    const int loja = addCompany("LOJA CENTRO");
+    addSettings(loja);
+    onDialog["fSelecionarEmpresas"] = [&](QDialog *d) {
+        d->show();
+        DMClient->cdsEmpresaConsulta->locate("ID", loja);
+        d->findChild<QPushButton *>("bbSelecionar")->click();
+        return d->result();
+    };
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(dialogs, (QStringList{"FrmLogin", "fSelecionarEmpresas"}));
+    EXPECT_EQ(DMClient->idEmpresa_DM, loja);
+    EXPECT_EQ(sNomeEmpresaSelecionada, "LOJA CENTRO");
+    EXPECT_EQ(DMServer->sdsEmpresaConsulta->fieldByName("ID")->asInteger(), loja);
+    EXPECT_EQ(DMClient->cdsConfiguracoesGerais->fieldByName("ID_EMPRESA")->asInteger(), loja);
+    EXPECT_EQ(w->pDadosEmpresa->text(), QString("Empresa : %1 - LOJA CENTRO  CNPJ : "
+                                                "11.222.333/0001-81").arg(loja));
+
+    // "Selecionar Empresa" later: cancelling ends the program and changes nothing.
+    onDialog["fSelecionarEmpresas"] = [](QDialog *d) {
+        d->show();
+        d->findChild<QPushButton *>("bbCancelar")->click();
+        return d->result();
+    };
+    messages->clear();
+    trigger("ac_ac_selecionarempresa");
+    EXPECT_TRUE(AppLifecycle::terminated());
+    EXPECT_EQ(DMClient->idEmpresa_DM, loja);
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(PrincipalTest, UnreachableDatabaseOffersItsLocationAndEnds)
+{
+    IniFile ini(m_dir.filePath("dbxconnections.ini"));
+    ini.writeString("KORVA", "Database", m_dir.filePath("NAO_EXISTE.FDB"));
+    ASSERT_TRUE(ini.save());
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(windowMessages, QStringList{"Atenção...Não foi possível conectar ao Banco de Dados."});
+    EXPECT_EQ(dialogs, (QStringList{"frmMensagem", "FLocalBancoDados"}));
+    EXPECT_TRUE(AppLifecycle::terminated());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(TUsuario::GetInstance()->Logado());
+}
+
+TEST_F(PrincipalTest, SilentAbortOfTheUpdateCheckSkipsTheRestButTheWindowOpens)
+{
+    addSettings(1);
+    StartupHooks::updateCheck = [](const QString &) {
+        Messages::information("Sem conexão com a interent.");
+        abortSilently();
+    };
+    TfPrincipal *w = startMainWindow();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(messages->texts(), QStringList{"Sem conexão com a interent."});
+    EXPECT_TRUE(windowMessages.isEmpty());
+}
+
+TEST_F(PrincipalTest, StatusLineShowsDateWithWeekdayAndTimeEverySecond)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(w->Timer1->interval(), 1000);
+    EXPECT_TRUE(w->Timer1->isActive());
+    w->Timer1Timer();
+    const QDate today = QDate::currentDate();
+    const QString weekdays[] = {"Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado",
+                                "Domingo"};
+    EXPECT_EQ(w->statusPanel(0)->text(),
+              today.toString("dd/MM/yyyy") + "-" + weekdays[today.dayOfWeek() - 1]);
+    EXPECT_TRUE(QTime::fromString(w->statusPanel(1)->text(), "HH:mm:ss").isValid());
+}
+
+TEST_F(PrincipalTest, LoaderOpensTheReferenceDataWhileTheWindowKeepsWorking)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    // A screen opened the CFOP table before the loader got to it, with its own text.
+    ASSERT_GT(count("CFOP"), 0);
+    DMClient->cdsCFOP->setCommandText("select * from CFOP where 1 = 0");
+    DMClient->cdsCFOP->open();
+    TfPrincipal *w = startMainWindow();
+    ASSERT_NE(w->loader(), nullptr);
+    EXPECT_FALSE(w->RibbonMenu->isVisible());
+    EXPECT_TRUE(w->GaugeAbrirCDS->isVisible());
+    EXPECT_EQ(w->GaugeAbrirCDS->maximum(), 11);
+
+    int gaugeMax = 0;
+    QObject::connect(w->GaugeAbrirCDS, &QProgressBar::valueChanged,
+                     [&](int v) { gaugeMax = qMax(gaugeMax, v); });
+    waitForLoader(w);
+    for (ClientDataSet *ds : {DMClient->cdsPAIS, DMClient->cdsICMS, DMClient->cdsVendedor,
+                              DMClient->cdsMunicipio, DMClient->cdsProduto_SetorCad,
+                              DMClient->cdsTransportadora, DMClient->cdsProduto_ncm_sh,
+                              DMClient->cdsUnidadeMedida, DMClient->cdsClienteTipo,
+                              DMClient->cdsEmpresa})
+        EXPECT_TRUE(ds->active()) << ds->name().toStdString();
+    EXPECT_TRUE(DMClient->cdsCFOP->isEmpty()); // not reopened
+    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(gaugeMax, 11);
+    EXPECT_TRUE(w->RibbonMenu->isVisible());
+    EXPECT_FALSE(w->lblAguarde->isVisible());
+}
+
+TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    DMClient->cdsMunicipio->setCommandText("select * from TABELA_QUE_NAO_EXISTE");
+    TfPrincipal *w = startMainWindow();
+    waitForLoader(w);
+    EXPECT_TRUE(DMClient->cdsVendedor->active());
+    for (ClientDataSet *ds : {DMClient->cdsMunicipio, DMClient->cdsProduto_SetorCad,
+                              DMClient->cdsCFOP, DMClient->cdsClienteTipo, DMClient->cdsEmpresa})
+        EXPECT_FALSE(ds->active()) << ds->name().toStdString();
+    EXPECT_TRUE(w->RibbonMenu->isVisible());
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+#include "PrincipalTest.moc"

@@ -1,0 +1,104 @@
+#include "StartupFixture.h"
+
+#include "core/LocalBancoDados.h"
+#include "core/SelecionarEmpresas.h"
+#include "data/DMClient.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/AppLifecycle.h"
+#include "platform/ui/DataGrid.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+using StartupDialogsTest = StartupTest;
+
+TEST_F(StartupDialogsTest, CompanySelectionShowsOnlyTheUsersCompaniesWhenTheSettingsSaySo)
+{
+    addSettings(1, "N", "S");
+    addCompany("LOJA NORTE");
+    const int sul = addCompany("LOJA SUL");
+    const int ana = addUser("ANA", "1", 0, false);
+    db().execute("insert into USUARIO_EMPRESAS (ID_USUARIO, ID_EMPRESA) values (:pa0, :pa1)",
+                 {ana, sul});
+    DMClient->IDUsuario = ana;
+    DMClient->idEmpresa_DM = 0;
+
+    TfSelecionarEmpresas dialog;
+    dialog.show();
+    ClientDataSet *empresas = DMClient->cdsEmpresaConsulta;
+    ASSERT_EQ(empresas->recordCount(), 1);
+    EXPECT_EQ(empresas->fieldByName("ID")->asInteger(), sul);
+    EXPECT_EQ(dialog.Grid->dataSet(), empresas);
+    EXPECT_EQ(dialog.windowTitle(), "SELECIONAR EMPRESAS ");
+    emit dialog.Grid->rowActivated();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(AppLifecycle::terminated());
+}
+
+TEST_F(StartupDialogsTest, CompanySelectionStartsOnTheCompanyInUseAndCancelEndsTheProgram)
+{
+    addSettings(1);
+    const int norte = addCompany("LOJA NORTE");
+    addCompany("LOJA SUL");
+    DMClient->idEmpresa_DM = norte;
+    TfSelecionarEmpresas dialog;
+    dialog.show();
+    EXPECT_EQ(DMClient->cdsEmpresaConsulta->recordCount(), 3);
+    EXPECT_EQ(DMClient->cdsEmpresaConsulta->fieldByName("ID")->asInteger(), norte);
+    dialog.bbCancelar->click();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(AppLifecycle::terminated());
+}
+
+TEST_F(StartupDialogsTest, DatabaseLocationWritesTheConnectionFileOnlyWhenComplete)
+{
+    const QString file = m_dir.filePath("outro/dbxconnections.ini");
+    TFLocalBancoDados dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "Localize o o arquivo do banco de dados");
+
+    dialog.btnProximo->click();
+    dialog.edtdbx->setText(file);
+    dialog.btnProximo->click();
+    dialog.edtKORVA->setText("localhost/3050:/dados/KORVA.FDB");
+    dialog.btnProximo->click();
+    EXPECT_EQ(messages->texts(), (QStringList{"Por favor selecione o arquivo dbxconnection.ini",
+                                              "Por favor selecione o arquivo KORVA.FDB",
+                                              "Por favor selecione o arquivo DBNFE.FDB"}));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.edtDBNFE->setText("192.168.1.2/3050:/dados/DBNFE.FDB");
+    dialog.btnProximo->click();
+    EXPECT_EQ(IniFile::read(file, "KORVA", "database"), "localhost/3050:/dados/KORVA.FDB");
+    EXPECT_EQ(IniFile::read(file, "DBNFE", "database"), "192.168.1.2/3050:/dados/DBNFE.FDB");
+    EXPECT_EQ(windowMessages,
+              QStringList{"Atenção...O sistema será fechado por favor inicie novamente."});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(AppLifecycle::terminated());
+}
+
+TEST_F(StartupDialogsTest, DatabaseLocationFindButtonsFillTheEditsAndAbortAsksFirst)
+{
+    const QString fdb = m_databasePath;
+    onDialog["OpenDialog"] = [&](QDialog *d) {
+        auto *files = static_cast<QFileDialog *>(d);
+        files->selectFile(fdb);
+        return int(QDialog::Accepted);
+    };
+    TFLocalBancoDados dialog;
+    dialog.show();
+    dialog.sbKORVA->click();
+    EXPECT_EQ(dialog.edtKORVA->text(), fdb);
+
+    messages->answerNo();
+    dialog.sbAbortar->click();
+    EXPECT_TRUE(messages->contains("Deseja realmente abortar a configuração da Conexão ?"));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(AppLifecycle::terminated());
+    messages->answerYes();
+    dialog.sbAbortar->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(AppLifecycle::terminated());
+}

@@ -1,0 +1,227 @@
+#include "StartupFixture.h"
+
+#include "core/Login.h"
+#include "core/MasterPassword.h"
+#include "core/SenhaMaster.h"
+#include "core/Usuario.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/UserRegistry.h"
+#include "platform/ui/Handlers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class UsuarioTest : public StartupTest
+{
+protected:
+    bool login(const QString &user, const QString &password, const QList<QAction *> &acoes = {})
+    {
+        return TUsuario::GetInstance()->Login(user, GerarHashMD5(password), acoes);
+    }
+};
+
+TEST_F(UsuarioTest, LoginMatchesNameAndDigestLiterally)
+{
+    const int perfil = addProfile("VENDAS");
+    addUser("O'BRIEN", " dois espaços ", perfil, true);
+    struct Case
+    {
+        const char *user;
+        const char *password;
+        bool ok;
+    } cases[] = {
+        {"MASTER", kMasterPassword, true},
+        {"MASTER", "outra", false},
+        {"master", kMasterPassword, false},
+        {"O'BRIEN", " dois espaços ", true}, // blanks belong to the password
+        {"O'BRIEN", "dois espaços", false},
+        {"' or '1'='1", "x' or '1'='1", false},
+    };
+    for (const Case &c : cases) {
+        TUsuario::Reset();
+        EXPECT_EQ(login(c.user, c.password), c.ok) << c.user << " / " << c.password;
+    }
+}
+
+TEST_F(UsuarioTest, FailedLoginKeepsThePreviousUser)
+{
+    ASSERT_TRUE(login("MASTER", kMasterPassword));
+    EXPECT_FALSE(login("MASTER", "errada"));
+    TUsuario *u = TUsuario::GetInstance();
+    EXPECT_TRUE(u->Logado());
+    EXPECT_EQ(u->GetIDUsuario().Nome, "MASTER KORVA");
+    EXPECT_TRUE(u->Administrador());
+    EXPECT_EQ(u->GetPerfilName(), "MASTER");
+    EXPECT_EQ(u->GetPerfilDescription(), "ACESSO TOTAL AO SISTEMA");
+}
+
+TEST_F(UsuarioTest, ProfileGatesTheActionsOfANonAdministrator)
+{
+    const int perfil = addProfile("CAIXA");
+    allow(perfil, "ac_permitida", true);
+    allow(perfil, "ac_negada", false);
+    allow(perfil, "ac_fantasma", true);
+    addUser("ANA", "1234", perfil, false);
+    QAction permitida("P"), negada("N"), semLinha("S");
+    permitida.setObjectName("ac_permitida");
+    negada.setObjectName("ac_negada");
+    semLinha.setObjectName("ac_sem_linha");
+    permitida.setEnabled(false);
+    semLinha.setEnabled(false);
+
+    ASSERT_TRUE(login("ANA", "1234", {&permitida, &negada, &semLinha}));
+    EXPECT_TRUE(permitida.isEnabled());
+    EXPECT_FALSE(negada.isEnabled());
+    EXPECT_FALSE(semLinha.isEnabled()); // no row: left as it was
+
+    TUsuario *u = TUsuario::GetInstance();
+    const TPermissao p = u->GetPermissao("ac_permitida");
+    EXPECT_TRUE(p.Incluir);
+    EXPECT_FALSE(p.Excluir);
+    EXPECT_TRUE(p.Alterar);
+    EXPECT_TRUE(p.Consultar);
+    EXPECT_FALSE(p.Imprimir);
+    const TPermissao none = u->GetPermissao("ac_sem_linha");
+    EXPECT_FALSE(none.Incluir || none.Excluir || none.Alterar || none.Consultar || none.Imprimir);
+
+    // An administrator has everything, with or without a row, and leaves the actions alone.
+    negada.setEnabled(false);
+    ASSERT_TRUE(login("MASTER", kMasterPassword, {&negada}));
+    EXPECT_FALSE(negada.isEnabled());
+    const TPermissao all = u->GetPermissao("ac_sem_linha");
+    EXPECT_TRUE(all.Incluir && all.Excluir && all.Alterar && all.Consultar && all.Imprimir);
+}
+
+TEST_F(UsuarioTest, QueriesNeedALoggedInUserAndPasswordChangeChecksTheOldOne)
+{
+    TUsuario *u = TUsuario::GetInstance();
+    EXPECT_EQ(u->GetPerfilName(), QString());
+    EXPECT_TRUE(messages->contains("É necessário está logado para invocar este método !!"));
+
+    ASSERT_TRUE(login("MASTER", kMasterPassword));
+    EXPECT_FALSE(u->ChangePassword(GerarHashMD5("errada"), GerarHashMD5("nova")));
+    EXPECT_TRUE(messages->contains("A senha antiga não confere !!!!"));
+    EXPECT_TRUE(u->ChangePassword(GerarHashMD5(kMasterPassword), GerarHashMD5("nova")));
+    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(),
+              GerarHashMD5("nova"));
+    EXPECT_TRUE(login("MASTER", "nova"));
+}
+
+TEST_F(UsuarioTest, LoginDialogRefusesBlanksRemembersTheUserAndFocusesThePassword)
+{
+    {
+        TFrmLogin dialog;
+        dialog.show();
+        EXPECT_TRUE(dialog.EdtUsuario->text().isEmpty());
+        EXPECT_TRUE(dialog.pVersao->text().startsWith("Versão do Sistema : "));
+        dialog.EdtUsuario->setText("   ");
+        dialog.bbOK->click();
+        dialog.EdtUsuario->setText("MASTER");
+        dialog.EdtSenha->setText("   ");
+        dialog.bbOK->click();
+        EXPECT_EQ(messages->texts(),
+                  (QStringList{"Atenção... É necessário informar um Usuário!\nNão é aceito Usuário "
+                               "em branco.",
+                               "Atenção... É necessário informar uma Senha!\nNão é aceito Senha em "
+                               "branco."}));
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.EdtSenha->setText(kMasterPassword);
+        dialog.bbOK->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(UserRegistry::readString("KORVA\\KORVA", "UserName"), "MASTER");
+
+    TFrmLogin again;
+    again.show();
+    EXPECT_EQ(again.EdtUsuario->text(), "MASTER");
+    EXPECT_EQ(again.focusWidget(), again.EdtSenha);
+    // Not remembering: the stored name stays as it was.
+    addUser("BIA", "9", 0, true);
+    again.CheckBox1->setChecked(false);
+    again.EdtUsuario->setText("BIA");
+    again.EdtSenha->setText("9");
+    again.bbOK->click();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(UserRegistry::readString("KORVA\\KORVA", "UserName"), "MASTER");
+}
+
+TEST_F(UsuarioTest, UnreachableDatabaseAtLoginIsReportedAndTheDialogStays)
+{
+    IniFile ini(m_dir.filePath("dbxconnections.ini"));
+    ini.writeString("KORVA", "Database", m_dir.filePath("NAO_EXISTE.FDB"));
+    ASSERT_TRUE(ini.save());
+    QString reported;
+    Handlers::setExceptionHandler([&](const std::exception &e) { reported = e.what(); });
+    TFrmLogin dialog;
+    dialog.show();
+    dialog.EdtUsuario->setText("MASTER");
+    dialog.EdtSenha->setText(kMasterPassword);
+    dialog.bbOK->click();
+    EXPECT_TRUE(messages->contains("IP redefinido para o KORVA! O sitema será fechado para ser "
+                                   "atualizado, abra novamente em seguida!"));
+    EXPECT_TRUE(reported.startsWith("Erro Login Usuario \"GetConnectionFactory.GetConnection\".\n"
+                                    "Error: "))
+        << reported.toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
+{
+    const QString hashed = MasterPassword::hash("4321");
+    EXPECT_EQ(hashed.size(), 39);
+    EXPECT_TRUE(hashed.startsWith("$K$"));
+    EXPECT_NE(MasterPassword::hash("4321"), hashed); // salted
+    struct Case
+    {
+        QString typed, stored;
+        bool ok;
+    } cases[] = {
+        {"4321", "4321", true},      // a value stored in clear by an earlier version
+        {" 4321 ", "4321  ", true},  // blanks around do not count
+        {"1234", "4321", false},
+        {"4321", hashed, true},
+        {"4322", hashed, false},
+        {hashed, hashed, false},     // the stored text itself is not the password
+        {"", "", false},             // an empty master password confirms nothing
+        {"90817263", "", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MasterPassword::matches(c.typed, c.stored), c.ok)
+            << c.typed.toStdString() << " / " << c.stored.toStdString();
+}
+
+TEST_F(UsuarioTest, MasterPasswordDialogStartsEmptyAndConfirmsOnlyTheCompanyPassword)
+{
+    addSettings(1);
+    ASSERT_TRUE(DMClient->SelecionaConfig_Gerais_Empresa(1));
+    TfSenhaMaster dialog;
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), "SENHA MASTER");
+    EXPECT_TRUE(dialog.EditSenhaMasterConfirma->text().isEmpty());
+    EXPECT_EQ(dialog.EditSenhaMasterConfirma->maxLength(), 8);
+    EXPECT_EQ(dialog.EditSenhaMasterConfirma->echoMode(), QLineEdit::Password);
+
+    dialog.bbOK->click(); // nothing typed
+    dialog.EditSenhaMasterConfirma->setText("90817263");
+    dialog.bbOK->click();
+    EXPECT_EQ(messages->count("Atenção... Senha Master Inválida."), 2);
+    EXPECT_FALSE(dialog.bOKConfirmado);
+    EXPECT_TRUE(dialog.isVisible());
+
+    dialog.EditSenhaMasterConfirma->setText("4321");
+    dialog.bbOK->click();
+    EXPECT_TRUE(dialog.bOKConfirmado);
+    EXPECT_FALSE(dialog.isVisible());
+
+    TfSenhaMaster cancelled;
+    cancelled.show();
+    cancelled.EditSenhaMasterConfirma->setText("4321");
+    cancelled.bbCancelar->click();
+    EXPECT_FALSE(cancelled.bOKConfirmado);
+}
