@@ -97,7 +97,7 @@ TEST_F(EntryDialog, AnInsertIsSavedWithOneAuditRowAndCloses)
     EXPECT_EQ(log[0].campos, QStringLiteral("ID Inseridos: ID:%1").arg(id));
     EXPECT_EQ(log[0].tabela, "UnidadeMedida");
     EXPECT_EQ(log[0].usuario, 4);
-    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n');
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 TEST_F(EntryDialog, AnEditListsOnlyChangedTextFieldsAndCanStayOpen)

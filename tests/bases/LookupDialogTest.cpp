@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -103,10 +104,10 @@ TEST_F(LookupDialog, EachSearchTypeFindsWhatItsNameSaysAndQuotesTheText)
         {1, "%' or DESCRICAO <> '", {}},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(search(dialog, c.tipo, c.typed), c.expected) << c.tipo << " " << c.typed;
+        EXPECT_EQ(search(dialog, c.tipo, c.typed), c.expected) << c.tipo << " " << c.typed.toStdString();
         EXPECT_EQ(dialog.edtPesquisa->text(), c.typed.toUpper());
     }
-    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n');
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 TEST_F(LookupDialog, ConditionsAreWrittenWithTheTextAsAQuotedLiteral)

@@ -131,7 +131,7 @@ TEST_F(ReportBase, EveryPageCarriesTheSelectedCompanyAndTheSystemFooter)
             ++red;
     }
     EXPECT_GT(red, 20);
-    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n');
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 TEST_F(ReportBase, ThePreviewOpensModallyWithTheSystemCaption)
