@@ -100,9 +100,9 @@ void TfFormBaseRelatorio::buildHeader()
     pair(x, 16, 25, 45, QStringLiteral("Cidade:"), QStringLiteral("lookupMunicipio"));
     pair(x + 72, 16, 12, 20, QStringLiteral("UF :"), QStringLiteral("UF"));
     pair(x + 106, 16, 12, 39, QStringLiteral("CEP :"), QStringLiteral("CEP"));
-    pair(x, 21, 25, 45, QStringLiteral("Telefone :"), QStringLiteral("FONE1"));
-    pair(x + 72, 21, 15, 32, QStringLiteral("Celular :"), QStringLiteral("CELULAR1"));
-    pair(x + 121, 21, 13, 55, QStringLiteral("e-mail:"), QStringLiteral("EMAIL1"));
+    pair(x, 21, 25, 30, QStringLiteral("Telefone :"), QStringLiteral("FONE1"));
+    pair(x + 57, 21, 15, 30, QStringLiteral("Celular :"), QStringLiteral("CELULAR1"));
+    pair(x + 104, 21, 12, 41, QStringLiteral("e-mail:"), QStringLiteral("EMAIL1"));
     band.line({0, kHeaderHeight - 0.5, 190, kHeaderHeight - 0.5});
 }
 

@@ -49,6 +49,8 @@ protected:
     {
         DatabaseTest::SetUp();
         db().execute("insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) values (1, 1, 'S')");
+        // Only the units of the test: the new database's own list holds "CAIXA" and others.
+        db().execute("delete from UNIDADEMEDIDA where ID > 0");
         db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA) "
                      "values (1, 'CAIXA', 12, 'CX')");
         DMClient->IDUsuario = 4;

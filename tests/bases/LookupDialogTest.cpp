@@ -49,8 +49,10 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        // Only the units of the test: the new database's own list holds "CAIXA" and others.
+        db().execute("delete from UNIDADEMEDIDA where ID > 0");
         int id = 1;
-        for (const char *d : {"CAIXA", "CAIXA D'AGUA", "MEIA CAIXA", "UNIDADE", "CAIXINHA"}) {
+        for (const char *d : {"CAIXA", "CAIXA D'AGUA", "MEIA CAIXA", "UNIDADE", "CAIXAS"}) {
             db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
                          "values (:pa0, :pa1, :pa2)",
                          {id, QString::fromUtf8(d), QStringLiteral("U%1").arg(id)});
@@ -94,9 +96,9 @@ TEST_F(LookupDialog, EachSearchTypeFindsWhatItsNameSaysAndQuotesTheText)
     };
     const Case cases[] = {
         {0, "caixa", {"CAIXA"}},
-        {1, "caixa", {"CAIXA", "CAIXA D'AGUA", "MEIA CAIXA", "CAIXINHA"}},
+        {1, "caixa", {"CAIXA", "CAIXA D'AGUA", "MEIA CAIXA", "CAIXAS"}},
         // Starts with: the beginning of the text, and no blank is added after it.
-        {2, "caixa", {"CAIXA", "CAIXA D'AGUA", "CAIXINHA"}},
+        {2, "caixa", {"CAIXA", "CAIXA D'AGUA", "CAIXAS"}},
         {2, "caixa d'", {"CAIXA D'AGUA"}},
         {1, "d'agua", {"CAIXA D'AGUA"}},
         // A quote cannot end the literal and add a condition of its own.
