@@ -6,6 +6,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
@@ -62,10 +63,7 @@ TfFormBaseConsulta::TfFormBaseConsulta(QWidget *owner) : QDialog(owner)
     Grid = new DataGrid(this);
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->setReadOnly(true);
-    Grid->setAlternatingRowColors(true);
-    QPalette alternate = Grid->palette();
-    alternate.setColor(QPalette::AlternateBase, alternate.color(QPalette::ToolTipBase));
-    Grid->setPalette(alternate);
+    Grid->dataModel()->setAlternateRowColor(Grid->palette().color(QPalette::ToolTipBase));
 
     auto *bar = new QGridLayout;
     bar->addWidget(lblCampos, 0, 0);

@@ -9,7 +9,7 @@ class QPushButton;
 // The report parameter dialog with a period. Descendants add their own parameters and, in
 // their bbVisualizarClick and bbGradeExportacaoClick, call the inherited handler (which
 // checks the period and aborts when it is inverted) before previewing their report or
-// exporting its result.
+// exporting its result (showGradeExportacaoOffice).
 class TfFormBaseParamRelatorio : public QDialog
 {
     Q_OBJECT
