@@ -31,4 +31,9 @@ QString masterPasswordDigest()
     return setting("SenhaMasterMD5", "c4a91f6d0b7e25c83d9f1a6e47b0d2f5");
 }
 
+QString makerContactEmail()
+{
+    return setting("EmailContato", "contato@korva.com.br");
+}
+
 } // namespace InstallationSettings

@@ -11,5 +11,7 @@ QString databaseUser();
 QString databasePassword();
 // MD5 (lower-case hex) of the MASTER user's initial password, written when the row is seeded.
 QString masterPasswordDigest();
+// The maker's contact e-mail address of the reports' system line.
+QString makerContactEmail();
 
 } // namespace InstallationSettings

@@ -1,0 +1,200 @@
+#include "core/FormBaseConsulta.h"
+
+#include "core/FormSupport.h"
+#include "core/Utilities.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kTiposConsulta[] = {"igual", "que contenha a(s) palavra(s)",
+                                      "que inicie com a(s) palavra(s)"};
+
+} // namespace
+
+TfFormBaseConsulta::TfFormBaseConsulta(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fFormBaseConsulta"));
+    resize(760, 480);
+
+    lblCampos = new QLabel(QStringLiteral("Selecione o campo para pesquisa:"), this);
+    cbxCampos = new QComboBox(this);
+    cbxCampos->setObjectName(QStringLiteral("cbxCampos"));
+    lblTipoConsulta = new QLabel(QStringLiteral("Tipo de consulta :"), this);
+    cboxTipoConsulta = new QComboBox(this);
+    cboxTipoConsulta->setObjectName(QStringLiteral("cboxTipoConsulta"));
+    for (const char *tipo : kTiposConsulta)
+        cboxTipoConsulta->addItem(QString::fromUtf8(tipo));
+    cboxTipoConsulta->setCurrentIndex(1);
+    lblPesquisa = new QLabel(QStringLiteral("Entre com os dados para pesquisa :"), this);
+    edtPesquisa = new QLineEdit(this);
+    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    // Typed in upper case, as the searches compare upper-case texts.
+    connect(edtPesquisa, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = edtPesquisa->cursorPosition();
+            edtPesquisa->setText(upper);
+            edtPesquisa->setCursorPosition(pos);
+        }
+    });
+    bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), this);
+    bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));
+    bbLocalizar->setToolTip(QStringLiteral("Localizar registros"));
+    bbLocalizar->setAutoDefault(false);
+    bbSair = new QPushButton(QStringLiteral("&Sair"), this);
+    bbSair->setObjectName(QStringLiteral("bbSair"));
+    bbSair->setToolTip(QStringLiteral("Sair da Consulta"));
+    bbSair->setAutoDefault(false);
+
+    Grid = new DataGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setReadOnly(true);
+    Grid->dataModel()->setAlternateRowColor(Grid->palette().color(QPalette::ToolTipBase));
+
+    auto *bar = new QGridLayout;
+    bar->addWidget(lblCampos, 0, 0);
+    bar->addWidget(lblTipoConsulta, 0, 1);
+    bar->addWidget(lblPesquisa, 0, 2);
+    bar->addWidget(cbxCampos, 1, 0);
+    bar->addWidget(cboxTipoConsulta, 1, 1);
+    bar->addWidget(edtPesquisa, 1, 2);
+    bar->addWidget(bbLocalizar, 1, 3);
+    bar->addWidget(bbSair, 1, 4);
+    bar->setColumnStretch(2, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(Grid, 1);
+
+    Handlers::connect(bbLocalizar, &QPushButton::clicked, this, [this] { bbLocalizarClick(); });
+    Handlers::connect(bbSair, &QPushButton::clicked, this, [this] { bbSairClick(); });
+    Handlers::connect(edtPesquisa, &QLineEdit::returnPressed, this,
+                      [this] { edtPesquisaKeyPress(); });
+    Handlers::connect(Grid, &DataGrid::rowActivated, this, [this] { GridDblClick(); });
+    connect(Grid, &DataGrid::titleClicked, this, [this](Field *field, int column) {
+        Handlers::run([&] { GridTitleClick(field, column); });
+    });
+
+    Handlers::run([this] { FormCreate(); });
+}
+
+TfFormBaseConsulta::~TfFormBaseConsulta() = default;
+
+void TfFormBaseConsulta::setDataSet(ClientDataSet *dataSet)
+{
+    Grid->setDataSet(dataSet);
+}
+
+ClientDataSet *TfFormBaseConsulta::dsPrinc() const
+{
+    return Grid->dataSet();
+}
+
+QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna, int tipoConsulta,
+                                             const QString &texto)
+{
+    const QString t = texto.toUpper();
+    switch (tipoConsulta) {
+    case 0:
+        return QStringLiteral("Upper(%1) = %2").arg(coluna, QuotedStr(t));
+    case 2:
+        return QStringLiteral("Upper(%1) like %2").arg(coluna, QuotedStr(t + QLatin1Char('%')));
+    default:
+        return QStringLiteral("Upper(%1) like %2")
+            .arg(coluna, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
+    }
+}
+
+QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna) const
+{
+    return CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
+}
+
+void TfFormBaseConsulta::FormCreate()
+{
+    Confirmou = false;
+    const FormSupport::LoggedUser user = FormSupport::currentUser();
+    IDUsuario = user.id;
+    NomeUsuario = user.nome;
+}
+
+void TfFormBaseConsulta::FormShow()
+{
+    edtPesquisa->clear();
+    edtPesquisa->setFocus();
+}
+
+void TfFormBaseConsulta::FormClose()
+{
+    LiberarMemoria();
+}
+
+void TfFormBaseConsulta::VerificaParametrosPesquisa()
+{
+    if (cbxCampos->currentText().isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... é necessário informar o campo necessário."));
+        cbxCampos->setFocus();
+        abortSilently();
+    }
+    if (cboxTipoConsulta->currentText().isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... é necessário informar o tipo da consulta."));
+        cboxTipoConsulta->setFocus();
+        abortSilently();
+    }
+}
+
+void TfFormBaseConsulta::bbLocalizarClick()
+{
+    VerificaParametrosPesquisa();
+}
+
+void TfFormBaseConsulta::edtPesquisaKeyPress()
+{
+    bbLocalizarClick();
+}
+
+void TfFormBaseConsulta::bbSairClick()
+{
+    Confirmou = false;
+    FecharFormulario(this);
+}
+
+void TfFormBaseConsulta::GridDblClick()
+{
+    Confirmou = true;
+    accept();
+}
+
+void TfFormBaseConsulta::GridTitleClick(Field *field, int column)
+{
+    OrdenarPeloTitulo(Grid, field, column);
+}
+
+void TfFormBaseConsulta::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closed = false;
+    Handlers::run([this] { FormShow(); });
+}
+
+void TfFormBaseConsulta::done(int result)
+{
+    QDialog::done(result);
+    if (!m_closed) {
+        m_closed = true;
+        Handlers::run([this] { FormClose(); });
+    }
+}

@@ -1,0 +1,187 @@
+#include "core/FormBaseLancamentos.h"
+
+#include "core/FormSupport.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+TfFormBaseLancamentos::TfFormBaseLancamentos(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fFormBaseLancamentos"));
+    setWindowTitle(QStringLiteral("Lançamentos à ..."));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    Imagem = new QLabel(this);
+    Imagem->setObjectName(QStringLiteral("Imagem"));
+    LMensagem = new QLabel(this);
+    LMensagem->setObjectName(QStringLiteral("LMensagem"));
+    LMensagem->setAlignment(Qt::AlignCenter);
+    QFont bold = LMensagem->font();
+    bold.setBold(true);
+    LMensagem->setFont(bold);
+    bbGravar = new QPushButton(QStringLiteral("Gravar"), this);
+    bbGravar->setObjectName(QStringLiteral("bbGravar"));
+    bbGravar->setAutoDefault(false);
+    bbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    bbCancelar->setAutoDefault(false);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(Imagem);
+    top->addWidget(LMensagem, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bbGravar);
+    buttons->addWidget(bbCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    // Descendants insert their controls before the buttons (index 1 of this layout).
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    Handlers::connect(bbGravar, &QPushButton::clicked, this, [this] { bbGravarClick(); });
+    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+
+    Handlers::run([this] { FormCreate(); });
+}
+
+TfFormBaseLancamentos::~TfFormBaseLancamentos() = default;
+
+void TfFormBaseLancamentos::FormCreate()
+{
+    bConfirmar = false;
+    const FormSupport::LoggedUser user = FormSupport::currentUser();
+    IDUsuario = user.id;
+    NomeUsuario = user.nome;
+    bFecharTelaAoGravar = true;
+}
+
+void TfFormBaseLancamentos::FormShow()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds)
+        return;
+    if (!ds->active())
+        ds->open();
+    if (bInserir) {
+        ds->append();
+        LMensagem->setText(QStringLiteral("Inserindo..."));
+    } else {
+        ds->edit();
+        LMensagem->setText(QStringLiteral("Alterando..."));
+    }
+    if (bPagar_Baixar)
+        LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
+}
+
+QString TfFormBaseLancamentos::PegaCamposAlterados(const ClientDataSet &dataSet)
+{
+    QString text;
+    for (const Field *f : dataSet.fields()) {
+        if (!f->isData())
+            continue;
+        switch (f->dataType()) {
+        case FieldType::String:
+        case FieldType::FixedChar:
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::Date:
+        case FieldType::DateTime:
+            break;
+        default:
+            continue;
+        }
+        if (f->oldValue() != f->value())
+            text += QStringLiteral("| %1:\"%2\"").arg(f->fieldName(), f->asString());
+    }
+    return text;
+}
+
+void TfFormBaseLancamentos::bbGravarClick()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds)
+        return;
+    QString acao;
+    QString texto;
+    if (ds->state() == DataSetState::Insert) {
+        acao = QStringLiteral("I");
+        const Field *first = ds->field(0);
+        texto = QStringLiteral("ID Inseridos: %1:%2").arg(first->fieldName(), first->asString());
+    } else {
+        acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
+        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(*ds);
+    }
+    int errors = 0;
+    try {
+        errors = ds->applyUpdates(0);
+    } catch (const std::exception &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + QString::fromUtf8(e.what()));
+        abortSilently();
+    }
+    // A row the database refused was reported by the save-error handler and is still
+    // pending: nothing was saved, so nothing is audited and the dialog stays open.
+    if (errors > 0)
+        abortSilently();
+    if (DMClient)
+        DMClient->ExecutaSQLLog(IDUsuario, acao, texto, QDateTime::currentDateTime(),
+                                ds->name().mid(3).left(30));
+    bConfirmar = true;
+    if (bFecharTelaAoGravar)
+        accept();
+}
+
+void TfFormBaseLancamentos::bbCancelarClick()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->cancelUpdates();
+    bConfirmar = false;
+    QDialog::reject();
+}
+
+void TfFormBaseLancamentos::FormClose()
+{
+    LiberarMemoria();
+}
+
+void TfFormBaseLancamentos::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_closed && property("enterAsTab").isNull()) {
+        setProperty("enterAsTab", true);
+        installEnterAsTab(this);
+    }
+    m_closed = false;
+    Handlers::run([this] { FormShow(); });
+}
+
+void TfFormBaseLancamentos::reject()
+{
+    // Esc and the window's close button cancel as the button does.
+    Handlers::run([this] { bbCancelarClick(); });
+}
+
+void TfFormBaseLancamentos::done(int result)
+{
+    QDialog::done(result);
+    if (!m_closed) {
+        m_closed = true;
+        Handlers::run([this] { FormClose(); });
+    }
+}

@@ -1,0 +1,132 @@
+#include "core/FormBaseParamRelatorio.h"
+
+#include "core/Utilities.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TfFormBaseParamRelatorio::TfFormBaseParamRelatorio(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("fFormBaseParamRelatorio"));
+    setWindowTitle(QStringLiteral("Parâmetros Relatório"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    // One window of this screen at a time.
+    setProperty("Tag", 1);
+
+    lblPeriodo = new QLabel(QStringLiteral("Período de :"), this);
+    dtpInicio = new QDateEdit(this);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    lblAte = new QLabel(QStringLiteral("à"), this);
+    dtpFim = new QDateEdit(this);
+    dtpFim->setObjectName(QStringLiteral("dtpFim"));
+    for (QDateEdit *edit : {dtpInicio, dtpFim}) {
+        edit->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        edit->setCalendarPopup(true);
+    }
+    bbVisualizar = new QPushButton(QStringLiteral("&Visualizar"), this);
+    bbVisualizar->setObjectName(QStringLiteral("bbVisualizar"));
+    bbGradeExportacao = new QPushButton(QStringLiteral("&Exportar Office"), this);
+    bbGradeExportacao->setObjectName(QStringLiteral("bbGradeExportacao"));
+    bbCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    for (QPushButton *b : {bbVisualizar, bbGradeExportacao, bbCancelar})
+        b->setAutoDefault(false);
+
+    auto *period = new QHBoxLayout;
+    period->addWidget(lblPeriodo);
+    period->addWidget(dtpInicio);
+    period->addWidget(lblAte);
+    period->addWidget(dtpFim);
+    period->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(bbVisualizar);
+    buttons->addWidget(bbGradeExportacao);
+    buttons->addWidget(bbCancelar);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(period);
+    // Descendants insert their parameters before the buttons (index 1 of this layout).
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+
+    Handlers::connect(bbVisualizar, &QPushButton::clicked, this, [this] { bbVisualizarClick(); });
+    Handlers::connect(bbGradeExportacao, &QPushButton::clicked, this,
+                      [this] { bbGradeExportacaoClick(); });
+    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+
+    Handlers::run([this] { FormCreate(); });
+}
+
+TfFormBaseParamRelatorio::~TfFormBaseParamRelatorio() = default;
+
+void TfFormBaseParamRelatorio::FormCreate()
+{
+    if (DMServer && DMServer->Conexao)
+        DMServer->Conexao->open();
+}
+
+void TfFormBaseParamRelatorio::FormShow()
+{
+    const QDate today = QDateTime::currentDateTime().date();
+    dtpInicio->setDate(today);
+    dtpFim->setDate(today);
+}
+
+void TfFormBaseParamRelatorio::FormClose()
+{
+    LiberarMemoria();
+    if (DMServer && DMServer->Conexao)
+        DMServer->Conexao->close();
+}
+
+void TfFormBaseParamRelatorio::validaPeriodoOuAborta()
+{
+    if (!ValidaPeriodo(dtpInicio->date(), dtpFim->date())) {
+        dtpInicio->setFocus();
+        abortSilently();
+    }
+}
+
+void TfFormBaseParamRelatorio::bbVisualizarClick()
+{
+    validaPeriodoOuAborta();
+}
+
+void TfFormBaseParamRelatorio::bbGradeExportacaoClick()
+{
+    validaPeriodoOuAborta();
+}
+
+void TfFormBaseParamRelatorio::bbCancelarClick()
+{
+    close();
+}
+
+void TfFormBaseParamRelatorio::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (property("enterAsTab").isNull()) {
+        setProperty("enterAsTab", true);
+        installEnterAsTab(this);
+    }
+    m_closed = false;
+    Handlers::run([this] { FormShow(); });
+}
+
+void TfFormBaseParamRelatorio::done(int result)
+{
+    QDialog::done(result);
+    if (!m_closed) {
+        m_closed = true;
+        Handlers::run([this] { FormClose(); });
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+// The report parameter dialog with a period. Descendants add their own parameters and, in
+// their bbVisualizarClick and bbGradeExportacaoClick, call the inherited handler (which
+// checks the period and aborts when it is inverted) before previewing their report or
+// exporting its result (showGradeExportacaoOffice).
+class TfFormBaseParamRelatorio : public QDialog
+{
+    Q_OBJECT
+    Q_PROPERTY(QString NameMenuAction READ NameMenuAction WRITE setNameMenuAction)
+public:
+    explicit TfFormBaseParamRelatorio(QWidget *owner = nullptr);
+    ~TfFormBaseParamRelatorio() override;
+
+    QString TNameMenuAction;
+    QString NameMenuAction() const { return TNameMenuAction; }
+    void setNameMenuAction(const QString &name) { TNameMenuAction = name; }
+
+    QLabel *lblPeriodo;
+    QDateEdit *dtpInicio;
+    QLabel *lblAte;
+    QDateEdit *dtpFim;
+    QPushButton *bbVisualizar;
+    QPushButton *bbGradeExportacao;
+    QPushButton *bbCancelar;
+
+    void FormCreate();
+
+public slots:
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void bbVisualizarClick();
+    virtual void bbGradeExportacaoClick();
+    virtual void bbCancelarClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+private:
+    void validaPeriodoOuAborta();
+    bool m_closed = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QObject>
+
+class ClientDataSet;
+class QWidget;
+
+// The base of the system's reports: a band report with the selected company's header on top
+// of every page (logo, names, documents, address and contacts) and the system footer at the
+// bottom (print date and time, page x of y, the program's version line). Descendants bind
+// their dataset with setDataSet (dsRel) and add their bands to RLReport; then PreviewModal
+// shows it, or Renderizar hands the pages over (PDF, printer).
+class TfFormBaseRelatorio : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TfFormBaseRelatorio(QObject *owner = nullptr);
+    ~TfFormBaseRelatorio() override;
+
+    Report::Definition RLReport;
+    Report::Band *RLBandHeaderBase = nullptr;
+    Report::Band *RLBandFooter = nullptr;
+    // "(Sistema Korva - Versão: <version> e-mail contato : <address>)"
+    QString rlSistema;
+    // The company shown in the header (the client module's cdsEmpresa, on the company
+    // selected at login).
+    ClientDataSet *cdsEmpresa = nullptr;
+
+    void setDataSet(ClientDataSet *dataSet);
+    ClientDataSet *dsRel() const { return m_dsRel; }
+
+    void FormCreate();
+    Report::Document Renderizar() const;
+    // The preview window, modal, captioned "KORVA - Brenta".
+    void PreviewModal(QWidget *parent = nullptr) const;
+
+    static constexpr double kHeaderHeight = 27;
+    static constexpr double kFooterHeight = 12;
+
+private:
+    QString empresa(const QString &field) const;
+    void buildHeader();
+    void buildFooter();
+    ClientDataSet *m_dsRel = nullptr;
+};

@@ -1,0 +1,68 @@
+#include "core/FormSupport.h"
+
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Messages.h"
+
+#include <QWidget>
+
+namespace FormSupport {
+
+LoggedUser currentUser()
+{
+    if (loggedUser)
+        return loggedUser();
+    LoggedUser user;
+    if (DMClient) {
+        user.id = DMClient->IDUsuario;
+        user.nome = DMClient->NomeUsuario;
+    }
+    return user;
+}
+
+} // namespace FormSupport
+
+void FecharFormulario(QWidget *form)
+{
+    if (!form)
+        return;
+    QWidget *owner = form->parentWidget();
+    if (owner && !form->isWindow() && FormSupport::closePage && FormSupport::closePage(owner))
+        return;
+    form->close();
+}
+
+void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column)
+{
+    ClientDataSet *ds = grid ? grid->dataSet() : nullptr;
+    if (!ds || !field)
+        return;
+    const QString title =
+        grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    try {
+        const QString name = field->fieldName();
+        bool descending = false;
+        if (ds->indexFieldNames() != name) {
+            ds->setIndexFieldNames(name);
+        } else {
+            const QString inverse = (name + QStringLiteral("_INV")).toUpper();
+            if (!ds->hasIndex(inverse)) {
+                IndexDef index;
+                index.name = inverse;
+                index.fields = name;
+                index.descending = true;
+                ds->addIndex(index);
+            }
+            ds->setIndexName(inverse);
+            descending = true;
+        }
+        grid->setSortArrow(column, descending);
+        ds->first();
+    } catch (const std::exception &) {
+        Messages::warning(QStringLiteral("Não é permitido ordernar pelo campo %1.").arg(title));
+        abortSilently();
+    }
+}
