@@ -76,15 +76,7 @@ TfCadPerfil::TfCadPerfil(QWidget *owner, const QList<QAction *> &acoes)
     layout->addLayout(dados);
     DBEditNome = new QLineEdit(GroupBox1);
     DBEditNome->setObjectName(QStringLiteral("DBEditNome"));
-    // Typed in upper case.
-    connect(DBEditNome, &QLineEdit::textEdited, DBEditNome, [this](const QString &text) {
-        if (text != text.toUpper()) {
-            const int pos = DBEditNome->cursorPosition();
-            DBEditNome->setText(text.toUpper());
-            DBEditNome->setCursorPosition(pos);
-            emit DBEditNome->textEdited(DBEditNome->text());
-        }
-    });
+    setUpperCaseInput(DBEditNome);
     FieldBinding::bind(DBEditNome, perfil, QStringLiteral("NOME"));
     DBEditDescricao = new QLineEdit(GroupBox1);
     DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));

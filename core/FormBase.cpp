@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,7 +76,23 @@ bool listedAsChanged(const Field *f)
     }
 }
 
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
 } // namespace
+
+void setUpperCaseInput(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
+}
 
 TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
 {
@@ -170,15 +187,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     cboxTipoConsulta->setCurrentIndex(5);
     edtPesquisa = new QLineEdit(pagConsulta);
     edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
-    // The search text is typed in upper case.
-    connect(edtPesquisa, &QLineEdit::textEdited, edtPesquisa, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = edtPesquisa->cursorPosition();
-            edtPesquisa->setText(upper);
-            edtPesquisa->setCursorPosition(pos);
-        }
-    });
+    setUpperCaseInput(edtPesquisa);
     bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagConsulta);
     bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));
     bbLocalizar->setToolTip(QStringLiteral("Localizar registros"));
@@ -349,6 +358,11 @@ void TfFormBase::setDsPrinc(ClientDataSet *dataSet)
                                    [this] { followDataSet(); });
     }
     followDataSet();
+}
+
+ClientDataSet *TfFormBase::DsPrinc() const
+{
+    return m_dsPrinc;
 }
 
 void TfFormBase::followDataSet()

@@ -22,6 +22,9 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 
+// Letters typed into the edit become upper case as they are typed.
+void setUpperCaseInput(QLineEdit *edit);
+
 // The base of every registry screen ("Manutenção de ..."): a list page with a search bar over
 // the main client dataset, a record page for insert, edit and view, the database actions with
 // their function keys, record navigation, export of the list, one audit row per confirmed
@@ -61,7 +64,7 @@ public:
 
     // The main dataset (the data source DsPrinc); the grid shows it.
     void setDsPrinc(ClientDataSet *dataSet);
-    ClientDataSet *DsPrinc() const { return m_dsPrinc; }
+    ClientDataSet *DsPrinc() const;
 
     // The table the audit rows name: the dataset's name without its "cds" prefix.
     QString nomeTabela() const;

@@ -27,7 +27,8 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
-        permit(kAction, "IEACP");
+        // The profile under test is the user's own: it starts without permission rows.
+        makeAdministrator();
         auto action = [this](const char *name, const char *caption, const char *category) {
             auto *a = new QAction(QString::fromUtf8(caption), &m_owner);
             a->setObjectName(name);
@@ -90,6 +91,7 @@ TEST_F(CadPerfil, ANewProfileStartsConsultOnlyAndSavesWithItsRowsAndAnAuditRow)
     QTest::keyClicks(form.DBEditDescricao, "Gerente da loja");
     press(form, Qt::Key_F6);
     ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 
     const int id = scalar("select PKIDPERFIL from PERFIL where NOME = 'GERENTE'").toInt();
     ASSERT_GT(id, 0);
@@ -167,7 +169,7 @@ TEST_F(CadPerfil, LoadingTheDefaultsAsksOnlyWhenRowsExistAndDeniesEverything)
     form.BtnDefault->click();
     EXPECT_TRUE(messages->contains("Deseja realmente continuar ?"));
     EXPECT_EQ(rows->recordCount(), 3);
-    EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 5"), 2);
+    EXPECT_EQ(count("PERFIL_PERMISSAO", "PKIDPERFIL = 5"), 1);
 
     messages->answerYes();
     form.BtnDefault->click();
@@ -180,20 +182,21 @@ TEST_F(CadPerfil, LoadingTheDefaultsAsksOnlyWhenRowsExistAndDeniesEverything)
 
 TEST_F(CadPerfil, DefaultsOnAProfileWithoutRowsDoNotAsk)
 {
-    TfCadPerfil form(nullptr, m_acoes);
+    // Without actions, the record page adds no rows.
+    TfCadPerfil form(nullptr, {});
     open(form, kAction);
     form.ac_alterar->trigger();
-    form.ac_cancelar->trigger();
-    DMClient->cdsPerfil_Permissao->cancelUpdates();
-    form.Paginas->setCurrentWidget(form.pagCadastro);
     ASSERT_EQ(DMClient->cdsPerfil_Permissao->recordCount(), 0);
+    form.FAcoes = m_acoes;
     form.BtnDefault->click();
     EXPECT_FALSE(messages->contains("Deseja realmente continuar ?"));
-    EXPECT_EQ(DMClient->cdsPerfil_Permissao->recordCount(), 3);
+    EXPECT_EQ(localRows(DMClient->cdsPerfil_Permissao),
+              (QStringList{"ac_cad_cliente:FFFFFF", "ac_cad_produto:FFFFFF", "ac_fin_caixa:FFFFFF"}));
 }
 
 TEST_F(CadPerfil, AProfileThatDeniesInsertCannotAddProfiles)
 {
+    db().execute("update USUARIO set ADMINISTRADOR = 'N'");
     permit(kAction, "-EACP");
     TfCadPerfil form(nullptr, m_acoes);
     open(form, kAction);

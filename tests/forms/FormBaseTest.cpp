@@ -38,6 +38,9 @@ protected:
     {
         FormsTest::SetUp();
         permit(kAction, "IEACP");
+        // The screen starts on an empty table, whatever the new database brings.
+        db().execute("delete from UNIDADEMEDIDA_DE_PARA");
+        db().execute("delete from UNIDADEMEDIDA");
     }
 };
 
@@ -143,11 +146,13 @@ TEST_F(FormBase, F5DropsTheNewRowAndWritesNothing)
 
 TEST_F(FormBase, ARowTheDatabaseRefusesIsNotAuditedAndStaysOpen)
 {
+    aUnit(900, "EXISTE");
     TfCadUnidadeTeste form;
     open(form, kAction);
     form.ac_incluir->trigger();
-    // Longer than the column: the database refuses the row.
-    form.DsPrinc()->fieldByName("DESCRICAO")->setAsString(QString(40, 'X'));
+    // A key that exists: the database refuses the row.
+    form.DsPrinc()->fieldByName("ID")->setAsInteger(900);
+    form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("REPETIDA");
     form.ac_salvar->trigger();
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro"));
@@ -155,11 +160,12 @@ TEST_F(FormBase, ARowTheDatabaseRefusesIsNotAuditedAndStaysOpen)
     EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
     EXPECT_TRUE(form.ac_salvar->isEnabled());
 
+    form.DsPrinc()->fieldByName("ID")->setAsInteger(901);
     form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("PACOTE");
     form.ac_salvar->trigger();
     EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'PACOTE'"), 1);
-    ASSERT_EQ(auditRows().size(), 1);
-    EXPECT_TRUE(auditRows()[0].startsWith("I|UnidadeMedida|ID Inseridos: ID:"));
+    EXPECT_EQ(auditRows(), QStringList{"I|UnidadeMedida|ID Inseridos: ID:901"});
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
 }
 
 TEST_F(FormBase, EachSearchTypeFiltersTheList)

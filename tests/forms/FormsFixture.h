@@ -5,6 +5,7 @@
 #include "core/FormBase.h"
 
 #include <QString>
+#include <QtWidgets>
 #include <memory>
 
 class QLineEdit;
