@@ -248,7 +248,10 @@ void seedCfop(const char *first, const char *last)
 
 void ReestruturarTributacao()
 {
-    addColumn("PRODUTO", "CST_ENTRADA", "VARCHAR(4)", "CST");
+    // Only rows with a situation to copy: a NULL copied over NULL would rewrite the row on
+    // every run and stamp a change that never happened.
+    addColumn("PRODUTO", "CST_ENTRADA", "VARCHAR(4)");
+    run("UPDATE PRODUTO SET CST_ENTRADA = CST WHERE CST_ENTRADA IS NULL AND CST IS NOT NULL");
     run({"CREATE INDEX IDX_ID_CST_ENTRADA_PROD ON PRODUTO (CST_ENTRADA)",
          "CREATE INDEX IDX_ID_CST_PRODUTO ON PRODUTO (CST)"});
     addColumn("PRODUTO", "ID_CST_A", "INTEGER");

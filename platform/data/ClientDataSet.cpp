@@ -1411,10 +1411,12 @@ void ClientDataSet::setIndexFieldNames(const QString &names)
 {
     for (const QString &n : splitNames(names))
         fieldByName(n);
+    // A pending row is posted first: when it is refused the order stays as it was.
+    if (active())
+        checkBrowseMode();
     m_indexFieldNames = names;
     m_indexName.clear();
     if (active()) {
-        checkBrowseMode();
         rebuildView(currentRecord());
         notifyReset();
     }
@@ -1443,10 +1445,11 @@ void ClientDataSet::setIndexName(const QString &name)
 {
     if (!name.isEmpty() && !hasIndex(name))
         throw DataSetError(QStringLiteral("%1: índice '%2' não encontrado").arg(this->name(), name));
+    if (active())
+        checkBrowseMode();
     m_indexName = name;
     m_indexFieldNames.clear();
     if (active()) {
-        checkBrowseMode();
         rebuildView(currentRecord());
         notifyReset();
     }

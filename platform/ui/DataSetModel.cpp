@@ -98,8 +98,7 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
-        // Alternate rows in light grey, as the registry grids show them.
-        return index.row() % 2 ? QBrush(QColor(0xEE, 0xEE, 0xEE)) : QBrush(Qt::white);
+        return index.row() % 2 ? QBrush(m_alternateRowColor) : QBrush(Qt::white);
     default:
         return {};
     }

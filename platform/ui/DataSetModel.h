@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 
@@ -23,6 +24,8 @@ public:
     int columnOf(const QString &fieldName) const;
     // Cells take typed text into the field (editable grids of item screens).
     void setEditable(bool on) { m_editable = on; }
+    // The background of every second row (light grey unless a screen asks for another).
+    void setAlternateRowColor(const QColor &color) { m_alternateRowColor = color; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -42,5 +45,6 @@ private:
     QStringList m_columnNames, m_titles;
     QList<Field *> m_columns;
     bool m_editable = false;
+    QColor m_alternateRowColor = QColor(0xEE, 0xEE, 0xEE);
     QMetaObject::Connection m_reset, m_row, m_current;
 };

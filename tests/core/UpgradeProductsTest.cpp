@@ -54,10 +54,13 @@ protected:
     // 0, 'N' or now), so a test names only what it is about.
     void insertRow(const QString &table, QVariantMap values)
     {
+        if (table == "PRODUTO" && !values.contains("ID_NCM_SH")
+            && count("PRODUTO_NCM_SH", "ID = 1") == 0)
+            db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH) values (1, '00000000')");
         static const QVariantMap kPlaceholders = {
             {"ID_TIPOPRODUTO", 1}, {"ID_ESTACAO", 0}, {"ID_FORMAPAGAMENTO_GRUPO", 0},
             {"ID_DESCONTO_VIP", 0}, {"ID_COLABORADOR", 0}, {"ID_EMPRESA", 1},
-            {"ID_CFOP", "5.102"}};
+            {"ID_CFOP", "5.102"}, {"ID_NCM_SH", 1}, {"ID_PAIS", 1}};
         QSqlQuery q = db().query(
             "select trim(rf.rdb$field_name), f.rdb$field_type from rdb$relation_fields rf "
             "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
@@ -70,6 +73,12 @@ protected:
                 continue;
             if (kPlaceholders.contains(column)) {
                 values[column] = kPlaceholders.value(column);
+                continue;
+            }
+            // A required reference takes the first row of the table it points to.
+            const QVariant parent = firstReferencedKey(table, column);
+            if (!parent.isNull()) {
+                values[column] = parent;
                 continue;
             }
             switch (q.value(1).toInt()) {
@@ -95,6 +104,25 @@ protected:
         db().execute(QStringLiteral("insert into %1 (%2) values (%3)")
                          .arg(table, columns.join(','), params.join(',')),
                      bound);
+    }
+
+    // The lowest key of the table that the column's foreign key points to, or null.
+    QVariant firstReferencedKey(const QString &table, const QString &column)
+    {
+        QSqlQuery q = db().query(
+            "select trim(pk.rdb$relation_name), trim(pks.rdb$field_name) "
+            "from rdb$relation_constraints fk "
+            "join rdb$index_segments fks on fks.rdb$index_name = fk.rdb$index_name "
+            "join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
+            "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
+            "join rdb$index_segments pks on pks.rdb$index_name = pk.rdb$index_name "
+            "where fk.rdb$constraint_type = 'FOREIGN KEY' and fk.rdb$relation_name = :pa0 "
+            "and fks.rdb$field_name = :pa1",
+            {table, column});
+        if (!q.next())
+            return {};
+        return scalar(QStringLiteral("select min(%1) from %2")
+                          .arg(q.value(1).toString(), q.value(0).toString()));
     }
 
     // A product of brand 1; without a key it takes one from its generator.
@@ -174,6 +202,19 @@ TEST_F(UpgradeProductsTest, TheLastEntryStepHandsEachCompanysLatestInvoiceToTheS
 TEST_F(UpgradeProductsTest, AFailingInvoiceQueryEndsTheWholeRun)
 {
     db().execute("delete from COLABORADORES where ID = 0");
+    // The items' dependants go first, or the engine refuses to drop the table.
+    QSqlQuery refs = db().query(
+        "select trim(fk.rdb$relation_name), trim(fk.rdb$constraint_name) "
+        "from rdb$ref_constraints r "
+        "join rdb$relation_constraints fk on fk.rdb$constraint_name = r.rdb$constraint_name "
+        "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
+        "where pk.rdb$relation_name = 'NOTAFISCAL_ITEM'");
+    QStringList drops;
+    while (refs.next())
+        drops << QStringLiteral("alter table %1 drop constraint %2")
+                     .arg(refs.value(0).toString(), refs.value(1).toString());
+    for (const QString &drop : drops)
+        db().execute(drop);
     db().execute("drop table NOTAFISCAL_ITEM");
     messages->clear();
     EXPECT_THROW(ExecutarReestruturacao(), DatabaseError);
@@ -211,7 +252,8 @@ TEST_F(UpgradeProductsTest, TheUnitListSeedsEachUnitOnceAndRestoresItsDescriptio
         const QString where = QStringLiteral("UN_MED_ABREVIATURA = '%1'").arg(abbreviation);
         EXPECT_EQ(count("UNIDADEMEDIDA", where), 1) << abbreviation;
     }
-    EXPECT_EQ(count("UNIDADEMEDIDA"), int(std::size(kListedUnits)) + 1);
+    // Beside the listed units: the one outside the list and the placeholder row -1.
+    EXPECT_EQ(count("UNIDADEMEDIDA", "ID > 0"), int(std::size(kListedUnits)) + 1);
     EXPECT_EQ(field("UNIDADEMEDIDA", "DESCRICAO", "UN_MED_ABREVIATURA = 'CX'").toString(), "CAIXA");
     EXPECT_EQ(field("UNIDADEMEDIDA", "MULTIPLICADOR", "UN_MED_ABREVIATURA = 'CX'").toDouble(), 1.0);
     EXPECT_EQ(field("UNIDADEMEDIDA", "DESCRICAO", "UN_MED_ABREVIATURA = 'M3'").toString(),

@@ -373,7 +373,7 @@ TEST_F(UpgradeTaxTest, DeletingATreatmentTakesItsAttachmentsWithIt)
              "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 0, 0, 80)",
              "insert into CL_TRAT_ARQUIVOS (ID_TRATAMENTO, ID_EMPRESA, LOCALARQUIVO) "
              "values (1, 1, 'raio-x.png')",
-             "insert into UNIDADEMEDIDA (ID, DESCRICAO) values (5, 'CAIXA')",
+             "insert into UNIDADEMEDIDA (ID, DESCRICAO) values (905, 'CAIXINHA')",
              "insert into CL_TRAT_SOLICITACOES (ID_TRATAMENTO, ID_EMPRESA) values (1, 1)",
              "insert into CL_TRAT_CONSENTIMENTO (ID_TRATAMENTO, ID_EMPRESA, ID_CONSENTIMENTO) "
              "values (1, 1, 0)",
@@ -384,7 +384,7 @@ TEST_F(UpgradeTaxTest, DeletingATreatmentTakesItsAttachmentsWithIt)
         db().execute(QString::fromUtf8(sql));
     // A prescription's quantity is free text and its dosage may be long.
     db().execute("insert into CL_TRAT_PRESCRICOES (ID_TRATAMENTO, ID_EMPRESA, ID_MEDICAMENTO, "
-                 "QUANTIDADE, POSOLOGIA, ID_UNIDADE) values (1, 1, 0, '2 caixas', :pa0, 5)",
+                 "QUANTIDADE, POSOLOGIA, ID_UNIDADE) values (1, 1, 0, '2 caixas', :pa0, 905)",
                  QVariantList{QString(3000, QLatin1Char('x'))});
 
     // Treatments written before the certificate date get the treatment's own date.

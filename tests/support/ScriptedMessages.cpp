@@ -10,14 +10,14 @@ ScriptedMessages::~ScriptedMessages()
     Messages::setHandler(m_previous);
 }
 
-void ScriptedMessages::show(Messages::Kind kind, const QString &text, const QString &)
+void ScriptedMessages::show(Messages::Kind kind, const QString &text, const QString &title)
 {
-    m_shown.push_back({kind, text});
+    m_shown.push_back({kind, text, title});
 }
 
-bool ScriptedMessages::confirm(const QString &text, const QString &, bool)
+bool ScriptedMessages::confirm(const QString &text, const QString &title, bool)
 {
-    m_shown.push_back({Messages::Kind::Confirmation, text});
+    m_shown.push_back({Messages::Kind::Confirmation, text, title});
     if (m_confirmations.empty())
         return false;
     const bool answer = m_confirmations.front();
@@ -25,9 +25,10 @@ bool ScriptedMessages::confirm(const QString &text, const QString &, bool)
     return answer;
 }
 
-bool ScriptedMessages::input(const QString &, const QString &prompt, QString &value, bool)
+bool ScriptedMessages::input(const QString &title, const QString &prompt, QString &value,
+                             bool)
 {
-    m_shown.push_back({Messages::Kind::Input, prompt});
+    m_shown.push_back({Messages::Kind::Input, prompt, title});
     if (m_inputs.empty())
         return false;
     const auto answer = m_inputs.front();

@@ -15,6 +15,7 @@ public:
     {
         Messages::Kind kind;
         QString text;
+        QString title;
     };
 
     ScriptedMessages();
