@@ -211,8 +211,6 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
 
     Grid = new DataGrid(pagConsulta);
     Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setAlternatingRowColors(true);
-    Grid->setStyleSheet(QStringLiteral("alternate-background-color: #f0f0f0;"));
     consulta->addWidget(Grid, 1);
     ligaGrid(Grid);
 
@@ -882,13 +880,8 @@ void TfFormBase::ac_exportacaoExecute()
     PopupMenuExportar->popup(QCursor::pos());
 }
 
-void TfFormBase::exportar(FormSession::ExportFormat format)
+void TfFormBase::exportar(GridExport::Kind kind)
 {
-    if (!FormSession::exportGridHook) {
-        Messages::error(QStringLiteral("Ocorreu um erro na exportação dos dados."),
-                        QStringLiteral("Erro"));
-        return;
-    }
     auto wrapper = [this](const std::function<void()> &writeFile) {
         auto *frm = new TfrmMensagem(this);
         frm->lblMensagem->setText(QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."));
@@ -903,30 +896,30 @@ void TfFormBase::exportar(FormSession::ExportFormat format)
         }
         delete frm;
     };
-    FormSession::exportGridHook(GridExportacao, format, wrapper);
+    GridExport::exportWithDialog(*GridExportacao->dataModel(), kind, wrapper);
 }
 
 void TfFormBase::menuParaWordClick()
 {
-    exportar(FormSession::ExportFormat::Word);
+    exportar(GridExport::Kind::Word);
 }
 
 void TfFormBase::menuParaExcelClick()
 {
-    exportar(FormSession::ExportFormat::Excel);
+    exportar(GridExport::Kind::Excel);
 }
 
 void TfFormBase::menuParaXMLClick()
 {
-    exportar(FormSession::ExportFormat::Xml);
+    exportar(GridExport::Kind::Xml);
 }
 
 void TfFormBase::menuParaCSVClick()
 {
-    exportar(FormSession::ExportFormat::Csv);
+    exportar(GridExport::Kind::Csv);
 }
 
 void TfFormBase::menuParaHTMLClick()
 {
-    exportar(FormSession::ExportFormat::Html);
+    exportar(GridExport::Kind::Html);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormSession.h"
+#include "platform/report/GridExport.h"
 
 #include <QPointer>
 #include <QVector>
@@ -163,7 +164,7 @@ protected:
     void mostraQuantidade();
     // Writes one audit row for the main table.
     void gravaLog(const QString &acao, const QString &texto);
-    void exportar(FormSession::ExportFormat format);
+    void exportar(GridExport::Kind kind);
     // Binds an extra grid of a descendant to the title-click sort and the double click.
     void ligaGrid(DataGrid *grid);
 

@@ -4,13 +4,12 @@
 #include <QString>
 #include <functional>
 
-class DataGrid;
 class QAction;
 class QWidget;
 
 // What the screen bases need from the rest of the program: who is logged in, what the
-// profile allows on a screen, how a page of the main window is closed and how a grid is
-// exported. The part that owns each answer installs it once at start-up; until then the
+// profile allows on a screen, how a page of the main window is closed and which actions the
+// main window has. The part that owns each answer installs it once at start-up; until then the
 // defaults below read the database directly (user and permissions) or do the plain thing.
 namespace FormSession {
 
@@ -32,20 +31,11 @@ struct Levels
     bool Imprimir = false;
 };
 
-// The five export formats of the export menu, in its order.
-enum class ExportFormat { Word, Excel, Xml, Csv, Html };
-
 // --- installable answers --------------------------------------------------------------------
 inline std::function<LoggedUser()> loggedUserHook;
 inline std::function<Levels(const QString &actionName)> permissionsHook;
 // Closes the main window's page that hosts the screen; false when the screen is not a page.
 inline std::function<bool(QWidget *screen)> closePageHook;
-// Exports the grid: asks for the file, writes it, tells the user. The wrapper runs the
-// writing (the screens show a wait window around it).
-using WriteWrapper = std::function<void(const std::function<void()> &writeFile)>;
-inline std::function<void(DataGrid *grid, ExportFormat format, const WriteWrapper &wrapper)>
-    exportGridHook;
-
 // The main window's ribbon actions (each with the property "Category"): what a profile's
 // permission rows are made of.
 inline std::function<QList<QAction *>()> mainWindowActionsHook;

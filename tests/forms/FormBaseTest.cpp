@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/report/GridExport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -401,17 +402,15 @@ TEST_F(FormBase, WithoutAPermissionRowOnlyTheAdministratorSeesTheOperations)
 
 // --- export and closing ---------------------------------------------------------------------------
 
-TEST_F(FormBase, TheExportMenuHandsTheGridAndTheFormatToTheExporter)
+TEST_F(FormBase, TheExportMenuWritesTheListInEachFormat)
 {
     aUnit(1, "ALFA");
-    std::vector<std::pair<DataGrid *, FormSession::ExportFormat>> calls;
-    FormSession::exportGridHook = [&](DataGrid *grid, FormSession::ExportFormat format,
-                                      const FormSession::WriteWrapper &wrap) {
-        calls.emplace_back(grid, format);
-        bool wrote = false;
-        wrap([&] { wrote = true; });
-        EXPECT_TRUE(wrote);
-    };
+    aUnit(2, "CAIXA 12");
+    QStringList asked;
+    GridExport::setFileNameChooser([&](const GridExport::ExportFormat &format) {
+        asked << format.filter;
+        return m_dir.filePath("unidades");
+    });
     TfCadUnidadeTeste form;
     open(form, kAction);
     const QStringList items{"Para Word", "Para Excel", "Para XML", "Para CSV", "Para HTML"};
@@ -421,11 +420,18 @@ TEST_F(FormBase, TheExportMenuHandsTheGridAndTheFormatToTheExporter)
         EXPECT_EQ(menu[i]->text(), items[i]);
         menu[i]->trigger();
     }
-    ASSERT_EQ(calls.size(), 5u);
-    EXPECT_EQ(calls[0].first, form.Grid);
-    EXPECT_EQ(calls[0].second, FormSession::ExportFormat::Word);
-    EXPECT_EQ(calls[2].second, FormSession::ExportFormat::Xml);
-    EXPECT_EQ(calls[4].second, FormSession::ExportFormat::Html);
+    EXPECT_EQ(asked.size(), 5);
+    EXPECT_EQ(messages->count("Arquivo exportado com sucesso."), 5) << messages->texts().join("\n").toStdString();
+    for (const char *ext : {"doc", "xls", "xml", "csv", "html"}) {
+        QFile f(m_dir.filePath(QString("unidades.") + ext));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ext;
+        EXPECT_GT(f.size(), 0) << ext;
+        if (QByteArray(ext) != "xls")
+            EXPECT_TRUE(f.readAll().contains("CAIXA 12")) << ext;
+    }
+    // Not while a row is being edited.
+    form.ac_alterar->trigger();
+    EXPECT_FALSE(form.ac_exportacao->isEnabled());
 }
 
 TEST_F(FormBase, EscClosesTheScreenThroughTheMainWindowWhenItIsAPage)

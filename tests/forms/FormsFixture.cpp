@@ -49,7 +49,7 @@ void FormsTest::SetUp()
 
 void FormsTest::TearDown()
 {
-    FormSession::exportGridHook = nullptr;
+    GridExport::setFileNameChooser({});
     DatabaseTest::TearDown();
 }
 
