@@ -426,8 +426,9 @@ TEST_F(FormBase, TheExportMenuWritesTheListInEachFormat)
         QFile f(m_dir.filePath(QString("unidades.") + ext));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ext;
         EXPECT_GT(f.size(), 0) << ext;
-        if (QByteArray(ext) != "xls")
+        if (QByteArray(ext) != "xls") {
             EXPECT_TRUE(f.readAll().contains("CAIXA 12")) << ext;
+        }
     }
     // Not while a row is being edited.
     form.ac_alterar->trigger();
