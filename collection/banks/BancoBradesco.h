@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "collection/OccurrenceTable.h"
 
 // Banco Bradesco (237-2): nosso número with its modulo-11 digit (P for remainder 1), the
 // Bradesco barcode, CNAB 400 and CNAB 240 remittance and return. The layout keeps no state:
@@ -38,3 +39,13 @@ private:
     // The motives of a CNAB 400 return line, as MotivoRejeicaoComando and its texts.
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
 };
+
+// Bradesco's return occurrence codes (both layouts, then each layout's own) and its remittance
+// instructions read back, which the layouts that collect through Bradesco's CNAB 400 (Cresol,
+// Uniprime) answer with as well.
+namespace BradescoCodes {
+Occurrences::Table comuns();
+Occurrences::Table retorno400();
+Occurrences::Table retorno240();
+Occurrences::Table instrucoes();
+} // namespace BradescoCodes

@@ -476,3 +476,27 @@ QString TTucaBancoBradesco::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tip
 {
     return Occurrences::motiveText(kMotivos, tipo, codMotivo);
 }
+
+namespace BradescoCodes {
+
+Occurrences::Table comuns()
+{
+    return kCommon;
+}
+
+Occurrences::Table retorno400()
+{
+    return k400;
+}
+
+Occurrences::Table retorno240()
+{
+    return k240;
+}
+
+Occurrences::Table instrucoes()
+{
+    return kInstrucoes;
+}
+
+} // namespace BradescoCodes

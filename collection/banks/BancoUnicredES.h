@@ -1,21 +1,28 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/Unicred400.h"
 
-// Unicred ES (136): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
-class TTucaBancoUnicredES : public TTucaBancoClass
+// Unicred ES (136-8): a ten-digit nosso número with a modulo-11 check digit (weights 2 to 9)
+// over the number alone, the Unicred barcode, the CNAB 400 remittance (header, one detail per
+// title, trailer; no message record) with codes of its own for fine, interest and discount,
+// and the CNAB 400 return, which checks the agency and account itself. Its occurrence and
+// motive tables are Unicred RS's.
+class TTucaBancoUnicredES : public Unicred400
 {
 public:
-    explicit TTucaBancoUnicredES(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 136;
-        Digito = 8;
-        Nome = QStringLiteral("Unicred");
-        TamanhoMaximoNossoNum = 10;
-        TamanhoAgencia = 4;
-        TamanhoConta = 10;
-        TamanhoCarteira = 2;
-    }
+    explicit TTucaBancoUnicredES(TTucaBanco *owner);
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+
+protected:
+    Occurrences::Table instructionsRead() const override;
+
+private:
+    static QString CodigoDescontoToCod(const TTucaTitulo &titulo);
+    static QString CodigoMoraJurosToCod(const TTucaTitulo &titulo);
+    static QString CodigoMultaToCod(const TTucaTitulo &titulo);
 };

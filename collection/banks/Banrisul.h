@@ -1,22 +1,64 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Banrisul (041): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Banrisul (041-8): an eight-digit nosso número protected by the two ASBACE control digits
+// (the bank's "NC"), which also close the barcode free field; CNAB 400 and CNAB 240
+// (segments P, Q and, for a fine, R) remittance, and both returns.
+//
+// Files: Banrisul.cpp (ASBACE digits, barcode, printed fields, CNAB 400), Banrisul240.cpp
+// (CNAB 240), BanrisulCodes.cpp (occurrence, instruction and motive tables).
 class TTucaBanrisul : public TTucaBancoClass
 {
 public:
-    explicit TTucaBanrisul(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 41;
-        Digito = 8;
-        Nome = QStringLiteral("Banrisul");
-        TamanhoMaximoNossoNum = 8;
-        TamanhoAgencia = 4;
-        TamanhoConta = 7;
-        TamanhoCarteira = 1;
-        CodigosMoraAceitos = QStringLiteral("01");
-    }
+    explicit TTucaBanrisul(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    // Banrisul's motives may be letters ("AA", "A4"), so they are looked up as text.
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
+                                         const QString &codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+    // The two ASBACE control digits of a key of decimal digits: a modulo-10 digit, then a
+    // modulo-11 digit over the key and the first digit (a remainder of 1 raises the first
+    // digit and counts again).
+    QString CalculaDigitosChaveASBACE(const QString &chaveASBACESemDigito);
+
+private:
+    bool reading240() const;
+    // The title's number with eight digits.
+    QString nossoNumero8(const TTucaTitulo &titulo) const;
+    // The agency as the barcode and the CNAB 400 records carry it: four digits.
+    QString agencia4(const QString &where) const;
+    // "Agency + payee code" of the CNAB 400 header and detail: four and nine digits.
+    QString codigoEmpresa400(const QString &where) const;
+    // The Banrisul error of a return that is not its own.
+    [[noreturn]] void naoEhRetornoDoBanco() const;
+    static QString comando400(TTucaTipoOcorrencia tipo);
+    static QString movimento240(TTucaTipoOcorrencia tipo);
+
+    // Sum of the documents of the CNAB 400 file being written, for its trailer.
+    Currency m_total400;
+    // Of the CNAB 240 batch being written: segments (their sequence), titles, R segments and
+    // the sum of the documents. The file header starts them again.
+    int m_segmentos = 0;
+    int m_titulos = 0;
+    int FiQtdSegmentoR = 0;
+    Currency m_total240;
 };

@@ -1,22 +1,65 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "platform/Currency.h"
 
-// Caixa Econômica Federal (104): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// Caixa Econômica Federal (104-0), collection system SIGCB: a 17-digit nosso número (two
+// digits of modality, carteira RG or SR and who issues, then 15 digits) with a modulo-11
+// digit, the payee-code digit, the Caixa barcode free field, CNAB 400 (detail and message
+// records) and CNAB 240 (segments P, Q, R and S) remittance, and both returns.
+//
+// Files: CaixaEconomica.cpp (digits, barcode, printed fields, CNAB 400),
+// CaixaEconomica240.cpp (CNAB 240), CaixaEconomicaCodes.cpp (occurrence, instruction,
+// motive and settlement-channel tables).
 class TTucaCaixaEconomica : public TTucaBancoClass
 {
 public:
-    explicit TTucaCaixaEconomica(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 104;
-        Digito = 0;
-        Nome = QStringLiteral("Caixa Economica Federal");
-        TamanhoAgencia = 5;
-        TamanhoMaximoNossoNum = 15;
-        TamanhoCarteira = 2;
-        LayoutVersaoArquivo = 50;
-        LayoutVersaoLote = 30;
-    }
+    explicit TTucaCaixaEconomica(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString GetLocalPagamento() override;
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
+    QString TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia tipo) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+    // The digit of the payee code (modulo 11, weights 9 down to 2, the remainder itself).
+    QString CalcularDVCedente(const TTucaTitulo &titulo);
+    // The text of a settlement channel of a CNAB 240 return; empty for a code Caixa lacks.
+    QString CodigoLiquidacao_Descricao(int codLiquidacao) const;
+
+private:
+    bool reading240() const;
+    // "11", "14", "21" or "24": carteira RG or SR, issued by the bank or by the payee.
+    QString CalcularModalidade(const TTucaTitulo &titulo) const;
+    int CalcularModalidadeNumerica(const QString &carteira, const TTucaTitulo &titulo) const;
+    // Modality and the 15 digits of the title's number.
+    QString MontarNossoNumeroCompleto(const TTucaTitulo &titulo) const;
+    // Caixa's modulo 11: weights 9 down to 2 from the rightmost digit, the remainder is the
+    // digit and a remainder of 10 gives 0.
+    int modulo11(const QString &digits);
+    // The payee code with six digits, as the barcode and the CNAB 400 records carry it.
+    QString codigoCedente6(const QString &where) const;
+    // The CNAB 400 command code of a title's occurrence.
+    static QString comando400(TTucaTipoOcorrencia tipo);
+
+    // Segments written and documents summed in the CNAB 240 batch being written; the file
+    // header starts them again, so no remittance inherits another's.
+    int fQtRegLote = 0;
+    Currency fValorTotalDocs;
 };

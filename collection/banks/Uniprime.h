@@ -1,21 +1,36 @@
 #pragma once
 
-#include "collection/BancoClass.h"
+#include "collection/banks/BradescoFamily400.h"
 
-// Uniprime (099): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
-class TTucaUniprime : public TTucaBancoClass
+// Uniprime (099-4), whose CNAB 400 follows Bradesco's: an eleven-digit nosso número with
+// Bradesco's check digit over the carteira and the number, a barcode with agency, carteira,
+// nosso número and account in its free field, the CNAB 400 remittance (header, one detail per
+// title, a message record when the title has more than one message line, trailer) and returns
+// in CNAB 400 and CNAB 240. Its occurrence tables are Bradesco's, chosen by the component's
+// LayoutRemessa (c240 or c400, whatever file is read); its motive texts are the classic
+// CNAB 400 table with four texts of its own.
+//
+// Files: Uniprime.cpp (slip fields, remittance), UniprimeRetorno.cpp (return readers, code
+// tables).
+class TTucaUniprime : public BradescoFamily400
 {
 public:
-    explicit TTucaUniprime(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 99;
-        Digito = 4;
-        Nome = QStringLiteral("Uniprime");
-        TamanhoMaximoNossoNum = 11;
-        TamanhoAgencia = 4;
-        TamanhoConta = 7;
-        TamanhoCarteira = 2;
-    }
+    explicit TTucaUniprime(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+protected:
+    OccurrenceTables occurrenceTables() const override;
+    Occurrences::Table instructionsRead() const override;
+    // Uniprime leaves blank the motives it has no use for: they read as "00".
+    void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code) override;
 };

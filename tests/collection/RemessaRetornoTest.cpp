@@ -102,8 +102,9 @@ TEST_F(RemessaRetorno, ReturnOfAnotherBankSelectsItOnlyWhenAskedToTakeThePayee)
     useBank(cobSafraBradesco); // 237 through its correspondent
     const QString bradesco =
         RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("237"));
+    // The component hands the file to the layout, which looks for its correspondent (422).
     EXPECT_EQ(errorOf([&] { lerRetorno({bradesco}); }),
-              QStringLiteral("Função LerRetorno400 não implementada  para o banco Banco Safra"));
+              QStringLiteral("retorno.ret não é um arquivo de retorno do Banco Safra"));
 
     const QString brasil =
         RecordText(400).at(1, QStringLiteral("02RETORNO")).at(77, QStringLiteral("001"));

@@ -106,25 +106,6 @@ protected:
                      bound);
     }
 
-    // The lowest key of the table that the column's foreign key points to, or null.
-    QVariant firstReferencedKey(const QString &table, const QString &column)
-    {
-        QSqlQuery q = db().query(
-            "select trim(pk.rdb$relation_name), trim(pks.rdb$field_name) "
-            "from rdb$relation_constraints fk "
-            "join rdb$index_segments fks on fks.rdb$index_name = fk.rdb$index_name "
-            "join rdb$ref_constraints r on r.rdb$constraint_name = fk.rdb$constraint_name "
-            "join rdb$relation_constraints pk on pk.rdb$constraint_name = r.rdb$const_name_uq "
-            "join rdb$index_segments pks on pks.rdb$index_name = pk.rdb$index_name "
-            "where fk.rdb$constraint_type = 'FOREIGN KEY' and fk.rdb$relation_name = :pa0 "
-            "and fks.rdb$field_name = :pa1",
-            {table, column});
-        if (!q.next())
-            return {};
-        return scalar(QStringLiteral("select min(%1) from %2")
-                          .arg(q.value(1).toString(), q.value(0).toString()));
-    }
-
     // A product of brand 1; without a key it takes one from its generator.
     void addProduct(QVariantMap values)
     {

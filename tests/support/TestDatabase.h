@@ -26,6 +26,9 @@ protected:
     // First column of the first row of a query (tests read the database directly).
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     int count(const QString &table, const QString &where = QString());
+    // The lowest key of the table that the column's foreign key points to; null when the
+    // column references nothing. Lets a test fill a required reference with a real row.
+    QVariant firstReferencedKey(const QString &table, const QString &column);
 
     QTemporaryDir m_dir;
     QString m_databasePath;

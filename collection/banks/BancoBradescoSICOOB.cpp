@@ -1,0 +1,366 @@
+#include "collection/banks/BancoBradescoSICOOB.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "collection/banks/ClassicCnab400Codes.h"
+#include "platform/Exceptions.h"
+
+#include <algorithm>
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+using Occurrences::Motive;
+
+// Return occurrences. Code 99 also reads as a rejected entry; the entry's own code is 03.
+const Code kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidação normal"},
+    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+     "17-Liquidação após baixa ou Título não registrado"},
+    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
+    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
+    {33, toRetornoRecebimentoInstrucaoAlterarDados,
+     "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+    {99, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+};
+
+// The motives SICOOB reports, by occurrence; their texts are those of the classic CNAB 400
+// table, save the write-off motive 00 below. Any other motive reads
+// "<motive> - Outros Motivos".
+const int kAlteracaoRejeitada[] = {1,  4,  5,  8,  15, 16, 17, 18, 24, 29,
+                                   30, 31, 33, 34, 38, 39, 40, 42, 60, 85};
+const int kBaixadoInstAgencia[] = {0, 14, 15};
+const int kBaixadoViaArquivo[] = {10};
+const int kBaixaRejeitada[] = {4, 7, 8, 10, 15, 40, 42, 60, 77, 85};
+const int kComandoRecusado[] = {1,  2,  4,  5,  7,  8,  10, 15, 16, 17, 18, 20,
+                                21, 22, 24, 28, 29, 30, 31, 33, 34, 36, 38, 39,
+                                40, 41, 42, 45, 46, 47, 48, 50, 53, 60, 85, 86};
+const int kDebitoTarifas[] = {3, 4, 8};
+const int kDesagendamento[] = {81, 82};
+const int kCepIrregular[] = {48};
+const int kEntradaConfirmada[] = {0,  17, 21, 24, 38, 39, 43, 45, 46, 47, 48, 50,
+                                  53, 54, 67, 68, 69, 70, 71, 72, 73, 75, 86};
+const int kEntradaRejeitada[] = {2,  3,  4,  5,  7,  8,  9,  10, 16, 18, 20, 21, 22,
+                                 24, 38, 44, 50, 63, 68, 69, 70, 71, 72, 73, 74, 75};
+
+struct MotivosInformados
+{
+    TTucaTipoOcorrencia tipo;
+    std::span<const int> motivos;
+};
+const MotivosInformados kMotivos[] = {
+    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoRejeitada},
+    {toRetornoBaixadoInstAgencia, kBaixadoInstAgencia},
+    {toRetornoBaixadoViaArquivo, kBaixadoViaArquivo},
+    {toRetornoBaixaRejeitada, kBaixaRejeitada},
+    {toRetornoComandoRecusado, kComandoRecusado},
+    {toRetornoDebitoTarifas, kDebitoTarifas},
+    {toRetornoDesagendamentoDebitoAutomatico, kDesagendamento},
+    {toRetornoEntradaRejeitaCEPIrregular, kCepIrregular},
+    {toRetornoRegistroConfirmado, kEntradaConfirmada},
+    {toRetornoRegistroRecusado, kEntradaRejeitada},
+};
+
+const Motive kBaixaComandada[] = {
+    {0, "00-Baixa Comandada"},
+};
+const Occurrences::MotiveTable kMotivosProprios[] = {
+    {toRetornoBaixadoInstAgencia, kBaixaComandada},
+};
+
+const LayoutRules::Especie kEspecies[] = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
+    {"ND", "11"}, {"DS", "12"}, {"OU", "99"},
+};
+
+struct Header
+{
+    const TTucaCedente &c;
+    QString hoje{};
+    int numeroRemessa = 0;
+};
+
+const Field<Header> kHeader[] = {
+    {1, 11, Lit, "01REMESSA01"},
+    {12, 15, Lit, "COBRANCA"},
+    {27, 13, N, "Agência e dígito",
+     [](const Header &h) { return h.c.Agencia() + h.c.AgenciaDigito; }},
+    {40, 7, N, "Código do cedente", [](const Header &h) { return h.c.CodigoCedente; }},
+    {47, 30, AT, "Nome do cedente", [](const Header &h) { return h.c.Nome; }},
+    {77, 3, Lit, "756"},
+    {80, 15, Lit, "BANCOOB"},
+    {95, 6, A, "Data de gravação", [](const Header &h) { return h.hoje; }},
+    {101, 8, A},
+    {109, 2, Lit, "SX"},
+    {111, 7, N, "Número da remessa",
+     [](const Header &h) { return QString::number(h.numeroRemessa); }},
+    {118, 277, A},
+    {395, 6, Lit, "000001"},
+};
+
+// Values of a title worked out once for its detail and message records.
+struct Detalhe
+{
+    const TTucaTitulo &t;
+    const TTucaCedente &c;
+    QString nossoNumero{};
+    QString digito{};
+    QString ocorrencia{};
+    QString especie{};
+    QString instrucoes{};
+    QString dataDesconto{};
+    QString carteira{};
+    int sequencia = 0;
+
+    const TTucaSacado &s() const { return t.Sacado; }
+    const TTucaSacadoAvalista &avalista() const { return t.Sacado.SacadoAvalista; }
+    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+};
+using D = Detalhe;
+
+const Field<D> kDetalhe[] = {
+    {1, 1, Lit, "1"},
+    {2, 19, N},
+    {21, 10, N, "Agência e dígito", [](const D &d) { return d.c.Agencia() + d.c.AgenciaDigito; }},
+    {31, 7, N, "Código do cedente", [](const D &d) { return d.c.CodigoCedente; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 8, N},
+    {71, 11, N, "Nosso número", [](const D &d) { return d.nossoNumero; }},
+    {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.digito; }},
+    {83, 10, N, "Desconto por dia de antecipação",
+     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+    {93, 1, A, "Emissão do boleto",
+     [](const D &d) {
+         return d.c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QStringLiteral("2")
+                                                                    : QStringLiteral("1");
+     }},
+    {94, 1, Lit, "N"},
+    {95, 14, A},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 8, N},
+    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, Lit, "N"},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {193, 13, N},
+    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa, "00"); }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 40, AT, "Endereço do pagador",
+     [](const D &d) { return BradescoFamily400::fullAddress(d.s()); }},
+    {315, 12, AT, "Mensagem", [](const D &d) { return d.linha(0); }},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
+    {335, 1, A},
+    {336, 14, N, "CNPJ/CPF do avalista", [](const D &d) { return digits(d.avalista().CNPJCPF); }},
+    {350, 2, A, "Tipo de inscrição do avalista",
+     [](const D &d) { return LayoutRules::inscricao(d.avalista().Pessoa, "00"); }},
+    {352, 43, AT, "Nome do avalista", [](const D &d) { return d.avalista().NomeAvalista; }},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+// Lines two to five of the title's messages.
+const Field<D> kMensagem[] = {
+    {1, 1, Lit, "2"},
+    {2, 80, AT, "Mensagem 2", [](const D &d) { return d.linha(1); }},
+    {82, 80, AT, "Mensagem 3", [](const D &d) { return d.linha(2); }},
+    {162, 80, AT, "Mensagem 4", [](const D &d) { return d.linha(3); }},
+    {242, 80, AT, "Mensagem 5", [](const D &d) { return d.linha(4); }},
+    {322, 45, A},
+    {367, 3, N, "Carteira", [](const D &d) { return d.carteira; }},
+    {370, 25, N},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+} // namespace
+
+TTucaBancoBradescoSICOOB::TTucaBancoBradescoSICOOB(TTucaBanco *owner) : BradescoFamily400(owner)
+{
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("Bradesco");
+    NumeroCorrespondente = 756;
+    TamanhoMaximoNossoNum = 6;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+}
+
+int TTucaBancoBradescoSICOOB::CalcularTamMaximoNossoNumero(const QString &, const QString &,
+                                                           const QString &)
+{
+    return TamanhoMaximoNossoNum;
+}
+
+QString TTucaBancoBradescoSICOOB::nossoNumeroCompleto(const TTucaTitulo &titulo) const
+{
+    const QString where = recordOf(titulo);
+    return documentYear(titulo)
+           + zeroPad(cedente().Convenio.trimmed(), 3, QStringLiteral("Convênio"), where)
+           + zeroPad(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"), where);
+}
+
+QString TTucaBancoBradescoSICOOB::CalcularDigitoVerificador(const TTucaTitulo &titulo)
+{
+    return nossoNumeroDigit(QStringLiteral("9") + nossoNumeroCompleto(titulo));
+}
+
+QString TTucaBancoBradescoSICOOB::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return nossoNumeroCompleto(titulo) + CalcularDigitoVerificador(titulo);
+}
+
+QString TTucaBancoBradescoSICOOB::MontarCodigoBarras(const TTucaTitulo &titulo)
+{
+    return barcode(titulo, agencyField(titulo)
+                               + LayoutRules::digitsField(titulo.Carteira(), 2,
+                                                          QStringLiteral("Carteira"),
+                                                          recordOf(titulo))
+                               + nossoNumeroCompleto(titulo) + accountField(titulo)
+                               + QStringLiteral("0"));
+}
+
+void TTucaBancoBradescoSICOOB::GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa)
+{
+    const Header h{cedente(), date(TucaBoleto()->now().date(), "ddmmyy"), numeroRemessa};
+    aRemessa << upperAscii(buildRecord<Header>(kHeader, h, 400, QStringLiteral("registro header")));
+}
+
+void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titulo,
+                                                         QStringList &aRemessa)
+{
+    const QString where = recordOf(titulo);
+    D d{titulo, cedente()};
+    d.nossoNumero = nossoNumeroCompleto(titulo);
+    d.digito = CalcularDigitoVerificador(titulo);
+    d.ocorrencia =
+        LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
+    d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
+
+    const QDate venc = titulo.Vencimento();
+    const auto two = [&where](const QString &v, const QString &field) {
+        return zeroPad(v.trimmed(), 2, field, where);
+    };
+    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
+        d.instrucoes = QStringLiteral("06")
+                       + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
+                             QStringLiteral("Dias para protesto"));
+    } else if (d.ocorrencia == QLatin1String("31")) {
+        d.instrucoes = QStringLiteral("9999");
+    } else {
+        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
+                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+    }
+    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
+                         ? date(titulo.DataDesconto, "ddmmyy")
+                         : QStringLiteral("000000");
+    const QString carteira = titulo.Carteira().trimmed();
+    d.carteira = carteira.isEmpty() ? QString()
+                                    : QString::number(LayoutRules::requireNumber(
+                                          carteira, QStringLiteral("A carteira"), where));
+
+    d.sequencia = int(aRemessa.size()) + 1;
+    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    if (titulo.Mensagem.size() >= 2) {
+        d.sequencia += 1;
+        aRemessa << upperAscii(buildRecord<D>(kMensagem, d, 400, where));
+    }
+}
+
+void TTucaBancoBradescoSICOOB::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, NumeroCorrespondente, "não é um arquivo de retorno do ");
+
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    const QString agencia = header.at(101, TamanhoAgencia).trimmed();
+    const QString digitoAgencia = header.at(105, 1);
+    const QString conta = header.at(106, TamanhoConta).trimmed();
+    const QString digitoConta = header.at(113, 1);
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+
+    // A natural person's CPF has eleven digits behind three zeros.
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const bool cpf = first.integerOr(2, 2, 0) == 1;
+    const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
+
+    ValidarDadosRetorno(agencia, conta, documento);
+    if (boleto->LeCedenteRetorno) {
+        PayeeFromFile p;
+        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        p.documento = documento;
+        p.ignoreInvalidDocument = false;
+        p.nome = nomeCedente;
+        p.agencia = agencia;
+        p.agenciaDigito = digitoAgencia;
+        p.conta = conta;
+        p.contaDigito = digitoConta;
+        takePayee(p);
+    }
+    readTitles400(aRetorno, {76, 6, 108, 1});
+}
+
+BradescoFamily400::OccurrenceTables TTucaBancoBradescoSICOOB::occurrenceTables() const
+{
+    return {kOcorrencias};
+}
+
+Occurrences::Table TTucaBancoBradescoSICOOB::instructionsRead() const
+{
+    return ClassicCnab400::instrucoes();
+}
+
+QString TTucaBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
+                                                               int codMotivo)
+{
+    for (const Occurrences::MotiveTable &t : kMotivosProprios) {
+        if (t.tipo != tipo)
+            continue;
+        for (const Motive &m : t.motives) {
+            if (m.code == codMotivo)
+                return QString::fromUtf8(m.text);
+        }
+    }
+    for (const MotivosInformados &g : kMotivos) {
+        if (g.tipo == tipo && std::find(g.motivos.begin(), g.motivos.end(), codMotivo)
+                                  != g.motivos.end())
+            return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+    }
+    return Occurrences::codeText(codMotivo) + QStringLiteral(" - Outros Motivos");
+}

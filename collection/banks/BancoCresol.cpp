@@ -1,0 +1,226 @@
+#include "collection/banks/BancoCresol.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "collection/banks/BancoBradesco.h"
+#include "collection/banks/ClassicCnab400Codes.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+const LayoutRules::Especie kEspecies[] = {
+    {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"},
+    {"ND", "11"}, {"DS", "12"}, {"OU", "99"},
+};
+
+struct Header
+{
+    const TTucaCedente &c;
+    int numeroRemessa = 0;
+};
+
+const Field<Header> kHeader[] = {
+    {1, 11, Lit, "01REMESSA01"},
+    {12, 15, Lit, "COBRANCA"},
+    {27, 20, N, "Convênio", [](const Header &h) { return h.c.Convenio; }},
+    {47, 30, A},
+    {77, 3, Lit, "237"},
+    {80, 15, Lit, "BRADESCO"},
+    {95, 16, A},
+    {111, 7, N, "Número da remessa",
+     [](const Header &h) { return QString::number(h.numeroRemessa); }},
+    {118, 277, A},
+    {395, 6, Lit, "000001"},
+};
+
+// Values of a title worked out once for its detail and message records.
+struct Detalhe
+{
+    const TTucaTitulo &t;
+    BradescoFamily400::TitleControl controle;
+    QString percentualMulta{};
+    QString ocorrencia{};
+    QString especie{};
+    QString dataDesconto{};
+    int sequencia = 0;
+
+    const TTucaSacado &s() const { return t.Sacado; }
+};
+using D = Detalhe;
+
+const Field<D> kDetalhe[] = {
+    {1, 1, Lit, "1"},
+    {2, 19, A},
+    {21, 1, Lit, "0"},
+    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
+    {25, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
+    {30, 7, N, "Conta", [](const D &d) { return d.controle.conta; }},
+    {37, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 3, A},
+    {66, 1, A, "Código da multa",
+     [](const D &d) {
+         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+     }},
+    {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
+    {71, 11, N, "Nosso número", [](const D &d) { return d.controle.nossoNumero; }},
+    {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.controle.digito; }},
+    {83, 10, A},
+    {93, 1, A, "Emissão do boleto",
+     [](const D &d) {
+         return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
+                                                                    : QStringLiteral("1");
+     }},
+    {94, 12, A},
+    {106, 1, Lit, "2"},
+    {107, 2, A},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 8, A},
+    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, A},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, A},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 40, AT, "Endereço do pagador",
+     [](const D &d) { return BradescoFamily400::fullAddress(d.s()); }},
+    {315, 12, A},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
+    {335, 60, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+} // namespace
+
+TTucaBancoCresol::TTucaBancoCresol(TTucaBanco *owner) : BradescoFamily400(owner)
+{
+    Numero = 237;
+    Digito = 2;
+    Nome = QStringLiteral("Bradesco");
+    TamanhoMaximoNossoNum = 11;
+    TamanhoAgencia = 4;
+    TamanhoConta = 7;
+    TamanhoCarteira = 2;
+}
+
+QString TTucaBancoCresol::CalcularDigitoVerificador(const TTucaTitulo &titulo)
+{
+    return nossoNumeroDigit(titulo.Carteira() + titulo.NossoNumero());
+}
+
+QString TTucaBancoCresol::MontarCodigoBarras(const TTucaTitulo &titulo)
+{
+    const QString where = recordOf(titulo);
+    return barcode(titulo, agencyField(titulo)
+                               + zeroPad(titulo.Carteira(), 2, QStringLiteral("Carteira"), where)
+                               + zeroPad(titulo.NossoNumero(), 11,
+                                         QStringLiteral("Nosso número"), where)
+                               + accountField(titulo) + QStringLiteral("0"));
+}
+
+QString TTucaBancoCresol::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return titulo.Carteira() + '/' + titulo.NossoNumero() + '-' + CalcularDigitoVerificador(titulo);
+}
+
+void TTucaBancoCresol::GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa)
+{
+    const Header h{cedente(), numeroRemessa};
+    aRemessa << upperAscii(buildRecord<Header>(kHeader, h, 400, QStringLiteral("registro header")));
+}
+
+void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
+                                                 QStringList &aRemessa)
+{
+    const QString where = recordOf(titulo);
+    D d{titulo, bradescoControl(titulo)};
+
+    // A fixed fine goes as its percentage of the title's amount.
+    double percentual = titulo.PercentualMulta;
+    if (titulo.MultaValorFixo) {
+        const double valor = titulo.ValorDocumento().toDouble();
+        percentual = valor > 0 ? titulo.PercentualMulta * 100.0 / valor : 0;
+    }
+    d.percentualMulta = LayoutRules::hundredths(percentual);
+    d.ocorrencia = LayoutRules::remittanceCode(bradescoRemittanceInstructions(),
+                                               titulo.OcorrenciaOriginal.Tipo);
+    d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
+    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
+                         ? date(titulo.DataDesconto, "ddmmyy")
+                         : QStringLiteral("000000");
+
+    d.sequencia = int(aRemessa.size()) + 1;
+    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    // The first message line has no place in the file; lines 2 to 5 go in a record of their
+    // own.
+    if (titulo.Mensagem.size() >= 2)
+        aRemessa << upperAscii(messageRecord(titulo, d.controle, true, d.sequencia + 1));
+}
+
+void TTucaBancoCresol::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
+
+    const QString codigoCedente = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+
+    // The payee's account as the detail records carry it: agency in five digits at 25-29,
+    // account at 30-36 and its digit at 37.
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
+    const QString conta = first.at(30, TamanhoConta).trimmed();
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+
+    ValidarDadosRetorno(agencia, conta);
+    if (!boleto->LeCedenteRetorno) {
+        if (codigoCedente != cedente().CodigoCedente.rightJustified(20, '0'))
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+    } else {
+        PayeeFromFile p;
+        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
+        p.codigo = codigoCedente;
+        p.nome = nomeCedente;
+        p.agencia = agencia;
+        p.agenciaDigito = QStringLiteral("0");
+        p.conta = conta;
+        p.contaDigito = first.at(37, 1);
+        takePayee(p);
+    }
+    readTitles400(aRetorno, {71, 11, 22, 3});
+}
+
+BradescoFamily400::OccurrenceTables TTucaBancoCresol::occurrenceTables() const
+{
+    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
+    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
+            BradescoCodes::comuns()};
+}
+
+Occurrences::Table TTucaBancoCresol::instructionsRead() const
+{
+    return BradescoCodes::instrucoes();
+}
+
+QString TTucaBancoCresol::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+}

@@ -1,0 +1,179 @@
+#include "collection/banks/BancoUnicredES.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+
+const Occurrences::Code kInstrucoesLidas[] = {
+    {2, toRemessaBaixar, nullptr},
+    {4, toRemessaConcederAbatimento, nullptr},
+    {5, toRemessaCancelarAbatimento, nullptr},
+    {6, toRemessaAlterarVencimento, nullptr},
+    {8, toRemessaAlterarNumeroControle, nullptr},
+    {31, toRemessaOutrasOcorrencias, nullptr},
+};
+
+// Values of a title worked out once for its detail record.
+struct Detalhe
+{
+    const TTucaTitulo &t;
+    const TTucaCedente &c;
+    BradescoFamily400::TitleControl controle;
+    QString codigoMulta{};
+    QString codigoMora{};
+    QString codigoDesconto{};
+    QString ocorrencia{};
+    QString dataDesconto{};
+    int sequencia = 0;
+
+    const TTucaSacado &s() const { return t.Sacado; }
+};
+using D = Detalhe;
+
+const Field<D> kDetalhe[] = {
+    {1, 1, Lit, "1"},
+    {2, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
+    {7, 1, A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
+    {8, 12, N, "Conta", [](const D &d) { return d.controle.conta; }},
+    {20, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
+    {21, 1, Lit, "0"},
+    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
+    {25, 13, N},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 3, Lit, "136"},
+    {66, 2, N},
+    {68, 25, A},
+    {93, 1, Lit, "0"},
+    {94, 1, A, "Código da multa", [](const D &d) { return d.codigoMulta; }},
+    {95, 10, N, "Multa", [](const D &d) { return LayoutRules::hundredths(d.t.PercentualMulta); }},
+    {105, 1, A, "Código dos juros", [](const D &d) { return d.codigoMora; }},
+    {106, 1, Lit, "0"},
+    {107, 2, A},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 10, N},
+    {150, 1, A, "Código do desconto", [](const D &d) { return d.codigoDesconto; }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, N},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, N, "Desconto por dia de antecipação",
+     [](const D &d) { return cents(d.t.ValorDescontoAntDia); }},
+    {193, 11, N, "Nosso número",
+     [](const D &d) { return d.controle.nossoNumero + d.controle.digito; }},
+    {204, 2, N},
+    // The rebate goes only with the instruction that grants it.
+    {206, 13, N, "Valor do abatimento",
+     [](const D &d) {
+         return d.ocorrencia == QLatin1String("04") ? cents(d.t.ValorAbatimento) : QString();
+     }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 40, AT, "Endereço do pagador",
+     [](const D &d) { return d.s().Logradouro + ' ' + d.s().Numero; }},
+    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro; }},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
+    {335, 20, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade; }},
+    {355, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
+    {357, 38, A},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
+} // namespace
+
+TTucaBancoUnicredES::TTucaBancoUnicredES(TTucaBanco *owner) : Unicred400(owner)
+{
+    Numero = 136;
+    Digito = 8;
+    Nome = QStringLiteral("Unicred");
+    TamanhoMaximoNossoNum = 10;
+    TamanhoAgencia = 4;
+    TamanhoConta = 10;
+    TamanhoCarteira = 2;
+}
+
+QString TTucaBancoUnicredES::CalcularDigitoVerificador(const TTucaTitulo &titulo)
+{
+    return nossoNumeroDigit(titulo.NossoNumero(), 9);
+}
+
+QString TTucaBancoUnicredES::MontarCampoNossoNumero(const TTucaTitulo &titulo)
+{
+    return titulo.NossoNumero() + '-' + CalcularDigitoVerificador(titulo);
+}
+
+void TTucaBancoUnicredES::GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa)
+{
+    aRemessa << headerRecord(numeroRemessa, "000");
+}
+
+QString TTucaBancoUnicredES::CodigoDescontoToCod(const TTucaTitulo &titulo)
+{
+    switch (titulo.CodigoDesconto) {
+    case TTucaCodigoDesconto::cdSemDesconto: return QStringLiteral("0");
+    case TTucaCodigoDesconto::cdValorFixo: return QStringLiteral("1");
+    }
+    return QStringLiteral("0");
+}
+
+QString TTucaBancoUnicredES::CodigoMoraJurosToCod(const TTucaTitulo &titulo)
+{
+    // Without an amount there is no interest to charge, whatever the code.
+    if (titulo.ValorMoraJuros.isZero())
+        return QStringLiteral("5");
+    switch (titulo.CodigoMoraJuros) {
+    case TTucaCodigoJuros::cjValorDia: return QStringLiteral("1");
+    case TTucaCodigoJuros::cjTaxaMensal: return QStringLiteral("2");
+    case TTucaCodigoJuros::cjIsento: return QStringLiteral("5");
+    case TTucaCodigoJuros::cjValorMensal: return QStringLiteral("3");
+    case TTucaCodigoJuros::cjTaxaDiaria: return QStringLiteral("4");
+    }
+    return QStringLiteral("5");
+}
+
+QString TTucaBancoUnicredES::CodigoMultaToCod(const TTucaTitulo &titulo)
+{
+    switch (titulo.CodigoMulta) {
+    case TTucaCodigoMulta::cmValorFixo: return QStringLiteral("1");
+    case TTucaCodigoMulta::cmPercentual: return QStringLiteral("2");
+    }
+    return QStringLiteral("1");
+}
+
+void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
+                                                    QStringList &aRemessa)
+{
+    const QString where = recordOf(titulo);
+    D d{titulo, cedente(), unicredControl(titulo)};
+    // "3": no fine.
+    d.codigoMulta = titulo.PercentualMulta > 0 ? CodigoMultaToCod(titulo) : QStringLiteral("3");
+    d.codigoMora = CodigoMoraJurosToCod(titulo);
+    d.codigoDesconto = CodigoDescontoToCod(titulo);
+    d.ocorrencia =
+        LayoutRules::remittanceCode(remittanceInstructions(), titulo.OcorrenciaOriginal.Tipo);
+    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
+                         ? date(titulo.DataDesconto, "ddmmyy")
+                         : QStringLiteral("000000");
+    d.sequencia = int(aRemessa.size()) + 1;
+    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+}
+
+void TTucaBancoUnicredES::LerRetorno400(const QStringList &aRetorno)
+{
+    readReturn400(aRetorno, true);
+}
+
+Occurrences::Table TTucaBancoUnicredES::instructionsRead() const
+{
+    return kInstrucoesLidas;
+}

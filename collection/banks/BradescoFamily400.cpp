@@ -1,0 +1,327 @@
+#include "collection/banks/BradescoFamily400.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+
+const Code kInstrucoesBradesco[] = {
+    {2, toRemessaBaixar, nullptr},
+    {3, toRemessaProtestoFinsFalimentares, nullptr},
+    {4, toRemessaConcederAbatimento, nullptr},
+    {5, toRemessaCancelarAbatimento, nullptr},
+    {6, toRemessaAlterarVencimento, nullptr},
+    {7, toRemessaAlterarControleParticipante, nullptr},
+    {8, toRemessaAlterarNumeroControle, nullptr},
+    {9, toRemessaProtestar, nullptr},
+    {18, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
+    {19, toRemessaCancelarInstrucaoProtesto, nullptr},
+    {20, toRemessaAlterarValorTitulo, nullptr},
+    {23, toRemessaTransferenciaCarteira, nullptr},
+    {24, toRemessaDevTransferenciaCarteira, nullptr},
+    {31, toRemessaOutrasOcorrencias, nullptr},
+};
+
+struct Mensagem
+{
+    const TTucaTitulo &t;
+    QString reservado;
+    QString carteira;
+    QString agencia;
+    QString conta;
+    QString contaDigito;
+    QString nossoNumero;
+    QString digito;
+    int sequencia = 0;
+
+    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
+};
+using M = Mensagem;
+
+const Field<M> kMensagem[] = {
+    {1, 1, Lit, "2"},
+    {2, 80, AT, "Mensagem 2", [](const M &m) { return m.linha(1); }},
+    {82, 80, AT, "Mensagem 3", [](const M &m) { return m.linha(2); }},
+    {162, 80, AT, "Mensagem 4", [](const M &m) { return m.linha(3); }},
+    {242, 80, AT, "Mensagem 5", [](const M &m) { return m.linha(4); }},
+    {322, 38, A, "Reservado", [](const M &m) { return m.reservado; }},
+    {360, 7, A},
+    {367, 3, N, "Carteira", [](const M &m) { return m.carteira; }},
+    {370, 5, N, "Agência", [](const M &m) { return m.agencia; }},
+    {375, 7, N, "Conta", [](const M &m) { return m.conta; }},
+    {382, 1, A, "Dígito da conta", [](const M &m) { return m.contaDigito; }},
+    {383, 11, N, "Nosso número", [](const M &m) { return m.nossoNumero; }},
+    {394, 1, A, "Dígito do nosso número", [](const M &m) { return m.digito; }},
+    {395, 6, N, "Sequencial", [](const M &m) { return QString::number(m.sequencia); }},
+};
+
+struct Sequencia
+{
+    int sequencia;
+};
+const Field<Sequencia> kTrailer[] = {
+    {1, 1, Lit, "9"},
+    {2, 393, A},
+    {395, 6, N, "Sequencial", [](const Sequencia &s) { return QString::number(s.sequencia); }},
+};
+
+} // namespace
+
+BradescoFamily400::BradescoFamily400(TTucaBanco *owner) : TTucaBancoClass(owner) {}
+
+// ---- code tables
+
+TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipo(int codOcorrencia)
+{
+    const OccurrenceTables t = occurrenceTables();
+    const Code *row = Occurrences::byCode({t.own, t.shared}, codOcorrencia);
+    return row ? row->tipo : toRetornoOutrasOcorrencias;
+}
+
+QString BradescoFamily400::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
+{
+    const OccurrenceTables t = occurrenceTables();
+    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
+    return row ? Occurrences::codeText(row->code) : QString();
+}
+
+QString BradescoFamily400::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
+{
+    const OccurrenceTables t = occurrenceTables();
+    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
+    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
+}
+
+TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipoRemessa(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({instructionsRead()}, codOcorrencia);
+    return row ? row->tipo : toRemessaRegistrar;
+}
+
+Occurrences::Table BradescoFamily400::bradescoRemittanceInstructions()
+{
+    return kInstrucoesBradesco;
+}
+
+// ---- slip fields
+
+QString BradescoFamily400::nossoNumeroDigit(const QString &document, int maxWeight)
+{
+    const LayoutRules::CheckDigit r = LayoutRules::modulo11(Modulo, document, maxWeight);
+    if (r.remainder == 1)
+        return QStringLiteral("P");
+    if (r.remainder == 0)
+        return QStringLiteral("0");
+    return QString::number(11 - r.remainder);
+}
+
+QString BradescoFamily400::barcode(const TTucaTitulo &titulo, const QString &freeField)
+{
+    const QString where = recordOf(titulo);
+    return barcodeWithCheckDigit(
+        zeroPad(QString::number(Numero), 3, QStringLiteral("Número do banco"), where)
+        + QStringLiteral("9") + CalcularFatorVencimento(titulo.Vencimento())
+        + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
+        + freeField);
+}
+
+QString BradescoFamily400::agencyField(const TTucaTitulo &titulo) const
+{
+    return LayoutRules::digitsField(cedente().Agencia(), 4, QStringLiteral("Agência"),
+                                    recordOf(titulo));
+}
+
+QString BradescoFamily400::accountField(const TTucaTitulo &titulo) const
+{
+    return LayoutRules::digitsField(cedente().Conta(), 7, QStringLiteral("Conta"),
+                                    recordOf(titulo));
+}
+
+QString BradescoFamily400::documentYear(const TTucaTitulo &titulo)
+{
+    if (!titulo.DataDocumento.isValid()) {
+        throw Error(QStringLiteral("Informe a data do documento do %1: o ano de emissão faz "
+                                   "parte do nosso número deste banco.")
+                        .arg(recordOf(titulo)));
+    }
+    return date(titulo.DataDocumento, "yy");
+}
+
+QString BradescoFamily400::MontarCampoCodigoCedente(const TTucaTitulo &)
+{
+    const TTucaCedente &c = cedente();
+    return c.Agencia() + '-' + c.AgenciaDigito + '/' + c.Conta() + '-' + c.ContaDigito;
+}
+
+// ---- remittance
+
+BradescoFamily400::TitleControl BradescoFamily400::bradescoControl(const TTucaTitulo &titulo)
+{
+    const TTucaCedente &c = cedente();
+    const QString where = recordOf(titulo);
+    TitleControl control;
+    const QString carteira = titulo.Carteira().trimmed();
+    control.carteira =
+        carteira.isEmpty()
+            ? QStringLiteral("0")
+            : QString::number(LayoutRules::requireNumber(carteira, QStringLiteral("A carteira"),
+                                                         where));
+    control.agencia = QString::number(digits(c.Agencia()).toLongLong());
+    control.conta = QString::number(digits(c.Conta()).toLongLong());
+    control.contaDigito = c.ContaDigito;
+    const QString nossoNumero = titulo.NossoNumero();
+    const bool bancoNumera = c.ResponEmissao == TTucaResponEmissao::tbBancoEmite
+                             && digits(nossoNumero).toLongLong() == 0;
+    if (bancoNumera || nossoNumero.isEmpty()) {
+        control.digito = QStringLiteral("0");
+    } else {
+        control.nossoNumero = nossoNumero;
+        control.digito = CalcularDigitoVerificador(titulo);
+    }
+    return control;
+}
+
+QString BradescoFamily400::messageRecord(const TTucaTitulo &titulo, const TitleControl &control,
+                                         bool zerosBefore360, int sequence) const
+{
+    const M m{titulo,
+              zerosBefore360 ? QString(38, '0') : QString(),
+              control.carteira,
+              control.agencia,
+              control.conta,
+              control.contaDigito,
+              control.nossoNumero,
+              control.digito,
+              sequence};
+    return buildRecord<M>(kMensagem, m, 400, recordOf(titulo));
+}
+
+QString BradescoFamily400::fullAddress(const TTucaSacado &s)
+{
+    return s.Logradouro + ' ' + s.Numero + ' ' + s.Bairro + ' ' + s.Cidade + ' ' + s.UF;
+}
+
+void BradescoFamily400::GerarRegistroTrailler400(QStringList &aRemessa)
+{
+    const Sequencia s{int(aRemessa.size()) + 1};
+    aRemessa << buildRecord<Sequencia>(kTrailer, s, 400, QStringLiteral("registro trailer"));
+}
+
+// ---- return
+
+void BradescoFamily400::checkReturnBank(const ReturnLine &header, int numero,
+                                        const char *text) const
+{
+    if (header.integerOr(77, 3, -1) != numero) {
+        throw Error(TucaBoleto()->NomeArqRetorno + QString::fromUtf8(text) + Nome);
+    }
+}
+
+void BradescoFamily400::takePayee(const PayeeFromFile &p)
+{
+    TTucaCedente &c = cedente();
+    c.TipoInscricao = p.tipoInscricao;
+    if (!p.documento.isNull()) {
+        try {
+            c.setCNPJCPF(p.documento);
+        } catch (const Error &) {
+            if (!p.ignoreInvalidDocument)
+                throw;
+        }
+    }
+    if (!p.codigo.isNull())
+        c.CodigoCedente = p.codigo;
+    if (!p.nome.isNull())
+        c.Nome = p.nome;
+    if (!p.agencia.isNull())
+        c.setAgencia(p.agencia);
+    if (!p.agenciaDigito.isNull())
+        c.AgenciaDigito = p.agenciaDigito;
+    if (!p.conta.isNull())
+        c.setConta(p.conta);
+    if (!p.contaDigito.isNull())
+        c.ContaDigito = p.contaDigito;
+}
+
+void BradescoFamily400::readTitles400(const QStringList &aRetorno, const DetailPositions &p)
+{
+    static const TextField kTexts[] = {
+        {38, 25, &TTucaTitulo::SeuNumero},
+        {117, 10, &TTucaTitulo::NumeroDocumento},
+    };
+    static const AmountField kAmounts[] = {
+        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
+        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+    };
+    // Zeros (no date) and impossible dates read as no date.
+    static const DateField kDates[] = {
+        {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
+        {296, "ddmmyy", &TTucaTitulo::DataCredito},
+    };
+
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        if (!line.text().startsWith('1'))
+            continue;
+        TTucaTitulo &t = novoTitulo();
+        readFields(t, line, kTexts, kAmounts, kDates);
+        applyReturnOccurrence(t, line, 109);
+        if (line.at(147, 2) != QLatin1String("00"))
+            t.setVencimento(line.date(147, "ddmmyy"));
+        t.setValorDocumento(line.cents(153, 13, "Valor do título"));
+        // The field may be wider than the bank's nosso número: the number is taken by its
+        // value, and one too long for the bank is refused by the title.
+        t.setNossoNumero(
+            LayoutRules::withoutLeadingZeros(digits(line.at(p.nossoNumero, p.nossoNumeroWidth))));
+        t.setCarteira(line.at(p.carteira, p.carteiraWidth));
+        readMotives400(t, line, line.integer(109, 2, "Código de ocorrência"));
+    }
+}
+
+void BradescoFamily400::readMotives400(TTucaTitulo &titulo, const ReturnLine &line, int code)
+{
+    readMotivesAt319(titulo, line, code, false);
+}
+
+void BradescoFamily400::readMotivesAt319(TTucaTitulo &t, const ReturnLine &line, int code,
+                                         bool blanksAreZero)
+{
+    const auto add = [&t](const QString &motive, const QString &text) {
+        t.MotivoRejeicaoComando << motive;
+        t.DescricaoMotivoRejeicaoComando << text;
+    };
+    if (code == 19) {
+        const QString flag = line.at(295, 1);
+        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                             : QStringLiteral("D - Desprezado"));
+        return;
+    }
+    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
+                             || code == 17;
+    for (int i = 0; i < 5; ++i) {
+        const int start = 319 + 2 * i;
+        const bool blank = line.at(start, 2).trimmed().isEmpty();
+        const int motive = blanksAreZero && blank
+                               ? 0
+                               : line.integer(start, 2, "Motivo da ocorrência");
+        const QString text = blank ? QStringLiteral("00") : line.at(start, 2);
+        if (i == 0 && !alwaysFirst && motive == 0)
+            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+        else if ((i == 0 && alwaysFirst) || motive != 0)
+            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
+    }
+}

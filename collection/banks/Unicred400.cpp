@@ -1,0 +1,324 @@
+#include "collection/banks/Unicred400.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+using Occurrences::Motive;
+
+const Code kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidação Normal"},
+    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, toRetornoAcertoControleParticipante,
+     "21-Confirma Recebimento de Instrução de Não Protestar"},
+    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {32, toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
+    {33, toRetornoRecebimentoInstrucaoAlterarDados,
+     "33-Confirmação Pedido Alteração Outros Dados"},
+};
+
+const Code kInstrucoesRemessa[] = {
+    {2, toRemessaBaixar, nullptr},
+    {4, toRemessaConcederAbatimento, nullptr},
+    {5, toRemessaCancelarAbatimento, nullptr},
+    {6, toRemessaAlterarVencimento, nullptr},
+    {8, toRemessaAlterarNumeroControle, nullptr},
+    {9, toRemessaProtestar, nullptr},
+    {10, toRemessaNaoProtestar, nullptr},
+    {18, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
+    {19, toRemessaCancelarInstrucaoProtesto, nullptr},
+    {31, toRemessaOutrasOcorrencias, nullptr},
+};
+
+// Motive texts. The debit-scheduling occurrence has none of its own: its motives read
+// "<motive> - Outros Motivos".
+const Motive kAlteracaoRejeitada[] = {
+    {1, "01-Código do Banco inválido"},
+    {4, "04-Código de ocorrência não permitido para a carteira"},
+    {5, "05-Código da ocorrência não numérico"},
+    {8, "08-Nosso número inválido"},
+    {15, "15-Característica da cobrança incompatível"},
+    {16, "16-Data de vencimento inválido"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {24, "24-Data de emissão Inválida"},
+    {29, "29-Valor do desconto maior/igual ao valor do Título"},
+    {30, "30-Desconto a conceder não confere"},
+    {31, "31-Concessão de desconto já existente (Desconto anterior)"},
+    {33, "33-Valor do abatimento inválido"},
+    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido de protesto não permitido para o Título"},
+    {40, "40-Título com ordem de protesto emitido"},
+    {42, "42-Código para baixa/devolução inválido"},
+    {60, "60-Movimento para Título não cadastrado"},
+    {85, "85-Título com Pagamento Vinculado"},
+};
+
+const Motive kBaixadoInstAgencia[] = {
+    {0, "00-Baixado comandada"},
+};
+
+const Motive kBaixadoViaArquivo[] = {
+    {0, "00-Ocorrencia aceita"},
+    {10, "10-Baixa comandada pelo cliente"},
+};
+
+const Motive kBaixaRejeitada[] = {
+    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
+    {7, "07-Agencia\\Conta\\Digito invalidos"},
+    {8, "08-Nosso numero invalido"},
+    {10, "10-Carteira invalida"},
+    {15, "15-Carteira\\Agencia\\Conta\\Nosso numero invalidos"},
+    {40, "40-Titulo com ordem de protesto emitido"},
+    {60, "60-Movimento para Titulo nao cadastrado"},
+    {77, "77-Transferencia para desconto nao permitido para a carteira"},
+    {85, "85-Titulo com pagamento vinculado"},
+};
+const Motive kCepIrregular[] = {
+    {0, "00-CEP invalido"},
+};
+
+const Motive kInstrucaoRejeitada[] = {
+    {1, "01-Código do Banco inválido"},
+    {2, "02-Código do registro detalhe inválido"},
+    {4, "04-Código de ocorrência não permitido para a carteira"},
+    {5, "05-Código de ocorrência não numérico"},
+    {7, "07-Agência/Conta/dígito inválidos"},
+    {8, "08-Nosso número inválido"},
+    {10, "10-Carteira inválida"},
+    {15, "15-Características da cobrança incompatíveis"},
+    {16, "16-Data de vencimento inválida"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {20, "20-Valor do título inválido"},
+    {21, "21-Espécie do Título inválida"},
+    {22, "22-Espécie não permitida para a carteira"},
+    {24, "24-Data de emissão inválida"},
+    {28, "28-Código de desconto inválido"},
+    {29, "29-Valor do desconto maior/igual ao valor do Título"},
+    {30, "30-Desconto a conceder não confere"},
+    {31, "31-Concessão de desconto - Já existe desconto anterior"},
+    {33, "33-Valor do abatimento inválido"},
+    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {36, "36-Concessão abatimento - Já existe abatimento anterior"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido de protesto não permitido para o Título"},
+    {40, "40-Título com ordem de protesto emitido"},
+    {41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {42, "42-Código para baixa/devolução inválido"},
+    {45, "45-Nome do Sacado não informado"},
+    {46, "46-Tipo/número de inscrição do Sacado inválidos"},
+    {47, "47-Endereço do Sacado não informado"},
+    {48, "48-CEP Inválido"},
+    {60, "60-Movimento para Título não cadastrado"},
+    {85, "85-Título com pagamento vinculado"},
+    {86, "86-Seu número inválido"},
+};
+
+const Motive kLiquidado[] = {
+    {0, "00-Titulo pago com dinheiro"},
+    {15, "15-Titulo pago com cheque"},
+    {42, "42-Rateio nao efetuado"},
+};
+
+const Motive kLiquidadoEmCartorio[] = {
+    {0, "00-Pago com dinheiro"},
+    {15, "15-Pago com cheque"},
+};
+
+const Motive kEntradaRejeitada[] = {
+    {2, "02-Codigo do registro detalhe invalido"},
+    {3, "03-Codigo da ocorrencia invalida"},
+    {4, "04-Codigo de ocorrencia nao permitida para a carteira"},
+    {5, "05-Codigo de ocorrencia nao numerico"},
+    {7, "07-Agencia\\Conta\\Digito invalido"},
+    {8, "08-Nosso numero invalido"},
+    {9, "09-Nosso numero duplicado"},
+    {10, "10-Carteira invalida"},
+    {16, "16-Data de vencimento invalida"},
+    {18, "18-Vencimento fora do prazo de operacao"},
+    {20, "20-Valor do Titulo invalido"},
+    {21, "21-Especie do Titulo invalida"},
+    {22, "22-Especie nao permitida para a carteira"},
+    {24, "24-Data de emissao invalida"},
+    {38, "38-Prazo para protesto invalido"},
+    {44, "44-Agencia Cedente nao prevista"},
+    {45, "45-Nome Sacado nao informado"},
+    {46, "46-Tipo/numero de inscricao do sacado invalidos"},
+    {47, "47-Endereco do sacado nao informado"},
+    {48, "48-CEP invalido"},
+    {63, "63-Entrada para Titulo ja cadastrado"},
+};
+
+const Motive kEntradaConfirmada[] = {
+    {0, "00-Ocorrencia aceita"},
+};
+
+const Occurrences::MotiveTable kMotivos[] = {
+    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoRejeitada},
+    {toRetornoBaixadoInstAgencia, kBaixadoInstAgencia},
+    {toRetornoBaixadoViaArquivo, kBaixadoViaArquivo},
+    {toRetornoBaixaRejeitada, kBaixaRejeitada},
+    {toRetornoEntradaRejeitaCEPIrregular, kCepIrregular},
+    {toRetornoInstrucaoRejeitada, kInstrucaoRejeitada},
+    {toRetornoLiquidado, kLiquidado},
+    {toRetornoLiquidadoEmCartorio, kLiquidadoEmCartorio},
+    {toRetornoRegistroConfirmado, kEntradaConfirmada},
+    {toRetornoRegistroRecusado, kEntradaRejeitada},
+};
+
+struct Header
+{
+    const TTucaCedente &c;
+    QString banco;
+    QString codigo;
+    QString hoje{};
+    int numeroRemessa = 0;
+};
+
+const Field<Header> kHeader[] = {
+    {1, 11, Lit, "01REMESSA01"},
+    {12, 15, Lit, "COBRANCA"},
+    {27, 20, N, "Código da empresa", [](const Header &h) { return h.c.CodigoCedente; }},
+    {47, 30, AT, "Nome do cedente", [](const Header &h) { return h.c.Nome; }},
+    {77, 3, N, "Número do banco", [](const Header &h) { return h.banco; }},
+    {80, 15, Lit, "UNICRED"},
+    {95, 6, A, "Data de gravação", [](const Header &h) { return h.hoje; }},
+    {101, 7, A},
+    {108, 3, A, "Código", [](const Header &h) { return h.codigo; }},
+    {111, 7, N, "Número da remessa",
+     [](const Header &h) { return QString::number(h.numeroRemessa); }},
+    {118, 277, A},
+    {395, 6, Lit, "000001"},
+};
+
+} // namespace
+
+Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner) {}
+
+BradescoFamily400::OccurrenceTables Unicred400::occurrenceTables() const
+{
+    return {kOcorrencias};
+}
+
+Occurrences::Table Unicred400::remittanceInstructions()
+{
+    return kInstrucoesRemessa;
+}
+
+QString Unicred400::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
+}
+
+QString Unicred400::MontarCodigoBarras(const TTucaTitulo &titulo)
+{
+    const TTucaCedente &c = cedente();
+    const QString where = recordOf(titulo);
+    // The account and its digit share ten positions: the digit is never left out.
+    const QString conta =
+        zeroPad(LayoutRules::withoutLeadingZeros(digits(c.Conta())) + c.ContaDigito, 10,
+                QStringLiteral("Conta e dígito"), where);
+    // The free field ends with the nosso número's check digit, and a barcode holds digits
+    // only: a number whose digit is "P" cannot be printed and is refused by name.
+    const QString digito = CalcularDigitoVerificador(titulo);
+    if (digito == QLatin1String("P")) {
+        throw Error(QStringLiteral("O nosso número %1 do %2 tem dígito P, que não cabe no código "
+                                   "de barras da Unicred: use outro nosso número.")
+                        .arg(titulo.NossoNumero(), where));
+    }
+    return barcode(titulo, agencyField(titulo) + conta
+                               + zeroPad(titulo.NossoNumero(), 10,
+                                         QStringLiteral("Nosso número"), where)
+                               + digito);
+}
+
+QString Unicred400::headerRecord(int numeroRemessa, const char *codigo) const
+{
+    const Header h{cedente(), QString::number(Numero), QString::fromLatin1(codigo),
+                   date(TucaBoleto()->now().date(), "ddmmyy"), numeroRemessa};
+    return upperAscii(buildRecord<Header>(kHeader, h, 400, QStringLiteral("registro header")));
+}
+
+BradescoFamily400::TitleControl Unicred400::unicredControl(const TTucaTitulo &titulo)
+{
+    TitleControl control = bradescoControl(titulo);
+    const TTucaResponEmissao respon = cedente().ResponEmissao;
+    if (respon == TTucaResponEmissao::tbBancoEmite) {
+        control.nossoNumero = QString(10, '0');
+        control.digito = QStringLiteral("0");
+    } else if (respon != TTucaResponEmissao::tbCliEmite && titulo.NossoNumero().isEmpty()) {
+        control.nossoNumero.clear();
+        control.digito = QStringLiteral("0");
+    } else {
+        control.nossoNumero = titulo.NossoNumero();
+        control.digito = CalcularDigitoVerificador(titulo);
+    }
+    return control;
+}
+
+void Unicred400::readReturn400(const QStringList &aRetorno, bool checksAccountItself)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, Numero, "não é um arquivo de retorno da ");
+
+    const QString codigoEmpresa = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+    boleto->NumeroArquivo = 0;
+
+    // The payee's account as the detail records carry it: agency in five digits at 25-29,
+    // account in seven at 30-36 and its digit at 37.
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, 4).trimmed();
+    const QString conta = first.at(30, 7).trimmed();
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+
+    if (!checksAccountItself)
+        ValidarDadosRetorno(agencia, conta);
+    TTucaCedente &c = cedente();
+    if (!boleto->LeCedenteRetorno) {
+        if (c.CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+        if (checksAccountItself
+            && (agencia != digits(c.Agencia()) || conta != digits(c.Conta()).right(conta.size())))
+            throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
+    } else {
+        PayeeFromFile p;
+        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
+        p.codigo = codigoEmpresa;
+        p.nome = nomeCedente;
+        p.agencia = agencia;
+        p.agenciaDigito = QStringLiteral("0");
+        p.conta = conta;
+        p.contaDigito = first.at(37, 1);
+        takePayee(p);
+    }
+    // The nosso número has ten digits and its field at 71-81 eleven positions: it is taken by
+    // its value.
+    readTitles400(aRetorno, {71, 11, 22, 3});
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "collection/banks/BradescoFamily400.h"
+
+// What the Unicred layouts (RS, bank 091, and ES, bank 136) share: the header of the CNAB 400
+// remittance, the identification of a title in the detail records, the return reader and the
+// occurrence, instruction and motive tables. Each bank's detail record and its differences
+// are in BancoUnicredRS.cpp and BancoUnicredES.cpp.
+class Unicred400 : public BradescoFamily400
+{
+public:
+    explicit Unicred400(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+
+protected:
+    OccurrenceTables occurrenceTables() const override;
+
+    // The remittance instructions Unicred writes: 02 write-off, 04 and 05 grant and cancel a
+    // rebate, 06 new due date, 08 new control number, 09 protest, 10 do not protest, 18 and 19
+    // cancel a protest, 31 other changes; any other occurrence registers the title ("01").
+    static Occurrences::Table remittanceInstructions();
+
+    // The header, the same for both banks save the code at 108-110.
+    QString headerRecord(int numeroRemessa, const char *codigo) const;
+    // The title's identification: carteira, agency and account as Bradesco's detail has them;
+    // ten zeros and digit "0" when the bank numbers the titles (ResponEmissao tbBancoEmite),
+    // else the nosso número and its check digit ("0" for a title without number that the
+    // payee does not issue).
+    TitleControl unicredControl(const TTucaTitulo &titulo);
+
+    // The CNAB 400 return of both banks. ES checks the agency and account itself (the last
+    // digits of the payee's account), RS through ValidarDadosRetorno.
+    void readReturn400(const QStringList &aRetorno, bool checksAccountItself);
+};

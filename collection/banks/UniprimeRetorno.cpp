@@ -1,0 +1,180 @@
+// Uniprime's return readers (CNAB 400 and CNAB 240) and its code tables.
+#include "collection/banks/Uniprime.h"
+
+#include "collection/Boleto.h"
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "collection/banks/BancoBradesco.h"
+#include "collection/banks/ClassicCnab400Codes.h"
+#include "platform/Exceptions.h"
+
+using namespace Cnab;
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Motive;
+
+// Uniprime's own wording of four motives; every other motive reads as in the classic table.
+const Motive kBaixaRejeitada[] = {
+    {42, "42-Codigo para baixa/devolucao invalido"},
+};
+const Motive kInstrucaoRejeitada[] = {
+    {28, "28-Código de desconto inválido"},
+};
+const Motive kTarifas[] = {
+    {13, "13-Tarifa titulo pago no Uniprime"},
+    {110, "110-Tarifa reg/pagto Uniprime"},
+};
+const Occurrences::MotiveTable kMotivosProprios[] = {
+    {toRetornoBaixaRejeitada, kBaixaRejeitada},
+    {toRetornoComandoRecusado, kInstrucaoRejeitada},
+    {toRetornoDebitoTarifas, kTarifas},
+};
+
+} // namespace
+
+BradescoFamily400::OccurrenceTables TTucaUniprime::occurrenceTables() const
+{
+    // The component's layout chooses the group, also while a file of the other layout is read.
+    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
+    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
+            BradescoCodes::comuns()};
+}
+
+Occurrences::Table TTucaUniprime::instructionsRead() const
+{
+    return BradescoCodes::instrucoes();
+}
+
+QString TTucaUniprime::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    for (const Occurrences::MotiveTable &t : kMotivosProprios) {
+        if (t.tipo != tipo)
+            continue;
+        for (const Motive &m : t.motives) {
+            if (m.code == codMotivo)
+                return QString::fromUtf8(m.text);
+        }
+    }
+    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+}
+
+void TTucaUniprime::LerRetorno400(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
+
+    const QString codigoEmpresa = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
+    const QString conta = first.at(30, TamanhoConta).trimmed();
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+
+    ValidarDadosRetorno(agencia, conta);
+    if (!boleto->LeCedenteRetorno) {
+        if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+    } else {
+        PayeeFromFile p;
+        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
+        p.codigo = codigoEmpresa;
+        p.nome = nomeCedente;
+        p.agencia = agencia;
+        p.agenciaDigito = QStringLiteral("0");
+        p.conta = conta;
+        p.contaDigito = first.at(37, 1);
+        takePayee(p);
+    }
+    readTitles400(aRetorno, {71, 11, 22, 3});
+}
+
+void TTucaUniprime::readMotives400(TTucaTitulo &titulo, const ReturnLine &line, int code)
+{
+    readMotivesAt319(titulo, line, code, true);
+}
+
+void TTucaUniprime::LerRetorno240(const QStringList &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    LayoutRules::checkReturnBank(*this, header, 1, Numero);
+
+    boleto->DataArquivo = header.date(144, "ddmmyyyy");
+    boleto->NumeroArquivo = header.integerOr(158, 6, 0);
+    const QString nomeCedente = header.at(73, 30).trimmed();
+    const QString documento = digits(header.at(19, 14));
+    const QString convenio = header.at(33, 20).trimmed();
+
+    TTucaCedente &c = cedente();
+    if (!boleto->LeCedenteRetorno) {
+        // A CPF comes in the fourteen positions behind zeros.
+        if (documento.rightJustified(14, '0') != digits(c.CNPJCPF()).rightJustified(14, '0'))
+            throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
+    } else {
+        c.TipoInscricao =
+            header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        c.Nome = nomeCedente;
+        c.setCNPJCPF(documento);
+        c.Convenio = convenio;
+    }
+
+    static const AmountField kAmountsT[] = {
+        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
+    };
+    static const AmountField kAmountsU[] = {
+        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
+        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+    };
+    static const DateField kDatesU[] = {
+        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
+        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
+    };
+
+    TTucaTitulo *atual = nullptr;
+    for (int n = 2; n < aRetorno.size(); ++n) {
+        const ReturnLine line = lineAt(aRetorno, n);
+        if (line.at(8, 1) != QLatin1String("3"))
+            continue;
+        const QString segmento = line.at(14, 1);
+        if (segmento == QLatin1String("T")) {
+            TTucaTitulo &t = novoTitulo();
+            atual = &t;
+            t.SeuNumero = line.at(106, 25);
+            t.NumeroDocumento = line.at(59, 15);
+            t.setCarteira(line.at(58, 1));
+            t.setVencimento(line.date(74, "ddmmyyyy"));
+            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
+            t.setNossoNumero(line.at(38, 11));
+            readFields(t, line, {}, kAmountsT, {});
+            applyReturnOccurrence(t, line, 16);
+            for (int p = 214; p <= 222; p += 2) {
+                const QString motivo = line.at(p, 2);
+                if (motivo.trimmed().isEmpty())
+                    continue;
+                t.MotivoRejeicaoComando << motivo;
+                // CNAB 240 motives may be letters, which no table of the bank describes.
+                t.DescricaoMotivoRejeicaoComando
+                    << (isNumber(motivo)
+                            ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo,
+                                                           motivo.toInt())
+                            : motivo + QStringLiteral(" - Outros Motivos"));
+            }
+        } else if (segmento == QLatin1String("U") && atual) {
+            // Other segments (e-mail, Pix) carry other data at these positions.
+            readFields(*atual, line, {}, kAmountsU, kDatesU);
+        }
+    }
+}
