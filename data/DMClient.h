@@ -130,6 +130,13 @@ public:
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
 
+    // --- access registries and the audit log ---------------------------------------------------
+    // The companies a user may work in, into cdsUsuario_Empresas.
+    bool LocalizaEmpresas_Usuario(int iIDUsuario);
+    // The audit rows of a period (from 00:01:01 of the start to 23:59:59 of the end), newest
+    // first, narrowed by a condition that begins with " and" (values in it already quoted).
+    bool LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const QDate &pDtInicio);
+
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;

@@ -21,18 +21,24 @@ const char *const kLogSelect =
 const DataSetDecl kAccessAndPeople[] = {
     {"cdsPerfil", "PERFIL", "dspPerfil", "sdsPerfil", kCascade | kQuote, kAll,
      "PKIDPERFIL integer key; NOME string(25); DESCRICAO string(80); "
-     "sdsPerfil_permissao dataset"},
+     "sdsPerfil_permissao dataset",
+     // The built-in profile 0 is never listed.
+     "select DESCRICAO, NOME, PKIDPERFIL from PERFIL where PKIDPERFIL <> 0 "
+     "order by DESCRICAO, NOME"},
     {"cdsPerfil_Permissao", "PERFIL_PERMISSAO", "dspPerfil_permissao", "sdsPerfil_permissao",
      kQuote, kAll,
      "PKIDPERFIL integer key; NOME string(50) key; CAPTION string(80); PERMISSAO char(1); "
      "CATEGORIA string(50); CONSULTAR char(1); INSERIR char(1); ALTERAR char(1); "
      "EXCLUIR char(1); IMPRIMIR char(1)",
-     "select * from PERFIL_PERMISSAO where PKIDPERFIL = :PKIDPERFIL"},
+     "select * from PERFIL_PERMISSAO where PKIDPERFIL = :PKIDPERFIL "
+     "order by CATEGORIA, CAPTION, NOME"},
     {"cdsUsuario", "USUARIO", "dspUsuario", "sdsUsuario", 0, kAll,
      "PKIDUSUARIO integer key; ID_EMPRESA integer req; NOME string(50); LOGIN string(12) req; "
      "SENHA string(45) req; ATIVO char(1); FKIDPERFIL smallint; ADMINISTRADOR char(1); "
      "IND_AUTORIZACAO char(1); AUDITOR_CAIXA char(1); ID_VENDEDOR integer; DT_ALT date req; "
-     "Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME)"},
+     "Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME)",
+     // The users of the built-in profile 0 are never listed.
+     "select * from USUARIO where FKIDPERFIL <> 0 order by NOME"},
     {"cdsUsuario_Empresas", "USUARIO_EMPRESAS", "dspUsuario_Empresas", "sdsUsuario_Empresas",
      kText, kAll,
      "ID_USUARIO integer req; ID_EMPRESA integer req; "

@@ -1,0 +1,925 @@
+#include "core/FormBase.h"
+
+#include "core/Mensagem.h"
+#include "core/Utilities.h"
+#include "core/WaitScreenProgram.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kQuantidade = QStringLiteral("Quantidade de Registros : ");
+
+// Enter in the quick-filter edit runs the filter before the focus moves on.
+class EnterRuns : public QObject
+{
+public:
+    EnterRuns(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                Handlers::run(m_fn);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+bool listedAsChanged(const Field *f)
+{
+    if (!f->isData())
+        return false;
+    switch (f->dataType()) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return true;
+    default:
+        return false;
+    }
+}
+
+class UpperCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+void setUpperCaseInput(QLineEdit *edit)
+{
+    edit->setValidator(new UpperCaseValidator(edit));
+}
+
+TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("fFormBase"));
+    setWindowTitle(QStringLiteral("Manutenção de "));
+
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+
+    // --- actions ------------------------------------------------------------------------------
+    ac_incluir = makeAction("ac_incluir", QStringLiteral("&Incluir"), Qt::Key_F1,
+                            &TfFormBase::ac_incluirExecute);
+    ac_alterar = makeAction("ac_alterar", QStringLiteral("&Alterar"), Qt::Key_F2,
+                            &TfFormBase::ac_alterarExecute);
+    ac_excluir = makeAction("ac_excluir", QStringLiteral("&Excluir"), Qt::Key_F3,
+                            &TfFormBase::ac_excluirExecute);
+    ac_visualizar = makeAction("ac_visualizar", QStringLiteral("&Visualizar"), Qt::Key_F4,
+                               &TfFormBase::ac_visualizarExecute);
+    ac_cancelar = makeAction("ac_cancelar", QStringLiteral("&Cancelar"), Qt::Key_F5,
+                             &TfFormBase::ac_cancelarExecute);
+    ac_salvar = makeAction("ac_salvar", QStringLiteral("&Salvar"), Qt::Key_F6,
+                           &TfFormBase::ac_salvarExecute);
+    ac_sair = makeAction("ac_sair", QStringLiteral("Sai&r"), Qt::Key_Escape,
+                         &TfFormBase::ac_sairExecute);
+    ac_imprimir = makeAction("ac_imprimir", QStringLiteral("I&mprimir"), {},
+                             &TfFormBase::ac_imprimirExecute);
+    ac_exportacao = makeAction("ac_exportacao", QStringLiteral("E&xportação"), {},
+                               &TfFormBase::ac_exportacaoExecute);
+    ac_nav_primeiro = makeAction("ac_nav_primeiro", QStringLiteral("Primeiro"), {},
+                                 &TfFormBase::ac_nav_primeiroExecute);
+    ac_nav_anterior = makeAction("ac_nav_anterior", QStringLiteral("Anterior"), {},
+                                 &TfFormBase::ac_nav_anteriorExecute);
+    ac_nav_proximo = makeAction("ac_nav_proximo", QStringLiteral("Próximo"), {},
+                                &TfFormBase::ac_nav_proximoExecute);
+    ac_nav_ultimo = makeAction("ac_nav_ultimo", QStringLiteral("Último"), {},
+                               &TfFormBase::ac_nav_ultimoExecute);
+    ac_nav_proximacarga = makeAction("ac_nav_proximacarga", QStringLiteral("Proxima Carga"), {},
+                                     &TfFormBase::ac_nav_proximacargaExecute);
+    ac_nav_cargaanterior = makeAction("ac_nav_cargaanterior", QStringLiteral("Carga anterior"),
+                                      {}, nullptr);
+
+    // --- toolbar ------------------------------------------------------------------------------
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    main->addWidget(ToolBar);
+    tbtnIncluir = makeButton("tbtnIncluir", ac_incluir,
+                             QStringLiteral("Incluir novo registro ( Tecla de Atalho - F1 )"));
+    tbtnAlterar = makeButton("tbtnAlterar", ac_alterar,
+                             QStringLiteral("Alterar registro selecionado  ( Tecla de Atalho - F2 )"));
+    tbtnexcluir = makeButton("tbtnexcluir", ac_excluir,
+                             QStringLiteral("Excluir registro selecionado  ( Tecla de Atalho - F3 )"));
+    tbtnVisualizar = makeButton(
+        "tbtnVisualizar", ac_visualizar,
+        QStringLiteral("Visualizar registro selecionado  ( Tecla de Atalho - F4 )"));
+    tbtnCancelar = makeButton("tbtnCancelar", ac_cancelar,
+                              QStringLiteral("Cancelar Alterações  ( Tecla de Atalho - F5 )"));
+    tbtnSalvar = makeButton("tbtnSalvar", ac_salvar,
+                            QStringLiteral("Salvar Alterações  ( Tecla de Atalho - F6 )"));
+    tbtnImprimir = makeButton("tbtnImprimir", ac_imprimir, QStringLiteral("Imprimir dados da tela"));
+    tbtnExportacao = makeButton("tbtnExportacao", ac_exportacao, QString());
+    tbtnPrimeiro = makeButton("tbtnPrimeiro", ac_nav_primeiro, QStringLiteral("Primerio registro"));
+    tbtnAnterior = makeButton("tbtnAnterior", ac_nav_anterior, QStringLiteral("Registro anterior"));
+    tbtnProximo = makeButton("tbtnProximo", ac_nav_proximo, QStringLiteral("Próximo registro"));
+    tbtnUltimo = makeButton("tbtnUltimo", ac_nav_ultimo, QStringLiteral("Último registro"));
+    tbtnAuxiliar = makeButton("tbtnAuxiliar", nullptr, QString());
+    tbtnAuxiliar->setVisible(false);
+    tbtnSair = makeButton("tbtnSair", ac_sair, QStringLiteral("Sair da Tela Atual"));
+
+    // --- pages ----------------------------------------------------------------------------------
+    Paginas = new QTabWidget(this);
+    Paginas->setObjectName(QStringLiteral("Paginas"));
+    Paginas->tabBar()->hide();
+    main->addWidget(Paginas, 1);
+
+    pagConsulta = new QWidget;
+    pagConsulta->setObjectName(QStringLiteral("pagConsulta"));
+    Paginas->addTab(pagConsulta, QStringLiteral("Consulta"));
+    auto *consulta = new QVBoxLayout(pagConsulta);
+    auto *busca = new QHBoxLayout;
+    consulta->addLayout(busca);
+    cbxCampos = new QComboBox(pagConsulta);
+    cbxCampos->setObjectName(QStringLiteral("cbxCampos"));
+    cboxTipoConsulta = new QComboBox(pagConsulta);
+    cboxTipoConsulta->setObjectName(QStringLiteral("cboxTipoConsulta"));
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("maior"),
+                                QStringLiteral("maior ou igual"), QStringLiteral("menor"),
+                                QStringLiteral("menor ou igual"),
+                                QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(5);
+    edtPesquisa = new QLineEdit(pagConsulta);
+    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    setUpperCaseInput(edtPesquisa);
+    bbLocalizar = new QPushButton(QStringLiteral("&Localizar"), pagConsulta);
+    bbLocalizar->setObjectName(QStringLiteral("bbLocalizar"));
+    bbLocalizar->setToolTip(QStringLiteral("Localizar registros"));
+    Handlers::connect(bbLocalizar, &QPushButton::clicked, this, [this] { bbLocalizarClick(); });
+    lblFiltro = new QLabel(QStringLiteral("<a href=\"#\">Localizar todos</a>"), pagConsulta);
+    lblFiltro->setObjectName(QStringLiteral("lblFiltro"));
+    Handlers::connect(lblFiltro, &QLabel::linkActivated, this, [this] { lblFiltroClick(); });
+    LProximoPacote = new QLabel(QStringLiteral("<a href=\"#\">Próximo pacote</a>"), pagConsulta);
+    LProximoPacote->setObjectName(QStringLiteral("LProximoPacote"));
+    Handlers::connect(LProximoPacote, &QLabel::linkActivated, this,
+                      [this] { LProximoPacoteClick(); });
+    sbRefresh = new QPushButton(QStringLiteral("Atualizar Info.Tela"), pagConsulta);
+    sbRefresh->setObjectName(QStringLiteral("sbRefresh"));
+    Handlers::connect(sbRefresh, &QPushButton::clicked, this, [this] { sbRefreshClick(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta})
+        busca->addWidget(w);
+    busca->addWidget(edtPesquisa, 1);
+    for (QWidget *w : std::initializer_list<QWidget *>{bbLocalizar, lblFiltro, LProximoPacote,
+                                                       sbRefresh})
+        busca->addWidget(w);
+
+    Grid = new DataGrid(pagConsulta);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    consulta->addWidget(Grid, 1);
+    ligaGrid(Grid);
+
+    painelConsRapida = new QFrame(pagConsulta);
+    painelConsRapida->setObjectName(QStringLiteral("painelConsRapida"));
+    auto *rapida = new QHBoxLayout(painelConsRapida);
+    rapida->addWidget(new QLabel(QStringLiteral("Filtro rápido ID :"), painelConsRapida));
+    edtFiltroID = new QLineEdit(painelConsRapida);
+    edtFiltroID->setObjectName(QStringLiteral("edtFiltroID"));
+    edtFiltroID->setValidator(new QIntValidator(edtFiltroID));
+    rapida->addWidget(edtFiltroID);
+    sbFiltraID = new QPushButton(QStringLiteral("Filtrar"), painelConsRapida);
+    sbFiltraID->setObjectName(QStringLiteral("sbFiltraID"));
+    sbFiltraID->setToolTip(QStringLiteral("Filtro rápido para registros já selecionados em tela."));
+    Handlers::connect(sbFiltraID, &QPushButton::clicked, this, [this] { sbFiltraIDClick(); });
+    rapida->addWidget(sbFiltraID);
+    rapida->addStretch(1);
+    consulta->addWidget(painelConsRapida);
+
+    pagCadastro = new QWidget;
+    pagCadastro->setObjectName(QStringLiteral("pagCadastro"));
+    Paginas->addTab(pagCadastro, QStringLiteral("Cadastro"));
+    auto *cadastro = new QVBoxLayout(pagCadastro);
+    GroupBox1 = new QGroupBox(QStringLiteral("  Dados do  "), pagCadastro);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setEnabled(false);
+    cadastro->addWidget(GroupBox1);
+    PaginaExtra = new QTabWidget(pagCadastro);
+    PaginaExtra->setObjectName(QStringLiteral("PaginaExtra"));
+    tshCadastroExtra = new QWidget;
+    tshCadastroExtra->setObjectName(QStringLiteral("tshCadastroExtra"));
+    PaginaExtra->addTab(tshCadastroExtra, QStringLiteral("Cadastro"));
+    tshHistorio = new QWidget;
+    tshHistorio->setObjectName(QStringLiteral("tshHistorio"));
+    PaginaExtra->addTab(tshHistorio, QStringLiteral("Histórico"));
+    PaginaExtra->setVisible(false);
+    cadastro->addWidget(PaginaExtra, 1);
+
+    StatusBar = new QStatusBar(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setSizeGripEnabled(false);
+    StatusPanel0 = new QLabel(QStringLiteral("Usuario :"), StatusBar);
+    StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
+    StatusPanel0->setMinimumWidth(550);
+    StatusPanel1 = new QLabel(kQuantidade + QStringLiteral("0"), StatusBar);
+    StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
+    StatusBar->addWidget(StatusPanel0);
+    StatusBar->addWidget(StatusPanel1, 1);
+    main->addWidget(StatusBar);
+
+    PopupMenuExportar = new QMenu(this);
+    PopupMenuExportar->setObjectName(QStringLiteral("PopupMenuExportar"));
+    auto item = [this](const char *name, const QString &caption, void (TfFormBase::*fn)()) {
+        QAction *a = PopupMenuExportar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        Handlers::onTriggered(a, this, fn);
+        return a;
+    };
+    menuParaWord = item("menuParaWord", QStringLiteral("Para Word"), &TfFormBase::menuParaWordClick);
+    menuParaExcel = item("menuParaExcel", QStringLiteral("Para Excel"),
+                         &TfFormBase::menuParaExcelClick);
+    menuParaXML = item("menuParaXML", QStringLiteral("Para XML"), &TfFormBase::menuParaXMLClick);
+    menuParaCSV = item("menuParaCSV", QStringLiteral("Para CSV"), &TfFormBase::menuParaCSVClick);
+    menuParaHTML = item("menuParaHTML", QStringLiteral("Para HTML"), &TfFormBase::menuParaHTMLClick);
+
+    FormCreate();
+}
+
+TfFormBase::~TfFormBase() = default;
+
+QAction *TfFormBase::makeAction(const char *name, const QString &caption, const QKeySequence &key,
+                                void (TfFormBase::*handler)())
+{
+    auto *a = new QAction(caption, this);
+    a->setObjectName(QString::fromLatin1(name));
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    addAction(a);
+    if (handler)
+        Handlers::onTriggered(a, this, handler);
+    Acoes.append(a);
+    return a;
+}
+
+QToolButton *TfFormBase::makeButton(const char *name, QAction *action, const QString &hint)
+{
+    auto *b = new QToolButton(this);
+    b->setObjectName(QString::fromLatin1(name));
+    if (action)
+        b->setDefaultAction(action);
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    // The toolbar holds the button; its visibility is the button's own.
+    auto *holder = new QWidget(ToolBar);
+    auto *l = new QHBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(b);
+    ToolBar->addWidget(holder);
+    return b;
+}
+
+void TfFormBase::FormCreate()
+{
+    if (DMServer && DMServer->Conexao)
+        DMServer->Conexao->open();
+    sbRefresh->setVisible(false);
+    lblFiltro->setVisible(false);
+    LProximoPacote->setVisible(false);
+    sInseriuAlterou.clear();
+    bTela_Sofreu_Alteracoes = false;
+    IniciarScreenProgress();
+    GridExportacao = Grid;
+    bNaoAbrirDsPrincipal = false;
+    Pacotes = 1;
+    Paginas->setCurrentWidget(pagConsulta);
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const FormSession::LoggedUser user = FormSession::loggedUser();
+    IDUsuario = user.id;
+    NomeUsuario = user.nome;
+    Usuario_Autoriza_Pagamentos = user.autorizaPagamentos;
+    Usuario_Audita_Caixa = user.auditaCaixa;
+    StatusPanel0->setText(QStringLiteral("Usuário Logado : %1 - %2").arg(IDUsuario).arg(NomeUsuario));
+    ac_incluirUpdat();
+    ac_salvarUpdate();
+}
+
+void TfFormBase::setDsPrinc(ClientDataSet *dataSet)
+{
+    for (const auto &c : m_dsConnections)
+        disconnect(c);
+    m_dsConnections.clear();
+    m_dsPrinc = dataSet;
+    Grid->setDataSet(dataSet);
+    if (dataSet) {
+        m_dsConnections << connect(dataSet, &ClientDataSet::stateChanged, this,
+                                   [this] { followDataSet(); });
+        m_dsConnections << connect(dataSet, &ClientDataSet::dataReset, this,
+                                   [this] { followDataSet(); });
+    }
+    followDataSet();
+}
+
+ClientDataSet *TfFormBase::DsPrinc() const
+{
+    return m_dsPrinc;
+}
+
+void TfFormBase::followDataSet()
+{
+    ac_incluirUpdat();
+    ac_salvarUpdate();
+}
+
+QString TfFormBase::nomeTabela() const
+{
+    return m_dsPrinc ? m_dsPrinc->name().mid(3) : QString();
+}
+
+// --- enabling rules ---------------------------------------------------------------------------
+
+void TfFormBase::ac_incluirUpdat()
+{
+    const bool browsing = !m_dsPrinc || !m_dsPrinc->active()
+                          || m_dsPrinc->state() == DataSetState::Browse;
+    ac_incluir->setEnabled(browsing && NivelIncluir);
+    ac_alterar->setEnabled(browsing && NivelAlterar);
+    ac_excluir->setEnabled(browsing && NivelExcluir);
+    ac_visualizar->setEnabled(browsing && NivelConsultar);
+    ac_imprimir->setEnabled(browsing && NivelImprimir);
+    for (QAction *a : {ac_sair, ac_exportacao, ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo,
+                       ac_nav_ultimo, ac_nav_proximacarga, ac_nav_cargaanterior})
+        a->setEnabled(browsing);
+}
+
+void TfFormBase::ac_salvarUpdate()
+{
+    const bool editing = m_dsPrinc && m_dsPrinc->isEditing();
+    ac_salvar->setEnabled(editing);
+    ac_cancelar->setEnabled(editing);
+    lblFiltro->setVisible(m_dsPrinc && m_dsPrinc->active() && m_dsPrinc->filtered());
+}
+
+// --- showing and closing ----------------------------------------------------------------------
+
+void TfFormBase::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous() || (m_shown && !isWindow()))
+        return;
+    if (!m_shown) {
+        // Descendants have built their controls by now.
+        installEnterAsTab(this);
+        edtFiltroID->installEventFilter(new EnterRuns(edtFiltroID, [this] { edtFiltroIDKeyPress(); }));
+    }
+    m_shown = true;
+    Handlers::run([this] { FormShow(); });
+}
+
+void TfFormBase::closeEvent(QCloseEvent *event)
+{
+    Handlers::run([this] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+void TfFormBase::FormShow()
+{
+    bTela_Sofreu_Alteracoes = false;
+    {
+        WaitCursor wait(Qt::WaitCursor);
+        ClientDataSet *ds = m_dsPrinc;
+        if (ds)
+            ds->disableControls();
+        try {
+            if (ds && !bNaoAbrirDsPrincipal && !ds->active())
+                ds->open();
+            edtPesquisa->clear();
+            cbxCampos->clear();
+            ListarCampo.clear();
+            cbxCampos->addItem(QString());
+            ListarCampo.append(-1);
+            if (ds) {
+                for (int i = 0; i < ds->fieldCount(); ++i) {
+                    const Field *f = ds->field(i);
+                    if (f->isData() && f->isText()) {
+                        cbxCampos->addItem(f->displayLabel());
+                        ListarCampo.append(i);
+                    }
+                }
+            }
+            if (cbxCampos->count() > 1)
+                cbxCampos->setCurrentIndex(1);
+        } catch (...) {
+            if (ds)
+                ds->enableControls();
+            throw;
+        }
+        if (ds)
+            ds->enableControls();
+    }
+    try {
+        const FormSession::Levels p = FormSession::permissions(TNameMenuAction);
+        NivelIncluir = p.Incluir;
+        NivelExcluir = p.Excluir;
+        NivelAlterar = p.Alterar;
+        NivelConsultar = p.Consultar;
+        NivelImprimir = p.Imprimir;
+        tbtnVisualizar->setVisible(NivelConsultar);
+        tbtnIncluir->setVisible(NivelIncluir);
+        tbtnAlterar->setVisible(NivelAlterar);
+        tbtnexcluir->setVisible(NivelExcluir);
+        tbtnImprimir->setVisible(NivelImprimir);
+        ac_incluirUpdat();
+    } catch (...) {
+        EncerrarScreenProgress();
+        throw;
+    }
+    EncerrarScreenProgress();
+    if (edtPesquisa->isVisible())
+        edtPesquisa->setFocus();
+    mostraQuantidade();
+    Messages::bringApplicationToFront();
+}
+
+void TfFormBase::FormClose()
+{
+    if (DMServer && DMServer->Conexao)
+        DMServer->Conexao->close();
+    LiberarMemoria();
+}
+
+void TfFormBase::FormActivate()
+{
+    Messages::bringApplicationToFront();
+}
+
+void TfFormBase::FecharFormulario()
+{
+    if (FormSession::closePageHook && FormSession::closePageHook(this))
+        return;
+    close();
+}
+
+void TfFormBase::ac_sairExecute()
+{
+    FecharFormulario();
+}
+
+// --- pages ------------------------------------------------------------------------------------
+
+void TfFormBase::showPage(QWidget *page)
+{
+    if (Paginas->currentWidget() == page)
+        return;
+    Paginas->setCurrentWidget(page);
+    if (page == pagCadastro)
+        pagCadastroShow();
+    else if (page == pagConsulta)
+        pagConsultaShow();
+}
+
+void TfFormBase::pagCadastroShow() {}
+
+void TfFormBase::pagConsultaShow() {}
+
+void TfFormBase::mostraQuantidade()
+{
+    ClientDataSet *ds = Grid->dataSet();
+    StatusPanel1->setText(kQuantidade
+                          + QString::number(ds && ds->active() ? ds->recordCount() : 0));
+}
+
+// --- search -----------------------------------------------------------------------------------
+
+void TfFormBase::bbLocalizarClick()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds)
+        return;
+    ds->setFiltered(false);
+    const int entry = cbxCampos->currentIndex();
+    if (!cbxCampos->currentText().isEmpty() && !cboxTipoConsulta->currentText().isEmpty()
+        && !edtPesquisa->text().isEmpty() && entry > 0 && entry < ListarCampo.size()) {
+        const QString f = ds->field(ListarCampo[entry])->fieldName();
+        const QString t = edtPesquisa->text().toUpper();
+        // The typed text always goes in quoted, so it is compared as a text and can never
+        // change the filter itself.
+        QString filtro;
+        switch (cboxTipoConsulta->currentIndex()) {
+        case 0: filtro = QStringLiteral("(%1) = %2").arg(f, QuotedStr(t)); break;
+        case 1: filtro = QStringLiteral("(%1) > %2").arg(f, QuotedStr(t)); break;
+        case 2: filtro = QStringLiteral("(%1) >= %2").arg(f, QuotedStr(t)); break;
+        case 3: filtro = QStringLiteral("(%1) < %2").arg(f, QuotedStr(t)); break;
+        case 4: filtro = QStringLiteral("(%1) <= %2").arg(f, QuotedStr(t)); break;
+        case 5:
+            filtro = QStringLiteral("Upper(%1) LIKE %2").arg(f, QuotedStr(QLatin1Char('%') + t + QLatin1Char('%')));
+            break;
+        default:
+            // "Starts with": the wildcard follows the text.
+            filtro = QStringLiteral("Upper(%1) LIKE %2").arg(f, QuotedStr(t + QLatin1Char('%')));
+            break;
+        }
+        try {
+            ds->setFilter(filtro);
+            ds->setFiltered(true);
+        } catch (const Error &e) {
+            Messages::error(QStringLiteral("Erro ao filtrar registro :\n%1\nMens.erro :%2")
+                                .arg(filtro, e.message()));
+            return;
+        }
+    }
+    mostraQuantidade();
+    ac_salvarUpdate();
+}
+
+void TfFormBase::lblFiltroClick()
+{
+    if (m_dsPrinc)
+        m_dsPrinc->setFiltered(false);
+    mostraQuantidade();
+    ac_salvarUpdate();
+}
+
+void TfFormBase::FiltroRapido()
+{
+    ClientDataSet *ds = Grid->dataSet();
+    bool ok = false;
+    const int id = edtFiltroID->text().trimmed().toInt(&ok);
+    if (!ds || !ds->active() || !ok || !ds->locate(QStringLiteral("ID"), id))
+        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+}
+
+void TfFormBase::sbFiltraIDClick()
+{
+    FiltroRapido();
+}
+
+void TfFormBase::edtFiltroIDKeyPress()
+{
+    FiltroRapido();
+}
+
+// --- operations -------------------------------------------------------------------------------
+
+void TfFormBase::ac_incluirExecute()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds)
+        return;
+    if (ds->active())
+        ds->setFiltered(false);
+    else
+        ds->open();
+    showPage(pagCadastro);
+    ds->append();
+    sInseriuAlterou = QStringLiteral("I");
+    bTela_Sofreu_Alteracoes = true;
+    GroupBox1->setEnabled(true);
+    tshCadastroExtra->setEnabled(true);
+    if (!PaginaExtra->isHidden())
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+}
+
+void TfFormBase::ac_alterarExecute()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro a ser Alterado."));
+        return;
+    }
+    ds->edit();
+    sInseriuAlterou = QStringLiteral("A");
+    bTela_Sofreu_Alteracoes = true;
+    showPage(pagCadastro);
+    GroupBox1->setEnabled(true);
+    tshCadastroExtra->setEnabled(true);
+    if (!PaginaExtra->isHidden())
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+}
+
+void TfFormBase::ac_visualizarExecute()
+{
+    if (Paginas->currentWidget() == pagConsulta) {
+        showPage(pagCadastro);
+        PaginaExtra->setVisible(false);
+        bExec_OnShow_Historico = false;
+        PaginaExtra->setCurrentWidget(tshHistorio);
+        QApplication::processEvents();
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+        PaginaExtra->setVisible(true);
+        bExec_OnShow_Historico = true;
+        QApplication::processEvents();
+    } else {
+        showPage(pagConsulta);
+    }
+    GroupBox1->setEnabled(false);
+    tshCadastroExtra->setEnabled(false);
+}
+
+void TfFormBase::GridDblClick()
+{
+    // A double click is the view operation and obeys its rule.
+    if (ac_visualizar->isEnabled())
+        ac_visualizarExecute();
+}
+
+QString TfFormBase::PegaCamposAlterados(ClientDataSet *dataSet)
+{
+    QString texto;
+    if (!dataSet)
+        return texto;
+    for (Field *f : dataSet->fields()) {
+        if (!listedAsChanged(f))
+            continue;
+        const QVariant antes = f->oldValue();
+        const QVariant agora = f->value();
+        const bool nuloAntes = !antes.isValid() || antes.isNull();
+        const bool nuloAgora = !agora.isValid() || agora.isNull();
+        if (nuloAntes && nuloAgora)
+            continue;
+        if (nuloAntes == nuloAgora && f->textOf(antes) == f->textOf(agora))
+            continue;
+        texto += QStringLiteral("| %1:\"%2\"").arg(f->fieldName(), f->asString());
+    }
+    return texto;
+}
+
+void TfFormBase::gravaLog(const QString &acao, const QString &texto)
+{
+    if (DMClient)
+        DMClient->ExecutaSQLLog(IDUsuario, acao, texto, QDateTime::currentDateTime(),
+                                nomeTabela().left(30));
+}
+
+void TfFormBase::ac_salvarExecute()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds)
+        return;
+    if (DMServer && DMServer->Conexao) {
+        DMServer->Conexao->close();
+        DMServer->Conexao->open();
+    }
+    QString acao, texto;
+    const bool novo = ds->state() == DataSetState::Insert
+                      || (ds->state() == DataSetState::Edit
+                          && ds->updateStatus() == UpdateStatus::Inserted);
+    if (novo) {
+        acao = QStringLiteral("I");
+        texto = QStringLiteral("ID Inseridos: %1:%2")
+                    .arg(ds->field(0)->fieldName(), ds->field(0)->asString());
+    } else {
+        acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
+        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds);
+    }
+    int recusados = 0;
+    try {
+        recusados = ds->applyUpdates(0);
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &e) {
+        // The row stays on the record page for the user to complete.
+        Messages::warning(e.message());
+        abortSilently();
+    }
+    if (recusados > 0) {
+        // The save-error handler has told why; the row was not written, so there is nothing
+        // to audit and the record page stays for the user to correct or cancel.
+        if (ds->state() == DataSetState::Browse && !ds->isEmpty())
+            ds->edit();
+        abortSilently();
+    }
+    bTela_Sofreu_Alteracoes = true;
+    gravaLog(acao, texto);
+    mostraQuantidade();
+    GroupBox1->setEnabled(false);
+    showPage(pagConsulta);
+}
+
+void TfFormBase::ac_cancelarExecute()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->cancelUpdates();
+    showPage(pagConsulta);
+    GroupBox1->setEnabled(false);
+    tshCadastroExtra->setEnabled(false);
+    if (DMServer && DMServer->Conexao)
+        DMServer->Conexao->close();
+    ac_incluirUpdat();
+    ac_salvarUpdate();
+}
+
+void TfFormBase::ac_excluirExecute()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
+        return;
+    QString texto;
+    for (Field *f : ds->fields()) {
+        QString valor;
+        if (f->dataType() != FieldType::DataSet) {
+            try {
+                valor = f->asString();
+            } catch (const Error &) {
+            }
+        }
+        texto += f->fieldName() + QLatin1Char(':') + valor + QStringLiteral(" | ");
+    }
+    ds->deleteRecord();
+    if (ds->applyUpdates(0) > 0) {
+        // The database kept the row (the save-error handler said why): show it again and
+        // record nothing.
+        ds->cancelUpdates();
+        mostraQuantidade();
+        return;
+    }
+    bTela_Sofreu_Alteracoes = true;
+    gravaLog(QStringLiteral("D"), texto);
+    mostraQuantidade();
+    showPage(pagConsulta);
+    Messages::information(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// --- navigation -------------------------------------------------------------------------------
+
+void TfFormBase::ac_nav_primeiroExecute()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->first();
+}
+
+void TfFormBase::ac_nav_anteriorExecute()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->prior();
+}
+
+void TfFormBase::ac_nav_proximoExecute()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->next();
+}
+
+void TfFormBase::ac_nav_ultimoExecute()
+{
+    if (m_dsPrinc && m_dsPrinc->active())
+        m_dsPrinc->last();
+}
+
+void TfFormBase::ac_nav_proximacargaExecute()
+{
+    Messages::information(QStringLiteral(" Proxima carga..."));
+}
+
+void TfFormBase::sbRefreshClick()
+{
+    if (!m_dsPrinc)
+        return;
+    WaitCursor wait(Qt::WaitCursor);
+    m_dsPrinc->close();
+    m_dsPrinc->open();
+}
+
+void TfFormBase::LProximoPacoteClick()
+{
+    // The datasets bring every row when they open: there is never a further packet.
+    Pacotes = 0;
+}
+
+// --- sorting ----------------------------------------------------------------------------------
+
+void TfFormBase::ligaGrid(DataGrid *grid)
+{
+    connect(grid, &DataGrid::titleClicked, this, [this, grid](Field *field, int column) {
+        Handlers::run([&] { GridTitleClick(grid, field, column); });
+    });
+    connect(grid, &DataGrid::rowActivated, this, [this] { Handlers::run([this] { GridDblClick(); }); });
+}
+
+void TfFormBase::GridTitleClick(DataGrid *grid, Field *field, int column)
+{
+    ClientDataSet *ds = grid ? grid->dataSet() : nullptr;
+    if (!ds || !field)
+        return;
+    const QString titulo = grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    try {
+        const QString nome = field->fieldName();
+        if (ds->indexFieldNames() != nome) {
+            ds->setIndexFieldNames(nome);
+            grid->setSortArrow(column, false);
+        } else {
+            const QString indice = (nome + QStringLiteral("_INV")).toUpper();
+            if (!ds->hasIndex(indice)) {
+                IndexDef def;
+                def.name = indice;
+                def.fields = nome;
+                def.descending = true;
+                ds->addIndex(def);
+            }
+            ds->setIndexName(indice);
+            grid->setSortArrow(column, true);
+        }
+        ds->first();
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        Messages::error(QStringLiteral("Não é permitido ordernar pelo campo %1.").arg(titulo));
+        abortSilently();
+    }
+}
+
+// --- export -----------------------------------------------------------------------------------
+
+void TfFormBase::ac_exportacaoExecute()
+{
+    // Only while no row is being inserted or edited.
+    if (m_dsPrinc && m_dsPrinc->isEditing())
+        return;
+    PopupMenuExportar->popup(QCursor::pos());
+}
+
+void TfFormBase::exportar(GridExport::Kind kind)
+{
+    auto wrapper = [this](const std::function<void()> &writeFile) {
+        auto *frm = new TfrmMensagem(this);
+        frm->lblMensagem->setText(QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."));
+        frm->sLabelVias->setText(QStringLiteral("executando..."));
+        frm->show();
+        frm->repaint();
+        try {
+            writeFile();
+        } catch (...) {
+            delete frm;
+            throw;
+        }
+        delete frm;
+    };
+    GridExport::exportWithDialog(*GridExportacao->dataModel(), kind, wrapper);
+}
+
+void TfFormBase::menuParaWordClick()
+{
+    exportar(GridExport::Kind::Word);
+}
+
+void TfFormBase::menuParaExcelClick()
+{
+    exportar(GridExport::Kind::Excel);
+}
+
+void TfFormBase::menuParaXMLClick()
+{
+    exportar(GridExport::Kind::Xml);
+}
+
+void TfFormBase::menuParaCSVClick()
+{
+    exportar(GridExport::Kind::Csv);
+}
+
+void TfFormBase::menuParaHTMLClick()
+{
+    exportar(GridExport::Kind::Html);
+}

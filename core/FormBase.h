@@ -1,0 +1,181 @@
+#pragma once
+
+#include "core/FormSession.h"
+#include "platform/report/GridExport.h"
+
+#include <QPointer>
+#include <QVector>
+#include <QWidget>
+
+class ClientDataSet;
+class DataGrid;
+class Field;
+class QAction;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+// Letters typed into the edit become upper case as they are typed.
+void setUpperCaseInput(QLineEdit *edit);
+
+// The base of every registry screen ("Manutenção de ..."): a list page with a search bar over
+// the main client dataset, a record page for insert, edit and view, the database actions with
+// their function keys, record navigation, export of the list, one audit row per confirmed
+// change and the profile's levels on the operation buttons.
+//
+// A registry screen binds its dataset with setDsPrinc, puts its edit controls in GroupBox1 and
+// redefines the handlers it needs, calling the base's own first (or last).
+class TfFormBase : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString NameMenuAction READ NameMenuAction WRITE setNameMenuAction)
+public:
+    explicit TfFormBase(QWidget *owner = nullptr);
+    ~TfFormBase() override;
+
+    // --- state ------------------------------------------------------------------------------
+    QVector<int> ListarCampo; // search-field entry -> field index in the main dataset
+    int Pacotes = 1;
+    int IDUsuario = 0;
+    QString NomeUsuario;
+    bool Usuario_Autoriza_Pagamentos = false;
+    bool Usuario_Audita_Caixa = false;
+    DataGrid *GridExportacao = nullptr; // the grid the export menu writes
+    QString TNameMenuAction;
+    bool bNaoAbrirDsPrincipal = false;
+    QString sInseriuAlterou; // "I" after insert, "A" after edit
+    bool bExec_OnShow_Historico = false;
+    bool bTela_Sofreu_Alteracoes = false;
+    bool NivelConsultar = false;
+    bool NivelImprimir = false;
+    bool NivelIncluir = false;
+    bool NivelAlterar = false;
+    bool NivelExcluir = false;
+
+    QString NameMenuAction() const { return TNameMenuAction; }
+    void setNameMenuAction(const QString &name) { TNameMenuAction = name; }
+
+    // The main dataset (the data source DsPrinc); the grid shows it.
+    void setDsPrinc(ClientDataSet *dataSet);
+    ClientDataSet *DsPrinc() const;
+
+    // The table the audit rows name: the dataset's name without its "cds" prefix.
+    QString nomeTabela() const;
+
+    // --- controls ---------------------------------------------------------------------------
+    QToolBar *ToolBar;
+    QToolButton *tbtnIncluir, *tbtnAlterar, *tbtnexcluir, *tbtnVisualizar, *tbtnCancelar,
+        *tbtnSalvar, *tbtnImprimir, *tbtnExportacao, *tbtnPrimeiro, *tbtnAnterior, *tbtnProximo,
+        *tbtnUltimo, *tbtnAuxiliar, *tbtnSair;
+    QTabWidget *Paginas;
+    QWidget *pagConsulta;
+    QWidget *pagCadastro;
+    QComboBox *cbxCampos;
+    QComboBox *cboxTipoConsulta;
+    QLineEdit *edtPesquisa;
+    QPushButton *bbLocalizar;
+    QLabel *lblFiltro;
+    QLabel *LProximoPacote;
+    QPushButton *sbRefresh;
+    DataGrid *Grid;
+    QFrame *painelConsRapida;
+    QLineEdit *edtFiltroID;
+    QPushButton *sbFiltraID;
+    QGroupBox *GroupBox1;
+    QTabWidget *PaginaExtra;
+    QWidget *tshCadastroExtra;
+    QWidget *tshHistorio;
+    QStatusBar *StatusBar;
+    QLabel *StatusPanel0;
+    QLabel *StatusPanel1;
+    QMenu *PopupMenuExportar;
+    QAction *menuParaWord, *menuParaExcel, *menuParaXML, *menuParaCSV, *menuParaHTML;
+
+    QList<QAction *> Acoes;
+    QAction *ac_incluir, *ac_alterar, *ac_excluir, *ac_visualizar, *ac_cancelar, *ac_salvar,
+        *ac_sair, *ac_imprimir, *ac_exportacao, *ac_nav_primeiro, *ac_nav_anterior,
+        *ac_nav_proximo, *ac_nav_ultimo, *ac_nav_proximacarga, *ac_nav_cargaanterior;
+
+    // The text of the changed fields of the dataset's current row (texts, integers and dates
+    // only), each as "| " + name + ":" + the quoted new value.
+    static QString PegaCamposAlterados(ClientDataSet *dataSet);
+
+public slots:
+    virtual void FormShow();
+    virtual void FormClose();
+    virtual void FormActivate();
+    virtual void FormKeyDown() {}
+    virtual void ac_incluirExecute();
+    virtual void ac_alterarExecute();
+    virtual void ac_excluirExecute();
+    virtual void ac_visualizarExecute();
+    virtual void ac_cancelarExecute();
+    virtual void ac_salvarExecute();
+    virtual void ac_sairExecute();
+    virtual void ac_imprimirExecute() {}
+    virtual void ac_exportacaoExecute();
+    virtual void ac_nav_primeiroExecute();
+    virtual void ac_nav_anteriorExecute();
+    virtual void ac_nav_proximoExecute();
+    virtual void ac_nav_ultimoExecute();
+    virtual void ac_nav_proximacargaExecute();
+    virtual void bbLocalizarClick();
+    virtual void GridDblClick();
+    // Sorts the grid's dataset by the clicked column: ascending, then descending on a second
+    // click on the same title, then ascending again. Serves the extra grids of descendants.
+    virtual void GridTitleClick(DataGrid *grid, Field *field, int column);
+    virtual void GridUserSort() {}
+    virtual void pagCadastroShow();
+    virtual void pagConsultaShow();
+    virtual void menuParaWordClick();
+    virtual void menuParaExcelClick();
+    virtual void menuParaHTMLClick();
+    virtual void menuParaCSVClick();
+    virtual void menuParaXMLClick();
+    virtual void lblFiltroClick();
+    virtual void LProximoPacoteClick();
+    virtual void sbRefreshClick();
+    virtual void sbFiltraIDClick();
+    virtual void edtFiltroIDKeyPress();
+
+    // The enabling rules of the actions: browsing (or closed) for the operations, editing for
+    // Salvar and Cancelar. An operation the profile denies stays disabled.
+    void ac_incluirUpdat();
+    void ac_salvarUpdate();
+
+    void FecharFormulario();
+    void FiltroRapido();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+    // Shows a page of Paginas (the tabs are hidden, pages switch only by code).
+    void showPage(QWidget *page);
+    // Status panel 1 with the record count of the grid's dataset.
+    void mostraQuantidade();
+    // Writes one audit row for the main table.
+    void gravaLog(const QString &acao, const QString &texto);
+    void exportar(GridExport::Kind kind);
+    // Binds an extra grid of a descendant to the title-click sort and the double click.
+    void ligaGrid(DataGrid *grid);
+
+private:
+    void FormCreate();
+    QAction *makeAction(const char *name, const QString &caption, const QKeySequence &key,
+                        void (TfFormBase::*handler)());
+    QToolButton *makeButton(const char *name, QAction *action, const QString &hint);
+    void followDataSet();
+
+    QPointer<ClientDataSet> m_dsPrinc;
+    QList<QMetaObject::Connection> m_dsConnections;
+    bool m_shown = false;
+};

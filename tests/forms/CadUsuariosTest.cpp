@@ -1,0 +1,189 @@
+#include "FormsFixture.h"
+
+#include "core/CadUsuarios.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString kAction = "ac_seg_usuario";
+
+} // namespace
+
+class CadUsuarios : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        permit(kAction, "IEACP");
+    }
+
+    // Fills the record page of a new user, all but the password.
+    void fillNewUser(TfCadUsuarios &form, const QString &login)
+    {
+        press(form, Qt::Key_F1);
+        ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
+        QTest::keyClicks(form.DBEditUsuario, "MARIA SOUZA");
+        QTest::keyClicks(form.DBEditLogin, login);
+        form.rbAtivoSim->click();
+        const int perfil = form.DBLookupPerfil->findText("CAIXA");
+        ASSERT_GE(perfil, 0);
+        form.DBLookupPerfil->setCurrentIndex(perfil);
+        emit form.DBLookupPerfil->activated(perfil);
+    }
+};
+
+TEST_F(CadUsuarios, ANewUserIsStoredWithTheDigestOfThePasswordAndCanLogIn)
+{
+    TfCadUsuarios form;
+    open(form, kAction);
+    fillNewUser(form, "MARIA");
+    EXPECT_FALSE(form.PaginaExtra->isHidden());
+    form.EdtSenha->setFocus();
+    QTest::keyClicks(form.EdtSenha, "Caixa#1");
+    press(form, Qt::Key_F6);
+    ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+
+    QSqlQuery q = db().query("select PKIDUSUARIO, SENHA, ADMINISTRADOR, IND_AUTORIZACAO, ATIVO, "
+                             "FKIDPERFIL, DT_ALT, ID_EMPRESA from USUARIO where LOGIN = 'MARIA'");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(1).toString(), GerarHashMD5("Caixa#1"));
+    EXPECT_EQ(q.value(1).toString(), "22b834e126ebe484a1429aa7c5afc08a");
+    EXPECT_EQ(q.value(2).toString().trimmed(), "N");
+    EXPECT_EQ(q.value(3).toString().trimmed(), "N");
+    EXPECT_EQ(q.value(4).toString().trimmed(), "S");
+    EXPECT_EQ(q.value(5).toInt(), kPerfil);
+    EXPECT_EQ(q.value(6).toDate(), QDate::currentDate());
+    EXPECT_EQ(q.value(7).toInt(), 1);
+    const int id = q.value(0).toInt();
+    EXPECT_EQ(auditRows(), QStringList{QString("I|Usuario|ID Inseridos: PKIDUSUARIO:%1").arg(id)});
+    // What the login asks of the database: the login name and the digest of the typed text.
+    EXPECT_EQ(scalar("select PKIDUSUARIO from USUARIO where LOGIN = :pa0 and SENHA = :pa1",
+                     {"MARIA", GerarHashMD5("Caixa#1")})
+                  .toInt(),
+              id);
+    EXPECT_TRUE(form.EdtSenha->text().isEmpty());
+}
+
+TEST_F(CadUsuarios, ThePasswordTakesSixToTwelveCharacters)
+{
+    struct Case
+    {
+        QString typed;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"12345", false}, {"123456", true}, {"123456789012", true}, {"1234567890123", true},
+        {"      ", false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        messages->clear();
+        TfCadUsuarios form;
+        open(form, kAction);
+        fillNewUser(form, QString("USER%1").arg(++n));
+        QTest::keyClicks(form.EdtSenha, c.typed);
+        // The edit refuses a thirteenth character.
+        EXPECT_EQ(form.EdtSenha->text(), c.typed.left(12));
+        form.ac_salvar->trigger();
+        EXPECT_EQ(form.DsPrinc()->state() == DataSetState::Browse, c.accepted)
+            << c.typed.toStdString() << messages->texts().join("\n").toStdString();
+        if (c.accepted) {
+            EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = :pa0", {QString("USER%1").arg(n)})
+                          .toString(),
+                      GerarHashMD5(c.typed.left(12)));
+        } else if (c.typed.size() < 6) {
+            EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Senha deve ter no minomo 6 "
+                                                     "digitos e máximo 12 digitos."});
+        } else {
+            EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Senha não pode ser em branco."});
+        }
+        if (form.DsPrinc()->isEditing())
+            form.ac_cancelar->trigger();
+    }
+}
+
+TEST_F(CadUsuarios, AnEditNeedsThePasswordTypedAgain)
+{
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "FKIDPERFIL, ADMINISTRADOR, DT_ALT) values (20, 1, 'ANA', 'ANA', :pa0, 'S', :pa1, "
+                 "'N', '2020-01-01')",
+                 {GerarHashMD5("antiga1"), kPerfil});
+    TfCadUsuarios form;
+    open(form, kAction);
+    ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", 20));
+    press(form, Qt::Key_F2);
+    EXPECT_TRUE(form.EdtSenha->text().isEmpty());
+    form.DBEditUsuario->clear();
+    QTest::keyClicks(form.DBEditUsuario, "ANA LIMA");
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Edit);
+    EXPECT_TRUE(messages->contains("A Senha deve ter no minomo 6"));
+    QTest::keyClicks(form.EdtSenha, "nova123");
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 20").toString(),
+              GerarHashMD5("nova123"));
+    EXPECT_EQ(scalar("select DT_ALT from USUARIO where PKIDUSUARIO = 20").toDate(), QDate::currentDate());
+    ASSERT_EQ(auditRows().size(), 1);
+    EXPECT_TRUE(auditRows()[0].startsWith("U|Usuario|Campo Alterados: | NOME:\"ANA LIMA\""));
+}
+
+TEST_F(CadUsuarios, NameLoginAndProfileAreRequired)
+{
+    TfCadUsuarios form;
+    open(form, kAction);
+    press(form, Qt::Key_F1);
+    QTest::keyClicks(form.EdtSenha, "123456");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO Nome do Usuário não pode ser em branco.");
+    QTest::keyClicks(form.DBEditUsuario, "PEDRO");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO Login não pode ser em branco.");
+    QTest::keyClicks(form.DBEditLogin, "PEDRO");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO Perfil não pode ser em branco.");
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
+    EXPECT_EQ(count("USUARIO", "LOGIN = 'PEDRO'"), 0);
+}
+
+TEST_F(CadUsuarios, TheCompaniesTabAddsAndRemovesTheUsersCompanies)
+{
+    TfCadUsuarios form;
+    open(form, kAction);
+    ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", kUsuario));
+    press(form, Qt::Key_F4);
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    ClientDataSet *rows = DMClient->cdsUsuario_Empresas;
+    ASSERT_TRUE(rows->active());
+    EXPECT_TRUE(rows->isEmpty());
+    EXPECT_TRUE(form.ac_subIncluir->isEnabled());
+    EXPECT_FALSE(form.ac_subsalvar->isEnabled());
+    EXPECT_FALSE(form.DBLookupEmpresa->isEnabled());
+
+    form.ac_subIncluir->trigger();
+    EXPECT_TRUE(form.ac_subsalvar->isEnabled());
+    EXPECT_FALSE(form.ac_subIncluir->isEnabled());
+    form.ac_subsalvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Campo Empresa não pode ser nulo!");
+    form.DBLookupEmpresa->setCurrentIndex(0);
+    form.ac_subsalvar->trigger();
+    EXPECT_EQ(count("USUARIO_EMPRESAS", QString("ID_USUARIO = %1 and ID_EMPRESA = 1").arg(kUsuario)), 1);
+
+    form.ac_subexcluir->trigger();
+    EXPECT_EQ(count("USUARIO_EMPRESAS"), 0);
+    messages->clear();
+    form.ac_subexcluir->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro a ser alterado!"});
+}

@@ -1,0 +1,451 @@
+#include "FormsFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/report/GridExport.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kAction = "ac_cad_unidademedida";
+
+QStringList visibleDescriptions(ClientDataSet *ds)
+{
+    QStringList out;
+    Field *f = ds->fieldByName("DESCRICAO");
+    for (int row = 0; row < ds->recordCount(); ++row)
+        out << ds->valueAt(row, f).toString();
+    return out;
+}
+
+} // namespace
+
+class FormBase : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        permit(kAction, "IEACP");
+        // The screen starts on an empty table, whatever the new database brings.
+        db().execute("delete from UNIDADEMEDIDA_DE_PARA");
+        db().execute("delete from UNIDADEMEDIDA");
+    }
+};
+
+TEST_F(FormBase, F1InsertsF6SavesAndTheAuditRowNamesTheNewKey)
+{
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    EXPECT_EQ(form.StatusPanel0->text(), "Usuário Logado : 7 - JOANA");
+
+    press(form, Qt::Key_F1);
+    ClientDataSet *ds = form.DsPrinc();
+    ASSERT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    EXPECT_TRUE(form.GroupBox1->isEnabled());
+    EXPECT_EQ(form.sInseriuAlterou, "I");
+    // While a row is open only Salvar and Cancelar work: Esc cannot close the screen.
+    EXPECT_FALSE(form.ac_sair->isEnabled());
+    EXPECT_FALSE(form.ac_incluir->isEnabled());
+    EXPECT_TRUE(form.ac_salvar->isEnabled());
+    const int id = ds->fieldByName("ID")->asInteger();
+    ASSERT_GT(id, 0);
+
+    form.DBEditDescricao->setFocus();
+    QTest::keyClicks(form.DBEditDescricao, "CAIXA");
+    press(form, Qt::Key_F6);
+
+    EXPECT_EQ(scalar("select DESCRICAO from UNIDADEMEDIDA where ID = :pa0", {id}).toString(), "CAIXA");
+    EXPECT_EQ(auditRows(), QStringList{QString("I|UnidadeMedida|ID Inseridos: ID:%1").arg(id)});
+    EXPECT_EQ(scalar("select ID_USUARIO from LOG").toInt(), kUsuario);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    EXPECT_FALSE(form.GroupBox1->isEnabled());
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
+    EXPECT_TRUE(form.ac_incluir->isEnabled());
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
+}
+
+TEST_F(FormBase, AnEditIsAuditedWithTheChangedTextAndNumberFieldsOnly)
+{
+    aUnit(1, "CAIXA", "CX");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    press(form, Qt::Key_F2);
+    ClientDataSet *ds = form.DsPrinc();
+    ASSERT_EQ(ds->state(), DataSetState::Edit);
+    EXPECT_EQ(form.sInseriuAlterou, "A");
+    ds->fieldByName("DESCRICAO")->setAsString("CAIXA 12");
+    ds->fieldByName("UN_MED_ABREVIATURA")->setAsString("C12");
+    ds->fieldByName("MULTIPLICADOR")->setAsFloat(12);
+    form.ac_salvar->trigger();
+    EXPECT_EQ(auditRows(), QStringList{"U|UnidadeMedida|Campo Alterados: | DESCRICAO:\"CAIXA 12\""
+                                       "| UN_MED_ABREVIATURA:\"C12\""});
+
+    // A money column is never listed.
+    form.ac_alterar->trigger();
+    ds->fieldByName("MULTIPLICADOR")->setAsFloat(6);
+    form.ac_salvar->trigger();
+    EXPECT_EQ(auditRows().value(1), "U|UnidadeMedida|Campo Alterados: ");
+    EXPECT_EQ(scalar("select MULTIPLICADOR from UNIDADEMEDIDA where ID = 1").toDouble(), 6.0);
+}
+
+TEST_F(FormBase, DeleteAsksFirstAndAuditsEveryFieldOfTheRow)
+{
+    aUnit(1, "CAIXA", "CX");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    messages->answerNo();
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(count("UNIDADEMEDIDA"), 1);
+    EXPECT_TRUE(auditRows().isEmpty());
+
+    messages->answerYes();
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(count("UNIDADEMEDIDA"), 0);
+    EXPECT_EQ(auditRows(),
+              QStringList{"D|UnidadeMedida|ID:1 | DESCRICAO:CAIXA | MULTIPLICADOR:1 | "
+                          "UN_MED_ABREVIATURA:CX | ATIVO: | MOSTRAR_ROMANEIO: | "
+                          "MOSTRAR_ATRIBUTOS_ENTRADA: | "});
+    EXPECT_TRUE(messages->contains("Deseja realmente excluir este registro ?"));
+    EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
+
+    messages->clear();
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro a ser Excluido."});
+    press(form, Qt::Key_F2);
+    EXPECT_EQ(messages->texts().last(), "Nenhum registro a ser Alterado.");
+}
+
+TEST_F(FormBase, F5DropsTheNewRowAndWritesNothing)
+{
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    press(form, Qt::Key_F1);
+    form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("RASCUNHO");
+    press(form, Qt::Key_F5);
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_TRUE(form.DsPrinc()->isEmpty());
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    EXPECT_FALSE(form.GroupBox1->isEnabled());
+    EXPECT_EQ(count("UNIDADEMEDIDA"), 0);
+    EXPECT_TRUE(auditRows().isEmpty());
+}
+
+TEST_F(FormBase, ARowTheDatabaseRefusesIsNotAuditedAndStaysOpen)
+{
+    aUnit(900, "EXISTE");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    form.ac_incluir->trigger();
+    // A key that exists: the database refuses the row.
+    form.DsPrinc()->fieldByName("ID")->setAsInteger(900);
+    form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("REPETIDA");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro"));
+    EXPECT_TRUE(auditRows().isEmpty());
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    EXPECT_TRUE(form.ac_salvar->isEnabled());
+
+    form.DsPrinc()->fieldByName("ID")->setAsInteger(901);
+    form.DsPrinc()->fieldByName("DESCRICAO")->setAsString("PACOTE");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'PACOTE'"), 1);
+    EXPECT_EQ(auditRows(), QStringList{"I|UnidadeMedida|ID Inseridos: ID:901"});
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+}
+
+TEST_F(FormBase, EachSearchTypeFiltersTheList)
+{
+    const QStringList all{"ABZ", "ZAB", "AB", "MEIO", "O'BRIEN"};
+    for (int i = 0; i < all.size(); ++i)
+        aUnit(i + 1, all[i]);
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    ASSERT_EQ(form.cbxCampos->currentText(), "DESCRICAO");
+
+    struct Case
+    {
+        int type;
+        QString text;
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {0, "AB", {"AB"}},
+        {1, "MEIO", {"O'BRIEN", "ZAB"}},
+        {2, "MEIO", {"MEIO", "O'BRIEN", "ZAB"}},
+        {3, "AB", {}},
+        {4, "ABZ", {"ABZ", "AB"}},
+        {5, "ab", {"ABZ", "ZAB", "AB"}},
+        // Starts with: ABZ is kept, ZAB is not.
+        {6, "ab", {"ABZ", "AB"}},
+        // A quote in the text is a plain character.
+        {5, "O'B", {"O'BRIEN"}},
+        {0, "X' OR 'A' = 'A", {}},
+    };
+    for (const Case &c : cases) {
+        form.cboxTipoConsulta->setCurrentIndex(c.type);
+        form.edtPesquisa->clear();
+        QTest::keyClicks(form.edtPesquisa, c.text);
+        EXPECT_EQ(form.edtPesquisa->text(), c.text.toUpper());
+        form.bbLocalizar->click();
+        QStringList got = visibleDescriptions(form.DsPrinc());
+        QStringList want = c.expected;
+        got.sort();
+        want.sort();
+        EXPECT_EQ(got, want) << c.type << " " << c.text.toStdString();
+        EXPECT_EQ(form.StatusPanel1->text(),
+                  QString("Quantidade de Registros : %1").arg(c.expected.size()));
+        EXPECT_FALSE(form.lblFiltro->isHidden());
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
+    // An empty search text shows every row again.
+    form.edtPesquisa->clear();
+    form.bbLocalizar->click();
+    EXPECT_EQ(form.DsPrinc()->recordCount(), all.size());
+    EXPECT_TRUE(form.lblFiltro->isHidden());
+}
+
+TEST_F(FormBase, TheFilterTextQuotesWhatWasTyped)
+{
+    aUnit(1, "AB");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    form.edtPesquisa->setText("AB");
+    form.cboxTipoConsulta->setCurrentIndex(5);
+    form.bbLocalizar->click();
+    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE '%AB%'");
+    form.cboxTipoConsulta->setCurrentIndex(6);
+    form.bbLocalizar->click();
+    EXPECT_EQ(form.DsPrinc()->filter(), "Upper(DESCRICAO) LIKE 'AB%'");
+    form.cboxTipoConsulta->setCurrentIndex(2);
+    form.edtPesquisa->setText("O'B");
+    form.bbLocalizar->click();
+    EXPECT_EQ(form.DsPrinc()->filter(), "(DESCRICAO) >= 'O''B'");
+    // "Localizar todos" switches the filter off.
+    emit form.lblFiltro->linkActivated("#");
+    EXPECT_FALSE(form.DsPrinc()->filtered());
+    EXPECT_TRUE(form.lblFiltro->isHidden());
+}
+
+TEST_F(FormBase, TheSearchFieldListHoldsTheTextFieldsOnceAfterEveryShow)
+{
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    const QStringList expected{"", "DESCRICAO", "UN_MED_ABREVIATURA", "ATIVO", "MOSTRAR_ROMANEIO",
+                               "MOSTRAR_ATRIBUTOS_ENTRADA"};
+    auto items = [&] {
+        QStringList out;
+        for (int i = 0; i < form.cbxCampos->count(); ++i)
+            out << form.cbxCampos->itemText(i);
+        return out;
+    };
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(form.ListarCampo, (QVector<int>{-1, 1, 3, 4, 5, 6}));
+    form.FormShow();
+    EXPECT_EQ(items(), expected);
+    EXPECT_EQ(form.cbxCampos->currentIndex(), 1);
+}
+
+TEST_F(FormBase, ASecondTitleClickSortsDescendingAndAThirdAscendingAgain)
+{
+    aUnit(1, "BETA");
+    aUnit(2, "ALFA");
+    aUnit(3, "GAMA");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    ClientDataSet *ds = form.DsPrinc();
+    QHeaderView *header = form.Grid->horizontalHeader();
+    const int column = form.Grid->dataModel()->columnOf("DESCRICAO");
+
+    emit header->sectionClicked(column);
+    EXPECT_EQ(visibleDescriptions(ds), (QStringList{"ALFA", "BETA", "GAMA"}));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(ds->recNo(), 1);
+
+    emit header->sectionClicked(column);
+    EXPECT_EQ(visibleDescriptions(ds), (QStringList{"GAMA", "BETA", "ALFA"}));
+    EXPECT_EQ(ds->indexName(), "DESCRICAO_INV");
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), column);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    emit header->sectionClicked(column);
+    EXPECT_EQ(visibleDescriptions(ds), (QStringList{"ALFA", "BETA", "GAMA"}));
+    EXPECT_EQ(ds->indexFieldNames(), "DESCRICAO");
+}
+
+TEST_F(FormBase, TheQuickFilterMovesToTheIdWithoutFiltering)
+{
+    aUnit(1, "ALFA");
+    aUnit(2, "BETA");
+    aUnit(3, "GAMA");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    form.edtFiltroID->setFocus();
+    QTest::keyClicks(form.edtFiltroID, "3");
+    QTest::keyClick(form.edtFiltroID, Qt::Key_Return);
+    EXPECT_EQ(form.DsPrinc()->fieldByName("DESCRICAO")->asString(), "GAMA");
+    EXPECT_EQ(form.DsPrinc()->recordCount(), 3);
+    form.edtFiltroID->setText("99");
+    form.sbFiltraID->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro encontrado para o Filtro !"});
+    EXPECT_EQ(form.DsPrinc()->fieldByName("DESCRICAO")->asString(), "GAMA");
+}
+
+TEST_F(FormBase, NavigationAndViewToggleBetweenThePages)
+{
+    aUnit(1, "ALFA");
+    aUnit(2, "BETA");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    ClientDataSet *ds = form.DsPrinc();
+    form.ac_nav_ultimo->trigger();
+    EXPECT_EQ(ds->recNo(), 2);
+    form.ac_nav_anterior->trigger();
+    EXPECT_EQ(ds->recNo(), 1);
+    form.ac_nav_proximo->trigger();
+    EXPECT_EQ(ds->recNo(), 2);
+    form.ac_nav_primeiro->trigger();
+    EXPECT_EQ(ds->recNo(), 1);
+
+    press(form, Qt::Key_F4);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    EXPECT_FALSE(form.GroupBox1->isEnabled());
+    EXPECT_TRUE(form.bExec_OnShow_Historico);
+    form.GridDblClick();
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+}
+
+// --- permissions --------------------------------------------------------------------------------
+
+TEST_F(FormBase, AProfileThatDeniesInsertLeavesF1WithoutEffect)
+{
+    permit(kAction, "-EACP");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    EXPECT_TRUE(form.tbtnIncluir->isHidden());
+    EXPECT_FALSE(form.ac_incluir->isEnabled());
+    EXPECT_FALSE(form.tbtnAlterar->isHidden());
+    press(form, Qt::Key_F1);
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    EXPECT_TRUE(form.DsPrinc()->isEmpty());
+}
+
+TEST_F(FormBase, TheLevelsOfTheProfileGateEachOperation)
+{
+    aUnit(1, "ALFA");
+    struct Case
+    {
+        QString levels;
+        bool incluir, excluir, alterar, consultar, imprimir;
+    };
+    const std::vector<Case> cases = {
+        {"IEACP", true, true, true, true, true},
+        {"-----", false, false, false, false, false},
+        {"I-A--", true, false, true, false, false},
+        {"-E-C-", false, true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        permit(kAction, c.levels);
+        TfCadUnidadeTeste form;
+        open(form, kAction);
+        const std::vector<std::tuple<QToolButton *, QAction *, bool>> gates = {
+            {form.tbtnIncluir, form.ac_incluir, c.incluir},
+            {form.tbtnexcluir, form.ac_excluir, c.excluir},
+            {form.tbtnAlterar, form.ac_alterar, c.alterar},
+            {form.tbtnVisualizar, form.ac_visualizar, c.consultar},
+            {form.tbtnImprimir, form.ac_imprimir, c.imprimir},
+        };
+        for (const auto &[button, action, allowed] : gates) {
+            EXPECT_EQ(!button->isHidden(), allowed) << c.levels.toStdString() << " "
+                                                    << button->objectName().toStdString();
+            EXPECT_EQ(action->isEnabled(), allowed) << c.levels.toStdString();
+        }
+        // A double click is a view: it obeys Consultar.
+        form.GridDblClick();
+        EXPECT_EQ(form.Paginas->currentWidget() == form.pagCadastro, c.consultar);
+    }
+}
+
+TEST_F(FormBase, WithoutAPermissionRowOnlyTheAdministratorSeesTheOperations)
+{
+    {
+        TfCadUnidadeTeste form;
+        open(form, "ac_sem_linha");
+        for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir,
+                               form.tbtnVisualizar, form.tbtnImprimir})
+            EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    }
+    makeAdministrator();
+    TfCadUnidadeTeste form;
+    open(form, "ac_sem_linha");
+    for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir,
+                           form.tbtnVisualizar, form.tbtnImprimir})
+        EXPECT_FALSE(b->isHidden()) << b->objectName().toStdString();
+}
+
+// --- export and closing ---------------------------------------------------------------------------
+
+TEST_F(FormBase, TheExportMenuWritesTheListInEachFormat)
+{
+    aUnit(1, "ALFA");
+    aUnit(2, "CAIXA 12");
+    QStringList asked;
+    GridExport::setFileNameChooser([&](const GridExport::ExportFormat &format) {
+        asked << format.filter;
+        return m_dir.filePath("unidades");
+    });
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    const QStringList items{"Para Word", "Para Excel", "Para XML", "Para CSV", "Para HTML"};
+    const QList<QAction *> menu = form.PopupMenuExportar->actions();
+    ASSERT_EQ(menu.size(), items.size());
+    for (int i = 0; i < menu.size(); ++i) {
+        EXPECT_EQ(menu[i]->text(), items[i]);
+        menu[i]->trigger();
+    }
+    EXPECT_EQ(asked.size(), 5);
+    EXPECT_EQ(messages->count("Arquivo exportado com sucesso."), 5) << messages->texts().join("\n").toStdString();
+    for (const char *ext : {"doc", "xls", "xml", "csv", "html"}) {
+        QFile f(m_dir.filePath(QString("unidades.") + ext));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << ext;
+        EXPECT_GT(f.size(), 0) << ext;
+        if (QByteArray(ext) != "xls") {
+            EXPECT_TRUE(f.readAll().contains("CAIXA 12")) << ext;
+        }
+    }
+    // Not while a row is being edited.
+    form.ac_alterar->trigger();
+    EXPECT_FALSE(form.ac_exportacao->isEnabled());
+}
+
+TEST_F(FormBase, EscClosesTheScreenThroughTheMainWindowWhenItIsAPage)
+{
+    QWidget *closedPage = nullptr;
+    FormSession::closePageHook = [&](QWidget *screen) {
+        closedPage = screen;
+        return false;
+    };
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    press(form, Qt::Key_Escape);
+    FormSession::closePageHook = nullptr;
+    EXPECT_EQ(closedPage, &form);
+    EXPECT_FALSE(form.isVisible());
+}

@@ -1,0 +1,136 @@
+#include "FormsFixture.h"
+
+#include "core/Log.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QString kAction = "ac_seg_log";
+
+} // namespace
+
+class LogViewer : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        permit(kAction, "IEACP");
+        const QDateTime today(QDate::currentDate(), QTime(9, 0));
+        aLog(101, 1, "I", "UnidadeMedida", today, "ID Inseridos: ID:1");
+        aLog(102, 1, "U", "Cliente", today.addSecs(3600), "Campo Alterados: | NOME:\"ANA\"");
+        aLog(103, 1, "V", "Caixa", today.addSecs(7200), "Campo Alterados: | CIDADE:\"ASSIS\"");
+        aLog(104, 2, "I", "UnidadeMedida", today, "de outra empresa");
+        aLog(105, 1, "D", "Cliente", today.addDays(-1), "NOME:ONTEM | ");
+    }
+
+    void aLog(int id, int empresa, const QString &acao, const QString &tabela, const QDateTime &when,
+              const QString &campos)
+    {
+        db().execute("insert into LOG (ID, ID_EMPRESA, ID_USUARIO, ACAO, TABELA, DATAHORA, CAMPOS, IP) "
+                     "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, '10.0.0.1')",
+                     {id, empresa, kUsuario, acao, tabela, when, campos});
+    }
+
+    QList<int> listed(TfLog &form)
+    {
+        QList<int> ids;
+        ClientDataSet *ds = form.DsPrinc();
+        for (int r = 0; r < ds->recordCount(); ++r)
+            ids << ds->valueAt(r, ds->fieldByName("ID")).toInt();
+        return ids;
+    }
+};
+
+TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
+{
+    TfLog form;
+    open(form, kAction);
+    form.bbLocalizar->click();
+    EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
+    ClientDataSet *ds = form.DsPrinc();
+    ds->first();
+    EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Validado");
+    EXPECT_EQ(ds->fieldByName("NOMEUSUARIO")->asString(), "JOANA");
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
+
+    form.dtpInicio->setDate(QDate::currentDate().addDays(-1));
+    form.cboxFiltro->setCurrentIndex(3); // D
+    form.bbLocalizar->click();
+    EXPECT_EQ(listed(form), (QList<int>{105}));
+    EXPECT_EQ(ds->fieldByName("xAcao")->asString(), "Delete/Excluir");
+    form.cboxFiltro->setCurrentIndex(5); // V
+    form.bbLocalizar->click();
+    EXPECT_EQ(listed(form), (QList<int>{103}));
+}
+
+TEST_F(LogViewer, AnInvertedPeriodIsRefused)
+{
+    TfLog form;
+    open(form, kAction);
+    form.bbLocalizar->click();
+    form.dtpFinal->setDate(QDate::currentDate().addDays(-2));
+    form.bbLocalizar->click();
+    EXPECT_EQ(messages->texts(), QStringList{"A data inicial deve ser menor ou igual a data final."});
+    EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
+}
+
+TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
+{
+    TfLog form;
+    open(form, kAction);
+    EXPECT_TRUE(form.cbxCampos->isHidden());
+    form.rbCampos->click();
+    EXPECT_FALSE(form.cbxCampos->isHidden());
+    EXPECT_TRUE(form.dtpInicio->isHidden());
+    EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
+
+    struct Case
+    {
+        QString campo, tipo, texto;
+        QList<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {"Campos Alterados", "que contenha a(s) palavra(s)", "nome", {102}},
+        {"Nome da Tabela", "igual", "cliente", {102}},
+        {"Nome da Tabela", "que inicie com a(s) palavra(s)", "uni", {101}},
+        {"Nome da Tabela", "que inicie com a(s) palavra(s)", "dade", {}},
+        {"Usuário", "que contenha a(s) palavra(s)", "joa", {103, 102, 101}},
+        {"IP Maquina", "igual", "10.0.0.1", {103, 102, 101}},
+        {"Campos Alterados", "que contenha a(s) palavra(s)", "'", {}},
+    };
+    for (const Case &c : cases) {
+        form.cbxCampos->setCurrentText(c.campo);
+        form.cboxTipoConsulta->setCurrentText(c.tipo);
+        form.edtPesquisa->setText(c.texto.toUpper());
+        form.bbLocalizar->click();
+        EXPECT_EQ(listed(form), c.expected) << c.campo.toStdString() << " " << c.texto.toStdString();
+    }
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
+}
+
+TEST_F(LogViewer, TheScreenOnlyReadsWhateverTheProfileAllows)
+{
+    TfLog form;
+    open(form, kAction);
+    for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir, form.tbtnCancelar,
+                           form.tbtnSalvar, form.tbtnAuxiliar})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    EXPECT_FALSE(form.tbtnVisualizar->isHidden());
+    press(form, Qt::Key_F1);
+    press(form, Qt::Key_F3);
+    EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_EQ(count("LOG"), 5);
+    EXPECT_TRUE(messages->shown().empty());
+}
