@@ -114,7 +114,7 @@ QToolButton *TfBase::button(const char *name, QAction *action, void (TfBase::*cl
 
 void TfBase::FormCreate()
 {
-    const FormSupport::LoggedUser user = FormSupport::currentUser();
+    const FormSession::LoggedUser user = FormSession::loggedUser();
     IDUsuario = user.id;
     NomeUsuario = user.nome;
     Usuario_Autoriza_Pagamentos = user.autorizaPagamentos;

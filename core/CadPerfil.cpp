@@ -1,5 +1,6 @@
 #include "core/CadPerfil.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
@@ -359,3 +360,6 @@ void TfCadPerfil::ac_salvarExecute()
     }
     delete espera;
 }
+
+// The main window's ribbon opens this screen by its class name.
+static const bool registeredScreen = ScreenRegistry::add<TfCadPerfil>();

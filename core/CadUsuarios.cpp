@@ -1,5 +1,6 @@
 #include "core/CadUsuarios.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
@@ -347,3 +348,6 @@ void TfCadUsuarios::dsUsuario_EmpresasStateChange()
     ac_subcancelar->setEnabled(editing);
     DBLookupEmpresa->setEnabled(editing);
 }
+
+// The main window's ribbon opens this screen by its class name.
+static const bool registeredScreen = ScreenRegistry::add<TfCadUsuarios>();

@@ -1,5 +1,6 @@
 #include "core/FormBase.h"
 
+#include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
@@ -493,9 +494,7 @@ void TfFormBase::FormActivate()
 
 void TfFormBase::FecharFormulario()
 {
-    if (FormSession::closePageHook && FormSession::closePageHook(this))
-        return;
-    close();
+    ::FecharFormulario(this);
 }
 
 void TfFormBase::ac_sairExecute()

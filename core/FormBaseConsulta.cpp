@@ -126,7 +126,7 @@ QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna) const
 void TfFormBaseConsulta::FormCreate()
 {
     Confirmou = false;
-    const FormSupport::LoggedUser user = FormSupport::currentUser();
+    const FormSession::LoggedUser user = FormSession::loggedUser();
     IDUsuario = user.id;
     NomeUsuario = user.nome;
 }

@@ -66,7 +66,7 @@ TfFormBaseLancamentos::~TfFormBaseLancamentos() = default;
 void TfFormBaseLancamentos::FormCreate()
 {
     bConfirmar = false;
-    const FormSupport::LoggedUser user = FormSupport::currentUser();
+    const FormSession::LoggedUser user = FormSession::loggedUser();
     IDUsuario = user.id;
     NomeUsuario = user.nome;
     bFecharTelaAoGravar = true;

@@ -9,28 +9,11 @@
 
 #include <QWidget>
 
-namespace FormSupport {
-
-LoggedUser currentUser()
-{
-    if (loggedUser)
-        return loggedUser();
-    LoggedUser user;
-    if (DMClient) {
-        user.id = DMClient->IDUsuario;
-        user.nome = DMClient->NomeUsuario;
-    }
-    return user;
-}
-
-} // namespace FormSupport
-
 void FecharFormulario(QWidget *form)
 {
     if (!form)
         return;
-    QWidget *owner = form->parentWidget();
-    if (owner && !form->isWindow() && FormSupport::closePage && FormSupport::closePage(owner))
+    if (!form->isWindow() && FormSession::closePageHook && FormSession::closePageHook(form))
         return;
     form->close();
 }

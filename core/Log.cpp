@@ -1,5 +1,6 @@
 #include "core/Log.h"
 
+#include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -235,3 +236,6 @@ void TfLog::bbLocalizarClick()
     }
     mostraQuantidade();
 }
+
+// The main window's ribbon opens this screen by its class name.
+static const bool registeredScreen = ScreenRegistry::add<TfLog>();

@@ -1,5 +1,7 @@
 #include "core/Principal.h"
 
+#include "core/FormSession.h"
+
 #include "core/Login.h"
 #include "core/LocalBancoDados.h"
 #include "core/Mensagem.h"
@@ -83,6 +85,7 @@ TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent)
     buildRibbon();
     enableAvailableActions();
     m_beacon = new WindowBeacon(this);
+    installScreenHooks();
     // An error of a creation step goes to the application's exception handler; the window
     // still opens.
     Handlers::run([this] { FormCreate(); });
@@ -93,8 +96,48 @@ TfPrincipal::~TfPrincipal()
     Timer1->stop();
     // The loader reads with its own connection; it ends with the window, before the modules.
     delete m_loader.data();
-    if (fPrincipal == this)
+    if (fPrincipal == this) {
         fPrincipal = nullptr;
+        FormSession::loggedUserHook = nullptr;
+        FormSession::permissionsHook = nullptr;
+        FormSession::closePageHook = nullptr;
+        FormSession::mainWindowActionsHook = nullptr;
+    }
+}
+
+// The screens ask who is logged in, what the profile allows and how their page closes
+// through FormSession; the window answers from the login and its own pages.
+void TfPrincipal::installScreenHooks()
+{
+    FormSession::loggedUserHook = [] {
+        FormSession::LoggedUser u;
+        TUsuario *usuario = TUsuario::GetInstance();
+        if (usuario->Logado()) {
+            const TDadosUsuario dados = usuario->GetIDUsuario();
+            u.id = dados.ID;
+            u.nome = dados.Nome;
+            u.autorizaPagamentos = usuario->AutorizarPagto();
+            u.auditaCaixa = usuario->Auditor_Caixa();
+        } else if (DMClient) {
+            u.id = DMClient->IDUsuario;
+            u.nome = DMClient->NomeUsuario;
+        }
+        return u;
+    };
+    FormSession::permissionsHook = [](const QString &action) {
+        const TPermissao p = TUsuario::GetInstance()->GetPermissao(action);
+        return FormSession::Levels{p.Incluir, p.Excluir, p.Alterar, p.Consultar, p.Imprimir};
+    };
+    FormSession::closePageHook = [this](QWidget *screen) {
+        for (QWidget *w = screen; w; w = w->parentWidget()) {
+            if (JvPageList->indexOf(w) >= 0) {
+                FecharPagina(w);
+                return true;
+            }
+        }
+        return false;
+    };
+    FormSession::mainWindowActionsHook = [this] { return Acoes; };
 }
 
 void TfPrincipal::buildWindow()

@@ -114,6 +114,7 @@ private:
     void FormCreate();
     void FormClose(QCloseEvent *event);
     void buildWindow();
+    void installScreenHooks();
     void buildActions();
     void buildRibbon();
     // Actions start enabled when what they open exists; no profile enables the others.

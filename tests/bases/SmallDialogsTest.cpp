@@ -79,18 +79,18 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
 {
     DMClient->IDUsuario = 9;
     DMClient->NomeUsuario = "CARLA";
-    FormSupport::loggedUser = [] {
-        return FormSupport::LoggedUser{9, "CARLA", true, false};
+    FormSession::loggedUserHook = [] {
+        return FormSession::LoggedUser{9, "CARLA", true, false};
     };
     QWidget page;
     QWidget *closedPage = nullptr;
-    FormSupport::closePage = [&](QWidget *p) {
+    FormSession::closePageHook = [&](QWidget *p) {
         closedPage = p;
         return true;
     };
     auto *frame = new TfBase(&page);
     page.show();
-    FormSupport::loggedUser = nullptr;
+    FormSession::loggedUserHook = nullptr;
 
     EXPECT_EQ(frame->findChild<QLabel *>("StatusPanel0")->text(), "Usuário Logado : 9 - CARLA");
     EXPECT_TRUE(frame->Usuario_Autoriza_Pagamentos);
@@ -113,8 +113,8 @@ TEST_F(SmallDialogs, TheSettingsFrameShowsTheUserAndClosesItsPageOnEsc)
     EXPECT_TRUE(messages->shown().empty());
 
     frame->findChild<QToolButton *>("tbtnSair")->click();
-    EXPECT_EQ(closedPage, &page);
-    FormSupport::closePage = nullptr;
+    EXPECT_EQ(closedPage, frame);
+    FormSession::closePageHook = nullptr;
 
     // Without a main window page, the frame's own window closes.
     TfBase window;
