@@ -13,7 +13,8 @@ void FecharFormulario(QWidget *form)
 {
     if (!form)
         return;
-    if (!form->isWindow() && FormSession::closePageHook && FormSession::closePageHook(form))
+    // The hook knows whether the screen sits on one of the main window's pages.
+    if (FormSession::closePageHook && FormSession::closePageHook(form))
         return;
     form->close();
 }
