@@ -8,6 +8,7 @@
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
@@ -26,13 +27,15 @@ namespace ProgramEntry {
 const std::vector<Module> &modules()
 {
     // Server modules first (DMServer2, DMServer3, DMRelServer, DMLoteamentoServer,
-    // DMCRM_Server follow DMServer), then the client modules (DMClient2, DMClient3,
+    // DMCRM_Server follow DMServer), then the client modules (DMClient3,
     // DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client, DM_Eventos_Client,
     // DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server, DM_Client_Clinica
-    // follow DMClient), and DMTuca last.
+    // follow DMClient2), and DMTuca last.
     static const std::vector<Module> list = {
         {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
         {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
+        {"DMClient2",
+         [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
     };
     return list;
 }

@@ -113,33 +113,10 @@ void TDMClient::DataModuleCreate()
         noKey << QString::fromLatin1(name);
     for (const char *name : kWithoutGenerator)
         noKey << QString::fromLatin1(name);
-    wireHandlers(noKey);
-}
-
-void TDMClient::wireHandlers(const QStringList &handKeyed)
-{
-    for (ClientDataSet *ds : m_order) {
-        ds->onNewRecord = [this](ClientDataSet &d) { GetID(d); };
-        ds->onReconcileError = [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k,
-                                      ReconcileAction &a) { GetError(d, e, k, a); };
-    }
-    for (const QString &name : handKeyed) {
-        ClientDataSet *ds = dataSet(name);
-        if (!ds)
-            throw std::logic_error("TDMClient: no dataset " + name.toStdString());
-        ds->onNewRecord = nullptr;
-    }
-}
-
-QString TDMClient::sqlErrorText(const QString &title, const QString &message)
-{
-    return QStringLiteral("Erro SQL \"%1\":\n%2").arg(title, message);
-}
-
-void TDMClient::reportSqlError(const QString &title, const QString &message)
-{
-    Messages::bringApplicationToFront();
-    Messages::error(sqlErrorText(title, message));
+    wireHandlers(noKey, [this](ClientDataSet &d) { GetID(d); },
+                 [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &a) {
+                     GetError(d, e, k, a);
+                 });
 }
 
 QString TDMClient::generalSetting(const QString &field)
@@ -279,17 +256,12 @@ bool TDMClient::Verificar_Registro_Existe(const QString &sTextoSQL)
 
 void TDMClient::GetID(ClientDataSet &dataSet)
 {
-    // The table name is the dataset's name without its "cds" prefix.
-    const QString table = dataSet.name().mid(3);
-    dataSet.field(0)->setValue(DMServer->GenID(table));
-    if (Field *empresa = dataSet.findField(QStringLiteral("ID_EMPRESA")))
-        empresa->setValue(idEmpresa_DM);
+    fillGeneratedKey(dataSet, idEmpresa_DM);
 }
 
 void TDMClient::GetError(ClientDataSet &, const DatabaseError &error, UpdateKind, ReconcileAction &)
 {
-    Messages::bringApplicationToFront();
-    Messages::error(QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
+    reportSaveError(error);
 }
 
 void TDMClient::ManipulaExcecoes(const std::exception &e)

@@ -247,15 +247,6 @@ public:
     static const char *const kNotaFiscalRelSelect;
 
 protected:
-    // Attaches the new-record and save-error handlers to every client dataset, then removes
-    // the new-record handler from the datasets whose keys are set by hand.
-    void wireHandlers(const QStringList &handKeyed);
-
-    // Brings the program to the front and shows "Erro SQL" with an operation's title and the
-    // database's message: how every operation of the module reports a failure.
-    static QString sqlErrorText(const QString &title, const QString &message);
-    void reportSqlError(const QString &title, const QString &message);
-
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
     int execStatement(const QString &sql, const SqlParams &params);
@@ -267,10 +258,6 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
-    // The selector shape: reopens a dataset with a text and its :paN values and answers whether
-    // a row came back; a database error is reported under the title and answers false.
-    bool openSelection(ClientDataSet *target, const QString &sql, const QVariantList &params,
-                       const QString &errorTitle, bool disableControls = false);
 
 private:
     void declareAccessAndPeople();

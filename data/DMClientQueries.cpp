@@ -1,32 +1,5 @@
 #include "data/DMClient.h"
 
-#include "platform/ui/WaitCursor.h"
-
-bool TDMClient::openSelection(ClientDataSet *target, const QString &sql,
-                              const QVariantList &params, const QString &errorTitle,
-                              bool disableControls)
-{
-    WaitCursor wait(Qt::BusyCursor);
-    if (disableControls)
-        target->disableControls();
-    bool found = false;
-    try {
-        target->close();
-        target->clearParams();
-        target->setCommandText(sql);
-        for (int i = 0; i < params.size(); ++i)
-            target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
-        target->open();
-        found = !target->isEmpty();
-    } catch (const Error &e) {
-        reportSqlError(errorTitle, e.message());
-        found = false;
-    }
-    if (disableControls)
-        target->enableControls();
-    return found;
-}
-
 bool TDMClient::SelecionaEmpresasProdutoEstoque()
 {
     return openSelection(cdsAuxiliar__,

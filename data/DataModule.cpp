@@ -1,8 +1,11 @@
 #include "data/DataModule.h"
 
 #include "data/DMServer.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QList>
+#include <stdexcept>
 
 namespace {
 
@@ -133,4 +136,71 @@ void DataModule::resolveLookups(const std::vector<const DataModule *> &others)
             f->setLookupDataSet(found);
         }
     }
+}
+
+// --- the frame every client module shares ----------------------------------------------------
+
+void DataModule::wireHandlers(const QStringList &handKeyed, const ClientDataSet::Event &newRecord,
+                              const ClientDataSet::ReconcileHandler &saveError)
+{
+    for (ClientDataSet *ds : m_order) {
+        ds->onNewRecord = newRecord;
+        ds->onReconcileError = saveError;
+    }
+    for (const QString &name : handKeyed) {
+        ClientDataSet *ds = dataSet(name);
+        if (!ds)
+            throw std::logic_error(objectName().toStdString() + ": no dataset " + name.toStdString());
+        ds->onNewRecord = nullptr;
+    }
+}
+
+void DataModule::fillGeneratedKey(ClientDataSet &dataSet, int idEmpresa)
+{
+    const QString table = dataSet.name().mid(3);
+    dataSet.field(0)->setValue(DMServer->GenID(table));
+    if (Field *empresa = dataSet.findField(QStringLiteral("ID_EMPRESA")))
+        empresa->setValue(idEmpresa);
+}
+
+void DataModule::reportSaveError(const DatabaseError &error)
+{
+    Messages::bringApplicationToFront();
+    Messages::error(QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
+}
+
+QString DataModule::sqlErrorText(const QString &title, const QString &message)
+{
+    return QStringLiteral("Erro SQL \"%1\":\n%2").arg(title, message);
+}
+
+void DataModule::reportSqlError(const QString &title, const QString &message)
+{
+    Messages::bringApplicationToFront();
+    Messages::error(sqlErrorText(title, message));
+}
+
+bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
+                               const QVariantList &params, const QString &errorTitle,
+                               bool disableControls)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    if (disableControls)
+        target->disableControls();
+    bool found = false;
+    try {
+        target->close();
+        target->clearParams();
+        target->setCommandText(sql);
+        for (int i = 0; i < params.size(); ++i)
+            target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+        target->open();
+        found = !target->isEmpty();
+    } catch (const Error &e) {
+        reportSqlError(errorTitle, e.message());
+        found = false;
+    }
+    if (disableControls)
+        target->enableControls();
+    return found;
 }

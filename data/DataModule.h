@@ -62,6 +62,26 @@ public:
     static ClientDataSet *findDataSet(const QString &qualifiedName);
 
 protected:
+    // --- the frame every client module shares ------------------------------------------------
+    // Attaches the new-record and save-error handlers to every client dataset, then removes
+    // the new-record handler from the datasets whose keys are set by hand.
+    void wireHandlers(const QStringList &handKeyed, const ClientDataSet::Event &newRecord,
+                      const ClientDataSet::ReconcileHandler &saveError);
+    // The new-record rule: the key from the table's generator (the dataset's name without its
+    // "cds" prefix) into the first field, and the company into ID_EMPRESA where there is one.
+    static void fillGeneratedKey(ClientDataSet &dataSet, int idEmpresa);
+    // The save-error rule: reports the refused row and leaves the reconcile action as it is.
+    static void reportSaveError(const DatabaseError &error);
+
+    // Brings the program to the front and shows "Erro SQL" with an operation's title and the
+    // database's message: how every operation of a module reports a failure.
+    static QString sqlErrorText(const QString &title, const QString &message);
+    static void reportSqlError(const QString &title, const QString &message);
+    // The selector shape: reopens a dataset with a text and its :paN values and answers whether
+    // a row came back; a database error is reported under the title and answers false.
+    static bool openSelection(ClientDataSet *target, const QString &sql, const QVariantList &params,
+                              const QString &errorTitle, bool disableControls = false);
+
     std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;
     std::vector<ClientDataSet *> m_order;

@@ -4,8 +4,45 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// A flag column: a check box in place of the text.
+class CheckBoxDelegate : public QStyledItemDelegate
+{
+public:
+    CheckBoxDelegate(const QString &checkedValue, QObject *parent)
+        : QStyledItemDelegate(parent), m_checkedValue(checkedValue)
+    {
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const bool checked = cell.text == m_checkedValue;
+        cell.text.clear();
+        QStyle *style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+        const QSize size(style->pixelMetric(QStyle::PM_IndicatorWidth, &box, cell.widget),
+                         style->pixelMetric(QStyle::PM_IndicatorHeight, &box, cell.widget));
+        box.rect = QRect(option.rect.center() - QPoint(size.width() / 2, size.height() / 2), size);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, cell.widget);
+    }
+
+private:
+    QString m_checkedValue;
+};
+
+} // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
@@ -56,6 +93,13 @@ void DataGrid::setSortArrow(int column, bool descending)
 {
     horizontalHeader()->setSortIndicatorShown(column >= 0);
     horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::setCheckBoxColumn(const QString &fieldName, const QString &checkedValue)
+{
+    const int column = m_model->columnOf(fieldName);
+    if (column >= 0)
+        setItemDelegateForColumn(column, new CheckBoxDelegate(checkedValue, this));
 }
 
 void DataGrid::followCursor(int row)

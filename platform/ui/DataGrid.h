@@ -20,6 +20,10 @@ public:
     void setReadOnly(bool on);
     // The sort arrow on a column's title (-1 removes it).
     void setSortArrow(int column, bool descending);
+    // Draws a field's column as a check box, checked when the value is checkedValue (set the
+    // columns first).
+    void setCheckBoxColumn(const QString &fieldName,
+                           const QString &checkedValue = QStringLiteral("S"));
 
 signals:
     // A column title was clicked; the field is the column's.

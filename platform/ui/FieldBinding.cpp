@@ -129,6 +129,8 @@ void FieldBinding::refresh()
                 index = i;
         }
         c->setCurrentIndex(index);
+        if (c->isEditable() && c->currentText() != text)
+            c->setEditText(text);
         break;
     }
     case Kind::Lookup: {
@@ -229,6 +231,18 @@ FieldBinding *FieldBinding::bind(QComboBox *combo, ClientDataSet *dataSet, const
     connect(combo, &QComboBox::activated, b, [b, combo](int index) {
         b->write(index < b->m_values.size() ? b->m_values[index] : combo->itemText(index));
     });
+    if (QLineEdit *typed = combo->lineEdit()) {
+        if (Field *f = dataSet->findField(field); f && f->isText() && f->size() > 0)
+            typed->setMaxLength(f->size());
+        connect(typed, &QLineEdit::textEdited, b, [b](const QString &text) { b->write(text); });
+        // An inline completion fills the rest of the text without an edit of the user's.
+        connect(typed, &QLineEdit::editingFinished, b, [b, typed] {
+            if (!b->m_dataSet || !b->m_dataSet->active() || !b->m_dataSet->isEditing())
+                return;
+            if (b->m_dataSet->fieldByName(b->m_field)->asString() != typed->text())
+                b->write(typed->text());
+        });
+    }
     b->refresh();
     return b;
 }

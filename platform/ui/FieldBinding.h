@@ -28,6 +28,7 @@ public:
                               const QString &checked = QStringLiteral("S"),
                               const QString &unchecked = QStringLiteral("N"));
     // A combo box of fixed items; values[i] is stored for item i (the item text when empty).
+    // An editable combo (a drop-down that also takes typed text) stores what is typed too.
     static FieldBinding *bind(QComboBox *combo, ClientDataSet *dataSet, const QString &field,
                               const QStringList &values = {});
     // A lookup combo: the items are listDisplay of every row of list, keyed by listKey.

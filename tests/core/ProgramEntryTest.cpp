@@ -3,6 +3,7 @@
 #include "core/Principal.h"
 #include "core/ProgramEntry.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
@@ -22,6 +23,7 @@ protected:
         StartupTest::SetUp();
         addSettings(1);
         setTipoRegime(1, "S");
+        delete DMClient2;
         delete DMClient;
         delete DMServer;
     }
@@ -99,6 +101,7 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(messages->texts(), QStringList{"Deseja Realmente Sair  ?"});
     // Everything is freed with the process's end.
     EXPECT_EQ(fPrincipal, nullptr);
+    EXPECT_EQ(DMClient2, nullptr);
     EXPECT_EQ(DMClient, nullptr);
     EXPECT_EQ(DMServer, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "core/upgrade/DatabaseCreator.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -49,10 +50,12 @@ void DatabaseTest::SetUp()
     DMServer = new TDMServer();
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
+    DMClient2 = new TDMClient2();
 }
 
 void DatabaseTest::TearDown()
 {
+    delete DMClient2;
     delete DMClient;
     delete DMServer;
     messages.reset();
