@@ -255,7 +255,6 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
         {"123456", "11", "55", 63, "00000000000 "},
         {"1234567", "01", "55", 64, "12345670000000055"},
         {"1234567", "31", "55", 64, "00000000000000000"},
-        {"12345678", "01", "55", 64, "00000000000000055"},
     };
     for (const auto &f : formas) {
         boleto.Cedente()->Convenio = QString::fromLatin1(f.convenio);
@@ -265,6 +264,10 @@ TEST_F(Credisis, Cnab400DetailNossoNumeroFormsAndInstructions)
         const QString campo = QString::fromLatin1(f.campo);
         EXPECT_EQ(detalhe400(t).mid(f.start - 1, campo.size()), campo) << f.convenio << f.carteira;
     }
+    // A convênio longer than its seven positions is refused, not cut.
+    boleto.Cedente()->Convenio = QStringLiteral("12345678");
+    EXPECT_TRUE(errorOf([&] { detalhe400(*boleto.ListadeBoletos()[0]); })
+                    .startsWith(QStringLiteral("O campo \"Convênio\" (posições 32 a 38)")));
     boleto.Cedente()->Convenio = QStringLiteral("123456");
 
     // Instructions 157-160 and protest days 392-393.
