@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <span>
 
 class TTucaTitulo;
@@ -90,6 +91,26 @@ QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int leng
                           : f.value                ? f.value(ctx)
                                                    : QString();
         b.put(f.start, f.width, f.fill, f.label, v);
+    }
+    return b.finish();
+}
+
+// Several field tables laid one after the other as one record: a part that two layouts share
+// (the first positions of every segment, the end of a detail) is declared once.
+template <class Ctx>
+using Part = std::span<const Field<Ctx>>;
+template <class Ctx>
+QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx, int length,
+                         const QString &where)
+{
+    RecordBuilder b(length, where);
+    for (const Part<Ctx> &part : parts) {
+        for (const Field<Ctx> &f : part) {
+            const QString v = f.fill == Fill::Literal ? QString::fromUtf8(f.label)
+                              : f.value                ? f.value(ctx)
+                                                       : QString();
+            b.put(f.start, f.width, f.fill, f.label, v);
+        }
     }
     return b.finish();
 }

@@ -16,24 +16,14 @@ public:
     using TTucaBancoClass::TTucaBancoClass;
 
 protected:
-    // Several field tables laid one after the other as one record: a part that two layouts
-    // share (the first positions of every segment, the end of a detail) is declared once.
+    // The record builder for layouts declared in parts (Cnab::buildRecordParts).
     template <class Ctx>
-    using Part = std::span<const Cnab::Field<Ctx>>;
+    using Part = Cnab::Part<Ctx>;
     template <class Ctx>
     static QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
                                     int length, const QString &where)
     {
-        Cnab::RecordBuilder b(length, where);
-        for (const Part<Ctx> &part : parts) {
-            for (const Cnab::Field<Ctx> &f : part) {
-                const QString v = f.fill == Cnab::Fill::Literal ? QString::fromUtf8(f.label)
-                                  : f.value                      ? f.value(ctx)
-                                                                 : QString();
-                b.put(f.start, f.width, f.fill, f.label, v);
-            }
-        }
-        return b.finish();
+        return Cnab::buildRecordParts<Ctx>(parts, ctx, length, where);
     }
 
     // Where a bank of the family puts what differs in its CNAB 400 return details.

@@ -2,21 +2,48 @@
 
 #include "collection/BancoClass.h"
 
-// CrediSIS (097): identity and sizes. Its barcode, remittance and return
-// layouts are not written yet: remittance and return fail with the base layout's
-// not-implemented error naming the bank.
+// CrediSIS (097): the nosso número and its modulo-11 digit, the printed nosso número that is
+// also the barcode's free field, the CNAB 400 remittance and return in its two forms (a short
+// convênio of up to six characters and a long one of seven or more), and the CNAB 240
+// remittance (segments P, Q and R) and return (segments T and U). The occurrence and motive
+// tables follow the component's LayoutRemessa.
+//
+// Files: BancoCredisis.cpp (digit, printed fields, barcode, CNAB 400), BancoCredisis240.cpp
+// (CNAB 240), BancoCredisisCodes.cpp (occurrence, instruction and motive tables).
 class TTucaBancoCredisis : public TTucaBancoClass
 {
 public:
-    explicit TTucaBancoCredisis(TTucaBanco *owner) : TTucaBancoClass(owner)
-    {
-        Numero = 97;
-        Digito = 3;
-        Nome = QStringLiteral("CrediSIS");
-        TamanhoMaximoNossoNum = 6;
-        TamanhoAgencia = 4;
-        TamanhoConta = 12;
-        TamanhoCarteira = 2;
-        CodigosMoraAceitos = QStringLiteral("123");
-    }
+    explicit TTucaBancoCredisis(TTucaBanco *owner);
+
+    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
+
+    QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
+    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
+    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
+    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
+    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
+    QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
+    QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
+    QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
+    QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
+    void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
+    QString GerarRegistroHeader240(int numeroRemessa) override;
+    void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
+    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
+    void GerarRegistroTrailler400(QStringList &aRemessa) override;
+    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno240(const QStringList &aRetorno) override;
+
+private:
+    bool reading240() const;
+    // The nosso número of a CNAB 400 detail, shaped by the size of the payee's convênio.
+    QString FormatarNossoNumeroConvenio(const TTucaTitulo &titulo);
+    void LerRetorno400Convenio6(const QStringList &aRetorno);
+    void LerRetorno400Convenio7(const QStringList &aRetorno);
+    struct Retorno400;
+    void lerRetorno400(const QStringList &aRetorno, const Retorno400 &forma);
+
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
+    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };

@@ -3,9 +3,9 @@
 #include "CollectionFixture.h"
 
 // The titles of the remittance fixtures of the cooperatives' layouts (SICOOB through Banco do
-// Brasil, Citibank, Cecred, SICOOB): a registration with interest, a fine and a message; a
-// promissory note with discount, rebate, protest, a guarantor and two message lines; and a
-// write-off free of interest.
+// Brasil, Citibank, Cecred, CrediSIS, SICOOB): a registration with interest, a fine and a
+// message; a promissory note with discount, rebate, protest, a guarantor and two message lines;
+// and a write-off free of interest.
 class CooperativaTest : public CollectionTest
 {
 protected:

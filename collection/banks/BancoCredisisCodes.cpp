@@ -1,0 +1,391 @@
+// CrediSIS's occurrence, instruction and motive codes, and the slots that answer from them.
+#include "collection/banks/BancoCredisis.h"
+
+#include "collection/Boleto.h"
+#include "collection/LayoutRules.h"
+#include "collection/OccurrenceTable.h"
+#include "collection/banks/BancoBrasilFamily.h"
+
+namespace {
+
+using enum TTucaTipoOcorrencia;
+using Occurrences::Code;
+using Occurrences::Motive;
+using Occurrences::MotiveTable;
+
+// ---- remittance
+
+// The occurrences of a CNAB 400 detail; any other registers the title ("01").
+const Code kComandos400[] = {
+    {2, toRemessaBaixar, nullptr},
+    {4, toRemessaConcederAbatimento, nullptr},
+    {5, toRemessaCancelarAbatimento, nullptr},
+    {32, toRemessaCancelarDesconto, nullptr},
+    {6, toRemessaAlterarVencimento, nullptr},
+    {9, toRemessaProtestar, nullptr},
+    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
+    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
+    {11, toRemessaDispensarJuros, nullptr},
+    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
+    {8, toRemessaAlterarNumeroControle, nullptr},
+    {31, toRemessaOutrasOcorrencias, nullptr},
+    {7, toRemessaAlterarControleParticipante, nullptr},
+    {40, toRemessaAlterarModalidade, nullptr},
+};
+
+// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
+const Code kMovimentos240[] = {
+    {2, toRemessaBaixar, nullptr},
+    {4, toRemessaConcederAbatimento, nullptr},
+    {5, toRemessaCancelarAbatimento, nullptr},
+    {7, toRemessaConcederDesconto, nullptr},
+    {8, toRemessaCancelarDesconto, nullptr},
+    {6, toRemessaAlterarVencimento, nullptr},
+    {9, toRemessaProtestar, nullptr},
+    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
+    {31, toRemessaDispensarJuros, nullptr},
+    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
+};
+
+// ---- return occurrences, one table per layout. Each row is both ways: the code a file gives
+// reads as the row's occurrence, and that occurrence has the row's code and text, so a code
+// is never described with the text of another.
+
+const Code kOcorrencias240[] = {
+    {2, toRetornoRegistroConfirmado, "02 – Entrada confirmada"},
+    {3, toRetornoRegistroRecusado, "03 – Entrada Rejeitada"},
+    {4, toRetornoTransferenciaCarteiraEntrada, "04 – Transferência de Carteira/Entrada"},
+    {5, toRetornoTransferenciaCarteiraBaixa, "05 – Transferência de Carteira/Baixa"},
+    {6, toRetornoLiquidado, "06 – Liquidação"},
+    {9, toRetornoBaixaAutomatica, "09 – Baixa"},
+    {11, toRetornoTituloEmSer, "11 – Títulos em Carteira (em ser)"},
+    {12, toRetornoAbatimentoConcedido, "12 – Confirmação Recebimento Instrução de Abatimento"},
+    {13, toRetornoAbatimentoCancelado,
+     "13 – Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, toRetornoVencimentoAlterado,
+     "14 – Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {15, toRetornoBaixadoFrancoPagamento, "15 – Franco de Pagamento"},
+    {17, toRetornoLiquidadoSemRegistro,
+     "17 – Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19 – Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20 – Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {23, toRetornoEntradaEmCartorio, "23 – Remessa a Cartório"},
+    {24, toRetornoRetiradoDeCartorio, "24 – Retirada de Cartório e Manutenção em Carteira"},
+    {25, toRetornoBaixaPorProtesto, "25 – Protestado e Baixado"},
+    {26, toRetornoInstrucaoRejeitada, "26 – Instrução Rejeitada"},
+    {27, toRetornoAlteracaoUsoCedente, "27 – Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, toRetornoDebitoTarifas, "28 – Débito de Tarifas/Custas"},
+    {29, toRetornoOcorrenciasDoSacado, "29 – Ocorrências do Sacado"},
+    {30, toRetornoAlteracaoDadosRejeitados, "30 – Alteração de Dados Rejeitada"},
+    {44, toRetornoChequeDevolvido, "44 – Título pago com cheque devolvido"},
+    {50, toRetornoChequePendenteCompensacao,
+     "50 – Título pago com cheque pendente de compensação"},
+};
+
+const Code kOcorrencias400[] = {
+    {2, toRetornoRegistroConfirmado, "02-Confirmação de Entrada de Título"},
+    {3, toRetornoComandoRecusado, "03-Comando recusado"},
+    {5, toRetornoLiquidadoSemRegistro, "05-Liquidado sem registro"},
+    {6, toRetornoLiquidado, "06-Liquidação Normal"},
+    {7, toRetornoLiquidadoPorConta, "07-Liquidação por Conta"},
+    {8, toRetornoLiquidadoSaldoRestante, "08-Liquidação por Saldo"},
+    {9, toRetornoBaixaAutomatica, "09-Baixa de Título"},
+    {10, toRetornoBaixaSolicitada, "10-Baixa Solicitada"},
+    {11, toRetornoTituloEmSer, "11-Titulos em Ser"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Alteração de Vencimento do Titulo"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, toRetornoConfirmacaoAlteracaoJurosMora, "16-Confirmação de alteração de juros de mora"},
+    {19, toRetornoRecebimentoInstrucaoProtestar,
+     "19-Confirmação de recebimento de instruções para protesto"},
+    {20, toRetornoDebitoEmConta, "20-Débito em Conta"},
+    {21, toRetornoNomeSacadoAlterado, "21-Alteração do Nome do Sacado"},
+    {22, toRetornoEnderecoSacadoAlterado, "22-Alteração do Endereço do Sacado"},
+    {23, toRetornoEntradaEmCartorio, "23-Indicação de encaminhamento a cartório"},
+    {24, toRetornoProtestoSustado, "24-Sustar Protesto"},
+    {25, toRetornoJurosDispensados, "25-Dispensar Juros"},
+    {28, toRetornoManutencaoTituloVencido, "28-Manutenção de titulo vencido"},
+    {31, toRetornoDescontoConcedido, "31-Conceder desconto"},
+    {32, toRetornoDescontoCancelado, "32-Não conceder desconto"},
+    {33, toRetornoDescontoRetificado, "33-Retificar desconto"},
+    {34, toRetornoAlterarDataDesconto, "34-Alterar data para desconto"},
+    {35, toRetornoRecebimentoInstrucaoAlterarJuros, "35-Cobrar multa"},
+    {36, toRetornoRecebimentoInstrucaoDispensarJuros, "36-Dispensar multa"},
+    {37, toRetornoDispensarIndexador, "37-Dispensar indexador"},
+    {38, toRetornoDispensarPrazoLimiteRecebimento, "38-Dispensar prazo limite para recebimento"},
+    {39, toRetornoAlterarPrazoLimiteRecebimento, "39-Alterar prazo limite para recebimento"},
+    {44, toRetornoChequeDevolvido, "44-Título pago com cheque devolvido"},
+    {46, toRetornoChequePendenteCompensacao, "46-Título pago com cheque, aguardando compensação"},
+    {72, toRetornoTipoCobrancaAlterado, "72-Alteração de tipo de cobrança"},
+    {96, toRetornoDespesasProtesto, "96-Despesas de Protesto"},
+    {97, toRetornoDespesasSustacaoProtesto, "97-Despesas de Sustação de Protesto"},
+    {98, toRetornoDebitoCustasAntecipadas, "98-Débito de Custas Antecipadas"},
+};
+
+// ---- motives
+
+// Settlements and write-offs (CNAB 240).
+const Motive kLiquidacao240[] = {
+    {1, "Por saldo"},
+    {2, "Parcial"},
+    {3, "No proprio banco"},
+    {4, "Compensacao eletronica"},
+    {5, "Compensacao convencional"},
+    {6, "Por meio eletronico"},
+    {7, "Apos feriado local"},
+    {8, "Em cartorio"},
+    {9, "Comandada banco"},
+    {10, "Comandada cliente arquivo"},
+    {11, "Comandada cliente on-line"},
+    {12, "Decurso prazo - cliente"},
+    {13, "Decurso prazo - banco"},
+    {30, "Liquidação no Guichê de Caixa em cheque"},
+};
+
+// Rejections of an entry (CNAB 240).
+const Motive kRecusa240[] = {
+    {1, "Codigo do banco invalido"},
+    {2, "Codigo do registro detalhe invalido"},
+    {3, "Codigo do segmento invalido"},
+    {4, "Codigo de movimento nao permitido para carteira"},
+    {5, "Codigo de movimento invalido"},
+    {6, "Tipo/numero de inscricao do cedente invalidos"},
+    {7, "Agencia/conta/DV invalido"},
+    {8, "Nosso numero invalido"},
+    {9, "Nosso numero duplicado"},
+    {10, "Carteira invalida"},
+    {11, "Forma de cadastramento do titulo invalido"},
+    {12, "Tipo de documento invalido"},
+    {13, "Identificacao da emissao do bloqueto invalida"},
+    {14, "Identificacao da distribuicao do bloqueto invalida"},
+    {15, "Caracteristicas da cobranca incompativeis"},
+    {16, "Data de vencimento invalida"},
+    {17, "Data de vencimento anterior a data de emissao"},
+    {18, "Vencimento fora do prazo de operacao"},
+    {19, "Titulo a cargo de Bancos Correspondentes com vencimento inferior XX dias"},
+    {20, "Valor do titulo invalido"},
+    {21, "Especie do titulo invalida"},
+    {22, "Especie nao permitida para a carteira"},
+    {23, "Aceite invalido"},
+    {24, "Data da emissao invalida"},
+    {25, "Data da emissao posterior a data"},
+    {26, "Codigo de juros de mora invalido"},
+    {27, "Valor/taxa de juros de mora invalido"},
+    {28, "Codigo do desconto invalido"},
+    {29, "Valor do desconto maior ou igual ao valor do titulo "},
+    {30, "Desconto a conceder nao confere"},
+    {31, "Concessao de desconto - ja existe desconto anterior"},
+    {32, "Valor do IOF invalido"},
+    {33, "Valor do abatimento invalido"},
+    {34, "Valor do abatimento maior ou igual ao valor do titulo"},
+    {35, "Abatimento a conceder nao confere"},
+    {36, "Concessao de abatimento - ja existe abatimento anterior"},
+    {37, "Codigo para protesto invalido"},
+    {38, "Prazo para protesto invalido"},
+    {39, "Pedido de protesto nao permitido para o titulo"},
+    {40, "Titulo com ordem de protesto emitida"},
+    {41, "Pedido de cancelamento/sustacao para titulos sem instrucao de protesto"},
+    {42, "Codigo para baixa/devolucao invalido"},
+    {43, "Prazo para baixa/devolucao invalido"},
+    {44, "Codigo da moeda invalido"},
+    {45, "Nome do sacado nao informado"},
+    {46, "Tipo/numero de inscricao do sacado invalidos"},
+    {47, "Endereco do sacado nao informado"},
+    {48, "CEP invalido"},
+    {49, "CEP sem praca de cobranca /nao localizado"},
+    {50, "CEP referente a um banco correspondente"},
+    {51, "CEP incompativel com a unidade da federacao"},
+    {52, "Unidade da federacao invalida"},
+    {53, "Tipo/numero de inscricao do sacador/avalista invalidos"},
+    {54, "Sacador/avalista nao informado"},
+    {55, "Nosso numero no banco correspondente nao informado"},
+    {56, "Codigo do banco correspondente nao informado"},
+    {57, "Codigo da multa invalido"},
+    {58, "Data da multa invalida"},
+    {59, "Valor/percentual da multa invalido"},
+    {60, "Movimento para titulo nao cadastrado"},
+    {61, "Alteracao da agencia cobradora/DV invalida"},
+    {62, "Tipo de impressao invalido"},
+    {63, "Entrada para titulo ja cadastrado"},
+    {64, "Numero da linha invalido"},
+    {65, "Codigo do banco para debito invalido"},
+    {66, "Agencia/conta/DV para debito invalido"},
+    {67, "Dados para debito incompativel com a identificacao da emissao do bloqueto"},
+    {88, "Arquivo em duplicidade"},
+    {99, "Contrato inexistente"},
+};
+
+// Rejections of a command (CNAB 400). The bank numbers the text of motive 67 as 66, and
+// writes an en dash after the codes 73 to 77.
+const Motive kRecusa400[] = {
+    {1, "01-Identificação inválida"},
+    {2, "02-Variação da carteira inválida"},
+    {3, "03-Valor dos juros por um dia inválido"},
+    {4, "04-Valor do desconto inválido"},
+    {5, "05-Espécie de título inválida para carteira/variação"},
+    {6, "06-Espécie de valor invariável inválido"},
+    {7, "07-Prefixo da agência usuária inválido"},
+    {8, "08-Valor do título/apólice inválido"},
+    {9, "09-Data de vencimento inválida"},
+    {10, "10-Fora do prazo/só admissível na carteira"},
+    {11, "11-Inexistência de margem para desconto"},
+    {12, "12-O banco não tem agência na praça do sacado"},
+    {13, "13-Razões cadastrais"},
+    {14, "14-Sacado interligado com o sacador (só admissível em cobrança simples - carteira 11"
+         " e 17)"},
+    {15, "15-Título sacado contra órgão do Poder Público (só admissível na carteira 11 e sem"
+         " ordem de protesto)"},
+    {16, "16-Título preenchido de forma irregular"},
+    {17, "17-Título rasurado"},
+    {18, "18-Endereço do sacado não localizado ou incompleto"},
+    {19, "19-Código do cedente inválido"},
+    {20, "20-Nome/endereco do cliente não informado /ECT/"},
+    {21, "21-Carteira inválida"},
+    {22, "22-Quantidade de valor variável inválida"},
+    {23, "23-Faixa nosso número excedida"},
+    {24, "24-Valor do abatimento inválido"},
+    {25, "25-Novo número do título dado pelo cedente inválido (seu número)"},
+    {26, "26-Valor do IOF de seguro inválido"},
+    {27, "27-Nome do sacado/cedente inválido"},
+    {28, "28-Data do novo vencimento inválida"},
+    {29, "29-Endereço não informado"},
+    {30, "30-Registro de título já liquidado (carteira 17 - tipo 4)"},
+    {31, "31-Número do borderô inválido"},
+    {32, "32-Nome da pessoa autorizada inválido"},
+    {33, "33-Nosso número já existente"},
+    {34, "34-Número da prestação do contrato inválido"},
+    {35, "35-Percentual de desconto inválido"},
+    {36, "36-Dias para fichamento de protesto inválido"},
+    {37, "37-Data de emissão do título inválida"},
+    {38, "38-Data do vencimento anterior à data da emissão do título"},
+    {39, "39-Comando de alteração indevido para a carteira"},
+    {40, "40-Tipo de moeda inválido"},
+    {41, "41-Abatimento não permitido"},
+    {42, "42-CEP/UF inválido/não compatíveis (ECT)"},
+    {43, "43-Código de unidade variável incompatível com a data de emissão do título"},
+    {44, "44-Dados para débito ao sacado inválidos"},
+    {45, "45-Carteira"},
+    {46, "46-Convênio encerrado"},
+    {47, "47-Título tem valor diverso do informado"},
+    {48, "48-Motivo de baixa inválido para a carteira"},
+    {49, "49-Abatimento a cancelar não consta do título"},
+    {50, "50-Comando incompatível com a carteira"},
+    {51, "51-Código do convenente inválido"},
+    {52, "52-Abatimento igual ou maior que o valor do título"},
+    {53, "53-Título já se encontra na situação pretendida"},
+    {54, "54-Título fora do prazo admitido para a conta 1"},
+    {55, "55-Novo vencimento fora dos limites da carteira"},
+    {56, "56-Título não pertence ao convenente"},
+    {57, "57-Variação incompatível com a carteira"},
+    {58, "58-Impossível a transferência para a carteira indicada"},
+    {59, "59-Título vencido em transferência para a carteira 51"},
+    {60, "60-Título com prazo superior a 179 dias em transferencia para carteira 51"},
+    {61, "61-Título já foi fichado para protesto"},
+    {62, "62-Alteração da situação de débito inválida para o código de responsabilidade"},
+    {63, "63-DV do nosso número inválido"},
+    {64, "64-Título não passível de débito/baixa - situação anormal"},
+    {65, "65-Título com ordem de não protestar - não pode ser encaminhado a cartório"},
+    {66, "66-Número do documento do sacado (CNPJ/CPF) inválido"},
+    {67, "66-Título/carne rejeitado"},
+    {68, "68-Código/data/percentual de multa inválido"},
+    {69, "69-Valor/percentual de juros inválido"},
+    {70, "70-Título já se encontra isento de juros"},
+    {71, "71-Código de juros inválido"},
+    {72, "72-Prefixo da agência cobradora inválido"},
+    {73, "73–Numero do controle do participante inválido"},
+    {74, "74–Cliente não cadastrado no CIOPE (desconto/vendor)"},
+    {75, "75–Quantidade de dias do prazo limite para recebimento de título vencido inválida"},
+    {76, "76–Título excluído automaticamente por decurso de prazo CIOPE (desconto/vendor)"},
+    {77, "77–Titulo vencido transferido para a conta 1 – Carteira vinculada"},
+    {80, "80-Nosso número inválido"},
+    {81, "81-Data para concessão do desconto inválida"},
+    {82, "82-CEP do sacado inválido"},
+    {83, "83-Carteira/variação não localizada no cedente"},
+    {84, "84-Título não localizado na existencia"},
+    {99, "99-Outros motivos"},
+};
+
+// The write-off motives that both layouts share, where CNAB 400 calls motive 15 a protest.
+const Motive kBaixa400[] = {
+    {15, "15-Protestado"},
+};
+
+const MotiveTable kMotivos240[] = {
+    {toRetornoBaixaAutomatica, kLiquidacao240},
+    {toRetornoLiquidado, kLiquidacao240},
+    {toRetornoLiquidadoSemRegistro, kLiquidacao240},
+    {toRetornoDebitoTarifas, BancoBrasilCodes::kTarifas240},
+    {toRetornoRegistroRecusado, kRecusa240},
+    {toRetornoBaixaAutomatica, BancoBrasilCodes::kBaixa240},
+    {toRetornoBaixaSolicitada, BancoBrasilCodes::kBaixa240},
+    {toRetornoDebitoEmConta, BancoBrasilCodes::kBaixa240},
+    {toRetornoRegistroConfirmado, BancoBrasilCodes::kEntrada240},
+};
+
+const MotiveTable kMotivos400[] = {
+    {toRetornoComandoRecusado, kRecusa400},
+    {toRetornoLiquidado, BancoBrasilCodes::kLiquidacao400},
+    {toRetornoLiquidadoEmCartorio, BancoBrasilCodes::kLiquidacao400},
+    {toRetornoLiquidadoPorConta, BancoBrasilCodes::kLiquidacao400},
+    {toRetornoLiquidadoSaldoRestante, BancoBrasilCodes::kLiquidacao400},
+    {toRetornoLiquidadoSemRegistro, BancoBrasilCodes::kLiquidacao400},
+    {toRetornoTipoCobrancaAlterado, BancoBrasilCodes::kTipoCobranca400},
+    {toRetornoTituloPagoEmCheque, BancoBrasilCodes::kTipoCobranca400},
+    {toRetornoBaixaAutomatica, kBaixa400},
+    {toRetornoBaixaSolicitada, kBaixa400},
+    {toRetornoDebitoEmConta, kBaixa400},
+    {toRetornoBaixaAutomatica, BancoBrasilCodes::kBaixa240},
+    {toRetornoBaixaSolicitada, BancoBrasilCodes::kBaixa240},
+    {toRetornoDebitoEmConta, BancoBrasilCodes::kBaixa240},
+    {toRetornoRegistroConfirmado, BancoBrasilCodes::kEntrada240},
+};
+
+Occurrences::Table ocorrencias(bool cnab240)
+{
+    return cnab240 ? Occurrences::Table(kOcorrencias240) : Occurrences::Table(kOcorrencias400);
+}
+
+} // namespace
+
+bool TTucaBancoCredisis::reading240() const
+{
+    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
+}
+
+QString TTucaBancoCredisis::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
+{
+    return LayoutRules::remittanceCode(kComandos400, tipo);
+}
+
+QString TTucaBancoCredisis::codigoMovimento240(TTucaTipoOcorrencia tipo)
+{
+    return LayoutRules::remittanceCode(kMovimentos240, tipo);
+}
+
+TTucaTipoOcorrencia TTucaBancoCredisis::CodOcorrenciaToTipo(int codOcorrencia)
+{
+    const Code *row = Occurrences::byCode({ocorrencias(reading240())}, codOcorrencia);
+    return row ? row->tipo : toRetornoOutrasOcorrencias;
+}
+
+QString TTucaBancoCredisis::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
+{
+    // An occurrence this bank does not report has no code (and no borrowed text).
+    const Code *row = Occurrences::byTipo({ocorrencias(reading240())}, tipo);
+    return row ? Occurrences::codeText(row->code) : QString();
+}
+
+QString TTucaBancoCredisis::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
+{
+    const Code *row = Occurrences::byTipo({ocorrencias(reading240())}, tipo);
+    return row ? QString::fromUtf8(row->descricao) : QString();
+}
+
+QString TTucaBancoCredisis::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    return reading240() ? Occurrences::motiveText(kMotivos240, tipo, codMotivo)
+                        : Occurrences::motiveText(kMotivos400, tipo, codMotivo);
+}
