@@ -10,6 +10,7 @@
 
 #include <QActionGroup>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>

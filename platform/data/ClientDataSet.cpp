@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -19,9 +19,12 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
