@@ -81,20 +81,6 @@ private:
     QString m_text;
 };
 
-template <class Ctx>
-QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int length,
-                    const QString &where)
-{
-    RecordBuilder b(length, where);
-    for (const Field<Ctx> &f : fields) {
-        const QString v = f.fill == Fill::Literal ? QString::fromUtf8(f.label)
-                          : f.value                ? f.value(ctx)
-                                                   : QString();
-        b.put(f.start, f.width, f.fill, f.label, v);
-    }
-    return b.finish();
-}
-
 // Several field tables laid one after the other as one record: a part that two layouts share
 // (the first positions of every segment, the end of a detail) is declared once.
 template <class Ctx>
@@ -113,6 +99,13 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
         }
     }
     return b.finish();
+}
+
+template <class Ctx>
+QString buildRecord(std::span<const Field<Ctx>> fields, const Ctx &ctx, int length,
+                    const QString &where)
+{
+    return buildRecordParts<Ctx>({fields}, ctx, length, where);
 }
 
 // How an error names a record: "título 123" (the document number, or the nosso número when

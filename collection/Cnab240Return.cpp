@@ -1,6 +1,7 @@
 #include "collection/Cnab240Return.h"
 
 #include "collection/Boleto.h"
+#include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
 
 namespace Cnab {
@@ -31,18 +32,10 @@ void Return240::readTitles(
     const std::function<TTucaTitulo &(const ReturnLine &)> &segmentT,
     const std::function<void(TTucaTitulo &, const ReturnLine &)> &segmentU) const
 {
-    TTucaTitulo *titulo = nullptr;
-    // The last line is the file trailer.
-    for (int n = 2; n < m_lines.size(); ++n) {
-        const ReturnLine line = lineAt(m_lines, n);
-        if (line.text().isEmpty() || line.charAt(8) != '3')
-            continue;
-        const QChar segment = line.charAt(14);
-        if (segment == 'T')
-            titulo = &segmentT(line);
-        else if (segment == 'U' && titulo)
-            segmentU(*titulo, line);
-    }
+    forEachTitleSegment(m_lines, segmentT, [&](TTucaTitulo &titulo, const ReturnLine &line) {
+        if (line.charAt(14) == 'U')
+            segmentU(titulo, line);
+    });
 }
 
 } // namespace Cnab

@@ -40,6 +40,11 @@ QString withoutLeadingZeros(const QString &text)
     return text.mid(i);
 }
 
+QString numberField(const QString &text, int width, const QString &what, const QString &where)
+{
+    return Cnab::zeroPad(withoutLeadingZeros(Cnab::digits(text)), width, what, where);
+}
+
 qint64 requireNumber(const QString &text, const QString &what, const QString &where)
 {
     bool ok = false;
@@ -53,6 +58,12 @@ qint64 requireNumber(const QString &text, const QString &what, const QString &wh
 QString hundredths(double value)
 {
     return QString::number(Cnab::roundHalfEven(value * 100.0));
+}
+
+QString dataSeValor(Currency valor, const QDate &data)
+{
+    return valor > Currency() && data.isValid() ? Cnab::date(data, "ddmmyyyy")
+                                                : QStringLiteral("00000000");
 }
 
 QDate dateFromText(const QString &text, const char *pattern, const QDate &fallback)
@@ -76,6 +87,16 @@ QString inscricao(TTucaPessoa pessoa, const char *other)
     case TTucaPessoa::pOutras: break;
     }
     return QString::fromLatin1(other);
+}
+
+QString tipoInscricao(TTucaPessoa pessoa)
+{
+    switch (pessoa) {
+    case TTucaPessoa::pFisica: return QStringLiteral("1");
+    case TTucaPessoa::pJuridica: return QStringLiteral("2");
+    case TTucaPessoa::pOutras: break;
+    }
+    return QStringLiteral("9");
 }
 
 QString remittanceCode(Occurrences::Table table, TTucaTipoOcorrencia tipo, const char *fallback)

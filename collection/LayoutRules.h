@@ -3,6 +3,7 @@
 #include "collection/BoletoTypes.h"
 #include "collection/CalcDigito.h"
 #include "collection/OccurrenceTable.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QString>
@@ -28,10 +29,13 @@ class ReturnLine;
 //                                         is never cut to its first characters, because an
 //                                         account or a nosso número cut short is another one
 //   digits only                           Cnab::digits
-//   without leading zeros                 LayoutRules::withoutLeadingZeros
+//   without leading zeros                 LayoutRules::withoutLeadingZeros; zero-filled
+//                                         again to a width: LayoutRules::numberField
 //   amounts in whole cents                Cnab::cents (halves to the even cent)
 //   a percentage x 100 ("2,5" -> 250)     LayoutRules::hundredths
-//   dates "ddmmyy", "ddmmyyyy", ...       Cnab::date; Cnab::time for "hhnnss"
+//   dates "ddmmyy", "ddmmyyyy", ...       Cnab::date; Cnab::time for "hhnnss"; zeros
+//                                         unless there is an amount: LayoutRules::dataSeValor
+//   inscription kind "01"/"02", "1"/"2"   LayoutRules::inscricao, LayoutRules::tipoInscricao
 //   text to date                          LayoutRules::dateFromText; Cnab::ReturnLine::date
 //   days between two dates                Cnab::daysBetween
 //   accent removal of the whole file      Cnab::removeAccents (the component applies it)
@@ -79,11 +83,17 @@ CheckDigit modulo10(TTucaCalcDigito &calc, const QString &digits);
 QString digitsField(const QString &text, int width, const QString &what, const QString &where);
 // The text from its first character other than "0" ("000120" -> "120", "000" -> "").
 QString withoutLeadingZeros(const QString &text);
+// A number of the payee or the title in a field of fixed width: its digits without leading
+// zeros, zero-filled; a number that needs more digits is refused rather than cut, since a cut
+// one names another account or title.
+QString numberField(const QString &text, int width, const QString &what, const QString &where);
 // A whole number that a layout needs from a text (a payee code, an account): the trimmed
 // text read as a number, or an error naming the value when it is not one.
 qint64 requireNumber(const QString &text, const QString &what, const QString &where);
 // A percentage (or any value with two implied decimals) x 100, halves to the even number.
 QString hundredths(double value);
+// A date of the title ("ddmmyyyy") when its amount and the date are both given, else zeros.
+QString dataSeValor(Currency valor, const QDate &data);
 // A date written with a pattern such as "ddmmyy", "ddmmyyyy" or "yyyymmdd": "0", zeros or an
 // empty text give no date; a text that does not read as a date gives the fallback.
 QDate dateFromText(const QString &text, const char *pattern, const QDate &fallback = QDate());
@@ -92,6 +102,10 @@ QDate dateFromText(const QString &text, const char *pattern, const QDate &fallba
 
 // "01" for a natural person, "02" for a legal one, `other` for anything else.
 QString inscricao(TTucaPessoa pessoa, const char *other = "99");
+
+// The one-position kind of the CNAB 240 layouts: "1" for a natural person, "2" for a legal
+// one, "9" for anything else.
+QString tipoInscricao(TTucaPessoa pessoa);
 
 // The code of the first row of the table that has this occurrence, or `fallback` (the
 // registration code of most banks) when none has it.

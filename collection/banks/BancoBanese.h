@@ -10,7 +10,7 @@
 //
 // Files: BancoBanese.cpp (digit, ASBACE key, barcode, printed fields, CNAB 400),
 // BancoBanese240.cpp (CNAB 240), BancoBaneseCodes.cpp (occurrence, instruction and motive
-// tables).
+// tables; those Banestes publishes alike are in BaneseBanestesCodes.cpp).
 class TTucaBancoBanese : public TTucaBancoClass
 {
 public:

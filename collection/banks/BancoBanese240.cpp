@@ -14,17 +14,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// The one-position inscription kind; a payee of neither kind is written "9", as the
-// layout's other kinds fields do.
-QString tipoInscricao(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("1");
-    case TTucaPessoa::pJuridica: return QStringLiteral("2");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("9");
-}
+using LayoutRules::tipoInscricao;
 
 // Free text right-aligned in its field, cut to it.
 QString direita(const QString &text, int width)
@@ -116,11 +106,7 @@ struct Segmentos
 };
 using S = Segmentos;
 
-QString dataSeValor(Currency valor, const QDate &data)
-{
-    return valor > Currency() && data.isValid() ? date(data, "ddmmyyyy")
-                                                : QStringLiteral("00000000");
-}
+using LayoutRules::dataSeValor;
 
 QString centsSeValor(Currency valor)
 {

@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -311,11 +312,7 @@ void TTucaBancoBanestes::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     else
         d.tipoAvalista = QStringLiteral("9");
 
-    switch (titulo.Sacado.Pessoa) {
-    case TTucaPessoa::pFisica: d.tipoSacado = QStringLiteral("01"); break;
-    case TTucaPessoa::pJuridica: d.tipoSacado = QStringLiteral("02"); break;
-    case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("99"); break;
-    }
+    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado.Pessoa);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(buildRecord<D>(kDetalhe400, d, 400, where));

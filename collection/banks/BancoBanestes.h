@@ -7,7 +7,8 @@
 // remittance and return. It has no CNAB 240 layout.
 //
 // Files: BancoBanestes.cpp (digits, ASBACE key, barcode, CNAB 400), BancoBanestesCodes.cpp
-// (occurrence, instruction and motive tables).
+// (occurrence, instruction and motive tables; those Banese publishes alike are in
+// BaneseBanestesCodes.cpp).
 class TTucaBancoBanestes : public TTucaBancoClass
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -450,11 +451,7 @@ void TTucaBancoBrasil::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
     d.tipoCedente = c.TipoInscricao == TTucaPessoa::pFisica ? QStringLiteral("01")
                                                             : QStringLiteral("02");
-    switch (titulo.Sacado.Pessoa) {
-    case TTucaPessoa::pFisica: d.tipoSacado = QStringLiteral("01"); break;
-    case TTucaPessoa::pJuridica: d.tipoSacado = QStringLiteral("02"); break;
-    case TTucaPessoa::pOutras: d.tipoSacado = QStringLiteral("00"); break;
-    }
+    d.tipoSacado = LayoutRules::inscricao(titulo.Sacado.Pessoa, "00");
 
     if (titulo.PercentualMulta > 0) {
         d.codigoMulta = titulo.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");

@@ -8,6 +8,7 @@
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -21,12 +22,7 @@ using Occurrences::MotiveTable;
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A number of the payee or the title in a field of fixed width: its digits without leading
-// zeros, zero-filled; a number that needs more digits is refused rather than cut.
-QString numero(const QString &text, int width, const QString &what, const QString &where)
-{
-    return zeroPad(LayoutRules::withoutLeadingZeros(digits(text)), width, what, where);
-}
+using LayoutRules::numberField;
 
 // ---- codes
 
@@ -92,14 +88,6 @@ const Motive kBaixas[] = {
 const Motive kLiquidacoes[] = {
     {1, "01-Liquidação normal"},
     {9, "09-Liquidação em cartório"},
-};
-
-const Motive kEntradas[] = {
-    {0, "00-Por meio magnético"},
-    {11, "11-Por via convencional"},
-    {16, "16-Por alteração do código do cedente"},
-    {17, "17-Por alteração da variação"},
-    {18, "18-Por alteração de carteira"},
 };
 
 // The rejection motives of the FEBRABAN CNAB 240 standard.
@@ -180,7 +168,7 @@ const MotiveTable kMotivos[] = {
     {toRetornoBaixaSolicitada, kBaixas},
     {toRetornoLiquidado, kLiquidacoes},
     {toRetornoLiquidadoEmCartorio, kLiquidacoes},
-    {toRetornoRegistroConfirmado, kEntradas},
+    {toRetornoRegistroConfirmado, BancoBrasilCodes::kEntrada240},
     {toRetornoComandoRecusado, kRecusas},
 };
 
@@ -377,8 +365,8 @@ TTucaBancoBrasilSICOOB::TTucaBancoBrasilSICOOB(TTucaBanco *owner) : TTucaBancoCl
 QString TTucaBancoBrasilSICOOB::MontarNossoNumeroConvenio(const TTucaTitulo &titulo) const
 {
     const QString where = recordOf(titulo);
-    return numero(cedente().Convenio, 10, QStringLiteral("Convênio"), where)
-           + numero(titulo.NossoNumero(), 7, QStringLiteral("Nosso número"), where);
+    return numberField(cedente().Convenio, 10, QStringLiteral("Convênio"), where)
+           + numberField(titulo.NossoNumero(), 7, QStringLiteral("Nosso número"), where);
 }
 
 QString TTucaBancoBrasilSICOOB::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -12,12 +12,7 @@ using namespace Cnab;
 
 namespace {
 
-// A number of the payee or the title in a field of fixed width: its digits without leading
-// zeros, zero-filled; a number that needs more digits is refused rather than cut.
-QString numero(const QString &text, int width, const QString &what, const QString &where)
-{
-    return zeroPad(LayoutRules::withoutLeadingZeros(digits(text)), width, what, where);
-}
+using LayoutRules::numberField;
 
 // ---- CNAB 400
 
@@ -33,9 +28,9 @@ const Field<H> kHeader400[] = {
     {1, 19, Lit, "01REMESSA01COBRANCA"},
     {20, 7, A},
     {27, 4, N, "Agência",
-     [](const H &h) { return numero(h.c.Agencia(), 4, "Agência", "header"); }},
+     [](const H &h) { return numberField(h.c.Agencia(), 4, "Agência", "header"); }},
     {31, 1, A, "Dígito da agência", [](const H &h) { return h.c.AgenciaDigito; }},
-    {32, 8, N, "Conta", [](const H &h) { return numero(h.c.Conta(), 8, "Conta", "header"); }},
+    {32, 8, N, "Conta", [](const H &h) { return numberField(h.c.Conta(), 8, "Conta", "header"); }},
     {40, 1, A, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
     {41, 6, Lit, "000000"},
     {47, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
@@ -44,7 +39,7 @@ const Field<H> kHeader400[] = {
     {101, 7, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
     {108, 22, A},
     {130, 7, N, "Convênio",
-     [](const H &h) { return numero(h.c.Convenio, 7, "Convênio", "header"); }},
+     [](const H &h) { return numberField(h.c.Convenio, 7, "Convênio", "header"); }},
     {137, 258, A},
     {395, 6, Lit, "000001"},
 };
@@ -84,9 +79,10 @@ const Field<D> kDetalhe400[] = {
     {2, 2, A, "Tipo de inscrição do beneficiário",
      [](const D &d) { return LayoutRules::inscricao(d.c.TipoInscricao); }},
     {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
-    {18, 4, N, "Agência", [](const D &d) { return numero(d.c.Agencia(), 4, "Agência", d.where); }},
+    {18, 4, N, "Agência",
+     [](const D &d) { return numberField(d.c.Agencia(), 4, "Agência", d.where); }},
     {22, 1, A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
-    {23, 8, N, "Conta", [](const D &d) { return numero(d.c.Conta(), 8, "Conta", d.where); }},
+    {23, 8, N, "Conta", [](const D &d) { return numberField(d.c.Conta(), 8, "Conta", d.where); }},
     {31, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 7, N, "Convênio", [](const D &d) { return digits(d.c.Convenio); }},
     {39, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
@@ -175,8 +171,8 @@ QString TTucaBancoCecred::FormatarNossoNumeroCecred(const TTucaTitulo &titulo) c
         throw Error(
             QStringLiteral("O nosso número do %1 não tem dígitos.").arg(where));
     }
-    return numero(conta, 8, QStringLiteral("Conta"), where)
-           + numero(titulo.NossoNumero(), 9, QStringLiteral("Nosso número"), where);
+    return numberField(conta, 8, QStringLiteral("Conta"), where)
+           + numberField(titulo.NossoNumero(), 9, QStringLiteral("Nosso número"), where);
 }
 
 int TTucaBancoCecred::CalcularTamMaximoNossoNumero(const QString &, const QString &,
@@ -223,9 +219,9 @@ QString TTucaBancoCecred::MontarCodigoBarras(const TTucaTitulo &titulo)
     const QString codigo =
         QStringLiteral("085") + '9' + CalcularFatorVencimento(titulo.Vencimento())
         + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
-        + numero(c.Convenio, 6, QStringLiteral("Convênio"), where)
-        + numero(c.Conta() + c.ContaDigito, 8, QStringLiteral("Conta"), where)
-        + numero(titulo.NossoNumero(), 9, QStringLiteral("Nosso número"), where)
+        + numberField(c.Convenio, 6, QStringLiteral("Convênio"), where)
+        + numberField(c.Conta() + c.ContaDigito, 8, QStringLiteral("Conta"), where)
+        + numberField(titulo.NossoNumero(), 9, QStringLiteral("Nosso número"), where)
         + carteira.leftJustified(TamanhoCarteira, '0');
     return barcodeWithCheckDigit(codigo);
 }

@@ -140,12 +140,7 @@ QString codigoProtesto(TTucaCodigoNegativacao c)
     }
 }
 
-// A date of the title when its amount and the date are both given, else zeros.
-QString dataSeValor(Currency valor, const QDate &data)
-{
-    return valor > Currency() && data.isValid() ? date(data, "ddmmyyyy")
-                                                : QStringLiteral("00000000");
-}
+using LayoutRules::dataSeValor;
 
 const Field<S> kSegmentoP[] = {
     {1, 3, Lit, "085"},

@@ -4,6 +4,7 @@
 #include "collection/Boleto.h"
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
+#include "collection/banks/CaixaEconomicaSICOB.h"
 
 namespace {
 
@@ -13,23 +14,6 @@ using Occurrences::Motive;
 using Occurrences::MotiveTable;
 
 // ---- remittance
-
-// The occurrences of a CNAB 400 detail; any other registers the title ("01").
-const Code kOcorrencias400[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaAlterarControleParticipante, nullptr},
-    {8, toRemessaAlterarNumeroControle, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {11, toRemessaDispensarJuros, nullptr},
-    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-    {32, toRemessaCancelarDesconto, nullptr},
-};
 
 // The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
 const Code kMovimentos240[] = {
@@ -174,7 +158,7 @@ bool TTucaBancoCecred::reading240() const
 
 QString TTucaBancoCecred::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
-    return LayoutRules::remittanceCode(kOcorrencias400, tipo);
+    return LayoutRules::remittanceCode(CaixaSicobCodes::instrucoes400(), tipo);
 }
 
 QString TTucaBancoCecred::codigoMovimento240(TTucaTipoOcorrencia tipo)
@@ -185,7 +169,7 @@ QString TTucaBancoCecred::codigoMovimento240(TTucaTipoOcorrencia tipo)
 TTucaTipoOcorrencia TTucaBancoCecred::CodOcorrenciaToTipoRemessa(int codOcorrencia)
 {
     // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
-    const Code *row = Occurrences::byCode({kOcorrencias400}, codOcorrencia);
+    const Code *row = Occurrences::byCode({CaixaSicobCodes::instrucoes400()}, codOcorrencia);
     return row ? row->tipo : toRemessaRegistrar;
 }
 

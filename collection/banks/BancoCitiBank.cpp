@@ -26,16 +26,7 @@ const Occurrences::Code kMovimentos[] = {
     {11, toRemessaSustarProtesto, nullptr},
 };
 
-// "1" for a natural person, "2" for a legal one, "9" for anything else.
-QString tipoInscricao(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("1");
-    case TTucaPessoa::pJuridica: return QStringLiteral("2");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("9");
-}
+using LayoutRules::tipoInscricao;
 
 struct Header
 {

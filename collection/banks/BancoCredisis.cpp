@@ -9,13 +9,7 @@ using namespace Cnab;
 
 namespace {
 
-// A number of the payee or the title in a piece of fixed width: its digits without leading
-// zeros, zero-filled; a number that needs more digits is refused rather than cut, since a cut
-// one names another account or title.
-QString numero(const QString &text, int width, const QString &what, const QString &where)
-{
-    return zeroPad(LayoutRules::withoutLeadingZeros(digits(text)), width, what, where);
-}
+using LayoutRules::numberField;
 
 QString convenioCurto(const TTucaCedente &c)
 {
@@ -43,10 +37,10 @@ const Field<H> kHeader400Inicio[] = {
     {1, 11, Lit, "01REMESSA01"},
     {12, 15, Lit, "COBRANCA"},
     {27, 4, N, "Agência",
-     [](const H &h) { return numero(h.c.Agencia(), 4, QStringLiteral("Agência"), "header"); }},
+     [](const H &h) { return numberField(h.c.Agencia(), 4, QStringLiteral("Agência"), "header"); }},
     {31, 1, A, "Dígito da agência", [](const H &h) { return h.c.AgenciaDigito; }},
     {32, 8, N, "Conta",
-     [](const H &h) { return numero(h.c.Conta(), 8, QStringLiteral("Conta"), "header"); }},
+     [](const H &h) { return numberField(h.c.Conta(), 8, QStringLiteral("Conta"), "header"); }},
     {40, 1, A, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
     {41, 6, N, "Convênio",
      [](const H &h) { return convenioLongo(h.c) ? QString() : convenioCurto(h.c); }},
@@ -92,10 +86,10 @@ const Field<D> kDetalhe400Inicio[] = {
      [](const D &d) { return LayoutRules::inscricao(d.c.TipoInscricao, "02"); }},
     {4, 14, N, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 4, N, "Agência",
-     [](const D &d) { return numero(d.c.Agencia(), 4, QStringLiteral("Agência"), d.where); }},
+     [](const D &d) { return numberField(d.c.Agencia(), 4, QStringLiteral("Agência"), d.where); }},
     {22, 1, A, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
     {23, 8, N, "Conta",
-     [](const D &d) { return numero(d.c.Conta(), 8, QStringLiteral("Conta"), d.where); }},
+     [](const D &d) { return numberField(d.c.Conta(), 8, QStringLiteral("Conta"), d.where); }},
     {31, 1, A, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
 };
 
@@ -258,9 +252,9 @@ QString TTucaBancoCredisis::MontarCampoNossoNumero(const TTucaTitulo &titulo)
     const TTucaCedente &c = cedente();
     return zeroPad(QString::number(Numero), 3, QStringLiteral("Banco"), where)
            + CalcularDigitoVerificador(titulo)
-           + numero(c.Agencia(), 4, QStringLiteral("Agência"), where)
-           + numero(c.Convenio, 6, QStringLiteral("Convênio"), where)
-           + numero(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"), where);
+           + numberField(c.Agencia(), 4, QStringLiteral("Agência"), where)
+           + numberField(c.Convenio, 6, QStringLiteral("Convênio"), where)
+           + numberField(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"), where);
 }
 
 QString TTucaBancoCredisis::MontarCodigoBarras(const TTucaTitulo &titulo)

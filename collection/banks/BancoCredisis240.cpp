@@ -107,11 +107,7 @@ QString emissao(TTucaResponEmissao r)
     return QStringLiteral("22");
 }
 
-QString dataSeValor(Currency valor, const QDate &data)
-{
-    return valor > Currency() && data.isValid() ? date(data, "ddmmyyyy")
-                                                : QStringLiteral("00000000");
-}
+using LayoutRules::dataSeValor;
 
 // The bank reads these amounts with two more places: the cents are followed by "00".
 QString valorComCasas(Currency valor)

@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
 #include "platform/Exceptions.h"
 
@@ -24,16 +25,6 @@ const Code kComandos[] = {
     {19, toRemessaCancelarInstrucaoProtesto, nullptr},
     {31, toRemessaOutrasOcorrencias, nullptr},
 };
-
-QString tipoPessoa400(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("01");
-    case TTucaPessoa::pJuridica: return QStringLiteral("02");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("99");
-}
 
 struct Header
 {
@@ -109,7 +100,7 @@ const Field<D> kDetalhe[] = {
     {193, 13, N},
     {206, 13, N},
     {219, 2, N, "Tipo de inscrição do pagador",
-     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+     [](const D &d) { return LayoutRules::inscricao(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
     {235, 40, AT, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
     {275, 40, AT, "Endereço do pagador",

@@ -10,12 +10,7 @@ using namespace Cnab;
 
 namespace {
 
-// A number in a field of fixed width: its digits without leading zeros, zero-filled; a number
-// that needs more digits is refused rather than cut.
-QString numero(const QString &text, int width, const QString &what, const QString &where)
-{
-    return zeroPad(LayoutRules::withoutLeadingZeros(digits(text)), width, what, where);
-}
+using LayoutRules::numberField;
 
 // The installment, 1 for a title that is not one.
 QString parcela(const TTucaTitulo &t)
@@ -91,7 +86,7 @@ const Field<D> kDetalhe400[] = {
     {4, 14, AR, "CNPJ/CPF do beneficiário", [](const D &d) { return digits(d.c.CNPJCPF()); }},
     {18, 4, N, "Agência", [](const D &d) { return digits(d.c.Agencia()); }},
     {22, 1, N, "Dígito da agência", [](const D &d) { return d.c.AgenciaDigito; }},
-    {23, 8, N, "Conta", [](const D &d) { return numero(d.c.Conta(), 8, "Conta", d.where); }},
+    {23, 8, N, "Conta", [](const D &d) { return numberField(d.c.Conta(), 8, "Conta", d.where); }},
     {31, 1, AR, "Dígito da conta", [](const D &d) { return d.c.ContaDigito; }},
     {32, 6, Lit, "000000"},
     {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero.trimmed(); }},

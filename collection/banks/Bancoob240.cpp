@@ -14,15 +14,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString tipoInscricao(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("1");
-    case TTucaPessoa::pJuridica: return QStringLiteral("2");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("9");
-}
+using LayoutRules::tipoInscricao;
 
 struct Header240
 {
@@ -111,11 +103,7 @@ struct Segmentos
 };
 using S = Segmentos;
 
-QString dataSeValor(Currency valor, const QDate &data)
-{
-    return valor > Currency() && data.isValid() ? date(data, "ddmmyyyy")
-                                                : QStringLiteral("00000000");
-}
+using LayoutRules::dataSeValor;
 
 QString emissao(TTucaResponEmissao r)
 {

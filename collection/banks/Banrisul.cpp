@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -9,16 +10,6 @@ using namespace Cnab;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-QString tipoPessoa400(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("01");
-    case TTucaPessoa::pJuridica: return QStringLiteral("02");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("99");
-}
 
 // What kind of title the bank registers, by who issues the boletos.
 QString tipoTitulo(TTucaResponEmissao r)
@@ -123,7 +114,7 @@ const Field<D> kDetalhe[] = {
     {206, 13, N, "Valor do abatimento",
      [](const D &d) { return D::seHouver(d.t.ValorAbatimento, 13); }},
     {219, 2, N, "Tipo de inscrição do pagador",
-     [](const D &d) { return tipoPessoa400(d.p().Pessoa); }},
+     [](const D &d) { return LayoutRules::inscricao(d.p().Pessoa); }},
     {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.p().CNPJCPF); }},
     {235, 35, AT, "Nome do pagador", [](const D &d) { return d.p().NomeSacado; }},
     {270, 5, A},

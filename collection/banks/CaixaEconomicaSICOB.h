@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "collection/OccurrenceTable.h"
 
 // Caixa Econômica Federal, SICOB (104): nosso números by carteira ("SR", "CR", "CS"), their
 // check digit (the remainder of a modulo 11), the payee-code digits, the barcode, the CNAB 400
@@ -53,3 +54,11 @@ private:
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
+
+namespace CaixaSicobCodes {
+
+// The instructions of a CNAB 400 detail (code 10 twice: the write-off's cancel of protest
+// first); any other occurrence registers the title ("01"). Cecred publishes the same table.
+Occurrences::Table instrucoes400();
+
+} // namespace CaixaSicobCodes

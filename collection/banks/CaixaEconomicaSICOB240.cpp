@@ -16,15 +16,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString tipoInscricao(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("1");
-    case TTucaPessoa::pJuridica: return QStringLiteral("2");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("9");
-}
+using LayoutRules::tipoInscricao;
 
 // The payee's codes and digits, worked out once per file.
 struct Cedente240

@@ -251,6 +251,11 @@ bool TTucaCaixaEconomicaSICOB::reading240() const
     return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
 }
 
+Occurrences::Table CaixaSicobCodes::instrucoes400()
+{
+    return kOcorrencias400;
+}
+
 QString TTucaCaixaEconomicaSICOB::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
     return LayoutRules::remittanceCode(kOcorrencias400, tipo);
