@@ -660,7 +660,7 @@ void TfFormBase::GridDblClick()
         ac_visualizarExecute();
 }
 
-QString TfFormBase::PegaCamposAlterados(ClientDataSet *dataSet)
+QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet)
 {
     QString texto;
     if (!dataSet)

@@ -106,7 +106,7 @@ public:
 
     // The text of the changed fields of the dataset's current row (texts, integers and dates
     // only), each as "| " + name + ":" + the quoted new value.
-    static QString PegaCamposAlterados(ClientDataSet *dataSet);
+    static QString PegaCamposAlterados(const ClientDataSet *dataSet);
 
 public slots:
     virtual void FormShow();

@@ -1,5 +1,6 @@
 #include "core/FormBaseLancamentos.h"
 
+#include "core/FormBase.h"
 #include "core/FormSupport.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
@@ -90,27 +91,10 @@ void TfFormBaseLancamentos::FormShow()
         LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
 }
 
+// The same rule and format as the registry screens' audit text.
 QString TfFormBaseLancamentos::PegaCamposAlterados(const ClientDataSet &dataSet)
 {
-    QString text;
-    for (const Field *f : dataSet.fields()) {
-        if (!f->isData())
-            continue;
-        switch (f->dataType()) {
-        case FieldType::String:
-        case FieldType::FixedChar:
-        case FieldType::SmallInt:
-        case FieldType::Integer:
-        case FieldType::Date:
-        case FieldType::DateTime:
-            break;
-        default:
-            continue;
-        }
-        if (f->oldValue() != f->value())
-            text += QStringLiteral("| %1:\"%2\"").arg(f->fieldName(), f->asString());
-    }
-    return text;
+    return TfFormBase::PegaCamposAlterados(&dataSet);
 }
 
 void TfFormBaseLancamentos::bbGravarClick()

@@ -100,8 +100,8 @@ bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
     try {
         q = conn->query(QStringLiteral(" SELECT PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, "
                                        "ADMINISTRADOR,  IND_AUTORIZACAO, AUDITOR_CAIXA   FROM USUARIO"
-                                       " WHERE LOGIN = ")
-                        + QuotedStr(AUsuario) + QStringLiteral(" and SENHA = ") + QuotedStr(ASenha));
+                                       " WHERE LOGIN = :pa0 and SENHA = :pa1"),
+                        {AUsuario, ASenha});
     } catch (const DatabaseError &e) {
         throw DatabaseError(queryError(label, e.message()));
     }
@@ -234,8 +234,9 @@ bool TUsuario::ChangePassword(const QString &strOldPassword, const QString &strN
     auto conn = connect(QStringLiteral("Erro Salva Nova Senha"));
     try {
         SqlTransaction transaction(*conn);
-        conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = ") + QuotedStr(strNewPassword)
-                      + QStringLiteral(", dt_alt = current_date WHERE PKIDUSUARIO = %1").arg(FID));
+        conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, dt_alt = current_date "
+                                     "WHERE PKIDUSUARIO = :pa1"),
+                      {strNewPassword, FID});
         transaction.commit();
     } catch (const DatabaseError &) {
         return false;

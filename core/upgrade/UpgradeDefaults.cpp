@@ -77,3 +77,18 @@ bool ReiniciarGenerator(const QString &generator, qint64 valor, SqlConnection *c
     QCoreApplication::processEvents();
     return ok;
 }
+
+void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint64 floor)
+{
+    SqlConnection *c = Upgrade::mainConnection();
+    const qint64 highest = qMax<qint64>(floor, RetornarMaximo(table, QStringLiteral("ID"), c));
+    qint64 current = 0;
+    try {
+        current = c->value(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator))
+                      .toLongLong();
+    } catch (const Error &) {
+        return; // no generator: its creation failed and there is nothing to move
+    }
+    if (current < highest)
+        ReiniciarGenerator(generator, highest, c);
+}

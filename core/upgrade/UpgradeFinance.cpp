@@ -8,31 +8,6 @@
 using Upgrade::addColumn;
 using Upgrade::run;
 
-namespace {
-
-// Moves a generator up to the highest key of its table (or to the floor, when higher), so
-// that the next key it hands out is free. It never moves a generator back: a key once handed
-// out may still be named by rows elsewhere, and restarting below the stored keys would make
-// the next insert collide with an existing row.
-void keepGeneratorAboveKeys(const char *generator, const char *table, qint64 floor)
-{
-    SqlConnection *c = Upgrade::mainConnection();
-    const qint64 highest = qMax<qint64>(floor, RetornarMaximo(QString::fromLatin1(table),
-                                                              QStringLiteral("ID"), c));
-    qint64 current = 0;
-    try {
-        current = c->value(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE")
-                               .arg(QLatin1String(generator)))
-                      .toLongLong();
-    } catch (const Error &) {
-        return; // no generator: its creation failed and there is nothing to move
-    }
-    if (current < highest)
-        ReiniciarGenerator(QString::fromLatin1(generator), highest, c);
-}
-
-} // namespace
-
 void ReestruturarCobranca()
 {
     // Kinds of collection.
@@ -44,7 +19,8 @@ void ReestruturarCobranca()
          "CREATE SEQUENCE GEN_TIPO_COBRANCA_ID"});
     // The three fixed kinds hold keys 1 to 3: the next generated key is 4 or the one after the
     // highest kind a user added.
-    keepGeneratorAboveKeys("GEN_TIPO_COBRANCA_ID", "TIPO_COBRANCA", 3);
+    keepGeneratorAboveKeys(QStringLiteral("GEN_TIPO_COBRANCA_ID"), QStringLiteral("TIPO_COBRANCA"),
+                           3);
     run({"CREATE TRIGGER TR_TIPO_COBRANCA_ID_BI FOR TIPO_COBRANCA ACTIVE BEFORE INSERT OR UPDATE "
          "POSITION 0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_TIPO_COBRANCA_ID, 1); END",
 

@@ -36,24 +36,6 @@ struct Table
     std::vector<const char *> seeds = {};
 };
 
-// Moves a generator up to the highest key of its table, so that the first row a user adds
-// after the fixed rows of a list does not collide with them. It never moves a generator
-// back: a key once handed out may still be named by rows elsewhere.
-void keepGeneratorAboveKeys(const QString &generator, const QString &table)
-{
-    SqlConnection *c = Upgrade::mainConnection();
-    const qint64 highest = RetornarMaximo(table, QStringLiteral("ID"), c);
-    qint64 current = 0;
-    try {
-        current = c->value(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator))
-                      .toLongLong();
-    } catch (const Error &) {
-        return; // no generator: its creation failed and there is nothing to move
-    }
-    if (current < highest)
-        ReiniciarGenerator(generator, highest, c);
-}
-
 void create(const Table &t)
 {
     const QString name = QString::fromLatin1(t.name);

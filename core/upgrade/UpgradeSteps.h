@@ -114,5 +114,9 @@ void ReestruturarRegistrosPadrao();
 void AtualizarNumeroVersaoLocal();
 bool ReiniciarGenerator(const QString &generator, qint64 valor, SqlConnection *conexao);
 int RetornarMaximo(const QString &tabela, const QString &campo, SqlConnection *conexao);
+// Moves a generator up to the highest key of its table (or to the floor, when higher), so that
+// the next key it hands out is free. It never moves a generator back: a key once handed out may
+// still be named by rows elsewhere. A missing generator is left alone.
+void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint64 floor = 0);
 void AjustarGenerators();
 void closingCrmGenerators();
