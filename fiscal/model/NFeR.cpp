@@ -120,17 +120,24 @@ QString semPrefixos(const QString &xml, const QSet<QString> &prefixos)
             break;
         }
         resultado += QStringView(xml).mid(p, tag - p);
-        for (const char *aberturaFim : {"<!--|-->", "<![CDATA[|]]>", "<?|?>"}) {
-            const QStringList partes = QString::fromLatin1(aberturaFim).split(QLatin1Char('|'));
-            if (QStringView(xml).mid(tag).startsWith(partes[0])) {
-                qsizetype fim = xml.indexOf(partes[1], tag);
-                fim = fim < 0 ? xml.size() : fim + partes[1].size();
+        static const struct
+        {
+            QLatin1StringView abertura, fechamento;
+        } kIntocados[] = {{QLatin1StringView("<!--"), QLatin1StringView("-->")},
+                          {QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
+                          {QLatin1StringView("<?"), QLatin1StringView("?>")}};
+        bool intocado = false;
+        for (const auto &trecho : kIntocados) {
+            if (QStringView(xml).mid(tag).startsWith(trecho.abertura)) {
+                qsizetype fim = xml.indexOf(trecho.fechamento, tag);
+                fim = fim < 0 ? xml.size() : fim + trecho.fechamento.size();
                 resultado += QStringView(xml).mid(tag, fim - tag);
                 p = fim;
+                intocado = true;
                 break;
             }
         }
-        if (p > tag)
+        if (intocado)
             continue;
         qsizetype nome = tag + 1;
         resultado += QLatin1Char('<');

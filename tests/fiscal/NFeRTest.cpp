@@ -234,6 +234,10 @@ TEST_F(NFeR, BrokenOrForeignDocumentsAreRefusedAndPrefixedOnesRead)
     // Without the namespace declaration (the document list takes it out) it still reads.
     EXPECT_EQ(erro(QString(xml).remove(QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/nfe\""))),
               QStringLiteral("<lido com 2 itens>"));
+    // The text is already decoded: the declaration's encoding plays no part.
+    EXPECT_EQ(erro(QStringLiteral("\xFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n")
+                   + xml),
+              QStringLiteral("<lido com 2 itens>"));
 
     QString prefixado = xml;
     prefixado.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")),
