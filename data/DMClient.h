@@ -74,6 +74,36 @@ public:
     // Opens cdsConfiguracoesGerais with the company's general settings row.
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
 
+    // --- companies, settings and version ------------------------------------------------------
+    bool SelecionaEmpresa(int iID_Empresa);                 // cdsEmpresa
+    bool SelecionaEmpresa_DadosResumo(int iID_Empresa);     // cdsEmpresaConsulta
+    bool SelecionaEmpresa_SDS(int iID_Empresa);             // DMServer->sdsEmpresaCompleta, with the city
+    // Whether the placeholder company exists (its row left in cdsEmpresa).
+    bool EmpresaPadrao();
+    bool Selecionar_Config_NFe(const QString &sWhere);     // cdsNFE_Configuracao
+    bool Selecionar_Config_NFe_SDS(const QString &sWhere); // DMServer->sdsNFE_Configuracao
+    bool SelecionaVersaoDB(const QString &sModulo, const QString &sVersao);
+
+    // --- the chart-of-accounts ids the general settings fix for automatic postings -----------
+    // Each answers its account id; when the settings fix none it tells the user and ends the
+    // calling action silently, so the caller never posts to account 0.
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
+    int RetornaIDFixoPlanoConta_Conta_Pagar();
+    int RetornaIDFixoPlanoConta_Conta_Receber();
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo();
+    int RetornaIDFixoPlanoConta_Venda_A_Vista();
+    int RetornaIDFixoPlanoConta_OS();
+
+    // --- this machine and the maker's vendor database ----------------------------------------
+    // This machine's external address; "ERRO_IP" when it cannot be had.
+    QString Pega_IP_Externo_Obj();
+    // The host of the remote database server of the installation with that CNPJ: a host name
+    // or IP address as the vendor table gives it, else empty (also when none or on error).
+    QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
+    // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
+    int LocalizaMunicipioPorCodIBGE(int iCodigo);
+    bool LocalizaClientes_KORVA(const QString &sWhere); // cdsClientes_KORVA
+
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
     bool SelecionaCupomItemID_Cupom(int iIDCupom);
@@ -133,7 +163,7 @@ public:
     // --- access registries and the audit log ---------------------------------------------------
     // The companies a user may work in, into cdsUsuario_Empresas.
     bool LocalizaEmpresas_Usuario(int iIDUsuario);
-    // The audit rows of a period (from 00:01:01 of the start to 23:59:59 of the end), newest
+    // The audit rows of a period (from 00:00:00 of the start to 23:59:59 of the end), newest
     // first, narrowed by a condition that begins with " and" (values in it already quoted).
     bool LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const QDate &pDtInicio);
 
@@ -258,6 +288,8 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
+    // The account id a general setting fixes, or the user told and the action ended.
+    int fixedAccount(const char *column, const char *area);
 
 private:
     void declareAccessAndPeople();
