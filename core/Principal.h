@@ -94,6 +94,7 @@ public slots:
     void ac_ac_selecionarempresaExecute();
     void ac_restruturardbExecute();
     void ac_setgeneratorExecute();
+    void ac_gerar_estoqueExecute();
     void ac_util_calculadoraExecute();
     void ac_util_acessoremotoExecute();
 

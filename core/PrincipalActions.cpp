@@ -2,6 +2,8 @@
 // ribbon, what it opens, and the small commands some actions run themselves.
 #include "core/Principal.h"
 
+#include "core/ParamRelDinamico.h"
+#include "core/ScreenProgress_Processos.h"
 #include "core/ScreenRegistry.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
@@ -10,6 +12,7 @@
 #include "platform/os/Processes.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -334,9 +337,8 @@ const std::vector<TfPrincipal::RibbonAction> &TfPrincipal::ribbonActions()
          "Banco de Dados", Cm, "", &P::ac_restruturardbExecute},
         {"ac_setgenerator", "Atualizar Sequencial DB", "Configurações", "Configurações",
          "Banco de Dados", Cm, "", &P::ac_setgeneratorExecute},
-        // Waits for the client module's initial-stock service.
         {"ac_gerar_estoque", "Gerar Estoque Inicial Empresa", "Configurações", "Configurações",
-         "Banco de Dados", No},
+         "Banco de Dados", Cm, "", &P::ac_gerar_estoqueExecute},
         // Utilitarios
         {"ac_util_calendario", "Calendário", "Utilitarios", "Utilitários", "", Pg,
          "TfCalendario"},
@@ -609,6 +611,36 @@ void TfPrincipal::ac_setgeneratorExecute()
     runUpgradeStep(QStringLiteral("Aguarde... Atualizar Sequencial Banco de Dados."),
                    &AjustarGenerators,
                    QStringLiteral("Estrutura de \"Sequenciais\" alterada com sucesso."));
+}
+
+void TfPrincipal::ac_gerar_estoqueExecute()
+{
+    // The prices of the new stock come from a company the user picks among those with stock.
+    const QList<QPair<int, QString>> origens = DMClient->EmpresasComEstoque(DMClient->idEmpresa_DM);
+    if (origens.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhuma outra empresa possui estoque para "
+                                         "servir de origem dos preços."));
+        return;
+    }
+    TfParamRelDinamico escolha(this);
+    escolha.setWindowTitle(QStringLiteral("Empresa de origem dos preços"));
+    escolha.rgTipoParam->clear();
+    for (const auto &[id, nome] : origens)
+        escolha.rgTipoParam->addItem(QStringLiteral("%1 - %2").arg(id).arg(nome));
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado || escolha.rgTipoParam->itemIndex() < 0)
+        return;
+    const int origem = origens.value(escolha.rgTipoParam->itemIndex()).first;
+    {
+        TfScreenProgress_Processos espera(this);
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... Gerando estoque inicial da empresa"));
+        espera.show();
+        espera.repaint();
+        QApplication::processEvents();
+        DMClient->GerarEstoqueInicialEmpresa(origem);
+    }
+    Messages::bringApplicationToFront();
 }
 
 void TfPrincipal::ac_util_calculadoraExecute()

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <memory>
 
 class SqlConnection;
@@ -131,6 +133,40 @@ public:
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
+
+    // --- stock-wide operations, reference rows of the XML import, apportionment, turnover ----
+    bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
+    // The companies other than the one given that have stock rows: the sources of prices a
+    // new company's initial stock may take (id and trade name, by id).
+    QList<QPair<int, QString>> EmpresasComEstoque(int iEmpresaExcluida);
+    // The selected company's first stock rows: one per product the source company stocks,
+    // with its prices, sector, sub-sector and active flag, and zero stock. Refused (with a
+    // message) when the company has stock rows already; all rows or none are written; a
+    // database error reaches the caller.
+    void GerarEstoqueInicialEmpresa(int iEmpresaOrigem);
+    // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
+    int InserirNovaUnidadeMedida(const QString &sUnidade);
+    // An NCM code named by an imported invoice, to be checked by the user; a database error
+    // reaches the caller.
+    void InserirNovoNCM(const QString &pNCM);
+    // Stores the supplier's barcode in a product (its own id, zero-padded to six digits, when
+    // the barcode is blank); false on any failure, with no message.
+    bool AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID);
+    bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
+                                       const QString &sStatus);
+    bool RemoverRateioProduto(int iIDNotaFiscal);
+    // The cost apportionment of a product's entry invoices, newest first, in
+    // cdsPRODUTO_RATEIO_CUSTO.
+    bool ConsultaRateiodoProduto(int iIdPRoduto);
+    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
+    // A product's entries (validated entry invoices) and sales (validated sales) of a period,
+    // narrowed by the caller's condition; empty sums are 0.
+    bool GiroEntradaProduto_NotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlComp, double &dQtd,
+                                       double &dValorCusto);
+    bool GiroSaidaProduto_Cupom(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp, double &dQtd, double &dValorCusto,
+                                double &dValorLiquido);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -307,3 +343,8 @@ private:
 };
 
 extern TDMClient *DMClient;
+
+// The abbreviation of a new unit of measure: the first three characters of a name of three or
+// more; a shorter name in upper case without accents, right-aligned and filled with Z ("UN"
+// gives "ZUN", "" gives "ZZZ").
+QString AbreviaturaUnidadeMedida(const QString &sUnidade);
