@@ -106,11 +106,12 @@ protected:
         return pages.match(info).captured(1).toInt();
     }
 
-    // The barcodes zbarimg reads on a page of the PDF rendered at 300 dpi.
+    // The barcodes zbarimg reads on a page of the PDF rendered at 200 dpi (a narrow bar of a
+    // boleto is 0.25 mm: two pixels).
     QStringList barcodes(const QString &file, int page)
     {
         const QString prefix = dir.filePath(QStringLiteral("pagina"));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"),
                                          QStringLiteral("-f"), QString::number(page),
                                          QStringLiteral("-l"), QString::number(page),
                                          QStringLiteral("-singlefile"), QStringLiteral("-png"),
