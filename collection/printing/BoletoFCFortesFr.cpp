@@ -19,6 +19,16 @@ TTucaBoletoFCFortesFr::TTucaBoletoFCFortesFr(TTucaBoletoFCFortes *owner) : Bolet
     BoletoCarne.beforePrint = [this] { BoletoCarneBeforePrint(); };
     BoletoReciboTopo.beforePrint = [this] { BoletoCarneBeforePrint(); };
     LayoutFaturaDetal.beforePrint = [this] { LayoutFaturaDetalBeforePrint(); };
+    LayoutBoleto.recordCount = [this] { return LayoutBoletoDataCount(); };
+    LayoutBoleto.nextRecord = [this](int record) { return LayoutBoletoDataRecord(record, 1); };
+    BoletoCarne.recordCount = [this] { return BoletoCarneDataCount(); };
+    BoletoCarne.nextRecord = [this](int record) { return BoletoCarneDataRecord(record, 1); };
+    BoletoReciboTopo.recordCount = BoletoCarne.recordCount;
+    BoletoReciboTopo.nextRecord = BoletoCarne.nextRecord;
+    LayoutFaturaDetal.recordCount = [this] { return LayoutFaturaDetalDataCount(); };
+    LayoutFaturaDetal.nextRecord = [this](int record) {
+        return LayoutFaturaDetalDataRecord(record, 1);
+    };
 
     buildComprovanteEntrega2();
     buildComprovanteEntrega();
@@ -67,8 +77,6 @@ void TTucaBoletoFCFortesFr::setupReport(Report::Definition &report, double left,
     report.pageSize = QPageSize(QPageSize::A4);
     report.orientation = QPageLayout::Portrait;
     report.margins = QMarginsF(left, top, right, bottom);
-    report.recordCount = [this] { return LayoutBoletoDataCount(); };
-    report.nextRecord = [this](int record) { return LayoutBoletoDataRecord(record, 1); };
 }
 
 Report::Definition &TTucaBoletoFCFortesFr::RelatorioDoLayout()
@@ -118,10 +126,30 @@ int TTucaBoletoFCFortesFr::LayoutBoletoDataCount() const
     return boleto().ListadeBoletos().Count();
 }
 
+int TTucaBoletoFCFortesFr::BoletoCarneDataCount() const
+{
+    return LayoutBoletoDataCount();
+}
+
+int TTucaBoletoFCFortesFr::LayoutFaturaDetalDataCount() const
+{
+    return LayoutBoletoDataCount();
+}
+
 bool TTucaBoletoFCFortesFr::LayoutBoletoDataRecord(int RecNo, int)
 {
     Indice = RecNo - 1;
     return RecNo <= LayoutBoletoDataCount();
+}
+
+bool TTucaBoletoFCFortesFr::BoletoCarneDataRecord(int RecNo, int CopyNo)
+{
+    return LayoutBoletoDataRecord(RecNo, CopyNo);
+}
+
+bool TTucaBoletoFCFortesFr::LayoutFaturaDetalDataRecord(int RecNo, int CopyNo)
+{
+    return LayoutBoletoDataRecord(RecNo, CopyNo);
 }
 
 void TTucaBoletoFCFortesFr::montarInstrucoes(const TTucaTitulo &titulo)

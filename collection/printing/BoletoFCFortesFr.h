@@ -59,8 +59,14 @@ public:
     void LayoutBoletoBeforePrint();
     void BoletoCarneBeforePrint();
     void LayoutFaturaDetalBeforePrint();
+    // Record feeding: one record per title (the receipt-on-top report uses the carnê's).
     int LayoutBoletoDataCount() const;
+    int BoletoCarneDataCount() const;
+    int LayoutFaturaDetalDataCount() const;
+    // Makes title RecNo - 1 current; false past the last title. Copies are the printer's.
     bool LayoutBoletoDataRecord(int RecNo, int CopyNo);
+    bool BoletoCarneDataRecord(int RecNo, int CopyNo);
+    bool LayoutFaturaDetalDataRecord(int RecNo, int CopyNo);
 
     void rlbndComprovanteEntrega2BeforePrint(bool &PrintIt);
     void RLBand4BeforePrint(bool &PrintIt);

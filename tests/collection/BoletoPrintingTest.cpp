@@ -17,6 +17,10 @@ TEST_F(BoletoPrintingTest, StandardBoletoReadsAndScansForBradescoAndItau)
         const TTucaTitulo &t = isItau ? itau() : bradesco();
         const QString file = pdf(lPadrao, isItau ? QStringLiteral("itau") : QStringLiteral("bradesco"));
         ASSERT_EQ(pdfPages(file), 1);
+        EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {file})
+                        .contains(QStringLiteral("Boleto - %1 Ag:%2-5 Conta:%3-6")
+                                      .arg(boleto.Banco()->Nome(), boleto.Cedente()->Agencia(),
+                                           boleto.Cedente()->Conta())));
         const QString text = pdfText(file);
         const QString barras = boleto.Banco()->MontarCodigoBarras(t);
         EXPECT_TRUE(text.contains(QStringLiteral("Recibo do Pagador")));
@@ -198,13 +202,16 @@ TEST_F(BoletoPrintingTest, ExportsRestoreThePrintSettingsEvenWhenTheReportFails)
     printer.MostrarSetup = true;
     printer.PrinterName = QStringLiteral("Laser do Financeiro");
     printer.setNomeArquivo(dir.filePath(QStringLiteral("nao-existe/boleto")));
-    EXPECT_FALSE(errorOf([&] { boleto.GerarPDF(); }).isEmpty());
+    EXPECT_EQ(errorOf([&] { boleto.GerarPDF(); }),
+              QStringLiteral("Não foi possível gravar o arquivo ")
+                  + dir.filePath(QStringLiteral("nao-existe/boleto.pdf")));
     EXPECT_EQ(printer.NomeArquivo(), dir.filePath(QStringLiteral("nao-existe/boleto.pdf")));
 
     // A band that fails (a bank without a layout cannot build the barcode) ends the run.
     boleto.Banco()->setTipoCobranca(TTucaTipoCobranca::cobNenhum);
     printer.setNomeArquivo(dir.filePath(QStringLiteral("boleto")));
-    EXPECT_FALSE(errorOf([&] { boleto.GerarHTML(); }).isEmpty());
+    EXPECT_EQ(errorOf([&] { boleto.GerarHTML(); }),
+              QStringLiteral("Código de barras inválido: \"\" deveria ter 44 dígitos."));
     EXPECT_TRUE(printer.MostrarPreview);
     EXPECT_TRUE(printer.MostrarSetup);
     EXPECT_EQ(printer.Filtro, TTucaBoletoFCFiltro::fiNenhum);
