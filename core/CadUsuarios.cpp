@@ -1,5 +1,6 @@
 #include "core/CadUsuarios.h"
 
+#include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
@@ -34,8 +35,9 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     usuario->fieldByName(QStringLiteral("IND_AUTORIZACAO"))
         ->setDisplayLabel(QStringLiteral("Autoriza Pagto."));
     usuario->fieldByName(QStringLiteral("AUDITOR_CAIXA"))->setDisplayLabel(QStringLiteral("Auditar Caixa"));
-    // The digest is nothing a person reads.
+    // The stored password is nothing a person reads, nor an audit row.
     usuario->fieldByName(QStringLiteral("SENHA"))->setVisible(false);
+    ocultaNoLog(QStringLiteral("SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("PKIDUSUARIO"), QStringLiteral("NOME"),
                                    QStringLiteral("LOGIN"), QStringLiteral("ATIVO"),
                                    QStringLiteral("Perfil"), QStringLiteral("ADMINISTRADOR"),
@@ -248,7 +250,12 @@ void TfCadUsuarios::ac_salvarExecute()
                                          "máximo 12 digitos."));
         abortSilently();
     }
-    ds->fieldByName(QStringLiteral("SENHA"))->setAsString(GerarHashMD5(senha));
+    // Retyping the password a user already has keeps its stored form, so the audit row tells
+    // a real change from a save that only had to repeat it.
+    Field *senhaGravada = ds->fieldByName(QStringLiteral("SENHA"));
+    bool antiga = false;
+    if (!PasswordHash::verify(senha, senhaGravada->asString(), &antiga) || antiga)
+        senhaGravada->setAsString(PasswordHash::hash(senha));
     ds->fieldByName(QStringLiteral("DT_ALT"))->setAsDate(QDate::currentDate());
     if (ds->fieldByName(QStringLiteral("NOME"))->asString().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nO Nome do Usuário não pode ser em branco."));

@@ -660,7 +660,7 @@ void TfFormBase::GridDblClick()
         ac_visualizarExecute();
 }
 
-QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet)
+QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStringList &secretos)
 {
     QString texto;
     if (!dataSet)
@@ -676,7 +676,10 @@ QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet)
             continue;
         if (nuloAntes == nuloAgora && f->textOf(antes) == f->textOf(agora))
             continue;
-        texto += QStringLiteral("| %1:\"%2\"").arg(f->fieldName(), f->asString());
+        texto += QStringLiteral("| %1:\"%2\"")
+                     .arg(f->fieldName(), secretos.contains(f->fieldName())
+                                              ? QStringLiteral("(alterada)")
+                                              : f->asString());
     }
     return texto;
 }
@@ -707,7 +710,7 @@ void TfFormBase::ac_salvarExecute()
                     .arg(ds->field(0)->fieldName(), ds->field(0)->asString());
     } else {
         acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
-        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds);
+        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos);
     }
     int recusados = 0;
     try {
@@ -758,7 +761,9 @@ void TfFormBase::ac_excluirExecute()
     QString texto;
     for (Field *f : ds->fields()) {
         QString valor;
-        if (f->dataType() != FieldType::DataSet) {
+        if (m_secretos.contains(f->fieldName())) {
+            valor = QStringLiteral("(oculto)");
+        } else if (f->dataType() != FieldType::DataSet) {
             try {
                 valor = f->asString();
             } catch (const Error &) {

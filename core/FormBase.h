@@ -105,8 +105,13 @@ public:
         *ac_nav_proximo, *ac_nav_ultimo, *ac_nav_proximacarga, *ac_nav_cargaanterior;
 
     // The text of the changed fields of the dataset's current row (texts, integers and dates
-    // only), each as "| " + name + ":" + the quoted new value.
-    static QString PegaCamposAlterados(const ClientDataSet *dataSet);
+    // only), each as "| " + name + ":" + the quoted new value. A secret field says only that
+    // it changed: "(alterada)" in place of its value.
+    static QString PegaCamposAlterados(const ClientDataSet *dataSet,
+                                       const QStringList &secretos = {});
+
+    // A field whose value never goes into an audit row (a stored password).
+    void ocultaNoLog(const QString &fieldName) { m_secretos << fieldName; }
 
 public slots:
     virtual void FormShow();
@@ -176,6 +181,7 @@ private:
     void followDataSet();
 
     QPointer<ClientDataSet> m_dsPrinc;
+    QStringList m_secretos;
     QList<QMetaObject::Connection> m_dsConnections;
     bool m_shown = false;
 };

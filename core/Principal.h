@@ -161,3 +161,7 @@ private:
 };
 
 extern TfPrincipal *fPrincipal;
+
+// The schema upgrade on the main connection, then the record that the structure is at this
+// program's version.
+void ReestruturarBancoDeDados();

@@ -588,7 +588,8 @@ void TfPrincipal::ac_sairdosistemaExecute()
 
 void TfPrincipal::ac_seg_trocauserExecute()
 {
-    FecharPaginas();
+    if (!FecharPaginas())
+        return;
     Login_Logout();
 }
 
@@ -601,7 +602,7 @@ void TfPrincipal::ac_ac_selecionarempresaExecute()
 void TfPrincipal::ac_restruturardbExecute()
 {
     runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                   &ExecutarReestruturacao, QStringLiteral("Estrutura alterada com sucesso."));
+                   &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
 }
 
 void TfPrincipal::ac_setgeneratorExecute()

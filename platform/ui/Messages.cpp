@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/AppLifecycle.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
@@ -85,35 +87,48 @@ void bringApplicationToFront()
     }
 }
 
+// Once the program is stopping nothing more is shown: every question counts as "no".
 void information(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     g_handler->show(Kind::Information, text, title);
 }
 
 void warning(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     bringApplicationToFront();
     g_handler->show(Kind::Warning, text, title);
 }
 
 void error(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     bringApplicationToFront();
     g_handler->show(Kind::Error, text, title);
 }
 
 bool confirm(const QString &text, const QString &title, bool defaultYes)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->confirm(text, title, defaultYes);
 }
 
 bool inputQuery(const QString &title, const QString &prompt, QString &value)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->input(title, prompt, value, false);
 }
 
 bool passwordQuery(const QString &title, const QString &prompt, QString &value)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->input(title, prompt, value, true);
 }
 
@@ -130,6 +145,8 @@ Runner setRunner(Runner runner)
 
 int exec(QDialog *dialog)
 {
+    if (AppLifecycle::stopRequested())
+        return QDialog::Rejected;
     if (g_runner)
         return g_runner(dialog);
     return dialog->exec();
