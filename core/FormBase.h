@@ -158,8 +158,15 @@ public slots:
 
     void FecharFormulario();
     void FiltroRapido();
+    // Asked before the screen closes with a record being inserted or edited (or changes not
+    // yet written): save, discard or stay. True when the screen may close.
+    virtual bool PodeFechar();
+    // The key field of the quick filter: the main dataset's single integer key; empty (and
+    // the quick filter hidden) when it has none.
+    QString campoChave() const;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -167,6 +174,8 @@ protected:
     void showPage(QWidget *page);
     // Status panel 1 with the record count of the grid's dataset.
     void mostraQuantidade();
+    // Puts the focus back inside the screen when a state change left it outside.
+    void ajustaFoco();
     // Writes one audit row for the main table.
     void gravaLog(const QString &acao, const QString &texto);
     void exportar(GridExport::Kind kind);

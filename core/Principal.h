@@ -91,9 +91,11 @@ public slots:
 
     void ac_sairdosistemaExecute();
     void ac_seg_trocauserExecute();
+    void ac_seg_alterarsenhaExecute();
     void ac_ac_selecionarempresaExecute();
     void ac_restruturardbExecute();
     void ac_setgeneratorExecute();
+    void ac_gerar_estoqueExecute();
     void ac_util_calculadoraExecute();
     void ac_util_acessoremotoExecute();
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -45,6 +47,21 @@ public:
         box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
+    }
+    int choose(const QString &text, const QString &title, const QStringList &buttons,
+               int escape) override
+    {
+        QMessageBox box(QMessageBox::Question, applicationTitle(title), text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        QList<QAbstractButton *> added;
+        for (int i = 0; i < buttons.size(); ++i)
+            added << static_cast<QAbstractButton *>(box.addButton(buttons[i], i == escape ? QMessageBox::RejectRole
+                                                          : QMessageBox::AcceptRole));
+        if (escape >= 0 && escape < added.size())
+            box.setEscapeButton(added[escape]);
+        box.exec();
+        const int chosen = int(added.indexOf(box.clickedButton()));
+        return chosen < 0 ? escape : chosen;
     }
     bool input(const QString &title, const QString &prompt, QString &value, bool password) override
     {
@@ -116,6 +133,14 @@ bool confirm(const QString &text, const QString &title, bool defaultYes)
     if (AppLifecycle::stopRequested())
         return false;
     return g_handler->confirm(text, title, defaultYes);
+}
+
+int choose(const QString &text, const QStringList &buttons, int escape, const QString &title)
+{
+    if (AppLifecycle::stopRequested())
+        return escape;
+    bringApplicationToFront();
+    return g_handler->choose(text, title, buttons, escape);
 }
 
 bool inputQuery(const QString &title, const QString &prompt, QString &value)
