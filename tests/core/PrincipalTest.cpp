@@ -125,14 +125,16 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     // The placeholder company has neither general settings nor a tax regime yet.
     EXPECT_TRUE(messages->contains(
         "Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
-    EXPECT_TRUE(messages->contains("Estrutura alterada com sucesso."));
+    // The database was made at the program's version: no upgrade runs at its start.
+    EXPECT_FALSE(messages->contains("Última alteração"));
+    EXPECT_FALSE(messages->contains("Estrutura alterada com sucesso."));
     EXPECT_TRUE(messages->contains("Atenção...\nAbra a tela de cadastro de Empresa e marque o "
                                    "Tipo de Regime para continuar."));
     ASSERT_EQ(w->pages().size(), 1);
     EXPECT_EQ(screenOn(0)->property("NameMenuAction").toString(), "ac_cad_empresa");
 
     EXPECT_EQ(w->windowTitle(), "KORVA - Brenta");
-    EXPECT_EQ(w->Acoes.size(), 132);
+    EXPECT_EQ(w->Acoes.size(), 133); // the ribbon's actions and "Alterar Minha Senha"
     const QStringList ribbonTabs{"Ações", "Cadastros", "Pré Cadastros", "Tributos - Movimentos",
                                  "Relatórios", "Movimento Financeiro", "Processos", "Utilitários",
                                  "Segurança", "Configurações", "Balcão PDV", "Sobre"};
@@ -364,8 +366,16 @@ TEST_F(PrincipalTest, ClosingAsksFirstAndYesClosesEveryPageAndEndsTheProgram)
     EXPECT_EQ(w->pages().size(), 2);
     EXPECT_FALSE(AppLifecycle::terminated());
 
-    // A screen that refuses does not keep the program from ending.
-    static_cast<TelaUnica *>(screenOn(1))->recusaFechar = true;
+    // A screen that refuses (its user stays with an unsaved record) keeps the program open,
+    // with the pages it had not closed yet.
+    static_cast<TelaUnica *>(screenOn(0))->recusaFechar = true;
+    messages->answerYes();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(AppLifecycle::terminated());
+    EXPECT_EQ(w->pages().size(), 1);
+
+    static_cast<TelaUnica *>(screenOn(0))->recusaFechar = false;
     messages->answerYes();
     w->close();
     EXPECT_FALSE(w->isVisible());
