@@ -58,6 +58,8 @@ public:
     QString vTipoCupomCouT;
 
     QAction *action(const QString &name) const;
+    // The screen class an action opens (as a page or a modal window); empty for commands.
+    QString screenClassOf(const QString &actionName) const;
     // Status line panels: 0 date, 1 time, 2 hints, 3 spare.
     QLabel *statusPanel(int index) const;
     // The screen a page hosts.

@@ -646,6 +646,15 @@ void TfPrincipal::buildRibbon()
     RibbonMenu->setCurrentIndex(tabIndex(kStartTab));
 }
 
+QString TfPrincipal::screenClassOf(const QString &actionName) const
+{
+    for (const RibbonAction &a : ribbonActions()) {
+        if (QLatin1String(a.name) == actionName)
+            return QString::fromLatin1(a.screen);
+    }
+    return {};
+}
+
 bool TfPrincipal::isAvailable(const RibbonAction &a) const
 {
     switch (a.opens) {

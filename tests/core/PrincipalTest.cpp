@@ -1,4 +1,7 @@
 #include "StartupFixture.h"
+#include "support/ChoosingMessages.h"
+
+#include "core/CadPerfil.h"
 
 #include "core/Principal.h"
 #include "core/StartupHooks.h"
@@ -11,6 +14,8 @@
 #include "platform/ui/AppLifecycle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDir>
 #include <QImage>
@@ -504,3 +509,65 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
 }
 
 #include "PrincipalTest.moc"
+
+// A page closed in the middle of an insert asks first: "stay" keeps the row being typed,
+// "discard" stores nothing and the next opening starts clean; "save" stores the profile with
+// its permission rows.
+TEST_F(PrincipalTest, ClosingAPageInMidInsertAsksAndNeverStoresHalfARecord)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    messages.reset();
+    auto *choosing = new ChoosingMessages;
+    messages.reset(choosing);
+    TfPrincipal *w = startMainWindow();
+    const int perfis = count("PERFIL");
+    const int permissoes = count("PERFIL_PERMISSAO");
+
+    auto openProfiles = [&] {
+        trigger("ac_seg_perfil");
+        auto *form = qobject_cast<TfCadPerfil *>(screenOn(int(w->pages().size()) - 1));
+        EXPECT_NE(form, nullptr);
+        return form;
+    };
+    auto typeProfile = [](TfCadPerfil *form, const char *name) {
+        form->ac_incluir->trigger();
+        QTest::keyClicks(form->DBEditNome, name);
+        QTest::keyClicks(form->DBEditDescricao, "CAIXAS DA LOJA");
+    };
+
+    TfCadPerfil *form = openProfiles();
+    ASSERT_NE(form, nullptr);
+    typeProfile(form, "CAIXA");
+    const int id = form->DsPrinc()->fieldByName("PKIDPERFIL")->asInteger();
+
+    choosing->choose(2); // stay
+    EXPECT_FALSE(w->FecharPagina(w->activePage()));
+    EXPECT_TRUE(messages->contains("O registro em edição ainda não foi salvo."));
+    ASSERT_EQ(w->pages().size(), 1);
+    EXPECT_EQ(form->DsPrinc()->state(), DataSetState::Insert);
+    EXPECT_EQ(form->DBEditNome->text(), "CAIXA");
+
+    choosing->choose(1); // discard
+    EXPECT_TRUE(w->FecharPagina(w->activePage()));
+    QApplication::processEvents();
+    EXPECT_EQ(count("PERFIL"), perfis);
+    EXPECT_EQ(count("PERFIL_PERMISSAO"), permissoes);
+
+    form = openProfiles();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_FALSE(form->DsPrinc()->locate("PKIDPERFIL", id));
+    EXPECT_TRUE(form->ac_incluir->isEnabled());
+    EXPECT_FALSE(form->ac_salvar->isEnabled());
+
+    // Switching user asks the same; "save" stores the profile and all its rows at once.
+    typeProfile(form, "GERENTE");
+    choosing->choose(0);
+    trigger("ac_seg_trocauser");
+    EXPECT_EQ(dialogs.count("FrmLogin"), 2);
+    EXPECT_EQ(count("PERFIL", "NOME = 'GERENTE'"), 1);
+    EXPECT_EQ(count("PERFIL_PERMISSAO",
+                    QString("PKIDPERFIL = (select PKIDPERFIL from PERFIL where NOME = 'GERENTE')")),
+              int(w->Acoes.size()));
+}
