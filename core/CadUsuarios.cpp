@@ -35,6 +35,9 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     usuario->fieldByName(QStringLiteral("IND_AUTORIZACAO"))
         ->setDisplayLabel(QStringLiteral("Autoriza Pagto."));
     usuario->fieldByName(QStringLiteral("AUDITOR_CAIXA"))->setDisplayLabel(QStringLiteral("Auditar Caixa"));
+    for (const auto &[campo, titulo] :
+         {std::pair{"PKIDUSUARIO", "ID"}, {"NOME", "Nome"}, {"LOGIN", "Login"}, {"ATIVO", "Ativo"}})
+        usuario->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
     // The stored password is nothing a person reads, nor an audit row.
     usuario->fieldByName(QStringLiteral("SENHA"))->setVisible(false);
     ocultaNoLog(QStringLiteral("SENHA"));
@@ -60,6 +63,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *senha = new QHBoxLayout;
     senha->addWidget(EdtSenha);
     senha->addWidget(new QLabel(QStringLiteral("Minimo de 6  e máximo 12 digitos."), GroupBox1));
+    // Edits as wide as what they hold, not the whole window.
+    DBEditUsuario->setMaximumWidth(480);
+    DBEditLogin->setMaximumWidth(200);
+    EdtSenha->setMaximumWidth(200);
     dados->addRow(QStringLiteral("Nome"), DBEditUsuario);
     dados->addRow(QStringLiteral("Login"), DBEditLogin);
     dados->addRow(QStringLiteral("Senha"), senha);
@@ -73,6 +80,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     rbAtivoNao->setObjectName(QStringLiteral("rbAtivoNao"));
     ativoLayout->addWidget(rbAtivoSim);
     ativoLayout->addWidget(rbAtivoNao);
+    ativoLayout->addStretch(1);
     for (QRadioButton *rb : {rbAtivoSim, rbAtivoNao}) {
         connect(rb, &QRadioButton::clicked, this, [this, rb] {
             Handlers::run([&] {
@@ -107,7 +115,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *vendedorLayout = new QHBoxLayout(vendedor);
     DBLookupVendedor = new QComboBox(vendedor);
     DBLookupVendedor->setObjectName(QStringLiteral("DBLookupVendedor"));
+    DBLookupVendedor->setMinimumWidth(300);
+    DBLookupVendedor->setMaximumWidth(480);
     vendedorLayout->addWidget(DBLookupVendedor);
+    vendedorLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupVendedor, usuario, QStringLiteral("ID_VENDEDOR"),
                              DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     layout->addWidget(vendedor);
@@ -115,7 +126,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *perfilLayout = new QHBoxLayout(perfil);
     DBLookupPerfil = new QComboBox(perfil);
     DBLookupPerfil->setObjectName(QStringLiteral("DBLookupPerfil"));
+    DBLookupPerfil->setMinimumWidth(300);
+    DBLookupPerfil->setMaximumWidth(480);
     perfilLayout->addWidget(DBLookupPerfil);
+    perfilLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupPerfil, usuario, QStringLiteral("FKIDPERFIL"),
                              DMClient->cdsPerfil, QStringLiteral("PKIDPERFIL"),
                              QStringLiteral("NOME"));

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
@@ -77,6 +78,24 @@ bool listedAsChanged(const Field *f)
         return false;
     }
 }
+
+// Shows the toolbar's place of a button exactly while the button is not hidden.
+class VisibilityFollower : public QObject
+{
+public:
+    VisibilityFollower(QWidget *button, QAction *place) : QObject(button), m_place(place) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_place->setVisible(!static_cast<QWidget *>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QAction *m_place;
+};
 
 class UpperCaseValidator : public QValidator
 {
@@ -166,6 +185,19 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     tbtnAuxiliar = makeButton("tbtnAuxiliar", nullptr, QString());
     tbtnAuxiliar->setVisible(false);
     tbtnSair = makeButton("tbtnSair", ac_sair, QStringLiteral("Sair da Tela Atual"));
+    // The icons of the theme that say what each operation does.
+    const std::pair<QAction *, const char *> icones[] = {
+        {ac_incluir, "document-new"},       {ac_alterar, "document-properties"},
+        {ac_excluir, "edit-delete"},        {ac_visualizar, "edit-find"},
+        {ac_cancelar, "edit-undo"},         {ac_salvar, "document-save"},
+        {ac_imprimir, "document-print"},    {ac_exportacao, "x-office-spreadsheet"},
+        {ac_nav_primeiro, "go-first"},      {ac_nav_anterior, "go-previous"},
+        {ac_nav_proximo, "go-next"},        {ac_nav_ultimo, "go-last"},
+        {ac_sair, "system-log-out"},
+    };
+    for (const auto &[acao, icone] : icones)
+        acao->setIcon(AppLook::icon(QString::fromLatin1(icone)));
+    ToolBar->setIconSize(QSize(24, 24));
 
     // --- pages ----------------------------------------------------------------------------------
     Paginas = new QTabWidget(this);
@@ -212,6 +244,8 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     for (QWidget *w : std::initializer_list<QWidget *>{bbLocalizar, lblFiltro, LProximoPacote,
                                                        sbRefresh})
         busca->addWidget(w);
+    // Takes the room of a hidden search text, so the buttons keep their size.
+    busca->addStretch(0);
 
     Grid = new DataGrid(pagConsulta);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -327,7 +361,9 @@ QToolButton *TfFormBase::makeButton(const char *name, QAction *action, const QSt
     auto *l = new QHBoxLayout(holder);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(b);
-    ToolBar->addWidget(holder);
+    QAction *lugar = ToolBar->addWidget(holder);
+    // A hidden button leaves no gap in the toolbar.
+    b->installEventFilter(new VisibilityFollower(b, lugar));
     return b;
 }
 

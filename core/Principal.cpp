@@ -27,6 +27,8 @@
 #include "platform/ui/TopLevelWindows.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
@@ -151,8 +153,12 @@ void TfPrincipal::installScreenHooks()
 
 void TfPrincipal::buildWindow()
 {
+    // Maximised; without a window manager to maximise it, the size of the screen's free area.
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        resize(tela->availableGeometry().size());
+    else
+        resize(1280, 720);
     setWindowState(Qt::WindowMaximized);
-    resize(1280, 800);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -164,14 +170,16 @@ void TfPrincipal::buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    // The ribbon's caption is a line of its own above the tabs, so the tabs keep the width.
+    m_ribbonCaption = new QLabel(central);
+    m_ribbonCaption->setObjectName(QStringLiteral("RibbonMenuCaption"));
+    m_ribbonCaption->setAlignment(Qt::AlignCenter);
+    m_ribbonCaption->setContentsMargins(8, 1, 8, 1);
+    layout->addWidget(m_ribbonCaption);
     RibbonMenu = new QTabWidget(central);
     RibbonMenu->setObjectName(QStringLiteral("RibbonMenu"));
     RibbonMenu->setDocumentMode(true);
     RibbonMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_ribbonCaption = new QLabel(RibbonMenu);
-    m_ribbonCaption->setObjectName(QStringLiteral("RibbonMenuCaption"));
-    m_ribbonCaption->setContentsMargins(8, 0, 8, 0);
-    RibbonMenu->setCornerWidget(m_ribbonCaption, Qt::TopRightCorner);
     layout->addWidget(RibbonMenu);
 
     auto *progress = new QHBoxLayout;

@@ -211,6 +211,8 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
                 tooLarge << QStringLiteral("%1 %2x%3").arg(a->objectName())
                                 .arg(w->minimumSizeHint().width())
                                 .arg(w->minimumSizeHint().height());
+            if (asPage)
+                screenshot(w, "pagina-" + screen);
             if (asPage && screen == QLatin1String("TfCadUsuarios")) {
                 auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
                 screenshot(w, "tela-usuarios");
