@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QStyleFactory>
 #include <QTranslator>
 
 namespace AppLook {
+
+void useIconTheme();
 
 void apply()
 {
@@ -19,13 +23,32 @@ void apply()
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             QCoreApplication::installTranslator(qtbase);
     }
+    useIconTheme();
+}
+
+void useIconTheme()
+{
+    // Platforms without a desktop theme (offscreen, a bare X server) name no folder of icon
+    // themes: the system's data folders hold them.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString &folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                           QStringLiteral("icons"),
+                                                           QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder))
+            paths << folder;
+    }
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QString::fromLatin1(kIconTheme));
 }
 
 QIcon icon(const QString &name)
 {
-    if (QIcon::themeName() != QLatin1String(kIconTheme))
-        QIcon::setThemeName(QString::fromLatin1(kIconTheme));
+    static const bool applied = [] {
+        if (QIcon::themeName() != QLatin1String(kIconTheme))
+            useIconTheme();
+        return true;
+    }();
+    Q_UNUSED(applied);
     return QIcon::fromTheme(name);
 }
 

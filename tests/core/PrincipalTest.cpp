@@ -2,6 +2,7 @@
 #include "support/ChoosingMessages.h"
 
 #include "core/CadPerfil.h"
+#include "core/PasswordHash.h"
 
 #include "core/Principal.h"
 #include "core/StartupHooks.h"
@@ -86,6 +87,14 @@ public:
         setWindowTitle(QStringLiteral("Cadastro de Empresa"));
     }
 };
+
+// A picture of a dialog into the folder BRENTA_SCREENSHOTS names, for a person to look at.
+void screenshotIfAsked(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name + ".png"));
+}
 
 QStringList tabTexts(QTabWidget *tabs)
 {
@@ -570,4 +579,75 @@ TEST_F(PrincipalTest, ClosingAPageInMidInsertAsksAndNeverStoresHalfARecord)
     EXPECT_EQ(count("PERFIL_PERMISSAO",
                     QString("PKIDPERFIL = (select PKIDPERFIL from PERFIL where NOME = 'GERENTE')")),
               int(w->Acoes.size()));
+}
+
+// A new database's MASTER has no password: the first start asks for one twice, under the user
+// registry's rules, stores it salted and logs MASTER in with it; the next start asks for the
+// login as usual. Cancelling ends the program.
+TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    QStringList refused;
+    onDialog[QStringLiteral("fSenhaInicialMaster")] = [&](QDialog *d) {
+        d->show();
+        screenshotIfAsked(d, "senha-inicial-master");
+        auto *nova = d->findChild<QLineEdit *>("EdtNovaSenha");
+        auto *confirmacao = d->findChild<QLineEdit *>("EdtConfirmacao");
+        auto *ok = d->findChild<QPushButton *>("bbOK");
+        EXPECT_TRUE(d->findChild<QLineEdit *>("EdtSenhaAtual")->isHidden());
+        for (const auto &[a, b] : {std::pair{"12345", "12345"}, {"      ", "      "},
+                                   {"segura1", "segura2"}, {"segura1", "segura1"}}) {
+            nova->setText(a);
+            confirmacao->setText(b);
+            ok->click();
+        }
+        refused = messages->texts();
+        return d->result();
+    };
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"fSenhaInicialMaster"}); // no login dialog on top of it
+    EXPECT_EQ(refused, (QStringList{"Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 "
+                                    "digitos.",
+                                    "Atenção...\nA Senha não pode ser em branco.",
+                                    "Atenção...\nA confirmação não confere com a nova senha."}));
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    EXPECT_TRUE(w->isVisible());
+    const QString stored = scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+    EXPECT_TRUE(PasswordHash::verify("segura1", stored)) << stored.toStdString();
+
+    // MASTER changes its own password from inside the program.
+    onDialog[QStringLiteral("fAlterarSenha")] = [&](QDialog *d) {
+        d->show();
+        d->findChild<QLineEdit *>("EdtSenhaAtual")->setText("segura1");
+        d->findChild<QLineEdit *>("EdtNovaSenha")->setText("outra22");
+        d->findChild<QLineEdit *>("EdtConfirmacao")->setText("outra22");
+        d->findChild<QPushButton *>("bbOK")->click();
+        return d->result();
+    };
+    trigger("ac_seg_alterarsenha");
+    EXPECT_TRUE(messages->contains("Senha alterada com sucesso."));
+    EXPECT_TRUE(PasswordHash::verify(
+        "outra22", scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString()));
+    m_window.reset();
+
+    // The next start logs in as usual.
+    dialogs.clear();
+    TUsuario::Reset();
+    loginPassword = "outra22";
+    startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+}
+
+TEST_F(PrincipalTest, CancellingMastersFirstPasswordEndsTheProgram)
+{
+    addSettings(1);
+    db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"fSenhaInicialMaster"});
+    EXPECT_TRUE(messages->contains("Você não se logou corretamente."));
+    EXPECT_TRUE(AppLifecycle::terminated());
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
 }

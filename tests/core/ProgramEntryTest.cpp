@@ -168,7 +168,8 @@ QString hostedClass(TfPrincipal *w, QWidget *page)
 // disabled. The window fits a 1366x768 screen with any of them open.
 TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
 {
-    QStringList enabledWithoutScreen, disabledWithScreen, notOpened, tooLarge;
+    QStringList enabledWithoutScreen, disabledWithScreen, notOpened, tooLarge, semIcone;
+    QString cancelar;
     int checked = 0;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -177,6 +178,12 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
         poll.stop();
         TfPrincipal *w = fPrincipal;
         screenshot(w, "tela-principal");
+        // Qt's own buttons and menus speak Portuguese; the actions have their theme's icons.
+        cancelar = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        for (QAction *a : w->Acoes) {
+            if (a->icon().isNull())
+                semIcone << a->objectName();
+        }
         QStringList modal;
         ModalRunner::Runner previous = ModalRunner::setRunner([&](QDialog *d) {
             modal << QString::fromLatin1(d->metaObject()->className());
@@ -242,6 +249,8 @@ TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
     EXPECT_TRUE(disabledWithScreen.isEmpty()) << disabledWithScreen.join(' ').toStdString();
     EXPECT_TRUE(notOpened.isEmpty()) << notOpened.join(' ').toStdString();
     EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(' ').toStdString();
+    EXPECT_EQ(cancelar, "Cancelar");
+    EXPECT_TRUE(semIcone.isEmpty()) << semIcone.join(' ').toStdString();
 }
 
 // The program stops cleanly on SIGTERM and SIGINT, even while a dialog waits for the user
