@@ -12,6 +12,7 @@ PACKAGES=(
     fonts-liberation2 fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools xvfb xauth
     xmlsec1 mariadb-server
+    xvfb tango-icon-theme qt6-translations-l10n
 )
 
 missing=()
