@@ -177,7 +177,7 @@ QString TComandoIntegrador::EnviaComando(int numeroSessao, const QString &Nome,
         if (resposta.isEmpty() && now() > regravar) {
             regravar = now().addSecs(kRegravarSegundos);
             if (QFileInfo::exists(arquivo)) {
-                log(QLatin1String("Apagando arquivo não processado: ") + arquivo);
+                log(QStringLiteral("Apagando arquivo não processado: ") + arquivo);
                 QFile::remove(arquivo);
                 arquivo = CriarArquivo(base + QLatin1Char('-')
                                            + now().toString(QStringLiteral("HHmmss")),
