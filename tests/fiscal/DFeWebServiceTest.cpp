@@ -415,3 +415,10 @@ TEST_F(DFeWebServiceTest, StepsAServiceLeavesOutAreReportedByName)
     EXPECT_TRUE(log.contains(QStringLiteral("ERRO: URL não definida para: TConversaVazia")));
     EXPECT_TRUE(log.contains(QStringLiteral("ERRO: DefinirDadosMsg não implementado para: TConversaVazia")));
 }
+
+TEST(DFeWebServiceAnswers, DecodingReplacesEntitiesOnce)
+{
+    EXPECT_EQ(DecodificarEntidadesResposta(QStringLiteral(
+                  "<xMotivo>Servi&ccedil;o &amp;lt; &Eacute;&quot;&#39;&nbsp;</xMotivo>")),
+              QStringLiteral("<xMotivo>Serviço &lt; É\"'&nbsp;</xMotivo>"));
+}

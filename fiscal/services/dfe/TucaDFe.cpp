@@ -207,7 +207,8 @@ QString TTucaDFe::VersaoDoArquivoSchema(const QString &NomeArquivo) const
     const qsizetype de = inicio + FPSeparadorVersaoSchema.size();
     const qsizetype fim = NomeArquivo.indexOf(QLatin1String(".xsd"), de, Qt::CaseInsensitive);
     // Without ".xsd" the version runs up to the last character but one.
-    return fim >= 0 ? NomeArquivo.mid(de, fim - de) : NomeArquivo.mid(de, NomeArquivo.size() - 1 - de);
+    return fim >= 0 ? NomeArquivo.mid(de, fim - de)
+                    : NomeArquivo.mid(de, NomeArquivo.size() - 1 - de);
 }
 
 QString TTucaDFe::LocalizarArquivoSchema(const QString &NomeSchema, double &Versao)
