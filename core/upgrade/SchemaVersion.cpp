@@ -1,5 +1,7 @@
 #include "core/upgrade/SchemaVersion.h"
 
+#include "core/upgrade/SchemaFingerprint.h"
+
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
@@ -22,10 +24,21 @@ int compare(const QString &a, const QString &b)
     return 0;
 }
 
+QString fingerprint()
+{
+    return QStringLiteral(BRENTA_SCHEMA_FINGERPRINT);
+}
+
 bool olderThanProgram(SqlConnection &connection)
 {
     const QString program = VersaoDoExecutavel();
     try {
+        // The upgrade of this build has run when the structure row holds its fingerprint;
+        // a program version alone misses the statements added within one version.
+        if (!connection.exists(QStringLiteral("SELECT 1 FROM VERSAO WHERE MODULO = :pa0 "
+                                              "AND VERSAO = :pa1"),
+                               {QString::fromLatin1(kModuloEstrutura), fingerprint()}))
+            return true;
         QSqlQuery q = connection.query(QStringLiteral("SELECT VERSAO FROM VERSAO WHERE MODULO = :pa0 "
                                                       "AND REESTRUTURA = 'N'"),
                                        {QString::fromLatin1(kModulo)});
@@ -53,6 +66,11 @@ void record(SqlConnection &connection)
         connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
                                           "VALUES (:pa0, :pa1, 'N')"),
                            key);
+    const QVariantList structure{QString::fromLatin1(kModuloEstrutura), fingerprint()};
+    connection.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = :pa0"), {structure[0]});
+    connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
+                                      "VALUES (:pa0, :pa1, 'N')"),
+                       structure);
     transaction.commit();
 }
 

@@ -9,12 +9,19 @@ class SqlConnection;
 // schema upgrade of that version has run. The upgrade runs at start only when the database
 // is older than the program; a new database is made at the program's version.
 //
-// A change to the upgrade script comes with a new program version (Version.h), so that the
-// databases of earlier builds run it again.
+// Besides the version, a row of module "KORVA_ESTRUTURA" holds the fingerprint of the upgrade
+// script that last ran (a digest of its sources, made at build time): a build whose script
+// differs runs it once more, so statements added within one program version reach the
+// databases of earlier builds.
 namespace SchemaVersion {
 
 // The module the rows belong to.
 inline const char *const kModulo = "KORVA";
+// The module of the row holding the fingerprint of the upgrade script that last ran.
+inline const char *const kModuloEstrutura = "KORVA_ESTRUTURA";
+
+// This build's upgrade script fingerprint (ten hexadecimal digits).
+QString fingerprint();
 
 // Whether the database's structure is older than this program: no row of the module whose
 // version is this program's or later with the upgrade done. A database without the table

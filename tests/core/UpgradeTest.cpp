@@ -102,12 +102,13 @@ TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)
     EXPECT_EQ(scalar("select DESCRICAO from CAIXA_MOVIMENTO where ID = 0").toString(), "Não Movimenta Caixa");
     EXPECT_EQ(count("TIPODOCUMENTO", "ID between 1 and 4"), 4);
     EXPECT_EQ(count("EMPRESA", "NOMEFANTASIA = 'EMPRESA PADRÃO'"), 1);
-    // The new database was made at the program's version.
-    EXPECT_EQ(count("VERSAO"), 1);
+    // The new database was made at the program's version, by this build's upgrade script.
+    EXPECT_EQ(count("VERSAO"), 2);
 }
 
 // The structure is older than the program unless a done row of the program's module names
-// this version or a later one; recording the upgrade makes it current.
+// this version or a later one and the structure row holds this build's upgrade fingerprint;
+// recording the upgrade makes it current.
 TEST_F(UpgradeTest, TheStructureIsOlderThanTheProgramUntilItsVersionIsRecorded)
 {
     EXPECT_EQ(scalar("select VERSAO from VERSAO where MODULO = 'KORVA' and REESTRUTURA = 'N'")
@@ -127,7 +128,7 @@ TEST_F(UpgradeTest, TheStructureIsOlderThanTheProgramUntilItsVersionIsRecorded)
         {"KORVA", "10.0", "N", false},
     };
     for (const Case &c : cases) {
-        db().execute("delete from VERSAO");
+        db().execute("delete from VERSAO where MODULO <> 'KORVA_ESTRUTURA'");
         db().execute("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values (:pa0, :pa1, :pa2)",
                      {c.modulo, c.versao, c.reestrutura});
         EXPECT_EQ(SchemaVersion::olderThanProgram(db()), c.older) << c.modulo << " " << c.versao;
@@ -138,7 +139,14 @@ TEST_F(UpgradeTest, TheStructureIsOlderThanTheProgramUntilItsVersionIsRecorded)
                  {VersaoDoExecutavel()});
     SchemaVersion::record(db());
     SchemaVersion::record(db());
-    EXPECT_EQ(count("VERSAO"), 1);
+    EXPECT_EQ(count("VERSAO"), 2);
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(db()));
+    // Another build's upgrade script, within the same program version, runs once more.
+    db().execute("update VERSAO set VERSAO = 'outro' where MODULO = 'KORVA_ESTRUTURA'");
+    EXPECT_TRUE(SchemaVersion::olderThanProgram(db()));
+    SchemaVersion::record(db());
+    EXPECT_EQ(scalar("select VERSAO from VERSAO where MODULO = 'KORVA_ESTRUTURA'").toString(),
+              SchemaVersion::fingerprint());
     EXPECT_FALSE(SchemaVersion::olderThanProgram(db()));
     EXPECT_LT(SchemaVersion::compare("2.0.9", "2.0.10"), 0);
     EXPECT_EQ(SchemaVersion::compare("2.0", "2.0.0.0"), 0);
