@@ -70,9 +70,9 @@ TEST_F(MainModuleCompany, SettingsRowsAndVersions)
     EXPECT_FALSE(DMClient->Selecionar_Config_NFe(" and ID_EMPRESA = 3"));
 
     // Module and version are bound as they are, quotes and all.
-    db().execute("insert into VERSAO (ID, MODULO, VERSAO) values (1, 'KORVA', '2.0.1')");
-    EXPECT_TRUE(DMClient->SelecionaVersaoDB("KORVA", "2.0.1"));
-    EXPECT_FALSE(DMClient->SelecionaVersaoDB("KORVA", "x'or'1'='1"));
+    db().execute("insert into VERSAO (ID, MODULO, VERSAO) values (901, 'TESTE', '2.0.1')");
+    EXPECT_TRUE(DMClient->SelecionaVersaoDB("TESTE", "2.0.1"));
+    EXPECT_FALSE(DMClient->SelecionaVersaoDB("TESTE", "x'or'1'='1"));
 
     // A wrong complement reaches the user with the operation's title and nothing else.
     EXPECT_FALSE(DMClient->Selecionar_Config_NFe(" and NAO_EXISTE = 1"));
