@@ -134,6 +134,74 @@ public:
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
 
+    // --- purchase orders ----------------------------------------------------------------------
+    // The order report into cdsPedidoRel: every order the condition admits (in the period of
+    // its emission, delivery or named date column when bUsarData), with its supplier's trade
+    // name, its user's name, the cost and pieces of its items and its payment form's text
+    // (DESCR_FORMA_PAGTO_1). An order without supplier or user row is not listed. The date
+    // column of RelPedidoComplStrData must be one of the order's ("pc." may lead).
+    bool RelPedido(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                   bool bUsarData);
+    bool RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                            bool bUsarData);
+    bool RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, bool bUsarData,
+                               const QString &sTipoData);
+    bool SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaPedidoID(int pID);
+    bool SelecionaPedidoItem(int pNumero); // with product and unit, into cdsPedidoItemRel
+    bool SelecionaPedidoItemID(int iID, int iIDPedido);
+    bool SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto);
+    bool SelecionaPedidoItemID_Pedido(int iIDPedido);
+    // The items still to be received.
+    bool SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido);
+    int SelecionaPedidoItemMax(int pNumero); // 0 for an order without items
+    bool SelecionarPedidoCompraPrevFat(int pID_Pedido);
+    void ExcluirPreFaturasPedido(int iIDPedido);
+    // Billing places into cdspraca_faturamento; a database error reaches the caller.
+    void SelecionaPracaID(int pID);
+    void SelecionaPracaID_Empresa(int pID_Empresa);
+
+    // --- sales and notas ----------------------------------------------------------------------
+    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
+    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
+    // and notas' maximum look across every company.
+    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaCupomID(int iIDCupom);
+    bool SelecionaCupomReplicado(int iIDCupom);
+    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
+    bool SelecionaCupomItemReplicado(int iIDCupom);
+    bool SelecionaCupomItemID(int iID, int iIDCupom);
+    int SelecionaCupomItemMax(int iIDCupom);
+    bool SelecionaCupomPagamentos(int iIDCupom);
+    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
+    // order; a payment whose type lacks either fiscal mapping gives none.
+    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
+    int SelecionaMaxCupomFiscal();
+    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
+    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp);
+    bool SelecionaNotaFiscalID(int iID);
+    bool SelecionaNotaFiscalItem(int iIDNota);  // with description, barcode and reference
+    bool SelecionaNotaFiscalItens(int iIDNota); // into cdsNotaFiscalItem
+    bool SelecionaNotaFiscalItemID(int iIDNota, int iIDItem);
+    bool SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto);
+    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota); // DMServer->sdsNotaFiscalItem
+    int SelecionaNotaFiscalItemMax(int iIDNota);
+    int SelecionaMaxNotaFiscal();
+    int SelecionaMaxID_DI();
+    bool SelecionaNotaFiscaPagamento(int iIDNota);
+    bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
+    bool SelecionaNotaFiscal_Item_DI(int iIDNota);
+    bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
+    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
+    // DMServer->sdsClienteFornecedor_Dest_NFe.
+    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
+    // item, into DMServer->sdsItem_Produto_NFe.
+    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+
     // --- stock-wide operations, reference rows of the XML import, apportionment, turnover ----
     bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
     // The companies other than the one given that have stock rows: the sources of prices a
@@ -324,6 +392,8 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
+    // The first row's integer column of a value query, 0 without rows or on error.
+    int maxId(const QString &sql, const QString &column, const QString &errorTitle);
     // The account id a general setting fixes, or the user told and the action ended.
     int fixedAccount(const char *column, const char *area);
 
