@@ -37,7 +37,7 @@ public:
     ClientDataSet *sds_Con_2Camadas = nullptr;
     SqlDataSet *sds_Exec_2Camadas = nullptr; // statements
     SqlDataSet *sds_Exec_GenID = nullptr;    // generator statements
-    SqlDataSet *sqlProdutoKorva = nullptr;   // products by manufacturer reference
+    ClientDataSet *sqlProdutoKorva = nullptr; // products by manufacturer reference
 
     // --- statements, existence, generators, audit --------------------------------------------
     bool ExecutaSQL(const QString &pTextoSQL);
@@ -109,7 +109,6 @@ public:
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
     bool SelecionaCupomItemID_Cupom(int iIDCupom);
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
@@ -133,6 +132,80 @@ public:
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
+
+    // --- products, units, sectors, fiscal tables, stock ---------------------------------------
+    // Product searches: the full product row (catalogue data, the company stock row's prices,
+    // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
+    // caller's condition, one row per company stock row (and per supplier link where the
+    // supplier is joined); no company or active-product condition of their own.
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);             // cdsConsProduto
+    bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
+    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl);          // DMServer->sdsConsProduto
+    bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
+    // The summary row into cdsConsProdutoRes, once per product and stock row.
+    bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);
+    bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
+    // Products with a stock row in the selected company, into cdsProdutoConsResumo.
+    bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl);
+    // Products of a brand whose manufacturer reference compares with the operator given
+    // ("=", "like", ...; any other is an error), left in sds_Con_2Camadas.
+    bool LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,
+                                       const QString &sCondicaoParam);
+    // Into sqlProdutoKorva; a database error reaches the caller.
+    void PegaKorvaProduto_RefFabricante(const QString &sRef, int iID_Marca);
+    // The registry row (PRODUTO's columns) into cdsProduto.
+    bool SelecionaProdutos_CRUD(int pIDPRoduto);
+    bool SelecionaProdutos(const QString &sWhere);
+    bool SelecionaProdutos_Setor(int pIDSetor); // the sector's active products
+    bool SelecionaProdutos_Lista(const QString &sLista);
+    bool SelecionaProdutos_SDS(int pIDPRoduto); // DMServer->sdsProdutoResumo
+    bool LocalizaUnidadeMedida(const QString &sUnidade);         // DMServer->sdsUnidadeMedida
+    bool LocalizaUnidadeMedidaAbreviado(const QString &sUnidade); // DMServer->sdsUnidadeMedida
+    bool LocalizaUnidadesdeMedidas();                            // cdsUnidadeMedida
+    bool LocalizaUnidadesdeMedidasSQL(const QString &sWhere);
+    bool LocalizaUnidadesdeMedidasAbreviadasSQL(const QString &sUnidade);
+    bool LocalizaUnidadesdeMedidasDePara(int iID_De);
+    bool ListaAuxiliarUnidadeDePara(); // cdsAuxiliar__
+    bool ListaAuxiliarUnidadeMostrarAtributos(int iIDUnidade);
+    bool Localiza_Produto_Marca(const QString &pSqlCompl);
+    bool SelecionarSetorProduto(int iSetor); // DMServer->sdsProdutoSetor
+    bool SelecionarSetorProdutoID(int nIdSetor);
+    bool SelecionarTodosSetorProduto();
+    bool SelecionarTodosSetorProdutoCDS();
+    bool SelecionarSetorProdutoSQL(const QString &sTextoSQL);
+    bool SelecionarTodosSetorProduto_SDS();
+    bool SelecionarSubSetorProduto(int iSetor); // cdsProdutoSubSetorCons
+    // The sector's sub-sectors in cdsProdutoSubSetor, the nested rows of cdsProdutoSetor, which
+    // is read again and left on that sector.
+    bool SelecionarSubSetorProdutoPorSetor(int iSetor);
+    bool SelecionarSubSetorPorSetorSQL(int iSetor, const QString &StextoSQL);
+    bool SelecionarSubSetorTodosProduto();
+    bool SelecionarSubSetorProdutounico(int iSetor, int iSubSetor);
+    bool SelecionarSubSetorProduto_SDS(int iSetor);
+    // The first sub-sector of that description; 0 when none.
+    int SelecionarSubSetorPorProduto_SDS(const QString &sSetor);
+    // NCM rows; a database error reaches the caller.
+    void SelecionaNcmProduto(int pIDNCM);
+    void SelecionaNcmProduto_SDS(int pIDNCM);
+    void SelecionaListaNcmProduto();
+    int SelecionaNcmProdutoPorDescNCM(const QString &pNCM); // the row's key, 0 when none
+    void SelecionaNcmProdutoPorNcm(const QString &pNCM);
+    bool SelecionaCFOP(const QString &IDCFOP);
+    bool SelecionaListaCFOP();
+    bool SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa);
+    bool LocalizaICMS(double vTaxa); // DMServer->sdsICMS
+    bool SelecionaFiscoIBPT(const QString &sWhere);
+    // A product's stock in a company (0 without a stock row); the row stays in
+    // DMServer->sdsEtoque.
+    double SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa);
+    bool SelecionaProdutoEstoque(int iCodigo, int iEmpresa);
+    // What the company's sellers still hold of a product in consignment.
+    double SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa);
+    bool SelecionaBalancoItem(int pNumero);
+    int SelecionaBalancoItemCont(int pNumero);
+    bool LocalizaProdutoAjusteEstoque(int iID_Empresa);
+    // Whether another product holds the barcode; when one does the user is told which.
+    bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
 
     // --- purchase orders ----------------------------------------------------------------------
     // The order report into cdsPedidoRel: every order the condition admits (in the period of
@@ -392,8 +465,10 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
-    // The first row's integer column of a value query, 0 without rows or on error.
-    int maxId(const QString &sql, const QString &column, const QString &errorTitle);
+    // Reads a sector's sub-sectors again under a condition (see SelecionarSubSetorProdutoPorSetor).
+    bool subSetoresDoSetor(int iSetor, const QString &sTextoSQL);
+    // An integer column of a value query's first row, 0 without rows or on error.
+    int firstRowInteger(const QString &sql, const QString &column, const QString &errorTitle);
     // The account id a general setting fixes, or the user told and the action ended.
     int fixedAccount(const char *column, const char *area);
 
@@ -407,7 +482,7 @@ private:
     void copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
                           int empresa, const QString &errorTitle);
 
-    std::unique_ptr<ClientDataSet> m_valueQuery;
+    std::unique_ptr<ClientDataSet> m_valueQuery, m_produtoKorva;
     std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;
     std::unique_ptr<UpgradeServices> m_upgradeServices;
 };

@@ -21,7 +21,7 @@ QString descricaoItem()
 
 } // namespace
 
-int TDMClient::maxId(const QString &sql, const QString &column, const QString &errorTitle)
+int TDMClient::firstRowInteger(const QString &sql, const QString &column, const QString &errorTitle)
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
@@ -110,7 +110,7 @@ bool TDMClient::SelecionaCupomItemID(int iID, int iIDCupom)
 
 int TDMClient::SelecionaCupomItemMax(int iIDCupom)
 {
-    return maxId(QStringLiteral(" Select MAX(ID)As Qtd From CUPOMITEM  Where IDCUPOM = %1"
+    return firstRowInteger(QStringLiteral(" Select MAX(ID)As Qtd From CUPOMITEM  Where IDCUPOM = %1"
                                 " and ID_EMPRESA = %2")
                      .arg(iIDCupom)
                      .arg(idEmpresa_DM),
@@ -145,7 +145,7 @@ bool TDMClient::SelecionaCupomPagamentosNFCe(int iIDCupom)
 
 int TDMClient::SelecionaMaxCupomFiscal()
 {
-    return maxId(QStringLiteral(" Select MAX(IDCUPOM)As ultimo From CUPOMFISCAL "),
+    return firstRowInteger(QStringLiteral(" Select MAX(IDCUPOM)As ultimo From CUPOMFISCAL "),
                  QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Cupom Fiscal"));
 }
 
@@ -251,7 +251,7 @@ bool TDMClient::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
 
 int TDMClient::SelecionaNotaFiscalItemMax(int iIDNota)
 {
-    return maxId(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
+    return firstRowInteger(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
                                 " Where ID_NOTAFISCAL = %1")
                      .arg(iIDNota),
                  QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Item Nota Fiscal"));
@@ -259,13 +259,13 @@ int TDMClient::SelecionaNotaFiscalItemMax(int iIDNota)
 
 int TDMClient::SelecionaMaxNotaFiscal()
 {
-    return maxId(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
+    return firstRowInteger(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
                  QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal"));
 }
 
 int TDMClient::SelecionaMaxID_DI()
 {
-    return maxId(QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
+    return firstRowInteger(QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
                  QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal DI"));
 }
 
