@@ -1,6 +1,7 @@
 #include "platform/data/SqlConnection.h"
 
 #include "platform/data/FirebirdAdmin.h"
+#include "platform/data/FirebirdConnect.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -21,6 +22,13 @@ int rowsAffected(QSqlQuery &q, const QString &sql)
     static const QRegularExpression dml(QStringLiteral("^\\s*(insert|update|delete|merge)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
     return dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
+}
+
+// A failure of a Qt call, with the engine's SQLCODE where the driver gave one.
+DatabaseError driverError(const QSqlError &error)
+{
+    return DatabaseError(SqlConnection::errorText(error), {},
+                         error.nativeErrorCode().toInt());
 }
 
 SqlParams positional(const QVariantList &pa)
@@ -127,9 +135,18 @@ QSqlDatabase SqlConnection::database()
             if (!p.role.isEmpty() && p.role != QLatin1String("RoleName"))
                 options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + p.role;
             db.setConnectOptions(options);
+            // The engine waits minutes for a server that does not answer: find out first,
+            // within the time limit, whether one does.
+            if (m_connectTimeout > 0 && FirebirdConnect::serverOf(p.database))
+                FirebirdConnect::check(p.database, p.user, p.password, m_connectTimeout);
         }
-        if (!db.open())
-            throw DatabaseError(errorText(db.lastError()));
+        if (!db.open()) {
+            const DatabaseError failure = driverError(db.lastError());
+            // The driver tells only that the connection failed; the engine's codes say why.
+            if (p.driver == QLatin1String("QIBASE"))
+                FirebirdConnect::check(p.database, p.user, p.password, m_connectTimeout);
+            throw failure;
+        }
     }
     return db;
 }
@@ -250,7 +267,7 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
     q.setForwardOnly(true);
     if (!bind) {
         if (!q.exec(sql))
-            throw DatabaseError(errorText(q.lastError()));
+            throw driverError(q.lastError());
         return q;
     }
     SqlParams named;
@@ -260,15 +277,15 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
     const QString text = nullsInText(sql, named, values);
     if (values.isEmpty()) {
         if (!q.exec(text))
-            throw DatabaseError(errorText(q.lastError()));
+            throw driverError(q.lastError());
         return q;
     }
     if (!q.prepare(text))
-        throw DatabaseError(errorText(q.lastError()));
+        throw driverError(q.lastError());
     for (auto it = values.begin(); it != values.end(); ++it)
         q.bindValue(it.key(), it.value());
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+        throw driverError(q.lastError());
     return q;
 }
 
@@ -296,6 +313,16 @@ bool SqlConnection::runAsMetadata(const QString &sql)
         return false;
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
     return true;
+}
+
+void SqlConnection::executeDirect(const QString &sql)
+{
+    QSqlDatabase db = database();
+    if (inTransaction() || db.driverName() != QLatin1String("QIBASE")) {
+        execute(sql);
+        return;
+    }
+    FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
 }
 
 int SqlConnection::execute(const QString &sql, const SqlParams &named)
@@ -342,7 +369,7 @@ void SqlConnection::beginTransaction()
     if (depth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw DatabaseError(errorText(db.lastError()));
+            throw driverError(db.lastError());
     }
     ++depth;
 }
@@ -361,9 +388,9 @@ void SqlConnection::commit()
         throw DatabaseError(QStringLiteral("A transação foi desfeita por um erro anterior."));
     }
     if (!db.commit()) {
-        const QString msg = errorText(db.lastError());
+        const DatabaseError failure = driverError(db.lastError());
         db.rollback();
-        throw DatabaseError(msg);
+        throw failure;
     }
 }
 

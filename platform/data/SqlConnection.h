@@ -52,7 +52,13 @@ public:
     void setParams(const ConnectionParams &params);
     ConnectionParams params() const;
 
-    // Opens the current thread's login; throws DatabaseError when it cannot.
+    // Seconds to wait for a database server before the connection is given up (0: the
+    // engine's own limit). A file opened by the embedded engine is not waited for.
+    void setConnectTimeout(int seconds) { m_connectTimeout = seconds; }
+    int connectTimeout() const { return m_connectTimeout; }
+
+    // Opens the current thread's login; throws DatabaseError when it cannot, a
+    // FirebirdConnect::ConnectionError that names the fault when the engine told why.
     void open();
     // Closes the current thread's login (the others close with their threads).
     void close();
@@ -67,6 +73,10 @@ public:
     // Every failure throws DatabaseError with the database's own message.
     int execute(const QString &sql, const QVariantList &pa = {});
     int execute(const QString &sql, const SqlParams &named);
+    // A statement without parameters run in a transaction of its own, outside any business
+    // transaction, through the engine's own interface where it is Firebird: its failures carry
+    // the engine's error codes.
+    void executeDirect(const QString &sql);
     QVariant value(const QString &sql, const QVariantList &pa = {});
     QVariant value(const QString &sql, const SqlParams &named);
     bool exists(const QString &sql, const QVariantList &pa = {});
@@ -100,6 +110,7 @@ private:
     bool m_hasExplicitParams = false;
     ConnectionParams m_explicit;
     QString m_connectionFile;
+    int m_connectTimeout = 5;
     QMap<QString, int> m_transactionDepth; // per thread connection name
     QSet<QString> m_rollbackOnly;
 };
