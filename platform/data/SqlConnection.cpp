@@ -2,6 +2,7 @@
 
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdConnect.h"
+#include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -46,6 +47,63 @@ QString QuotedStr(const QString &value)
     QString out = value;
     out.replace('\'', QStringLiteral("''"));
     return '\'' + out + '\'';
+}
+
+namespace {
+
+QString describeCharacter(char32_t code)
+{
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The first half-pair or NUL of a text, described; empty when there is none. Either one would
+// reach the engine as something else than what was typed.
+QString brokenCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() == 0)
+            return describeCharacter(c.unicode());
+    }
+    return QString();
+}
+
+} // namespace
+
+QString searchTextProblem(const QString &text)
+{
+    if (text.size() > kMaxSearchText) {
+        return QStringLiteral("Atenção... O texto da pesquisa é longo demais: são %1 caracteres "
+                              "e o máximo é %2.")
+            .arg(text.size())
+            .arg(kMaxSearchText);
+    }
+    QStringList refused;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        char32_t code = c.unicode();
+        QString shown;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            shown = text.mid(i, 2) + QStringLiteral(" (") + describeCharacter(code) + ')';
+            ++i;
+        } else if (c.isSurrogate() || code < 0x20 || code == 0x7F) {
+            shown = describeCharacter(code);
+        } else if (!Cp1252::canEncode(QString(c))) {
+            shown = QString(c) + QStringLiteral(" (") + describeCharacter(code) + ')';
+        }
+        if (!shown.isEmpty() && !refused.contains(shown))
+            refused << shown;
+    }
+    if (refused.isEmpty())
+        return QString();
+    return QStringLiteral("Atenção... O texto da pesquisa tem caracteres que o banco de dados não "
+                          "aceita: %1. Apague-os e pesquise de novo.")
+        .arg(refused.join(QStringLiteral(", ")));
 }
 
 SqlConnection::SqlConnection(const QString &name)
@@ -263,6 +321,18 @@ QString nullsInText(const QString &sql, const SqlParams &named, SqlParams &rest)
 
 QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &given, bool bind)
 {
+    // A broken character would reach the engine changed (and can swallow the placeholders
+    // after it): it is refused here, whatever screen let it through.
+    QString broken = brokenCharacter(sql);
+    for (auto it = given.begin(); broken.isEmpty() && it != given.end(); ++it) {
+        if (it->typeId() == QMetaType::QString)
+            broken = brokenCharacter(it->toString());
+    }
+    if (!broken.isEmpty()) {
+        throw DatabaseError(QStringLiteral("O comando tem um caractere inválido (%1) e não foi "
+                                           "enviado ao banco de dados.")
+                                .arg(broken));
+    }
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!bind) {

@@ -119,6 +119,16 @@ private:
 // user or a file may enter SQL text.
 QString QuotedStr(const QString &value);
 
+// The longest text a search compares with: far beyond any column a user searches, and well
+// within what the engine takes in one statement.
+constexpr int kMaxSearchText = 1000;
+
+// Why a text typed for a search cannot go to the database, in the user's terms ("Atenção..."),
+// or empty when it can: a broken character (half of a pair of UTF-16 units), a control
+// character, a character the database's code page (Windows-1252) does not hold, or more than
+// kMaxSearchText characters.
+QString searchTextProblem(const QString &text);
+
 // Commits on commit(); rolls back when it goes out of scope without one, so a posting that
 // touches several tables never stays half done.
 class SqlTransaction
