@@ -131,25 +131,28 @@ Report create(const QString &path, const Options &options)
         }
     } removePart{part};
 
+    const QString failure = QStringLiteral("O banco de dados novo não pôde ser criado:\n");
     const ConnectionParams defaults = TDMServer::firebirdDefaults();
-    FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
-    FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
     Report report;
-    {
-        RecordingMessages recorder(report.messages);
-        ServerScope scope(part);
-        const QStringList failed = BaseSchema::create(*DMServer->Conexao);
-        if (!failed.isEmpty()) {
-            throw DatabaseError(QStringLiteral("O banco de dados novo não pôde ser criado:\n")
-                                + failed.join('\n'));
+    try {
+        FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
+        FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
+        {
+            RecordingMessages recorder(report.messages);
+            ServerScope scope(part);
+            const QStringList failed = BaseSchema::create(*DMServer->Conexao);
+            if (!failed.isEmpty())
+                throw DatabaseError(failed.join('\n'));
+            // Statements that need objects of later steps (or rows a later step seeds) take
+            // effect on the following runs; three runs leave a new database settled.
+            for (int run = 0; run < 3; ++run)
+                Upgrade::runScript();
         }
-        // Statements that need objects of later steps (or rows a later step seeds) take
-        // effect on the following runs; three runs leave a new database settled.
-        for (int run = 0; run < 3; ++run)
-            Upgrade::runScript();
+        if (!options.keepForcedWritesOff)
+            FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(failure + e.message(), e.codes(), e.sqlCode());
     }
-    if (!options.keepForcedWritesOff)
-        FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
 
     // The whole file reaches the disk before it takes its name, and the name never replaces
     // a file that appeared meanwhile.

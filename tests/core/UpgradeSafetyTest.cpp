@@ -216,3 +216,29 @@ TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCre
     // The parts of the killed creations are gone.
     EXPECT_EQ(QDir(dir.path()).entryList({"NOVO.FDB.criando-*"}, QDir::Files).size(), 0);
 }
+
+TEST(DatabaseCreation, ACreateOnADiskThatCannotHoldItFailsAtOnceAndLeavesNothing)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("NOVO.FDB");
+    QProcess create;
+    create.setProgram(tool("brenta-db"));
+    create.setArguments({"create", target});
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRENTA_HOME", dir.path());
+    create.setProcessEnvironment(env);
+    create.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit r{3 << 20, 3 << 20};
+        setrlimit(RLIMIT_FSIZE, &r);
+    });
+    QElapsedTimer took;
+    took.start();
+    create.start();
+    ASSERT_TRUE(create.waitForFinished(60000));
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_NE(create.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(create.readAllStandardError())
+                    .contains("O banco de dados novo não pôde ser criado"));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"NOVO*"}, QDir::Files).isEmpty());
+}
