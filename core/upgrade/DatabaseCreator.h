@@ -13,6 +13,9 @@ struct Options
     bool keepForcedWritesOff = false;
     // A file already at the path is replaced, once the new database is complete.
     bool replaceExisting = false;
+    // The MASTER user's first password (a scripted installation); empty: the program's first
+    // start asks for it.
+    QString masterPassword;
 };
 
 struct Report

@@ -503,4 +503,5 @@ void Upgrade::runScript()
     closingSupplierTypeRow();
     closingSaleCarrierAndTotals();
     closingBillingPlaces();
+    closingWin1252Columns();
 }
