@@ -417,13 +417,13 @@ bool TfPrincipal::Conectar_DB()
         falha.PainelMensagem->setPalette(grey);
         ModalRunner::exec(&falha);
     } else {
-        // The fault itself follows the fixed sentence, so the user knows what to do.
-        const QString motivo = DMClient->connectionFaultText;
         falha.lblMensagem->setText(
-            QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados.")
-            + (motivo.isEmpty() ? QString() : '\n' + motivo));
+            QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados."));
         falha.sLabelVias->setText(QStringLiteral("Korva - Brenta 399"));
         ModalRunner::exec(&falha);
+        // Then what went wrong, so the user knows what to do.
+        if (!DMClient->connectionFaultText.isEmpty())
+            Messages::warning(DMClient->connectionFaultText);
         // A file that another program holds is where it should be: choosing it again would
         // not help, and the dialog would call it missing.
         if (DMClient->connectionFault != FirebirdConnect::Fault::FileInUse) {

@@ -207,13 +207,13 @@ TEST_F(ConnectionFaultsAtStart, ADatabaseHeldByAnotherProgramSaysSoAndHowToShare
     OtherProgram other(m_databasePath);
     ASSERT_TRUE(other.holdsIt());
     startMainWindow();
-    ASSERT_EQ(windowMessages.size(), 1);
-    EXPECT_TRUE(windowMessages[0].startsWith("Atenção...Não foi possível conectar ao Banco de "
-                                             "Dados.\nO banco de dados está aberto em outro "
-                                             "programa:\n"
-                                             + m_databasePath))
-        << windowMessages[0].toStdString();
-    EXPECT_TRUE(windowMessages[0].contains("servidor Firebird"));
+    EXPECT_EQ(windowMessages,
+              QStringList{"Atenção...Não foi possível conectar ao Banco de Dados."});
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("O banco de dados está aberto em outro programa:\n"
+                                                + m_databasePath))
+        << messages->texts()[0].toStdString();
+    EXPECT_TRUE(messages->texts()[0].contains("servidor Firebird"));
     EXPECT_EQ(dialogs, QStringList{"frmMensagem"});
     EXPECT_TRUE(AppLifecycle::terminated());
 }
