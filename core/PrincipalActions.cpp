@@ -839,6 +839,7 @@ void TfPrincipal::ac_gerar_estoqueExecute()
     }
     TfParamRelDinamico escolha(this);
     escolha.setWindowTitle(QStringLiteral("Empresa de origem dos preços"));
+    escolha.rgTipoParam->setTitle(QStringLiteral("Copiar os preços da empresa :"));
     escolha.rgTipoParam->clear();
     for (const auto &[id, nome] : origens)
         escolha.rgTipoParam->addItem(QStringLiteral("%1 - %2").arg(id).arg(nome));
