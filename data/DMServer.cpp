@@ -64,9 +64,6 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     sdsProdutoSetor = direct("sdsProdutoSetor");
     sdsProdutoSubSetorCons = direct("sdsProdutoSubSetorCons");
     sdsProduto_ncm_sh = direct("sdsProduto_ncm_sh");
-    sdsAuxiliar = direct("sdsAuxiliar");
-    sdsProduto = direct("sdsProduto");
-    sdsExecSQL = direct("sdsExecSQL");
     sdsNotaFiscalItem = direct("sdsNotaFiscalItem");
     sdsNotaFiscalItemRel = direct("sdsNotaFiscalItemRel");
     sdsClienteFornecedor_Dest_NFe = direct("sdsClienteFornecedor_Dest_NFe");

@@ -57,9 +57,6 @@ public:
     ClientDataSet *sdsProdutoSetor = nullptr;
     ClientDataSet *sdsProdutoSubSetorCons = nullptr;
     ClientDataSet *sdsProduto_ncm_sh = nullptr;
-    ClientDataSet *sdsAuxiliar = nullptr;
-    ClientDataSet *sdsProduto = nullptr;
-    ClientDataSet *sdsExecSQL = nullptr;
     ClientDataSet *sdsNotaFiscalItem = nullptr;
     ClientDataSet *sdsNotaFiscalItemRel = nullptr;
     ClientDataSet *sdsClienteFornecedor_Dest_NFe = nullptr;
