@@ -193,10 +193,12 @@ bool TNFeConsulta::TratarResposta()
     if (!nota)
         return resultado;
 
+    // A cancelled document still carries its authorisation protocol (100): that protocol
+    // must not turn it back into an authorised one unless the host asked for the update.
     bool atualizar = !r.XMLprotNFe.isEmpty();
     if (CstatCancelada(cStat) && !FPConfiguracoesNFe.Geral().AtualizarXMLCancelado())
         atualizar = false;
-    if (CstatProcessado(r.protNFe.cStat))
+    else if (CstatProcessado(r.protNFe.cStat))
         atualizar = true;
 
     TNFe &nfe = nota->NFe();
