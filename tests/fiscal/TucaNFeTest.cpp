@@ -154,6 +154,58 @@ TEST_F(EmissaoNFe, OversizedBatchesAreRefusedBeforeAnythingIsSigned)
     EXPECT_TRUE(arquivosTerminadosEm(docs(), QStringLiteral(".xml")).isEmpty());
 }
 
+TEST_F(EmissaoNFe, CompressedBatchGoesAsGzipInItsOwnBodyElement)
+{
+    NotaFiscal &nota = novaNFe();
+    nota.Assinar();
+    sefaz.queueBody(kNfeAutorizacao,
+                    respostaCom(QStringLiteral("autorizacao-104.xml"),
+                                {{QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="),
+                                  nota.NFe().signature.DigestValue}}));
+
+    EXPECT_TRUE(nfe.Enviar(9, false, true, true));
+
+    const LoopbackTlsServer::Request pedido = sefaz.received(kNfeAutorizacao).at(0);
+    EXPECT_TRUE(pedido.headers.value("soapaction").contains("nfeAutorizacaoLoteZIP"))
+        << pedido.headers.value("soapaction").toStdString();
+    const QString zip = elemento(corpo(pedido), QStringLiteral("nfeDadosMsgZip"));
+    const QString base64 = zip.section(QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    const QByteArray compactado = QByteArray::fromBase64(base64.toLatin1());
+    ASSERT_TRUE(compactado.startsWith("\x1f\x8b"));
+    QByteArray lote(1 << 20, Qt::Uninitialized);
+    z_stream z{};
+    inflateInit2(&z, 31);
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compactado.constData()));
+    z.avail_in = uInt(compactado.size());
+    z.next_out = reinterpret_cast<Bytef *>(lote.data());
+    z.avail_out = uInt(lote.size());
+    inflate(&z, Z_FINISH);
+    lote.resize(qsizetype(z.total_out));
+    inflateEnd(&z);
+    EXPECT_TRUE(lote.startsWith("<enviNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">"
+                                "<idLote>9</idLote><indSinc>1</indSinc><NFe"));
+    EXPECT_TRUE(nota.Confirmada());
+}
+
+TEST_F(EmissaoNFe, BatchAbove500KbIsNotSentEvenWhenTheHostHandlesTheError)
+{
+    NotaFiscal &nota = novaNFe();
+    for (int i = 0; i < 700; ++i)
+        nfe_teste::icmsNormal(nfe_teste::novoItem(nota.NFe(), QStringLiteral("Arruela lisa de aço "
+                                                                             "inoxidável"))
+                                  .Imposto.ICMS,
+                              cst00, true);
+    const QString erro = erroDe([&] { nfe.Enviar(1); });
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. "
+                                               "Tamanho atual: ")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.endsWith(QLatin1String(" Kbytes")));
+
+    tratarErros = true;
+    EXPECT_FALSE(nfe.Enviar(1));
+    EXPECT_TRUE(sefaz.received().isEmpty());
+}
+
 TEST_F(EmissaoNFe, RejectedSynchronousBatchLeavesTheDocumentWithoutProtocol)
 {
     NotaFiscal &nota = novaNFe();

@@ -42,6 +42,11 @@ QByteArray gzip(const QByteArray &dados)
     return saida;
 }
 
+// Raised when a host marked the oversized-batch error handled: the batch still does not go.
+struct LoteRecusado
+{
+};
+
 TpcnModeloDF modeloDoNumero(int modelo)
 {
     return modelo == 65 ? moNFCe : moNFe;
@@ -430,10 +435,12 @@ void TNFeRecepcao::DefinirDadosMsg()
     if (Zipado)
         FPDadosMsg = QString::fromLatin1(gzip(FPDadosMsg.toUtf8()).toBase64());
 
-    if (FPDadosMsg.size() > 500 * 1024)
-        GerarException(QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho "
-                                      "atual: ")
-                       + QString::number(FPDadosMsg.size() / 1024) + QStringLiteral(" Kbytes"));
+    if (FPDadosMsg.size() > 500 * 1024) {
+        FPMsg = QStringLiteral("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: ")
+            + QString::number(FPDadosMsg.size() / 1024) + QStringLiteral(" Kbytes");
+        GerarException(FPMsg);
+        throw LoteRecusado();
+    }
     FRecibo.clear();
 }
 
@@ -452,6 +459,15 @@ void TNFeRecepcao::DefinirParamsIntegrador()
                 + QString::number(primeira.Total.ICMSTot.vNF.toDouble(), 'f', 2);
     }
     definirMetodoIntegrador(QStringLiteral("NfeAutorizacaoLote12"));
+}
+
+bool TNFeRecepcao::Executar()
+{
+    try {
+        return TNFeWebService::Executar();
+    } catch (const LoteRecusado &) {
+        return false;
+    }
 }
 
 bool TNFeRecepcao::leituraAssincrona() const

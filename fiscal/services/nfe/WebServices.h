@@ -103,6 +103,8 @@ class TNFeRecepcao : public TNFeWebService
 public:
     TNFeRecepcao(TTucaNFe *AOwner, TNotasFiscais &ANotasFiscais);
     void Clear() override;
+    // False, without posting, for a batch above 500 KB even when the host handled the error.
+    bool Executar() override;
 
     QString Lote() const { return FLote.trimmed(); }
     void SetLote(const QString &value) { FLote = value; }
