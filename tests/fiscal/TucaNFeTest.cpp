@@ -453,6 +453,23 @@ TEST_F(ConsultasNFe, StatusAndCscAnswers)
     EXPECT_EQ(2, nfe.WebServices().AdministrarCSCNFCe->retAdmCSCNFCe().dadosCsc.Count());
     const QString pedido = corpo(sefaz.received(QStringLiteral("AdministrarCSCNFCe")).at(0));
     EXPECT_TRUE(pedido.contains(QLatin1String("<raizCNPJ>11222333</raizCNPJ>")));
+
+    // A message the caller built, to an address the caller gives; nothing is kept on disk.
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    const int copias = arquivosTerminadosEm(docs(), QStringLiteral(".xml")).size();
+    TNFeEnvioWebService &envio = *nfe.WebServices().EnvioWebService;
+    envio.URLEnvio = sefaz.url(QStringLiteral("NfeStatusServico"));
+    envio.SoapActionEnvio =
+        QStringLiteral("http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
+    envio.XMLEnvio = QStringLiteral("<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" "
+                                    "versao=\"4.00\"><tpAmb>2</tpAmb><cUF>35</cUF>"
+                                    "<xServ>STATUS</xServ></consStatServ>");
+    EXPECT_TRUE(envio.Executar());
+    EXPECT_EQ(QStringLiteral("4.00"), envio.Versao());
+    EXPECT_TRUE(envio.RetWS().startsWith(QLatin1String("<nfeResultMsg")));
+    EXPECT_TRUE(corpo(sefaz.received(QStringLiteral("NfeStatusServico")).last())
+                    .contains(envio.XMLEnvio));
+    EXPECT_EQ(copias, arquivosTerminadosEm(docs(), QStringLiteral(".xml")).size());
 }
 
 TEST_F(ConsultasNFe, DistributionWritesDocumentsNamedFromTheirKeys)
