@@ -222,6 +222,15 @@ TEST_F(EmissaoNFe, RejectedSynchronousBatchLeavesTheDocumentWithoutProtocol)
     EXPECT_TRUE(nota.NFe().procNFe.nProt.isEmpty());
 }
 
+TEST_F(EmissaoNFe, DocumentOfAnotherEnvironmentIsRefusedBeforeAnythingIsSent)
+{
+    novaNFe().NFe().Ide.tpAmb = taProducao;
+    EXPECT_EQ(QStringLiteral("Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+                             "(Configuracoes.WebServices.Ambiente)"),
+              erroDe([&] { nfe.Enviar(1); }));
+    EXPECT_TRUE(sefaz.received().isEmpty());
+}
+
 TEST_F(EmissaoNFe, ProtocolWhoseDigestDiffersIsRefused)
 {
     novaNFe();
