@@ -155,6 +155,7 @@ Field *ClientDataSet::addField(const FieldDef &def)
         throw DataSetError(QStringLiteral("Campo duplicado '%1' em %2").arg(def.name, name()));
     m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
     m_fieldIndex.insert(def.name.toUpper(), int(m_fields.size()) - 1);
+    m_fieldIndex.insert(def.name, int(m_fields.size()) - 1);
     m_persistentFields = true;
     return m_fields.back().get();
 }
@@ -167,7 +168,10 @@ void ClientDataSet::declareFields(const QString &declaration)
 
 Field *ClientDataSet::findField(const QString &name) const
 {
-    const auto it = m_fieldIndex.find(name.toUpper());
+    // Handlers name fields as they were declared; only other spellings pay for the upper case.
+    auto it = m_fieldIndex.find(name);
+    if (it == m_fieldIndex.end())
+        it = m_fieldIndex.find(name.toUpper());
     return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(*it)].get();
 }
 
@@ -818,10 +822,21 @@ void ClientDataSet::setValueOf(Field *f, const QVariant &v)
     notifyRow();
 }
 
+void ClientDataSet::clearCalculated(std::vector<QVariant> &values) const
+{
+    for (const auto &f : m_fields) {
+        if (f->isCalculated() && !f->isInternalCalc())
+            values[size_t(f->index())] = QVariant();
+    }
+}
+
 void ClientDataSet::calculate(Record &r)
 {
     if (!onCalcFields)
         return;
+    // A field the handler leaves alone for this row shows empty, not the value of an earlier
+    // calculation.
+    clearCalculated(r.values);
     Record *saved = m_calcTarget;
     m_calcTarget = &r;
     try {
@@ -837,6 +852,7 @@ void ClientDataSet::calculateBuffer()
 {
     if (!onCalcFields)
         return;
+    clearCalculated(m_buffer);
     std::vector<QVariant> *saved = m_calcBuffer;
     m_calcBuffer = &m_buffer;
     try {
@@ -1499,6 +1515,12 @@ void ClientDataSet::addIndex(const IndexDef &index)
                                      }),
                       m_indexDefs.end());
     m_indexDefs.push_back(index);
+}
+
+void ClientDataSet::clearIndexDefs()
+{
+    setIndexName(QString());
+    m_indexDefs.clear();
 }
 
 bool ClientDataSet::hasIndex(const QString &name) const

@@ -166,6 +166,8 @@ public:
     void setIndexFieldNames(const QString &names);
     const QString &indexFieldNames() const { return m_indexFieldNames; }
     void addIndex(const IndexDef &index);
+    // Drops every index definition and the index in use: rows keep the order they came in.
+    void clearIndexDefs();
     bool hasIndex(const QString &name) const;
     void setIndexName(const QString &name);
     const QString &indexName() const { return m_indexName; }
@@ -238,6 +240,7 @@ private:
     bool recordVisible(const Record &r) const;
     void sortView();
     QVariant recordValue(const Record &r, const Field *f) const;
+    void clearCalculated(std::vector<QVariant> &values) const;
     void calculate(Record &r);
     void calculateBuffer();
     void setCursor(int row, bool fireScroll);
