@@ -377,7 +377,7 @@ const DataSetDecl kReceivablesAndPayables[] = {
      "TOTAL_OUTROS decimal(15,2) fmt(#,##0.00); DIAS_PG integer; "
      "INDICE_REAJUSTE decimal(15,6); VALOR_ORIGINAL decimal(15,6) fmt(#,##0.00); OBS memo; "
      "IND_AUTORIZACAO char(1); ID_PLANO_CONTA integer; xSaldo currency calc fmt(#,##0.00); "
-     "xTipo_Lancamento string(10) calc; xAutorizado string(5) calc; "
+     "xTipo_Lancamento string(11) calc; xAutorizado string(5) calc; "
      "loockupTipoDocumento string(20) lookup(cdsTipoDocumento, ID_TIPO_DOCUMENTO=ID, DESCRICAO)",
      "select * from LANCAMENTO_A_PAGAR where ID = 0"},
     {"cdsLancamento_A_Pagar_PG", "LANCAMENTO_A_PAGAR_PG",

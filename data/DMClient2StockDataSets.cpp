@@ -164,7 +164,7 @@ const DataSetDecl kStockAndRequisitions[] = {
      "ENDERECO string(11); ID_UNIEMABLAGEM integer; ID_END_ESTOQUE integer; "
      "ID_END_EST_ALTURA integer; ID_END_EST_NUM integer; "
      "QTDE_REQUISITADO decimal(15,6) fmt(#,##0.0000); ID_ITEM_NOTAFISCAL integer; "
-     "DATA_ENTRADA date; DEVOLUCAO char(1); xAtributos string(50) calc; "
+     "DATA_ENTRADA date; DEVOLUCAO char(1); xAtributos string(80) calc; "
      "xEmb string(50) lookup(DMClient.cdsUnidadeMedida, ID_UNIDADEMEDIDA=ID, DESCRICAO)"},
     {"cdsConsProduto_Romaneio", "PRODUTO_ROMANEIO",
      "dspConsProduto_Romaneio", "sdsConsProduto_Romaneio", kText | kDetails, kAll,
