@@ -4,7 +4,7 @@
 
 Field *CalcRow::field(const char *name) const
 {
-    return m_ds.fieldByName(QString::fromLatin1(name));
+    return m_ds.fieldByLiteral(name);
 }
 
 double CalcRow::num(const char *name) const

@@ -27,6 +27,13 @@ QString eitherOr(const QString &code, const char *letter, const char *word, cons
     return QString::fromUtf8(code == QLatin1String(letter) ? word : otherwise);
 }
 
+// "2/5": the instalment and how many there are.
+QString instalmentOf(const CalcRow &r)
+{
+    return QString::number(r.integer("PARCELA")) + QLatin1Char('/')
+           + QString::number(r.integer("PARCELA_DE"));
+}
+
 // The shared rule of the receivable instalment datasets. The members differ in which charges the
 // total to pay adds and in which fields they carry.
 struct ReceivableRule
@@ -47,7 +54,7 @@ void receivableInstalment(const CalcRow &r, const ReceivableRule &rule)
         r.set("xValorOriginal", r.num("VALOR_ORIGINAL"));
         r.set(rule.perc, (r.num("INDICE_REAJUSTE") - 1) * 100);
     }
-    r.set("xParcelaDe", QStringLiteral("%1/%2").arg(r.integer("PARCELA")).arg(r.integer("PARCELA_DE")));
+    r.set("xParcelaDe", instalmentOf(r));
     const double pago = r.num("TOTAL_PAGO");
     r.set("xTotal_Pago", pago);
     double total = valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA") - r.num("TOTAL_DESCONTO");
@@ -221,7 +228,7 @@ void TDMClient2::cdsConsulta_A_ReceberCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsConsulta_A_Receber_PGCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xParc_De", QStringLiteral("%1/%2").arg(r.integer("PARCELA")).arg(r.integer("PARCELA_DE")));
+    r.set("xParc_De", instalmentOf(r));
     paymentQuery(r, true);
 }
 
@@ -260,7 +267,7 @@ void TDMClient2::cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet)
     const double valor = r.num("VALOR");
     const double pago = r.num("TOTAL_PAGO");
     r.set("xValor", valor);
-    r.set("xParcelaDe", QStringLiteral("%1/%2").arg(r.integer("PARCELA")).arg(r.integer("PARCELA_DE")));
+    r.set("xParcelaDe", instalmentOf(r));
     r.set("xTotal_Pago", pago);
     const double total = money(valor + r.num("TOTAL_JUROS") + r.num("TOTAL_MULTA")
                                + r.num("TOTAL_OUTROS") - r.num("TOTAL_DESCONTO"));

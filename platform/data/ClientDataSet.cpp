@@ -156,6 +156,8 @@ Field *ClientDataSet::addField(const FieldDef &def)
     m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
     m_fieldIndex.insert(def.name.toUpper(), int(m_fields.size()) - 1);
     m_fieldIndex.insert(def.name, int(m_fields.size()) - 1);
+    if (def.kind == FieldKind::Calculated && !def.internalCalc)
+        m_plainCalculated.push_back(m_fields.size() - 1);
     m_persistentFields = true;
     return m_fields.back().get();
 }
@@ -183,6 +185,16 @@ Field *ClientDataSet::fieldByName(const QString &name) const
     return f;
 }
 
+Field *ClientDataSet::fieldByLiteral(const char *name) const
+{
+    const auto it = m_literalIndex.constFind(name);
+    if (it != m_literalIndex.cend())
+        return m_fields[size_t(*it)].get();
+    Field *f = fieldByName(QString::fromLatin1(name));
+    m_literalIndex.insert(name, f->index());
+    return f;
+}
+
 std::vector<Field *> ClientDataSet::fields() const
 {
     std::vector<Field *> out;
@@ -203,6 +215,8 @@ void ClientDataSet::buildFieldsFrom(const QSqlRecord &rec)
 {
     m_fields.clear();
     m_fieldIndex.clear();
+    m_literalIndex.clear();
+    m_plainCalculated.clear();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
         FieldDef def;
@@ -456,6 +470,8 @@ void ClientDataSet::close()
     if (!m_persistentFields) {
         m_fields.clear();
         m_fieldIndex.clear();
+        m_literalIndex.clear();
+        m_plainCalculated.clear();
     }
     if (afterClose)
         afterClose(*this);
@@ -824,10 +840,8 @@ void ClientDataSet::setValueOf(Field *f, const QVariant &v)
 
 void ClientDataSet::clearCalculated(std::vector<QVariant> &values) const
 {
-    for (const auto &f : m_fields) {
-        if (f->isCalculated() && !f->isInternalCalc())
-            values[size_t(f->index())] = QVariant();
-    }
+    for (size_t i : m_plainCalculated)
+        values[i] = QVariant();
 }
 
 void ClientDataSet::calculate(Record &r)

@@ -76,6 +76,9 @@ public:
     Field *findField(const QString &name) const;
     // Throws DataSetError when the dataset has no such field.
     Field *fieldByName(const QString &name) const;
+    // The same for a name written in the program's text, remembered by where the text lives so
+    // that code run for every row (calculations) looks each name up once.
+    Field *fieldByLiteral(const char *name) const;
     std::vector<Field *> fields() const;
     bool hasPersistentFields() const { return m_persistentFields; }
 
@@ -261,6 +264,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex;
+    mutable QHash<const char *, int> m_literalIndex;
+    std::vector<size_t> m_plainCalculated; // calculated fields a calculation starts empty
     bool m_persistentFields = false;
     DataSetProvider *m_provider = nullptr;
     QString m_commandText;
