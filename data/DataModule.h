@@ -14,7 +14,7 @@
 struct DataSetDecl
 {
     const char *name;   // "cdsUnidadeMedida"
-    const char *table;  // "UNIDADEMEDIDA"; empty for in-memory datasets
+    const char *table;  // "UNIDADEMEDIDA"; empty in memory, or where the text comes at run time
     const char *provider = "";  // "dspUnidadeMedida"; empty for in-memory datasets
     const char *server = "";    // "sdsUnidadeMedida"
     unsigned options = 0;       // ProviderOption flags
