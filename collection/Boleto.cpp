@@ -35,20 +35,6 @@ QString decodeFile(const QByteArray &bytes)
 
 } // namespace
 
-TTucaBoletoFCClass::~TTucaBoletoFCClass()
-{
-    if (m_boleto)
-        m_boleto->m_printer = nullptr;
-}
-
-void TTucaBoletoFCClass::setTucaBoleto(TTucaBoleto *boleto)
-{
-    if (boleto)
-        boleto->setTucaBoletoFC(this);
-    else if (m_boleto)
-        m_boleto->setTucaBoletoFC(nullptr);
-}
-
 TTucaBoleto::TTucaBoleto()
     : m_banco(std::make_unique<TTucaBanco>(this)),
       m_cedente(std::make_unique<TTucaCedente>(this))

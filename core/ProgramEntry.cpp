@@ -13,6 +13,7 @@
 #include "data/DMServer2.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TopLevelWindows.h"
 
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <memory>
 
 namespace ProgramEntry {
@@ -91,8 +91,7 @@ int run(const std::vector<Module> &list)
         return 0;
     }
     QApplication::setApplicationDisplayName(QString::fromLatin1(kTituloAplicacao));
-    if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    AppLook::apply();
 
     std::vector<QPointer<QObject>> created;
     int exitCode = 0;
@@ -115,6 +114,14 @@ int run(const std::vector<Module> &list)
         exitCode = 1;
     }
 
+    if (AppLifecycle::stopRequested()) {
+        // Stopped by a signal: the connections close before anything else goes.
+        if (DMServer) {
+            DMServer->Conexao->close();
+            DMServer->ConexaoDBNFe->close();
+        }
+        exitCode = 0;
+    }
     // The main window first, then the modules in the reverse of their creation.
     delete fPrincipal;
     for (auto it = created.rbegin(); it != created.rend(); ++it)

@@ -355,7 +355,10 @@ void TTucaBancoBRB::LerRetorno400(const QStringList &aRetorno)
             t.setVencimento(line.date(149, "ddmmyyyy"));
         t.setValorDocumento(line.cents(157, 13, "Valor do título"));
         t.setNossoNumero(line.at(71, 12));
-        if (line.integerOr(300, 8, 0) != 0)
-            t.DataBaixa = line.date(300, "ddmmyyyy");
+        // Positions 300-307 are the date the amount is credited to the payee.
+        if (line.integerOr(300, 8, 0) != 0) {
+            t.DataCredito = line.date(300, "ddmmyyyy");
+            t.DataBaixa = t.DataCredito;
+        }
     }
 }

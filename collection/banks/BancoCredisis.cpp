@@ -4,6 +4,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
+#include "platform/Exceptions.h"
 
 using namespace Cnab;
 
@@ -250,8 +251,18 @@ QString TTucaBancoCredisis::MontarCampoNossoNumero(const TTucaTitulo &titulo)
 {
     const QString where = recordOf(titulo);
     const TTucaCedente &c = cedente();
+    // The fourth digit identifies the payee: the modulo-11 digit of its CNPJ/CPF (weights 2
+    // to 9 from the right, 11 minus the remainder, 0, 10 and 11 becoming 1), as the bank
+    // computes it; the digit of the sequence would make slips the bank does not recognise.
+    const QString documento = digits(c.CNPJCPF());
+    if (documento.isEmpty()) {
+        throw Error(QStringLiteral("O nosso número da CrediSIS leva um dígito do CNPJ/CPF do "
+                                   "beneficiário: informe-o no cadastro do beneficiário."));
+    }
+    const int resto = LayoutRules::modulo11(Modulo, documento).remainder;
+    const int digitoCedente = resto <= 1 ? 1 : 11 - resto;
     return zeroPad(QString::number(Numero), 3, QStringLiteral("Banco"), where)
-           + CalcularDigitoVerificador(titulo)
+           + QString::number(digitoCedente)
            + numberField(c.Agencia(), 4, QStringLiteral("Agência"), where)
            + numberField(c.Convenio, 6, QStringLiteral("Convênio"), where)
            + numberField(titulo.NossoNumero(), 6, QStringLiteral("Nosso número"), where);

@@ -15,7 +15,21 @@ bool carteiraSemConta(const QString &carteira)
 {
     static const char *const kCarteiras[] = {"116", "117", "119", "134", "135", "136",
                                              "104", "147", "105", "112", "212", "166",
-                                             "113", "126", "131", "145", "150", "168"};
+                                             "113", "126", "131", "145", "146", "150",
+                                             "168"};
+    for (const char *c : kCarteiras) {
+        if (carteira == QLatin1String(c))
+            return true;
+    }
+    return false;
+}
+
+// Carteiras whose free field carries the payer's document number and the payee's client
+// code instead of the agency and account.
+bool carteiraComSeuNumero(const QString &carteira)
+{
+    static const char *const kCarteiras[] = {"106", "107", "122", "142",
+                                             "143", "195", "196", "198"};
     for (const char *c : kCarteiras) {
         if (carteira == QLatin1String(c))
             return true;
@@ -328,11 +342,36 @@ QString TTucaBancoItau::MontarCodigoBarras(const TTucaTitulo &titulo)
 {
     const TTucaCedente &c = cedente();
     const QString where = recordOf(titulo);
+    const QString carteira = titulo.Carteira();
+    QString campoLivre;
+    if (carteiraComSeuNumero(carteira.trimmed())) {
+        // Carteira, nosso número, the document number (7), the client code (5), the
+        // modulo-10 digit of those 23 digits and a zero: the bank refuses the ordinary field.
+        const QString documento = digits(titulo.NumeroDocumento);
+        if (documento.isEmpty()) {
+            throw Error(QStringLiteral("O código de barras da carteira %1 do Itaú leva o número "
+                                       "do documento: informe-o no %2.")
+                            .arg(carteira, where));
+        }
+        const QString cliente = digits(c.CodigoCedente);
+        if (cliente.isEmpty()) {
+            throw Error(QStringLiteral("O código de barras da carteira %1 do Itaú leva o código "
+                                       "do cliente do beneficiário: informe-o no cadastro do "
+                                       "beneficiário.")
+                            .arg(carteira));
+        }
+        const QString base = carteira + nossoNumero8(titulo)
+                             + zeroPad(documento, 7, QStringLiteral("Número do documento"), where)
+                             + zeroPad(cliente, 5, QStringLiteral("Código do cliente"), where);
+        campoLivre = base + QString::number(modulo10(base)) + QLatin1Char('0');
+    } else {
+        campoLivre = carteira + nossoNumero8(titulo) + CalcularDigitoVerificador(titulo)
+                     + digits(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000");
+    }
     return barcodeWithCheckDigit(
         QStringLiteral("3419") + CalcularFatorVencimento(titulo.Vencimento())
         + zeroPad(cents(titulo.ValorDocumento()), 10, QStringLiteral("Valor do título"), where)
-        + titulo.Carteira() + nossoNumero8(titulo) + CalcularDigitoVerificador(titulo)
-        + digits(c.Agencia() + c.Conta() + c.ContaDigito) + QStringLiteral("000"));
+        + campoLivre);
 }
 
 QString TTucaBancoItau::MontarCampoNossoNumero(const TTucaTitulo &titulo)

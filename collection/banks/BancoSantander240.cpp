@@ -501,9 +501,7 @@ void TTucaBancoSantander::LerRetorno240(const QStringList &aRetorno)
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, m);
             }
         } else if (segmento == 'U' && titulo) {
-            const Currency pago = line.cents(78, 15, "Valor pago");
-            if (pago > titulo->ValorDocumento())
-                titulo->setValorDocumento(pago);
+            // The face value stays the title's own; what was paid goes to ValorPago.
             readFields(*titulo, line, {}, kAmountsU, kDatesU);
             titulo = nullptr;
         }

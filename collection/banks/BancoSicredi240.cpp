@@ -390,10 +390,9 @@ void TTucaBancoSicredi::LerRetorno240(const QStringList &aRetorno)
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
+        // Every T segment gives a title, the tariff debits (occurrence 28) too: their tariff
+        // and its motives are what the caller books.
         if (line.charAt(14) != 'T')
-            continue;
-        // Tariff debits are not titles.
-        if (line.at(16, 2) == QLatin1String("28"))
             continue;
         TTucaTitulo &t = novoTitulo();
         switch (line.charAt(133).unicode()) {

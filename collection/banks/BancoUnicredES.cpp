@@ -104,7 +104,10 @@ TTucaBancoUnicredES::TTucaBancoUnicredES(TTucaBanco *owner) : Unicred400(owner)
 
 QString TTucaBancoUnicredES::CalcularDigitoVerificador(const TTucaTitulo &titulo)
 {
-    return nossoNumeroDigit(titulo.NossoNumero(), 9);
+    // The bank's rule gives 0 for remainders 0 and 1: the digit goes into the barcode, which
+    // holds digits only.
+    const LayoutRules::CheckDigit r = LayoutRules::modulo11(Modulo, titulo.NossoNumero());
+    return QString::number(r.remainder <= 1 ? 0 : 11 - r.remainder);
 }
 
 QString TTucaBancoUnicredES::MontarCampoNossoNumero(const TTucaTitulo &titulo)

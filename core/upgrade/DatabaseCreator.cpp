@@ -1,7 +1,9 @@
 #include "core/upgrade/DatabaseCreator.h"
 
+#include "core/NewPasswordDialog.h"
 #include "core/upgrade/BaseSchema.h"
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/SqlConnection.h"
@@ -75,6 +77,10 @@ Report create(const QString &path, const Options &options)
         // effect on the following runs; three runs leave a new database settled.
         for (int run = 0; run < 3; ++run)
             ExecutarReestruturacao();
+        // Made at the program's version: its first start runs no upgrade.
+        SchemaVersion::record(*DMServer->Conexao);
+        if (!options.masterPassword.isEmpty())
+            UserPassword::setMasterPassword(*DMServer->Conexao, options.masterPassword);
     }
     if (!options.keepForcedWritesOff)
         FirebirdAdmin::setForcedWrites(file, defaults.user, defaults.password, true);
@@ -91,6 +97,7 @@ Report upgrade(const QString &path)
     ServerScope scope(file);
     DMServer->Conexao->open();
     ExecutarReestruturacao();
+    SchemaVersion::record(*DMServer->Conexao);
     return report;
 }
 

@@ -11,6 +11,9 @@ struct Options
 {
     // Leave synchronous writes off: a throwaway database (the tests' template) loads faster.
     bool keepForcedWritesOff = false;
+    // The MASTER user's first password (a scripted installation); empty: the program's first
+    // start asks for it.
+    QString masterPassword;
 };
 
 struct Report

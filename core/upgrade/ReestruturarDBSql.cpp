@@ -250,4 +250,5 @@ void ExecutarReestruturacao()
     closingSupplierTypeRow();
     closingSaleCarrierAndTotals();
     closingBillingPlaces();
+    closingWin1252Columns();
 }

@@ -14,7 +14,7 @@ QString followUpColumns(const char *partnerColumn)
                           "ID_USUARIO INTEGER NOT NULL, ID_CANAL INTEGER NOT NULL, "
                           "CONTATO VARCHAR(150), DATA DATE, HORA TIME, MOTIVO VARCHAR(20), "
                           "MOTIVO_TIPO VARCHAR(30), TIPO_CONTATO CHAR(1), "
-                          "CONVERSA BLOB SUB_TYPE 1 SEGMENT SIZE 300 CHARACTER SET WIN1250")
+                          "CONVERSA BLOB SUB_TYPE 1 SEGMENT SIZE 300 CHARACTER SET WIN1252")
         .arg(QLatin1String(partnerColumn));
 }
 

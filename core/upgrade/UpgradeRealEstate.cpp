@@ -13,7 +13,7 @@ using Upgrade::run;
 
 namespace {
 
-const char *const kNote = "BLOB SUB_TYPE 1 SEGMENT SIZE 300 CHARACTER SET WIN1250";
+const char *const kNote = "BLOB SUB_TYPE 1 SEGMENT SIZE 300 CHARACTER SET WIN1252";
 
 struct ForeignKey
 {

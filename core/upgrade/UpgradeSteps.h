@@ -120,3 +120,6 @@ int RetornarMaximo(const QString &tabela, const QString &campo, SqlConnection *c
 void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint64 floor = 0);
 void AjustarGenerators();
 void closingCrmGenerators();
+
+// Text columns still in the Central European code page move to WIN1252, keeping their data.
+void closingWin1252Columns();

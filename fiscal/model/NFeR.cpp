@@ -4,7 +4,13 @@
 #include "fiscal/model/FiscalText.h"
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <QXmlStreamReader>
+
 namespace {
+
+const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 const QString kCDataInicio = QStringLiteral("<![CDATA[");
 const QString kCDataFim = QStringLiteral("]]>");
@@ -42,9 +48,131 @@ QString semCData(const QString &bruto)
     return resultado;
 }
 
+// The text must be a whole XML document whose root is an NF-e (NFe or nfeProc, in the NF-e
+// namespace or in none, as the document list hands it over): a document cut short or another
+// document would otherwise read as an NF-e with whatever part of it matched. Answers the
+// prefixes the elements use.
+QSet<QString> conferirDocumento(const QString &xml)
+{
+    QXmlStreamReader r(xml);
+    QStringList abertos;
+    QSet<QString> prefixos;
+    while (!r.atEnd() && !r.hasError()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            if (abertos.isEmpty()) {
+                const QString nome = r.name().toString();
+                if (nome != QLatin1String("NFe") && nome != QLatin1String("nfeProc")) {
+                    throw Error(QStringLiteral("O XML não é uma NF-e: o elemento raiz é <%1>, "
+                                               "e não <NFe> ou <nfeProc>.")
+                                    .arg(r.qualifiedName().toString()));
+                }
+                const QString ns = r.namespaceUri().toString();
+                if (!ns.isEmpty() && ns != kNamespaceNFe) {
+                    throw Error(QStringLiteral("O XML não é uma NF-e: o elemento <%1> está no "
+                                               "namespace \"%2\", e não em \"%3\".")
+                                    .arg(r.qualifiedName().toString(), ns, kNamespaceNFe));
+                }
+            }
+            if (!r.prefix().isEmpty())
+                prefixos.insert(r.prefix().toString());
+            abertos << r.qualifiedName().toString();
+        } else if (r.isEndElement() && !abertos.isEmpty()) {
+            abertos.removeLast();
+        }
+    }
+    if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError && !abertos.isEmpty()) {
+        throw Error(QStringLiteral("O XML da NF-e está incompleto: o texto termina na linha %1 "
+                                   "sem fechar o elemento <%2>.")
+                        .arg(r.lineNumber())
+                        .arg(abertos.last()));
+    }
+    if (r.hasError() && r.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
+        throw Error(QStringLiteral("O XML da NF-e é inválido na linha %1, coluna %2: %3")
+                        .arg(r.lineNumber())
+                        .arg(r.columnNumber())
+                        .arg(r.errorString()));
+    }
+    if (r.hasError())
+        throw Error(QStringLiteral("O texto não contém uma NF-e."));
+    return prefixos;
+}
+
+// The same document with its element names unprefixed ("nfe:infNFe" becomes "infNFe") and
+// those prefixes declared as the default namespace, which is how the reading finds its tags.
+// Comments, CDATA sections and processing instructions are left as they are.
+QString semPrefixos(const QString &xml, const QSet<QString> &prefixos)
+{
+    QString resultado;
+    resultado.reserve(xml.size());
+    const auto prefixoEm = [&](qsizetype p) -> qsizetype {
+        for (const QString &prefixo : prefixos) {
+            if (xml.mid(p, prefixo.size() + 1) == prefixo + QLatin1Char(':'))
+                return prefixo.size() + 1;
+        }
+        return 0;
+    };
+    qsizetype p = 0;
+    while (p < xml.size()) {
+        const qsizetype tag = xml.indexOf(QLatin1Char('<'), p);
+        if (tag < 0) {
+            resultado += QStringView(xml).mid(p);
+            break;
+        }
+        resultado += QStringView(xml).mid(p, tag - p);
+        static const struct
+        {
+            QLatin1StringView abertura, fechamento;
+        } kIntocados[] = {{QLatin1StringView("<!--"), QLatin1StringView("-->")},
+                          {QLatin1StringView("<![CDATA["), QLatin1StringView("]]>")},
+                          {QLatin1StringView("<?"), QLatin1StringView("?>")}};
+        bool intocado = false;
+        for (const auto &trecho : kIntocados) {
+            if (QStringView(xml).mid(tag).startsWith(trecho.abertura)) {
+                qsizetype fim = xml.indexOf(trecho.fechamento, tag);
+                fim = fim < 0 ? xml.size() : fim + trecho.fechamento.size();
+                resultado += QStringView(xml).mid(tag, fim - tag);
+                p = fim;
+                intocado = true;
+                break;
+            }
+        }
+        if (intocado)
+            continue;
+        qsizetype nome = tag + 1;
+        resultado += QLatin1Char('<');
+        if (nome < xml.size() && xml.at(nome) == QLatin1Char('/')) {
+            resultado += QLatin1Char('/');
+            ++nome;
+        }
+        p = nome + prefixoEm(nome);
+    }
+    for (const QString &prefixo : prefixos) {
+        resultado.replace(QRegularExpression(QStringLiteral("\\bxmlns:")
+                                             + QRegularExpression::escape(prefixo)
+                                             + QStringLiteral("\\s*=")),
+                          QStringLiteral("xmlns="));
+    }
+    return resultado;
+}
+
 } // namespace
 
 TNFeR::TNFeR(TNFe &AOwner) : NFe(AOwner) {}
+
+int TNFeR::inteiro(const QString &tag)
+{
+    // A number that does not fit its field is an error, not a zero.
+    const QString digitos = FiscalText::onlyDigits(bruto(tag));
+    bool ok = false;
+    const int v = digitos.toInt(&ok);
+    if (!digitos.isEmpty() && !ok) {
+        throw ConversionError(QStringLiteral("O valor %1 do elemento <%2> é grande demais para "
+                                             "o campo.")
+                                  .arg(digitos, tag));
+    }
+    return ok ? v : 0;
+}
 
 Currency TNFeR::valor(const QString &tag)
 {
@@ -53,6 +181,11 @@ Currency TNFeR::valor(const QString &tag)
 
 bool TNFeR::LerXml()
 {
+    if (Leitor.Arquivo.startsWith(QChar(0xFEFF)))
+        Leitor.Arquivo.remove(0, 1);
+    const QSet<QString> prefixos = conferirDocumento(Leitor.Arquivo);
+    if (!prefixos.isEmpty())
+        Leitor.Arquivo = semPrefixos(Leitor.Arquivo, prefixos);
     Leitor.Grupo = Leitor.Arquivo;
     m_aspas = Leitor.Arquivo.contains(QLatin1String("versao=\"")) ? QLatin1Char('"')
                                                                     : QLatin1Char('\'');
@@ -888,6 +1021,16 @@ void TNFeR::lerAssinaturaEProtocolo()
     s.DigestValue = texto(QStringLiteral("DigestValue"));
     s.SignatureValue = texto(QStringLiteral("SignatureValue"));
     s.X509Certificate = texto(QStringLiteral("X509Certificate"));
+    s.signedElementText.clear();
+    if (!s.DigestValue.isEmpty()) {
+        const QString &xml = Leitor.Arquivo;
+        static const QRegularExpression abertura(QStringLiteral("<infNFe[\\s>]"));
+        const qsizetype inicio = xml.indexOf(abertura);
+        const QString fechamento = QStringLiteral("</infNFe>");
+        const qsizetype fim = xml.indexOf(fechamento, inicio);
+        if (inicio >= 0 && fim > inicio)
+            s.signedElementText = xml.mid(inicio, fim + fechamento.size() - inicio);
+    }
 
     if (extrai(1, QStringLiteral("infNFeSupl"))) {
         NFe.infNFeSupl.qrCode = semCData(bruto(QStringLiteral("qrCode")));

@@ -16,9 +16,13 @@ public:
     TLeitor Leitor;     // its Arquivo holds the XML text to read
     TNFe &NFe;
 
-    // True when the reading completed. A missing Id or version attribute raises Error
-    // ("Não encontrei o atributo: Id" / "...: versao"); a value that does not convert raises
-    // ConversionError. What was read before an error stays in the document.
+    // True when the reading completed. A text that is not a whole XML document with an NFe
+    // or nfeProc root (in the NF-e namespace or none) raises Error naming the line or the
+    // element, before anything is read; elements with a namespace prefix ("nfe:infNFe") are
+    // read as unprefixed ones. A missing Id or version attribute raises Error ("Não encontrei
+    // o atributo: Id" / "...: versao"); a value that does not convert, or a number too long
+    // for its field, raises ConversionError. What was read before an error stays in the
+    // document.
     bool LerXml();
 
 private:
@@ -26,7 +30,7 @@ private:
 
     QString texto(const QString &tag) { return Leitor.rCampo(tcStr, tag).toString(); }
     QString bruto(const QString &tag) { return Leitor.rCampo(tcEsp, tag).toString(); }
-    int inteiro(const QString &tag) { return Leitor.rCampo(tcInt, tag).toInt(); }
+    int inteiro(const QString &tag);
     Currency valor(const QString &tag);
     double real(const QString &tag) { return Leitor.rCampo(tcDe10, tag).toDouble(); }
     QDateTime data(const QString &tag) { return Leitor.rCampo(tcDat, tag).toDateTime(); }

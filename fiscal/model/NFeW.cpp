@@ -5,6 +5,8 @@
 #include "fiscal/model/LayoutTXT.h"
 #include "fiscal/services/DFeUtilities.h"
 
+#include <QRegularExpression>
+
 // The document frame, identification, parties, totals, transport, billing, payment and the
 // closing groups. Items and their taxes are in NFeWItens.cpp and NFeWImpostos.cpp.
 
@@ -85,6 +87,16 @@ bool TNFeW::GerarXml()
     ChaveNFe = GerarChaveAcesso(NFe.Ide.cUF, NFe.Ide.dEmi, cnpj, NFe.Ide.serie, NFe.Ide.nNF,
                                 TipoEmissaoToStr(NFe.Ide.tpEmis).toInt(), NFe.Ide.cNF,
                                 NFe.Ide.modelo);
+    // A document that already had a key (read, or written before) whose identification now
+    // gives another one is another document: the change is told, never made silently.
+    const QString chaveAnterior = digitos(NFe.infNFe.ID);
+    if (!chaveAnterior.isEmpty() && chaveAnterior != ChaveNFe) {
+        Gerador.wAlerta(QStringLiteral("A03"), QStringLiteral("Id"),
+                        QStringLiteral("Chave de acesso"),
+                        QStringLiteral("A chave de acesso calculada do grupo ide (%1) difere da "
+                                       "chave do documento (%2)")
+                            .arg(ChaveNFe, chaveAnterior));
+    }
     NFe.infNFe.ID = QLatin1String("NFe") + ChaveNFe;
     NFe.Ide.cDV = DigitoDaChave(NFe.infNFe.ID);
     NFe.Ide.cNF = CodigoNumericoDaChave(NFe.infNFe.ID);
@@ -169,6 +181,20 @@ void TNFeW::GerarInfNFeSupl()
 void TNFeW::GerarSignature()
 {
     TSignature &assinatura = NFe.signature;
+    // A signature read with the document covers the infNFe it was read with; written anew
+    // any other way, the content no longer verifies, so the stale values are dropped.
+    if (!assinatura.signedElementText.isEmpty()) {
+        const QString &xml = Gerador.ArquivoFormatoXML;
+        static const QRegularExpression abertura(QStringLiteral("<infNFe[\\s>]"));
+        const qsizetype inicio = xml.indexOf(abertura);
+        const QString fechamento = QStringLiteral("</infNFe>");
+        const qsizetype fim = xml.indexOf(fechamento, inicio);
+        const QString escrito = inicio >= 0 && fim > inicio
+            ? xml.mid(inicio, fim + fechamento.size() - inicio)
+            : QString();
+        if (escrito != assinatura.signedElementText)
+            assinatura.Clear();
+    }
     const bool cheia = !assinatura.DigestValue.isEmpty() && !assinatura.SignatureValue.isEmpty()
         && !assinatura.X509Certificate.isEmpty();
     const bool vazia = assinatura.DigestValue.isEmpty() && assinatura.SignatureValue.isEmpty()

@@ -7,8 +7,6 @@
 
 // When the signature element of a document is written.
 enum TpcnTagAssinatura { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
-// When an element that the authority's rejection 938 asks for is written even when zero.
-enum TForcarGeracaoTag { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
 
 // Options of the NF-e writer (the engine's own options are TGeradorOpcoes).
 class TNFeWOpcoes
@@ -31,7 +29,8 @@ public:
 // line of the engine and writing goes on to the end: GerarXml answers whether there was none.
 //
 // The writer sets the document's key fields (infNFe.ID, Ide.cNF, Ide.cDV) and the signature's
-// reference; it changes nothing else of the model: a default it applies (an IPI legal code,
+// reference, and clears a signature read with the document when the infNFe it writes is not
+// the one that was signed; it changes nothing else of the model: a default it applies (an IPI legal code,
 // the recipient's IE indicator of older layouts) is written, never stored back.
 class TNFeW
 {

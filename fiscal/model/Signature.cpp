@@ -62,6 +62,7 @@ void TSignature::Clear()
     DigestValue.clear();
     SignatureValue.clear();
     X509Certificate.clear();
+    signedElementText.clear();
 }
 
 void TSignature::Assign(const TSignature &Source)
@@ -72,4 +73,5 @@ void TSignature::Assign(const TSignature &Source)
     DigestValue = Source.DigestValue;
     SignatureValue = Source.SignatureValue;
     X509Certificate = Source.X509Certificate;
+    signedElementText = Source.signedElementText;
 }

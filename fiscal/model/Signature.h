@@ -24,11 +24,15 @@ public:
     QString DigestValue;        // Base64 values as they appear in the element
     QString SignatureValue;
     QString X509Certificate;
+    // The signed element as it stood in the document the values were read from. A writer
+    // keeps the values only while it writes that same text: anything else no longer verifies.
+    // Empty when the values were not read from a document.
+    QString signedElementText;
 
     // Writes the element into Gerador.ArquivoFormatoXML (emptied first); true when the
     // generator holds no alert.
     bool GerarXML();
     void Clear();
-    // Copies the four values (the generator stays this object's own).
+    // Copies the values and the signed text (the generator stays this object's own).
     void Assign(const TSignature &Source);
 };

@@ -230,6 +230,7 @@ TEST_F(BRB, ReturnReadsTitlesAndChecksTheBank)
     EXPECT_EQ(pago.ValorDesconto, Currency::fromDouble(10));
     EXPECT_EQ(pago.ValorRecebido, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorOutrosCreditos, Currency::fromDouble(0.2));
+    EXPECT_EQ(pago.DataCredito, QDate(2025, 3, 12));
     EXPECT_EQ(pago.DataBaixa, QDate(2025, 3, 12));
     EXPECT_EQ(boleto.ListadeBoletos()[1]->OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(boleto.ListadeBoletos()[2]->OcorrenciaOriginal.Tipo, toRetornoBaixadoPorDevolucao);

@@ -138,11 +138,13 @@ TEST_F(Credisis, CheckDigitPrintedNossoNumeroAndPayeeFields)
         const char *digito;
         const char *impresso;
     } cases[] = {
-        {"31", "1", "09711234123456000031"},     // weighted sum 11: remainder 0
-        {"6", "0", "09701234123456000006"},      // remainder 1
+        // The printed number's fourth digit is the payee's (CNPJ 11.222.333/0001-81: 8), not
+        // the digit of the sequence.
+        {"31", "1", "09781234123456000031"},     // weighted sum 11: remainder 0
+        {"6", "0", "09781234123456000006"},      // remainder 1
         {"41", "8", "09781234123456000041"},     // remainder 3
-        {"1", "9", "09791234123456000001"},
-        {"123456", "1", "09711234123456123456"},
+        {"1", "9", "09781234123456000001"},
+        {"123456", "1", "09781234123456123456"},
     };
     for (const auto &c : cases) {
         TTucaTitulo &t = comNumero(QString::fromLatin1(c.nossoNumero));
@@ -150,6 +152,28 @@ TEST_F(Credisis, CheckDigitPrintedNossoNumeroAndPayeeFields)
             << c.nossoNumero;
         EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(t), QLatin1String(c.impresso));
     }
+    // The payee's digit: 11 minus the remainder; remainders 0 and 1 give 1.
+    const struct
+    {
+        const char *documento;
+        char digito;
+    } cedentes[] = {
+        {"91.018.179/7140-14", '1'}, // remainder 1
+        {"94.110.390/1125-90", '1'}, // remainder 0
+        {"64.802.146/4569-60", '1'}, // remainder 10
+        {"11.444.777/0001-61", '2'}, // remainder 9
+    };
+    const TTucaTitulo &primeiro = *boleto.ListadeBoletos()[0];
+    for (const auto &c : cedentes) {
+        boleto.Cedente()->setCNPJCPF(QString::fromLatin1(c.documento));
+        EXPECT_EQ(boleto.Banco()->MontarCampoNossoNumero(primeiro).at(3), QLatin1Char(c.digito))
+            << c.documento;
+    }
+    boleto.Cedente()->setCNPJCPF(QString());
+    EXPECT_EQ(errorOf([&] { boleto.Banco()->MontarCampoNossoNumero(primeiro); }),
+              QStringLiteral("O nosso número da CrediSIS leva um dígito do CNPJ/CPF do "
+                             "beneficiário: informe-o no cadastro do beneficiário."));
+    boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
     EXPECT_EQ(boleto.Banco()->LocalPagamento(),
               QStringLiteral("Pagar preferencialmente nas agencias do CrediSIS"));
 
@@ -182,16 +206,16 @@ TEST_F(Credisis, BarcodeAndTypeableLineOnBothSidesOfTheFactorRestart)
         const char *barras;
         const char *linha;
     } cases[] = {
-        {QDate(2025, 2, 21), "1", 150.00, "09798999900000150000000009791234123456000001",
-         "09790.00007 09791.234124 34560.000019 8 99990000015000"},
-        {QDate(2025, 2, 22), "2", 150.00, "09795100000000150000000009771234123456000002",
-         "09790.00007 09771.234128 34560.000027 5 10000000015000"},
-        {QDate(2025, 3, 10), "123456", 1234.56, "09791101600001234560000009711234123456123456",
-         "09790.00007 09711.234121 34561.234567 1 10160000123456"},
-        {QDate(2024, 12, 31), "42", 0.01, "09798994700000000010000009761234123456000042",
-         "09790.00007 09761.234120 34560.000423 8 99470000000001"},
-        {QDate(2000, 7, 3), "999999", 999999.99, "09794100000999999990000009701234123456999999",
-         "09790.00007 09701.234123 34569.999997 4 10000099999999"},
+        {QDate(2025, 2, 21), "1", 150.00, "09791999900000150000000009781234123456000001",
+         "09790.00007 09781.234126 34560.000019 1 99990000015000"},
+        {QDate(2025, 2, 22), "2", 150.00, "09793100000000150000000009781234123456000002",
+         "09790.00007 09781.234126 34560.000027 3 10000000015000"},
+        {QDate(2025, 3, 10), "123456", 1234.56, "09799101600001234560000009781234123456123456",
+         "09790.00007 09781.234126 34561.234567 9 10160000123456"},
+        {QDate(2024, 12, 31), "42", 0.01, "09794994700000000010000009781234123456000042",
+         "09790.00007 09781.234126 34560.000423 4 99470000000001"},
+        {QDate(2000, 7, 3), "999999", 999999.99, "09791100000999999990000009781234123456999999",
+         "09790.00007 09781.234126 34569.999997 1 10000099999999"},
     };
     for (const auto &c : cases) {
         TTucaTitulo &t = comNumero(QString::fromLatin1(c.nossoNumero), c.vencimento, c.valor);
@@ -351,7 +375,7 @@ TEST_F(Credisis, Cnab240SegmentRules)
     EXPECT_EQ(s[0].mid(126, 15), QStringLiteral("000000000015000"));
     EXPECT_EQ(s[0].mid(220, 3), QStringLiteral("200"));
     EXPECT_EQ(s[1].mid(128, 5) + '|' + s[1].mid(133, 3), QStringLiteral("71234|567"));
-    EXPECT_EQ(s[1].mid(209, 23), QStringLiteral("097") + QStringLiteral("91234123456000001   "));
+    EXPECT_EQ(s[1].mid(209, 23), QStringLiteral("097") + QStringLiteral("81234123456000001   "));
     EXPECT_EQ(s[2].mid(65, 24), QStringLiteral("000000000000000000000000"));
     t.Sacado.CEP = QStringLiteral("712345678");
     EXPECT_TRUE(errorOf([&] { boleto.Banco()->GerarRegistroTransacao240(t); })

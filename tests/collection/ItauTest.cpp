@@ -41,6 +41,8 @@ TEST_F(Itau, NossoNumeroDigitUsesAgencyAndAccountExceptForSomeCarteiras)
         {"0057", "24680", "109", "123", "6"},
         {"0057", "12345", "110", "12345678", "8"},
         {"0057", "24680", "112", "123", "3"}, // carteira 112: carteira and number only
+        {"0057", "24680", "146", "123", "1"}, // 146 too, as the bank lists it
+        {"0057", "24680", "145", "123", "3"}, // and 145, which older lists had
     };
     for (const Case &c : cases) {
         boleto.Cedente()->setAgencia(QString::fromLatin1(c.agencia));
@@ -64,6 +66,41 @@ TEST_F(Itau, BarcodeAndTypeableLineCheckOut)
               QStringLiteral("34191.09008 00012.321238 41234.560005 3 10160000015000"));
     EXPECT_EQ(boleto.Banco()->LocalPagamento(),
               QStringLiteral("Pagar preferencialmente nas agencias do Banco Itau"));
+}
+
+// Carteiras whose slips carry the document number and the client code: carteira, nosso
+// número, document number (7), client code (5), the modulo-10 digit of those 23 digits, "0".
+TEST_F(Itau, SeuNumeroCarteirasBuildTheirOwnFreeField)
+{
+    boleto.Cedente()->CodigoCedente = QStringLiteral("12345");
+    TTucaTitulo &t = titulo109(QStringLiteral("000123"), QStringLiteral("123"));
+    t.setCarteira(QStringLiteral("198"));
+    const QString barras = boleto.Banco()->MontarCodigoBarras(t);
+    EXPECT_EQ(barras, QStringLiteral("34198101600000150001980000012300001231234590"));
+    for (const char *carteira : {"106", "107", "122", "142", "143", "195", "196", "198"}) {
+        t.setCarteira(QString::fromLatin1(carteira));
+        const QString b = boleto.Banco()->MontarCodigoBarras(t);
+        EXPECT_EQ(b.mid(19, 23), QLatin1String(carteira) + "00000123" "0000123" "12345")
+            << carteira;
+        EXPECT_TRUE(b.endsWith('0')) << carteira;
+    }
+    // Any other carteira keeps the agency and account in its free field.
+    t.setCarteira(QStringLiteral("109"));
+    EXPECT_EQ(boleto.Banco()->MontarCodigoBarras(t).mid(31, 10), QStringLiteral("1234123456"));
+
+    t.setCarteira(QStringLiteral("198"));
+    boleto.Cedente()->CodigoCedente.clear();
+    EXPECT_EQ(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); }),
+              QStringLiteral("O código de barras da carteira 198 do Itaú leva o código do cliente "
+                             "do beneficiário: informe-o no cadastro do beneficiário."));
+    boleto.Cedente()->CodigoCedente = QStringLiteral("12345");
+    t.NumeroDocumento.clear();
+    EXPECT_EQ(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); }),
+              QStringLiteral("O código de barras da carteira 198 do Itaú leva o número do "
+                             "documento: informe-o no título de nosso número 00000123."));
+    t.NumeroDocumento = QStringLiteral("12345678"); // more than seven digits is refused
+    EXPECT_TRUE(errorOf([&] { boleto.Banco()->MontarCodigoBarras(t); })
+                    .startsWith(QStringLiteral("O campo \"Número do documento\"")));
 }
 
 TEST_F(Itau, Cnab400WritesFineAndGuarantorRecordsInSequence)

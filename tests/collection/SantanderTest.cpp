@@ -438,8 +438,8 @@ TEST_F(Santander, Cnab240ReturnReadsSegmentsTAndU)
     EXPECT_EQ(pago.Sacado.CNPJCPF, QStringLiteral("12345678909"));
     EXPECT_EQ(pago.Sacado.NomeSacado, QStringLiteral("Jose da Silva"));
     EXPECT_EQ(pago.ValorDespesaCobranca, Currency::fromDouble(2.5));
-    // The paid amount is above the title's value: the title's value follows it.
-    EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(151));
+    // Paid above the face value (interest): both are kept.
+    EXPECT_EQ(pago.ValorDocumento(), Currency::fromDouble(150));
     EXPECT_EQ(pago.ValorPago, Currency::fromDouble(151));
     EXPECT_EQ(pago.ValorMoraJuros, Currency::fromDouble(1));
     EXPECT_EQ(pago.DataOcorrencia, QDate(2025, 3, 6));

@@ -451,7 +451,7 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_EQ(boleto.NumeroArquivo, 42);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 3, 6));
     EXPECT_EQ(boleto.DataCreditoLanc, QDate(2025, 3, 7));
-    ASSERT_EQ(boleto.ListadeBoletos().Count(), 3); // the tariff debit is no title
+    ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
 
     const TTucaTitulo &pago = *boleto.ListadeBoletos()[0];
     EXPECT_EQ(pago.NossoNumero(), QStringLiteral("25200001"));
@@ -469,7 +469,15 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_EQ(pago.OcorrenciaOriginal.Descricao(), QStringLiteral("06-Liquidação"));
     EXPECT_EQ(pago.DescricaoMotivoRejeicaoComando, QStringList{QStringLiteral("01 - Por saldo")});
 
-    const TTucaTitulo &recusado = *boleto.ListadeBoletos()[1];
+    // The tariff debit reaches the caller with its tariff, motive and date.
+    const TTucaTitulo &tarifa = *boleto.ListadeBoletos()[1];
+    EXPECT_EQ(tarifa.OcorrenciaOriginal.Tipo, TTucaTipoOcorrencia::toRetornoDebitoTarifas);
+    EXPECT_EQ(tarifa.ValorDespesaCobranca, Currency::fromDouble(2.5));
+    EXPECT_EQ(tarifa.MotivoRejeicaoComando, QStringList{QStringLiteral("03")});
+    EXPECT_EQ(tarifa.DescricaoMotivoRejeicaoComando.size(), 1);
+    EXPECT_EQ(tarifa.DataCredito, QDate(2025, 3, 7));
+
+    const TTucaTitulo &recusado = *boleto.ListadeBoletos()[2];
     EXPECT_EQ(recusado.MotivoRejeicaoComando, (QStringList{"A4", "48", "7"}));
     EXPECT_EQ(recusado.DescricaoMotivoRejeicaoComando,
               (QStringList{"A4 - Sacado DDA", "48 - CEP inválido",
@@ -479,7 +487,7 @@ TEST_F(Sicredi, Cnab240ReturnTakesSegmentUOnlyWhenItFollows)
     EXPECT_FALSE(recusado.DataOcorrencia.isValid());
 
     // Followed by the batch trailer, which is no U segment.
-    const TTucaTitulo &ultimo = *boleto.ListadeBoletos()[2];
+    const TTucaTitulo &ultimo = *boleto.ListadeBoletos()[3];
     EXPECT_EQ(ultimo.OcorrenciaOriginal.Descricao(), QStringLiteral("02-Entrada Confirmada"));
     EXPECT_EQ(ultimo.ValorPago, Currency());
     EXPECT_FALSE(ultimo.DataOcorrencia.isValid());

@@ -5,6 +5,7 @@
 #include "fiscal/model/NFeW.h"
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace nfe_teste;
@@ -111,7 +112,10 @@ TEST_F(NFeR, TheListedDifferencesBetweenReadingAndWriting)
          },
          [](const TNFe &n) { EXPECT_EQ(n.Det[1].infAdProd, QStringLiteral("Linha")); }},
         {"no total: no items",
-         [](QString x) { return x.replace(QStringLiteral("<total>"), QStringLiteral("<totais>")); },
+         [](QString x) {
+             return x.replace(QStringLiteral("<total>"), QStringLiteral("<totais>"))
+                 .replace(QStringLiteral("</total>"), QStringLiteral("</totais>"));
+         },
          [](const TNFe &n) { EXPECT_EQ(n.Det.Count(), 0); }},
         {"no recipient: not a taxpayer", [](QString x) { return x; },
          [](const TNFe &n) { EXPECT_EQ(n.Dest.indIEDest, inNaoContribuinte); }},
@@ -187,6 +191,100 @@ TEST_F(NFeR, MissingAttributesEndTheReadingWithTheirMessage)
     versaoLetras.replace(QStringLiteral("infNFe versao=\"4.00\""),
                          QStringLiteral("infNFe versao=\"abc\""));
     EXPECT_EQ(erro(versaoLetras), QStringLiteral("Não encontrei o atributo: versao"));
+}
+
+// Broken or foreign input is refused with a message that names the line or the element,
+// instead of reading as a nearly empty document; prefixed element names are valid XML and
+// read like unprefixed ones.
+TEST_F(NFeR, BrokenOrForeignDocumentsAreRefusedAndPrefixedOnesRead)
+{
+    TNFe base;
+    nfce(base);
+    base.signature.Clear();
+    const QString xml = escrever(base);
+    const auto erro = [](const QString &texto) {
+        TNFe nfe;
+        try {
+            nfe.SetXMLString(texto);
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QStringLiteral("<lido com %1 itens>").arg(nfe.Det.Count());
+    };
+
+    QString cortado = xml.left(xml.indexOf(QLatin1String("<det nItem=\"2\"")) + 40);
+    cortado.replace(QStringLiteral("<ide>"), QStringLiteral("\n<ide>"));
+    EXPECT_EQ(erro(cortado), QStringLiteral("O XML da NF-e está incompleto: o texto termina na "
+                                            "linha 2 sem fechar o elemento <prod>."));
+    EXPECT_TRUE(erro(QString(xml).replace(QStringLiteral("</ide>"), QStringLiteral("</id>")))
+                    .startsWith(QStringLiteral("O XML da NF-e é inválido na linha 1, coluna ")));
+    EXPECT_EQ(erro(QStringLiteral("<CTe xmlns=\"http://www.portalfiscal.inf.br/cte\">"
+                                  "<infCte Id=\"CTe1\" versao=\"3.00\"/></CTe>")),
+              QStringLiteral("O XML não é uma NF-e: o elemento raiz é <CTe>, e não <NFe> ou "
+                             "<nfeProc>."));
+    EXPECT_EQ(erro(QString(xml).replace(QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\""),
+                                        QStringLiteral("xmlns=\"urn:outro\""))),
+              QStringLiteral("O XML não é uma NF-e: o elemento <NFe> está no namespace "
+                             "\"urn:outro\", e não em \"http://www.portalfiscal.inf.br/nfe\"."));
+    EXPECT_EQ(erro(QString()), QStringLiteral("O texto não contém uma NF-e."));
+    EXPECT_EQ(erro(QString(xml).replace(QStringLiteral("<cNF>12345678</cNF>"),
+                                        QStringLiteral("<cNF>123456789012</cNF>"))),
+              QStringLiteral("O valor 123456789012 do elemento <cNF> é grande demais para o "
+                             "campo."));
+    // Without the namespace declaration (the document list takes it out) it still reads.
+    EXPECT_EQ(erro(QString(xml).remove(QStringLiteral(" xmlns=\"http://www.portalfiscal.inf.br/nfe\""))),
+              QStringLiteral("<lido com 2 itens>"));
+    // The text is already decoded: the declaration's encoding plays no part.
+    EXPECT_EQ(erro(QStringLiteral("\xFEFF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n")
+                   + xml),
+              QStringLiteral("<lido com 2 itens>"));
+
+    QString prefixado = xml;
+    prefixado.replace(QRegularExpression(QStringLiteral("<(/?)([A-Za-z])")),
+                      QStringLiteral("<\\1nfe:\\2"));
+    prefixado.replace(QStringLiteral("xmlns=\""), QStringLiteral("xmlns:nfe=\""));
+    ASSERT_TRUE(prefixado.contains(QLatin1String("<nfe:infNFe versao=")));
+    TNFe lido;
+    ler(prefixado, lido);
+    EXPECT_EQ(lido.Det.Count(), 2);
+    EXPECT_EQ(lido.infNFeSupl.qrCode, base.infNFeSupl.qrCode);
+    const QString reescrito = escrever(lido);
+    EXPECT_EQ(reescrito, xml) << diferenca(xml, reescrito);
+}
+
+// A signature read with a document stays only while the content written is the content it
+// signed; a key that the identification no longer gives is told as an alert.
+TEST_F(NFeR, WritingAReadDocumentAnewDropsItsSignatureAndTellsAChangedKey)
+{
+    TNFe base;
+    nfce(base);
+    const QString assinado = escrever(base);
+    ASSERT_TRUE(assinado.contains(QLatin1String("<Signature ")));
+
+    TNFe igual;
+    ler(assinado, igual);
+    EXPECT_EQ(escrever(igual), assinado);
+
+    TNFe alterado;
+    ler(assinado, alterado);
+    alterado.Emit.xFant = QStringLiteral("Outro nome");
+    const QString semAssinatura = escrever(alterado);
+    EXPECT_FALSE(semAssinatura.contains(QLatin1String("<Signature")));
+    EXPECT_TRUE(alterado.signature.DigestValue.isEmpty());
+
+    TNFe renumerado;
+    ler(assinado, renumerado);
+    const QString chaveLida = renumerado.infNFe.ID.mid(3);
+    renumerado.Ide.nNF = 59;
+    TNFeW w(renumerado);
+    EXPECT_FALSE(w.GerarXml());
+    ASSERT_EQ(w.Gerador.ListaDeAlertas.size(), 1);
+    EXPECT_TRUE(w.Gerador.ListaDeAlertas[0].contains(
+        QStringLiteral("A chave de acesso calculada do grupo ide (%1) difere da chave do "
+                       "documento (%2)")
+            .arg(w.ChaveNFe, chaveLida)));
+    EXPECT_NE(w.ChaveNFe, chaveLida);
+    EXPECT_FALSE(w.Gerador.ArquivoFormatoXML.contains(QLatin1String("<Signature")));
 }
 
 TEST_F(NFeR, SetXMLStringReadsIntoTheDocument)

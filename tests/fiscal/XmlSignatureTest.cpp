@@ -154,6 +154,42 @@ TEST(XmlSignature, SigningTwiceKeepsOneSignatureAndTheSameText)
     EXPECT_EQ(assinarNFe(*ssl, assinado).count(QLatin1String("<SignedInfo>")), 1);
 }
 
+// White space between the signature and the end of NFe (a stored, pretty-printed document)
+// neither hides the signature from verification nor makes signing add a second one; in a
+// processed document the signature goes inside NFe, before the protocol.
+TEST(XmlSignature, WhiteSpaceAroundTheSignatureAndProcessedDocuments)
+{
+    auto ssl = facade();
+    const QString assinado = assinarNFe(*ssl);
+    QString erro;
+    for (const char *espaco : {"\n", "\r\n", "\n  \t", "  "}) {
+        QString texto = assinado;
+        texto.replace(QStringLiteral("</Signature></NFe>"),
+                      QStringLiteral("</Signature>") + QLatin1String(espaco)
+                          + QStringLiteral("</NFe>"));
+        EXPECT_TRUE(ssl->VerificarAssinatura(texto, erro, QStringLiteral("infNFe")))
+            << erro.toStdString();
+        EXPECT_EQ(erro, QString());
+        const QString novamente = assinarNFe(*ssl, texto);
+        EXPECT_EQ(novamente.count(QLatin1String("<Signature ")), 1);
+        EXPECT_EQ(xmlsecVerify(novamente), QString());
+    }
+
+    QString documento = nfeSemAssinatura();
+    documento.remove(0, documento.indexOf(QLatin1String("<NFe")));
+    const QString protocolo = QStringLiteral(
+        "<protNFe versao=\"4.00\"><infProt><nProt>135190000000001</nProt></infProt></protNFe>");
+    const QString proc = QStringLiteral("<nfeProc versao=\"4.00\" "
+                                        "xmlns=\"http://www.portalfiscal.inf.br/nfe\">")
+        + documento.trimmed() + protocolo + QStringLiteral("</nfeProc>");
+    const QString procAssinado = assinarNFe(*ssl, proc);
+    EXPECT_TRUE(procAssinado.contains(QLatin1String("</Signature></NFe>") + protocolo
+                                      + QLatin1String("</nfeProc>")));
+    EXPECT_EQ(xmlsecVerify(procAssinado), QString());
+    EXPECT_TRUE(ssl->VerificarAssinatura(procAssinado, erro, QStringLiteral("infNFe")));
+    EXPECT_EQ(assinarNFe(*ssl, procAssinado), procAssinado);
+}
+
 TEST(XmlSignature, VariantsOfDocumentAndDigestVerifyWithXmlsec)
 {
     auto ssl = facade();

@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "fiscal/services/dfe/ServiceAddressTable.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "platform/os/IniFile.h"
@@ -303,6 +304,10 @@ QString TWebServicesConf::LerParamsArquivo()
 
 QString TWebServicesConf::LerParamsRecurso()
 {
+    // The NF-e table is made from the published address lists the program carries.
+    const QString embutida = ServiceAddressTable::builtInText(ResourceName);
+    if (!embutida.isEmpty())
+        return embutida;
     QFile recurso(QLatin1String(":/") + ResourceName);
     if (!recurso.open(QIODevice::ReadOnly))
         throw ETucaDFeException(QStringLiteral("Recurso não encontrado: ") + ResourceName);

@@ -89,25 +89,44 @@ xmlNode *localizarElemento(xmlNode *inicio, const QByteArray &nome, const char *
     return nullptr;
 }
 
+// The element that holds the signature: the parent of the signed element (NFe for infNFe,
+// also inside an nfeProc), or the root when no element is named. Null when the named element
+// is missing.
+xmlNode *ancoraDaAssinatura(xmlDoc *doc, const QString &infElement)
+{
+    xmlNode *raiz = xmlDocGetRootElement(doc);
+    if (!raiz)
+        return nullptr;
+    const QString elemento = nomeLocal(infElement);
+    if (elemento.isEmpty())
+        return raiz;
+    xmlNode *ancora = localizarElemento(raiz, elemento.toUtf8());
+    if (ancora && ancora->parent && ancora->parent->type == XML_ELEMENT_NODE)
+        ancora = ancora->parent;
+    return ancora;
+}
+
+// The last child that is not white space between tags: a line break before the closing tag of
+// the document does not hide its signature.
+xmlNode *ultimoFilho(xmlNode *no)
+{
+    xmlNode *filho = no->last;
+    while (filho && xmlIsBlankNode(filho))
+        filho = filho->prev;
+    return filho;
+}
+
 // The signature belongs beside the signed element (or at the end of the root): the anchor's
 // last child and its following siblings are looked at, then the root's.
 xmlNode *localizarNoAssinatura(xmlDoc *doc, const QString &infElement)
 {
     xmlNode *raiz = xmlDocGetRootElement(doc);
-    if (!raiz)
+    xmlNode *ancora = ancoraDaAssinatura(doc, infElement);
+    if (!raiz || !ancora)
         return nullptr;
-    xmlNode *ancora = raiz;
-    const QString elemento = nomeLocal(infElement);
-    if (!elemento.isEmpty()) {
-        ancora = localizarElemento(raiz, elemento.toUtf8());
-        if (!ancora)
-            return nullptr;
-        if (ancora->parent && ancora->parent->type == XML_ELEMENT_NODE)
-            ancora = ancora->parent;
-    }
     const QByteArray assinatura("Signature");
     for (xmlNode *base : {ancora, raiz}) {
-        for (xmlNode *candidato = base->last; candidato; candidato = candidato->next) {
+        for (xmlNode *candidato = ultimoFilho(base); candidato; candidato = candidato->next) {
             if (eElemento(candidato, assinatura, kDSigNs))
                 return candidato;
         }
@@ -165,19 +184,18 @@ QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
     return resultado;
 }
 
-// Appends the element text as the last child of the root; returns the appended element.
-xmlNode *anexarElemento(xmlDoc *doc, const QString &texto)
+// Appends the element text as the last child of the parent; returns the appended element.
+xmlNode *anexarElemento(xmlDoc *doc, xmlNode *pai, const QString &texto)
 {
     const QByteArray envelope = "<a>" + texto.toUtf8() + "</a>";
     Doc fragmento(xmlReadMemory(envelope.constData(), int(envelope.size()), nullptr, "UTF-8",
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    xmlNode *raiz = xmlDocGetRootElement(doc);
-    if (!fragmento || !raiz)
+    if (!fragmento || !pai)
         throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
     xmlNode *ultimo = nullptr;
     for (xmlNode *filho = xmlDocGetRootElement(fragmento.get())->children; filho;
          filho = filho->next) {
-        ultimo = xmlAddChild(raiz, xmlDocCopyNode(filho, doc, 1));
+        ultimo = xmlAddChild(pai, xmlDocCopyNode(filho, doc, 1));
     }
     return ultimo;
 }
@@ -281,8 +299,12 @@ QString TDFeSSLXmlSignLibXml2::Assinar(const QString &ConteudoXML, const QString
 
     const QByteArray canonico = canonizarElemento(doc.get(), uri.isEmpty() ? QString()
                                                                           : infElement);
+    // Beside the signed element: in a processed document the signature stays inside NFe,
+    // before the protocol.
+    xmlNode *ancora = ancoraDaAssinatura(doc.get(), uri.isEmpty() ? QString() : infElement);
     xmlNode *assinatura = anexarElemento(
-        doc.get(), MontarModeloAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst()));
+        doc.get(), ancora ? ancora : xmlDocGetRootElement(doc.get()),
+        MontarModeloAssinatura(uri, true, IdSignature, FpDFeSSL->SSLDgst()));
     preencher(assinatura, "DigestValue",
               FpDFeSSL->CalcHash(canonico, FpDFeSSL->SSLDgst(), outBase64, false),
               QStringLiteral("Node DigestValue não encontrado"));
