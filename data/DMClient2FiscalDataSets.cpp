@@ -47,10 +47,11 @@ const char *const kConsNFTrianguloSelect =
 
 // clang-format off
 const DataSetDecl kFiscalAndAuxiliary[] = {
-    {"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL", kText, kAll,
-     ""},
-    {"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll,
-     ""},
+    // The general-purpose datasets: the text of each use decides their fields.
+    {"cdsExecSQL__", "", "dspExcSQL", "sdsExecSQL", kText, kAll},
+    {"cdsAuxiliar__", "", "dspAuxiliar", "sdsAuxiliar", kText, kAll},
+    // The user's name comes from the users the main module lists (all but those of the
+    // built-in profile 0), the same rows the server's user query reads.
     {"cdsAcessos", "ACESSOS", "dspAcessos", "sdsAcessos", kText, kAll,
      "USUARIOID integer req key; INCLUIR char(1); EXCLUIR char(1); ALTERAR char(1); "
      "CONSULTAR char(1); IMPRIMIR char(1); FORMULARIO string(75) req; "

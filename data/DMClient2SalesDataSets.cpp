@@ -231,6 +231,8 @@ const DataSetDecl kSalesAndPromotions[] = {
      "DESCRICAOECF string(30); CODBAR string(20) req; DESCRICAOSERVICO string(244); "
      "TIPOITEM integer; xSubTotal float calc fmt(#,##0.00)",
      kOrdemServicoItemRelSelect},
+    // Payment-type flags and a town's state come from the main module's datasets, which hold the
+    // same rows as the first server module's queries of those tables.
     {"cdsOSPagamento", "OSPAGAMENTO", "dspOSPagamento", "sdsOSPagamento", kText, kAll,
      "ID integer req; IDOS integer req; ID_EMPRESA integer req; ID_TIPOPAGAMENTO integer req; "
      "VALOR decimal(15,2) fmt(#,##0.00); DATA date; "
