@@ -2,6 +2,8 @@
 
 #include "platform/Format.h"
 
+#include <string>
+
 Field *CalcRow::field(const char *name) const
 {
     return m_ds.fieldByLiteral(name);
@@ -39,11 +41,17 @@ void CalcRow::set(const char *name, const QVariant &value) const
     field(name)->setValue(value);
 }
 
+QString word(const char16_t *text)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(text),
+                                qsizetype(std::char_traits<char16_t>::length(text)));
+}
+
 QString wordFor(const CodeWord *table, std::size_t size, const QString &code)
 {
     for (std::size_t i = 0; i < size; ++i) {
         if (code == QLatin1String(table[i].code))
-            return QString::fromUtf8(table[i].word);
+            return word(table[i].word);
     }
     return QString();
 }

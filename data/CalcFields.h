@@ -36,8 +36,12 @@ private:
 struct CodeWord
 {
     const char *code;
-    const char *word;
+    const char16_t *word;
 };
+
+// A word of the program's text as a string that shares the text instead of copying it, as
+// every row of a grid shows one.
+QString word(const char16_t *text);
 
 // The word of a code; empty when the table has none for it.
 QString wordFor(const CodeWord *table, std::size_t size, const QString &code);

@@ -6,6 +6,7 @@
 #include "platform/Format.h"
 
 #include <cmath>
+#include <cstdio>
 
 // The calculated fields of the second module's datasets: code letters as words, balances of
 // instalments, copies of decimal columns for display and sums, margins and differences. A
@@ -14,24 +15,27 @@
 namespace {
 
 const CodeWord kTipoLancamentoReceber[] = {
-    {"C", "Cupom"}, {"O", "O.S."}, {"M", "Manual"}, {"L", "Loteamento"}};
+    {"C", u"Cupom"}, {"O", u"O.S."}, {"M", u"Manual"}, {"L", u"Loteamento"}};
 const CodeWord kStatusChequeInterno[] = {
-    {"C", "Ch.Compensado"}, {"A", "Ch.Aberto"}, {"S", "Ch.Sustado"}, {"X", "Ch.Cancelado"}};
-const CodeWord kProgRetirada[] = {{"P", "Programada"}, {"U", "Urgente"}};
-const CodeWord kDiaSemana[] = {{"1", "Domingo"}, {"2", "Segunda"}, {"3", "Terça"}, {"4", "Quarta"},
-                               {"5", "Quinta"},  {"6", "Sexta"},   {"7", "Sábado"}};
+    {"C", u"Ch.Compensado"}, {"A", u"Ch.Aberto"}, {"S", u"Ch.Sustado"}, {"X", u"Ch.Cancelado"}};
+const CodeWord kProgRetirada[] = {{"P", u"Programada"}, {"U", u"Urgente"}};
+const CodeWord kDiaSemana[] = {{"1", u"Domingo"}, {"2", u"Segunda"}, {"3", u"Terça"}, {"4", u"Quarta"},
+                               {"5", u"Quinta"},  {"6", u"Sexta"},   {"7", u"Sábado"}};
 
 // One letter that reads as one word, any other letter as a second one.
-QString eitherOr(const QString &code, const char *letter, const char *word, const char *otherwise)
+QString eitherOr(const QString &code, const char *letter, const char16_t *when,
+                 const char16_t *otherwise)
 {
-    return QString::fromUtf8(code == QLatin1String(letter) ? word : otherwise);
+    return word(code == QLatin1String(letter) ? when : otherwise);
 }
 
 // "2/5": the instalment and how many there are.
 QString instalmentOf(const CalcRow &r)
 {
-    return QString::number(r.integer("PARCELA")) + QLatin1Char('/')
-           + QString::number(r.integer("PARCELA_DE"));
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%d/%d", r.integer("PARCELA"),
+                                r.integer("PARCELA_DE"));
+    return QString::fromLatin1(text, n);
 }
 
 // The shared rule of the receivable instalment datasets. The members differ in which charges the
@@ -165,8 +169,8 @@ void customerCheque(const CalcRow &r)
 // How a promotion is handled at the sale and how its value applies.
 void promotionWords(const CalcRow &r, const char *comoTratar, const char *tipoAplicacao)
 {
-    r.set(comoTratar, eitherOr(r.text("COMO_TRATAR_PROMO"), "D", "Desc.Direto", "Bônus"));
-    r.set(tipoAplicacao, eitherOr(r.text("TIPO_APLICACAO_VLTX"), "V", "Valor", "Percentual"));
+    r.set(comoTratar, eitherOr(r.text("COMO_TRATAR_PROMO"), "D", u"Desc.Direto", u"Bônus"));
+    r.set(tipoAplicacao, eitherOr(r.text("TIPO_APLICACAO_VLTX"), "V", u"Valor", u"Percentual"));
 }
 
 // The promotional price of an item and the margin it leaves over the cost.
@@ -184,12 +188,12 @@ void promotionPrice(const CalcRow &r)
 
 QString requisitionSituation(const CalcRow &r)
 {
-    return eitherOr(r.text("SITUACAO"), "D", "Digitação", "Fechada");
+    return eitherOr(r.text("SITUACAO"), "D", u"Digitação", u"Fechada");
 }
 
 QString requisitionItemStatus(const CalcRow &r)
 {
-    return eitherOr(r.text("STATUS_ITEM"), "A", "Não Consolidado", "Consolidado");
+    return eitherOr(r.text("STATUS_ITEM"), "A", u"Não Consolidado", u"Consolidado");
 }
 
 // Whole days between two moments, counted as a calendar would (a part of a day drops).
@@ -250,7 +254,7 @@ void TDMClient2::cdsLanctoARecTitulosCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsLancamento_A_PagarCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", "Nota Fiscal", "Diversos"));
+    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", u"Nota Fiscal", u"Diversos"));
     r.set("xSaldo", money(r.num("VALOR") + r.num("TOTAL_MULTA") + r.num("TOTAL_JUROS")
                           + r.num("TOTAL_OUTROS") - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO")));
     r.set("xAutorizado", simNao(r.text("IND_AUTORIZACAO")));
@@ -275,7 +279,7 @@ void TDMClient2::cdsConsulta_A_PagarCalcFields(ClientDataSet &DataSet)
     const double saldo = money(total - pago);
     r.set("xSaldoAPagar", saldo);
     r.set("xSaldado", saldo > 0 ? QStringLiteral("Não") : QStringLiteral("Sim"));
-    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", "Faturas", "Diversos"));
+    r.set("xTipo_Lancamento", eitherOr(r.text("TIPO_LANCAMENTO"), "F", u"Faturas", u"Diversos"));
     r.set("xAutorizado", simNao(r.text("IND_AUTORIZACAO")));
 }
 
@@ -368,8 +372,8 @@ void TDMClient2::cdsIGPMCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsCaixaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xTipo_Caixa", eitherOr(r.text("TIPO_CAIXA"), "T", "Tesouraria", "PDV"));
-    r.set("xFechado", eitherOr(r.text("FECHADO"), "S", "Caixa Fechado", "Caixa Aberto"));
+    r.set("xTipo_Caixa", eitherOr(r.text("TIPO_CAIXA"), "T", u"Tesouraria", u"PDV"));
+    r.set("xFechado", eitherOr(r.text("FECHADO"), "S", u"Caixa Fechado", u"Caixa Aberto"));
     const double moeda = r.num("MOEDA");
     const double dinheiro = r.num("DINHEIRO");
     const double cheque = r.num("CHEQUE_AVISTA");
@@ -403,14 +407,14 @@ void TDMClient2::cdsPlano_ContaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xSinal", r.text("SINAL"));
-    r.set("xTipo", eitherOr(r.text("TIPO"), "A", "Analitico", "Sintético"));
+    r.set("xTipo", eitherOr(r.text("TIPO"), "A", u"Analitico", u"Sintético"));
 }
 
 void TDMClient2::cdsBanco_Conta_ExtratoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     creditOrDebit(r, "xValor");
-    r.set("xConciliado", eitherOr(r.text("CONCILIADO"), "S", "Conciliado", "A Conciliar"));
+    r.set("xConciliado", eitherOr(r.text("CONCILIADO"), "S", u"Conciliado", u"A Conciliar"));
 }
 
 void TDMClient2::cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet)
@@ -424,7 +428,7 @@ void TDMClient2::cdsBanco_Conta_SaldosCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsCheque_TalaoDadosCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xTipoConta", eitherOr(r.text("TIPO_CONTA"), "C", "Conta Corrente", "Conta Poupança"));
+    r.set("xTipoConta", eitherOr(r.text("TIPO_CONTA"), "C", u"Conta Corrente", u"Conta Poupança"));
 }
 
 void TDMClient2::cdsCheque_InternoCalcFields(ClientDataSet &DataSet)
@@ -565,7 +569,7 @@ void TDMClient2::cdsConsulta_PromocaoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     promotionWords(r, "xComo_Tratar_Promo", "xTipo_Aplicacao_VLTX");
-    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", "Preço Fixo", "Promoção"));
+    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", u"Preço Fixo", u"Promoção"));
 }
 
 void TDMClient2::cdsConsulta_Promocao_ItemCalcFields(ClientDataSet &DataSet)
@@ -577,7 +581,7 @@ void TDMClient2::cdsConsulta_Conflitos_PromocaoCalcFields(ClientDataSet &DataSet
 {
     const CalcRow r(DataSet);
     promotionPrice(r);
-    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", "Preço Fixo", "Promoção"));
+    r.set("xPrecoFixo", eitherOr(r.text("PRECO_FIXO"), "S", u"Preço Fixo", u"Promoção"));
 }
 
 void TDMClient2::cdsDesconto_VIPCalcFields(ClientDataSet &DataSet)
@@ -625,7 +629,7 @@ void TDMClient2::cdsConsProduto_RomaneioCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     const double saldo = r.num("SALDO");
-    r.set("xStatusItem", eitherOr(r.text("STATUS"), "F", "Disponivel no Estoque", "Não Disponivel"));
+    r.set("xStatusItem", eitherOr(r.text("STATUS"), "F", u"Disponivel no Estoque", u"Não Disponivel"));
     // The quantity a screen marks for a requisition comes off the package's balance.
     r.set("xSaldo", saldo - r.num("xQtdeRequisitado"));
     r.set("xSaldoMenosReq", saldo - r.num("QTDE_REQUISITADO"));
@@ -644,7 +648,7 @@ void TDMClient2::cdsConsRequisicaoCalcFields(ClientDataSet &DataSet)
     if (!programada.isEmpty())
         r.set("xProg_retirada", programada);
     r.set("xSituacao", requisitionSituation(r));
-    r.set("xSeparacao", eitherOr(r.text("SEPARACAO"), "P", "Pendente", "Concluída"));
+    r.set("xSeparacao", eitherOr(r.text("SEPARACAO"), "P", u"Pendente", u"Concluída"));
 }
 
 void TDMClient2::cdsConsRequisicao_ItemCalcFields(ClientDataSet &DataSet)
@@ -677,7 +681,7 @@ void TDMClient2::cdsTipoEstoqueDiaCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xAtivo", simNao(r.text("ATIVO")));
-    r.set("xCredito_Debito", eitherOr(r.text("CREDITO_DEBITO"), "D", "Débito", "Crédito"));
+    r.set("xCredito_Debito", eitherOr(r.text("CREDITO_DEBITO"), "D", u"Débito", u"Crédito"));
 }
 
 void TDMClient2::cdsConsNF_TrianguloCalcFields(ClientDataSet &)
@@ -692,8 +696,8 @@ void TDMClient2::cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet)
     r.set("xAliqIntra", r.num("ALIQUOTA_INTERESTADUAL"));
     r.set("xMVA_IVA_Origem", r.num("MVA_IVA"));
     r.set("xMVA_IVA_Ajustado", r.num("MVA_IVA_AJUSTADO"));
-    r.set("xOperacao", eitherOr(r.text("OPERCAO"), "S", "Saída", "Entrada"));
-    r.set("xPessoa", eitherOr(r.text("TIPO_PESSOA"), "F", "Física", "Jurídica"));
+    r.set("xOperacao", eitherOr(r.text("OPERCAO"), "S", u"Saída", u"Entrada"));
+    r.set("xPessoa", eitherOr(r.text("TIPO_PESSOA"), "F", u"Física", u"Jurídica"));
     r.set("xUFOrigem", DMClient->Retorna_UF_do_Codigo(r.integer("ID_UF_ORIGEM")));
     r.set("xUFDestino", DMClient->Retorna_UF_do_Codigo(r.integer("ID_UF_DESTINO")));
     r.set("xNCM", DMClient->Pega_NCM_Descricao(r.integer("ID_NCM_SH")));
@@ -702,5 +706,5 @@ void TDMClient2::cdsTrib_UF_ORI_DESCalcFields(ClientDataSet &DataSet)
 void TDMClient2::cdsSATCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xStatus", eitherOr(r.text("STATUS"), "A", "Ativo", "Inativo"));
+    r.set("xStatus", eitherOr(r.text("STATUS"), "A", u"Ativo", u"Inativo"));
 }

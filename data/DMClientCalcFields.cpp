@@ -7,29 +7,29 @@
 
 namespace {
 
-const CodeWord kOperacaoCfop[] = {{"E", "Entrada"}, {"S", "Saída"}};
+const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
 const CodeWord kTipoTransacao[] = {
-    {"INTER", "Interna"}, {"INEST", "Interestadual"}, {"IMPOR", "Importação"}};
+    {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
 const CodeWord kSituacaoNFeCupom[] = {
-    {"A", "Autorizada"}, {"R", "Rejeitada"}, {"I", "Integra txt"}, {"D", "Denegada"},
-    {"C", "Cancelada"},  {"X", "Contingência"}, {"E", "Em Digitação"}, {"L", "Lote em Proc."},
-    {"N", "Inutilizada"}};
+    {"A", u"Autorizada"}, {"R", u"Rejeitada"}, {"I", u"Integra txt"}, {"D", u"Denegada"},
+    {"C", u"Cancelada"},  {"X", u"Contingência"}, {"E", u"Em Digitação"}, {"L", u"Lote em Proc."},
+    {"N", u"Inutilizada"}};
 const CodeWord kSituacaoNFeNota[] = {
-    {"E", "Em digitação"}, {"A", "Autorizada"}, {"C", "Cancelada"}, {"R", "Rejeitada"},
-    {"I", "Integra txt"}};
-const CodeWord kExpedicao[] = {{"S", "SIM"}, {"N", "NÃO"}, {"OK", "EXPEDIDO"}};
-const CodeWord kAcaoLog[] = {{"I", "Insert/Inserir"}, {"U", "Update/Alterar"},
-                             {"D", "Delete/Excluir"}, {"R", "Reabrir"}, {"V", "Validado"}};
-const CodeWord kStatusNota[] = {{"E", "Edição"}, {"V", "Validada"}};
+    {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
+    {"I", u"Integra txt"}};
+const CodeWord kExpedicao[] = {{"S", u"SIM"}, {"N", u"NÃO"}, {"OK", u"EXPEDIDO"}};
+const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
+                             {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
+const CodeWord kStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
 const CodeWord kStatusAutorizacao[] = {
-    {"A", "Autorizado"}, {"P", "Parcialmente Autorizado"}, {"N", "NÃO Autorizado"}};
+    {"A", u"Autorizado"}, {"P", u"Parcialmente Autorizado"}, {"N", u"NÃO Autorizado"}};
 
 // The word of a code, or the text given when the table has none.
 template <std::size_t N>
-QString wordOr(const CodeWord (&table)[N], const QString &code, const char *otherwise)
+QString wordOr(const CodeWord (&table)[N], const QString &code, const char16_t *otherwise)
 {
-    const QString word = wordFor(table, code);
-    return word.isEmpty() ? QString::fromUtf8(otherwise) : word;
+    const QString found = wordFor(table, code);
+    return found.isEmpty() ? word(otherwise) : found;
 }
 
 // Sets a field to the word of a code, and leaves it empty for a code the table lacks.
@@ -41,9 +41,9 @@ void setWord(const CalcRow &r, const char *field, const CodeWord (&table)[N], co
         r.set(field, word);
 }
 
-QString pessoa(const CalcRow &r, const char *fisica, const char *juridica)
+QString pessoa(const CalcRow &r, const char16_t *fisica, const char16_t *juridica)
 {
-    return QString::fromUtf8(r.text("PF_PJ") == QLatin1String("F") ? fisica : juridica);
+    return word(r.text("PF_PJ") == QLatin1String("F") ? fisica : juridica);
 }
 
 } // namespace
@@ -93,9 +93,8 @@ void TDMClient::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
     const CalcRow r(DataSet);
     const double quantidade = r.num("QUANTIDADE");
     const double estoqueDia = r.num("ESTOQUEDIA");
-    r.set("xFechado", QString::fromUtf8(r.text("VALIDADO") == QLatin1String("S")
-                                            ? "Balanço Fechado."
-                                            : "Balanço Aberto."));
+    r.set("xFechado", word(r.text("VALIDADO") == QLatin1String("S") ? u"Balanço Fechado."
+                                                                     : u"Balanço Aberto."));
     r.set("xSubTotal", money(quantidade * r.num("PRECOCUSTO")));
     const double diferenca = estoqueDia - quantidade;
     r.set("xDiferencaQtd", diferenca);
@@ -107,15 +106,15 @@ void TDMClient::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
 void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), "---"));
-    r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), "---"));
+    r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
+    r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
 }
 
 void TDMClient::cdsCheque_ExternoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xValor", r.num("VALOR"));
-    r.set("xPF_PJ", pessoa(r, "P. Física", "P. Juridica"));
+    r.set("xPF_PJ", pessoa(r, u"P. Física", u"P. Juridica"));
     r.set("xCH_Repassado", simNao(r.text("CH_REPASSADO")));
     r.set("xCH_Devolvido", simNao(r.text("CH_DEVOLVIDO")));
     r.set("xDepositado", simNao(r.text("CH_DEPOSITADO")));
@@ -133,7 +132,7 @@ void TDMClient::cdsClienteCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
     r.set("xAtivo", simNao(r.text("ATIVO")));
-    r.set("xPF_PJ", pessoa(r, "P.Fisica", "P.Jurídica"));
+    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
 }
 
 void TDMClient::cdsConsClienteCalcFields(ClientDataSet &DataSet)
@@ -145,7 +144,7 @@ void TDMClient::cdsConsClienteCalcFields(ClientDataSet &DataSet)
 void TDMClient::cdsFornecedorCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
-    r.set("xPF_PJ", pessoa(r, "P.Fisica", "P.Jurídica"));
+    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
 }
 
 void TDMClient::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
@@ -240,7 +239,7 @@ void TDMClient::cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet)
 {
     invoiceOperation(DataSet);
     const CalcRow r(DataSet);
-    r.set("xNFe_Situacao", wordOr(kSituacaoNFeNota, r.text("NFE_SITUACAO"), "Em digitação"));
+    r.set("xNFe_Situacao", wordOr(kSituacaoNFeNota, r.text("NFE_SITUACAO"), u"Em digitação"));
 }
 
 void TDMClient::cdsNotaFiscalItemRelCalcFields(ClientDataSet &)
@@ -256,9 +255,9 @@ void TDMClient::cdsPedidoItemRelCalcFields(ClientDataSet &DataSet)
     const double desconto = r.num("VALOR_DESCONTO");
     r.set("xSubTotal", money(desconto > 0 ? bruto - desconto : bruto + r.num("VALOR_ACRESCIMO")));
     r.set("xSaldoAEntregar", quantidade - r.num("QUANTIDADE_ENTREGUE"));
-    r.set("xAutoriazado", QString::fromUtf8(r.text("IND_AUTORIZACAO") == QLatin1String("S")
-                                                ? "Autorizado"
-                                                : "Não Autorizado"));
+    r.set("xAutoriazado", word(r.text("IND_AUTORIZACAO") == QLatin1String("S")
+                                   ? u"Autorizado"
+                                   : u"Não Autorizado"));
 }
 
 void TDMClient::cdsPedidoRelCalcFields(ClientDataSet &DataSet)

@@ -325,6 +325,8 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             padded[i] = SqlConnection::isFixedChar(rec.field(column[i]));
     }
     const size_t n = m_fields.size();
+    // Fixed-width codes repeat from row to row ("S", "N", a state): rows share one text of each.
+    QHash<QStringView, QString> codes;
     while (q.next()) {
         auto r = std::make_unique<Record>();
         r->values.resize(n);
@@ -332,7 +334,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
         for (size_t i = 0; i < n; ++i) {
             if (column[i] < 0)
                 continue;
-            const QVariant v = q.value(column[i]);
+            QVariant v = q.value(column[i]);
             if (isNull(v))
                 continue;
             const Field *f = m_fields[i].get();
@@ -341,10 +343,24 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::FixedChar:
             case FieldType::Memo:
                 if (v.metaType().id() == QMetaType::QString) {
+                    if (!padded[i]) {
+                        if (!static_cast<const QString *>(v.constData())->isEmpty())
+                            r->values[i] = std::move(v);
+                        continue;
+                    }
                     QString text = v.toString();
-                    if (padded[i]) {
-                        while (!text.isEmpty() && text.back() == ' ')
-                            text.chop(1);
+                    QStringView trimmed(text);
+                    while (!trimmed.isEmpty() && trimmed.back() == u' ')
+                        trimmed.chop(1);
+                    if (trimmed.size() <= 2) {
+                        auto code = codes.constFind(trimmed);
+                        if (code == codes.cend()) {
+                            const QString shared = trimmed.toString();
+                            code = codes.insert(QStringView(shared), shared);
+                        }
+                        text = *code;
+                    } else {
+                        text.chop(text.size() - trimmed.size());
                     }
                     if (!text.isEmpty())
                         r->values[i] = text;
@@ -358,7 +374,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::SmallInt:
             case FieldType::Integer:
                 if (v.metaType().id() == QMetaType::Int) {
-                    r->values[i] = v;
+                    r->values[i] = std::move(v);
                     continue;
                 }
                 break;
@@ -367,7 +383,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::Currency:
             case FieldType::BCD:
                 if (v.metaType().id() == QMetaType::Double) {
-                    r->values[i] = v;
+                    r->values[i] = std::move(v);
                     continue;
                 }
                 break;
@@ -376,6 +392,8 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             }
             r->values[i] = f->coerce(v);
         }
+        if (m_calculateOnArrival)
+            calculate(*r);
         m_records.push_back(std::move(r));
     }
 }
@@ -400,20 +418,29 @@ void ClientDataSet::openWith(const FetchedRows *fetched)
     m_deleted.clear();
     m_nestedLoaded.clear();
     invalidateLookupCache();
-    if (fetched) {
-        FetchedCursor cursor(*fetched);
-        fillRows(fetched->columns, cursor, false);
-    } else if (m_provider) {
-        const QString sql = !m_commandText.trimmed().isEmpty()
-                                ? m_commandText
-                                : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
-        loadRows(sql, m_params, false);
-    } else if (!m_persistentFields) {
-        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
-    }
+    // Each row is calculated as it arrives, while its values are still at hand; the dataset
+    // reads as open to the calculation, as it would once every row is in.
     m_state = DataSetState::Browse;
-    for (auto &r : m_records)
-        calculate(*r);
+    m_calculateOnArrival = true;
+    try {
+        if (fetched) {
+            FetchedCursor cursor(*fetched);
+            fillRows(fetched->columns, cursor, false);
+        } else if (m_provider) {
+            const QString sql = !m_commandText.trimmed().isEmpty()
+                                    ? m_commandText
+                                    : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
+            loadRows(sql, m_params, false);
+        } else if (!m_persistentFields) {
+            throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+        }
+    } catch (...) {
+        m_calculateOnArrival = false;
+        m_state = DataSetState::Inactive;
+        m_records.clear();
+        throw;
+    }
+    m_calculateOnArrival = false;
     for (const NestedLink &link : m_nested) {
         link.detail->m_state = DataSetState::Browse;
         link.detail->m_records.clear();

@@ -287,6 +287,7 @@ private:
     Record *m_calcTarget = nullptr;
     std::vector<QVariant> *m_calcBuffer = nullptr;
     bool m_logChanges = true;
+    bool m_calculateOnArrival = false; // an open calculates each row as it loads it
 
     QString m_filterText;
     FilterExpression m_filterExpr;
