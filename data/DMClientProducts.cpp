@@ -126,13 +126,13 @@ void reopen(ClientDataSet *ds, const QString &sql, const QVariant &pa0 = QVarian
 bool TDMClient::LocalizaProdutoEmpresa(const QString &pSqlCompl)
 {
     return openSelection(cdsConsProduto, linhaProduto(Fornecedor::Constante, false) + pSqlCompl,
-                         {}, QStringLiteral("Localiza Produto"), true);
+                         {}, QStringLiteral("Localiza Produto"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl)
 {
     return openSelection(cdsConsProduto, linhaProduto(Fornecedor::Ligado, false) + pSqlCompl, {},
-                         QStringLiteral("Localiza Produto"), true);
+                         QStringLiteral("Localiza Produto"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl)
@@ -163,7 +163,7 @@ bool TDMClient::LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QS
                                  .arg(QLatin1String(kResumoColunas))
                              + sWhere + QStringLiteral(" GROUP BY ")
                              + QLatin1String(kResumoColunas) + QLatin1Char(' ') + sOrdem,
-                         {}, QStringLiteral("Localiza Produto CDS Resumido"), true);
+                         {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere,
@@ -183,7 +183,7 @@ bool TDMClient::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere,
                                  .arg(QLatin1String(kResumoColunas))
                              + sWhere + QStringLiteral(" GROUP BY ")
                              + QLatin1String(kResumoColunas) + QLatin1Char(' ') + sOrdem,
-                         {}, QStringLiteral("Localiza Produto CDS Resumido"), true);
+                         {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
@@ -204,7 +204,7 @@ bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
                                         " And Pe.id_produtosetor = PS.idsetor ")
                                  .arg(idEmpresa_DM)
                              + pSqlCompl,
-                         {}, QStringLiteral("Localiza Produto Resumido"), true);
+                         {}, QStringLiteral("Localiza Produto Resumido"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,
@@ -241,13 +241,13 @@ bool TDMClient::SelecionaProdutos_CRUD(int pIDPRoduto)
 {
     return openSelection(cdsProduto,
                          QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where id = %1").arg(pIDPRoduto),
-                         {}, QStringLiteral("Produto ID"), true);
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
 }
 
 bool TDMClient::SelecionaProdutos(const QString &sWhere)
 {
     return openSelection(cdsProduto, QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where  1=1 ") + sWhere,
-                         {}, QStringLiteral("Produto ID"), true);
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
 }
 
 bool TDMClient::SelecionaProdutos_Setor(int pIDSetor)
@@ -255,7 +255,7 @@ bool TDMClient::SelecionaProdutos_Setor(int pIDSetor)
     return openSelection(cdsProduto,
                          QString::fromLatin1(kProdutoCrud)
                              + QStringLiteral(" where ID_PRODUTOSETOR = %1 and ATIVO = 'S'").arg(pIDSetor),
-                         {}, QStringLiteral("Produto ID"), true);
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
 }
 
 bool TDMClient::SelecionaProdutos_Lista(const QString &sLista)
@@ -263,7 +263,7 @@ bool TDMClient::SelecionaProdutos_Lista(const QString &sLista)
     return openSelection(cdsProduto,
                          QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where id in (") + sLista
                              + QStringLiteral(")"),
-                         {}, QStringLiteral("Produto ID"), true);
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
 }
 
 bool TDMClient::SelecionaProdutos_SDS(int pIDPRoduto)
@@ -278,7 +278,7 @@ bool TDMClient::SelecionaProdutos_SDS(int pIDPRoduto)
                                         " Where P.id_ncm_sh = PNCM.id and P.id_icms = icms.id "
                                         " and p.id = %1")
                              .arg(pIDPRoduto),
-                         {}, QStringLiteral("Produto ID"), true);
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
 }
 
 // --- units of measure, brands, sectors and sub-sectors ----------------------------------------
@@ -302,38 +302,34 @@ bool TDMClient::LocalizaUnidadeMedidaAbreviado(const QString &sUnidade)
 
 bool TDMClient::LocalizaUnidadesdeMedidas()
 {
-    cdsUnidadeMedida->setFiltered(false);
     return openSelection(cdsUnidadeMedida,
                          QString::fromLatin1(kUnidadeColunas) + QStringLiteral(" order by ID"), {},
-                         QStringLiteral("Localiza unidade medida"));
+                         QStringLiteral("Localiza unidade medida"), {.filterOff = true});
 }
 
 bool TDMClient::LocalizaUnidadesdeMedidasSQL(const QString &sWhere)
 {
-    cdsUnidadeMedida->setFiltered(false);
     return openSelection(cdsUnidadeMedida,
                          QString::fromLatin1(kUnidadeColunas) + QStringLiteral(" where 1=1 ") + sWhere
                              + QStringLiteral(" order by ID"),
-                         {}, QStringLiteral("Localiza unidade medida"));
+                         {}, QStringLiteral("Localiza unidade medida"), {.filterOff = true});
 }
 
 bool TDMClient::LocalizaUnidadesdeMedidasAbreviadasSQL(const QString &sUnidade)
 {
-    cdsUnidadeMedida->setFiltered(false);
     return openSelection(cdsUnidadeMedida,
                          QString::fromLatin1(kUnidadeColunas)
                              + QStringLiteral(" Where UN_MED_ABREVIATURA = ") + QuotedStr(sUnidade)
                              + QStringLiteral(" order by ID"),
-                         {}, QStringLiteral("Localiza unidade medida"));
+                         {}, QStringLiteral("Localiza unidade medida"), {.filterOff = true});
 }
 
 bool TDMClient::LocalizaUnidadesdeMedidasDePara(int iID_De)
 {
-    cdsUnidadeMedida_De_para->setFiltered(false);
     return openSelection(cdsUnidadeMedida_De_para,
                          QStringLiteral(" Select * From UNIDADEMEDIDA_DE_PARA "
                                         " where ID_UNIDADE_DE = :pa0  order by ID_UNIDADE_DE"),
-                         {iID_De}, QStringLiteral("Localiza unidade medida de para"));
+                         {iID_De}, QStringLiteral("Localiza unidade medida de para"), {.filterOff = true});
 }
 
 bool TDMClient::ListaAuxiliarUnidadeDePara()
@@ -354,11 +350,10 @@ bool TDMClient::ListaAuxiliarUnidadeMostrarAtributos(int iIDUnidade)
 
 bool TDMClient::Localiza_Produto_Marca(const QString &pSqlCompl)
 {
-    cdsProduto_Marca->setFiltered(false);
     return openSelection(cdsProduto_Marca,
                          QStringLiteral(" Select * From produto_marca  where 1=1 ") + pSqlCompl
                              + QStringLiteral(" order by DESCRICAO"),
-                         {}, QStringLiteral("Localiza Produto Marca"));
+                         {}, QStringLiteral("Localiza Produto Marca"), {.filterOff = true});
 }
 
 bool TDMClient::SelecionarSetorProduto(int iSetor)
@@ -478,10 +473,12 @@ bool TDMClient::SelecionarSubSetorProduto_SDS(int iSetor)
 
 int TDMClient::SelecionarSubSetorPorProduto_SDS(const QString &sSetor)
 {
-    return firstRowInteger(QStringLiteral(" Select IDSETOR, IDSUBSETOR, DESCRICAO From PRODUTOSUBSETOR "
-                                " Where DESCRICAO = ")
-                     + QuotedStr(sSetor),
-                 QStringLiteral("IDSUBSETOR"), QStringLiteral("Auxiliar Select Sub-Setor"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select IDSETOR, IDSUBSETOR, DESCRICAO From PRODUTOSUBSETOR "
+                                      " Where DESCRICAO = ")
+                           + QuotedStr(sSetor),
+                       {}, QStringLiteral("IDSUBSETOR"), QStringLiteral("Auxiliar Select Sub-Setor"))
+        .toInt();
 }
 
 // --- NCM, CFOP, ICMS and the tax-burden table ----------------------------------------------------
@@ -524,19 +521,17 @@ bool TDMClient::SelecionaCFOP(const QString &IDCFOP)
 
 bool TDMClient::SelecionaListaCFOP()
 {
-    cdsCFOP->setFiltered(false);
     return openSelection(cdsCFOP, QStringLiteral(" Select * From CFOP    Order By 1 "), {},
-                         QStringLiteral("Seleciona CFOP"));
+                         QStringLiteral("Seleciona CFOP"), {.filterOff = true});
 }
 
 bool TDMClient::SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa)
 {
-    cdsCFOP_CST_IPI->setFiltered(false);
     return openSelection(cdsCFOP_CST_IPI,
                          QStringLiteral(" Select * From CFOP_CST_IPI    where ID_CFOP = :pa0"
                                         " and ID_EMPRESA = :pa1   Order By 1 "),
                          {sID_CFOP, nID_Empresa},
-                         QStringLiteral("Seleciona CFOP CST IPI por Empresa"));
+                         QStringLiteral("Seleciona CFOP CST IPI por Empresa"), {.filterOff = true});
 }
 
 bool TDMClient::LocalizaICMS(double vTaxa)
@@ -552,7 +547,7 @@ bool TDMClient::SelecionaFiscoIBPT(const QString &sWhere)
     return openSelection(cdsFisco_IBPT,
                          QStringLiteral(" Select *  From fisco_ibpt  Where 1=1 ") + sWhere
                              + QStringLiteral(" Order by 1"),
-                         {}, QStringLiteral("Fisco IBPT"), true);
+                         {}, QStringLiteral("Fisco IBPT"), {.disableControls = true});
 }
 
 // --- stock, stock count and consignment balance --------------------------------------------------
@@ -585,9 +580,8 @@ bool TDMClient::SelecionaProdutoEstoque(int iCodigo, int iEmpresa)
 double TDMClient::SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa)
 {
     // What the company's sellers still hold: items in status C (with the seller) only.
-    WaitCursor wait(Qt::BusyCursor);
-    try {
-        openValueQuery(QStringLiteral(" Select VCI.id_produto, Sum(VCI.quantidade)As Quantidade,"
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select VCI.id_produto, Sum(VCI.quantidade)As Quantidade,"
                                       " Sum(VCI.quant_devolvida)As Devolvido,"
                                       " Sum(VCI.qtd_acertado)As Acertado,"
                                       " Sum(VCI.quantidade - VCI.quant_devolvida - VCI.qtd_acertado)"
@@ -596,18 +590,9 @@ double TDMClient::SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmp
                                       " and VC.ID = VCI.ID_VENDEDORCONSIGNADO and VCI.status = 'C'"
                                       " and V.ID_EMPRESA = :pa0 and VCI.ID_PRODUTO = :pa1 "
                                       " Group By VCI.ID_PRODUTO"),
-                       {iEmpresa, iCodigo});
-        const double saldo = sds_Con_2Camadas->isEmpty()
-                                 ? 0
-                                 : sds_Con_2Camadas->fieldByName(QStringLiteral("Saldo"))->asFloat();
-        sds_Con_2Camadas->close();
-        return saldo;
-    } catch (const Error &e) {
-        sds_Con_2Camadas->close();
-        reportSqlError(QStringLiteral("Pegar Saldo Consignado Vendedor do Produto/Empresa"),
-                       e.message());
-        return 0;
-    }
+                       {iEmpresa, iCodigo}, QStringLiteral("Saldo"),
+                       QStringLiteral("Pegar Saldo Consignado Vendedor do Produto/Empresa"))
+        .toDouble();
 }
 
 bool TDMClient::SelecionaBalancoItem(int pNumero)
@@ -625,10 +610,12 @@ bool TDMClient::SelecionaBalancoItem(int pNumero)
 
 int TDMClient::SelecionaBalancoItemCont(int pNumero)
 {
-    return firstRowInteger(QStringLiteral(" Select Count(IDBALANCO)As Qtd From BALANCOITEM "
-                                " Where IDBALANCO = %1")
-                     .arg(pNumero),
-                 QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Balanco"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select Count(IDBALANCO)As Qtd From BALANCOITEM "
+                                      " Where IDBALANCO = %1")
+                           .arg(pNumero),
+                       {}, QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Balanco"))
+        .toInt();
 }
 
 bool TDMClient::LocalizaProdutoAjusteEstoque(int iID_Empresa)
@@ -637,7 +624,7 @@ bool TDMClient::LocalizaProdutoAjusteEstoque(int iID_Empresa)
                          QStringLiteral(" select *  from ProdutoAjustaEstoque "
                                         " where ID_EMPRESA = %1 order by 1")
                              .arg(iID_Empresa),
-                         {}, QStringLiteral("Seleciona Produto Ajusta Estoque"), true);
+                         {}, QStringLiteral("Seleciona Produto Ajusta Estoque"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)

@@ -67,7 +67,7 @@ bool TDMClient::RelPedido(const QDate &pDtInicio, const QDate &pDtFim, const QSt
                              + (bUsarData ? QStringLiteral(" and pc.DATA_EMISSAO Between :pa0 and :pa1 ")
                                           : QStringLiteral(" "))
                              + pSqlCompl + QString::fromLatin1(kPedidoRelOrdem),
-                         bUsarData ? QVariantList{pDtInicio, pDtFim} : QVariantList{},
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList{},
                          QStringLiteral("Relatório Pedido 2"));
 }
 
@@ -79,7 +79,7 @@ bool TDMClient::RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim,
                              + (bUsarData ? QStringLiteral(" and pc.DATA_ENTREGA Between :pa0 and :pa1 ")
                                           : QStringLiteral(" "))
                              + pSqlCompl + QString::fromLatin1(kPedidoRelOrdem),
-                         bUsarData ? QVariantList{pDtInicio, pDtFim} : QVariantList{},
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList{},
                          QStringLiteral("Relatório Pedido 2"));
 }
 
@@ -99,10 +99,8 @@ bool TDMClient::RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFi
             return false;
         }
         condicao = QStringLiteral(" and pc.%1 Between :pa0 and :pa1 ").arg(QLatin1String(coluna->name));
-        if (coluna->timestamp)
-            params = {pDtInicio.startOfDay(), QDateTime(pDtFim, QTime(23, 59, 59, 999))};
-        else
-            params = {pDtInicio, pDtFim};
+        params = periodParams(coluna->timestamp ? Period::WholeDays : Period::DaysOnly, pDtInicio,
+                              pDtFim);
     }
     return openSelection(cdsPedidoRel,
                          pedidoRelSelect(true) + condicao + pSqlCompl
@@ -117,7 +115,8 @@ bool TDMClient::SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim,
                          QStringLiteral(" select *  from PEDIDO_COMPRA "
                                         " where DATA_EMISSAO Between :pa0 and :pa1 ")
                              + pSqlComp + QStringLiteral(" order by 1"),
-                         {pDtInicio, pDtFim}, QStringLiteral("Relatório Pedido 1"));
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Pedido 1"));
 }
 
 bool TDMClient::SelecionaPedidoID(int pID)
@@ -172,19 +171,12 @@ bool TDMClient::SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido)
 
 int TDMClient::SelecionaPedidoItemMax(int pNumero)
 {
-    WaitCursor wait(Qt::BusyCursor);
-    try {
-        openValueQuery(QStringLiteral(" Select MAX(ID)As Qtd From PEDIDO_COMPRA_ITEM "
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(ID)As Qtd From PEDIDO_COMPRA_ITEM "
                                       " Where ID_PEDIDO_COMPRA = %1")
-                           .arg(pNumero));
-        const int maximo = sds_Con_2Camadas->fieldByName(QStringLiteral("Qtd"))->asInteger();
-        sds_Con_2Camadas->close();
-        return maximo;
-    } catch (const Error &e) {
-        sds_Con_2Camadas->close();
-        reportSqlError(QStringLiteral("Auxiliar Max Item Pedido"), e.message());
-        return 0;
-    }
+                           .arg(pNumero),
+                       {}, QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Pedido"))
+        .toInt();
 }
 
 bool TDMClient::SelecionarPedidoCompraPrevFat(int pID_Pedido)

@@ -21,21 +21,6 @@ QString descricaoItem()
 
 } // namespace
 
-int TDMClient::firstRowInteger(const QString &sql, const QString &column, const QString &errorTitle)
-{
-    WaitCursor wait(Qt::BusyCursor);
-    try {
-        openValueQuery(sql);
-        const int maximo = sds_Con_2Camadas->fieldByName(column)->asInteger();
-        sds_Con_2Camadas->close();
-        return maximo;
-    } catch (const Error &e) {
-        sds_Con_2Camadas->close();
-        reportSqlError(errorTitle, e.message());
-        return 0;
-    }
-}
-
 // --- sales -------------------------------------------------------------------------------------
 
 bool TDMClient::SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim,
@@ -46,7 +31,8 @@ bool TDMClient::SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim,
                                         " and ID_EMPRESA = %1")
                                  .arg(idEmpresa_DM)
                              + pSqlComp + QStringLiteral(" order by 1"),
-                         {pDtInicio, pDtFim}, QStringLiteral("Relatório Cupom 1"));
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom 1"));
 }
 
 bool TDMClient::SelecionaCupomID(int iIDCupom)
@@ -110,11 +96,13 @@ bool TDMClient::SelecionaCupomItemID(int iID, int iIDCupom)
 
 int TDMClient::SelecionaCupomItemMax(int iIDCupom)
 {
-    return firstRowInteger(QStringLiteral(" Select MAX(ID)As Qtd From CUPOMITEM  Where IDCUPOM = %1"
-                                " and ID_EMPRESA = %2")
-                     .arg(iIDCupom)
-                     .arg(idEmpresa_DM),
-                 QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Cupom"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(ID)As Qtd From CUPOMITEM  Where IDCUPOM = %1"
+                                      " and ID_EMPRESA = %2")
+                           .arg(iIDCupom)
+                           .arg(idEmpresa_DM),
+                       {}, QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Cupom"))
+        .toInt();
 }
 
 bool TDMClient::SelecionaCupomPagamentos(int iIDCupom)
@@ -145,8 +133,10 @@ bool TDMClient::SelecionaCupomPagamentosNFCe(int iIDCupom)
 
 int TDMClient::SelecionaMaxCupomFiscal()
 {
-    return firstRowInteger(QStringLiteral(" Select MAX(IDCUPOM)As ultimo From CUPOMFISCAL "),
-                 QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Cupom Fiscal"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(IDCUPOM)As ultimo From CUPOMFISCAL "),
+                       {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Cupom Fiscal"))
+        .toInt();
 }
 
 bool TDMClient::SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa)
@@ -183,7 +173,8 @@ bool TDMClient::SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtF
                          QStringLiteral(" select *  from NOTAFISCAL "
                                         " where DATA_EMISSAO Between :pa0 and :pa1 ")
                              + pSqlComp + QStringLiteral(" order by 1"),
-                         {pDtInicio, pDtFim}, QStringLiteral("Relatório NotaFiscal 1"));
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório NotaFiscal 1"));
 }
 
 bool TDMClient::SelecionaNotaFiscalID(int iID)
@@ -195,7 +186,6 @@ bool TDMClient::SelecionaNotaFiscalID(int iID)
 
 bool TDMClient::SelecionaNotaFiscalItem(int iIDNota)
 {
-    DMServer->sdsNotaFiscalItemRel->close();
     return openSelection(cdsNotaFiscalItemRel,
                          QStringLiteral(" Select I.*,%1,P.CODBAR,P.REFFABRICANTE "
                                         " From NOTAFISCAL_ITEM I, PRODUTO P "
@@ -203,19 +193,20 @@ bool TDMClient::SelecionaNotaFiscalItem(int iIDNota)
                                         " Order by 1")
                              .arg(descricaoItem())
                              .arg(iIDNota),
-                         {}, QStringLiteral("Item N.F.Entrada 1"));
+                         {}, QStringLiteral("Item N.F.Entrada 1"),
+                         {.closeFirst = DMServer->sdsNotaFiscalItemRel});
 }
 
 bool TDMClient::SelecionaNotaFiscalItens(int iIDNota)
 {
-    DMServer->sdsNotaFiscalItem->close();
     return openSelection(cdsNotaFiscalItem,
                          QStringLiteral(" Select I.*,P.DESCRICAOECF,P.CODBAR "
                                         " From NOTAFISCAL_ITEM I, PRODUTO P "
                                         " Where ID_NOTAFISCAL = %1 And I.ID_PRODUTO = P.ID "
                                         " Order by 1")
                              .arg(iIDNota),
-                         {}, QStringLiteral("Item N.F.Entrada 1"));
+                         {}, QStringLiteral("Item N.F.Entrada 1"),
+                         {.closeFirst = DMServer->sdsNotaFiscalItem});
 }
 
 bool TDMClient::SelecionaNotaFiscalItemID(int iIDNota, int iIDItem)
@@ -251,22 +242,28 @@ bool TDMClient::SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota)
 
 int TDMClient::SelecionaNotaFiscalItemMax(int iIDNota)
 {
-    return firstRowInteger(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
-                                " Where ID_NOTAFISCAL = %1")
-                     .arg(iIDNota),
-                 QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Item Nota Fiscal"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL_ITEM "
+                                      " Where ID_NOTAFISCAL = %1")
+                           .arg(iIDNota),
+                       {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Item Nota Fiscal"))
+        .toInt();
 }
 
 int TDMClient::SelecionaMaxNotaFiscal()
 {
-    return firstRowInteger(QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
-                 QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(ID)As ultimo From NOTAFISCAL "),
+                       {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal"))
+        .toInt();
 }
 
 int TDMClient::SelecionaMaxID_DI()
 {
-    return firstRowInteger(QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
-                 QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal DI"));
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" select max(nf.id) As ultimo from notafiscal_item_di nf "),
+                       {}, QStringLiteral("ultimo"), QStringLiteral("Auxiliar Max Nota Fiscal DI"))
+        .toInt();
 }
 
 bool TDMClient::SelecionaNotaFiscaPagamento(int iIDNota)

@@ -185,7 +185,8 @@ bool TDMClient::ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtin
                          QString::fromLatin1(kRateioSelect) + QString::number(iIdPRoduto)
                              + QStringLiteral(" and p.dt_emissao between :pa0 and :pa1 "
                                               " order by p.dt_emissao desc "),
-                         {Dtini, DtFim}, QStringLiteral("Consulta rateio do produto por período"));
+                         periodParams(Period::AsGiven, Dtini, DtFim),
+                         QStringLiteral("Consulta rateio do produto por período"));
 }
 
 bool TDMClient::GiroEntradaProduto_NotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
@@ -203,7 +204,7 @@ bool TDMClient::GiroEntradaProduto_NotaFiscal(const QDate &pDtInicio, const QDat
                                       "  Where NF.ID = NFI.ID_NOTAFISCAL   and NF.STATUS_NOTA = 'V' "
                                       " and NF.DATA_EMISSAO Between :pa0 and :pa1 ")
                            + pSqlComp,
-                       {pDtInicio, pDtFim});
+                       periodParams(Period::DaysOnly, pDtInicio, pDtFim));
         const bool row = !sds_Con_2Camadas->isEmpty();
         if (row) {
             dQtd = sds_Con_2Camadas->fieldByName(QStringLiteral("Qtd"))->asFloat();
@@ -235,7 +236,7 @@ bool TDMClient::GiroSaidaProduto_Cupom(const QDate &pDtInicio, const QDate &pDtF
                                       "  Where CU.IDCUPOM = CUI.IDCUPOM   and CU.VALIDADO = 'S' "
                                       " and CU.DATA Between :pa0 and :pa1 ")
                            + pSqlComp,
-                       {pDtInicio, pDtFim});
+                       periodParams(Period::DaysOnly, pDtInicio, pDtFim));
         const bool row = !sds_Con_2Camadas->isEmpty();
         if (row) {
             dQtd = sds_Con_2Camadas->fieldByName(QStringLiteral("Qtd"))->asFloat();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Cp1252, RoundTripsPortugueseTextAndMarksWhatItCannotHold)
 {
@@ -111,6 +112,30 @@ TEST(Format, NumbersFollowTheDelphiPatternsWithBrazilianSeparators)
             << c.pattern << " " << c.value;
     EXPECT_EQ(Format::roundHalfAway(1.005, 2), 1.01);
     EXPECT_EQ(Format::roundedText(-0.45, 1), QStringLiteral("-0.5"));
+}
+
+TEST(Format, RoundingAsANumberAgreesWithTheRoundedText)
+{
+    // Amounts of every shape: cents, halves on the edge, tiny and large values, both signs.
+    std::vector<double> values = {0, 1.005, 2.675, -0.45, 0.004999, 0.005, -0.005, 99.995, 1e-7,
+                                  123456789012.345, 1.000030517578125, 9.9999999, -9.995, 5e-324};
+    quint32 seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double cents = double(int(seed % 2000001) - 1000000) / 100; // -10000.00 .. 10000.00
+        values.push_back(cents);
+        values.push_back(cents * 1.03 + cents / 7);
+        values.push_back(cents / 1000);
+        values.push_back(cents * 1e7 + 0.004); // large amounts, up to the last exact cents
+        values.push_back(cents + 1e-9);
+    }
+    for (double v : values) {
+        for (int decimals : {0, 1, 2, 4, 6}) {
+            ASSERT_EQ(Format::roundHalfAway(v, decimals),
+                      Format::roundedText(v, decimals).toDouble())
+                << v << " to " << decimals;
+        }
+    }
 }
 
 TEST(Format, DatesAndParsing)
