@@ -1,7 +1,8 @@
 // Command-line tool that makes and upgrades databases of the program:
 //   brenta-db create [--force] [--fast] [--verbose] [--master-password-file FILE] PATH
 //   brenta-db upgrade [--verbose] PATH
-// Exit code 0 on success; errors go to stderr.
+// Exit code 0 on success; errors go to stderr with exit code 1 (an upgrade that stopped
+// says where the copy of the database taken before it is).
 #include "core/NewPasswordDialog.h"
 #include "core/upgrade/DatabaseCreator.h"
 #include "platform/Exceptions.h"
@@ -25,8 +26,6 @@ int usage()
 
 void print(const DatabaseCreator::Report &report, bool verbose)
 {
-    for (const QString &f : report.failedBaseStatements)
-        std::fprintf(stderr, "falhou: %s\n", qPrintable(f));
     if (verbose) {
         for (const QString &m : report.messages)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(m));
@@ -85,22 +84,20 @@ int main(int argc, char *argv[])
                     return 1;
                 }
             }
-            if (QFile::exists(path)) {
-                if (!force) {
-                    std::fprintf(stderr, "brenta-db: o arquivo %s já existe\n", qPrintable(path));
-                    return 1;
-                }
-                QFile::remove(path);
+            if (QFile::exists(path) && !force) {
+                std::fprintf(stderr, "brenta-db: o arquivo %s já existe\n", qPrintable(path));
+                return 1;
             }
             QElapsedTimer timer;
             timer.start();
             DatabaseCreator::Options options;
             options.keepForcedWritesOff = fast;
+            options.replaceExisting = force;
             options.masterPassword = masterPassword;
             const DatabaseCreator::Report report = DatabaseCreator::create(path, options);
             print(report, verbose);
             std::fprintf(stdout, "%s criado em %lld ms\n", qPrintable(path), timer.elapsed());
-            return report.failedBaseStatements.isEmpty() ? 0 : 1;
+            return 0;
         }
         if (command == QLatin1String("upgrade")) {
             QElapsedTimer timer;

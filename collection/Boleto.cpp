@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -23,14 +24,6 @@ QStringList splitLines(const QString &text)
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-// Return files are Windows-1252 text unless they start with a UTF-8 byte-order mark.
-QString decodeFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return Cp1252::decode(bytes);
 }
 
 } // namespace
@@ -141,28 +134,38 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
 {
     m_lista.Clear();
     QString path;
-    QByteArray bytes;
-    if (aStream) {
-        aStream->seek(0);
-        bytes = aStream->readAll();
-    } else {
+    QFile file;
+    QTemporaryFile copy;
+    QIODevice *device = aStream;
+    if (aStream && aStream->isSequential()) {
+        // The lines are read where they lie in the file: a stream is kept aside first.
+        if (!copy.open())
+            throw Error(QStringLiteral("Não foi possível ler o arquivo de retorno."));
+        while (!aStream->atEnd()) {
+            const QByteArray piece = aStream->read(1 << 20);
+            if (piece.isEmpty() && !aStream->waitForReadyRead(30000))
+                break;
+            copy.write(piece);
+        }
+        device = &copy;
+    } else if (!aStream) {
         if (NomeArqRetorno.isEmpty())
             throw Error(QStringLiteral("NomeArqRetorno deve ser informado."));
         path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno
                                                  : QDir(DirArqRetorno).filePath(NomeArqRetorno);
-        QFile file(path);
+        file.setFileName(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
-        bytes = file.readAll();
+        device = &file;
     }
-    const QStringList lines = splitLines(decodeFile(bytes));
-    if (lines.isEmpty()) {
+    const Cnab::ReturnFile lines(device);
+    if (!lines.contains(1)) {
         throw Error(QStringLiteral("O Arquivo de Retorno:") + kCrLf + path + kCrLf
                     + QStringLiteral("está vazio.") + kCrLf
                     + QStringLiteral(" Não há dados para processar"));
     }
 
-    const QString &first = lines.first();
+    const QString first = lines.line(1);
     QString bankText;
     if (first.size() == 240) {
         if (first.at(142) != '2') {

@@ -421,8 +421,15 @@ bool TfPrincipal::Conectar_DB()
             QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados."));
         falha.sLabelVias->setText(QStringLiteral("Korva - Brenta 399"));
         ModalRunner::exec(&falha);
-        TFLocalBancoDados local(this);
-        ModalRunner::exec(&local);
+        // Then what went wrong, so the user knows what to do.
+        if (!DMClient->connectionFaultText.isEmpty())
+            Messages::warning(DMClient->connectionFaultText);
+        // A file that another program holds is where it should be: choosing it again would
+        // not help, and the dialog would call it missing.
+        if (DMClient->connectionFault != FirebirdConnect::Fault::FileInUse) {
+            TFLocalBancoDados local(this);
+            ModalRunner::exec(&local);
+        }
     }
     AppLifecycle::terminate();
     abortSilently();

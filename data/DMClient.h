@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "platform/data/FirebirdConnect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,8 +60,11 @@ public:
     SqlConnection *connection() const;
 
     // --- start-up: the connection test, companies and their general settings ----------------
-    // Reconnects the main connection and runs a test query; false on any error (no message).
+    // Reconnects the main connection and runs a test query; false on any error (no message:
+    // connectionFault and connectionFaultText tell what went wrong).
     bool VerificarConexao();
+    FirebirdConnect::Fault connectionFault = FirebirdConnect::Fault::Other;
+    QString connectionFaultText;
     // Whether a company other than the placeholder "EMPRESA PADRÃO" exists.
     bool VerificaEmpresasExistentes();
     int Quantidade_Empresa_Cadastradas_SDS();

@@ -75,7 +75,8 @@ bool ReiniciarGenerator(const QString &generator, qint64 valor, SqlConnection *c
         try {
             conexao->execute(QStringLiteral(" ALTER SEQUENCE %1 RESTART WITH %2").arg(generator).arg(valor));
             ok = true;
-        } catch (const Error &) {
+        } catch (const Error &e) {
+            Upgrade::stopOnLostDatabase(e);
             Messages::bringApplicationToFront();
         }
     }
@@ -91,7 +92,8 @@ void keepGeneratorAboveKeys(const QString &generator, const QString &table, qint
     try {
         current = c->value(QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator))
                       .toLongLong();
-    } catch (const Error &) {
+    } catch (const Error &e) {
+        Upgrade::stopOnLostDatabase(e);
         return; // no generator: its creation failed and there is nothing to move
     }
     if (current < highest)

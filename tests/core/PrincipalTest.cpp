@@ -436,6 +436,8 @@ TEST_F(PrincipalTest, UnreachableDatabaseOffersItsLocationAndEnds)
     ASSERT_TRUE(ini.save());
     TfPrincipal *w = startMainWindow();
     EXPECT_EQ(windowMessages, QStringList{"Atenção...Não foi possível conectar ao Banco de Dados."});
+    EXPECT_EQ(messages->texts(), QStringList{"O arquivo do banco de dados não foi encontrado:\n"
+                                             + m_dir.filePath("NAO_EXISTE.FDB")});
     EXPECT_EQ(dialogs, (QStringList{"frmMensagem", "FLocalBancoDados"}));
     EXPECT_TRUE(AppLifecycle::terminated());
     EXPECT_FALSE(w->isVisible());

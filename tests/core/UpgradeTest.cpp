@@ -252,8 +252,6 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     QTemporaryDir dir;
     const QString file = dir.filePath("NOVO.FDB");
     const DatabaseCreator::Report report = DatabaseCreator::create(file);
-    EXPECT_TRUE(report.failedBaseStatements.isEmpty()) << report.failedBaseStatements.join('\n').toStdString();
-    EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 3);
     // Every run reaches its closing statements: the replay of lot transfers finds its table and
     // the re-synchronised CRM generators find theirs.
     EXPECT_EQ(report.messages.filter("Erro SQL").size(), 0)

@@ -355,11 +355,13 @@ void TWebServicesConf::GravarIni(IniFile &AIni) const
     AIni.writeString(kDFe, QStringLiteral("Proxy.Host"), FProxyHost);
     AIni.writeString(kDFe, QStringLiteral("Proxy.Port"), FProxyPort);
     AIni.writeString(kDFe, QStringLiteral("Proxy.User"), FProxyUser);
-    const QByteArray chave = FConfiguracoes->ChaveCryptINI.trimmed().isEmpty()
-        ? FProxyHost.toUtf8()
-        : FConfiguracoes->ChaveCryptINI;
+    // The proxy password is written as the certificate's password is: only protected by the
+    // ini key. Scrambled with the proxy's host, from the same file, anyone could read it.
+    const QByteArray &chaveIni = FConfiguracoes->ChaveCryptINI;
     AIni.writeString(kDFe, QStringLiteral("Proxy.Pass"),
-                     protegerSegredo(FProxyPass.toUtf8(), chave));
+                     chaveIni.trimmed().isEmpty()
+                         ? QString()
+                         : protegerSegredo(FProxyPass.toUtf8(), chaveIni));
     const QString secao = FConfiguracoes->SessaoIni();
     if (secao.isEmpty())
         return;
@@ -389,6 +391,7 @@ void TWebServicesConf::LerIni(const IniFile &AIni)
     SetProxyHost(AIni.readString(kDFe, QStringLiteral("Proxy.Host"), FProxyHost));
     SetProxyPort(AIni.readString(kDFe, QStringLiteral("Proxy.Port"), FProxyPort));
     SetProxyUser(AIni.readString(kDFe, QStringLiteral("Proxy.User"), FProxyUser));
+    // Files written before the password was kept only under the ini key still read.
     const QByteArray chave = FConfiguracoes->ChaveCryptINI.trimmed().isEmpty()
         ? FProxyHost.toUtf8()
         : FConfiguracoes->ChaveCryptINI;
