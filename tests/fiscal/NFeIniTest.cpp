@@ -1,7 +1,8 @@
 #include "NFeIniDocumento.h"
 
-#include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/documents/NFeIni.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
@@ -582,7 +583,7 @@ TEST(NFeIni, ADocumentWithoutAValidKeyIsNotWritten)
         try {
             GerarNFeIni(*n);
             ADD_FAILURE() << "sem erro";
-        } catch (const ETucaDFeException &e) {
+        } catch (const ETucaNFeException &e) {
             EXPECT_EQ(e.message(), QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
         }
     }
@@ -606,4 +607,47 @@ TEST(NFeIni, ATextNamingAFileIsReadFromItWithItsEncoding)
     EXPECT_EQ(lido(utf8).Ide.natOp, QStringLiteral("REMESSA Ç"));
     // A name of a file that does not exist is an INI text without sections.
     EXPECT_EQ(lido(dir.filePath(QStringLiteral("nenhum.ini"))).Ide.modelo, 65);
+}
+
+TEST(NFeIni, TheDocumentListReadsIntoANewDocumentBuildsItsXmlAndWritesTheFirst)
+{
+    TTucaNFe componente;
+    componente.Configuracoes().Geral().SetFormaEmissao(teContingencia);
+    componente.Configuracoes().WebServices().SetAmbiente(taProducao);
+    TNotasFiscais &notas = componente.NotasFiscais();
+    EXPECT_EQ(notas.GerarIni(), QString());
+
+    // Keys a text leaves out take the configuration's values or what the new document had.
+    ASSERT_TRUE(notas.LoadFromIni(ini({"[Emitente]", "CNPJCPF=11222333000181", "UF=SP",
+                                       "[Identificacao]", "Modelo=55", "nNF=7",
+                                       "dEmi=15/03/2017 10:00"})));
+    ASSERT_EQ(notas.Count(), 1);
+    const TNFe &lida = notas[0].NFe();
+    EXPECT_EQ(lida.Ide.tpEmis, teContingencia);
+    EXPECT_EQ(lida.Ide.tpAmb, taProducao);
+    EXPECT_EQ(lida.Emit.EnderEmit.nro, QStringLiteral("SEM NUMERO"));
+    EXPECT_TRUE(notas[0].XMLOriginal().contains(QLatin1String("<nNF>7</nNF>")));
+    EXPECT_TRUE(ValidarChaveAcesso(lida.infNFe.ID));
+
+    // The full document through the list: what it writes reads back to the same text.
+    ASSERT_TRUE(notas.LoadFromIni(golden("nfe-completa.ini")));
+    ASSERT_EQ(notas.Count(), 2);
+    notas.Delete(0);
+    const QString texto = notas.GerarIni();
+    EXPECT_TRUE(texto.startsWith(QStringLiteral("[infNFe]\r\nID=") + notas[0].NFe().infNFe.ID));
+    TTucaNFe outro;
+    outro.NotasFiscais().LoadFromIni(texto);
+    EXPECT_EQ(outro.NotasFiscais().GerarIni(), texto);
+}
+
+TEST(NFeIni, AConversionErrorLeavesThePartlyReadDocumentInTheList)
+{
+    TTucaNFe componente;
+    TNotasFiscais &notas = componente.NotasFiscais();
+    EXPECT_THROW(notas.LoadFromIni(ini({"[Identificacao]", "nNF=9", "[Volume001]", "qVol=x"})),
+                 ConversionError);
+    ASSERT_EQ(notas.Count(), 1);
+    EXPECT_EQ(notas[0].NFe().Ide.nNF, 9);
+    EXPECT_TRUE(notas[0].XMLOriginal().isEmpty());
+    EXPECT_THROW(notas.GerarIni(), ETucaNFeException); // no XML built, so no key
 }

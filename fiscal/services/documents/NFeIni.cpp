@@ -3,9 +3,9 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFe.h"
-#include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/documents/NFeIniTabelas.h"
 #include "fiscal/services/messages/MessageSupport.h"
+#include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/os/IniFile.h"
 
 void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroes)
@@ -19,7 +19,7 @@ void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroe
 QString GerarNFeIni(const TNFe &NFe)
 {
     if (!ValidarChaveAcesso(FiscalText::onlyDigits(NFe.infNFe.ID)))
-        throw ETucaDFeException(
+        throw ETucaNFeException(
             QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
     // The tables bind their rows to the fields of a document they may change when reading;
     // writing only reads through them.

@@ -26,5 +26,5 @@ struct PadroesNFeIni
 void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroes);
 
 // The document as INI text: sections in the order first written, lines ending with CR LF,
-// no empty lines. Raises ETucaDFeException when infNFe.ID holds no valid access key.
+// no empty lines. Raises ETucaNFeException when infNFe.ID holds no valid access key.
 QString GerarNFeIni(const TNFe &NFe);
