@@ -421,7 +421,8 @@ TEST(ExportacaoTXT, TheFileIsReplacedOnlyWhenTheNewOneIsComplete)
         ADD_FAILURE() << "sem erro";
     } catch (const ConversionError &e) {
         EXPECT_EQ(e.message(),
-                  QStringLiteral("'31/02/2017' não é uma data válida (registro B, campo dhSaiEnt)"));
+                  QStringLiteral("'31/02/2017' não é uma data válida "
+                                 "(registro B, campo dhSaiEnt)"));
     }
     EXPECT_EQ(conteudo(arquivo), QByteArray("antigo"));
     EXPECT_EQ(QDir(n.CaminhoNFe).entryList(QDir::Files), QStringList{"NFE123115032017.TXT"});
@@ -449,7 +450,8 @@ TEST(ExportacaoTXT, WhatCannotBeReadAsANumberOrDateStopsTheExport)
     };
     const Caso casos[] = {
         {"série com letra", [](NFe::TNFe &n) { n.IDNFe.serie = QStringLiteral("1A"); },
-         "'A' não é um valor inteiro válido (chave de acesso 000000000000000000000001A000000123000000000)"},
+         "'A' não é um valor inteiro válido "
+         "(chave de acesso 000000000000000000000001A000000123000000000)"},
         {"número vazio", [](NFe::TNFe &n) { n.IDNFe.nNF.clear(); },
          "'' não é um valor inteiro válido (registro B, campo nNF)"},
         {"data do fisco",

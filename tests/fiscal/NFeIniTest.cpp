@@ -584,7 +584,8 @@ TEST(NFeIni, ADocumentWithoutAValidKeyIsNotWritten)
             GerarNFeIni(*n);
             ADD_FAILURE() << "sem erro";
         } catch (const ETucaNFeException &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
         }
     }
 }

@@ -304,7 +304,9 @@ void lerRodape(const IniFile &ini, TNFe &n)
                  marcador(ini, {"nDup", "Numero"}),
                  [&](const QString &s, int) { ler(ini, s, duplicata(*n.Cobr.Dup.New())); });
     lerSequencia(ini, QStringLiteral("pag"), QString(), QString(), marcador(ini, {"tpag"}),
-                 [&](const QString &s, int) { ler(ini, s, pagamento(*n.pag.New(), n.pag.vTroco)); });
+                 [&](const QString &s, int) {
+                     ler(ini, s, pagamento(*n.pag.New(), n.pag.vTroco));
+                 });
     TInfAdic &a = n.InfAdic;
     ler(ini, nomeLido(ini, QStringLiteral("DadosAdicionais"), QStringLiteral("infAdic")),
         dadosAdicionais(a));
@@ -348,13 +350,12 @@ void escreverRodape(IniFile &ini, TNFe &n)
     }
     escrever(ini, QStringLiteral("Fatura"), fatura(n.Cobr.Fat));
     escreverTodos(ini, QStringLiteral("Duplicata"), n.Cobr.Dup, duplicata);
-    Currency vTroco = n.pag.vTroco;
     escreverTodos(ini, QStringLiteral("pag"), n.pag,
-                  [&vTroco](TpagCollectionItem &e) { return pagamento(e, vTroco); });
+                  [&n](TpagCollectionItem &e) { return pagamento(e, n.pag.vTroco); });
     // The change follows the last payment; without payments it lands in a section the
     // reader never visits.
     ini.writeString(QStringLiteral("pag") + numero(n.pag.Count()), QStringLiteral("vTroco"),
-                    textoDecimal(vTroco.toDouble()));
+                    textoDecimal(n.pag.vTroco.toDouble()));
     TInfAdic &a = n.InfAdic;
     escrever(ini, QStringLiteral("DadosAdicionais"), dadosAdicionais(a));
     escreverTodos(ini, QStringLiteral("InfAdic"), a.obsCont,
