@@ -54,6 +54,36 @@ TEST(IniFile, WritingAKeepsTheRestOfTheFile)
                              "[Caminhos]\r\nPasta=/tmp/ação\r\n"));
 }
 
+TEST(IniFile, TellsAnAbsentKeyFromAnEmptyOneAndAHeaderWithoutKeysFromASection)
+{
+    const IniFile ini = IniFile::fromText(
+        QStringLiteral("[Vazia]\r\n; nada\r\n[Dados]\r\nNome=\r\nCodigo=7\r\n"));
+    EXPECT_EQ(ini.readValue("dados", "NOME"), std::optional<QString>(QString()));
+    EXPECT_EQ(ini.readValue("Dados", "Codigo"), std::optional<QString>("7"));
+    EXPECT_FALSE(ini.readValue("Dados", "Outra").has_value());
+    EXPECT_FALSE(ini.readValue("Nenhuma", "Nome").has_value());
+    EXPECT_TRUE(ini.sectionExists("Vazia"));
+    EXPECT_FALSE(ini.sectionHasKeys("Vazia"));
+    EXPECT_TRUE(ini.sectionHasKeys("DADOS"));
+}
+
+TEST(IniFile, ATextBuiltInMemoryListsSectionsAndKeysInTheOrderFirstWritten)
+{
+    IniFile ini = IniFile::fromText(QString());
+    ini.writeString("B", "z", "1");
+    ini.writeString("A", "y", "2");
+    ini.writeString("b", "x", "3");
+    ini.writeString("B", "Z", "4"); // replaces the first key where it stands
+    ini.writeString("A", "w", "");
+    EXPECT_EQ(ini.text(), QStringLiteral("[B]\r\nZ=4\r\nx=3\r\n\r\n[A]\r\ny=2\r\nw=\r\n"));
+    ini.deleteKey("B", "z");
+    ini.writeString("B", "v", "5");
+    ini.eraseSection("A");
+    ini.writeString("C", "u", "6");
+    EXPECT_EQ(ini.readString("b", "X"), "3");
+    EXPECT_EQ(ini.text(), QStringLiteral("[B]\r\nx=3\r\nv=5\r\n\r\n[C]\r\nu=6\r\n"));
+}
+
 TEST(IniFile, SectionsAreFoundAfterEveryKindOfChange)
 {
     QTemporaryDir dir;
