@@ -12,9 +12,9 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Processes.h"
 #include "platform/ui/AppLook.h"
-#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -830,9 +830,7 @@ void TfPrincipal::ac_setgeneratorExecute()
 
 void TfPrincipal::ac_gerar_estoqueExecute()
 {
-    Messages::information(
-        QStringLiteral("Atenção..... Colocar para selecionar a empresa de origem dos preços!"));
-    // The company whose stock rows give the prices: another one that has stock.
+    // The prices of the new stock come from a company the user picks among those with stock.
     const QList<QPair<int, QString>> origens = DMClient->EmpresasComEstoque(DMClient->idEmpresa_DM);
     if (origens.isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhuma outra empresa possui estoque para "
@@ -841,16 +839,18 @@ void TfPrincipal::ac_gerar_estoqueExecute()
     }
     TfParamRelDinamico escolha(this);
     escolha.setWindowTitle(QStringLiteral("Empresa de origem dos preços"));
+    escolha.rgTipoParam->setTitle(QStringLiteral("Copiar os preços da empresa :"));
+    escolha.rgTipoParam->clear();
     for (const auto &[id, nome] : origens)
         escolha.rgTipoParam->addItem(QStringLiteral("%1 - %2").arg(id).arg(nome));
     escolha.rgTipoParam->setItemIndex(0);
     ModalRunner::exec(&escolha);
-    if (!escolha.bConfirmado)
+    if (!escolha.bConfirmado || escolha.rgTipoParam->itemIndex() < 0)
         return;
     const int origem = origens.value(escolha.rgTipoParam->itemIndex()).first;
     {
         TfScreenProgress_Processos espera(this);
-        espera.lblInformacao->setText(QStringLiteral("Aguarde... Gerando estoque inicial da empresa."));
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... Gerando estoque inicial da empresa"));
         espera.show();
         espera.repaint();
         QApplication::processEvents();

@@ -74,7 +74,7 @@ TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), p
     m_conDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Con_2Camadas"), main);
     sds_Exec_2Camadas = m_execDataSet.get();
     sds_Exec_GenID = m_genIdDataSet.get();
-    sqlProdutoKorva = m_produtoKorvaDataSet.get();
+
     // The value-query dataset reads its columns from whatever text a method gives it.
     auto valueProvider = std::make_unique<DataSetProvider>(
         QStringLiteral("dsp_Con_2Camadas"),
@@ -84,6 +84,14 @@ TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), p
     m_valueQuery->setProvider(valueProvider.get());
     m_providers.emplace(valueProvider->name(), std::move(valueProvider));
     sds_Con_2Camadas = m_valueQuery.get();
+    // Products by manufacturer reference, read by the supplier-XML import.
+    auto korvaProvider = std::make_unique<DataSetProvider>(
+        QStringLiteral("dspProdutoKorva"), m_produtoKorvaDataSet.get(),
+        ProviderOption::AllowCommandText | ProviderOption::ReadOnly);
+    m_produtoKorva = std::make_unique<ClientDataSet>(QStringLiteral("sqlProdutoKorva"));
+    m_produtoKorva->setProvider(korvaProvider.get());
+    m_providers.emplace(korvaProvider->name(), std::move(korvaProvider));
+    sqlProdutoKorva = m_produtoKorva.get();
 
     declareAccessAndPeople();
     declareProductsAndStock();
@@ -103,6 +111,8 @@ TDMClient::~TDMClient()
         setUpgradeServices(nullptr);
     if (m_valueQuery)
         m_valueQuery->close();
+    if (m_produtoKorva)
+        m_produtoKorva->close();
     if (DMClient == this)
         DMClient = nullptr;
 }

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <memory>
 
 class SqlConnection;
@@ -36,7 +38,7 @@ public:
     ClientDataSet *sds_Con_2Camadas = nullptr;
     SqlDataSet *sds_Exec_2Camadas = nullptr; // statements
     SqlDataSet *sds_Exec_GenID = nullptr;    // generator statements
-    SqlDataSet *sqlProdutoKorva = nullptr;   // products by manufacturer reference
+    ClientDataSet *sqlProdutoKorva = nullptr; // products by manufacturer reference
 
     // --- statements, existence, generators, audit --------------------------------------------
     bool ExecutaSQL(const QString &pTextoSQL);
@@ -78,10 +80,39 @@ public:
     // Opens cdsConfiguracoesGerais with the company's general settings row.
     bool SelecionaConfig_Gerais_Empresa(int iID_Empresa);
 
+    // --- companies, settings and version ------------------------------------------------------
+    bool SelecionaEmpresa(int iID_Empresa);                 // cdsEmpresa
+    bool SelecionaEmpresa_DadosResumo(int iID_Empresa);     // cdsEmpresaConsulta
+    bool SelecionaEmpresa_SDS(int iID_Empresa);             // DMServer->sdsEmpresaCompleta, with the city
+    // Whether the placeholder company exists (its row left in cdsEmpresa).
+    bool EmpresaPadrao();
+    bool Selecionar_Config_NFe(const QString &sWhere);     // cdsNFE_Configuracao
+    bool Selecionar_Config_NFe_SDS(const QString &sWhere); // DMServer->sdsNFE_Configuracao
+    bool SelecionaVersaoDB(const QString &sModulo, const QString &sVersao);
+
+    // --- the chart-of-accounts ids the general settings fix for automatic postings -----------
+    // Each answers its account id; when the settings fix none it tells the user and ends the
+    // calling action silently, so the caller never posts to account 0.
+    int RetornaIDFixoPlanoConta_Cheque_Dev_Pagto();
+    int RetornaIDFixoPlanoConta_Conta_Pagar();
+    int RetornaIDFixoPlanoConta_Conta_Receber();
+    int RetornaIDFixoPlanoConta_Venda_A_Prazo();
+    int RetornaIDFixoPlanoConta_Venda_A_Vista();
+    int RetornaIDFixoPlanoConta_OS();
+
+    // --- this machine and the maker's vendor database ----------------------------------------
+    // This machine's external address; "ERRO_IP" when it cannot be had.
+    QString Pega_IP_Externo_Obj();
+    // The host of the remote database server of the installation with that CNPJ: a host name
+    // or IP address as the vendor table gives it, else empty (also when none or on error).
+    QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
+    // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
+    int LocalizaMunicipioPorCodIBGE(int iCodigo);
+    bool LocalizaClientes_KORVA(const QString &sWhere); // cdsClientes_KORVA
+
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();
     bool SelecionaCupomItemID_Cupom(int iIDCupom);
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);
     bool RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                        const QString &pTipoOperacao, bool bUsarData);
 
@@ -91,13 +122,6 @@ public:
     bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
     // Overwrites the stock with a count; false as above.
     bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
-    // The selected company's first stock: one row per product that the source company stocks,
-    // quantities zero, prices, sectors and activity copied from the source. Refused with a
-    // message when the selected company has stock rows already; all rows or none are written.
-    void GerarEstoqueInicialEmpresa(int iEmpresaOrigem);
-    // Companies other than the given one that have stock rows (key and trade name), by key:
-    // the possible sources of a first stock.
-    QList<QPair<int, QString>> EmpresasComEstoque(int iEmpresaExcluida);
     bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
                              double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
                              const QString &sAtivo, const QString &sMostrar_app);
@@ -112,6 +136,182 @@ public:
     bool Aplica_Data_Ultima_Entrada_Estoque(int iID_Empresa, int iID_Produto,
                                             const QDate &dtNota);
     int ContarSubSetorProduto(int iSetor);
+
+    // --- products, units, sectors, fiscal tables, stock ---------------------------------------
+    // Product searches: the full product row (catalogue data, the company stock row's prices,
+    // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
+    // caller's condition, one row per company stock row (and per supplier link where the
+    // supplier is joined); no company or active-product condition of their own.
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);             // cdsConsProduto
+    bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
+    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl);          // DMServer->sdsConsProduto
+    bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
+    // The summary row into cdsConsProdutoRes, once per product and stock row.
+    bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);
+    bool LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere, const QString &sOrdem);
+    // Products with a stock row in the selected company, into cdsProdutoConsResumo.
+    bool LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl);
+    // Products of a brand whose manufacturer reference compares with the operator given
+    // ("=", "like", ...; any other is an error), left in sds_Con_2Camadas.
+    bool LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,
+                                       const QString &sCondicaoParam);
+    // Into sqlProdutoKorva; a database error reaches the caller.
+    void PegaKorvaProduto_RefFabricante(const QString &sRef, int iID_Marca);
+    // The registry row (PRODUTO's columns) into cdsProduto.
+    bool SelecionaProdutos_CRUD(int pIDPRoduto);
+    bool SelecionaProdutos(const QString &sWhere);
+    bool SelecionaProdutos_Setor(int pIDSetor); // the sector's active products
+    bool SelecionaProdutos_Lista(const QString &sLista);
+    bool SelecionaProdutos_SDS(int pIDPRoduto); // DMServer->sdsProdutoResumo
+    bool LocalizaUnidadeMedida(const QString &sUnidade);         // DMServer->sdsUnidadeMedida
+    bool LocalizaUnidadeMedidaAbreviado(const QString &sUnidade); // DMServer->sdsUnidadeMedida
+    bool LocalizaUnidadesdeMedidas();                            // cdsUnidadeMedida
+    bool LocalizaUnidadesdeMedidasSQL(const QString &sWhere);
+    bool LocalizaUnidadesdeMedidasAbreviadasSQL(const QString &sUnidade);
+    bool LocalizaUnidadesdeMedidasDePara(int iID_De);
+    bool ListaAuxiliarUnidadeDePara(); // cdsAuxiliar__
+    bool ListaAuxiliarUnidadeMostrarAtributos(int iIDUnidade);
+    bool Localiza_Produto_Marca(const QString &pSqlCompl);
+    bool SelecionarSetorProduto(int iSetor); // DMServer->sdsProdutoSetor
+    bool SelecionarSetorProdutoID(int nIdSetor);
+    bool SelecionarTodosSetorProduto();
+    bool SelecionarTodosSetorProdutoCDS();
+    bool SelecionarSetorProdutoSQL(const QString &sTextoSQL);
+    bool SelecionarTodosSetorProduto_SDS();
+    bool SelecionarSubSetorProduto(int iSetor); // cdsProdutoSubSetorCons
+    // The sector's sub-sectors in cdsProdutoSubSetor, the nested rows of cdsProdutoSetor, which
+    // is read again and left on that sector.
+    bool SelecionarSubSetorProdutoPorSetor(int iSetor);
+    bool SelecionarSubSetorPorSetorSQL(int iSetor, const QString &StextoSQL);
+    bool SelecionarSubSetorTodosProduto();
+    bool SelecionarSubSetorProdutounico(int iSetor, int iSubSetor);
+    bool SelecionarSubSetorProduto_SDS(int iSetor);
+    // The first sub-sector of that description; 0 when none.
+    int SelecionarSubSetorPorProduto_SDS(const QString &sSetor);
+    // NCM rows; a database error reaches the caller.
+    void SelecionaNcmProduto(int pIDNCM);
+    void SelecionaNcmProduto_SDS(int pIDNCM);
+    void SelecionaListaNcmProduto();
+    int SelecionaNcmProdutoPorDescNCM(const QString &pNCM); // the row's key, 0 when none
+    void SelecionaNcmProdutoPorNcm(const QString &pNCM);
+    bool SelecionaCFOP(const QString &IDCFOP);
+    bool SelecionaListaCFOP();
+    bool SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa);
+    bool LocalizaICMS(double vTaxa); // DMServer->sdsICMS
+    bool SelecionaFiscoIBPT(const QString &sWhere);
+    // A product's stock in a company (0 without a stock row); the row stays in
+    // DMServer->sdsEtoque.
+    double SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa);
+    bool SelecionaProdutoEstoque(int iCodigo, int iEmpresa);
+    // What the company's sellers still hold of a product in consignment.
+    double SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa);
+    bool SelecionaBalancoItem(int pNumero);
+    int SelecionaBalancoItemCont(int pNumero);
+    bool LocalizaProdutoAjusteEstoque(int iID_Empresa);
+    // Whether another product holds the barcode; when one does the user is told which.
+    bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
+
+    // --- purchase orders ----------------------------------------------------------------------
+    // The order report into cdsPedidoRel: every order the condition admits (in the period of
+    // its emission, delivery or named date column when bUsarData), with its supplier's trade
+    // name, its user's name, the cost and pieces of its items and its payment form's text
+    // (DESCR_FORMA_PAGTO_1). An order without supplier or user row is not listed. The date
+    // column of RelPedidoComplStrData must be one of the order's ("pc." may lead).
+    bool RelPedido(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                   bool bUsarData);
+    bool RelPedidoDTEntrega(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                            bool bUsarData);
+    bool RelPedidoComplStrData(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, bool bUsarData,
+                               const QString &sTipoData);
+    bool SelecionaPedidoDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaPedidoID(int pID);
+    bool SelecionaPedidoItem(int pNumero); // with product and unit, into cdsPedidoItemRel
+    bool SelecionaPedidoItemID(int iID, int iIDPedido);
+    bool SelecionaPedidoItemIDProduto(int iIDPedido, int IdProduto);
+    bool SelecionaPedidoItemID_Pedido(int iIDPedido);
+    // The items still to be received.
+    bool SelecionaPedidoItemID_PedidoSomenteComSaldo(int iIDPedido);
+    int SelecionaPedidoItemMax(int pNumero); // 0 for an order without items
+    bool SelecionarPedidoCompraPrevFat(int pID_Pedido);
+    void ExcluirPreFaturasPedido(int iIDPedido);
+    // Billing places into cdspraca_faturamento; a database error reaches the caller.
+    void SelecionaPracaID(int pID);
+    void SelecionaPracaID_Empresa(int pID_Empresa);
+
+    // --- sales and notas ----------------------------------------------------------------------
+    // Sales of the selected company. Item lists show the long description under DESCRICAOECF
+    // when the issuer's settings ask for it. The maximum ids are 0 without rows, and the sales'
+    // and notas' maximum look across every company.
+    bool SelecionaCupomDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaCupomID(int iIDCupom);
+    bool SelecionaCupomReplicado(int iIDCupom);
+    bool SelecionaCupomItem(int iIDCupom); // with description, barcode and sector
+    bool SelecionaCupomItemReplicado(int iIDCupom);
+    bool SelecionaCupomItemID(int iID, int iIDCupom);
+    int SelecionaCupomItemMax(int iIDCupom);
+    bool SelecionaCupomPagamentos(int iIDCupom);
+    // The NFC-e payment groups of a sale (tPag, VALOR, tBand) into cdsAuxiliar__, in payment
+    // order; a payment whose type lacks either fiscal mapping gives none.
+    bool SelecionaCupomPagamentosNFCe(int iIDCupom);
+    int SelecionaMaxCupomFiscal();
+    bool SelecionaCupomGrupo(int iIDCupom, int iIDEmpresa);
+    bool SelecionaCupomGrupoIDCupom(int iIDCupom, int iIDEmpresa, int iIDGrupo);
+    bool SelecionaNotaFiscalDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp);
+    bool SelecionaNotaFiscalID(int iID);
+    bool SelecionaNotaFiscalItem(int iIDNota);  // with description, barcode and reference
+    bool SelecionaNotaFiscalItens(int iIDNota); // into cdsNotaFiscalItem
+    bool SelecionaNotaFiscalItemID(int iIDNota, int iIDItem);
+    bool SelecionaNotaFiscalItemID_Produto(int iIDNota, int iIDItem, int iIDProduto);
+    bool SelecionaNotaFiscalItemID_Nota_SDS(int iIDNota); // DMServer->sdsNotaFiscalItem
+    int SelecionaNotaFiscalItemMax(int iIDNota);
+    int SelecionaMaxNotaFiscal();
+    int SelecionaMaxID_DI();
+    bool SelecionaNotaFiscaPagamento(int iIDNota);
+    bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
+    bool SelecionaNotaFiscal_Item_DI(int iIDNota);
+    bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
+    // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
+    // DMServer->sdsClienteFornecedor_Dest_NFe.
+    bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+    // The item lines of the document from CUPOMITEM or (any other name) NOTAFISCAL_ITEM, by
+    // item, into DMServer->sdsItem_Produto_NFe.
+    bool Selecionar_Cupom_NotaFiscal_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);
+
+    // --- stock-wide operations, reference rows of the XML import, apportionment, turnover ----
+    bool ZerarTodoEstoqueEmpresaCorrente(int iEmpresa);
+    // The companies other than the one given that have stock rows: the sources of prices a
+    // new company's initial stock may take (id and trade name, by id).
+    QList<QPair<int, QString>> EmpresasComEstoque(int iEmpresaExcluida);
+    // The selected company's first stock rows: one per product the source company stocks,
+    // with its prices, sector, sub-sector and active flag, and zero stock. Refused (with a
+    // message) when the company has stock rows already; all rows or none are written; a
+    // database error reaches the caller.
+    void GerarEstoqueInicialEmpresa(int iEmpresaOrigem);
+    // A unit named by an imported invoice; the new row's key, 0 when it could not be saved.
+    int InserirNovaUnidadeMedida(const QString &sUnidade);
+    // An NCM code named by an imported invoice, to be checked by the user; a database error
+    // reaches the caller.
+    void InserirNovoNCM(const QString &pNCM);
+    // Stores the supplier's barcode in a product (its own id, zero-padded to six digits, when
+    // the barcode is blank); false on any failure, with no message.
+    bool AtualizarEANKorvaProduto_RefFabricante(const QString &sEAN, int iID);
+    bool SetarItemComoRomanio_Completo(int iID, int iCod_Prod, int iNumNota,
+                                       const QString &sStatus);
+    bool RemoverRateioProduto(int iIDNotaFiscal);
+    // The cost apportionment of a product's entry invoices, newest first, in
+    // cdsPRODUTO_RATEIO_CUSTO.
+    bool ConsultaRateiodoProduto(int iIdPRoduto);
+    bool ConsultaRateiodoProdutoPeriodo(int iIdPRoduto, const QDate &Dtini, const QDate &DtFim);
+    // A product's entries (validated entry invoices) and sales (validated sales) of a period,
+    // narrowed by the caller's condition; empty sums are 0.
+    bool GiroEntradaProduto_NotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlComp, double &dQtd,
+                                       double &dValorCusto);
+    bool GiroSaidaProduto_Cupom(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp, double &dQtd, double &dValorCusto,
+                                double &dValorLiquido);
 
     // --- totals -----------------------------------------------------------------------------
     bool SomatorioPeriodoCupom(const QString &pSqlCompl, const QDate &pDtInicio,
@@ -177,7 +377,7 @@ public:
     // --- access registries and the audit log ---------------------------------------------------
     // The companies a user may work in, into cdsUsuario_Empresas.
     bool LocalizaEmpresas_Usuario(int iIDUsuario);
-    // The audit rows of a period (from 00:01:01 of the start to 23:59:59 of the end), newest
+    // The audit rows of a period (from 00:00:00 of the start to 23:59:59 of the end), newest
     // first, narrowed by a condition that begins with " and" (values in it already quoted).
     bool LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const QDate &pDtInicio);
 
@@ -299,6 +499,10 @@ protected:
     QString generalSetting(const QString &field);
     // Reopens the value-query dataset with a text.
     void openValueQuery(const QString &sql, const QVariantList &params = {});
+    // Reads a sector's sub-sectors again under a condition (see SelecionarSubSetorProdutoPorSetor).
+    bool subSetoresDoSetor(int iSetor, const QString &sTextoSQL);
+    // The account id a general setting fixes, or the user told and the action ended.
+    int fixedAccount(const char *column, const char *area);
 
 private:
     void declareAccessAndPeople();
@@ -313,9 +517,14 @@ private:
     void copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
                           int empresa, const QString &errorTitle);
 
-    std::unique_ptr<ClientDataSet> m_valueQuery;
+    std::unique_ptr<ClientDataSet> m_valueQuery, m_produtoKorva;
     std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;
     std::unique_ptr<UpgradeServices> m_upgradeServices;
 };
 
 extern TDMClient *DMClient;
+
+// The abbreviation of a new unit of measure: the first three characters of a name of three or
+// more; a shorter name in upper case without accents, right-aligned and filled with Z ("UN"
+// gives "ZUN", "" gives "ZZZ").
+QString AbreviaturaUnidadeMedida(const QString &sUnidade);

@@ -18,6 +18,7 @@ bool TDMClient::LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const 
                                         " Where L.ID_Usuario = U.PKIDUSUARIO "
                                         " and L.DATAHORA >= :pa0  and L.DATAHORA <= :pa1 ")
                              + pSqlCompl + QStringLiteral(" Order By 1 DESC "),
-                         {QDateTime(pDtInicio, QTime(0, 1, 1)), QDateTime(pDtFim, QTime(23, 59, 59))},
+                         // Whole days: the first minute of the start day is no less part of it.
+                         periodParams(Period::WholeDays, pDtInicio, pDtFim),
                          QStringLiteral("Log"), {.disableControls = true});
 }

@@ -1,16 +1,41 @@
-// The queries start-up runs before any screen opens: the connection test, the companies and
-// the selected company's general settings.
+// Companies, their general and NF-e settings, the schema version, the fixed chart-of-accounts
+// ids of automatic postings, and the maker's vendor database: what start-up reads before any
+// screen opens, and what the registries and payment screens read of it later.
 #include "data/DMClient.h"
 
+#include "core/DadosPC_Net.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+
+#include <QRegularExpression>
+
+#include <arpa/inet.h>
 
 namespace {
 
 const char *const kEmpresaPadrao = "EMPRESA PADRÃO";
 const char *const kEmpresaResumo =
     " Select ID, NOMEFANTASIA, RAZAOSOCIAL, CNPJ, TIPO_REGIME   From EMPRESA ";
+
+// A host name (letters, digits and hyphens in dot-separated labels) or an IPv4 or IPv6
+// address: what the vendor table may give as the host of a remote database server. Anything
+// else would end up inside a database connection string.
+bool isHostOrAddress(const QString &text)
+{
+    const QByteArray latin = text.toLatin1();
+    in6_addr buffer;
+    if (inet_pton(AF_INET, latin.constData(), &buffer) == 1
+        || inet_pton(AF_INET6, latin.constData(), &buffer) == 1)
+        return true;
+    static const QRegularExpression hostName(QStringLiteral(
+        "^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+        "(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    // An all-numeric dotted text that is no valid address (999.1.1.1) is no host name either.
+    static const QRegularExpression numeric(QStringLiteral("^[0-9.]+$"));
+    return hostName.match(text).hasMatch() && !numeric.match(text).hasMatch();
+}
 
 } // namespace
 
@@ -107,4 +132,150 @@ bool TDMClient::SelecionaConfig_Gerais_Empresa(int iID_Empresa)
                          QStringLiteral(" select *  from CONFIGURACOES_GERAIS  where ID_EMPRESA = %1 ")
                              .arg(iID_Empresa),
                          {}, QStringLiteral("Seleciona Configurações Gerais Empresa..."));
+}
+
+bool TDMClient::SelecionaEmpresa(int iID_Empresa)
+{
+    return openSelection(cdsEmpresa,
+                         QStringLiteral(" Select * From EMPRESA  where ID = %1").arg(iID_Empresa), {},
+                         QStringLiteral("Empresa"));
+}
+
+bool TDMClient::SelecionaEmpresa_DadosResumo(int iID_Empresa)
+{
+    return openSelection(cdsEmpresaConsulta,
+                         QString::fromLatin1(kEmpresaResumo)
+                             + QStringLiteral(" where ID = %1").arg(iID_Empresa),
+                         {}, QStringLiteral("Empresa Dados Resumido"));
+}
+
+bool TDMClient::SelecionaEmpresa_SDS(int iID_Empresa)
+{
+    return openSelection(DMServer->sdsEmpresaCompleta,
+                         QStringLiteral(" Select Emp.*, (Mun.nomeacentuado)as Cidade "
+                                        " from Empresa Emp, Municipio Mun "
+                                        " where Emp.id_municipio = Mun.id  and Emp.ID = %1")
+                             .arg(iID_Empresa),
+                         {}, QStringLiteral("Empresa"));
+}
+
+bool TDMClient::EmpresaPadrao()
+{
+    return openSelection(cdsEmpresa,
+                         QStringLiteral(" Select * From EMPRESA  where nomefantasia = ")
+                             + QuotedStr(QString::fromUtf8(kEmpresaPadrao)),
+                         {}, QStringLiteral("Empresa"));
+}
+
+bool TDMClient::Selecionar_Config_NFe(const QString &sWhere)
+{
+    return openSelection(cdsNFE_Configuracao,
+                         QStringLiteral(" Select * from NFE_CONFIGURACAO  Where 1=1 ") + sWhere, {},
+                         QStringLiteral("Configura NFe"));
+}
+
+bool TDMClient::Selecionar_Config_NFe_SDS(const QString &sWhere)
+{
+    return openSelection(DMServer->sdsNFE_Configuracao,
+                         QStringLiteral(" Select * from NFE_CONFIGURACAO  Where 1=1 ") + sWhere, {},
+                         QStringLiteral("Configura NFe - SDS"));
+}
+
+bool TDMClient::SelecionaVersaoDB(const QString &sModulo, const QString &sVersao)
+{
+    return openSelection(cdsVersao,
+                         QStringLiteral(" select *  from versao  where modulo = :pa0"
+                                        " and versao = :pa1 "),
+                         {sModulo, sVersao}, QStringLiteral("Versão"));
+}
+
+// --- fixed chart-of-accounts ids -------------------------------------------------------------
+
+int TDMClient::fixedAccount(const char *column, const char *area)
+{
+    const int id = generalSetting(QString::fromLatin1(column)).toInt();
+    if (id > 0)
+        return id;
+    // The posting that asked would go to no account: the whole action stops here.
+    Messages::bringApplicationToFront();
+    Messages::warning(QStringLiteral("Atenção... \nÉ necessário fixar um Plano de Contas.\n\"%1\".\n"
+                                     "Contate o Administrador do Sistema.")
+                          .arg(QString::fromUtf8(area)));
+    abortSilently();
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_Cheque_Dev_Pagto()
+{
+    return fixedAccount("CHEQUE_DEV_PG_ID_PLANO_CONTA",
+                        "Pagamento de Cheques Devolvidos / Configurações Gerais.");
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_Conta_Pagar()
+{
+    return fixedAccount("CONTA_PAGAR_ID_PLANO_CONTA",
+                        "Pagamento de Contas a Pagar / Configurações Gerais.");
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_Conta_Receber()
+{
+    return fixedAccount("CONTA_RECEBER_ID_PLANO_CONTA",
+                        "Pagamento de Contas a Receber / Configurações Gerais.");
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_Venda_A_Prazo()
+{
+    return fixedAccount("VENDA_A_PRAZO_ID_PLANO_CONTA", "Vendas À Prazo / Configurações Gerais.");
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_Venda_A_Vista()
+{
+    return fixedAccount("VENDA_A_VISTA_ID_PLANO_CONTA", "Vendas À Vista / Configurações Gerais.");
+}
+
+int TDMClient::RetornaIDFixoPlanoConta_OS()
+{
+    return fixedAccount("ORDEMSERVICO_ID_PLANO_CONTA",
+                        "Ordem de Serviço à Vista/ Configurações Gerais.");
+}
+
+// --- this machine and the maker's vendor database ---------------------------------------------
+
+QString TDMClient::Pega_IP_Externo_Obj()
+{
+    QString result = QStringLiteral("ERRO_IP");
+    const TDadosPC_Net pc;
+    result = pc.IpExterno();
+    return result;
+}
+
+QString TDMClient::LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ)
+{
+    ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
+    QString host;
+    if (openSelection(ds,
+                      QStringLiteral(" SELECT IP_DNS_SERVER_EXTERNO FROM CLIENTES_KORVA "
+                                     " Where cnpj =  ")
+                          + QuotedStr(sCNPJ),
+                      {}, QStringLiteral("Localiza CLIENTES KORVA Get Host")))
+        host = ds->fieldByName(QStringLiteral("IP_DNS_SERVER_EXTERNO"))->asString().trimmed();
+    ds->close();
+    return isHostOrAddress(host) ? host : QString();
+}
+
+int TDMClient::LocalizaMunicipioPorCodIBGE(int iCodigo)
+{
+    ClientDataSet *ds = DMServer->sdsMunicipiosSQL;
+    if (!openSelection(ds,
+                       QStringLiteral(" SELECT * FROM MUNICIPIO M  WHERE M.CD_PREVIDENCIA = %1")
+                           .arg(iCodigo),
+                       {}, QStringLiteral("Localiza Município IBGE")))
+        return 0;
+    return ds->field(0)->asInteger();
+}
+
+bool TDMClient::LocalizaClientes_KORVA(const QString &sWhere)
+{
+    return openSelection(cdsClientes_KORVA,
+                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere, {},
+                         QStringLiteral("Localiza CLIENTES KORVA"));
 }

@@ -190,6 +190,7 @@ const DataSetDecl kProductsAndStock[] = {
      "RED_BASE_CALC_ICMS decimal(15,5); BASE_REFFABRICANTE string(30); ID_CST_A integer; "
      "ID_CST_CSOSN integer; CST_ENTRADA string(4); ID_CFOP string(8); ID_TIPOPRODUTO integer; "
      "ID_ESTACAO integer; DT_ULTIMA_ENTRADA date; CONSUMO_MEDIO decimal(15,6); "
+     "PRVIAGEM decimal(15,6); PERC_PERCA decimal(15,6); "
      "xQtde float internal"},
     {"cdsConsProdutoRes", "PRODUTO", "dsConsProdutoRes", "sdsConsProdutoRes",
      kCascade | kText, kKeyOnly,

@@ -251,8 +251,12 @@ void TDMClient::AcertarPrCustoCupom(int iID_Cupom, int iID_Empresa)
     SelecionaCupomItemID_Cupom(iID_Cupom);
     for (cdsCupomItem->first(); !cdsCupomItem->eof(); cdsCupomItem->next()) {
         const int produto = cdsCupomItem->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
-        // The cost of the product's stock row in the selected company.
-        LocalizaProdutoEmpresa(QStringLiteral(" and P.ID=%1").arg(produto));
+        // The cost of the product's stock row in the sale's company; a product without one
+        // keeps the cost the item has.
+        if (!LocalizaProdutoEmpresa(QStringLiteral(" and P.ID=%1 and PE.id_empresa = %2")
+                                        .arg(produto)
+                                        .arg(iID_Empresa)))
+            continue;
         AtualizarPrCustoCupom(iID_Cupom, iID_Empresa, produto,
                               cdsConsProduto->fieldByName(QStringLiteral("PRCUSTO"))->asFloat());
     }

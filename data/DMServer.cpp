@@ -53,20 +53,33 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     Conexao->setDefaults(firebirdDefaults());
     ConexaoDBNFe->setDefaults(firebirdDefaults());
     ConexaoMySql->setDefaults(makerDatabaseDefaults());
-    m_empresaConsultaProvider = std::make_unique<DataSetProvider>(
-        QStringLiteral("sdsEmpresaConsulta"),
-        dataSet(QStringLiteral("sdsEmpresaConsulta"), QStringLiteral("select * from EMPRESA")),
-        ProviderOption::AllowCommandText | ProviderOption::ReadOnly);
-    m_empresaConsulta = std::make_unique<ClientDataSet>(QStringLiteral("sdsEmpresaConsulta"));
-    m_empresaConsulta->setProvider(m_empresaConsultaProvider.get());
-    sdsEmpresaConsulta = m_empresaConsulta.get();
+    sdsEmpresaConsulta = direct("sdsEmpresaConsulta");
+    sdsEmpresaCompleta = direct("sdsEmpresaCompleta");
+    sdsNFE_Configuracao = direct("sdsNFE_Configuracao");
+    sdsConsProduto = direct("sdsConsProduto");
+    sdsProdutoResumo = direct("sdsProdutoResumo");
+    sdsEtoque = direct("sdsEtoque");
+    sdsUnidadeMedida = direct("sdsUnidadeMedida");
+    sdsICMS = direct("sdsICMS");
+    sdsProdutoSetor = direct("sdsProdutoSetor");
+    sdsProdutoSubSetorCons = direct("sdsProdutoSubSetorCons");
+    sdsProduto_ncm_sh = direct("sdsProduto_ncm_sh");
+    sdsNotaFiscalItem = direct("sdsNotaFiscalItem");
+    sdsNotaFiscalItemRel = direct("sdsNotaFiscalItemRel");
+    sdsClienteFornecedor_Dest_NFe = direct("sdsClienteFornecedor_Dest_NFe");
+    sdsItem_Produto_NFe = direct("sdsItem_Produto_NFe");
+    sdsAuxiliarMySql = direct("sdsAuxiliarMySql");
+    sdsMunicipiosSQL = direct("sdsMunicipiosSQL");
     DataModuleCreate();
 }
 
 TDMServer::~TDMServer()
 {
     // Datasets first, connections after them.
-    m_empresaConsulta.reset();
+    for (auto &ds : m_direct)
+        ds->close();
+    m_direct.clear();
+    m_directProviders.clear();
     m_dataSets.clear();
     if (DMServer == this)
         DMServer = nullptr;
@@ -98,8 +111,12 @@ SqlDataSet *TDMServer::dataSet(const QString &name, const QString &commandText,
                                SqlConnection *connection)
 {
     auto it = m_dataSets.find(name);
-    if (it != m_dataSets.end())
+    if (it != m_dataSets.end()) {
+        // One made without a text (opened directly first) takes a provider's design text.
+        if (it->second->commandText().isEmpty())
+            it->second->setCommandText(commandText);
         return it->second.get();
+    }
     if (!connection) {
         connection = name == QLatin1String(kArchiveDataSet) ? ConexaoDBNFe : Conexao;
         for (const char *maker : kMakerDataSets) {
@@ -111,4 +128,18 @@ SqlDataSet *TDMServer::dataSet(const QString &name, const QString &commandText,
     SqlDataSet *raw = ds.get();
     m_dataSets.emplace(name, std::move(ds));
     return raw;
+}
+
+ClientDataSet *TDMServer::direct(const char *name)
+{
+    // The same server dataset may also stand behind a client dataset's provider: this one
+    // brings its own text and leaves the other's design text alone.
+    const QString n = QString::fromLatin1(name);
+    auto provider = std::make_unique<DataSetProvider>(
+        n, dataSet(n), ProviderOption::AllowCommandText | ProviderOption::ReadOnly);
+    auto ds = std::make_unique<ClientDataSet>(n);
+    ds->setProvider(provider.get());
+    m_directProviders.push_back(std::move(provider));
+    m_direct.push_back(std::move(ds));
+    return m_direct.back().get();
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <map>
 #include <memory>
+#include <vector>
 
 // The server data module: the database connections of the process, the server-side SQL
 // datasets that the client datasets' providers read and write, and new keys from the
@@ -24,8 +25,9 @@ public:
     // Throws DatabaseError when the generator does not exist or the database cannot be reached.
     int GenID(const QString &NomeTabela);
 
-    // The server dataset of that name, made on first use with its default query text, on the
-    // connection given or else on the one of the database it serves.
+    // The server dataset of that name, made on first use with its default query text (or
+    // given it later when made without one), on the connection given or else on the one of
+    // the database it serves.
     SqlDataSet *dataSet(const QString &name, const QString &commandText = QString(),
                         SqlConnection *connection = nullptr);
 
@@ -41,14 +43,33 @@ public:
     SqlConnection *ConexaoDBNFe = nullptr; // "DBNFE": archive of fiscal XML documents
     SqlConnection *ConexaoMySql = nullptr; // "KORVAMYSQL": the maker's database
 
-    // The short company rows of the server dataset "sdsEmpresaConsulta", read directly by
-    // start-up (the selected company) rather than through a client dataset.
-    ClientDataSet *sdsEmpresaConsulta = nullptr;
+    // Server datasets that query methods open directly, each with a text of its own, and
+    // leave for their callers to read the rows (read only, on the connection of the database
+    // they serve).
+    ClientDataSet *sdsEmpresaConsulta = nullptr; // short company rows, read by start-up
+    ClientDataSet *sdsEmpresaCompleta = nullptr;
+    ClientDataSet *sdsNFE_Configuracao = nullptr;
+    ClientDataSet *sdsConsProduto = nullptr;
+    ClientDataSet *sdsProdutoResumo = nullptr;
+    ClientDataSet *sdsEtoque = nullptr;
+    ClientDataSet *sdsUnidadeMedida = nullptr;
+    ClientDataSet *sdsICMS = nullptr;
+    ClientDataSet *sdsProdutoSetor = nullptr;
+    ClientDataSet *sdsProdutoSubSetorCons = nullptr;
+    ClientDataSet *sdsProduto_ncm_sh = nullptr;
+    ClientDataSet *sdsNotaFiscalItem = nullptr;
+    ClientDataSet *sdsNotaFiscalItemRel = nullptr;
+    ClientDataSet *sdsClienteFornecedor_Dest_NFe = nullptr;
+    ClientDataSet *sdsItem_Produto_NFe = nullptr;
+    ClientDataSet *sdsAuxiliarMySql = nullptr;   // the maker's database
+    ClientDataSet *sdsMunicipiosSQL = nullptr;   // the maker's database
 
 private:
+    ClientDataSet *direct(const char *name);
+
     std::map<QString, std::unique_ptr<SqlDataSet>> m_dataSets;
-    std::unique_ptr<DataSetProvider> m_empresaConsultaProvider;
-    std::unique_ptr<ClientDataSet> m_empresaConsulta;
+    std::vector<std::unique_ptr<DataSetProvider>> m_directProviders;
+    std::vector<std::unique_ptr<ClientDataSet>> m_direct;
 };
 
 extern TDMServer *DMServer;

@@ -38,8 +38,9 @@ int MainModuleTest::aProduct(const QString &barcode, double prCusto)
 
 void MainModuleTest::aStockRow(int product, int company, double estoque, double prCusto)
 {
-    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO) "
-                 "values (:pa0, :pa1, :pa2, :pa3)",
+    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO, "
+                 "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (:pa0, :pa1, :pa2, :pa3, 1, 1, "
+                 "'S')",
                  {company, product, estoque, prCusto});
 }
 

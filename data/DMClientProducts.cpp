@@ -1,0 +1,665 @@
+// The product catalogue as the screens search it: products with their company stock rows,
+// units of measure, brands, sectors and sub-sectors, NCM codes, CFOP rows, ICMS rates, the
+// tax-burden table, stock counts and adjustments, the consignment balance of a product, and
+// the duplicate-barcode check of the product registry.
+//
+// Product searches add no company or active-product condition of their own: a caller that
+// wants one company's rows appends " and PE.id_empresa = " and the company.
+#include "data/DMClient.h"
+
+#include "core/ScreenProgress_Informar.h"
+#include "data/DMServer.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// The full product row: catalogue data from PRODUTO, prices, sector, sub-sector, stock and the
+// active flag from the company's stock row, then the supplier, tax rate, NCM, brand and sector.
+// The server datasets' variant reads the season before the last entry and adds the unit's
+// multiplier.
+enum class Fornecedor { Constante, Ligado };
+
+QString linhaProduto(Fornecedor fornecedor, bool servidor)
+{
+    QString s = QStringLiteral(
+        " Select P.id, PE.id_produtosetor, P.id_icms, P.id_unidademedida, PE.id_produtosubsetor,"
+        " P.id_ncm_sh, P.codbar, P.clafisc, P.cofins, P.comissao, P.cst, P.descricaoecf,"
+        " P.descricaolonga, P.reffabricante, PE.prcompra, PE.prcusto, PE.prvenda, P.consignado,"
+        " P.validade, P.pathfoto, P.dtcadastro, P.data_alt, P.taxa_pis, P.taxa_cofins,"
+        " P.taxa_ipi, P.taxa_issqn, P.taxa_icms_st, P.ncm_sh, P.id_produto_marca, P.foto,"
+        " P.foto_size, P.servico, P.qtdecaixa, PE.ativo, P.desconto_vip, P.mark_up,"
+        " P.id_unidade_medida_entrada, P.desconto_comercial, P.valor_desc_comercial_avista,"
+        " P.valor_desc_comercial_aprazo, P.red_base_calc_icms, P.base_reffabricante,"
+        " P.cst_entrada, P.id_cst_a, P.id_cst_csosn, P.id_cfop, P.id_tipoproduto,");
+    s += servidor ? QStringLiteral(" P.id_estacao, P.dt_ultima_entrada,")
+                  : QStringLiteral(" P.dt_ultima_entrada, P.id_estacao,");
+    s += QStringLiteral(" P.consumo_medio, P.prviagem, P.perc_perca,");
+    s += fornecedor == Fornecedor::Ligado
+             ? QStringLiteral(" PF.ID_FORNECEDOR, F.NomeFantasia, F.RazaoSocial,")
+             : QStringLiteral(" cast(0 as integer) as ID_FORNECEDOR,"
+                              " cast('' as varchar(50)) as NomeFantasia,"
+                              " cast('' as varchar(80)) as RazaoSocial,");
+    // The NCM code of the NCM row repeats a column name of the product: it comes second, so
+    // it is NCM_SH_1.
+    s += QStringLiteral(" ICMS.porcicms, PNCM.NCM_SH as NCM_SH_1, PNCM.DESCRICAO as NCM_SH_Descricao,"
+                        " PE.Estoque, PE.Estoquemin, PE.dtultimobalanco, PE.ultimobalanco,"
+                        " PM.DESCRICAO as Marca, PS.DESCRICAO as Setor");
+    if (servidor)
+        s += QStringLiteral(", um.multiplicador");
+    s += QStringLiteral(" From Produto P ");
+    if (fornecedor == Fornecedor::Ligado)
+        s += QStringLiteral(" left join produto_fornecedor PF on P.ID = PF.ID_PRODUTO "
+                            " inner join Fornecedor F on F.ID = PF.ID_Fornecedor ");
+    s += QStringLiteral(" inner join produtoestoque pe on pe.id_produto = p.id "
+                        " inner join icms on ICMS.id = P.ID_ICMS "
+                        " inner join Produto_ncm_sh PNCM on PNCM.ID = P.ID_NCM_SH "
+                        " inner join Produto_Marca PM on P.ID_PRODUTO_MARCA = PM.ID "
+                        " inner join ProdutoSetor PS on Pe.ID_ProdutoSetor = PS.IDSETOR ");
+    if (servidor)
+        s += QStringLiteral(" inner join unidademedida um on p.ID_UNIDADEMEDIDA = um.id ");
+    s += QStringLiteral(" Where 1=1 ");
+    return s;
+}
+
+// The registry row: PRODUTO's columns without the photo.
+const char *const kProdutoCrud =
+    " Select ID, ID_PRODUTOSETOR, ID_ICMS, ID_UNIDADEMEDIDA, ID_PRODUTOSUBSETOR,"
+    " ID_PRODUTO_MARCA, ID_NCM_SH, CODBAR, CLAFISC, COFINS, COMISSAO, CST, DESCRICAOECF,"
+    " DESCRICAOLONGA, REFFABRICANTE, PRCOMPRA, PRCUSTO, PRVENDA, CONSIGNADO, VALIDADE, PATHFOTO,"
+    " DTCADASTRO, DATA_ALT, TAXA_PIS, TAXA_COFINS, TAXA_IPI, TAXA_ISSQN, TAXA_ICMS_ST, NCM_SH,"
+    " FOTO_SIZE, SERVICO, ATIVO, QTDECAIXA, DESCONTO_VIP, MARK_UP, ID_UNIDADE_MEDIDA_ENTRADA,"
+    " DESCONTO_COMERCIAL, VALOR_DESC_COMERCIAL_AVISTA, VALOR_DESC_COMERCIAL_APRAZO,"
+    " RED_BASE_CALC_ICMS, BASE_REFFABRICANTE, ID_CST_A, ID_CST_CSOSN, CST_ENTRADA, ID_CFOP,"
+    " ID_TIPOPRODUTO, ID_ESTACAO, DT_ULTIMA_ENTRADA, CONSUMO_MEDIO, PRVIAGEM, PERC_PERCA "
+    " From PRODUTO ";
+
+// The product summary search and its romaneio variant (the ten columns grouped, so a product
+// with several suppliers is listed once).
+const char *const kResumoColunas =
+    "P.ID, P.CODBAR, P.DESCRICAOLONGA, P.REFFABRICANTE, Pe.PRCOMPRA, Pe.PRCUSTO, Pe.PRVENDA,"
+    " PE.Estoque, PE.Estoquemin, PM.DESCRICAO";
+
+const char *const kUnidadeColunas =
+    " Select ID, DESCRICAO, MULTIPLICADOR, UN_MED_ABREVIATURA, ATIVO, MOSTRAR_ROMANEIO,"
+    " MOSTRAR_ATRIBUTOS_ENTRADA From UNIDADEMEDIDA ";
+const char *const kSetorColunas =
+    " Select IDSETOR, DESCRICAO, DATA_ALT, ORDEM, ITEM_UNICO_GRUPO_VENDA, MOSTRAR_PDV,"
+    " MOSTRAR_APP, ADICIONAIS From ProdutoSetor ";
+const char *const kSubSetorColunas =
+    " Select IDSETOR, IDSUBSETOR, DESCRICAO, SUBSETOR_MARGEM_PARA_VENDA From PRODUTOSUBSETOR ";
+const char *const kNcm = " Select * From Produto_ncm_sh ";
+
+// The comparison operators a manufacturer-reference search may use; the operator is written
+// into the statement, so nothing else is taken.
+bool isComparison(const QString &op)
+{
+    static const QStringList allowed = {QStringLiteral("="),       QStringLiteral("<>"),
+                                        QStringLiteral("!="),      QStringLiteral("<"),
+                                        QStringLiteral(">"),       QStringLiteral("<="),
+                                        QStringLiteral(">="),      QStringLiteral("LIKE"),
+                                        QStringLiteral("NOT LIKE"), QStringLiteral("STARTING WITH"),
+                                        QStringLiteral("CONTAINING")};
+    const QString normalized =
+        op.trimmed().toUpper().replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    return allowed.contains(normalized);
+}
+
+// Reopens a dataset with a text and a value for :pa0, with no failure handling: the NCM
+// selections let a database error reach the caller.
+void reopen(ClientDataSet *ds, const QString &sql, const QVariant &pa0 = QVariant())
+{
+    ds->close();
+    ds->clearParams();
+    ds->setCommandText(sql);
+    if (pa0.isValid())
+        ds->setParam(QStringLiteral("pa0"), pa0);
+    ds->open();
+}
+
+} // namespace
+
+// --- product searches --------------------------------------------------------------------------
+
+bool TDMClient::LocalizaProdutoEmpresa(const QString &pSqlCompl)
+{
+    return openSelection(cdsConsProduto, linhaProduto(Fornecedor::Constante, false) + pSqlCompl,
+                         {}, QStringLiteral("Localiza Produto"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl)
+{
+    return openSelection(cdsConsProduto, linhaProduto(Fornecedor::Ligado, false) + pSqlCompl, {},
+                         QStringLiteral("Localiza Produto"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl)
+{
+    return openSelection(DMServer->sdsConsProduto,
+                         linhaProduto(Fornecedor::Ligado, true) + pSqlCompl, {},
+                         QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl)
+{
+    return openSelection(DMServer->sdsConsProduto,
+                         linhaProduto(Fornecedor::Constante, true) + pSqlCompl, {},
+                         QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient::LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem)
+{
+    // Both supplier joins are outer joins: products without a supplier are found, and a
+    // condition may still test the supplier's columns.
+    return openSelection(cdsConsProdutoRes,
+                         QStringLiteral(" Select %1 as Marca  From Produto P "
+                                        " left join produto_fornecedor PF on P.ID = PF.ID_PRODUTO "
+                                        " left outer join Fornecedor F on F.ID = PF.ID_Fornecedor "
+                                        " inner join produtoestoque pe on pe.id_produto = p.id "
+                                        " inner join Produto_Marca PM on P.ID_PRODUTO_MARCA = PM.ID "
+                                        " Where 1=1 ")
+                                 .arg(QLatin1String(kResumoColunas))
+                             + sWhere + QStringLiteral(" GROUP BY ")
+                             + QLatin1String(kResumoColunas) + QLatin1Char(' ') + sOrdem,
+                         {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere,
+                                                         const QString &sOrdem)
+{
+    return openSelection(cdsConsProdutoRes,
+                         QStringLiteral(" Select %1 as Marca  From Produto P "
+                                        " left join produto_fornecedor PF on P.ID = PF.ID_PRODUTO "
+                                        " inner join Fornecedor F on F.ID = PF.ID_Fornecedor "
+                                        " inner join produtoestoque pe on pe.id_produto = p.id "
+                                        " inner join Produto_Marca PM on P.ID_PRODUTO_MARCA = PM.ID "
+                                        " left outer join PRODUTO_ROMANEIO pr on"
+                                        " pe.id_produto = pr.id_produto and pe.id_empresa = pr.id_empresa "
+                                        " left outer join notafiscal nf on"
+                                        " pr.id_notafiscal = nf.id and pr.id_empresa = nf.id_empresa "
+                                        " Where 1=1 ")
+                                 .arg(QLatin1String(kResumoColunas))
+                             + sWhere + QStringLiteral(" GROUP BY ")
+                             + QLatin1String(kResumoColunas) + QLatin1Char(' ') + sOrdem,
+                         {}, QStringLiteral("Localiza Produto CDS Resumido"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
+{
+    // Only products with a stock row in the selected company.
+    return openSelection(cdsProdutoConsResumo,
+                         QStringLiteral(" Select P.ID, Pe.ID_PRODUTOSETOR, Pe.ID_PRODUTOSUBSETOR,"
+                                        " P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF,"
+                                        " P.DESCRICAOLONGA, P.REFFABRICANTE, PE.PRCOMPRA,"
+                                        " PE.PRCUSTO, PE.PRVENDA, Pe.ATIVO, P.dtcadastro,"
+                                        " P.data_alt, P.servico, P.CST, P.ID_NCM_SH, P.COMISSAO,"
+                                        " (PM.DESCRICAO)as Marca, (PS.DESCRICAO)as Setor,"
+                                        " (PE.ESTOQUE)as Estoque "
+                                        " From Produto P left outer join ProdutoEstoque PE on"
+                                        " (P.id = PE.id_produto and PE.id_empresa = %1),"
+                                        " Produto_Marca PM, ProdutoSetor PS "
+                                        " Where P.id_produto_marca = PM.ID "
+                                        " And Pe.id_produtosetor = PS.idsetor ")
+                                 .arg(idEmpresa_DM)
+                             + pSqlCompl,
+                         {}, QStringLiteral("Localiza Produto Resumido"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaRefFabricante_Produto(const QString &sReferencia, int iID_Marca,
+                                              const QString &sCondicaoParam)
+{
+    const QString title = QStringLiteral("Consulta Ref.Fabricante");
+    if (!isComparison(sCondicaoParam)) {
+        sds_Con_2Camadas->close();
+        reportSqlError(title, QStringLiteral("Operador de comparação inválido: %1").arg(sCondicaoParam));
+        return false;
+    }
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral(" Select ID, CODBAR, DESCRICAOECF, REFFABRICANTE"
+                                        " From PRODUTO  Where REFFABRICANTE %1 ")
+                                 .arg(sCondicaoParam.trimmed())
+                             + QuotedStr(sReferencia)
+                             + QStringLiteral(" And id_produto_marca=%1").arg(iID_Marca),
+                         {}, title);
+}
+
+void TDMClient::PegaKorvaProduto_RefFabricante(const QString &sRef, int iID_Marca)
+{
+    sqlProdutoKorva->close();
+    sqlProdutoKorva->clearParams();
+    sqlProdutoKorva->setCommandText(QStringLiteral(" Select ID, CODBAR, DESCRICAOLONGA, REFFABRICANTE"
+                                                   " From PRODUTO  Where REFFABRICANTE = :pa0"
+                                                   " and id_produto_marca = :pa1 "));
+    sqlProdutoKorva->setParam(QStringLiteral("pa0"), sRef);
+    sqlProdutoKorva->setParam(QStringLiteral("pa1"), iID_Marca);
+    sqlProdutoKorva->open();
+}
+
+bool TDMClient::SelecionaProdutos_CRUD(int pIDPRoduto)
+{
+    return openSelection(cdsProduto,
+                         QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where id = %1").arg(pIDPRoduto),
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
+}
+
+bool TDMClient::SelecionaProdutos(const QString &sWhere)
+{
+    return openSelection(cdsProduto, QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where  1=1 ") + sWhere,
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
+}
+
+bool TDMClient::SelecionaProdutos_Setor(int pIDSetor)
+{
+    return openSelection(cdsProduto,
+                         QString::fromLatin1(kProdutoCrud)
+                             + QStringLiteral(" where ID_PRODUTOSETOR = %1 and ATIVO = 'S'").arg(pIDSetor),
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
+}
+
+bool TDMClient::SelecionaProdutos_Lista(const QString &sLista)
+{
+    return openSelection(cdsProduto,
+                         QString::fromLatin1(kProdutoCrud) + QStringLiteral(" where id in (") + sLista
+                             + QStringLiteral(")"),
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
+}
+
+bool TDMClient::SelecionaProdutos_SDS(int pIDPRoduto)
+{
+    return openSelection(DMServer->sdsProdutoResumo,
+                         QStringLiteral(" Select P.ID, P.ID_PRODUTOSETOR, P.ID_PRODUTO_MARCA,"
+                                        " P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA,"
+                                        " P.REFFABRICANTE, P.PRCOMPRA, P.PRCUSTO, P.PRVENDA,"
+                                        " P.ATIVO, P.CST, P.ID_NCM_SH, (PNCM.DESCRICAO)as NCM,"
+                                        " P.RED_BASE_CALC_ICMS, ICMS.porcicms, PNCM.ncm_sh "
+                                        " From Produto P, Produto_NCM_SH PNCM, ICMS "
+                                        " Where P.id_ncm_sh = PNCM.id and P.id_icms = icms.id "
+                                        " and p.id = %1")
+                             .arg(pIDPRoduto),
+                         {}, QStringLiteral("Produto ID"), {.disableControls = true});
+}
+
+// --- units of measure, brands, sectors and sub-sectors ----------------------------------------
+
+bool TDMClient::LocalizaUnidadeMedida(const QString &sUnidade)
+{
+    return openSelection(DMServer->sdsUnidadeMedida,
+                         QString::fromLatin1(kUnidadeColunas) + QStringLiteral(" Where DESCRICAO = ")
+                             + QuotedStr(sUnidade) + QStringLiteral(" order by ID"),
+                         {}, QStringLiteral("Localiza unidade medida"));
+}
+
+bool TDMClient::LocalizaUnidadeMedidaAbreviado(const QString &sUnidade)
+{
+    return openSelection(DMServer->sdsUnidadeMedida,
+                         QString::fromLatin1(kUnidadeColunas)
+                             + QStringLiteral(" Where UN_MED_ABREVIATURA = ") + QuotedStr(sUnidade)
+                             + QStringLiteral(" order by ID"),
+                         {}, QStringLiteral("Localiza unidade medida abreviado"));
+}
+
+bool TDMClient::LocalizaUnidadesdeMedidas()
+{
+    return openSelection(cdsUnidadeMedida,
+                         QString::fromLatin1(kUnidadeColunas) + QStringLiteral(" order by ID"), {},
+                         QStringLiteral("Localiza unidade medida"), {.filterOff = true});
+}
+
+bool TDMClient::LocalizaUnidadesdeMedidasSQL(const QString &sWhere)
+{
+    return openSelection(cdsUnidadeMedida,
+                         QString::fromLatin1(kUnidadeColunas) + QStringLiteral(" where 1=1 ") + sWhere
+                             + QStringLiteral(" order by ID"),
+                         {}, QStringLiteral("Localiza unidade medida"), {.filterOff = true});
+}
+
+bool TDMClient::LocalizaUnidadesdeMedidasAbreviadasSQL(const QString &sUnidade)
+{
+    return openSelection(cdsUnidadeMedida,
+                         QString::fromLatin1(kUnidadeColunas)
+                             + QStringLiteral(" Where UN_MED_ABREVIATURA = ") + QuotedStr(sUnidade)
+                             + QStringLiteral(" order by ID"),
+                         {}, QStringLiteral("Localiza unidade medida"), {.filterOff = true});
+}
+
+bool TDMClient::LocalizaUnidadesdeMedidasDePara(int iID_De)
+{
+    return openSelection(cdsUnidadeMedida_De_para,
+                         QStringLiteral(" Select * From UNIDADEMEDIDA_DE_PARA "
+                                        " where ID_UNIDADE_DE = :pa0  order by ID_UNIDADE_DE"),
+                         {iID_De}, QStringLiteral("Localiza unidade medida de para"), {.filterOff = true});
+}
+
+bool TDMClient::ListaAuxiliarUnidadeDePara()
+{
+    return openSelection(cdsAuxiliar__,
+                         QStringLiteral(" Select * From UNIDADEMEDIDA  order by DESCRICAO"), {},
+                         QStringLiteral("Localiza Auxiliar unidade medida"));
+}
+
+bool TDMClient::ListaAuxiliarUnidadeMostrarAtributos(int iIDUnidade)
+{
+    return openSelection(cdsAuxiliar__,
+                         QStringLiteral(" Select * From UNIDADEMEDIDA  where ID = %1"
+                                        " order by DESCRICAO")
+                             .arg(iIDUnidade),
+                         {}, QStringLiteral("Localiza Auxiliar unidade medida mostrar atributos"));
+}
+
+bool TDMClient::Localiza_Produto_Marca(const QString &pSqlCompl)
+{
+    return openSelection(cdsProduto_Marca,
+                         QStringLiteral(" Select * From produto_marca  where 1=1 ") + pSqlCompl
+                             + QStringLiteral(" order by DESCRICAO"),
+                         {}, QStringLiteral("Localiza Produto Marca"), {.filterOff = true});
+}
+
+bool TDMClient::SelecionarSetorProduto(int iSetor)
+{
+    return openSelection(DMServer->sdsProdutoSetor,
+                         QString::fromLatin1(kSetorColunas)
+                             + QStringLiteral(" Where IDSETOR = %1 order by DESCRICAO").arg(iSetor),
+                         {}, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSetorProdutoID(int nIdSetor)
+{
+    return openSelection(cdsProduto_SetorCad,
+                         QString::fromLatin1(kSetorColunas)
+                             + QStringLiteral(" Where IDSETOR = %1").arg(nIdSetor),
+                         {}, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProduto()
+{
+    return openSelection(cdsProduto_SetorCad, QString::fromLatin1(kSetorColunas), {},
+                         QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProdutoCDS()
+{
+    return openSelection(cdsProdutoSetor, QString::fromLatin1(kSetorColunas), {},
+                         QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSetorProdutoSQL(const QString &sTextoSQL)
+{
+    return openSelection(cdsProdutoSetor,
+                         QString::fromLatin1(kSetorColunas) + QStringLiteral(" where 1=1 ") + sTextoSQL,
+                         {}, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarTodosSetorProduto_SDS()
+{
+    return openSelection(DMServer->sdsProdutoSetor,
+                         QString::fromLatin1(kSetorColunas) + QStringLiteral(" order by DESCRICAO"),
+                         {}, QStringLiteral("Auxiliar Select Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProduto(int iSetor)
+{
+    return openSelection(cdsProdutoSubSetorCons,
+                         QString::fromLatin1(kSubSetorColunas)
+                             + QStringLiteral(" Where IDSETOR = %1 order by IDSUBSETOR").arg(iSetor),
+                         {}, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::subSetoresDoSetor(int iSetor, const QString &sTextoSQL)
+{
+    // The sub-sectors are the nested rows of their sector: the sector's row is read again with
+    // its sub-sectors under the condition asked, and becomes the current sector row.
+    const QString title = QStringLiteral("Auxiliar Select Sub-Setor");
+    SqlDataSet *server = DMServer->dataSet(QStringLiteral("sdsProdutoSubSetor"));
+    const QString design = server->commandText();
+    WaitCursor wait(Qt::BusyCursor);
+    bool found = false;
+    try {
+        server->setCommandText(QString::fromLatin1(kSubSetorColunas)
+                               + QStringLiteral(" Where IDSETOR = :IDSETOR ") + sTextoSQL
+                               + QStringLiteral(" order by DESCRICAO"));
+        const QString setores = cdsProdutoSetor->active() && !cdsProdutoSetor->commandText().isEmpty()
+                                    ? cdsProdutoSetor->commandText()
+                                    : QString::fromLatin1(kSetorColunas);
+        cdsProdutoSetor->close();
+        cdsProdutoSetor->setCommandText(setores);
+        cdsProdutoSetor->open();
+        found = cdsProdutoSetor->locate(QStringLiteral("IDSETOR"), iSetor)
+                && !cdsProdutoSubSetor->isEmpty();
+    } catch (const Error &e) {
+        server->setCommandText(design);
+        cdsProdutoSetor->close();
+        reportSqlError(title, e.message());
+        return false;
+    }
+    server->setCommandText(design);
+    return found;
+}
+
+bool TDMClient::SelecionarSubSetorProdutoPorSetor(int iSetor)
+{
+    return subSetoresDoSetor(iSetor, QString());
+}
+
+bool TDMClient::SelecionarSubSetorPorSetorSQL(int iSetor, const QString &StextoSQL)
+{
+    return subSetoresDoSetor(iSetor, StextoSQL);
+}
+
+bool TDMClient::SelecionarSubSetorTodosProduto()
+{
+    return openSelection(cdsProdutoSubSetorCons, QString::fromLatin1(kSubSetorColunas), {},
+                         QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProdutounico(int iSetor, int iSubSetor)
+{
+    return openSelection(DMServer->sdsProdutoSubSetorCons,
+                         QString::fromLatin1(kSubSetorColunas)
+                             + QStringLiteral(" Where IDSETOR = %1 and IDSUBSETOR = %2")
+                                   .arg(iSetor)
+                                   .arg(iSubSetor),
+                         {}, QStringLiteral("Auxiliar Select Sub-Setor"));
+}
+
+bool TDMClient::SelecionarSubSetorProduto_SDS(int iSetor)
+{
+    return openSelection(DMServer->sdsProdutoSubSetorCons,
+                         QString::fromLatin1(kSubSetorColunas)
+                             + QStringLiteral(" Where IDSETOR = %1 order by IDSUBSETOR").arg(iSetor),
+                         {}, QStringLiteral("Auxiliar Select Sub-Setor (SDS)"));
+}
+
+int TDMClient::SelecionarSubSetorPorProduto_SDS(const QString &sSetor)
+{
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select IDSETOR, IDSUBSETOR, DESCRICAO From PRODUTOSUBSETOR "
+                                      " Where DESCRICAO = ")
+                           + QuotedStr(sSetor),
+                       {}, QStringLiteral("IDSUBSETOR"), QStringLiteral("Auxiliar Select Sub-Setor"))
+        .toInt();
+}
+
+// --- NCM, CFOP, ICMS and the tax-burden table ----------------------------------------------------
+
+void TDMClient::SelecionaNcmProduto(int pIDNCM)
+{
+    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "), pIDNCM);
+}
+
+void TDMClient::SelecionaNcmProduto_SDS(int pIDNCM)
+{
+    reopen(DMServer->sdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "),
+           pIDNCM);
+}
+
+void TDMClient::SelecionaListaNcmProduto()
+{
+    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm));
+}
+
+int TDMClient::SelecionaNcmProdutoPorDescNCM(const QString &pNCM)
+{
+    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where NCM_SH = :pa0 "), pNCM);
+    return cdsProduto_ncm_sh->isEmpty()
+               ? 0
+               : cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+void TDMClient::SelecionaNcmProdutoPorNcm(const QString &pNCM)
+{
+    reopen(DMServer->sdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ncm_sh = :pa0 "),
+           pNCM);
+}
+
+bool TDMClient::SelecionaCFOP(const QString &IDCFOP)
+{
+    return openSelection(cdsCFOP, QStringLiteral(" Select * From CFOP    Where ID = :pa0  Order By 1 "),
+                         {IDCFOP}, QStringLiteral("Seleciona CFOP ID"));
+}
+
+bool TDMClient::SelecionaListaCFOP()
+{
+    return openSelection(cdsCFOP, QStringLiteral(" Select * From CFOP    Order By 1 "), {},
+                         QStringLiteral("Seleciona CFOP"), {.filterOff = true});
+}
+
+bool TDMClient::SelecionaCFOP_CST_IPI_PorEmpresa(const QString &sID_CFOP, int nID_Empresa)
+{
+    return openSelection(cdsCFOP_CST_IPI,
+                         QStringLiteral(" Select * From CFOP_CST_IPI    where ID_CFOP = :pa0"
+                                        " and ID_EMPRESA = :pa1   Order By 1 "),
+                         {sID_CFOP, nID_Empresa},
+                         QStringLiteral("Seleciona CFOP CST IPI por Empresa"), {.filterOff = true});
+}
+
+bool TDMClient::LocalizaICMS(double vTaxa)
+{
+    return openSelection(DMServer->sdsICMS,
+                         QStringLiteral(" Select * From ICMS where PORCICMS = %1 order by ID")
+                             .arg(QString::number(vTaxa, 'g', 15)),
+                         {}, QStringLiteral("Localiza ICMS"));
+}
+
+bool TDMClient::SelecionaFiscoIBPT(const QString &sWhere)
+{
+    return openSelection(cdsFisco_IBPT,
+                         QStringLiteral(" Select *  From fisco_ibpt  Where 1=1 ") + sWhere
+                             + QStringLiteral(" Order by 1"),
+                         {}, QStringLiteral("Fisco IBPT"), {.disableControls = true});
+}
+
+// --- stock, stock count and consignment balance --------------------------------------------------
+
+double TDMClient::SelecionaEstoqueProdutoEmpresa(int iCodigo, int iEmpresa)
+{
+    ClientDataSet *ds = DMServer->sdsEtoque;
+    if (!openSelection(ds,
+                       QStringLiteral(" Select P.codbar, P.descricaoecf, P.descricaolonga,"
+                                      " PE.prcompra, PE.prcusto, PE.prvenda, PE.id_empresa,"
+                                      " PE.id_produto, PE.estoque, PE.estoquemin,"
+                                      " PE.dtultimobalanco, PE.ultimobalanco, PE.PRVIAGEM,"
+                                      " PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, PE.ATIVO,"
+                                      " PE.MOSTRAR_APP  From PRODUTO P, PRODUTOESTOQUE PE "
+                                      " Where P.id = PE.id_produto  and PE.ID_EMPRESA = :pa0"
+                                      " and PE.ID_PRODUTO = :pa1"),
+                       {iEmpresa, iCodigo}, QStringLiteral("Seleciona Estoque de Produto/Empresa")))
+        return 0;
+    return ds->fieldByName(QStringLiteral("ESTOQUE"))->asFloat();
+}
+
+bool TDMClient::SelecionaProdutoEstoque(int iCodigo, int iEmpresa)
+{
+    return openSelection(cdsProdutoEstoque,
+                         QStringLiteral(" select * from produtoestoque p "
+                                        " where p.id_empresa = :pa0 and p.id_produto = :pa1  "),
+                         {iEmpresa, iCodigo}, QStringLiteral("Seleciona Produto Estoque "));
+}
+
+double TDMClient::SelecionaEstoqueProdutoEmpresaConsignado(int iCodigo, int iEmpresa)
+{
+    // What the company's sellers still hold: items in status C (with the seller) only.
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select VCI.id_produto, Sum(VCI.quantidade)As Quantidade,"
+                                      " Sum(VCI.quant_devolvida)As Devolvido,"
+                                      " Sum(VCI.qtd_acertado)As Acertado,"
+                                      " Sum(VCI.quantidade - VCI.quant_devolvida - VCI.qtd_acertado)"
+                                      "As Saldo  From VENDEDOR V, VENDEDORCONSIGNADO VC,"
+                                      " VENDEDORCONSIGNADO_ITEM VCI  Where V.ID = VC.ID_VENDEDOR"
+                                      " and VC.ID = VCI.ID_VENDEDORCONSIGNADO and VCI.status = 'C'"
+                                      " and V.ID_EMPRESA = :pa0 and VCI.ID_PRODUTO = :pa1 "
+                                      " Group By VCI.ID_PRODUTO"),
+                       {iEmpresa, iCodigo}, QStringLiteral("Saldo"),
+                       QStringLiteral("Pegar Saldo Consignado Vendedor do Produto/Empresa"))
+        .toDouble();
+}
+
+bool TDMClient::SelecionaBalancoItem(int pNumero)
+{
+    return openSelection(cdsBalancoItemRel,
+                         QStringLiteral(" Select I.*, P.DESCRICAOECF, (U.DESCRICAO)as Unidade,"
+                                        " B.Data, B.validado, B.TOTALPRVENDA, B.TOTALPRCUSTO,"
+                                        " P.CODBAR  From BALANCO B, BALANCOITEM I, PRODUTO P,"
+                                        " UNIDADEMEDIDA U  Where B.idbalanco = I.idbalanco"
+                                        " and I.ID_PRODUTO = P.ID and P.ID_UNIDADEMEDIDA = U.ID"
+                                        " and I.IDBALANCO = %1 Order by 1")
+                             .arg(pNumero),
+                         {}, QStringLiteral("Item Balanço 1"));
+}
+
+int TDMClient::SelecionaBalancoItemCont(int pNumero)
+{
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select Count(IDBALANCO)As Qtd From BALANCOITEM "
+                                      " Where IDBALANCO = %1")
+                           .arg(pNumero),
+                       {}, QStringLiteral("Qtd"), QStringLiteral("Auxiliar Max Item Balanco"))
+        .toInt();
+}
+
+bool TDMClient::LocalizaProdutoAjusteEstoque(int iID_Empresa)
+{
+    return openSelection(cdsProdutoAjustaEstoque,
+                         QStringLiteral(" select *  from ProdutoAjustaEstoque "
+                                        " where ID_EMPRESA = %1 order by 1")
+                             .arg(iID_Empresa),
+                         {}, QStringLiteral("Seleciona Produto Ajusta Estoque"), {.disableControls = true});
+}
+
+bool TDMClient::LocalizaCodigoBarraProduto(const QString &sBarra, int iID)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        // Barcodes are unique across the whole catalogue, compared exactly as typed.
+        openValueQuery(QStringLiteral(" Select ID,CODBAR,DESCRICAOECF From PRODUTO  Where CODBAR = ")
+                       + QuotedStr(sBarra));
+        if (sds_Con_2Camadas->isEmpty()) {
+            sds_Con_2Camadas->close();
+            return false;
+        }
+        Messages::bringApplicationToFront();
+        const int id = sds_Con_2Camadas->fieldByName(QStringLiteral("ID"))->asInteger();
+        const QString descricao =
+            sds_Con_2Camadas->fieldByName(QStringLiteral("DESCRICAOECF"))->asString();
+        sds_Con_2Camadas->close();
+        if (id == iID)
+            return false;
+        if (fScreenProgress_Informar) {
+            try {
+                fScreenProgress_Informar->close();
+            } catch (const std::exception &e) {
+                Messages::error(QStringLiteral("Erro ao fechar \"Progress Cód.Barra\":\n")
+                                + QString::fromUtf8(e.what()));
+            }
+        }
+        Messages::warning(QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : %2")
+                              .arg(id)
+                              .arg(descricao));
+        return true;
+    } catch (const Error &e) {
+        sds_Con_2Camadas->close();
+        reportSqlError(QStringLiteral("Auxiliar Conta Sub-Setor"), e.message());
+        return false;
+    }
+}
