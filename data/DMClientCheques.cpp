@@ -183,6 +183,12 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString &sCampo, const QSt
         reportSqlError(title, QStringLiteral("Campo desconhecido: %1").arg(sCampo));
         return false;
     }
+    bool numerico = false;
+    const int numero = sNumCheque.trimmed().toInt(&numerico);
+    if (!numerico) {
+        reportSqlError(title, QStringLiteral("Número de cheque inválido: %1").arg(sNumCheque));
+        return false;
+    }
     WaitCursor wait(Qt::BusyCursor);
     int id = 0;
     QString nome, vencimento, quanto;
@@ -193,7 +199,7 @@ bool TDMClient::VerificaChequeExternoCadastrado(const QString &sCampo, const QSt
                                       " And ID_BANCO = :pa3  And %1 = :pa4")
                                .arg(campo)
                            + sSQLComplemento,
-                       {sNumConta, sNumCheque.trimmed(), sAgencia, iID_Banco, sCPFouCNPJ});
+                       {sNumConta, numero, sAgencia, iID_Banco, sCPFouCNPJ});
         if (sds_Con_2Camadas->isEmpty()) {
             sds_Con_2Camadas->close();
             return false;
