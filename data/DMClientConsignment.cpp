@@ -35,7 +35,8 @@ bool TDMClient::RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFi
 bool TDMClient::SelecionaVendedorConsignadoID(int iID)
 {
     return openSelection(cdsVendedorConsignado,
-                         QStringLiteral(" select *  from VENDEDORCONSIGNADO  where ID = %1").arg(iID),
+                         QStringLiteral(" select *  from VENDEDORCONSIGNADO  where ID = %1")
+                             .arg(iID),
                          {}, QStringLiteral("ID Vendedor Consignado"));
 }
 
@@ -89,7 +90,8 @@ bool TDMClient::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dV
                            " * VCI.PRECOCUSTO)As SomaValorCusto , "
                            " Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
                            " * VCI.PRECO)As SomaValorVenda , "
-                           " Sum(VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)As SomaSaldo "
+                           " Sum(VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
+                           "As SomaSaldo "
                            " from VENDEDORCONSIGNADO VC, VENDEDORCONSIGNADO_ITEM VCI "
                            " Where VC.ID = VCI.ID_VENDEDORCONSIGNADO ")
             + pSqlCompl);

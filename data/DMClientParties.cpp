@@ -59,8 +59,8 @@ bool nomeadoPelaFantasia(const QString &tabela)
 QSet<QString> colunasDaTabela(SqlConnection &conexao, const QString &tabela)
 {
     QSet<QString> colunas;
-    QSqlQuery q = conexao.query(QStringLiteral("select trim(rdb$field_name) from rdb$relation_fields"
-                                               " where rdb$relation_name = :pa0"),
+    QSqlQuery q = conexao.query(QStringLiteral("select trim(rdb$field_name) from"
+                                               " rdb$relation_fields where rdb$relation_name = :pa0"),
                                 {tabela});
     while (q.next())
         colunas.insert(q.value(0).toString().trimmed().toUpper());
@@ -384,7 +384,8 @@ void TDMClient::SelecionaTranspID(int iID)
 
 void TDMClient::SelecionaMuncipio(int iID)
 {
-    openUnguarded(cdsMunicipio, QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
+    openUnguarded(cdsMunicipio,
+                  QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
 }
 
 void TDMClient::SelecionaMuncipioCDS(const QString &pSqlCompl)
@@ -558,9 +559,8 @@ bool TDMClient::VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa)
 
 void TDMClient::copyPartyWithSeller(int nIDEmpresa)
 {
-    Seleciona_Vendedor(QStringLiteral(" and ID = %1")
-                           .arg(cdsCliente->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger()),
-                       QStringLiteral(" order by id "));
+    const int vendedor = cdsCliente->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(vendedor), QStringLiteral(" order by id "));
     if (!cdsVendedor->isEmpty())
         AlterarInserirVendedor(cdsVendedor->fieldByName(QStringLiteral("ID"))->asInteger(),
                                nIDEmpresa);
@@ -609,7 +609,8 @@ void TDMClient::ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente)
 void TDMClient::ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente)
 {
     const QList<int> empresas = otherCompanies(nIDEmpresaCorrente);
-    if (empresas.isEmpty() || !Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by id ")))
+    if (empresas.isEmpty()
+        || !Seleciona_Vendedor(QStringLiteral(" "), QStringLiteral(" order by id ")))
         return;
     for (int empresa : empresas) {
         for (cdsVendedor->first(); !cdsVendedor->eof(); cdsVendedor->next())

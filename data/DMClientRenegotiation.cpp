@@ -82,7 +82,8 @@ bool TDMClient::backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, 
             }
             backup->fieldByName(QStringLiteral("ID_LANCTO"))
                 ->setValue(parcelas->fieldByName(QStringLiteral("ID"))->value());
-            backup->fieldByName(QStringLiteral("ID_REFINANCIAMENTO"))->setValue(iID_Refinanciamento);
+            backup->fieldByName(QStringLiteral("ID_REFINANCIAMENTO"))
+                ->setValue(iID_Refinanciamento);
             backup->post();
         }
         // A refused row means the backup is not whole: the caller must not go on.
@@ -93,7 +94,8 @@ bool TDMClient::backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, 
             backup->cancel();
         if (reportRefusals) {
             Messages::bringApplicationToFront();
-            Messages::error(QStringLiteral("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
+            Messages::error(
+                QStringLiteral("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
         }
         return false;
     }

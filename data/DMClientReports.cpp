@@ -177,7 +177,8 @@ bool TDMClient::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QD
                                         " TIPOPAGAMENTO TP, Vendedor V  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
                                         " and CP.ID_TIPOPAGAMENTO = TP.ID"
-                                        " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA")
+                                        " and CU.ID_VENDEDOR = V.ID"
+                                        " and CU.ID_EMPRESA = V.ID_EMPRESA")
                              + periodo + pSqlCompl
                              + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
                          params, QStringLiteral("Cupom Pagamentos Período"));
@@ -201,7 +202,8 @@ bool TDMClient::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
                                         " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
                                         " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
                                         " and CP.ID_TIPOPAGAMENTO = TP.ID"
-                                        " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA"
+                                        " and CU.ID_VENDEDOR = V.ID"
+                                        " and CU.ID_EMPRESA = V.ID_EMPRESA"
                                         " and V.ID_EMPRESA = vr.ID_EMPRESA"
                                         " and V.ID = vr.ID_VENDEDOR")
                              + periodo + pSqlCompl

@@ -82,7 +82,8 @@ TEST_F(Cheques, TheSameChequeIsRefusedWhateverItsCompanyButNotWhenItIsTheOneEdit
     }
 
     // A cheque number or column that is not one ends in the query error.
-    for (const auto &[campo, numero] : {std::pair{"CPF", "85O"}, std::pair{"CPF or 1=1 --", "850"}}) {
+    for (const auto &[campo, numero] :
+         {std::pair{"CPF", "85O"}, std::pair{"CPF or 1=1 --", "850"}}) {
         messages->clear();
         EXPECT_FALSE(DMClient->VerificaChequeExternoCadastrado(campo, "111.222.333-96", "12345-6",
                                                                "0001", numero, 0, 0, ""));
@@ -163,5 +164,6 @@ TEST_F(Cheques, SumsOfACustomersChequesAndOfTheReturnedOnes)
 
     EXPECT_FALSE(DMClient->PegaSomaChequeExterno(" and NAO_EXISTE = 1", soma, prazo, quantidade));
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Soma Valores - Cheques de Clientes.\":\n"));
+    EXPECT_TRUE(
+        messages->texts()[0].startsWith("Erro SQL \"Soma Valores - Cheques de Clientes.\":\n"));
 }

@@ -163,13 +163,24 @@ TEST_F(Parties, NamesOfTablesAndColumnsFromAScreenMustExistInTheDatabase)
     EXPECT_TRUE(messages->shown().empty());
 
     const std::pair<std::function<bool()>, const char *> refused[] = {
-        {[] { return DMClient->SelecionaEmailDinamico("CLIENTE", "nome, (select 1 from rdb$database)", ""); },
+        {[] {
+             return DMClient->SelecionaEmailDinamico("CLIENTE",
+                                                     "nome, (select 1 from rdb$database)", "");
+         },
          "Script Dinamico E-mails"},
-        {[] { return DMClient->SelecionaEmailDinamico("CLIENTE C join USUARIO U on 1=1", "NOME", ""); },
+        {[] {
+             return DMClient->SelecionaEmailDinamico("CLIENTE C join USUARIO U on 1=1", "NOME",
+                                                     "");
+         },
          "Script Dinamico E-mails"},
-        {[] { return DMClient->LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF = CPF or 1", "x", 0, ""); },
+        {[] {
+             return DMClient->LocalizaDocPessoaDinamico("CLIENTE", "ID,NOME", "CPF = CPF or 1",
+                                                        "x", 0, "");
+         },
          "Auxiliar Documento Dinamico"},
-        {[] { return DMClient->LocalizaDocPessoaDinamico("USUARIOS", "ID,NOME", "CPF", "x", 0, ""); },
+        {[] {
+             return DMClient->LocalizaDocPessoaDinamico("USUARIOS", "ID,NOME", "CPF", "x", 0, "");
+         },
          "Auxiliar Documento Dinamico"},
         {[] { return DMClient->SelecionaFornecedorCNPJ("'1' or 1=1 or '1'='1'"); },
          "Seleciona Fornecedor ID"},
@@ -180,7 +191,8 @@ TEST_F(Parties, NamesOfTablesAndColumnsFromAScreenMustExistInTheDatabase)
         messages->clear();
         EXPECT_FALSE(call());
         ASSERT_EQ(messages->shown().size(), 1u);
-        EXPECT_TRUE(messages->texts()[0].startsWith(QStringLiteral("Erro SQL \"%1\":\n").arg(title)))
+        EXPECT_TRUE(
+            messages->texts()[0].startsWith(QStringLiteral("Erro SQL \"%1\":\n").arg(title)))
             << messages->texts()[0].toStdString();
     }
     EXPECT_EQ(count("CLIENTE"), 1);
@@ -237,17 +249,20 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
         ClientDataSet *ds;
         const char *field, *value;
     } lookups[] = {
-        {"LocalizaCliente", [] { return DMClient->LocalizaCliente(" and C.ID = 9", " order by C.NOME"); },
+        {"LocalizaCliente",
+         [] { return DMClient->LocalizaCliente(" and C.ID = 9", " order by C.NOME"); },
          DMClient->cdsConsCliente, "NOMEVENDEDOR", "JOANA"},
         {"LocalizaCliente cidade", [] { return DMClient->LocalizaCliente("", ""); },
          DMClient->cdsConsCliente, "CIDADE", "CAMPINAS"},
-        {"LocalizaCliente_Lookup", [] { return DMClient->LocalizaCliente_Lookup(" and C.ID = 9", ""); },
+        {"LocalizaCliente_Lookup",
+         [] { return DMClient->LocalizaCliente_Lookup(" and C.ID = 9", ""); },
          DMClient->cdsClienteLookup, "NOME", "MARIA"},
         {"LocalizaCliente_Resumo_SDS", [] { return DMClient->LocalizaCliente_Resumo_SDS("", ""); },
          DMServer->sdsClienteLookup, "NOME", "MARIA"},
         {"LocalizaCliente_SDS", [] { return DMClient->LocalizaCliente_SDS(" and C.ID = 9"); },
          DMClient->sds_Con_2Camadas, "CIDADE", "CAMPINAS"},
-        {"SelecionaClienteSingle", [] { return DMClient->SelecionaClienteSingle(" and ID = 9", ""); },
+        {"SelecionaClienteSingle",
+         [] { return DMClient->SelecionaClienteSingle(" and ID = 9", ""); },
          DMClient->cdsCliente, "NOME", "MARIA"},
         {"SelecionaClienteIDEmpresa", [] { return DMClient->SelecionaClienteIDEmpresa(1); },
          DMClient->cdsCliente, "NOME", "MARIA"},

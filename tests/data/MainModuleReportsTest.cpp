@@ -17,8 +17,8 @@ protected:
     }
     void aSalePayment(int sale, int tipo, double valor)
     {
-        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
-                     "values (gen_id(GEN_CUPOMPAGAMENTO_ID, 1), :pa0, 1, :pa1, :pa2)",
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, "
+                     "VALOR) values (gen_id(GEN_CUPOMPAGAMENTO_ID, 1), :pa0, 1, :pa1, :pa2)",
                      {sale, tipo, valor});
     }
     void aSaleBy(int id, int seller, const QDate &date, double liquido)
