@@ -60,7 +60,8 @@ QSet<QString> colunasDaTabela(SqlConnection &conexao, const QString &tabela)
 {
     QSet<QString> colunas;
     QSqlQuery q = conexao.query(QStringLiteral("select trim(rdb$field_name) from"
-                                               " rdb$relation_fields where rdb$relation_name = :pa0"),
+                                               " rdb$relation_fields"
+                                               " where rdb$relation_name = :pa0"),
                                 {tabela});
     while (q.next())
         colunas.insert(q.value(0).toString().trimmed().toUpper());
@@ -560,7 +561,8 @@ bool TDMClient::VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa)
 void TDMClient::copyPartyWithSeller(int nIDEmpresa)
 {
     const int vendedor = cdsCliente->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
-    Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(vendedor), QStringLiteral(" order by id "));
+    Seleciona_Vendedor(QStringLiteral(" and ID = %1").arg(vendedor),
+                       QStringLiteral(" order by id "));
     if (!cdsVendedor->isEmpty())
         AlterarInserirVendedor(cdsVendedor->fieldByName(QStringLiteral("ID"))->asInteger(),
                                nIDEmpresa);
