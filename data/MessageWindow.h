@@ -9,7 +9,8 @@
 
 // The in-process message window of a long operation of a data module, shown while it lives:
 // a main line that follows the work and the second line "executando...". It goes away before
-// any message about how the work ended.
+// any message about how the work ended. It is painted as the work goes on, but takes no user
+// input meanwhile: the work may hold a transaction that a screen's action must not join.
 class MessageWindow
 {
 public:
@@ -26,7 +27,7 @@ public:
         frmMensagem = m_window.get();
         m_window->show();
         m_window->repaint();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     ~MessageWindow() { close(); }
     MessageWindow(const MessageWindow &) = delete;
@@ -39,7 +40,7 @@ public:
         m_window->lblMensagem->setText(text);
         m_window->sLabelVias->setText(QStringLiteral("executando..."));
         m_window->repaint();
-        QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
     void close()
