@@ -4,7 +4,10 @@
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeSSL.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -13,6 +16,7 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlversion.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -265,6 +269,88 @@ void guardarErro(void *destino, ErroXml *erro)
             + QString::fromUtf8(erro->message).trimmed();
 }
 
+struct LiberarSchema
+{
+    void operator()(xmlSchema *schema) const { xmlSchemaFree(schema); }
+};
+using Schema = std::shared_ptr<xmlSchema>;
+
+// A schema set is read once per process and kept while the schema files of its folder stay as
+// they were (a new package of schemas replaces some of them): the NF-e schemas take longer to
+// read than a document takes to validate. A read schema is only read from afterwards, so
+// threads validate with it at once, each with its own context.
+class SchemasLidos
+{
+public:
+    // The schema of the file; null with the reason in MsgErro when it cannot be read.
+    Schema obter(const QString &arquivo, QString &MsgErro)
+    {
+        const Versao versao = versaoDaPasta(arquivo);
+        std::lock_guard<std::mutex> trava(m_trava);
+        auto lido = m_schemas.find(arquivo);
+        if (lido != m_schemas.end() && lido->second.versao == versao)
+            return lido->second.schema;
+
+        xmlSchemaParserCtxt *parser =
+            xmlSchemaNewParserCtxt(QFile::encodeName(arquivo).constData());
+        if (!parser) {
+            MsgErro = QStringLiteral(
+                "Error: não foi possivel criar um contexto de validação para o Schema");
+            return nullptr;
+        }
+        QString ignorado;
+        xmlSchemaSetParserStructuredErrors(parser, guardarErro, &ignorado);
+        // Reading the schema files reports through the thread's handler: kept quiet as well.
+        xmlSetStructuredErrorFunc(&ignorado, guardarErro);
+        Schema schema(xmlSchemaParse(parser), LiberarSchema());
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        xmlSchemaFreeParserCtxt(parser);
+        if (!schema) {
+            MsgErro = QStringLiteral("Erro: Schema inválido");
+            return nullptr;
+        }
+        m_schemas[arquivo] = Lido{versao, schema};
+        return schema;
+    }
+
+private:
+    // What tells one state of the folder's schema files from another.
+    struct Versao
+    {
+        qsizetype arquivos = 0;
+        qint64 bytes = 0;
+        QDateTime ultimaAlteracao;
+        bool operator==(const Versao &) const = default;
+    };
+    static Versao versaoDaPasta(const QString &arquivo)
+    {
+        const QFileInfo principal(arquivo);
+        Versao v;
+        const QFileInfoList schemas = principal.dir().entryInfoList(
+            {QStringLiteral("*.xsd")}, QDir::Files | QDir::NoDotAndDotDot);
+        for (const QFileInfo &f : schemas) {
+            ++v.arquivos;
+            v.bytes += f.size();
+            v.ultimaAlteracao = qMax(v.ultimaAlteracao, f.lastModified());
+        }
+        return v;
+    }
+    struct Lido
+    {
+        Versao versao;
+        Schema schema;
+    };
+    std::mutex m_trava;
+    std::map<QString, Lido> m_schemas;
+};
+
+SchemasLidos &schemasLidos()
+{
+    // Kept to the end of the process: freeing schemas while it exits gains nothing.
+    static SchemasLidos *lidos = new SchemasLidos;
+    return *lidos;
+}
+
 } // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL *ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
@@ -331,37 +417,23 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
         MsgErro = kFalhaInterpretar;
         return false;
     }
-    QString ignorado;
-    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(QFile::encodeName(ArqSchema).constData());
-    if (!parser) {
-        MsgErro = QStringLiteral(
-            "Error: não foi possivel criar um contexto de validação para o Schema");
+    const Schema schema = schemasLidos().obter(ArqSchema, MsgErro);
+    if (!schema)
+        return false;
+    xmlSchemaValidCtxt *validacao = xmlSchemaNewValidCtxt(schema.get());
+    if (!validacao) {
+        MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
         return false;
     }
-    xmlSchemaSetParserStructuredErrors(parser, guardarErro, &ignorado);
-    // Reading the schema files reports through the thread's handler: kept quiet as well.
-    xmlSetStructuredErrorFunc(&ignorado, guardarErro);
-    xmlSchema *schema = xmlSchemaParse(parser);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlSchemaValidCtxt *validacao = schema ? xmlSchemaNewValidCtxt(schema) : nullptr;
-    bool valido = false;
-    if (!schema) {
-        MsgErro = QStringLiteral("Erro: Schema inválido");
-    } else if (!validacao) {
-        MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
-    } else {
-        QString ultimoErro;
-        xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ultimoErro);
-        valido = xmlSchemaValidateDoc(validacao, doc.get()) == 0;
-        if (!valido) {
-            MsgErro = ultimoErro.isEmpty()
-                ? QStringLiteral("Erro indefinido, ao validar o Documento com o Schema")
-                : ultimoErro;
-        }
+    QString ultimoErro;
+    xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ultimoErro);
+    const bool valido = xmlSchemaValidateDoc(validacao, doc.get()) == 0;
+    if (!valido) {
+        MsgErro = ultimoErro.isEmpty()
+            ? QStringLiteral("Erro indefinido, ao validar o Documento com o Schema")
+            : ultimoErro;
     }
     xmlSchemaFreeValidCtxt(validacao);
-    xmlSchemaFree(schema);
-    xmlSchemaFreeParserCtxt(parser);
     return valido;
 }
 
