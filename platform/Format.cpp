@@ -17,6 +17,23 @@ namespace {
 int significantDigits(double value, QVarLengthArray<char, 64> &digits)
 {
     char text[32];
+    // The shortest digits that read back as the value: when there are 15 or fewer, they are
+    // the 15-digit form itself (every 15-digit decimal has a double of its own), which covers
+    // amounts and rates. Only a value with more digits is rounded to 15.
+    const auto shortest = std::to_chars(text, text + sizeof text, value,
+                                        std::chars_format::scientific);
+    const char *shortestE = std::find(text, shortest.ptr, 'e');
+    const qsizetype shortestDigits = shortestE - text - (shortestE - text > 1 ? 1 : 0);
+    if (shortestDigits <= 15) {
+        int exponent = 0;
+        std::from_chars(shortestE + (shortestE[1] == '+' ? 2 : 1), shortest.ptr, exponent);
+        digits.append(text[0]);
+        if (shortestE - text > 2)
+            digits.append(text + 2, shortestE - text - 2);
+        digits.insert(digits.end(), 15 - digits.size(), '0');
+        return exponent;
+    }
+
     const auto written = std::to_chars(text, text + sizeof text, value,
                                        std::chars_format::scientific, 14);
     // "d.dddddddddddddde+XX"

@@ -16,6 +16,7 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlversion.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -50,8 +51,9 @@ Doc lerXML(const QByteArray &bytes)
 
 QByteArray semQuebras(QByteArray texto)
 {
-    texto.replace("\r", "");
-    texto.replace("\n", "");
+    texto.erase(std::remove_if(texto.begin(), texto.end(),
+                               [](char c) { return c == '\r' || c == '\n'; }),
+                texto.end());
     return texto;
 }
 
@@ -161,6 +163,48 @@ int visivelNoElemento(void *elemento, xmlNode *no, xmlNode *pai)
     return dentroDe(alvo, static_cast<const xmlNode *>(elemento)) ? 1 : 0;
 }
 
+// True when an ancestor of the element carries an attribute of the xml namespace (xml:lang,
+// xml:space, xml:base), which Canonical XML 1.0 hands down to the element it canonicalises.
+bool herdaAtributosXml(const xmlNode *elemento)
+{
+    for (const xmlNode *p = elemento->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
+        for (const xmlAttr *a = p->properties; a; a = a->next) {
+            if (a->ns && a->ns->prefix
+                && xmlStrEqual(a->ns->prefix, reinterpret_cast<const xmlChar *>("xml")))
+                return true;
+        }
+    }
+    return false;
+}
+
+// While it lives, the element is the document's only content, still linked to its parents.
+// Canonicalising the document then gives the element with every namespace in scope for it,
+// as for a same-document reference to the element, without walking the rest of the
+// document: the signed information is a small part of a large document.
+class SomenteOElemento
+{
+public:
+    SomenteOElemento(xmlDoc *doc, xmlNode *elemento)
+        : m_doc(doc), m_elemento(elemento), m_primeiro(doc->children), m_ultimo(doc->last),
+          m_seguinte(elemento->next)
+    {
+        doc->children = doc->last = elemento;
+        elemento->next = nullptr;
+    }
+    ~SomenteOElemento()
+    {
+        m_doc->children = m_primeiro;
+        m_doc->last = m_ultimo;
+        m_elemento->next = m_seguinte;
+    }
+    SomenteOElemento(const SomenteOElemento &) = delete;
+    SomenteOElemento &operator=(const SomenteOElemento &) = delete;
+
+private:
+    xmlDoc *m_doc;
+    xmlNode *m_elemento, *m_primeiro, *m_ultimo, *m_seguinte;
+};
+
 // Canonical XML 1.0 without comments of the first element of the name (the whole document
 // without a name).
 QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
@@ -176,8 +220,16 @@ QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
             throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
     }
     xmlOutputBuffer *saida = xmlAllocOutputBuffer(nullptr);
-    const int escritos = xmlC14NExecute(doc, elemento ? visivelNoElemento : nullptr, elemento,
-                                        XML_C14N_1_0, nullptr, 0, saida);
+    int escritos = 0;
+    if (elemento && herdaAtributosXml(elemento)) {
+        escritos = xmlC14NExecute(doc, visivelNoElemento, elemento, XML_C14N_1_0, nullptr, 0,
+                                  saida);
+    } else if (elemento) {
+        const SomenteOElemento somente(doc, elemento);
+        escritos = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+    } else {
+        escritos = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+    }
     QByteArray resultado;
     if (escritos >= 0)
         resultado = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(saida)),
