@@ -5,6 +5,7 @@
 #include "platform/os/Cp1252.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Cnab {
 
@@ -16,23 +17,33 @@ RecordBuilder::RecordBuilder(int length, QString where)
 
 void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
 {
-    const QString name = label ? QString::fromUtf8(label) : QString();
+    // Records are written by the ten thousand: the field's name is only made into text for an
+    // error, and the value goes into the record with its filling, without a padded copy.
+    const auto name = [label] { return label ? QString::fromUtf8(label) : QString(); };
     if (start != m_text.size() + 1 || width <= 0) {
         throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
                                    "posição %2, mas a anterior termina na %3.")
-                        .arg(name)
+                        .arg(name())
                         .arg(start)
                         .arg(m_text.size()));
     }
+    const auto appendFilled = [this, width](QStringView text, QChar filling, bool left) {
+        const qsizetype padding = width - text.size();
+        if (left && padding > 0)
+            m_text.append(QString(padding, filling));
+        m_text.append(text);
+        if (!left && padding > 0)
+            m_text.resize(m_text.size() + padding, filling);
+    };
     if (fill == Fill::TextCut) {
-        m_text += value.left(width).leftJustified(width, ' ');
+        appendFilled(QStringView(value).left(width), QLatin1Char(' '), false);
         return;
     }
     if (value.size() > width) {
         throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
                                    "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
                                    "antes de gerar o arquivo.")
-                        .arg(name)
+                        .arg(name())
                         .arg(start)
                         .arg(start + width - 1)
                         .arg(m_where)
@@ -42,17 +53,18 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
     }
     switch (fill) {
     case Fill::Zeros:
-        m_text += value.rightJustified(width, '0');
+        appendFilled(value, QLatin1Char('0'), true);
         break;
     case Fill::BlanksLeft:
-        m_text += value.rightJustified(width, ' ');
+        appendFilled(value, QLatin1Char(' '), true);
         break;
     case Fill::ZerosRight:
-        m_text += value.leftJustified(width, '0');
+        appendFilled(value, QLatin1Char('0'), false);
         break;
     case Fill::Blanks:
     case Fill::Literal:
-        m_text += value.leftJustified(width, ' ');
+    case Fill::TextCut:
+        appendFilled(value, QLatin1Char(' '), false);
         break;
     }
 }
@@ -123,16 +135,37 @@ int64_t roundHalfEven(double value)
 
 QString date(const QDate &d, const char *pattern)
 {
-    const QString p = QString::fromLatin1(pattern);
+    // Each "dd", "mm", "yyyy" or "yy" of the pattern becomes its two or four digits; any other
+    // character stays. Written straight from the pattern: a file has a date or two per title.
+    const qsizetype length = qsizetype(qstrlen(pattern));
     if (!d.isValid())
-        return QString(p.size(), '0');
-    QString out = p;
-    out.replace(QLatin1String("dd"), QString::number(d.day()).rightJustified(2, '0'));
-    out.replace(QLatin1String("mm"), QString::number(d.month()).rightJustified(2, '0'));
-    if (p.contains(QLatin1String("yyyy")))
-        out.replace(QLatin1String("yyyy"), QString::number(d.year()).rightJustified(4, '0'));
-    else
-        out.replace(QLatin1String("yy"), QString::number(d.year() % 100).rightJustified(2, '0'));
+        return QString(length, '0');
+    const bool fourDigitYear = std::strstr(pattern, "yyyy") != nullptr;
+    QString out;
+    out.reserve(length);
+    const auto two = [&out](int v) {
+        out.append(QLatin1Char(char('0' + v / 10 % 10)));
+        out.append(QLatin1Char(char('0' + v % 10)));
+    };
+    for (qsizetype i = 0; i < length;) {
+        const char *at = pattern + i;
+        if (std::strncmp(at, "dd", 2) == 0) {
+            two(d.day());
+            i += 2;
+        } else if (std::strncmp(at, "mm", 2) == 0) {
+            two(d.month());
+            i += 2;
+        } else if (fourDigitYear && std::strncmp(at, "yyyy", 4) == 0) {
+            out.append(QString::number(d.year()).rightJustified(4, '0'));
+            i += 4;
+        } else if (!fourDigitYear && std::strncmp(at, "yy", 2) == 0) {
+            two(d.year() % 100);
+            i += 2;
+        } else {
+            out.append(QLatin1Char(*at));
+            ++i;
+        }
+    }
     return out;
 }
 
