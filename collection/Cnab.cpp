@@ -30,7 +30,7 @@ void RecordBuilder::put(int start, int width, Fill fill, const char *label, cons
     const auto appendFilled = [this, width](QStringView text, QChar filling, bool left) {
         const qsizetype padding = width - text.size();
         if (left && padding > 0)
-            m_text.append(QString(padding, filling));
+            m_text.resize(m_text.size() + padding, filling);
         m_text.append(text);
         if (!left && padding > 0)
             m_text.resize(m_text.size() + padding, filling);
@@ -82,6 +82,12 @@ QString RecordBuilder::finish() const
 
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
 {
+    if (value.size() <= width && width > 0) {
+        QString out(width - value.size(), QLatin1Char('0'));
+        out.append(value);
+        return out;
+    }
+    // The builder words the refusal.
     RecordBuilder b(width, where);
     const QByteArray label = field.toUtf8();
     b.put(1, width, Fill::Zeros, label.constData(), value);
@@ -98,12 +104,13 @@ QString recordOf(const TTucaTitulo &titulo)
 
 QString digits(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
     for (const QChar c : text) {
-        if (c >= '0' && c <= '9')
-            out += c;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            *o++ = c.unicode();
     }
+    out.truncate(o - reinterpret_cast<const char16_t *>(out.constData()));
     return out;
 }
 
@@ -181,9 +188,10 @@ int daysBetween(const QDate &a, const QDate &b)
 
 QString upperAscii(QString text)
 {
-    for (QChar &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
+    char16_t *c = reinterpret_cast<char16_t *>(text.data());
+    for (char16_t *end = c + text.size(); c != end; ++c) {
+        if (*c >= u'a' && *c <= u'z')
+            *c = char16_t(*c - u'a' + u'A');
     }
     return text;
 }
@@ -193,7 +201,7 @@ QString joinAddress(const QString &street, const QString &number, const QString 
     return street + ' ' + number + ' ' + complement;
 }
 
-QString removeAccents(const QString &text)
+QByteArray removeAccentsToBytes(const QString &text)
 {
     // Windows-1252 bytes 192 to 255, in order.
     static const char kMap[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
@@ -201,6 +209,8 @@ QString removeAccents(const QString &text)
     QByteArray bytes = Cp1252::encode(text);
     for (char &c : bytes) {
         const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b <= 126)
+            continue;
         char out = c;
         if (b >= 192)
             out = kMap[b - 192];
@@ -209,7 +219,12 @@ QString removeAccents(const QString &text)
             out = ' ';
         c = out;
     }
-    return QString::fromLatin1(bytes);
+    return bytes;
+}
+
+QString removeAccents(const QString &text)
+{
+    return QString::fromLatin1(removeAccentsToBytes(text));
 }
 
 QString fitNumber(const QString &value, int size, const QString &what, const QString &bank)

@@ -137,6 +137,8 @@ QString joinAddress(const QString &street, const QString &number, const QString 
 // The remittance text without accents: letters lose their marks, and anything outside line
 // ends, backspace and printable ASCII becomes a blank. The length never changes.
 QString removeAccents(const QString &text);
+// The same text as the Windows-1252 bytes of the file.
+QByteArray removeAccentsToBytes(const QString &text);
 
 // A property that holds a number of the bank's size (agency, account, carteira): a text that
 // reads as a whole number above 0 is written with exactly `size` digits (zeros on the left;
