@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -15,58 +16,76 @@ RecordBuilder::RecordBuilder(int length, QString where)
     m_text.reserve(length);
 }
 
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
+// Records are written by the ten thousand: the field's name is only made into text for an
+// error, and the value goes into the record with its filling, without a padded copy.
+void RecordBuilder::put(int start, int width, Fill fill, const char *label, QStringView value)
 {
-    // Records are written by the ten thousand: the field's name is only made into text for an
-    // error, and the value goes into the record with its filling, without a padded copy.
-    const auto name = [label] { return label ? QString::fromUtf8(label) : QString(); };
     if (start != m_text.size() + 1 || width <= 0) {
         throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
                                    "posição %2, mas a anterior termina na %3.")
-                        .arg(name())
+                        .arg(label ? QString::fromUtf8(label) : QString())
                         .arg(start)
                         .arg(m_text.size()));
     }
-    const auto appendFilled = [this, width](QStringView text, QChar filling, bool left) {
-        const qsizetype padding = width - text.size();
-        if (left && padding > 0)
-            m_text.resize(m_text.size() + padding, filling);
-        m_text.append(text);
-        if (!left && padding > 0)
-            m_text.resize(m_text.size() + padding, filling);
-    };
     if (fill == Fill::TextCut) {
-        appendFilled(QStringView(value).left(width), QLatin1Char(' '), false);
+        append(value.left(width), width, u' ', false);
         return;
     }
-    if (value.size() > width) {
-        throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
-                                   "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
-                                   "antes de gerar o arquivo.")
-                        .arg(name())
-                        .arg(start)
-                        .arg(start + width - 1)
-                        .arg(m_where)
-                        .arg(width)
-                        .arg(value)
-                        .arg(value.size()));
-    }
+    if (value.size() > width)
+        refuse(start, width, label, value);
     switch (fill) {
     case Fill::Zeros:
-        appendFilled(value, QLatin1Char('0'), true);
+        append(value, width, u'0', true);
         break;
     case Fill::BlanksLeft:
-        appendFilled(value, QLatin1Char(' '), true);
+        append(value, width, u' ', true);
         break;
     case Fill::ZerosRight:
-        appendFilled(value, QLatin1Char('0'), false);
+        append(value, width, u'0', false);
         break;
     case Fill::Blanks:
     case Fill::Literal:
     case Fill::TextCut:
-        appendFilled(value, QLatin1Char(' '), false);
+        append(value, width, u' ', false);
         break;
     }
+}
+
+void RecordBuilder::putLiteral(int start, int width, const char *label)
+{
+    const char *l = label ? label : "";
+    const qsizetype n = qsizetype(qstrlen(l));
+    if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        QVarLengthArray<char16_t, 64> text(n);
+        std::copy(l, l + n, text.begin());
+        put(start, width, Fill::Literal, label, QStringView(text.constData(), n));
+    } else {
+        put(start, width, Fill::Literal, label, QString::fromUtf8(l));
+    }
+}
+
+void RecordBuilder::append(QStringView text, int width, char16_t filling, bool left)
+{
+    const qsizetype padding = width - text.size();
+    if (left && padding > 0)
+        m_text.insert(m_text.end(), padding, filling);
+    m_text.append(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
+    if (!left && padding > 0)
+        m_text.insert(m_text.end(), padding, filling);
+}
+
+void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+{
+    throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
+                               "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
+                               "antes de gerar o arquivo.")
+                    .arg(label ? QString::fromUtf8(label) : QString())
+                    .arg(start)
+                    .arg(start + width - 1)
+                    .arg(m_where)
+                    .arg(width)
+                    .arg(value.toString())
+                    .arg(value.size()));
 }
 
 QString RecordBuilder::finish() const
@@ -77,7 +96,7 @@ QString RecordBuilder::finish() const
                         .arg(m_text.size())
                         .arg(m_length));
     }
-    return m_text;
+    return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
 }
 
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
