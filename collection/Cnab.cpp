@@ -66,12 +66,15 @@ void RecordBuilder::putLiteral(int start, int width, const char *label)
 
 void RecordBuilder::append(QStringView text, int width, char16_t filling, bool left)
 {
-    const qsizetype padding = width - text.size();
-    if (left && padding > 0)
-        m_text.insert(m_text.end(), padding, filling);
-    m_text.append(reinterpret_cast<const char16_t *>(text.utf16()), text.size());
-    if (!left && padding > 0)
-        m_text.insert(m_text.end(), padding, filling);
+    const qsizetype padding = qMax<qsizetype>(0, width - text.size());
+    const qsizetype at = m_text.size();
+    m_text.resize(at + padding + text.size());
+    char16_t *out = m_text.data() + at;
+    if (left)
+        out = std::fill_n(out, padding, filling);
+    out = std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
+    if (!left)
+        std::fill_n(out, padding, filling);
 }
 
 void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
@@ -208,10 +211,10 @@ int daysBetween(const QDate &a, const QDate &b)
 QString upperAscii(QString text)
 {
     char16_t *c = reinterpret_cast<char16_t *>(text.data());
-    for (char16_t *end = c + text.size(); c != end; ++c) {
-        if (*c >= u'a' && *c <= u'z')
-            *c = char16_t(*c - u'a' + u'A');
-    }
+    const qsizetype n = text.size();
+    // Without a branch, so that the loop runs over several characters at once.
+    for (qsizetype i = 0; i < n; ++i)
+        c[i] = char16_t(c[i] - (char16_t(c[i] - u'a') < 26 ? 32 : 0));
     return text;
 }
 
