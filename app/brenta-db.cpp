@@ -1,7 +1,9 @@
 // Command-line tool that makes and upgrades databases of the program:
-//   brenta-db create [--force] [--fast] [--verbose] PATH
+//   brenta-db create [--force] [--fast] [--verbose] [--master-password-file FILE] PATH
 //   brenta-db upgrade [--verbose] PATH
-// Exit code 0 on success; errors go to stderr.
+// Exit code 0 on success; errors go to stderr with exit code 1 (an upgrade that stopped
+// says where the copy of the database taken before it is).
+#include "core/NewPasswordDialog.h"
 #include "core/upgrade/DatabaseCreator.h"
 #include "platform/Exceptions.h"
 
@@ -16,15 +18,14 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "uso: brenta-db create [--force] [--fast] [--verbose] ARQUIVO\n"
+    std::fprintf(stderr, "uso: brenta-db create [--force] [--fast] [--verbose] "
+                         "[--master-password-file SENHA] ARQUIVO\n"
                          "     brenta-db upgrade [--verbose] ARQUIVO\n");
     return 2;
 }
 
 void print(const DatabaseCreator::Report &report, bool verbose)
 {
-    for (const QString &f : report.failedBaseStatements)
-        std::fprintf(stderr, "falhou: %s\n", qPrintable(f));
     if (verbose) {
         for (const QString &m : report.messages)
             std::fprintf(stderr, "mensagem: %s\n", qPrintable(m));
@@ -41,9 +42,14 @@ int main(int argc, char *argv[])
         return usage();
     const QString command = args.takeFirst();
     bool force = false, fast = false, verbose = false;
-    QString path;
-    for (const QString &a : args) {
-        if (a == QLatin1String("--force"))
+    QString path, passwordFile;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == QLatin1String("--master-password-file") && command == QLatin1String("create")) {
+            if (++i == args.size())
+                return usage();
+            passwordFile = args[i];
+        } else if (a == QLatin1String("--force"))
             force = true;
         else if (a == QLatin1String("--fast"))
             fast = true;
@@ -58,21 +64,40 @@ int main(int argc, char *argv[])
         return usage();
     try {
         if (command == QLatin1String("create")) {
-            if (QFile::exists(path)) {
-                if (!force) {
-                    std::fprintf(stderr, "brenta-db: o arquivo %s já existe\n", qPrintable(path));
+            // MASTER's password: the file's first line, as it stands.
+            QString masterPassword;
+            if (!passwordFile.isEmpty()) {
+                QFile file(passwordFile);
+                if (!file.open(QIODevice::ReadOnly)) {
+                    std::fprintf(stderr, "brenta-db: não foi possível ler %s\n",
+                                 qPrintable(passwordFile));
                     return 1;
                 }
-                QFile::remove(path);
+                masterPassword = QString::fromUtf8(file.readLine());
+                while (masterPassword.endsWith(QLatin1Char('\n'))
+                       || masterPassword.endsWith(QLatin1Char('\r')))
+                    masterPassword.chop(1);
+                const QString why = UserPassword::problem(masterPassword);
+                if (!why.isEmpty()) {
+                    std::fprintf(stderr, "brenta-db: senha do MASTER recusada: %s\n",
+                                 qPrintable(QString(why).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+                    return 1;
+                }
+            }
+            if (QFile::exists(path) && !force) {
+                std::fprintf(stderr, "brenta-db: o arquivo %s já existe\n", qPrintable(path));
+                return 1;
             }
             QElapsedTimer timer;
             timer.start();
             DatabaseCreator::Options options;
             options.keepForcedWritesOff = fast;
+            options.replaceExisting = force;
+            options.masterPassword = masterPassword;
             const DatabaseCreator::Report report = DatabaseCreator::create(path, options);
             print(report, verbose);
             std::fprintf(stdout, "%s criado em %lld ms\n", qPrintable(path), timer.elapsed());
-            return report.failedBaseStatements.isEmpty() ? 0 : 1;
+            return 0;
         }
         if (command == QLatin1String("upgrade")) {
             QElapsedTimer timer;

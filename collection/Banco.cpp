@@ -212,12 +212,12 @@ QString TTucaBanco::GerarRegistroTrailler240(const QStringList &aRemessa)
     return m_layout->GerarRegistroTrailler240(aRemessa);
 }
 
-void TTucaBanco::LerRetorno400(const QStringList &aRetorno)
+void TTucaBanco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     m_layout->LerRetorno400(aRetorno);
 }
 
-void TTucaBanco::LerRetorno240(const QStringList &aRetorno)
+void TTucaBanco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     m_layout->LerRetorno240(aRetorno);
 }

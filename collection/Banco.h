@@ -71,8 +71,8 @@ public:
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo);
     void GerarRegistroTrailler400(QStringList &aRemessa);
     QString GerarRegistroTrailler240(const QStringList &aRemessa);
-    void LerRetorno400(const QStringList &aRetorno);
-    void LerRetorno240(const QStringList &aRetorno);
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno);
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno);
     QString CalcularNomeArquivoRemessa();
     bool ValidarDadosRetorno(const QString &aAgencia, const QString &aContaCedente,
                              const QString &aCNPJCPF = QString(), bool aValidaCodCedente = false);

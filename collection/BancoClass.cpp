@@ -221,12 +221,12 @@ QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &)
     return QString();
 }
 
-void TTucaBancoClass::LerRetorno400(const QStringList &)
+void TTucaBancoClass::LerRetorno400(const Cnab::ReturnFile &)
 {
     ErroNaoImplementado(QStringLiteral("LerRetorno400"));
 }
 
-void TTucaBancoClass::LerRetorno240(const QStringList &)
+void TTucaBancoClass::LerRetorno240(const Cnab::ReturnFile &)
 {
     ErroNaoImplementado(QStringLiteral("LerRetorno240"));
 }

@@ -2,6 +2,7 @@
 
 #include "collection/BoletoTypes.h"
 #include "collection/CalcDigito.h"
+#include "collection/ReturnFile.h"
 
 #include <QDate>
 #include <QString>
@@ -110,8 +111,8 @@ public:
     /* 22 */ virtual QString GerarRegistroTransacao240(const TTucaTitulo &titulo);
     /* 23 */ virtual void GerarRegistroTrailler400(QStringList &aRemessa);
     /* 24 */ virtual QString GerarRegistroTrailler240(const QStringList &aRemessa);
-    /* 25 */ virtual void LerRetorno400(const QStringList &aRetorno);
-    /* 26 */ virtual void LerRetorno240(const QStringList &aRetorno);
+    /* 25 */ virtual void LerRetorno400(const Cnab::ReturnFile &aRetorno);
+    /* 26 */ virtual void LerRetorno240(const Cnab::ReturnFile &aRetorno);
     /* 27 */ virtual QString CalcularNomeArquivoRemessa();
     /* 28 */ virtual bool ValidarDadosRetorno(const QString &aAgencia,
                                               const QString &aContaCedente,

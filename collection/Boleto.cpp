@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -35,29 +36,7 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-// Return files are Windows-1252 text unless they start with a UTF-8 byte-order mark.
-QString decodeFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return Cp1252::decode(bytes);
-}
-
 } // namespace
-
-TTucaBoletoFCClass::~TTucaBoletoFCClass()
-{
-    if (m_boleto)
-        m_boleto->m_printer = nullptr;
-}
-
-void TTucaBoletoFCClass::setTucaBoleto(TTucaBoleto *boleto)
-{
-    if (boleto)
-        boleto->setTucaBoletoFC(this);
-    else if (m_boleto)
-        m_boleto->setTucaBoletoFC(nullptr);
-}
 
 TTucaBoleto::TTucaBoleto()
     : m_banco(std::make_unique<TTucaBanco>(this)),
@@ -184,28 +163,38 @@ void TTucaBoleto::LerRetorno(QIODevice *aStream)
 {
     m_lista.Clear();
     QString path;
-    QByteArray bytes;
-    if (aStream) {
-        aStream->seek(0);
-        bytes = aStream->readAll();
-    } else {
+    QFile file;
+    QTemporaryFile copy;
+    QIODevice *device = aStream;
+    if (aStream && aStream->isSequential()) {
+        // The lines are read where they lie in the file: a stream is kept aside first.
+        if (!copy.open())
+            throw Error(QStringLiteral("Não foi possível ler o arquivo de retorno."));
+        while (!aStream->atEnd()) {
+            const QByteArray piece = aStream->read(1 << 20);
+            if (piece.isEmpty() && !aStream->waitForReadyRead(30000))
+                break;
+            copy.write(piece);
+        }
+        device = &copy;
+    } else if (!aStream) {
         if (NomeArqRetorno.isEmpty())
             throw Error(QStringLiteral("NomeArqRetorno deve ser informado."));
         path = QFileInfo::exists(NomeArqRetorno) ? NomeArqRetorno
                                                  : QDir(DirArqRetorno).filePath(NomeArqRetorno);
-        QFile file(path);
+        file.setFileName(path);
         if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
             throw Error(QStringLiteral("Arquivo não encontrado:") + kCrLf + path);
-        bytes = file.readAll();
+        device = &file;
     }
-    const QStringList lines = splitLines(decodeFile(bytes));
-    if (lines.isEmpty()) {
+    const Cnab::ReturnFile lines(device);
+    if (!lines.contains(1)) {
         throw Error(QStringLiteral("O Arquivo de Retorno:") + kCrLf + path + kCrLf
                     + QStringLiteral("está vazio.") + kCrLf
                     + QStringLiteral(" Não há dados para processar"));
     }
 
-    const QString &first = lines.first();
+    const QString first = lines.line(1);
     QString bankText;
     if (first.size() == 240) {
         if (first.at(142) != '2') {

@@ -3,8 +3,10 @@
 #include "collection/Banco.h"
 #include "collection/Cedente.h"
 #include "collection/ListadeBoletos.h"
+#include "platform/net/DAVeZivo.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <memory>
 
 class QIODevice;
@@ -60,6 +62,17 @@ public:
     void GerarHTML();
     void GerarJPG();
 
+    // The mail sender of EnviarEmail; the link clears itself when the sender is destroyed.
+    TDAVeZivo *MAIL() const { return FMAIL; }
+    void SetMAIL(TDAVeZivo *AValue) { FMAIL = AValue; }
+    // Mails every title of the list as one PDF (or HTML) file rendered by the printer,
+    // attached inline, to the recipients of sPara (split at ";", or at "," when there is no
+    // ";"), with the copies of sCC and the files of Anexos. The message lines become the
+    // HTML body when the sender is set to HTML, and always the plain text without tags.
+    void EnviarEmail(const QString &sPara, const QString &sAssunto,
+                     const QStringList &sMensagem = {}, bool EnviaPDF = true,
+                     const QStringList &sCC = {}, const QStringList &Anexos = {});
+
     // The standard sentences printed on a boleto about protest, rebate, discounts,
     // interest, fine and the last day of payment, appended to the list.
     void AdicionarMensagensPadroes(const TTucaTitulo &titulo, QStringList &aStringList) const;
@@ -87,5 +100,6 @@ private:
     std::unique_ptr<TTucaCedente> m_cedente;
     TListadeBoletos m_lista;
     TTucaBoletoFCClass *m_printer = nullptr;
+    QPointer<TDAVeZivo> FMAIL;
     QDateTime m_fixedNow;
 };

@@ -352,14 +352,14 @@ QDate ReturnLine::date(int start, const char *pattern) const
     return d.isValid() ? d : QDate();
 }
 
-ReturnLine lineAt(const QStringList &lines, int number)
+ReturnLine lineAt(const ReturnFile &lines, int number)
 {
-    if (number < 1 || number > lines.size()) {
+    if (!lines.contains(number)) {
         throw Error(QStringLiteral("O arquivo de retorno tem %1 linhas e falta a linha %2.")
                         .arg(lines.size())
                         .arg(number));
     }
-    return ReturnLine(lines.at(number - 1), number);
+    return ReturnLine(lines.line(number), number);
 }
 
 void ReturnLine::fail(const QString &what) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "collection/ReturnFile.h"
 #include "platform/Currency.h"
 
 #include <QDate>
@@ -186,7 +187,7 @@ private:
 };
 
 // Line `number` (from 1) of a file, failing the reading when the file is shorter.
-ReturnLine lineAt(const QStringList &lines, int number);
+ReturnLine lineAt(const ReturnFile &lines, int number);
 
 // Whole-number text check: only the digits 0 to 9 (after trimming), at least one.
 bool isNumber(const QString &text);

@@ -6,7 +6,7 @@
 
 namespace Cnab {
 
-Return240::Return240(TTucaBoleto &boleto, const QStringList &lines, int banco,
+Return240::Return240(TTucaBoleto &boleto, const ReturnFile &lines, int banco,
                      const QString &nomeBanco)
     : m_lines(lines), m_header(lineAt(lines, 1))
 {

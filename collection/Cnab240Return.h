@@ -24,7 +24,7 @@ class Return240
 public:
     // Refuses another bank's file ("<file name>não é um arquivo de retorno do <bank>") and
     // gives the component the file's date and number.
-    Return240(TTucaBoleto &boleto, const QStringList &lines, int banco, const QString &nomeBanco);
+    Return240(TTucaBoleto &boleto, const ReturnFile &lines, int banco, const QString &nomeBanco);
 
     const ReturnLine &header() const { return m_header; }
     QString nomeCedente() const;
@@ -38,7 +38,7 @@ public:
                     const std::function<void(TTucaTitulo &, const ReturnLine &)> &segmentU) const;
 
 private:
-    const QStringList &m_lines;
+    const ReturnFile &m_lines;
     ReturnLine m_header;
 };
 

@@ -4,7 +4,7 @@
 
 namespace Cnab {
 
-void forEachTitleSegment(const QStringList &lines,
+void forEachTitleSegment(const ReturnFile &lines,
                          const std::function<TTucaTitulo &(const ReturnLine &)> &segmentT,
                          const std::function<void(TTucaTitulo &, const ReturnLine &)> &other)
 {

@@ -15,7 +15,7 @@ namespace Cnab {
 // segment after it goes to `other` together with that title (the segment letter is at
 // position 14 of the line). Segments before the first T have no title and are skipped, and so
 // are empty lines.
-void forEachTitleSegment(const QStringList &lines,
+void forEachTitleSegment(const ReturnFile &lines,
                          const std::function<TTucaTitulo &(const ReturnLine &)> &segmentT,
                          const std::function<void(TTucaTitulo &, const ReturnLine &)> &other);
 

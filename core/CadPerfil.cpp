@@ -130,7 +130,9 @@ TfCadPerfil::TfCadPerfil(QWidget *owner, const QList<QAction *> &acoes)
         {QStringLiteral("CATEGORIA"), QStringLiteral("CAPTION"), QStringLiteral("PERMISSAO"),
          QStringLiteral("CONSULTAR"), QStringLiteral("INSERIR"), QStringLiteral("ALTERAR"),
          QStringLiteral("EXCLUIR"), QStringLiteral("IMPRIMIR")},
-        {QString(), QStringLiteral("Descrição do Menu"), QStringLiteral("Permissão")});
+        {QStringLiteral("Categoria"), QStringLiteral("Descrição do Menu"),
+         QStringLiteral("Permissão"), QStringLiteral("Consultar"), QStringLiteral("Inserir"),
+         QStringLiteral("Alterar"), QStringLiteral("Excluir"), QStringLiteral("Imprimir")});
     auto *flags = new FlagDelegate(DBGrid2);
     for (const QString &f : kFlags)
         DBGrid2->setItemDelegateForColumn(DBGrid2->dataModel()->columnOf(f), flags);

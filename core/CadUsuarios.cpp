@@ -1,5 +1,6 @@
 #include "core/CadUsuarios.h"
 
+#include "core/PasswordHash.h"
 #include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
@@ -34,8 +35,12 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     usuario->fieldByName(QStringLiteral("IND_AUTORIZACAO"))
         ->setDisplayLabel(QStringLiteral("Autoriza Pagto."));
     usuario->fieldByName(QStringLiteral("AUDITOR_CAIXA"))->setDisplayLabel(QStringLiteral("Auditar Caixa"));
-    // The digest is nothing a person reads.
+    for (const auto &[campo, titulo] :
+         {std::pair{"PKIDUSUARIO", "ID"}, {"NOME", "Nome"}, {"LOGIN", "Login"}, {"ATIVO", "Ativo"}})
+        usuario->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
+    // The stored password is nothing a person reads, nor an audit row.
     usuario->fieldByName(QStringLiteral("SENHA"))->setVisible(false);
+    ocultaNoLog(QStringLiteral("SENHA"));
     Grid->dataModel()->setColumns({QStringLiteral("PKIDUSUARIO"), QStringLiteral("NOME"),
                                    QStringLiteral("LOGIN"), QStringLiteral("ATIVO"),
                                    QStringLiteral("Perfil"), QStringLiteral("ADMINISTRADOR"),
@@ -58,6 +63,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *senha = new QHBoxLayout;
     senha->addWidget(EdtSenha);
     senha->addWidget(new QLabel(QStringLiteral("Minimo de 6  e máximo 12 digitos."), GroupBox1));
+    // Edits as wide as what they hold, not the whole window.
+    DBEditUsuario->setMaximumWidth(480);
+    DBEditLogin->setMaximumWidth(200);
+    EdtSenha->setMaximumWidth(200);
     dados->addRow(QStringLiteral("Nome"), DBEditUsuario);
     dados->addRow(QStringLiteral("Login"), DBEditLogin);
     dados->addRow(QStringLiteral("Senha"), senha);
@@ -71,6 +80,7 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     rbAtivoNao->setObjectName(QStringLiteral("rbAtivoNao"));
     ativoLayout->addWidget(rbAtivoSim);
     ativoLayout->addWidget(rbAtivoNao);
+    ativoLayout->addStretch(1);
     for (QRadioButton *rb : {rbAtivoSim, rbAtivoNao}) {
         connect(rb, &QRadioButton::clicked, this, [this, rb] {
             Handlers::run([&] {
@@ -105,7 +115,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *vendedorLayout = new QHBoxLayout(vendedor);
     DBLookupVendedor = new QComboBox(vendedor);
     DBLookupVendedor->setObjectName(QStringLiteral("DBLookupVendedor"));
+    DBLookupVendedor->setMinimumWidth(300);
+    DBLookupVendedor->setMaximumWidth(480);
     vendedorLayout->addWidget(DBLookupVendedor);
+    vendedorLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupVendedor, usuario, QStringLiteral("ID_VENDEDOR"),
                              DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     layout->addWidget(vendedor);
@@ -113,7 +126,10 @@ TfCadUsuarios::TfCadUsuarios(QWidget *owner) : TfFormBase(owner)
     auto *perfilLayout = new QHBoxLayout(perfil);
     DBLookupPerfil = new QComboBox(perfil);
     DBLookupPerfil->setObjectName(QStringLiteral("DBLookupPerfil"));
+    DBLookupPerfil->setMinimumWidth(300);
+    DBLookupPerfil->setMaximumWidth(480);
     perfilLayout->addWidget(DBLookupPerfil);
+    perfilLayout->addStretch(1);
     FieldBinding::bindLookup(DBLookupPerfil, usuario, QStringLiteral("FKIDPERFIL"),
                              DMClient->cdsPerfil, QStringLiteral("PKIDPERFIL"),
                              QStringLiteral("NOME"));
@@ -248,7 +264,12 @@ void TfCadUsuarios::ac_salvarExecute()
                                          "máximo 12 digitos."));
         abortSilently();
     }
-    ds->fieldByName(QStringLiteral("SENHA"))->setAsString(GerarHashMD5(senha));
+    // Retyping the password a user already has keeps its stored form, so the audit row tells
+    // a real change from a save that only had to repeat it.
+    Field *senhaGravada = ds->fieldByName(QStringLiteral("SENHA"));
+    bool antiga = false;
+    if (!PasswordHash::verify(senha, senhaGravada->asString(), &antiga) || antiga)
+        senhaGravada->setAsString(PasswordHash::hash(senha));
     ds->fieldByName(QStringLiteral("DT_ALT"))->setAsDate(QDate::currentDate());
     if (ds->fieldByName(QStringLiteral("NOME"))->asString().trimmed().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção...\nO Nome do Usuário não pode ser em branco."));

@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabBar>
@@ -77,6 +79,24 @@ bool listedAsChanged(const Field *f)
     }
 }
 
+// Shows the toolbar's place of a button exactly while the button is not hidden.
+class VisibilityFollower : public QObject
+{
+public:
+    VisibilityFollower(QWidget *button, QAction *place) : QObject(button), m_place(place) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_place->setVisible(!static_cast<QWidget *>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QAction *m_place;
+};
+
 class UpperCaseValidator : public QValidator
 {
 public:
@@ -99,6 +119,8 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("fFormBase"));
     setWindowTitle(QStringLiteral("Manutenção de "));
+    // Holds the focus (and so the function keys) when no control of the page can.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
@@ -163,6 +185,19 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     tbtnAuxiliar = makeButton("tbtnAuxiliar", nullptr, QString());
     tbtnAuxiliar->setVisible(false);
     tbtnSair = makeButton("tbtnSair", ac_sair, QStringLiteral("Sair da Tela Atual"));
+    // The icons of the theme that say what each operation does.
+    const std::pair<QAction *, const char *> icones[] = {
+        {ac_incluir, "document-new"},       {ac_alterar, "document-properties"},
+        {ac_excluir, "edit-delete"},        {ac_visualizar, "edit-find"},
+        {ac_cancelar, "edit-undo"},         {ac_salvar, "document-save"},
+        {ac_imprimir, "document-print"},    {ac_exportacao, "x-office-spreadsheet"},
+        {ac_nav_primeiro, "go-first"},      {ac_nav_anterior, "go-previous"},
+        {ac_nav_proximo, "go-next"},        {ac_nav_ultimo, "go-last"},
+        {ac_sair, "system-log-out"},
+    };
+    for (const auto &[acao, icone] : icones)
+        acao->setIcon(AppLook::icon(QString::fromLatin1(icone)));
+    ToolBar->setIconSize(QSize(24, 24));
 
     // --- pages ----------------------------------------------------------------------------------
     Paginas = new QTabWidget(this);
@@ -209,6 +244,8 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     for (QWidget *w : std::initializer_list<QWidget *>{bbLocalizar, lblFiltro, LProximoPacote,
                                                        sbRefresh})
         busca->addWidget(w);
+    // Takes the room of a hidden search text, so the buttons keep their size.
+    busca->addStretch(0);
 
     Grid = new DataGrid(pagConsulta);
     Grid->setObjectName(QStringLiteral("Grid"));
@@ -234,12 +271,24 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     pagCadastro = new QWidget;
     pagCadastro->setObjectName(QStringLiteral("pagCadastro"));
     Paginas->addTab(pagCadastro, QStringLiteral("Cadastro"));
-    auto *cadastro = new QVBoxLayout(pagCadastro);
-    GroupBox1 = new QGroupBox(QStringLiteral("  Dados do  "), pagCadastro);
+    // The record page scrolls when the window is smaller than its controls, so no screen
+    // forces its size on the main window.
+    auto *pagina = new QVBoxLayout(pagCadastro);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    auto *rolagem = new QScrollArea(pagCadastro);
+    rolagem->setObjectName(QStringLiteral("sbCadastro"));
+    rolagem->setWidgetResizable(true);
+    rolagem->setFrameShape(QFrame::NoFrame);
+    pagina->addWidget(rolagem);
+    auto *conteudo = new QWidget(rolagem);
+    conteudo->setObjectName(QStringLiteral("pCadastroConteudo"));
+    rolagem->setWidget(conteudo);
+    auto *cadastro = new QVBoxLayout(conteudo);
+    GroupBox1 = new QGroupBox(QStringLiteral("  Dados do  "), conteudo);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setEnabled(false);
     cadastro->addWidget(GroupBox1);
-    PaginaExtra = new QTabWidget(pagCadastro);
+    PaginaExtra = new QTabWidget(conteudo);
     PaginaExtra->setObjectName(QStringLiteral("PaginaExtra"));
     tshCadastroExtra = new QWidget;
     tshCadastroExtra->setObjectName(QStringLiteral("tshCadastroExtra"));
@@ -255,7 +304,7 @@ TfFormBase::TfFormBase(QWidget *owner) : QWidget(owner)
     StatusBar->setSizeGripEnabled(false);
     StatusPanel0 = new QLabel(QStringLiteral("Usuario :"), StatusBar);
     StatusPanel0->setObjectName(QStringLiteral("StatusPanel0"));
-    StatusPanel0->setMinimumWidth(550);
+    StatusPanel0->setMinimumWidth(360);
     StatusPanel1 = new QLabel(kQuantidade + QStringLiteral("0"), StatusBar);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusBar->addWidget(StatusPanel0);
@@ -312,7 +361,9 @@ QToolButton *TfFormBase::makeButton(const char *name, QAction *action, const QSt
     auto *l = new QHBoxLayout(holder);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(b);
-    ToolBar->addWidget(holder);
+    QAction *lugar = ToolBar->addWidget(holder);
+    // A hidden button leaves no gap in the toolbar.
+    b->installEventFilter(new VisibilityFollower(b, lugar));
     return b;
 }
 
@@ -368,6 +419,32 @@ void TfFormBase::followDataSet()
 {
     ac_incluirUpdat();
     ac_salvarUpdate();
+    // The quick filter looks rows up by the dataset's key; a dataset without a single integer
+    // key has no quick filter.
+    painelConsRapida->setVisible(!campoChave().isEmpty());
+}
+
+QString TfFormBase::campoChave() const
+{
+    if (!m_dsPrinc)
+        return {};
+    QString chave;
+    for (Field *f : m_dsPrinc->fields()) {
+        if (!f->isData() || !f->inKey())
+            continue;
+        if (!chave.isEmpty())
+            return {}; // a key of several fields
+        switch (f->dataType()) {
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+        case FieldType::LargeInt:
+            chave = f->fieldName();
+            break;
+        default:
+            return {};
+        }
+    }
+    return chave;
 }
 
 QString TfFormBase::nomeTabela() const
@@ -413,12 +490,60 @@ void TfFormBase::showEvent(QShowEvent *event)
     }
     m_shown = true;
     Handlers::run([this] { FormShow(); });
+    Handlers::run([this] { FormActivate(); });
+    ajustaFoco();
+}
+
+bool TfFormBase::event(QEvent *event)
+{
+    // A screen in a window of its own is activated with its window; a page, when its tab is
+    // chosen (it shows again).
+    if (event->type() == QEvent::WindowActivate && isWindow())
+        Handlers::run([this] { FormActivate(); });
+    else if (event->type() == QEvent::Show && m_shown && !isWindow()
+             && !static_cast<QShowEvent *>(event)->spontaneous())
+        Handlers::run([this] { FormActivate(); });
+    return QWidget::event(event);
 }
 
 void TfFormBase::closeEvent(QCloseEvent *event)
 {
+    // A record being inserted or edited is never dropped without a question.
+    bool fecha = true;
+    Handlers::run([&] { fecha = PodeFechar(); });
+    if (!fecha) {
+        event->ignore();
+        return;
+    }
     Handlers::run([this] { FormClose(); });
     QWidget::closeEvent(event);
+}
+
+bool TfFormBase::PodeFechar()
+{
+    ClientDataSet *ds = m_dsPrinc;
+    if (!ds || !ds->active() || (!ds->isEditing() && ds->changeCount() == 0))
+        return true;
+    const int escolha = Messages::choose(
+        QStringLiteral("Atenção...\nO registro em edição ainda não foi salvo.\n"
+                       "Deseja salvar as alterações antes de fechar a tela ?"),
+        {QStringLiteral("&Salvar"), QStringLiteral("&Descartar"),
+         QStringLiteral("&Continuar editando")},
+        2);
+    if (escolha == 0) {
+        // A save that does not go through (a check, a refused row) keeps the screen open.
+        bool salvou = false;
+        Handlers::run([&] {
+            ac_salvarExecute();
+            salvou = !ds->isEditing() && ds->changeCount() == 0;
+        });
+        return salvou;
+    }
+    if (escolha == 1) {
+        ac_cancelarExecute();
+        return true;
+    }
+    return false;
 }
 
 void TfFormBase::FormShow()
@@ -482,6 +607,12 @@ void TfFormBase::FormShow()
 
 void TfFormBase::FormClose()
 {
+    // The dataset is shared with the next opening of the screen (and with other screens): it
+    // leaves without a pending row or filter of this one.
+    if (m_dsPrinc && m_dsPrinc->active()) {
+        m_dsPrinc->cancelUpdates();
+        m_dsPrinc->setFiltered(false);
+    }
     if (DMServer && DMServer->Conexao)
         DMServer->Conexao->close();
     LiberarMemoria();
@@ -513,6 +644,20 @@ void TfFormBase::showPage(QWidget *page)
         pagCadastroShow();
     else if (page == pagConsulta)
         pagConsultaShow();
+    ajustaFoco();
+}
+
+void TfFormBase::ajustaFoco()
+{
+    // The function keys act while the focus is inside the screen: after a page switch or a
+    // disabled record group the focus must not be left outside it (or nowhere).
+    QWidget *atual = QApplication::focusWidget();
+    if (atual && isAncestorOf(atual) && atual->isVisible() && atual->isEnabled())
+        return;
+    if (Paginas->currentWidget() == pagConsulta && Grid->isVisible())
+        Grid->setFocus();
+    else
+        setFocus();
 }
 
 void TfFormBase::pagCadastroShow() {}
@@ -582,7 +727,8 @@ void TfFormBase::FiltroRapido()
     ClientDataSet *ds = Grid->dataSet();
     bool ok = false;
     const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!ds || !ds->active() || !ok || !ds->locate(QStringLiteral("ID"), id))
+    const QString chave = ds == m_dsPrinc ? campoChave() : QStringLiteral("ID");
+    if (!ds || !ds->active() || !ok || chave.isEmpty() || !ds->locate(chave, id))
         Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
 }
 
@@ -651,6 +797,7 @@ void TfFormBase::ac_visualizarExecute()
     }
     GroupBox1->setEnabled(false);
     tshCadastroExtra->setEnabled(false);
+    ajustaFoco();
 }
 
 void TfFormBase::GridDblClick()
@@ -660,7 +807,7 @@ void TfFormBase::GridDblClick()
         ac_visualizarExecute();
 }
 
-QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet)
+QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet, const QStringList &secretos)
 {
     QString texto;
     if (!dataSet)
@@ -676,7 +823,10 @@ QString TfFormBase::PegaCamposAlterados(const ClientDataSet *dataSet)
             continue;
         if (nuloAntes == nuloAgora && f->textOf(antes) == f->textOf(agora))
             continue;
-        texto += QStringLiteral("| %1:\"%2\"").arg(f->fieldName(), f->asString());
+        texto += QStringLiteral("| %1:\"%2\"")
+                     .arg(f->fieldName(), secretos.contains(f->fieldName())
+                                              ? QStringLiteral("(alterada)")
+                                              : f->asString());
     }
     return texto;
 }
@@ -707,7 +857,7 @@ void TfFormBase::ac_salvarExecute()
                     .arg(ds->field(0)->fieldName(), ds->field(0)->asString());
     } else {
         acao = ds->state() == DataSetState::Edit ? QStringLiteral("U") : QStringLiteral("V");
-        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds);
+        texto = QStringLiteral("Campo Alterados: ") + PegaCamposAlterados(ds, m_secretos);
     }
     int recusados = 0;
     try {
@@ -731,6 +881,7 @@ void TfFormBase::ac_salvarExecute()
     mostraQuantidade();
     GroupBox1->setEnabled(false);
     showPage(pagConsulta);
+    ajustaFoco();
 }
 
 void TfFormBase::ac_cancelarExecute()
@@ -744,6 +895,7 @@ void TfFormBase::ac_cancelarExecute()
         DMServer->Conexao->close();
     ac_incluirUpdat();
     ac_salvarUpdate();
+    ajustaFoco();
 }
 
 void TfFormBase::ac_excluirExecute()
@@ -758,7 +910,9 @@ void TfFormBase::ac_excluirExecute()
     QString texto;
     for (Field *f : ds->fields()) {
         QString valor;
-        if (f->dataType() != FieldType::DataSet) {
+        if (m_secretos.contains(f->fieldName())) {
+            valor = QStringLiteral("(oculto)");
+        } else if (f->dataType() != FieldType::DataSet) {
             try {
                 valor = f->asString();
             } catch (const Error &) {
@@ -779,6 +933,7 @@ void TfFormBase::ac_excluirExecute()
     mostraQuantidade();
     showPage(pagConsulta);
     Messages::information(QStringLiteral("Registro excluido com sucesso."));
+    ajustaFoco();
 }
 
 // --- navigation -------------------------------------------------------------------------------

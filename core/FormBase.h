@@ -105,8 +105,13 @@ public:
         *ac_nav_proximo, *ac_nav_ultimo, *ac_nav_proximacarga, *ac_nav_cargaanterior;
 
     // The text of the changed fields of the dataset's current row (texts, integers and dates
-    // only), each as "| " + name + ":" + the quoted new value.
-    static QString PegaCamposAlterados(const ClientDataSet *dataSet);
+    // only), each as "| " + name + ":" + the quoted new value. A secret field says only that
+    // it changed: "(alterada)" in place of its value.
+    static QString PegaCamposAlterados(const ClientDataSet *dataSet,
+                                       const QStringList &secretos = {});
+
+    // A field whose value never goes into an audit row (a stored password).
+    void ocultaNoLog(const QString &fieldName) { m_secretos << fieldName; }
 
 public slots:
     virtual void FormShow();
@@ -153,8 +158,15 @@ public slots:
 
     void FecharFormulario();
     void FiltroRapido();
+    // Asked before the screen closes with a record being inserted or edited (or changes not
+    // yet written): save, discard or stay. True when the screen may close.
+    virtual bool PodeFechar();
+    // The key field of the quick filter: the main dataset's single integer key; empty (and
+    // the quick filter hidden) when it has none.
+    QString campoChave() const;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -162,6 +174,8 @@ protected:
     void showPage(QWidget *page);
     // Status panel 1 with the record count of the grid's dataset.
     void mostraQuantidade();
+    // Puts the focus back inside the screen when a state change left it outside.
+    void ajustaFoco();
     // Writes one audit row for the main table.
     void gravaLog(const QString &acao, const QString &texto);
     void exportar(GridExport::Kind kind);
@@ -176,6 +190,7 @@ private:
     void followDataSet();
 
     QPointer<ClientDataSet> m_dsPrinc;
+    QStringList m_secretos;
     QList<QMetaObject::Connection> m_dsConnections;
     bool m_shown = false;
 };

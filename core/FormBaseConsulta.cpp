@@ -107,6 +107,8 @@ QString TfFormBaseConsulta::CondicaoPesquisa(const QString &coluna, int tipoCons
                                              const QString &texto)
 {
     const QString t = texto.toUpper();
+    if (const QString problem = searchTextProblem(t); !problem.isEmpty())
+        throw Error(problem);
     switch (tipoConsulta) {
     case 0:
         return QStringLiteral("Upper(%1) = %2").arg(coluna, QuotedStr(t));
@@ -152,6 +154,12 @@ void TfFormBaseConsulta::VerificaParametrosPesquisa()
     if (cboxTipoConsulta->currentText().isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... é necessário informar o tipo da consulta."));
         cboxTipoConsulta->setFocus();
+        abortSilently();
+    }
+    if (const QString problem = searchTextProblem(edtPesquisa->text().toUpper());
+        !problem.isEmpty()) {
+        Messages::warning(problem);
+        edtPesquisa->setFocus();
         abortSilently();
     }
 }

@@ -28,7 +28,8 @@ QString databasePassword()
 
 QString masterPasswordDigest()
 {
-    return setting("SenhaMasterMD5", "c4a91f6d0b7e25c83d9f1a6e47b0d2f5");
+    // None by default: the first start asks for MASTER's password.
+    return setting("SenhaMasterMD5", "");
 }
 
 QString makerContactEmail()

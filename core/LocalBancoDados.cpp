@@ -51,8 +51,8 @@ QGroupBox *group(QWidget *parent, const QString &caption, QLineEdit *e, QPushBut
 
 const char *const kDatabaseHint =
     "Servidor: informe \"localhost:\" antes do caminho (exemplo: "
-    "localhost/3050:C:\\Korva\\DB\\KORVA.FDB). Estação cliente: informe o endereço IP do "
-    "servidor antes do caminho (exemplo: 192.168.1.2/3050:C:\\Korva\\DB\\KORVA.FDB).";
+    "localhost/3050:/var/lib/korva/KORVA.FDB). Estação cliente: informe o endereço IP do "
+    "servidor antes do caminho (exemplo: 192.168.1.2/3050:/var/lib/korva/KORVA.FDB).";
 
 } // namespace
 

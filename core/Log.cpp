@@ -206,6 +206,13 @@ void TfLog::bbLocalizarClick()
     const QString coluna = entrada >= 0 && entrada < 4 ? QString::fromLatin1(kColunas[entrada])
                                                        : QString::fromLatin1(kColunas[0]);
     const QString t = edtPesquisa->text().toUpper();
+    if (rbCampos->isChecked()) {
+        if (const QString problem = searchTextProblem(t); !problem.isEmpty()) {
+            Messages::warning(problem);
+            edtPesquisa->setFocus();
+            abortSilently();
+        }
+    }
     // The typed text goes in quoted, as typed: no blank is added after it.
     QString texto;
     const QString tipo = cboxTipoConsulta->currentText();

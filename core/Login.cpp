@@ -111,11 +111,10 @@ void TFrmLogin::bbOKClick()
         EdtSenha->setFocus();
         abortSilently();
     }
-    // The password is hashed as typed: blanks around it belong to it.
-    const QString digest = GerarHashMD5(EdtSenha->text());
     IniciarScreenProgress();
     EventWait::processEventsFor(EventWait::showPauseMs);
-    if (TUsuario::GetInstance()->Login(EdtUsuario->text(), digest, m_acoes)) {
+    // The password goes as typed: blanks around it belong to it.
+    if (TUsuario::GetInstance()->Login(EdtUsuario->text(), EdtSenha->text(), m_acoes)) {
         if (CheckBox1->isChecked())
             UserRegistry::writeString(QString::fromLatin1(kRegistryKey),
                                       QString::fromLatin1(kUserNameValue), EdtUsuario->text());

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// The login dialog: user name and password, checked by TUsuario::Login against the digest
+// The login dialog: user name and password, checked by TUsuario::Login against the form
 // stored for the user. Accepted when the login succeeded; the user name may be remembered
 // for this computer's user.
 class TFrmLogin : public QDialog

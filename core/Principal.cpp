@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 
 #include "core/Login.h"
+#include "core/NewPasswordDialog.h"
 #include "core/LocalBancoDados.h"
 #include "core/Mensagem.h"
 #include "core/ScreenProgress_Fechar.h"
@@ -13,6 +14,7 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/Thread_AbrirCDS.h"
@@ -25,6 +27,8 @@
 #include "platform/ui/TopLevelWindows.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QDate>
@@ -75,6 +79,12 @@ struct WaitWindow
 };
 
 } // namespace
+
+void ReestruturarBancoDeDados()
+{
+    ExecutarReestruturacao();
+    SchemaVersion::record(*DMServer->Conexao);
+}
 
 TfPrincipal::TfPrincipal(QWidget *parent) : QMainWindow(parent)
 {
@@ -143,8 +153,12 @@ void TfPrincipal::installScreenHooks()
 
 void TfPrincipal::buildWindow()
 {
+    // Maximised; without a window manager to maximise it, the size of the screen's free area.
+    if (const QScreen *tela = QGuiApplication::primaryScreen())
+        resize(tela->availableGeometry().size());
+    else
+        resize(1280, 720);
     setWindowState(Qt::WindowMaximized);
-    resize(1280, 800);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -156,14 +170,16 @@ void TfPrincipal::buildWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    // The ribbon's caption is a line of its own above the tabs, so the tabs keep the width.
+    m_ribbonCaption = new QLabel(central);
+    m_ribbonCaption->setObjectName(QStringLiteral("RibbonMenuCaption"));
+    m_ribbonCaption->setAlignment(Qt::AlignCenter);
+    m_ribbonCaption->setContentsMargins(8, 1, 8, 1);
+    layout->addWidget(m_ribbonCaption);
     RibbonMenu = new QTabWidget(central);
     RibbonMenu->setObjectName(QStringLiteral("RibbonMenu"));
     RibbonMenu->setDocumentMode(true);
     RibbonMenu->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_ribbonCaption = new QLabel(RibbonMenu);
-    m_ribbonCaption->setObjectName(QStringLiteral("RibbonMenuCaption"));
-    m_ribbonCaption->setContentsMargins(8, 0, 8, 0);
-    RibbonMenu->setCornerWidget(m_ribbonCaption, Qt::TopRightCorner);
     layout->addWidget(RibbonMenu);
 
     auto *progress = new QHBoxLayout;
@@ -290,6 +306,13 @@ void TfPrincipal::FormCreate()
     if (!Conectar_DB())
         return;
 
+    // A database older than the program is brought to its structure before anything reads
+    // it; one made or upgraded by this version is left alone.
+    if (SchemaVersion::olderThanProgram(*DMServer->Conexao)) {
+        runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
+                       &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
+    }
+
     WaitWindow<TfScreenProgress_Informar> wait(this);
     QApplication::processEvents();
     wait.show();
@@ -315,11 +338,11 @@ void TfPrincipal::FormCreate()
         DMClient->SelecionaEmpresa_DadosResumo_SDS(DMClient->ID_Empresa_Unica_SDS());
         selecionaEmpresaAtual(DMServer->sdsEmpresaConsulta);
         if (!DMClient->SelecionaConfig_Gerais_Empresa(iIDEmpresaSelecionada)) {
+            // The message stays until the settings are saved; the structure was settled above,
+            // so the upgrade does not run again here.
             Messages::bringApplicationToFront();
             Messages::warning(QStringLiteral("Atenção...\nÉ necessário incluir as Configurações "
                                              "Gerais na aba CONFIGURAÇÕES !!!"));
-            runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                           &ExecutarReestruturacao, QStringLiteral("Estrutura alterada com sucesso."));
         }
         mostraEmpresa();
     } else {
@@ -398,8 +421,15 @@ bool TfPrincipal::Conectar_DB()
             QStringLiteral("Atenção...Não foi possível conectar ao Banco de Dados."));
         falha.sLabelVias->setText(QStringLiteral("Korva - Brenta 399"));
         ModalRunner::exec(&falha);
-        TFLocalBancoDados local(this);
-        ModalRunner::exec(&local);
+        // Then what went wrong, so the user knows what to do.
+        if (!DMClient->connectionFaultText.isEmpty())
+            Messages::warning(DMClient->connectionFaultText);
+        // A file that another program holds is where it should be: choosing it again would
+        // not help, and the dialog would call it missing.
+        if (DMClient->connectionFault != FirebirdConnect::Fault::FileInUse) {
+            TFLocalBancoDados local(this);
+            ModalRunner::exec(&local);
+        }
     }
     AppLifecycle::terminate();
     abortSilently();
@@ -407,11 +437,25 @@ bool TfPrincipal::Conectar_DB()
 
 void TfPrincipal::Login_Logout()
 {
-    FecharPaginas();
+    // A screen with an unsaved record may keep the user where they are.
+    if (!FecharPaginas())
+        abortSilently();
     // Every action starts from what exists; a non-administrator's profile then narrows it.
     enableAvailableActions();
-    TFrmLogin login(this, Acoes);
-    const int result = ModalRunner::exec(&login);
+    int result = QDialog::Rejected;
+    if (UserPassword::masterNeedsPassword(*DMServer->Conexao)) {
+        // A new database: MASTER gets its password now and is logged in with it.
+        NewPasswordDialog primeira(NewPasswordDialog::Mode::FirstMasterPassword, this);
+        if (ModalRunner::exec(&primeira) == QDialog::Accepted) {
+            UserPassword::setMasterPassword(*DMServer->Conexao, primeira.password());
+            if (TUsuario::GetInstance()->Login(UserPassword::masterLogin(*DMServer->Conexao),
+                                               primeira.password(), Acoes))
+                result = QDialog::Accepted;
+        }
+    } else {
+        TFrmLogin login(this, Acoes);
+        result = ModalRunner::exec(&login);
+    }
     disableUnavailableActions();
     if (result == QDialog::Accepted) {
         const TDadosUsuario usuario = TUsuario::GetInstance()->GetIDUsuario();
@@ -427,7 +471,8 @@ void TfPrincipal::Login_Logout()
 
 void TfPrincipal::SelecionarEmpresas()
 {
-    FecharPaginas();
+    if (!FecharPaginas())
+        abortSilently();
     {
         TfSelecionarEmpresas selecao(this);
         ModalRunner::exec(&selecao);
@@ -587,8 +632,9 @@ void TfPrincipal::FormClose(QCloseEvent *event)
         fechar.show();
         QApplication::processEvents();
         EventWait::processEventsFor(EventWait::showPauseMs);
-        // The program ends even when a screen refuses to close.
-        FecharPaginas();
+        // A screen whose unsaved record the user chose to stay with keeps the program open.
+        if (!FecharPaginas())
+            return;
     }
     event->accept();
 }

@@ -58,6 +58,8 @@ public:
     QString vTipoCupomCouT;
 
     QAction *action(const QString &name) const;
+    // The screen class an action opens (as a page or a modal window); empty for commands.
+    QString screenClassOf(const QString &actionName) const;
     // Status line panels: 0 date, 1 time, 2 hints, 3 spare.
     QLabel *statusPanel(int index) const;
     // The screen a page hosts.
@@ -91,9 +93,11 @@ public slots:
 
     void ac_sairdosistemaExecute();
     void ac_seg_trocauserExecute();
+    void ac_seg_alterarsenhaExecute();
     void ac_ac_selecionarempresaExecute();
     void ac_restruturardbExecute();
     void ac_setgeneratorExecute();
+    void ac_gerar_estoqueExecute();
     void ac_util_calculadoraExecute();
     void ac_util_acessoremotoExecute();
 
@@ -161,3 +165,7 @@ private:
 };
 
 extern TfPrincipal *fPrincipal;
+
+// The schema upgrade on the main connection, then the record that the structure is at this
+// program's version.
+void ReestruturarBancoDeDados();

@@ -2,12 +2,17 @@
 // ribbon, what it opens, and the small commands some actions run themselves.
 #include "core/Principal.h"
 
+#include "core/NewPasswordDialog.h"
+#include "core/ParamRelDinamico.h"
+#include "core/ScreenProgress_Processos.h"
 #include "core/ScreenRegistry.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Processes.h"
+#include "platform/ui/AppLook.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
@@ -21,6 +26,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <map>
 
 // What an action does: open its screen as a page (or a modal window when the settings ask
 // for it), open a modal dialog (freed afterwards, or kept until the main window goes), run a
@@ -51,29 +60,187 @@ struct RibbonTab
 {
     const char *caption;
     std::vector<const char *> groups;
-    QStyle::StandardPixmap icon;
+    const char *icon; // a standard icon name of the icon theme
 };
 
 const std::vector<RibbonTab> &ribbonTabs()
 {
     static const std::vector<RibbonTab> tabs = {
-        {"Ações", {"Ações"}, QStyle::SP_DialogApplyButton},
-        {"Cadastros", {"Básico"}, QStyle::SP_FileDialogDetailedView},
-        {"Pré Cadastros", {"Pré Cadastros - Cadastro", "Expresso"}, QStyle::SP_FileDialogListView},
+        {"Ações", {"Ações"}, "go-jump"},
+        {"Cadastros", {"Básico"}, "x-office-address-book"},
+        {"Pré Cadastros", {"Pré Cadastros - Cadastro", "Expresso"}, "document-properties"},
         {"Tributos - Movimentos", {"Pré Cadastros - Tributos", "Pré Cadastros - Movimento"},
-         QStyle::SP_FileDialogContentsView},
-        {"Relatórios", {"Administrativos", "Básicos", "Marketing"}, QStyle::SP_FileIcon},
+         "accessories-calculator"},
+        {"Relatórios", {"Administrativos", "Básicos", "Marketing"}, "document-print-preview"},
         {"Movimento Financeiro", {"Movimentação", "Financeiro", "Pré-Movimentação"},
-         QStyle::SP_DriveHDIcon},
+         "x-office-spreadsheet"},
         {"Processos", {"Estoque", "Integração Bancária", "CRM", "Nota Fiscal Eletronica"},
-         QStyle::SP_BrowserReload},
-        {"Utilitários", {"", "Atualização da Versão"}, QStyle::SP_ComputerIcon},
-        {"Segurança", {"Acesso", "Análise"}, QStyle::SP_VistaShield},
-        {"Configurações", {"Configurações Locais", "Banco de Dados"}, QStyle::SP_FileDialogInfoView},
-        {"Balcão PDV", {"Consultas"}, QStyle::SP_DialogYesButton},
-        {"Sobre", {"Sobre"}, QStyle::SP_MessageBoxInformation},
+         "applications-system"},
+        {"Utilitários", {"", "Atualização da Versão"}, "applications-accessories"},
+        {"Segurança", {"Acesso", "Análise"}, "system-lock-screen"},
+        {"Configurações", {"Configurações Locais", "Banco de Dados"}, "preferences-system"},
+        {"Balcão PDV", {"Consultas"}, "input-keyboard"},
+        {"Sobre", {"Sobre"}, "help-browser"},
     };
     return tabs;
+}
+
+// The icon of each action: a standard name of the icon theme that fits what it opens.
+const char *actionIcon(const char *name)
+{
+    static const std::map<QByteArray, const char *> icons = {
+        {"ac_cliente", "x-office-address-book"},
+        {"ac_cad_fornecedor", "address-book-new"},
+        {"ac_cad_produto", "package-x-generic"},
+        {"ac_cad_vendedor", "contact-new"},
+        {"ac_cad_transportadora", "mail-send-receive"},
+        {"ac_cad_chequepreexterno", "text-x-generic-template"},
+        {"ac_empcobranca", "emblem-important"},
+        {"ac_seg_perfil", "emblem-system"},
+        {"ac_seg_usuario", "system-users"},
+        {"ac_seg_log", "utilities-system-monitor"},
+        {"ac_seg_acessos", "system-lock-screen"},
+        {"ac_seg_trocauser", "system-log-out"},
+        {"ac_seg_alterarsenha", "emblem-readonly"},
+        {"ac_pcad_municipio", "user-home"},
+        {"ac_pcad_clientetipo", "x-office-address-book"},
+        {"ac_pcad_fornecedortipo", "address-book-new"},
+        {"ac_pcad_produtosetor", "folder"},
+        {"ac_pcad_unidademedida", "format-justify-fill"},
+        {"ac_pcad_ecf", "printer"},
+        {"ac_pcad_formapagto", "x-office-spreadsheet"},
+        {"ac_pcad_tipopagamento", "x-office-spreadsheet-template"},
+        {"ac_pcad_banco", "network-server"},
+        {"ac_pcad_tipodocumento", "x-office-document-template"},
+        {"ac_cad_empresa", "go-home"},
+        {"ac_pcad_produtomarca", "emblem-favorite"},
+        {"ac_pcad_planoconta", "x-office-presentation"},
+        {"ac_pcad_seqNFe", "format-indent-more"},
+        {"ac_pcad_regiaovend", "applications-internet"},
+        {"ac_praca_faturamento", "network-workgroup"},
+        {"ac_pcad_canalcontato", "internet-group-chat"},
+        {"ac_empresas_sms", "internet-news-reader"},
+        {"ac_cadprodexpresso", "list-add"},
+        {"ac_pre_tipoProd", "package-x-generic"},
+        {"ac_estacaoano", "weather-few-clouds"},
+        {"ac_grupoformapagto", "folder-new"},
+        {"ac_pre_pais", "internet-web-browser"},
+        {"ac_pre_colaboradores", "system-users"},
+        {"ac_cad_sat", "computer"},
+        {"ac_pre_prodAcomp", "edit-copy"},
+        {"ac_Pre_Desconto", "emblem-favorite"},
+        {"ac_tipocobranca", "x-office-document"},
+        {"ac_pre_fidelidade", "face-smile"},
+        {"ac_pre_estoquedia", "x-office-calendar"},
+        {"ac_pre_centrocusto", "applications-office"},
+        {"ac_pre_endestoque", "folder-saved-search"},
+        {"ac_pcad_icms", "accessories-calculator"},
+        {"ac_pcad_cfop", "format-indent-less"},
+        {"ac_pcad_produto_ncm_sh", "edit-find-replace"},
+        {"ac_tributosncmmva", "x-office-spreadsheet"},
+        {"ac_pre_aliquotas", "accessories-calculator"},
+        {"ac_pre_aFCP", "x-office-spreadsheet-template"},
+        {"ac_mov_nfentrada", "go-down"},
+        {"ac_mov_nfsaida", "go-up"},
+        {"ac_mov_cupom", "document-new"},
+        {"ac_mov_trocas", "edit-undo"},
+        {"ac_mov_consignadovendedor", "mail-forward"},
+        {"ac_pcad_contasbancarias", "network-server"},
+        {"ac_mov_lancamentosareceber", "go-previous"},
+        {"ac_mov_lancamentosapagar", "go-next"},
+        {"ac_mov_orcamento", "x-office-document"},
+        {"ac_mov_caixa_tesouraria", "drive-harddisk"},
+        {"ac_mov_ordemservico", "applications-system"},
+        {"ac_mov_talaocheque", "text-x-generic-template"},
+        {"ac_chext_depant", "edit-paste"},
+        {"ac_pedido_compras", "mail-message-new"},
+        {"ac_controletitulos", "document-properties"},
+        {"ac_cobrcontasareceber", "mail-reply-sender"},
+        {"ac_cadRequisicao", "edit-select-all"},
+        {"ac_mov_caixa_pdv", "input-keyboard"},
+        {"ac_mov_pedidofornecedor", "mail-message-new"},
+        {"ac_mov_lancamentosareceber_ant", "go-first"},
+        {"ac_proc_ajustaestoque", "view-refresh"},
+        {"ac_proc_balanco", "x-office-spreadsheet"},
+        {"ac_proc_geraretiquetas", "document-print"},
+        {"ac_promovenda", "emblem-favorite"},
+        {"ac_proc_inventario", "edit-find"},
+        {"ac_proc_sms", "internet-group-chat"},
+        {"ac_proc_emailsmassa", "internet-mail"},
+        {"ac_processos_expedicao", "edit-cut"},
+        {"ac_fechar_expedicao", "process-stop"},
+        {"ac_baixa_estoque", "list-remove"},
+        {"ac_proc_entrada", "list-add"},
+        {"ac_con_banco", "network-transmit-receive"},
+        {"ac_proc_inutilizar", "edit-delete"},
+        {"ac_proc_baixarromaneio", "go-bottom"},
+        {"ac_proc_santander", "network-receive"},
+        {"ac_proc_bancobrasil", "network-transmit"},
+        {"ac_rel_NotasEntrada", "document-print-preview"},
+        {"ac_rel_NotasSaida", "document-print-preview"},
+        {"ac_rel_Sugestao", "dialog-information"},
+        {"ac_pedido_compra", "document-print"},
+        {"ac_rel_sms", "internet-news-reader"},
+        {"ac_rel_os", "applications-system"},
+        {"ac_rel_mkt_aniversario", "x-office-calendar"},
+        {"ac_rel_adm_analiticocreditodebito", "x-office-presentation"},
+        {"ac_rel_adm_vendas", "x-office-spreadsheet"},
+        {"ac_rel_basicos_produtos", "package-x-generic"},
+        {"ac_rel_basicos_vendas", "document-print"},
+        {"ac_rel_basicos_lancamentosreceber", "go-previous"},
+        {"ac_rel_basicos_clientes", "x-office-address-book"},
+        {"ac_rel_basico_comissao", "accessories-calculator"},
+        {"ac_rel_basicos_lancamentospagar", "go-next"},
+        {"ac_rel_basicos_chequeexterno", "text-x-generic-template"},
+        {"ac_rel_basico_orcamentos", "x-office-document"},
+        {"ac_rel_basico_caixa", "drive-harddisk"},
+        {"ac_rel_adm_planocontas", "x-office-presentation"},
+        {"ac_rel_adm_lancamentospagar", "go-last"},
+        {"ac_Rel_EstoqueDia", "x-office-calendar"},
+        {"ac_rel_consigcli", "mail-forward"},
+        {"ac_rel_cobranca", "mail-reply-all"},
+        {"ac_rel_adm_lancamentosreceber", "go-first"},
+        {"ac_config_parametros_locais", "preferences-system"},
+        {"ac_config_paramgerais", "preferences-desktop"},
+        {"ac_config_empresa", "go-home"},
+        {"ac_conf_app", "applications-other"},
+        {"ac_util_configimptermica", "printer"},
+        {"ac_util_impautentica", "document-print"},
+        {"ac_util_cabecalhotermica", "format-text-bold"},
+        {"ac_confemail", "internet-mail"},
+        {"ac_updateIBPT", "software-update-available"},
+        {"ac_restruturardb", "drive-harddisk"},
+        {"ac_setgenerator", "view-refresh"},
+        {"ac_gerar_estoque", "document-new"},
+        {"ac_util_calendario", "office-calendar"},
+        {"ac_upload", "system-software-update"},
+        {"ac_util_calculadora", "accessories-calculator"},
+        {"ac_util_acessoremoto", "preferences-desktop-remote-desktop"},
+        {"ac_util_backup", "media-floppy"},
+        {"ac_sairdosistema", "system-shutdown"},
+        {"ac_ac_selecionarempresa", "go-home"},
+        {"ac_sob_sistema", "help-browser"},
+        {"ac_cexpr_produtovenda", "system-search"},
+        {"ac_vendabalcao", "input-keyboard"},
+    };
+    const auto it = icons.find(QByteArray(name));
+    return it == icons.end() ? "" : it->second;
+}
+
+// A long caption under a large button takes two lines, broken at the blank nearest its middle.
+QString twoLines(const QString &caption)
+{
+    if (caption.size() <= 12)
+        return caption;
+    int best = -1;
+    for (int i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char(' ')
+            && (best < 0 || qAbs(i - caption.size() / 2) < qAbs(best - caption.size() / 2)))
+            best = i;
+    }
+    if (best < 0)
+        return caption;
+    return caption.left(best) + QLatin1Char('\n') + caption.mid(best + 1);
 }
 
 // The ribbon opens on this tab.
@@ -112,6 +279,10 @@ const std::vector<TfPrincipal::RibbonAction> &TfPrincipal::ribbonActions()
          "TfCadAcessos"},
         {"ac_seg_trocauser", "Trocar de Usuário", "Segurança", "Segurança", "Acesso", Cm, "",
          &P::ac_seg_trocauserExecute},
+        // The logged-in user's own password (MASTER's too, who has no row in the user
+        // registry).
+        {"ac_seg_alterarsenha", "Alterar Minha Senha", "Segurança", "Segurança", "Acesso", Cm, "",
+         &P::ac_seg_alterarsenhaExecute},
         // Pré Cadastro
         {"ac_pcad_municipio", "Municipio", "Pré Cadastro", "Pré Cadastros",
          "Pré Cadastros - Cadastro", Pg, "TfCadMunicipio"},
@@ -334,9 +505,8 @@ const std::vector<TfPrincipal::RibbonAction> &TfPrincipal::ribbonActions()
          "Banco de Dados", Cm, "", &P::ac_restruturardbExecute},
         {"ac_setgenerator", "Atualizar Sequencial DB", "Configurações", "Configurações",
          "Banco de Dados", Cm, "", &P::ac_setgeneratorExecute},
-        // Waits for the client module's initial-stock service.
         {"ac_gerar_estoque", "Gerar Estoque Inicial Empresa", "Configurações", "Configurações",
-         "Banco de Dados", No},
+         "Banco de Dados", Cm, "", &P::ac_gerar_estoqueExecute},
         // Utilitarios
         {"ac_util_calendario", "Calendário", "Utilitarios", "Utilitários", "", Pg,
          "TfCalendario"},
@@ -382,12 +552,13 @@ int tabIndex(const char *tab)
 void TfPrincipal::buildActions()
 {
     for (const RibbonTab &tab : ribbonTabs())
-        m_images.push_back(style()->standardIcon(tab.icon));
+        m_images.push_back(AppLook::icon(QString::fromLatin1(tab.icon)));
     for (const RibbonAction &a : ribbonActions()) {
         auto *action = new QAction(QString::fromUtf8(a.caption), this);
         action->setObjectName(QString::fromLatin1(a.name));
         const int image = *a.tab ? tabIndex(a.tab) : 0;
-        action->setIcon(m_images[size_t(image)]);
+        const QIcon own = AppLook::icon(QString::fromLatin1(actionIcon(a.name)));
+        action->setIcon(own.isNull() ? m_images[size_t(image)] : own);
         action->setStatusTip(QString::fromUtf8(a.caption));
         action->setProperty("Category", QString::fromUtf8(a.category));
         action->setProperty("ImageIndex", image);
@@ -398,43 +569,22 @@ void TfPrincipal::buildActions()
 
 void TfPrincipal::buildRibbon()
 {
+    // Each tab scrolls sideways when its groups do not fit the window, so the ribbon never
+    // forces its width on the main window. A group of few actions shows large buttons; a
+    // larger one folds its small buttons into columns of three.
+    constexpr int kLargeGroupLimit = 8;
+    constexpr int kRows = 3;
     const auto &tabs = ribbonTabs();
-    std::vector<std::vector<QHBoxLayout *>> groupRows(tabs.size());
-    for (size_t t = 0; t < tabs.size(); ++t) {
-        auto *page = new QWidget(RibbonMenu);
-        page->setObjectName(QStringLiteral("RibbonTab%1").arg(t));
-        auto *row = new QHBoxLayout(page);
-        row->setContentsMargins(4, 2, 4, 2);
-        for (size_t g = 0; g < tabs[t].groups.size(); ++g) {
-            auto *group = new QGroupBox(QString::fromUtf8(tabs[t].groups[g]), page);
-            group->setObjectName(QStringLiteral("RibbonGrupo%1_%2").arg(t).arg(g));
-            group->setFlat(true);
-            auto *buttons = new QHBoxLayout(group);
-            buttons->setContentsMargins(2, 2, 2, 2);
-            buttons->setSpacing(1);
-            buttons->setAlignment(Qt::AlignLeft);
-            row->addWidget(group);
-            groupRows[t].push_back(buttons);
-        }
-        row->addStretch();
-        RibbonMenu->addTab(page, QString::fromUtf8(tabs[t].caption));
-    }
+    std::vector<std::vector<std::vector<QAction *>>> placed(tabs.size());
+    for (size_t t = 0; t < tabs.size(); ++t)
+        placed[t].resize(tabs[t].groups.size());
     auto place = [&](QAction *action, const char *tab, const char *group) {
-        const int t = tabIndex(tab);
-        const auto &groups = tabs[size_t(t)].groups;
+        const size_t t = size_t(tabIndex(tab));
+        const auto &groups = tabs[t].groups;
         size_t g = 0;
         while (g < groups.size() && qstrcmp(groups[g], group) != 0)
             ++g;
-        if (g == groups.size())
-            g = 0;
-        auto *button = new QToolButton;
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        const bool large = g == 0;
-        button->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
-        button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon
-                                         : Qt::ToolButtonTextBesideIcon);
-        groupRows[size_t(t)][g]->addWidget(button);
+        placed[t][g == groups.size() ? 0 : g].push_back(action);
     };
     for (const char *name : kActionsTabItems)
         place(action(QString::fromLatin1(name)), "Ações", "Ações");
@@ -442,7 +592,67 @@ void TfPrincipal::buildRibbon()
         if (*a.tab)
             place(action(QString::fromLatin1(a.name)), a.tab, a.group);
     }
+
+    int height = 0;
+    std::vector<QScrollArea *> scrolls;
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        auto *scroll = new QScrollArea(RibbonMenu);
+        scroll->setObjectName(QStringLiteral("RibbonTab%1").arg(t));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        auto *page = new QWidget(scroll);
+        page->setObjectName(QStringLiteral("RibbonPagina%1").arg(t));
+        auto *row = new QHBoxLayout(page);
+        row->setContentsMargins(4, 2, 4, 2);
+        for (size_t g = 0; g < tabs[t].groups.size(); ++g) {
+            auto *group = new QGroupBox(QString::fromUtf8(tabs[t].groups[g]), page);
+            group->setObjectName(QStringLiteral("RibbonGrupo%1_%2").arg(t).arg(g));
+            group->setFlat(true);
+            auto *grid = new QGridLayout(group);
+            grid->setContentsMargins(2, 2, 2, 2);
+            grid->setSpacing(1);
+            grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const auto &actions = placed[t][g];
+            const bool large = g == 0 && actions.size() <= size_t(kLargeGroupLimit);
+            for (size_t i = 0; i < actions.size(); ++i) {
+                QAction *a = actions[i];
+                auto *button = new QToolButton(group);
+                button->setObjectName(QStringLiteral("btn_") + a->objectName());
+                if (large)
+                    a->setIconText(twoLines(a->text()));
+                button->setDefaultAction(a);
+                button->setAutoRaise(true);
+                button->setIconSize(large ? QSize(32, 32) : QSize(16, 16));
+                button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon
+                                                 : Qt::ToolButtonTextBesideIcon);
+                button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+                if (large)
+                    grid->addWidget(button, 0, int(i));
+                else
+                    grid->addWidget(button, int(i) % kRows, int(i) / kRows);
+            }
+            row->addWidget(group);
+        }
+        row->addStretch();
+        scroll->setWidget(page);
+        height = qMax(height, page->sizeHint().height());
+        scrolls.push_back(scroll);
+        RibbonMenu->addTab(scroll, m_images[t], QString::fromUtf8(tabs[t].caption));
+    }
+    for (QScrollArea *scroll : scrolls)
+        scroll->setFixedHeight(height + scroll->horizontalScrollBar()->sizeHint().height());
     RibbonMenu->setCurrentIndex(tabIndex(kStartTab));
+}
+
+QString TfPrincipal::screenClassOf(const QString &actionName) const
+{
+    for (const RibbonAction &a : ribbonActions()) {
+        if (QLatin1String(a.name) == actionName)
+            return QString::fromLatin1(a.screen);
+    }
+    return {};
 }
 
 bool TfPrincipal::isAvailable(const RibbonAction &a) const
@@ -588,8 +798,15 @@ void TfPrincipal::ac_sairdosistemaExecute()
 
 void TfPrincipal::ac_seg_trocauserExecute()
 {
-    FecharPaginas();
+    if (!FecharPaginas())
+        return;
     Login_Logout();
+}
+
+void TfPrincipal::ac_seg_alterarsenhaExecute()
+{
+    NewPasswordDialog dialog(NewPasswordDialog::Mode::ChangeOwnPassword, this);
+    ModalRunner::exec(&dialog);
 }
 
 void TfPrincipal::ac_ac_selecionarempresaExecute()
@@ -601,7 +818,7 @@ void TfPrincipal::ac_ac_selecionarempresaExecute()
 void TfPrincipal::ac_restruturardbExecute()
 {
     runUpgradeStep(QStringLiteral("Aguarde... Reestruturando Banco de Dados."),
-                   &ExecutarReestruturacao, QStringLiteral("Estrutura alterada com sucesso."));
+                   &ReestruturarBancoDeDados, QStringLiteral("Estrutura alterada com sucesso."));
 }
 
 void TfPrincipal::ac_setgeneratorExecute()
@@ -609,6 +826,37 @@ void TfPrincipal::ac_setgeneratorExecute()
     runUpgradeStep(QStringLiteral("Aguarde... Atualizar Sequencial Banco de Dados."),
                    &AjustarGenerators,
                    QStringLiteral("Estrutura de \"Sequenciais\" alterada com sucesso."));
+}
+
+void TfPrincipal::ac_gerar_estoqueExecute()
+{
+    Messages::information(
+        QStringLiteral("Atenção..... Colocar para selecionar a empresa de origem dos preços!"));
+    // The company whose stock rows give the prices: another one that has stock.
+    const QList<QPair<int, QString>> origens = DMClient->EmpresasComEstoque(DMClient->idEmpresa_DM);
+    if (origens.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhuma outra empresa possui estoque para "
+                                         "servir de origem dos preços."));
+        return;
+    }
+    TfParamRelDinamico escolha(this);
+    escolha.setWindowTitle(QStringLiteral("Empresa de origem dos preços"));
+    for (const auto &[id, nome] : origens)
+        escolha.rgTipoParam->addItem(QStringLiteral("%1 - %2").arg(id).arg(nome));
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado)
+        return;
+    const int origem = origens.value(escolha.rgTipoParam->itemIndex()).first;
+    {
+        TfScreenProgress_Processos espera(this);
+        espera.lblInformacao->setText(QStringLiteral("Aguarde... Gerando estoque inicial da empresa."));
+        espera.show();
+        espera.repaint();
+        QApplication::processEvents();
+        DMClient->GerarEstoqueInicialEmpresa(origem);
+    }
+    Messages::bringApplicationToFront();
 }
 
 void TfPrincipal::ac_util_calculadoraExecute()

@@ -9,6 +9,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QEvent>
 #include <QMenu>
@@ -190,7 +191,10 @@ void TfPrincipal::NovaPagina(const QString &ClasseForm, int IndiceImagem,
         layout->addWidget(screen);
         page->setWindowTitle(screen->windowTitle());
         JvPageList->setTabText(index, screen->windowTitle());
-        if (IndiceImagem >= 0 && size_t(IndiceImagem) < m_images.size())
+        // The page shows the icon of the action that opened it, else the image of its index.
+        if (QAction *opened = action(sNomeAction); opened && !opened->icon().isNull())
+            JvPageList->setTabIcon(index, opened->icon());
+        else if (IndiceImagem >= 0 && size_t(IndiceImagem) < m_images.size())
             JvPageList->setTabIcon(index, m_images[size_t(IndiceImagem)]);
         screen->setProperty("NameMenuAction", sNomeAction);
         installEnterAsTab(page);

@@ -12,6 +12,7 @@
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/AppLifecycle.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/TopLevelWindows.h"
 
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <memory>
 
 namespace ProgramEntry {
@@ -88,8 +88,7 @@ int run(const std::vector<Module> &list)
         return 0;
     }
     QApplication::setApplicationDisplayName(QString::fromLatin1(kTituloAplicacao));
-    if (QStyleFactory::keys().contains(QStringLiteral("Fusion")))
-        QApplication::setStyle(QStringLiteral("Fusion"));
+    AppLook::apply();
 
     std::vector<QPointer<QObject>> created;
     int exitCode = 0;
@@ -112,6 +111,14 @@ int run(const std::vector<Module> &list)
         exitCode = 1;
     }
 
+    if (AppLifecycle::stopRequested()) {
+        // Stopped by a signal: the connections close before anything else goes.
+        if (DMServer) {
+            DMServer->Conexao->close();
+            DMServer->ConexaoDBNFe->close();
+        }
+        exitCode = 0;
+    }
     // The main window first, then the modules in the reverse of their creation.
     delete fPrincipal;
     for (auto it = created.rbegin(); it != created.rend(); ++it)

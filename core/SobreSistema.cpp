@@ -1,5 +1,6 @@
 #include "core/SobreSistema.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/Utilities.h"
 
 #include <QGridLayout>
@@ -85,3 +86,6 @@ void TfSobreSistema::FormCreate()
         letra = QStringLiteral("C");
     lblID->setText(letra + QLatin1Char('|') + SerialVolumeDisco(letra));
 }
+
+// The main window's "Sobre o Sistema" opens this box by its class name.
+static const bool registeredScreen = ScreenRegistry::add<TfSobreSistema>();

@@ -1,5 +1,7 @@
 #include "core/Usuario.h"
 
+#include "core/PasswordHash.h"
+
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -100,12 +102,17 @@ bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
     try {
         q = conn->query(QStringLiteral(" SELECT PKIDUSUARIO, FKIDPERFIL, NOME, LOGIN, SENHA, "
                                        "ADMINISTRADOR,  IND_AUTORIZACAO, AUDITOR_CAIXA   FROM USUARIO"
-                                       " WHERE LOGIN = :pa0 and SENHA = :pa1"),
-                        {AUsuario, ASenha});
+                                       " WHERE LOGIN = :pa0"),
+                        {AUsuario});
     } catch (const DatabaseError &e) {
         throw DatabaseError(queryError(label, e.message()));
     }
-    if (!q.next())
+    // The password is checked here, not in the query: its stored form is salted.
+    bool found = false;
+    bool outdated = false;
+    while (!found && q.next())
+        found = PasswordHash::verify(ASenha, q.value(4).toString(), &outdated);
+    if (!found)
         return false;
 
     FID = q.value(0).toInt();
@@ -121,6 +128,18 @@ bool TUsuario::Login(const QString &AUsuario, const QString &ASenha,
     for (QAction *a : Acoes)
         FAcoes << a;
     q = QSqlQuery();
+    if (outdated) {
+        // The older unsalted digest is replaced by the current form at this login.
+        FSenha = PasswordHash::hash(ASenha);
+        try {
+            SqlTransaction transaction(*conn);
+            conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0 WHERE PKIDUSUARIO = :pa1"),
+                          {FSenha, FID});
+            transaction.commit();
+        } catch (const DatabaseError &) {
+            // The old form still logs in; the next login tries again.
+        }
+    }
     conn.reset();
 
     if (FAdministrador)
@@ -227,20 +246,21 @@ bool TUsuario::ChangePassword(const QString &strOldPassword, const QString &strN
 {
     if (!checkLogged())
         return false;
-    if (strOldPassword != FSenha) {
+    if (!PasswordHash::verify(strOldPassword, FSenha)) {
         Messages::warning(QStringLiteral("A senha antiga não confere !!!!"));
         return false;
     }
+    const QString stored = PasswordHash::hash(strNewPassword);
     auto conn = connect(QStringLiteral("Erro Salva Nova Senha"));
     try {
         SqlTransaction transaction(*conn);
         conn->execute(QStringLiteral("UPDATE USUARIO SET SENHA = :pa0, dt_alt = current_date "
                                      "WHERE PKIDUSUARIO = :pa1"),
-                      {strNewPassword, FID});
+                      {stored, FID});
         transaction.commit();
     } catch (const DatabaseError &) {
         return false;
     }
-    FSenha = strNewPassword;
+    FSenha = stored;
     return true;
 }

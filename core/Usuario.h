@@ -26,7 +26,8 @@ struct TDadosUsuario
 
 // The logged-in user of the process: who, with which profile and flags, and the profile's
 // answers to the permission questions of the screens. One instance, reached through
-// GetInstance. Passwords travel and are compared only as lower-case hexadecimal MD5 digests.
+// GetInstance. Passwords are stored only in the form of PasswordHash; a user whose password
+// still has the older MD5 form gets the new form when logging in with it.
 class TUsuario
 {
 public:
@@ -35,15 +36,18 @@ public:
     TUsuario(const TUsuario &) = delete;
     TUsuario &operator=(const TUsuario &) = delete;
 
-    // Looks the user up by login and password digest. A non-administrator's profile then
-    // enables or disables the given actions. False when no user matches or the profile could
-    // not be loaded; a failed login leaves the previous user in place.
+    // Looks the user up by login and checks the password as typed against the stored form. A
+    // non-administrator's profile then enables or disables the given actions. False when no
+    // user matches or the profile could not be loaded; a failed login leaves the previous user
+    // in place.
     bool Login(const QString &AUsuario, const QString &ASenha, const QList<QAction *> &Acoes);
     // The permissions of the profile on an action's screen (all for an administrator).
     TPermissao GetPermissao(const QString &sNomeAction);
     TDadosUsuario GetIDUsuario();
     QString GetPerfilName();
     QString GetPerfilDescription();
+    // The logged-in user's own password: the old one as typed must match; the new one is
+    // stored in the current form.
     bool ChangePassword(const QString &strOldPassword, const QString &strNewPassword);
 
     // The profile loader: enables each action of the login's list that the profile names,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DataModule.h"
+#include "platform/data/FirebirdConnect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,8 +60,11 @@ public:
     SqlConnection *connection() const;
 
     // --- start-up: the connection test, companies and their general settings ----------------
-    // Reconnects the main connection and runs a test query; false on any error (no message).
+    // Reconnects the main connection and runs a test query; false on any error (no message:
+    // connectionFault and connectionFaultText tell what went wrong).
     bool VerificarConexao();
+    FirebirdConnect::Fault connectionFault = FirebirdConnect::Fault::Other;
+    QString connectionFaultText;
     // Whether a company other than the placeholder "EMPRESA PADRÃO" exists.
     bool VerificaEmpresasExistentes();
     int Quantidade_Empresa_Cadastradas_SDS();
@@ -87,6 +91,13 @@ public:
     bool AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade, const QString &sSinal);
     // Overwrites the stock with a count; false as above.
     bool AjustaEstoque(int iCodigo, int iEmpresa, double fQuantidade);
+    // The selected company's first stock: one row per product that the source company stocks,
+    // quantities zero, prices, sectors and activity copied from the source. Refused with a
+    // message when the selected company has stock rows already; all rows or none are written.
+    void GerarEstoqueInicialEmpresa(int iEmpresaOrigem);
+    // Companies other than the given one that have stock rows (key and trade name), by key:
+    // the possible sources of a first stock.
+    QList<QPair<int, QString>> EmpresasComEstoque(int iEmpresaExcluida);
     bool CriarEstoqueProduto(int iCodigo, int iEmpresa, double nVlCompra, double nVLCusto,
                              double nVLVenda, double nVL_Viagem, int idSetor, int idSubSetor,
                              const QString &sAtivo, const QString &sMostrar_app);

@@ -17,12 +17,21 @@ const char *const kEmpresaResumo =
 bool TDMClient::VerificarConexao()
 {
     WaitCursor wait(Qt::BusyCursor);
+    connectionFault = FirebirdConnect::Fault::Other;
+    connectionFaultText.clear();
     try {
         // A fresh login, so that the parameters of the connection file in force now count.
         DMServer->Conexao->close();
         openValueQuery(QStringLiteral(" SELECT ID FROM EMPRESA  WHERE ID=0 "));
         sds_Con_2Camadas->close();
         return true;
+    } catch (const FirebirdConnect::ConnectionError &e) {
+        connectionFault = e.fault();
+        connectionFaultText = e.message();
+        return false;
+    } catch (const Error &e) {
+        connectionFaultText = e.message();
+        return false;
     } catch (const std::exception &) {
         return false;
     }

@@ -2,7 +2,11 @@
 
 #include "data/TaxSituation.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
+
+#include <QSqlQuery>
 
 bool TDMClient::AlteraEstoque(int iCodigo, int iEmpresa, double fQuantidade,
                               const QString &sSinal)
@@ -210,4 +214,42 @@ int TDMClient::ContarSubSetorProduto(int iSetor)
         reportSqlError(QStringLiteral("Auxiliar Conta Sub-Setor"), e.message());
         return 1;
     }
+}
+
+void TDMClient::GerarEstoqueInicialEmpresa(int iEmpresaOrigem)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    SqlConnection &c = *connection();
+    if (c.exists(QStringLiteral(" select * from produtoestoque pe where pe.id_empresa = :pa0  "),
+                 QVariantList{idEmpresa_DM})) {
+        Messages::warning(
+            QStringLiteral("Atenção... Estoque já inciado! Não é permitido iniciar novamente."));
+        return;
+    }
+    // One statement: a failure leaves no half stock behind, and the next try starts afresh.
+    const QDateTime agora = QDateTime::currentDateTime();
+    SqlTransaction transaction(c);
+    c.execute(QStringLiteral(
+                  "insert into produtoestoque (id_empresa, id_produto, estoque, data_alt, "
+                  "dtultimobalanco, ultimobalanco, estoquemin, dtultimabaixa, prcompra, prcusto, "
+                  "prvenda, prviagem, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) "
+                  "select :pa0, pe.id_produto, 0, :pa1, :pa1, 0, 0, :pa1, pe.prcompra, pe.prcusto, "
+                  "pe.prvenda, pe.prviagem, pe.ID_PRODUTOSETOR, pe.ID_PRODUTOSUBSETOR, pe.ATIVO "
+                  "from produtoestoque pe inner join produto p on p.id = pe.id_produto "
+                  "where pe.id_empresa = :pa2 order by p.id"),
+              QVariantList{idEmpresa_DM, agora, iEmpresaOrigem});
+    transaction.commit();
+    Messages::information(QStringLiteral("Estoque gerado com sucesso."));
+}
+
+QList<QPair<int, QString>> TDMClient::EmpresasComEstoque(int iEmpresaExcluida)
+{
+    QList<QPair<int, QString>> out;
+    QSqlQuery q = connection()->query(
+        QStringLiteral("select e.ID, e.NOMEFANTASIA from EMPRESA e where e.ID <> :pa0 and exists "
+                       "(select 1 from PRODUTOESTOQUE pe where pe.ID_EMPRESA = e.ID) order by e.ID"),
+        QVariantList{iEmpresaExcluida});
+    while (q.next())
+        out.append({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    return out;
 }

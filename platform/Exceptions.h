@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -34,6 +35,18 @@ class DatabaseError : public Error
 {
 public:
     using Error::Error;
+    // With the engine's error codes (its status vector, most general first) and its SQLCODE,
+    // where the engine gave them: they tell a refused statement from a lost database.
+    DatabaseError(QString message, QList<long> codes, int sqlCode)
+        : Error(std::move(message)), m_codes(std::move(codes)), m_sqlCode(sqlCode)
+    {
+    }
+    const QList<long> &codes() const { return m_codes; }
+    int sqlCode() const { return m_sqlCode; }
+
+private:
+    QList<long> m_codes;
+    int m_sqlCode = 0;
 };
 
 // A dataset was used against its rules (no current record, not in edit mode, a missing field,

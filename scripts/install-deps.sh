@@ -10,8 +10,9 @@ PACKAGES=(
     libxml2-dev libxml2-utils libssl-dev openssl libcurl4-openssl-dev zlib1g-dev
     libzint-dev libxlsxwriter-dev
     fonts-liberation2 fonts-dejavu-core
-    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+    libgtest-dev libgmock-dev libbenchmark-dev poppler-utils zbar-tools xauth
     xmlsec1 mariadb-server
+    xvfb tango-icon-theme qt6-translations-l10n
 )
 
 missing=()

@@ -398,7 +398,7 @@ QString TTucaBancoAmazonia::GerarRegistroTrailler240(const QStringList &)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoAmazonia::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const Return240 file(*boleto, aRetorno, Numero, Nome);
@@ -453,7 +453,7 @@ void TTucaBancoAmazonia::LerRetorno240(const QStringList &aRetorno)
         });
 }
 
-void TTucaBancoAmazonia::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoAmazonia::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     // The payee's convênio chooses the layout; the file's header does not.
     const bool convenio7 = cedente().Convenio.trimmed().size() > 6;

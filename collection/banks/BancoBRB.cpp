@@ -315,7 +315,7 @@ TTucaTipoOcorrencia TTucaBancoBRB::CodOcorrenciaToTipo(int codOcorrencia)
     return row ? row->tipo : toRetornoOutrasOcorrencias;
 }
 
-void TTucaBancoBRB::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoBRB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -288,7 +288,7 @@ void TTucaBancoBanese::GerarRegistroTrailler400(QStringList &aRemessa)
                     + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
-void TTucaBancoBanese::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

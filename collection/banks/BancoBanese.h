@@ -38,8 +38,8 @@ public:
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
     QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
     // The channel through which a title was paid, as the CNAB 240 return codes it.
     static QString CodigoLiquidacao_Descricao(int codLiquidacao);

@@ -343,7 +343,7 @@ QString TTucaBancoBanese::GerarRegistroTrailler240(const QStringList &aRemessa)
     return registros;
 }
 
-void TTucaBancoBanese::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoBanese::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

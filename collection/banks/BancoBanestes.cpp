@@ -324,7 +324,7 @@ void TTucaBancoBanestes::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoBanestes::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoBanestes::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -27,7 +27,7 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
     // The ASBACE key of the barcode built last, in groups of four digits; writing stores the
     // text as given.

@@ -397,7 +397,7 @@ QString TTucaBancoBradesco::GerarRegistroTrailler240(const QStringList &aRemessa
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoBradesco::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

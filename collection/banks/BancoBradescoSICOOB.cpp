@@ -301,7 +301,7 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
     }
 }
 
-void TTucaBancoBradescoSICOOB::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoBradescoSICOOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

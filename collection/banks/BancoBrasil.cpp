@@ -477,7 +477,7 @@ void TTucaBancoBrasil::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoBrasil::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoBrasil::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     // Taking the payee from the file starts with its convênio, which chooses the layout.
     if (TucaBoleto()->LeCedenteRetorno) {

@@ -427,7 +427,7 @@ QString TTucaBancoBrasil::GerarRegistroTrailler240(const QStringList &)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoBrasil::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const Return240 file(*boleto, aRetorno, Numero, Nome);

@@ -36,7 +36,7 @@ QString BancoBrasilFamily::codigoRemessa(Occurrences::Table table, TTucaTipoOcor
     return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
 }
 
-void BancoBrasilFamily::readReturn400(const QStringList &aRetorno, const Return400Layout &layout)
+void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

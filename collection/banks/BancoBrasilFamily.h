@@ -35,7 +35,7 @@ protected:
     };
     // The whole CNAB 400 return: the bank's number in the header, the payee check, and one
     // title per detail. The payee's convênio decides nothing here: the caller chose the layout.
-    void readReturn400(const QStringList &aRetorno, const Return400Layout &layout);
+    void readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout);
 
     // Segment T of a CNAB 240 return, all but its nosso número, which each bank places
     // differently: the title is filled in the order the writers need (carteira before the

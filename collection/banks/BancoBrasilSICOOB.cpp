@@ -485,7 +485,7 @@ QString TTucaBancoBrasilSICOOB::GerarRegistroTrailler240(const QStringList &aRem
     return buildRecord<T>(kTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoBrasilSICOOB::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

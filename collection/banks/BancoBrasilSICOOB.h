@@ -27,7 +27,7 @@ public:
     QString GerarRegistroHeader240(int numeroRemessa) override;
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
     // The payee's convênio zero-filled to 10 followed by the title's seven-digit nosso número.

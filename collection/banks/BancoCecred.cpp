@@ -276,7 +276,7 @@ void TTucaBancoCecred::GerarRegistroTrailler400(QStringList &aRemessa)
                     + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
-void TTucaBancoCecred::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

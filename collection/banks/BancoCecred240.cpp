@@ -368,7 +368,7 @@ QString TTucaBancoCecred::GerarRegistroTrailler240(const QStringList &aRemessa)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoCecred::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoCecred::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

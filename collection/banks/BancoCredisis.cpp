@@ -413,7 +413,7 @@ struct TTucaBancoCredisis::Retorno400
     bool codigoLiquidacaoComoLido; // "06" as read, or "6"
 };
 
-void TTucaBancoCredisis::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoCredisis::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     if (convenioLongo(cedente()))
         LerRetorno400Convenio7(aRetorno);
@@ -421,17 +421,17 @@ void TTucaBancoCredisis::LerRetorno400(const QStringList &aRetorno)
         LerRetorno400Convenio6(aRetorno);
 }
 
-void TTucaBancoCredisis::LerRetorno400Convenio6(const QStringList &aRetorno)
+void TTucaBancoCredisis::LerRetorno400Convenio6(const Cnab::ReturnFile &aRetorno)
 {
     lerRetorno400(aRetorno, {11, 41, 6, "1", 38, 81, 63, 11, false});
 }
 
-void TTucaBancoCredisis::LerRetorno400Convenio7(const QStringList &aRetorno)
+void TTucaBancoCredisis::LerRetorno400Convenio7(const Cnab::ReturnFile &aRetorno)
 {
     lerRetorno400(aRetorno, {20, 150, 7, "17", 39, 87, 71, 10, true});
 }
 
-void TTucaBancoCredisis::lerRetorno400(const QStringList &aRetorno, const Retorno400 &forma)
+void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const Retorno400 &forma)
 {
     // The file's nosso números are wider than the ones this bank prints; the configured size
     // comes back however the reading ends.

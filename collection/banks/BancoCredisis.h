@@ -32,17 +32,17 @@ public:
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
     QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
     bool reading240() const;
     // The nosso número of a CNAB 400 detail, shaped by the size of the payee's convênio.
     QString FormatarNossoNumeroConvenio(const TTucaTitulo &titulo);
-    void LerRetorno400Convenio6(const QStringList &aRetorno);
-    void LerRetorno400Convenio7(const QStringList &aRetorno);
+    void LerRetorno400Convenio6(const Cnab::ReturnFile &aRetorno);
+    void LerRetorno400Convenio7(const Cnab::ReturnFile &aRetorno);
     struct Retorno400;
-    void lerRetorno400(const QStringList &aRetorno, const Retorno400 &forma);
+    void lerRetorno400(const Cnab::ReturnFile &aRetorno, const Retorno400 &forma);
 
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);

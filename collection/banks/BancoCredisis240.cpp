@@ -306,7 +306,7 @@ QString TTucaBancoCredisis::GerarRegistroTrailler240(const QStringList &aRemessa
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoCredisis::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const Return240 file(*boleto, aRetorno, Numero, Nome);

@@ -170,7 +170,7 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         aRemessa << upperAscii(messageRecord(titulo, d.controle, true, d.sequencia + 1));
 }
 
-void TTucaBancoCresol::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoCresol::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -22,7 +22,7 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
 protected:
     OccurrenceTables occurrenceTables() const override;

@@ -34,8 +34,8 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
     // Day of the year in three digits and the last digit of the year ("0000" for no date).

@@ -104,7 +104,7 @@ QString TTucaBancoHSBC::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, i
     return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
 }
 
-void TTucaBancoHSBC::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
@@ -215,7 +215,7 @@ void TTucaBancoHSBC::readMotives400(TTucaTitulo &t, const ReturnLine &line, int 
     }
 }
 
-void TTucaBancoHSBC::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

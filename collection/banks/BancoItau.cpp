@@ -433,7 +433,7 @@ void TTucaBancoItau::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoItau::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

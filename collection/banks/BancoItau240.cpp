@@ -390,7 +390,7 @@ QString TTucaBancoItau::GerarRegistroTrailler240(const QStringList &)
     return text;
 }
 
-void TTucaBancoItau::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -264,7 +264,7 @@ void TTucaBancoNordeste::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoNordeste::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

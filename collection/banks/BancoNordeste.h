@@ -39,7 +39,7 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
 private:
     // The payee's account check digit, which the bank's records hold as one digit.

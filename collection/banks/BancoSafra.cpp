@@ -239,7 +239,7 @@ void TTucaBancoSafra::GerarRegistroTrailler400(QStringList &aRemessa)
         buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer")));
 }
 
-void TTucaBancoSafra::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

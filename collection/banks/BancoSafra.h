@@ -38,7 +38,7 @@ public:
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
 private:
     // The eight digits of the nosso número that the bank's fields carry.

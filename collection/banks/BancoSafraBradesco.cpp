@@ -388,7 +388,7 @@ void TTucaBancoSafraBradesco::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoSafraBradesco::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoSafraBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -339,7 +339,7 @@ void TTucaBancoSantander::GerarRegistroTrailler400(QStringList &aRemessa)
     FvTotalTitulos = Currency();
 }
 
-void TTucaBancoSantander::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

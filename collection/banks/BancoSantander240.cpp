@@ -407,7 +407,7 @@ QString TTucaBancoSantander::GerarRegistroTrailler240(const QStringList &)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoSantander::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -454,7 +454,7 @@ void TTucaBancoSicredi::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Trailer400>(kTrailer400, t, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaBancoSicredi::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoSicredi::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -337,7 +337,7 @@ QString TTucaBancoSicredi::GerarRegistroTrailler240(const QStringList &aRemessa)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoSicredi::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -171,7 +171,7 @@ void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
 }
 
-void TTucaBancoUnicredES::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoUnicredES::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     readReturn400(aRetorno, true);
 }

@@ -136,7 +136,7 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     }
 }
 
-void TTucaBancoUnicredRS::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoUnicredRS::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     readReturn400(aRetorno, false);
 }

@@ -247,7 +247,7 @@ void TTucaBancoob::GerarRegistroTrailler400(QStringList &aRemessa)
                     + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
-void TTucaBancoob::LerRetorno400(const QStringList &aRetorno)
+void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

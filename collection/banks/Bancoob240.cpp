@@ -383,7 +383,7 @@ QString TTucaBancoob::GerarRegistroTrailler240(const QStringList &aRemessa)
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaBancoob::LerRetorno240(const QStringList &aRetorno)
+void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -150,7 +150,7 @@ const Field<Trailer> kTrailer400[] = {
     {395, 6, N, "Sequencial", [](const Trailer &t) { return QString::number(t.sequencia); }},
 };
 
-void requireTrailer400(const QStringList &lines)
+void requireTrailer400(const Cnab::ReturnFile &lines)
 {
     const ReturnLine last = lineAt(lines, int(lines.size()));
     if (lines.size() < 2 || !last.text().startsWith('9'))
@@ -313,7 +313,7 @@ void TTucaBanrisul::naoEhRetornoDoBanco() const
                 + QStringLiteral("\" não é um arquivo de retorno do(a) ") + Nome.toUpper());
 }
 
-void TTucaBanrisul::LerRetorno400(const QStringList &aRetorno)
+void TTucaBanrisul::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -32,8 +32,8 @@ public:
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
     QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
     // The two ASBACE control digits of a key of decimal digits: a modulo-10 digit, then a
     // modulo-11 digit over the key and the first digit (a remainder of 1 raises the first

@@ -313,7 +313,7 @@ QString TTucaBanrisul::GerarRegistroTrailler240(const QStringList &)
     return text;
 }
 
-void TTucaBanrisul::LerRetorno240(const QStringList &aRetorno)
+void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -250,7 +250,7 @@ void BradescoFamily400::takePayee(const PayeeFromFile &p)
         c.ContaDigito = p.contaDigito;
 }
 
-void BradescoFamily400::readTitles400(const QStringList &aRetorno, const DetailPositions &p)
+void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {
         {38, 25, &TTucaTitulo::SeuNumero},

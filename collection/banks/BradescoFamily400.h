@@ -145,7 +145,7 @@ protected:
     };
     // One title per detail record (first character "1") from line 2 to the line before the
     // last, with its occurrence and motives.
-    void readTitles400(const QStringList &aRetorno, const DetailPositions &positions);
+    void readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &positions);
     // The motives of a detail record; by default those at 319-328 (readMotivesAt319).
     virtual void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
     // Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other

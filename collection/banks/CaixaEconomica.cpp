@@ -202,7 +202,7 @@ const Field<Sequencia> kTrailer400[] = {
 
 // The last line of a return is its trailer; a file that ends elsewhere was cut short, and
 // reading it would leave titles out without a word.
-void requireTrailer400(const QStringList &lines)
+void requireTrailer400(const Cnab::ReturnFile &lines)
 {
     const ReturnLine last = lineAt(lines, int(lines.size()));
     if (lines.size() < 2 || !last.text().startsWith('9'))
@@ -391,7 +391,7 @@ void TTucaCaixaEconomica::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
 }
 
-void TTucaCaixaEconomica::LerRetorno400(const QStringList &aRetorno)
+void TTucaCaixaEconomica::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     // Caixa's numbers have 15 digits whatever size the caller configured.

@@ -328,7 +328,7 @@ QString especie240(const QString &especieDoc)
 
 // A Caixa 240 return ends with its file trailer (record type 9); a file that ends elsewhere
 // was cut short.
-void requireTrailer240(const QStringList &lines)
+void requireTrailer240(const Cnab::ReturnFile &lines)
 {
     const ReturnLine last = lineAt(lines, int(lines.size()));
     if (lines.size() < 3 || last.charAt(8) != '9')
@@ -447,7 +447,7 @@ QString TTucaCaixaEconomica::GerarRegistroTrailler240(const QStringList &aRemess
     return text;
 }
 
-void TTucaCaixaEconomica::LerRetorno240(const QStringList &aRetorno)
+void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

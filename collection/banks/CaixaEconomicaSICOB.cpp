@@ -330,7 +330,7 @@ void TTucaCaixaEconomicaSICOB::GerarRegistroTrailler400(QStringList &aRemessa)
                     + QString::number(aRemessa.size() + 1).rightJustified(6, '0');
 }
 
-void TTucaCaixaEconomicaSICOB::LerRetorno400(const QStringList &aRetorno)
+void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -36,8 +36,8 @@ public:
     QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
     QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
     // The nosso número with its carteira's prefix: "82" and eight digits ("SR"), "8" and
     // fourteen ("SR" of an electronic convênio 870), "9" and nine ("CS"), ten digits otherwise.

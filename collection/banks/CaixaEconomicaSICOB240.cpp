@@ -343,7 +343,7 @@ QString TTucaCaixaEconomicaSICOB::GerarRegistroTrailler240(const QStringList &aR
            + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
-void TTucaCaixaEconomicaSICOB::LerRetorno240(const QStringList &aRetorno)
+void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -278,7 +278,7 @@ BradescoFamily400::TitleControl Unicred400::unicredControl(const TTucaTitulo &ti
     return control;
 }
 
-void Unicred400::readReturn400(const QStringList &aRetorno, bool checksAccountItself)
+void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAccountItself)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

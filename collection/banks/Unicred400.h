@@ -34,5 +34,5 @@ protected:
 
     // The CNAB 400 return of both banks. ES checks the agency and account itself (the last
     // digits of the payee's account), RS through ValidarDadosRetorno.
-    void readReturn400(const QStringList &aRetorno, bool checksAccountItself);
+    void readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAccountItself);
 };

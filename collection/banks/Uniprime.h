@@ -25,8 +25,8 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    void LerRetorno400(const QStringList &aRetorno) override;
-    void LerRetorno240(const QStringList &aRetorno) override;
+    void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
+    void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 protected:
     OccurrenceTables occurrenceTables() const override;

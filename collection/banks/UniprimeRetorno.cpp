@@ -60,7 +60,7 @@ QString TTucaUniprime::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, in
     return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
 }
 
-void TTucaUniprime::LerRetorno400(const QStringList &aRetorno)
+void TTucaUniprime::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
@@ -101,7 +101,7 @@ void TTucaUniprime::readMotives400(TTucaTitulo &titulo, const ReturnLine &line, 
     readMotivesAt319(titulo, line, code, true);
 }
 
-void TTucaUniprime::LerRetorno240(const QStringList &aRetorno)
+void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);

@@ -1,6 +1,7 @@
 #include "core/upgrade/BaseSchema.h"
 
 #include "platform/data/Field.h"
+#include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 
 namespace {
@@ -796,6 +797,9 @@ QStringList create(SqlConnection &connection)
         try {
             connection.execute(s);
         } catch (const DatabaseError &e) {
+            // A database that cannot be written any more fails every statement that follows.
+            if (FirebirdConnect::isLostDatabase(e))
+                throw;
             failed << s + '\t' + e.message();
         }
     }

@@ -1,13 +1,25 @@
 #include "core/upgrade/DatabaseCreator.h"
 
+#include "core/NewPasswordDialog.h"
 #include "core/upgrade/BaseSchema.h"
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "data/DMServer.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <unistd.h>
 
 namespace {
 
@@ -60,24 +72,114 @@ private:
 
 namespace DatabaseCreator {
 
+namespace {
+
+const QString kPartTag = QStringLiteral(".criando-");
+
+// Parts left by a creation that was cut short (its process is gone) are removed; a part whose
+// process still runs belongs to a creation under way and is left alone.
+void removeAbandonedParts(const QFileInfo &target)
+{
+    const QDir dir = target.dir();
+    const QString prefix = target.fileName() + kPartTag;
+    for (const QString &name : dir.entryList({prefix + '*'}, QDir::Files | QDir::Hidden)) {
+        bool ok = false;
+        const qint64 pid = name.mid(prefix.size()).toLongLong(&ok);
+        if (ok && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+            continue;
+        QFile::remove(dir.filePath(name));
+    }
+}
+
+void syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(QStringLiteral("Não foi possível gravar no disco: %1").arg(path));
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw Error(QStringLiteral("Não foi possível gravar no disco: %1").arg(path));
+}
+
+} // namespace
+
 Report create(const QString &path, const Options &options)
 {
-    const QString file = QFileInfo(path).absoluteFilePath();
-    const ConnectionParams defaults = TDMServer::firebirdDefaults();
-    FirebirdAdmin::createDatabase(file, defaults.user, defaults.password);
-    FirebirdAdmin::setForcedWrites(file, defaults.user, defaults.password, false);
-    Report report;
-    {
-        RecordingMessages recorder(report.messages);
-        ServerScope scope(file);
-        report.failedBaseStatements = BaseSchema::create(*DMServer->Conexao);
-        // Statements that need objects of later steps (or rows a later step seeds) take
-        // effect on the following runs; three runs leave a new database settled.
-        for (int run = 0; run < 3; ++run)
-            ExecutarReestruturacao();
+    const QFileInfo target(QFileInfo(path).absoluteFilePath());
+    if (target.exists() && !options.replaceExisting)
+        throw DatabaseError(QStringLiteral("O arquivo já existe: %1").arg(target.filePath()));
+    if (!target.dir().exists())
+        throw Error(QStringLiteral("A pasta não existe: %1").arg(target.absolutePath()));
+    removeAbandonedParts(target);
+    const QStorageInfo disk(target.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < kRoomForNewDatabase) {
+        throw Error(QStringLiteral("Não há espaço em disco para criar o banco de dados: são "
+                                   "precisos %1 MB livres em %2 e há %3 MB.")
+                        .arg(kRoomForNewDatabase / (1024 * 1024))
+                        .arg(target.absolutePath())
+                        .arg(disk.bytesAvailable() / (1024 * 1024)));
     }
-    if (!options.keepForcedWritesOff)
-        FirebirdAdmin::setForcedWrites(file, defaults.user, defaults.password, true);
+
+    const QString part = target.filePath() + kPartTag + QString::number(::getpid());
+    struct RemovePart
+    {
+        QString file;
+        bool done = false;
+        ~RemovePart()
+        {
+            if (!done)
+                QFile::remove(file);
+        }
+    } removePart{part};
+
+    const QString failure = QStringLiteral("O banco de dados novo não pôde ser criado:\n");
+    const ConnectionParams defaults = TDMServer::firebirdDefaults();
+    Report report;
+    try {
+        FirebirdAdmin::createDatabase(part, defaults.user, defaults.password);
+        FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, false);
+        {
+            RecordingMessages recorder(report.messages);
+            ServerScope scope(part);
+            const QStringList failed = BaseSchema::create(*DMServer->Conexao);
+            if (!failed.isEmpty())
+                throw DatabaseError(failed.join('\n'));
+            // Statements that need objects of later steps (or rows a later step seeds) take
+            // effect on the following runs; three runs leave a new database settled.
+            for (int run = 0; run < 3; ++run)
+                Upgrade::runScript();
+            // Made at the program's version: its first start runs no upgrade.
+            SchemaVersion::record(*DMServer->Conexao);
+            if (!options.masterPassword.isEmpty())
+                UserPassword::setMasterPassword(*DMServer->Conexao, options.masterPassword);
+        }
+        if (!options.keepForcedWritesOff)
+            FirebirdAdmin::setForcedWrites(part, defaults.user, defaults.password, true);
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(failure + e.message(), e.codes(), e.sqlCode());
+    }
+
+    // The whole file reaches the disk before it takes its name, and the name never replaces
+    // a file that appeared meanwhile.
+    syncPath(part, O_RDONLY);
+    const QByteArray from = QFile::encodeName(part);
+    const QByteArray to = QFile::encodeName(target.filePath());
+    int renamed = options.replaceExisting
+                      ? ::rename(from.constData(), to.constData())
+                      : ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(),
+                                    RENAME_NOREPLACE);
+    // File systems without the no-replace form get the plain rename after a check.
+    if (renamed != 0 && !options.replaceExisting && (errno == EINVAL || errno == ENOSYS)) {
+        errno = EEXIST;
+        renamed = QFileInfo::exists(target.filePath()) ? -1 : ::rename(from.constData(), to.constData());
+    }
+    if (renamed != 0) {
+        throw DatabaseError(QStringLiteral("O banco de dados novo não pôde tomar o nome %1: %2")
+                                .arg(target.filePath(), QString::fromLocal8Bit(strerror(errno))));
+    }
+    removePart.done = true;
+    syncPath(target.absolutePath(), O_RDONLY | O_DIRECTORY);
     return report;
 }
 
@@ -91,6 +193,7 @@ Report upgrade(const QString &path)
     ServerScope scope(file);
     DMServer->Conexao->open();
     ExecutarReestruturacao();
+    SchemaVersion::record(*DMServer->Conexao);
     return report;
 }
 

@@ -89,6 +89,7 @@ int RetornarMaximo(const QString &tabela, const QString &campo, SqlConnection *c
             conexao->value(QStringLiteral(" Select Max(%1)As Maximo From %2").arg(campo, tabela));
         result = v.isNull() || !v.isValid() ? 0 : int(v.toLongLong());
     } catch (const Error &e) {
+        Upgrade::stopOnLostDatabase(e);
         Messages::bringApplicationToFront();
         result = 1;
         Messages::error(QStringLiteral("Erro SQL \"Script\":\n Tabela:%1\n%2").arg(tabela, e.message()));

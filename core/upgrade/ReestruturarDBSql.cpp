@@ -2,16 +2,133 @@
 
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMServer.h"
+#include "platform/data/FirebirdConnect.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
+
+// Room the upgrade may take beyond the copy: new tables and columns, rows rewritten by the
+// data fixes, indexes rebuilt. A quarter of the database plus a fixed part covers what a run
+// over an old database was seen to add.
+constexpr qint64 kFixedMargin = 64LL * 1024 * 1024;
+constexpr qint64 kMarginDivisor = 4;
+
+// The refusals that a repeated run of the script meets, by the engine's SQLCODE.
+bool isExpectedRefusal(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DatabaseError *>(&error);
+    if (!db || dynamic_cast<const UpgradeError *>(&error) || FirebirdConnect::isLostDatabase(*db))
+        return false;
+    switch (db->sqlCode()) {
+    case -104: // the server does not take the statement (syntax, a feature it lacks)
+    case -204: // a table, a generator or another object is missing
+    case -205: // a column is missing
+    case -206:
+    case -607: // metadata change refused: the object exists, is missing, or is in use
+    case -803: // a primary or unique key refuses the row
+    case -530: // a foreign key refuses the row
+    case -625: // a column refuses its value
+    case -297: // a check constraint refuses the row
+    case -413: // a value that does not convert
+    case -802: // a value that does not fit
+    case -811: // a data fix whose subquery finds several rows
+    case -901: // another connection holds the row or the object
+    case -913:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString messageOf(const std::exception &error)
+{
+    if (const auto *e = dynamic_cast<const Error *>(&error))
+        return e->message();
+    return QString::fromUtf8(error.what());
+}
+
+// `onMain`: the statement went to the main database, whose copy the run holds.
+[[noreturn]] void stop(const QString &statement, const std::exception &error, bool onMain)
+{
+    if (const auto *stopped = dynamic_cast<const UpgradeError *>(&error))
+        throw *stopped;
+    const auto *db = dynamic_cast<const DatabaseError *>(&error);
+    const bool failed = onMain && db && FirebirdConnect::isLostDatabase(*db);
+    if (statement.isEmpty())
+        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou.\nErro: %1")
+                               .arg(messageOf(error)),
+                           QString(), failed);
+    throw UpgradeError(QStringLiteral("A atualização do banco de dados parou no comando:\n%1\n"
+                                      "Erro: %2")
+                           .arg(statement, messageOf(error)),
+                       QString(), failed);
+}
+
+void trace(const QString &statement, const std::exception &error)
+{
+    // A developer's aid: BRENTA_UPGRADE_TRACE lists the statements the database refused.
+    static const bool on = qEnvironmentVariableIsSet("BRENTA_UPGRADE_TRACE");
+    if (!on)
+        return;
+    const auto *db = dynamic_cast<const DatabaseError *>(&error);
+    std::fprintf(stderr, "upgrade: %s\n  -> [%d %ld] %s\n", qPrintable(statement),
+                 db ? db->sqlCode() : 0, db && !db->codes().isEmpty() ? db->codes().first() : 0L,
+                 qPrintable(messageOf(error).replace('\n', QLatin1String(" - "))));
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number((bytes + 1024 * 1024 - 1) / (1024 * 1024));
+}
+
+// Copies a closed database file to `target`: written under a temporary name, flushed to the
+// disk, and only then given its name, so that a copy cut short never passes for a whole one.
+void copyFile(const QString &source, const QString &target)
+{
+    const QString partial = target + QStringLiteral(".parcial");
+    QFile in(source);
+    QFile out(partial);
+    const auto fail = [&](const QString &why) {
+        out.close();
+        QFile::remove(partial);
+        throw UpgradeError(QStringLiteral("Não foi possível copiar o banco de dados antes da "
+                                          "atualização (%1):\n%2\nNada foi alterado.")
+                               .arg(why, target));
+    };
+    if (!in.open(QIODevice::ReadOnly))
+        fail(in.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(out.errorString());
+    // The copy is as private as the database it copies.
+    out.setPermissions(in.permissions());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0)
+            fail(in.errorString());
+        if (n == 0)
+            break;
+        if (out.write(buffer.constData(), n) != n)
+            fail(out.errorString());
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        fail(out.errorString());
+    out.close();
+    if (!QFile::rename(partial, target))
+        fail(QStringLiteral("o nome não pôde ser dado à cópia"));
+}
 
 // Without the client data modules (the brenta-db tool, a new database) the upgrade's few
 // needs are met with plain statements.
@@ -33,7 +150,8 @@ public:
                 latest = last.toDate();
             c->execute(QStringLiteral(" UPDATE PRODUTO Set DT_ULTIMA_ENTRADA = :pa0  Where ID = :pa1 "),
                        QVariantList{latest, idProduto});
-        } catch (const DatabaseError &) {
+        } catch (const DatabaseError &e) {
+            Upgrade::stopOnLostDatabase(e);
         }
     }
     QList<int> empresas() override
@@ -61,17 +179,28 @@ UpgradeServices &upgradeServices()
     return *g_services;
 }
 
+namespace {
+
+// The archive database may not exist or be out of reach: its statements then fail and are
+// passed over. Any database that fails once reached stops the run.
+bool isUnreachableArchive(const std::exception &error, const SqlConnection *conexao)
+{
+    return conexao != Upgrade::mainConnection()
+           && dynamic_cast<const FirebirdConnect::ConnectionError *>(&error);
+}
+
+} // namespace
+
 bool ExecutarScript(const QString &texto, SqlConnection *conexao)
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
-        conexao->execute(texto);
+        conexao->executeDirect(texto);
         return true;
     } catch (const Error &e) {
-        // A developer's aid: BRENTA_UPGRADE_TRACE lists the statements the database refused.
-        static const bool trace = qEnvironmentVariableIsSet("BRENTA_UPGRADE_TRACE");
-        if (trace)
-            std::fprintf(stderr, "upgrade: %s\n  -> %s\n", qPrintable(texto), qPrintable(e.message()));
+        trace(texto, e);
+        if (!isExpectedRefusal(e) && !isUnreachableArchive(e, conexao))
+            stop(texto, e, conexao == Upgrade::mainConnection());
         Messages::bringApplicationToFront();
         return false;
     }
@@ -81,15 +210,117 @@ bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao)
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
-        conexao->execute(texto);
+        conexao->executeDirect(texto);
         return true;
     } catch (const Error &e) {
+        trace(texto, e);
+        if (!isExpectedRefusal(e))
+            stop(texto, e, conexao == Upgrade::mainConnection());
         Messages::error(QStringLiteral("Erro SQL \"Script\":\n%1\nErro: %2").arg(texto, e.message()));
         return false;
     }
 }
 
 namespace Upgrade {
+
+void stopOnLostDatabase(const std::exception &error)
+{
+    const auto *db = dynamic_cast<const DatabaseError *>(&error);
+    if (dynamic_cast<const UpgradeError *>(&error))
+        throw *static_cast<const UpgradeError *>(&error);
+    if (db && FirebirdConnect::isLostDatabase(*db))
+        stop(QString(), error, true);
+}
+
+QString copyDatabase()
+{
+    SqlConnection *main = mainConnection();
+    const ConnectionParams params = main->params();
+    if (FirebirdConnect::serverOf(params.database))
+        return QString();
+    const QFileInfo file(params.database);
+    // The engine writes the file until its last attachment closes: every attachment of this
+    // program to it is closed first, and the copy is refused while another one is open.
+    main->open();
+    const int others = main->value(QStringLiteral(
+                                       "select count(*) from MON$ATTACHMENTS where "
+                                       "MON$ATTACHMENT_ID <> CURRENT_CONNECTION and "
+                                       "MON$SYSTEM_FLAG = 0"))
+                           .toInt();
+    SqlConnection *archive = archiveConnection();
+    const bool archiveHere = archive && archive != main && archive->isOpen()
+                             && QFileInfo(archive->params().database) == file;
+    if (others > (archiveHere ? 1 : 0)) {
+        throw UpgradeError(QStringLiteral("O banco de dados está em uso por outra conexão e não "
+                                          "pode ser copiado antes da atualização:\n%1\n"
+                                          "Feche as outras conexões e tente de novo. Nada foi "
+                                          "alterado.")
+                               .arg(file.absoluteFilePath()));
+    }
+    const qint64 size = file.size();
+    const qint64 needed = size + size / kMarginDivisor + kFixedMargin;
+    const QStorageInfo disk(file.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < needed) {
+        throw UpgradeError(
+            QStringLiteral("Não há espaço em disco para atualizar o banco de dados com segurança: "
+                           "são precisos %1 MB livres em %2 (uma cópia do banco de dados e a "
+                           "margem para a atualização) e há %3 MB. Nada foi alterado.")
+                .arg(megabytes(needed), file.absolutePath(), megabytes(disk.bytesAvailable())));
+    }
+    main->close();
+    if (archiveHere)
+        archive->close();
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = file.suffix().isEmpty() ? QString() : '.' + file.suffix();
+    QString target;
+    for (int n = 1; target.isEmpty() || QFileInfo::exists(target); ++n) {
+        target = file.dir().filePath(file.completeBaseName() + QStringLiteral("-copia-") + stamp
+                                     + (n > 1 ? '-' + QString::number(n) : QString()) + suffix);
+    }
+    copyFile(file.absoluteFilePath(), target);
+    return target;
+}
+
+// After the database failed under the run: the file it left goes aside and the copy taken
+// before the run is copied back to the database's path (the copy itself stays where the
+// message says). Answers what the user is told.
+QString putBackCopy(const QString &copy)
+{
+    SqlConnection *main = mainConnection();
+    const QString database = QFileInfo(main->params().database).absoluteFilePath();
+    main->releaseThreadConnection();
+    if (SqlConnection *archive = archiveConnection();
+        archive && QFileInfo(archive->params().database).absoluteFilePath() == database) {
+        archive->releaseThreadConnection();
+    }
+    const QFileInfo file(database);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = file.suffix().isEmpty() ? QString() : '.' + file.suffix();
+    const QString failed = file.dir().filePath(file.completeBaseName() + QStringLiteral("-falha-")
+                                               + stamp + suffix);
+    const QString putBack = QStringLiteral("\nO banco de dados voltou a ser como estava antes da "
+                                           "atualização.");
+    if (!QFile::rename(database, failed))
+        return QStringLiteral("\nNão use o banco de dados %1: copie sobre ele a cópia acima.")
+            .arg(database);
+    try {
+        copyFile(copy, database);
+    } catch (const UpgradeError &) {
+        // A full disk has room for the copy once the damaged file is gone.
+        QFile::remove(failed);
+        try {
+            copyFile(copy, database);
+        } catch (const UpgradeError &) {
+            return QStringLiteral("\nO banco de dados ficou danificado e não pôde ser posto de "
+                                  "volta: libere espaço no disco e copie a cópia acima para %1.")
+                .arg(database);
+        }
+        return putBack;
+    }
+    return putBack
+           + QStringLiteral("\nO arquivo que a atualização deixou incompleto foi guardado em:\n%1")
+                 .arg(failed);
+}
 
 SqlConnection *mainConnection()
 {
@@ -163,6 +394,28 @@ void ExecutarReestruturacao()
         QStringLiteral(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"));
     Upgrade::processMessages();
 
+    const QString copia = Upgrade::copyDatabase();
+    const QString ondeEstaCopia =
+        copia.isEmpty() ? QString()
+                        : QStringLiteral("\nO banco de dados como estava antes da atualização foi "
+                                         "copiado para:\n%1")
+                              .arg(copia);
+    try {
+        Upgrade::runScript();
+    } catch (const UpgradeError &e) {
+        const QString restauracao =
+            e.databaseFailed() && !copia.isEmpty() ? Upgrade::putBackCopy(copia) : QString();
+        throw UpgradeError(e.message() + ondeEstaCopia + restauracao, copia, e.databaseFailed());
+    } catch (const DatabaseError &e) {
+        throw UpgradeError(QStringLiteral("A atualização do banco de dados parou.\nErro: %1")
+                                   .arg(e.message())
+                               + ondeEstaCopia,
+                           copia);
+    }
+}
+
+void Upgrade::runScript()
+{
     ReestruturarCobranca();
     ReestruturarLoteLancamentos();
     ReestruturarLog();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Exceptions.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -9,14 +11,43 @@ class SqlConnection;
 
 // The schema upgrade: a fixed script of DDL and DML statements that brings any older main
 // database to the structure this version expects. It keeps no record of what ran before:
-// every statement runs on every upgrade and every failure is ignored, so the script is
-// written to be harmless when repeated.
+// every statement runs on every upgrade, so the script is written to be harmless when
+// repeated. The refusals a repeated run meets (the object exists or is missing, a key or a
+// constraint refuses a row, the server does not take the statement, another connection uses
+// the object) are passed over; any other failure (input/output error, full disk, lost
+// connection, damaged file, anything unforeseen) stops the run at once with UpgradeError.
 
-// Runs one statement; false when the database refused it (nothing is shown).
+// The upgrade stopped before its end. The message tells the statement, the database's error
+// and, where one was made, the copy of the database taken before the run.
+class UpgradeError : public DatabaseError
+{
+public:
+    UpgradeError(const QString &message, const QString &backupPath = QString(),
+                 bool databaseFailed = false)
+        : DatabaseError(message), m_backupPath(backupPath), m_databaseFailed(databaseFailed)
+    {
+    }
+    const QString &backupPath() const { return m_backupPath; }
+    // The database itself failed (input/output error, full disk, lost connection): the file
+    // the run left is not to be trusted, and the copy is put back in its place.
+    bool databaseFailed() const { return m_databaseFailed; }
+
+private:
+    QString m_backupPath;
+    bool m_databaseFailed = false;
+};
+
+// Runs one statement; false when the database refused it in one of the ways a repeated run
+// expects (nothing is shown). Throws UpgradeError for any other failure.
 bool ExecutarScript(const QString &texto, SqlConnection *conexao);
 // The same, showing the refusal with the statement and the database's message.
 bool ExecutarScriptMsg(const QString &texto, SqlConnection *conexao);
-// Runs the whole script on the main connection of the server data module.
+// Runs the whole script on the main connection of the server data module, after copying the
+// database file beside itself (when the disk has room for the copy and for the upgrade's
+// growth; a database on a server is copied by its server's administrator). Throws
+// UpgradeError when the run cannot start or stops; its message says where the copy is. When
+// the database itself failed during the run (a full disk, say), the engine may have left the
+// file damaged: the copy is put back at the database's path and the message says so.
 void ExecutarReestruturacao();
 
 // What the upgrade needs of the client data modules, kept narrow so that the script does not
@@ -38,6 +69,20 @@ UpgradeServices &upgradeServices();
 
 // Helpers of the steps. Every statement goes to the main connection through ExecutarScript.
 namespace Upgrade {
+
+// The steps and the closing statements, without the opening message or the copy: for a
+// database made just now, which has nothing to lose.
+void runScript();
+// Copies the main database file beside itself under a dated name and answers the copy's
+// path; empty for a database on a server. Refuses with UpgradeError, before anything changes,
+// when the disk lacks room for the copy plus a margin for the upgrade's growth.
+QString copyDatabase();
+// After the database failed under a run: sets the file aside and copies the copy back to the
+// database's path. Answers the sentences that tell the user what was done.
+QString putBackCopy(const QString &copy);
+// Stops the run when the error means the database or its connection is failing (the
+// refusals the script expects pass); used where a step catches errors itself.
+void stopOnLostDatabase(const std::exception &error);
 
 SqlConnection *mainConnection();
 SqlConnection *archiveConnection();

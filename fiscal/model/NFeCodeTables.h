@@ -24,6 +24,9 @@ enum TpcnTipoOperacao { toVendaConcessionaria, toFaturamentoDireto, toVendaDiret
 enum TpcnCondicaoVeiculo { cvAcabado, cvInacabado, cvSemiAcabado };
 enum TpcnTipoArma { taUsoPermitido, taUsoRestrito };
 enum TpcnIndEscala { ieRelevante, ieNaoRelevante, ieNenhum };
+// When an element that the authority's rejection 938 asks for is written even when zero
+// (a setting of the NF-e writer and of the component's configuration).
+enum TForcarGeracaoTag { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
 enum TpcnModalidadeFrete {
     mfContaEmitente, mfContaDestinatario, mfContaTerceiros, mfProprioRemetente,
     mfProprioDestinatario, mfSemFrete

@@ -7,8 +7,6 @@
 
 // When the signature element of a document is written.
 enum TpcnTagAssinatura { taSempre, taNunca, taSomenteSeAssinada, taSomenteParaNaoAssinada };
-// When an element that the authority's rejection 938 asks for is written even when zero.
-enum TForcarGeracaoTag { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
 
 // Options of the NF-e writer (the engine's own options are TGeradorOpcoes).
 class TNFeWOpcoes

@@ -2,30 +2,74 @@
 
 #include "platform/Exceptions.h"
 
+#include <QRegularExpression>
+
 #include <ibase.h>
 
 #include <string>
 
 namespace {
 
-QString statusText(const ISC_STATUS *status)
+DatabaseError statusError(const ISC_STATUS *status)
 {
-    QString out;
+    QString message;
     char buffer[1024];
     const ISC_STATUS *vector = status;
     while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
-        if (!out.isEmpty())
-            out += '\n';
-        out += QString::fromUtf8(buffer);
+        if (!message.isEmpty())
+            message += '\n';
+        message += QString::fromUtf8(buffer);
     }
-    return out;
+    QList<long> codes;
+    for (const ISC_STATUS *v = status; *v != isc_arg_end;) {
+        const ISC_STATUS kind = v[0];
+        if (kind == isc_arg_gds)
+            codes << long(v[1]);
+        // A counted string carries its length before the pointer.
+        v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return DatabaseError(message, codes, int(isc_sqlcode(status)));
 }
 
-void appendString(std::string &dpb, char tag, const QByteArray &value)
+// A text literal of the engine's SQL: single quotes, with the ones inside doubled.
+QString literal(const QString &value)
 {
+    QString out = value;
+    out.replace('\'', QLatin1String("''"));
+    return '\'' + out + '\'';
+}
+
+// One item of a parameter block; the engine gives a string item at most 255 bytes.
+void appendString(std::string &dpb, char tag, const QByteArray &value, const char *what)
+{
+    if (value.size() > 255)
+        throw DatabaseError(QStringLiteral("%1 longo demais para o banco de dados (mais de 255 "
+                                           "bytes).")
+                                .arg(QString::fromLatin1(what)));
     dpb.push_back(tag);
     dpb.push_back(static_cast<char>(value.size()));
     dpb.append(value.constData(), size_t(value.size()));
+}
+
+std::string loginBlock(const QString &user, const QString &password)
+{
+    std::string dpb;
+    dpb.push_back(isc_dpb_version1);
+    appendString(dpb, isc_dpb_user_name, user.toUtf8(), "Usuário");
+    appendString(dpb, isc_dpb_password, password.toUtf8(), "Senha");
+    return dpb;
+}
+
+isc_db_handle attach(const QString &database, const std::string &dpb)
+{
+    const QByteArray path = database.toUtf8();
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    if (isc_attach_database(status, short(path.size()), path.constData(), &db, short(dpb.size()),
+                            dpb.data())) {
+        throw statusError(status);
+    }
+    return db;
 }
 
 } // namespace
@@ -35,37 +79,33 @@ namespace FirebirdAdmin {
 void createDatabase(const QString &database, const QString &user, const QString &password,
                     const QString &charset, int pageSize)
 {
-    QString sql = QStringLiteral("CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE %4 "
-                                 "DEFAULT CHARACTER SET %5")
-                      .arg(QString(database).replace('\'', QLatin1String("''")),
-                           QString(user).replace('\'', QLatin1String("''")),
-                           QString(password).replace('\'', QLatin1String("''")))
-                      .arg(pageSize)
-                      .arg(charset);
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z0-9_]+$"));
+    if (!identifier.match(charset).hasMatch())
+        throw DatabaseError(QStringLiteral("Conjunto de caracteres inválido: %1").arg(charset));
+    // Each value goes in once, quoted: a "%1" in a path or a password is just text.
+    const QString sql = QStringLiteral("CREATE DATABASE ") + literal(database)
+                        + QStringLiteral(" USER ") + literal(user) + QStringLiteral(" PASSWORD ")
+                        + literal(password) + QStringLiteral(" PAGE_SIZE ")
+                        + QString::number(pageSize) + QStringLiteral(" DEFAULT CHARACTER SET ")
+                        + charset;
     const QByteArray text = sql.toUtf8();
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr))
-        throw DatabaseError(statusText(status));
+        throw statusError(status);
     isc_detach_database(status, &db);
 }
 
 void setForcedWrites(const QString &database, const QString &user, const QString &password,
                      bool on)
 {
-    std::string dpb;
-    dpb.push_back(isc_dpb_version1);
-    appendString(dpb, isc_dpb_user_name, user.toUtf8());
-    appendString(dpb, isc_dpb_password, password.toUtf8());
+    std::string dpb = loginBlock(user, password);
     dpb.push_back(isc_dpb_force_write);
     dpb.push_back(1);
     dpb.push_back(on ? 1 : 0);
-    const QByteArray path = database.toUtf8();
+    isc_db_handle db = attach(database, dpb);
     ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
-    if (isc_attach_database(status, 0, path.constData(), &db, short(dpb.size()), dpb.data()))
-        throw DatabaseError(statusText(status));
     isc_detach_database(status, &db);
 }
 
@@ -78,15 +118,30 @@ void executeImmediate(unsigned attachment, const QString &sql)
     static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                isc_tpb_rec_version, isc_tpb_wait};
     if (isc_start_transaction(status, &tr, 1, &db, short(sizeof tpb), tpb))
-        throw DatabaseError(statusText(status));
+        throw statusError(status);
     const QByteArray text = sql.toUtf8();
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, text.constData(), 3, nullptr)
         || isc_commit_transaction(status, &tr)) {
-        const QString message = statusText(status);
+        const DatabaseError error = statusError(status);
         if (tr)
             isc_rollback_transaction(ignored, &tr);
-        throw DatabaseError(message);
+        throw error;
     }
+}
+
+void checkAttach(const QString &database, const QString &user, const QString &password,
+                 int timeoutSeconds)
+{
+    std::string dpb = loginBlock(user, password);
+    if (timeoutSeconds > 0) {
+        dpb.push_back(isc_dpb_connect_timeout);
+        dpb.push_back(4);
+        const qint32 t = timeoutSeconds;
+        dpb.append(reinterpret_cast<const char *>(&t), 4);
+    }
+    isc_db_handle db = attach(database, dpb);
+    ISC_STATUS_ARRAY status{};
+    isc_detach_database(status, &db);
 }
 
 } // namespace FirebirdAdmin

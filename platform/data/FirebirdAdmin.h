@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class DatabaseError;
+
 // Database-level operations of Firebird that SQL over an open connection cannot do.
 namespace FirebirdAdmin {
 
@@ -18,7 +20,13 @@ void setForcedWrites(const QString &database, const QString &user, const QString
 // Runs a statement that returns no rows in a transaction of its own on an attachment the
 // driver opened, committing it or rolling it back. Metadata changes are checked only when
 // they commit; this path reports those failures and leaves no transaction open behind them.
-// Throws DatabaseError with the engine's message.
+// Throws DatabaseError with the engine's message and codes.
 void executeImmediate(unsigned attachment, const QString &sql);
+
+// Attaches to the database and detaches at once, giving up after the timeout when the
+// database names a server that does not answer. Throws DatabaseError with the engine's
+// message and codes: what went wrong is told by them (see FirebirdErrors).
+void checkAttach(const QString &database, const QString &user, const QString &password,
+                 int timeoutSeconds);
 
 } // namespace FirebirdAdmin

@@ -1,6 +1,8 @@
 #include "platform/data/SqlConnection.h"
 
 #include "platform/data/FirebirdAdmin.h"
+#include "platform/data/FirebirdConnect.h"
+#include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -23,6 +25,13 @@ int rowsAffected(QSqlQuery &q, const QString &sql)
     return dml.match(sql).hasMatch() ? q.numRowsAffected() : 0;
 }
 
+// A failure of a Qt call, with the engine's SQLCODE where the driver gave one.
+DatabaseError driverError(const QSqlError &error)
+{
+    return DatabaseError(SqlConnection::errorText(error), {},
+                         error.nativeErrorCode().toInt());
+}
+
 SqlParams positional(const QVariantList &pa)
 {
     SqlParams named;
@@ -38,6 +47,63 @@ QString QuotedStr(const QString &value)
     QString out = value;
     out.replace('\'', QStringLiteral("''"));
     return '\'' + out + '\'';
+}
+
+namespace {
+
+QString describeCharacter(char32_t code)
+{
+    return QStringLiteral("U+%1").arg(uint(code), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// The first half-pair or NUL of a text, described; empty when there is none. Either one would
+// reach the engine as something else than what was typed.
+QString brokenCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.unicode() == 0)
+            return describeCharacter(c.unicode());
+    }
+    return QString();
+}
+
+} // namespace
+
+QString searchTextProblem(const QString &text)
+{
+    if (text.size() > kMaxSearchText) {
+        return QStringLiteral("Atenção... O texto da pesquisa é longo demais: são %1 caracteres "
+                              "e o máximo é %2.")
+            .arg(text.size())
+            .arg(kMaxSearchText);
+    }
+    QStringList refused;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        char32_t code = c.unicode();
+        QString shown;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1]);
+            shown = text.mid(i, 2) + QStringLiteral(" (") + describeCharacter(code) + ')';
+            ++i;
+        } else if (c.isSurrogate() || code < 0x20 || code == 0x7F) {
+            shown = describeCharacter(code);
+        } else if (!Cp1252::canEncode(QString(c))) {
+            shown = QString(c) + QStringLiteral(" (") + describeCharacter(code) + ')';
+        }
+        if (!shown.isEmpty() && !refused.contains(shown))
+            refused << shown;
+    }
+    if (refused.isEmpty())
+        return QString();
+    return QStringLiteral("Atenção... O texto da pesquisa tem caracteres que o banco de dados não "
+                          "aceita: %1. Apague-os e pesquise de novo.")
+        .arg(refused.join(QStringLiteral(", ")));
 }
 
 SqlConnection::SqlConnection(const QString &name)
@@ -127,9 +193,18 @@ QSqlDatabase SqlConnection::database()
             if (!p.role.isEmpty() && p.role != QLatin1String("RoleName"))
                 options += QStringLiteral(";ISC_DPB_SQL_ROLE_NAME=") + p.role;
             db.setConnectOptions(options);
+            // The engine waits minutes for a server that does not answer: find out first,
+            // within the time limit, whether one does.
+            if (m_connectTimeout > 0 && FirebirdConnect::serverOf(p.database))
+                FirebirdConnect::check(p.database, p.user, p.password, m_connectTimeout);
         }
-        if (!db.open())
-            throw DatabaseError(errorText(db.lastError()));
+        if (!db.open()) {
+            const DatabaseError failure = driverError(db.lastError());
+            // The driver tells only that the connection failed; the engine's codes say why.
+            if (p.driver == QLatin1String("QIBASE"))
+                FirebirdConnect::check(p.database, p.user, p.password, m_connectTimeout);
+            throw failure;
+        }
     }
     return db;
 }
@@ -246,11 +321,23 @@ QString nullsInText(const QString &sql, const SqlParams &named, SqlParams &rest)
 
 QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &given, bool bind)
 {
+    // A broken character would reach the engine changed (and can swallow the placeholders
+    // after it): it is refused here, whatever screen let it through.
+    QString broken = brokenCharacter(sql);
+    for (auto it = given.begin(); broken.isEmpty() && it != given.end(); ++it) {
+        if (it->typeId() == QMetaType::QString)
+            broken = brokenCharacter(it->toString());
+    }
+    if (!broken.isEmpty()) {
+        throw DatabaseError(QStringLiteral("O comando tem um caractere inválido (%1) e não foi "
+                                           "enviado ao banco de dados.")
+                                .arg(broken));
+    }
     QSqlQuery q(database());
     q.setForwardOnly(true);
     if (!bind) {
         if (!q.exec(sql))
-            throw DatabaseError(errorText(q.lastError()));
+            throw driverError(q.lastError());
         return q;
     }
     SqlParams named;
@@ -260,15 +347,15 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
     const QString text = nullsInText(sql, named, values);
     if (values.isEmpty()) {
         if (!q.exec(text))
-            throw DatabaseError(errorText(q.lastError()));
+            throw driverError(q.lastError());
         return q;
     }
     if (!q.prepare(text))
-        throw DatabaseError(errorText(q.lastError()));
+        throw driverError(q.lastError());
     for (auto it = values.begin(); it != values.end(); ++it)
         q.bindValue(it.key(), it.value());
     if (!q.exec())
-        throw DatabaseError(errorText(q.lastError()));
+        throw driverError(q.lastError());
     return q;
 }
 
@@ -296,6 +383,16 @@ bool SqlConnection::runAsMetadata(const QString &sql)
         return false;
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
     return true;
+}
+
+void SqlConnection::executeDirect(const QString &sql)
+{
+    QSqlDatabase db = database();
+    if (inTransaction() || db.driverName() != QLatin1String("QIBASE")) {
+        execute(sql);
+        return;
+    }
+    FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
 }
 
 int SqlConnection::execute(const QString &sql, const SqlParams &named)
@@ -342,7 +439,7 @@ void SqlConnection::beginTransaction()
     if (depth == 0) {
         QSqlDatabase db = database();
         if (!db.transaction())
-            throw DatabaseError(errorText(db.lastError()));
+            throw driverError(db.lastError());
     }
     ++depth;
 }
@@ -361,9 +458,9 @@ void SqlConnection::commit()
         throw DatabaseError(QStringLiteral("A transação foi desfeita por um erro anterior."));
     }
     if (!db.commit()) {
-        const QString msg = errorText(db.lastError());
+        const DatabaseError failure = driverError(db.lastError());
         db.rollback();
-        throw DatabaseError(msg);
+        throw failure;
     }
 }
 

@@ -52,7 +52,13 @@ public:
     void setParams(const ConnectionParams &params);
     ConnectionParams params() const;
 
-    // Opens the current thread's login; throws DatabaseError when it cannot.
+    // Seconds to wait for a database server before the connection is given up (0: the
+    // engine's own limit). A file opened by the embedded engine is not waited for.
+    void setConnectTimeout(int seconds) { m_connectTimeout = seconds; }
+    int connectTimeout() const { return m_connectTimeout; }
+
+    // Opens the current thread's login; throws DatabaseError when it cannot, a
+    // FirebirdConnect::ConnectionError that names the fault when the engine told why.
     void open();
     // Closes the current thread's login (the others close with their threads).
     void close();
@@ -67,6 +73,10 @@ public:
     // Every failure throws DatabaseError with the database's own message.
     int execute(const QString &sql, const QVariantList &pa = {});
     int execute(const QString &sql, const SqlParams &named);
+    // A statement without parameters run in a transaction of its own, outside any business
+    // transaction, through the engine's own interface where it is Firebird: its failures carry
+    // the engine's error codes.
+    void executeDirect(const QString &sql);
     QVariant value(const QString &sql, const QVariantList &pa = {});
     QVariant value(const QString &sql, const SqlParams &named);
     bool exists(const QString &sql, const QVariantList &pa = {});
@@ -100,6 +110,7 @@ private:
     bool m_hasExplicitParams = false;
     ConnectionParams m_explicit;
     QString m_connectionFile;
+    int m_connectTimeout = 5;
     QMap<QString, int> m_transactionDepth; // per thread connection name
     QSet<QString> m_rollbackOnly;
 };
@@ -107,6 +118,16 @@ private:
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a
 // user or a file may enter SQL text.
 QString QuotedStr(const QString &value);
+
+// The longest text a search compares with: far beyond any column a user searches, and well
+// within what the engine takes in one statement.
+constexpr int kMaxSearchText = 1000;
+
+// Why a text typed for a search cannot go to the database, in the user's terms ("Atenção..."),
+// or empty when it can: a broken character (half of a pair of UTF-16 units), a control
+// character, a character the database's code page (Windows-1252) does not hold, or more than
+// kMaxSearchText characters.
+QString searchTextProblem(const QString &text);
 
 // Commits on commit(); rolls back when it goes out of scope without one, so a posting that
 // touches several tables never stays half done.

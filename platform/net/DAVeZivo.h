@@ -1,27 +1,81 @@
 #pragma once
 
+#include "platform/net/MailMessage.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 // The e-mail sender that components link to (fiscal documents, boletos): one message at a
-// time is composed and sent. The SMTP work is done by an implementation of this interface.
+// time is composed with these operations and sent through the SMTP account of its settings
+// (SmtpClient). Every operation is virtual, so a test can stand in for the sender.
 class TDAVeZivo : public QObject
 {
 public:
+    enum TDisposition { adAttachment, adInline };
+
     using QObject::QObject;
 
-    // Empties recipients, subject, bodies and attachments.
-    virtual void Clear() = 0;
-    virtual void AddAddress(const QString &Email) = 0;
-    virtual void SetSubject(const QString &Subject) = 0;
-    virtual void SetBody(const QString &Html) = 0;
-    virtual void SetAltBody(const QString &Text) = 0;
-    virtual void ClearAttachments() = 0;
-    virtual void AddAttachment(const QByteArray &Data, const QString &FileName) = 0;
-    virtual void AddAttachmentFile(const QString &Path) = 0;
-    virtual void AddCC(const QString &Email) = 0;
-    virtual void AddReplyTo(const QString &Email) = 0;
+    // The account. SetSSL: TLS from the start (port 465 as a rule); otherwise SetTLS asks
+    // for STARTTLS and refuses a server that does not offer it.
+    QString Host;
+    QString Port = QStringLiteral("25");
+    QString Username;
+    QString Password;
+    QString From; // empty: the user name
+    QString FromName;
+    bool SetSSL = false;
+    bool SetTLS = false;
+    // Authorities trusted besides the system's store (a PEM file).
+    QString CaBundleFile;
+
+    // Empties recipients, subject, bodies and attachments (the account stays).
+    virtual void Clear();
+    // A blank address is left out.
+    virtual void AddAddress(const QString &Email);
+    virtual void AddAddress(const QString &Email, const QString &Name);
+    virtual void SetSubject(const QString &Subject);
+    QString Subject() const { return m_subject; }
+    // Whether Body is HTML; when it is not, Body (or, when empty, AltBody) is the plain text.
+    virtual void SetIsHTML(bool value);
+    bool IsHTML() const { return m_isHtml; }
+    virtual void SetBody(const QString &Html);
+    QString Body() const { return m_body; }
+    virtual void SetAltBody(const QString &Text);
+    QString AltBody() const { return m_altBody; }
+    virtual void ClearAttachments();
+    // Data attached under a file name, shown inline (a document generated in memory).
+    virtual void AddAttachment(const QByteArray &Data, const QString &FileName);
+    // A file attached under its description (its own name when the description is empty);
+    // the file is read when the message is sent.
+    virtual void AddAttachment(const QString &Path, const QString &Description,
+                               TDisposition Disposition);
+    virtual void AddAttachmentFile(const QString &Path);
+    virtual void AddCC(const QString &Email);
+    virtual void AddCC(const QString &Email, const QString &Name);
+    virtual void AddReplyTo(const QString &Email);
     // Raises Error when the message cannot be sent.
-    virtual void Send() = 0;
+    virtual void Send();
+
+    // The message as it would be sent now (files read); raises Error when a file cannot be
+    // read.
+    MailMessage Message() const;
+
+private:
+    struct Attachment
+    {
+        QString path; // empty: data
+        QByteArray data;
+        QString name;
+        bool inlineDisposition = false;
+    };
+
+    QList<MailAddress> m_to;
+    QList<MailAddress> m_cc;
+    QList<MailAddress> m_replyTo;
+    QString m_subject;
+    bool m_isHtml = false;
+    QString m_body;
+    QString m_altBody;
+    QList<Attachment> m_attachments;
 };

@@ -1,23 +1,18 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/net/CurlSupport.h"
+
 #include <QFile>
 #include <QUrl>
 
-#include <curl/curl.h>
-#include <mutex>
-#include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
-
 namespace {
+
+using CurlSupport::addAuthorities;
+using CurlSupport::explain;
+using CurlSupport::Handle;
 
 // A peer that keeps sending is cut off here: no answer of the services we call comes near.
 constexpr qsizetype kMaxBodyBytes = 16 * 1024 * 1024;
-
-void initCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct Sink
 {
@@ -43,49 +38,6 @@ QString shownAddress(const QString &url)
     return QUrl(url).toDisplayString(QUrl::RemoveUserInfo);
 }
 
-// Adds the authorities of the configured bundle to those libcurl loaded from the system.
-CURLcode addAuthorities(CURL *, void *sslContext, void *file)
-{
-    X509_STORE *store = SSL_CTX_get_cert_store(static_cast<SSL_CTX *>(sslContext));
-    return X509_STORE_load_file(store, static_cast<const char *>(file)) == 1
-        ? CURLE_OK
-        : CURLE_SSL_CACERT_BADFILE;
-}
-
-// The usual failures in Portuguese, with libcurl's own text after them.
-QString explain(CURLcode code, const QString &detail)
-{
-    const char *reason = nullptr;
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        reason = "o nome do servidor não pôde ser resolvido";
-        break;
-    case CURLE_COULDNT_CONNECT:
-        reason = "não foi possível conectar ao servidor";
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        reason = "o servidor não respondeu no tempo limite";
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        reason = "o certificado do servidor não é confiável";
-        break;
-    case CURLE_SSL_CERTPROBLEM:
-        reason = "o certificado digital não pôde ser usado na conexão";
-        break;
-    case CURLE_SSL_CONNECT_ERROR:
-        reason = "a conexão segura foi recusada";
-        break;
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-        reason = "a conexão foi recusada ou interrompida";
-        break;
-    default:
-        return detail;
-    }
-    return QString::fromUtf8(reason) + QLatin1String(" (") + detail + QLatin1Char(')');
-}
-
 int checkAbort(void *flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     return static_cast<const std::atomic<bool> *>(flag)->load() ? 1 : 0;
@@ -105,23 +57,6 @@ long tlsVersion(HttpClient::TlsVersion version)
     }
     return CURL_SSLVERSION_DEFAULT;
 }
-
-class Handle
-{
-public:
-    Handle() : m_curl((initCurl(), curl_easy_init())) {}
-    ~Handle()
-    {
-        if (m_curl)
-            curl_easy_cleanup(m_curl);
-    }
-    Handle(const Handle &) = delete;
-    Handle &operator=(const Handle &) = delete;
-    CURL *get() const { return m_curl; }
-
-private:
-    CURL *m_curl;
-};
 
 } // namespace
 

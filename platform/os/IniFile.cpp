@@ -65,12 +65,40 @@ void IniFile::parse(const QString &text)
 
 int IniFile::findSection(const QString &section) const
 {
-    const QString s = section.trimmed().toLower();
-    for (size_t i = 0; i < m_lines.size(); ++i) {
-        if (m_lines[i].section == s)
-            return int(i);
+    if (!m_indexed) {
+        m_sectionStart.clear();
+        m_lastSectionLine = -1;
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].section.isEmpty())
+                continue;
+            m_lastSectionLine = int(i);
+            if (!m_sectionStart.contains(m_lines[i].section))
+                m_sectionStart.insert(m_lines[i].section, int(i));
+        }
+        m_indexed = true;
     }
-    return -1;
+    return m_sectionStart.value(section.trimmed().toLower(), -1);
+}
+
+void IniFile::insertLine(int position, const Line &line)
+{
+    m_lines.insert(m_lines.begin() + position, line);
+    if (!m_indexed)
+        return;
+    // Sections after the new line move down by one; a key added to the last section, as
+    // files are written, moves none.
+    if (position <= m_lastSectionLine) {
+        for (auto it = m_sectionStart.begin(); it != m_sectionStart.end(); ++it) {
+            if (it.value() >= position)
+                ++it.value();
+        }
+        ++m_lastSectionLine;
+    }
+    if (!line.section.isEmpty()) {
+        m_lastSectionLine = qMax(m_lastSectionLine, position);
+        if (!m_sectionStart.contains(line.section))
+            m_sectionStart.insert(line.section, position);
+    }
 }
 
 int IniFile::sectionEnd(int sectionLine) const
@@ -167,15 +195,16 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     int s = findSection(section);
     if (s < 0) {
         if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
-            m_lines.push_back({QString(), {}, {}});
-        m_lines.push_back({'[' + section.trimmed() + ']', section.trimmed().toLower(), {}});
+            insertLine(int(m_lines.size()), {QString(), {}, {}});
+        insertLine(int(m_lines.size()),
+                   {'[' + section.trimmed() + ']', section.trimmed().toLower(), {}});
         s = int(m_lines.size()) - 1;
     }
     // New keys go after the section's last non-blank line.
     int pos = sectionEnd(s);
     while (pos - 1 > s && m_lines[pos - 1].text.trimmed().isEmpty())
         --pos;
-    m_lines.insert(m_lines.begin() + pos, Line{text, {}, key.trimmed().toLower()});
+    insertLine(pos, Line{text, {}, key.trimmed().toLower()});
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -191,8 +220,10 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     const int k = findKey(section, key);
-    if (k >= 0)
+    if (k >= 0) {
         m_lines.erase(m_lines.begin() + k);
+        m_indexed = false;
+    }
 }
 
 void IniFile::eraseSection(const QString &section)
@@ -201,6 +232,7 @@ void IniFile::eraseSection(const QString &section)
     if (s < 0)
         return;
     m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
+    m_indexed = false;
 }
 
 bool IniFile::save() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -54,8 +55,14 @@ private:
     int findSection(const QString &section) const;
     int findKey(const QString &section, const QString &key) const;
     int sectionEnd(int sectionLine) const;
+    void insertLine(int position, const Line &line);
 
     QString m_path;
     bool m_exists = false;
     std::vector<Line> m_lines;
+    // Where each section (lower-case name) first starts, so that reading a file of thousands
+    // of sections stays linear; rebuilt after lines are removed.
+    mutable QHash<QString, int> m_sectionStart;
+    mutable int m_lastSectionLine = -1;
+    mutable bool m_indexed = false;
 };

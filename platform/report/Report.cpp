@@ -17,6 +17,7 @@ struct Document::Placement
     double height; // mm
     int row;
     std::map<const Element *, double> sums;
+    FrozenStates frozen;
 };
 
 struct Document::Page
@@ -26,6 +27,8 @@ struct Document::Page
     const ClientDataSet *dataSet = nullptr;
     int number = 0; // within its report
     int count = 0;  // pages of its report
+    const Band *overlay = nullptr;
+    FrozenStates overlayFrozen;
 };
 
 namespace {
@@ -39,6 +42,34 @@ QFont fontOf(const TextStyle &s)
     return f;
 }
 
+// Paints a text in its area (rotated about the area's centre when the style says so), or
+// hands it to the context's text sink.
+void paintText(QPainter &p, const Context &c, const QRectF &area, const TextStyle &style,
+               const QString &text, bool clip = false)
+{
+    if (c.textSink) {
+        if (!text.isEmpty())
+            c.textSink->push_back({area, text, style});
+        return;
+    }
+    p.setFont(fontOf(style));
+    p.setPen(Qt::black);
+    int flags = int(style.align);
+    if (style.wrap)
+        flags |= Qt::TextWordWrap;
+    QRectF box = area;
+    if (style.rotation != 0) {
+        p.translate(area.center());
+        p.rotate(-style.rotation);
+        const bool sideways = qRound(style.rotation / 90) % 2 != 0;
+        const QSizeF size = sideways ? QSizeF(area.height(), area.width()) : area.size();
+        box = QRectF(QPointF(-size.width() / 2, -size.height() / 2), size);
+    }
+    if (clip)
+        p.setClipRect(box, Qt::IntersectClip);
+    p.drawText(box, flags, text);
+}
+
 class TextElement : public Element
 {
 public:
@@ -48,12 +79,7 @@ public:
     }
     void draw(QPainter &p, const Context &c, const QRectF &area, double) const override
     {
-        p.setFont(fontOf(m_style));
-        p.setPen(Qt::black);
-        int flags = int(m_style.align);
-        if (m_style.wrap)
-            flags |= Qt::TextWordWrap;
-        p.drawText(area, flags, m_fn(c));
+        paintText(p, c, area, m_style, m_fn(c));
     }
     double neededHeight(const Context &c, double) const override
     {
@@ -88,9 +114,7 @@ public:
             if (it != c.sums->end())
                 v = it->second;
         }
-        p.setFont(fontOf(m_style));
-        p.setPen(Qt::black);
-        p.drawText(area, int(m_style.align), Format::formatFloat(m_format, v));
+        paintText(p, c, area, m_style, Format::formatFloat(m_format, v));
     }
     QString field;
 
@@ -118,13 +142,15 @@ private:
 class LineElement : public Element
 {
 public:
-    LineElement(const QLineF &mm, double width, bool frame)
-        : Element(QRectF(mm.p1(), mm.p2()).normalized()), m_line(mm), m_width(width), m_frame(frame)
+    LineElement(const QLineF &mm, double width, bool frame, Qt::PenStyle style = Qt::SolidLine)
+        : Element(QRectF(mm.p1(), mm.p2()).normalized()), m_line(mm), m_width(width),
+          m_frame(frame), m_style(style)
     {
     }
-    void draw(QPainter &p, const Context &, const QRectF &area, double mmToDevice) const override
+    void draw(QPainter &p, const Context &c, const QRectF &area, double mmToDevice) const override
     {
-        p.setPen(QPen(Qt::black, m_width * mmToDevice));
+        QPen pen(Qt::black, m_width * mmToDevice, m_style, Qt::FlatCap);
+        p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         if (m_frame) {
             p.drawRect(area);
@@ -138,6 +164,7 @@ private:
     QLineF m_line;
     double m_width;
     bool m_frame;
+    Qt::PenStyle m_style;
 };
 
 class BarcodeElement : public Element
@@ -166,7 +193,70 @@ QString fieldText(const Context &c, const QString &field, const QString &numberF
     return c.text(field);
 }
 
+FrozenStates freeze(const Band &band)
+{
+    FrozenStates frozen;
+    for (const auto &e : band.elements) {
+        QVariant state = e->state();
+        if (state.isValid() || !e->visible)
+            frozen[e.get()] = Frozen{std::move(state), e->visible};
+    }
+    return frozen;
+}
+
 } // namespace
+
+QVariant Label::state() const
+{
+    return QVariantList{Caption, style.pointSize};
+}
+
+void Label::draw(QPainter &p, const Context &c, const QRectF &area, double) const
+{
+    const QVariantList state = c.stateOf(this).toList();
+    TextStyle s = style;
+    s.pointSize = state.value(1).toDouble();
+    paintText(p, c, area, s, state.value(0).toString());
+}
+
+void Memo::draw(QPainter &p, const Context &c, const QRectF &area, double) const
+{
+    TextStyle s = style;
+    s.wrap = true;
+    paintText(p, c, area, s, c.stateOf(this).toStringList().join(QLatin1Char('\n')), true);
+}
+
+void Picture::draw(QPainter &p, const Context &c, const QRectF &area, double) const
+{
+    const QImage image = c.stateOf(this).value<QImage>();
+    if (image.isNull())
+        return;
+    const QSizeF s = QSizeF(image.size()).scaled(area.size(), Qt::KeepAspectRatio);
+    QPointF at = area.topLeft();
+    if (center)
+        at += QPointF((area.width() - s.width()) / 2, (area.height() - s.height()) / 2);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(at, s), image);
+}
+
+void BarcodeBox::draw(QPainter &p, const Context &c, const QRectF &area, double mmToDevice) const
+{
+    const QString data = c.stateOf(this).toString();
+    if (data.isEmpty())
+        return;
+    const double margin = marginMm * mmToDevice;
+    Barcode::draw(p, area.adjusted(margin, 0, -margin, 0), kind, data);
+}
+
+QVariant Context::stateOf(const Element *element) const
+{
+    if (frozen) {
+        auto it = frozen->find(element);
+        if (it != frozen->end())
+            return it->second.state;
+    }
+    return element->state();
+}
 
 QVariant Context::value(const QString &field) const
 {
@@ -225,9 +315,9 @@ Band &Band::image(const QRectF &mm, const QImage &img)
     return *this;
 }
 
-Band &Band::line(const QLineF &mm, double widthMm)
+Band &Band::line(const QLineF &mm, double widthMm, Qt::PenStyle style)
 {
-    elements.push_back(std::make_unique<LineElement>(mm, widthMm, false));
+    elements.push_back(std::make_unique<LineElement>(mm, widthMm, false, style));
     return *this;
 }
 
@@ -243,10 +333,49 @@ Band &Band::barcode(const QRectF &mm, Barcode::Kind kind, std::function<QString(
     return *this;
 }
 
+Label &Band::label(const QRectF &mm, const QString &caption, const TextStyle &style)
+{
+    auto e = std::make_unique<Label>(mm, caption, style);
+    Label &ref = *e;
+    elements.push_back(std::move(e));
+    return ref;
+}
+
+Memo &Band::memo(const QRectF &mm, const TextStyle &style)
+{
+    auto e = std::make_unique<Memo>(mm, style);
+    Memo &ref = *e;
+    elements.push_back(std::move(e));
+    return ref;
+}
+
+Picture &Band::picture(const QRectF &mm, bool center)
+{
+    auto e = std::make_unique<Picture>(mm, center);
+    Picture &ref = *e;
+    elements.push_back(std::move(e));
+    return ref;
+}
+
+BarcodeBox &Band::barcodeBox(const QRectF &mm, Barcode::Kind kind, double marginMm)
+{
+    auto e = std::make_unique<BarcodeBox>(mm, kind, marginMm);
+    BarcodeBox &ref = *e;
+    elements.push_back(std::move(e));
+    return ref;
+}
+
 Band &Definition::addBand(BandType type, double heightMm, const QString &groupField)
 {
     bands.push_back(std::make_unique<Band>(type, heightMm, groupField));
     return *bands.back();
+}
+
+Band &Definition::pageOverlay()
+{
+    if (!overlay)
+        overlay = std::make_unique<Band>(BandType::PageHeader, 0, QString());
+    return *overlay;
 }
 
 Document::Document() = default;
@@ -264,6 +393,13 @@ QPageLayout Document::pageLayout() const
     return m_pages.empty() ? m_layout : m_pages.front()->layout;
 }
 
+QPageLayout Document::pageLayout(int page) const
+{
+    if (page < 0 || page >= pageCount())
+        return pageLayout();
+    return m_pages[size_t(page)]->layout;
+}
+
 void Document::append(Document &&other)
 {
     for (auto &p : other.m_pages)
@@ -271,21 +407,21 @@ void Document::append(Document &&other)
     other.m_pages.clear();
 }
 
-void Document::drawPage(QPainter &painter, int page, double mmToDevice) const
+void Document::drawPage(QPainter &painter, int page, double mmToDevice,
+                        std::vector<TextRun> *textSink) const
 {
     if (page < 0 || page >= pageCount())
         return;
     const Page &pg = *m_pages[size_t(page)];
     const QMarginsF m = pg.layout.margins(QPageLayout::Millimeter);
-    for (const Placement &pl : pg.placements) {
-        Context c;
-        c.page = pg.number;
-        c.pageCount = pg.count;
-        c.row = pl.row;
-        c.dataSet = pg.dataSet;
-        c.sums = &pl.sums;
-        for (const auto &e : pl.band->elements) {
-            QRectF mm = e->rect.translated(m.left(), m.top() + pl.top);
+    auto drawBand = [&](const Band &band, const Context &c, const QPointF &originMm) {
+        for (const auto &e : band.elements) {
+            auto frozen = c.frozen ? c.frozen->find(e.get()) : FrozenStates::const_iterator();
+            const bool shown = c.frozen && frozen != c.frozen->end() ? frozen->second.visible
+                                                                     : e->visible;
+            if (!shown)
+                continue;
+            QRectF mm = e->rect.translated(originMm);
             if (dynamic_cast<const TextElement *>(e.get()))
                 mm.setHeight(std::max(mm.height(), e->neededHeight(c, mmToDevice) - e->rect.top()));
             const QRectF area(mm.x() * mmToDevice, mm.y() * mmToDevice, mm.width() * mmToDevice,
@@ -294,6 +430,25 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice) const
             e->draw(painter, c, area, mmToDevice);
             painter.restore();
         }
+    };
+    for (const Placement &pl : pg.placements) {
+        Context c;
+        c.page = pg.number;
+        c.pageCount = pg.count;
+        c.row = pl.row;
+        c.dataSet = pg.dataSet;
+        c.sums = &pl.sums;
+        c.frozen = &pl.frozen;
+        c.textSink = textSink;
+        drawBand(*pl.band, c, QPointF(m.left(), m.top() + pl.top));
+    }
+    if (pg.overlay) {
+        Context c;
+        c.page = pg.number;
+        c.pageCount = pg.count;
+        c.frozen = &pg.overlayFrozen;
+        c.textSink = textSink;
+        drawBand(*pg.overlay, c, QPointF(0, 0));
     }
 }
 
@@ -319,8 +474,14 @@ bool Document::toPdf(const QString &file, QString *error) const
     QPdfWriter writer(file);
     writer.setResolution(1200);
     writer.setCreator(QStringLiteral("Brenta"));
+    writer.setTitle(m_title);
+    // The writer paints inside its page layout's margins, and pages place their bands from
+    // the sheet's corner themselves: its margins are zero.
+    auto sheet = [](const QPageLayout &layout) {
+        return QPageLayout(layout.pageSize(), layout.orientation(), QMarginsF());
+    };
     if (!m_pages.empty())
-        writer.setPageLayout(m_pages.front()->layout);
+        writer.setPageLayout(sheet(m_pages.front()->layout));
     QPainter p;
     if (!p.begin(&writer)) {
         if (error)
@@ -330,7 +491,7 @@ bool Document::toPdf(const QString &file, QString *error) const
     const double k = writer.resolution() / 25.4;
     for (int i = 0; i < pageCount(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(m_pages[size_t(i)]->layout);
+            writer.setPageLayout(sheet(m_pages[size_t(i)]->layout));
             writer.newPage();
         }
         drawPage(p, i, k);
@@ -339,21 +500,38 @@ bool Document::toPdf(const QString &file, QString *error) const
     return true;
 }
 
-bool Document::print(QPrinter &printer) const
+bool Document::print(QPrinter &printer, int copies) const
 {
+    copies = std::max(copies, 1);
+    int passes = 1;
+    if (copies > 1) {
+        if (printer.outputFormat() == QPrinter::NativeFormat && printer.supportsMultipleCopies()) {
+            printer.setCopyCount(copies);
+            printer.setCollateCopies(true);
+        } else {
+            printer.setCopyCount(1);
+            passes = copies;
+        }
+    }
     if (!m_pages.empty())
         printer.setPageLayout(m_pages.front()->layout);
     printer.setFullPage(true);
+    if (!m_title.isEmpty())
+        printer.setDocName(m_title);
     QPainter p;
     if (!p.begin(&printer))
         return false;
     const double k = printer.resolution() / 25.4;
-    for (int i = 0; i < pageCount(); ++i) {
-        if (i > 0) {
-            printer.setPageLayout(m_pages[size_t(i)]->layout);
-            printer.newPage();
+    bool first = true;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int i = 0; i < pageCount(); ++i) {
+            if (!first) {
+                printer.setPageLayout(m_pages[size_t(i)]->layout);
+                printer.newPage();
+            }
+            first = false;
+            drawPage(p, i, k);
         }
-        drawPage(p, i, k);
     }
     return p.end();
 }
@@ -363,6 +541,10 @@ Document render(const Definition &def)
     Document doc;
     const QPageLayout layout(def.pageSize, def.orientation, def.margins, QPageLayout::Millimeter);
     doc.m_layout = layout;
+    doc.m_title = def.title;
+    if (def.beforePrint)
+        def.beforePrint();
+    const FrozenStates overlayFrozen = def.overlay ? freeze(*def.overlay) : FrozenStates();
     const double usable = layout.paintRect(QPageLayout::Millimeter).height();
     constexpr double kMeasureScale = 1200 / 25.4;
 
@@ -447,6 +629,8 @@ Document render(const Definition &def)
         c.row = row;
         c.dataSet = def.dataSet;
         double h = b->height;
+        if (b->fixedHeight)
+            return h;
         for (const auto &e : b->elements)
             h = std::max(h, e->neededHeight(c, kMeasureScale));
         return h;
@@ -460,23 +644,69 @@ Document render(const Definition &def)
         c.page = int(pages.size());
         return b->printWhen(c);
     };
+    // Whether the band prints now; its handler runs first, then its controls are kept.
+    auto prepare = [&](const Band *b, int row, FrozenStates &frozen) {
+        if (!b->visible || !printable(b, row))
+            return false;
+        if (b->beforePrint) {
+            bool print = true;
+            b->beforePrint(print);
+            if (!print)
+                return false;
+        }
+        frozen = freeze(*b);
+        return true;
+    };
     std::function<void()> newPage;
     auto place = [&](const Band *b, int row, bool atPageTop) {
-        if (!printable(b, row))
+        FrozenStates frozen;
+        if (!prepare(b, row, frozen))
             return;
         const double h = heightOf(b, row);
         if (!atPageTop && y + h > usable - footerHeight + 1e-6)
             newPage();
-        pages.back()->placements.push_back({b, y, h, row, snapshot(b)});
+        pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen)});
         y += h;
+    };
+    // Detail bands of one record; a run of bottom-aligned bands goes to the page's foot.
+    auto placeDetails = [&](int row) {
+        const double limit = usable - footerHeight;
+        for (size_t i = 0; i < details.size(); ++i) {
+            if (!details[i]->alignToBottom) {
+                place(details[i], row, false);
+                continue;
+            }
+            std::vector<std::pair<const Band *, FrozenStates>> run;
+            double total = 0;
+            for (; i < details.size() && details[i]->alignToBottom; ++i) {
+                FrozenStates frozen;
+                if (prepare(details[i], row, frozen)) {
+                    total += heightOf(details[i], row);
+                    run.emplace_back(details[i], std::move(frozen));
+                }
+            }
+            --i;
+            if (run.empty())
+                continue;
+            if (y + total > limit + 1e-6)
+                newPage();
+            y = std::max(y, limit - total);
+            for (auto &[b, frozen] : run) {
+                const double h = heightOf(b, row);
+                pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen)});
+                y += h;
+            }
+        }
     };
     auto closePage = [&]() {
         if (pages.empty())
             return;
         double fy = usable - footerHeight;
         for (const Band *b : pageFooters) {
-            if (printable(b, lastRow))
-                pages.back()->placements.push_back({b, fy, b->height, lastRow, snapshot(b)});
+            FrozenStates frozen;
+            if (prepare(b, lastRow, frozen))
+                pages.back()->placements.push_back(
+                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen)});
             fy += b->height;
         }
     };
@@ -485,6 +715,8 @@ Document render(const Definition &def)
         auto pg = std::make_unique<Document::Page>();
         pg->layout = layout;
         pg->dataSet = def.dataSet;
+        pg->overlay = def.overlay.get();
+        pg->overlayFrozen = overlayFrozen;
         pages.push_back(std::move(pg));
         y = 0;
         resetSums(pageFooters);
@@ -499,7 +731,13 @@ Document render(const Definition &def)
     };
 
     newPage();
-    const int rows = def.dataSet ? def.dataSet->recordCount() : 1;
+    const bool byRecords = bool(def.recordCount);
+    const int rows = byRecords ? def.recordCount() : def.dataSet ? def.dataSet->recordCount() : 1;
+    auto hasRow = [&](int row) {
+        if (byRecords && def.nextRecord)
+            return def.nextRecord(row + 1);
+        return row < rows;
+    };
     std::vector<QVariant> current(groupFields.size());
     auto groupValue = [&](size_t level, int row) {
         const Field *f = def.dataSet ? def.dataSet->findField(groupFields[level]) : nullptr;
@@ -513,8 +751,10 @@ Document render(const Definition &def)
             }
         }
     };
-    for (int row = 0; row < rows; ++row) {
-        const int dataRow = def.dataSet ? row : -1;
+    int done = 0;
+    for (int row = 0; hasRow(row); ++row) {
+        done = row + 1;
+        const int dataRow = def.dataSet || byRecords ? row : -1;
         size_t changed = groupFields.size();
         for (size_t l = 0; l < groupFields.size(); ++l) {
             const QVariant v = groupValue(l, row);
@@ -541,10 +781,11 @@ Document render(const Definition &def)
         if (def.dataSet)
             addRow(row);
         lastRow = dataRow;
-        for (const Band *b : details)
-            place(b, dataRow, false);
+        placeDetails(dataRow);
+        if (def.progress)
+            def.progress(done, rows);
     }
-    if (rows > 0)
+    if (done > 0)
         footersFrom(0);
     for (const Band *b : summaries)
         place(b, lastRow, false);

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QLineF>
+#include <QStringList>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -37,6 +38,8 @@ struct TextStyle
     bool italic = false;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false; // memo text wraps and may make its band taller
+    // Degrees counter-clockwise; 90 reads from bottom to top (texts along a sheet's edge).
+    double rotation = 0;
 };
 
 inline TextStyle bold(double pointSize = 9, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -58,19 +61,41 @@ inline TextStyle plain(double pointSize = 9, Qt::Alignment align = Qt::AlignLeft
 
 class Element;
 
+// What an element showed when its band was laid out: the content that a handler had set
+// (a label's caption, a memo's lines, a picture) and whether it was visible.
+struct Frozen
+{
+    QVariant state;
+    bool visible = true;
+};
+using FrozenStates = std::map<const Element *, Frozen>;
+
+// A text as it is placed on a page, for writers that keep texts apart from the drawing.
+struct TextRun
+{
+    QRectF area; // device units
+    QString text;
+    TextStyle style;
+};
+
 // What an element may ask while it is drawn.
 class Context
 {
 public:
     int page = 0;      // 1-based
     int pageCount = 0;
-    int row = -1;      // data row of a detail or group band, -1 elsewhere
+    int row = -1;      // data row or record (from 0) of a detail or group band, -1 elsewhere
     const ClientDataSet *dataSet = nullptr;
     const std::map<const Element *, double> *sums = nullptr;
+    const FrozenStates *frozen = nullptr;
+    // When set, texts are handed here instead of being painted.
+    std::vector<TextRun> *textSink = nullptr;
 
     // A field of the current row (the last row for footers and the summary).
     QVariant value(const QString &field) const;
     QString text(const QString &field) const; // as the field displays it
+    // The element's content as its band was laid out (its current content when not frozen).
+    QVariant stateOf(const Element *element) const;
 };
 
 class Element
@@ -83,7 +108,69 @@ public:
                       double mmToDevice) const = 0;
     // Height the element needs (stretching memos), in millimetres.
     virtual double neededHeight(const Context &, double mmToDevice) const { return rect.bottom(); }
+    // The content a band's handler may change; kept with each placement of the band, so
+    // every record prints what was set for it. Invalid for elements computed while drawn.
+    virtual QVariant state() const { return {}; }
     QRectF rect; // millimetres, relative to the band's top left
+    bool visible = true;
+};
+
+// Controls whose content a band's before-print handler sets for each record.
+
+// One line of text (a label).
+class Label : public Element
+{
+public:
+    Label(const QRectF &mm, const QString &caption, const TextStyle &style)
+        : Element(mm), Caption(caption), style(style)
+    {
+    }
+    void draw(QPainter &painter, const Context &context, const QRectF &area,
+              double mmToDevice) const override;
+    // The caption and the font size (a handler may shrink a long text).
+    QVariant state() const override;
+    QString Caption;
+    TextStyle style;
+};
+
+// Lines of text in a fixed box: long lines wrap, what does not fit is cut off.
+class Memo : public Element
+{
+public:
+    Memo(const QRectF &mm, const TextStyle &style) : Element(mm), style(style) {}
+    void draw(QPainter &painter, const Context &context, const QRectF &area,
+              double mmToDevice) const override;
+    QVariant state() const override { return Lines; }
+    QStringList Lines;
+    TextStyle style;
+};
+
+// A picture scaled into its box, keeping its proportions, centred (or at the top left).
+class Picture : public Element
+{
+public:
+    Picture(const QRectF &mm, bool center) : Element(mm), center(center) {}
+    void draw(QPainter &painter, const Context &context, const QRectF &area,
+              double mmToDevice) const override;
+    QVariant state() const override { return Image; }
+    QImage Image;
+    bool center;
+};
+
+// A barcode whose data a handler sets; the bars fill the box less a quiet margin at each side.
+class BarcodeBox : public Element
+{
+public:
+    BarcodeBox(const QRectF &mm, Barcode::Kind kind, double marginMm)
+        : Element(mm), kind(kind), marginMm(marginMm)
+    {
+    }
+    void draw(QPainter &painter, const Context &context, const QRectF &area,
+              double mmToDevice) const override;
+    QVariant state() const override { return Caption; }
+    QString Caption;
+    Barcode::Kind kind;
+    double marginMm;
 };
 
 class Band
@@ -106,14 +193,32 @@ public:
     Band &sum(const QRectF &mm, const QString &fieldName, const QString &numberFormat = QStringLiteral("#,##0.00"),
               const TextStyle &style = {});
     Band &image(const QRectF &mm, const QImage &image);
-    Band &line(const QLineF &mm, double widthMm = 0.2);
+    Band &line(const QLineF &mm, double widthMm = 0.2, Qt::PenStyle style = Qt::SolidLine);
     Band &frame(const QRectF &mm, double widthMm = 0.2);
     Band &barcode(const QRectF &mm, Barcode::Kind kind, std::function<QString(const Context &)> data);
+
+    // Controls for bands that a before-print handler fills.
+    Label &label(const QRectF &mm, const QString &caption = {}, const TextStyle &style = {});
+    Memo &memo(const QRectF &mm, const TextStyle &style = {});
+    Picture &picture(const QRectF &mm, bool center = true);
+    BarcodeBox &barcodeBox(const QRectF &mm, Barcode::Kind kind, double marginMm = 0);
 
     BandType type;
     double height;
     QString groupField;
     std::function<bool(const Context &)> printWhen;
+    // A hidden band is left out (its handler does not run); handlers of earlier bands of the
+    // same record may show or hide it.
+    bool visible = true;
+    // Runs each time the band is about to be laid out (once per record for a detail band),
+    // before its controls are kept for the page; clearing print leaves it out this time.
+    std::function<void(bool &print)> beforePrint;
+    // Placed at the foot of the page instead of below the previous band. Consecutive
+    // bottom-aligned bands stack there in their order; the page is full after them.
+    bool alignToBottom = false;
+    // Keeps its height whatever its elements need (they may reach past it); otherwise the
+    // band grows to hold its elements and stretching memos.
+    bool fixedHeight = false;
     std::vector<std::unique_ptr<Element>> elements;
 };
 
@@ -126,8 +231,23 @@ public:
     QMarginsF margins = QMarginsF(10, 10, 10, 10); // millimetres
     const ClientDataSet *dataSet = nullptr; // no dataset: the detail band prints once
 
+    // A report fed by records instead of a dataset: recordCount gives how many there are,
+    // and nextRecord makes record n (from 1) the current one, answering false past the last
+    // (without it, records 1 to recordCount() print). Context::row is the record from 0.
+    std::function<int()> recordCount;
+    std::function<bool(int record)> nextRecord;
+    // Runs once before the pages are laid out.
+    std::function<void()> beforePrint;
+    // Told after each record is laid out (record from 1, the count).
+    std::function<void(int record, int count)> progress;
+
     Band &addBand(BandType type, double heightMm, const QString &groupField = {});
+    // Elements drawn on every page, placed from the sheet's top left corner (not the
+    // margins): marks along the sheet's edge.
+    Band &pageOverlay();
+
     std::vector<std::unique_ptr<Band>> bands;
+    std::unique_ptr<Band> overlay;
 };
 
 // A report laid out on pages, ready to be drawn.
@@ -141,10 +261,26 @@ public:
 
     int pageCount() const;
     QPageLayout pageLayout() const;
-    void drawPage(QPainter &painter, int page, double mmToDevice) const; // page is 0-based
+    QPageLayout pageLayout(int page) const; // page is 0-based
+    // The report's title: the PDF's document title and the HTML page's title.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title) { m_title = title; }
+    // Page is 0-based. With a text sink in the context, texts go there instead.
+    void drawPage(QPainter &painter, int page, double mmToDevice,
+                  std::vector<TextRun> *textSink = nullptr) const;
     QImage pageImage(int page, double dpi = 96) const;
     bool toPdf(const QString &file, QString *error = nullptr) const;
-    bool print(QPrinter &printer) const;
+    // One HTML file holding every page: the drawing as an embedded image, the texts as text
+    // placed over it, each page at its paper size.
+    bool toHtml(const QString &file, QString *error = nullptr) const;
+    // One image file per page in the format of the file's extension (jpg, png): page 1
+    // under the name given, page n with "-n" before the extension. The names written go to
+    // *written.
+    bool toImages(const QString &file, int dpi, QStringList *written = nullptr,
+                  QString *error = nullptr) const;
+    // Copies are collated; a printer that makes copies itself is asked to, otherwise the
+    // pages are sent that many times.
+    bool print(QPrinter &printer, int copies = 1) const;
     // Appends the pages of another report (several reports printed as one job).
     void append(Document &&other);
 
@@ -155,6 +291,7 @@ private:
     friend Document render(const Definition &definition);
     std::vector<std::unique_ptr<Page>> m_pages;
     QPageLayout m_layout;
+    QString m_title;
 };
 
 Document render(const Definition &definition);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -38,7 +39,8 @@ ReportPreview::ReportPreview(Report::Document document, const QString &title, QW
     button("btnZoomMenos", QStringLiteral("-"), [this] { setZoom(m_zoom / 1.25); });
     button("btnImprimir", QStringLiteral("Imprimir"), [this] { printDocument(); });
     button("btnSalvarPDF", QStringLiteral("Salvar PDF"), [this] {
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"), QString(),
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar PDF"),
+                                                          m_defaultSaveFile,
                                                           QStringLiteral("Documento PDF (*.pdf)"));
         if (!file.isEmpty())
             saveAsPdf(file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? file : file + ".pdf");
@@ -87,12 +89,37 @@ bool ReportPreview::saveAsPdf(const QString &file)
 
 void ReportPreview::printDocument()
 {
+    QString error;
+    if (!Report::printDocument(m_document, m_printSettings, &error, this) && !error.isEmpty())
+        Messages::error(error);
+}
+
+bool Report::printDocument(const Document &document, const PrintSettings &settings,
+                           QString *error, QWidget *parent)
+{
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (ModalRunner::exec(&dialog) != QDialog::Accepted)
-        return;
-    if (!m_document.print(printer))
-        Messages::error(QStringLiteral("Não foi possível imprimir o relatório."));
+    if (!settings.printerName.isEmpty()) {
+        if (QPrinterInfo::printerInfo(settings.printerName).isNull()) {
+            if (error)
+                *error = QStringLiteral("Impressora não encontrada: %1").arg(settings.printerName);
+            return false;
+        }
+        printer.setPrinterName(settings.printerName);
+    }
+    int copies = std::max(settings.copies, 1);
+    if (settings.showDialog) {
+        printer.setCopyCount(copies);
+        QPrintDialog dialog(&printer, parent);
+        if (ModalRunner::exec(&dialog) != QDialog::Accepted)
+            return false;
+        copies = printer.copyCount();
+    }
+    if (!document.print(printer, copies)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível imprimir o relatório.");
+        return false;
+    }
+    return true;
 }
 
 void previewReport(const Report::Definition &definition, QWidget *parent)

@@ -8,6 +8,22 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
+namespace Report {
+
+struct PrintSettings
+{
+    int copies = 1;
+    QString printerName; // empty: the system's default printer
+    bool showDialog = false; // let the user choose the printer and copies first
+};
+
+// Prints the pages. False when nothing was printed: the user cancelled the dialog (the error
+// stays empty) or the printer could not be used (the error says why).
+bool printDocument(const Document &document, const PrintSettings &settings,
+                   QString *error = nullptr, QWidget *parent = nullptr);
+
+} // namespace Report
+
 // The preview window of a report: one page at a time, page navigation, zoom, printing and
 // saving as PDF.
 class ReportPreview : public QDialog
@@ -22,9 +38,15 @@ public:
     bool saveAsPdf(const QString &file);
     void printDocument();
     const Report::Document &document() const { return m_document; }
+    // The name the PDF save proposes; the printer, copies and dialog that printing uses.
+    void setDefaultSaveFile(const QString &file) { m_defaultSaveFile = file; }
+    QString defaultSaveFile() const { return m_defaultSaveFile; }
+    void setPrintSettings(const Report::PrintSettings &settings) { m_printSettings = settings; }
 
 private:
     Report::Document m_document;
+    QString m_defaultSaveFile;
+    Report::PrintSettings m_printSettings{1, QString(), true};
     int m_page = 0;
     double m_zoom = 1.0;
     QLabel *m_pageLabel;

@@ -1,11 +1,29 @@
 #include "platform/ui/AppLifecycle.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <pthread.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace {
 
 bool g_terminated = false;
+bool g_stop = false;
+
+sigset_t stopSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+}
 AppLifecycle::Restarter g_restarter;
 
 } // namespace
@@ -26,6 +44,7 @@ bool terminated()
 void clearTerminated()
 {
     g_terminated = false;
+    g_stop = false;
 }
 
 void restart()
@@ -42,6 +61,48 @@ Restarter setRestarter(Restarter restarter)
     Restarter old = std::move(g_restarter);
     g_restarter = std::move(restarter);
     return old;
+}
+
+void blockStopSignals()
+{
+    const sigset_t set = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void watchStopSignals()
+{
+    static QSocketNotifier *notifier = nullptr;
+    if (notifier)
+        return;
+    const sigset_t set = stopSignals();
+    const int fd = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (fd < 0)
+        return;
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [fd] {
+        signalfd_siginfo info;
+        while (::read(fd, &info, sizeof info) == ssize_t(sizeof info)) {
+        }
+        requestStop();
+    });
+}
+
+void requestStop()
+{
+    g_stop = true;
+    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+                dialog->reject();
+        }
+    }
+    terminate();
+}
+
+bool stopRequested()
+{
+    return g_stop;
 }
 
 } // namespace AppLifecycle

@@ -18,4 +18,15 @@ void restart();
 using Restarter = std::function<void()>;
 Restarter setRestarter(Restarter restarter);
 
+// SIGTERM and SIGINT stop the program cleanly. The database engine installs handlers of its
+// own, so the signals are blocked in every thread (call before any thread starts) and read
+// from a descriptor by the event loop instead.
+void blockStopSignals();
+// Starts reading them (once, with the application object in place).
+void watchStopSignals();
+// A stop was asked for: every open dialog is closed, no new one shows (Messages and
+// ModalRunner answer "no" at once) and the program ends its loop.
+void requestStop();
+bool stopRequested();
+
 } // namespace AppLifecycle

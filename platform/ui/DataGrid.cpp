@@ -61,6 +61,7 @@ DataGrid::DataGrid(QWidget *parent) : QTableView(parent), m_model(new DataSetMod
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (ClientDataSet *ds = m_model->dataSet())
             followCursor(ds->currentRow());
+        fitColumns();
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -100,6 +101,17 @@ void DataGrid::setCheckBoxColumn(const QString &fieldName, const QString &checke
     const int column = m_model->columnOf(fieldName);
     if (column >= 0)
         setItemDelegateForColumn(column, new CheckBoxDelegate(checkedValue, this));
+}
+
+void DataGrid::fitColumns()
+{
+    // Wide enough for the title and the rows in view, never so wide that one long text hides
+    // the other columns.
+    constexpr int kMaxWidth = 360;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const int width = qMax(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        setColumnWidth(c, qMin(width + 6, kMaxWidth));
+    }
 }
 
 void DataGrid::followCursor(int row)

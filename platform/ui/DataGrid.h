@@ -24,6 +24,8 @@ public:
     // columns first).
     void setCheckBoxColumn(const QString &fieldName,
                            const QString &checkedValue = QStringLiteral("S"));
+    // Sizes the columns to their titles and the rows in view (done whenever the data changes).
+    void fitColumns();
 
 signals:
     // A column title was clicked; the field is the column's.

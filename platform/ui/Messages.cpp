@@ -1,8 +1,12 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/ui/AppLifecycle.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -43,6 +47,21 @@ public:
         box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
         box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
+    }
+    int choose(const QString &text, const QString &title, const QStringList &buttons,
+               int escape) override
+    {
+        QMessageBox box(QMessageBox::Question, applicationTitle(title), text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        QList<QAbstractButton *> added;
+        for (int i = 0; i < buttons.size(); ++i)
+            added << static_cast<QAbstractButton *>(box.addButton(buttons[i], i == escape ? QMessageBox::RejectRole
+                                                          : QMessageBox::AcceptRole));
+        if (escape >= 0 && escape < added.size())
+            box.setEscapeButton(added[escape]);
+        box.exec();
+        const int chosen = int(added.indexOf(box.clickedButton()));
+        return chosen < 0 ? escape : chosen;
     }
     bool input(const QString &title, const QString &prompt, QString &value, bool password) override
     {
@@ -85,35 +104,56 @@ void bringApplicationToFront()
     }
 }
 
+// Once the program is stopping nothing more is shown: every question counts as "no".
 void information(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     g_handler->show(Kind::Information, text, title);
 }
 
 void warning(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     bringApplicationToFront();
     g_handler->show(Kind::Warning, text, title);
 }
 
 void error(const QString &text, const QString &title)
 {
+    if (AppLifecycle::stopRequested())
+        return;
     bringApplicationToFront();
     g_handler->show(Kind::Error, text, title);
 }
 
 bool confirm(const QString &text, const QString &title, bool defaultYes)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->confirm(text, title, defaultYes);
+}
+
+int choose(const QString &text, const QStringList &buttons, int escape, const QString &title)
+{
+    if (AppLifecycle::stopRequested())
+        return escape;
+    bringApplicationToFront();
+    return g_handler->choose(text, title, buttons, escape);
 }
 
 bool inputQuery(const QString &title, const QString &prompt, QString &value)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->input(title, prompt, value, false);
 }
 
 bool passwordQuery(const QString &title, const QString &prompt, QString &value)
 {
+    if (AppLifecycle::stopRequested())
+        return false;
     return g_handler->input(title, prompt, value, true);
 }
 
@@ -130,6 +170,8 @@ Runner setRunner(Runner runner)
 
 int exec(QDialog *dialog)
 {
+    if (AppLifecycle::stopRequested())
+        return QDialog::Rejected;
     if (g_runner)
         return g_runner(dialog);
     return dialog->exec();

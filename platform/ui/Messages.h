@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,16 @@ public:
     virtual bool confirm(const QString &text, const QString &title, bool defaultYes) = 0;
     // Text input; false when cancelled. value holds the initial text and receives the answer.
     virtual bool input(const QString &title, const QString &prompt, QString &value, bool password) = 0;
+    // A question with buttons of its own; the index of the chosen one, `escape` when the box
+    // is closed. A handler that only knows Yes/No answers the first button for Yes and the
+    // second for No.
+    virtual int choose(const QString &text, const QString &title, const QStringList &buttons,
+                       int escape)
+    {
+        if (confirm(text, title, false))
+            return 0;
+        return buttons.size() > 1 ? 1 : escape;
+    }
 };
 
 // Replaces the handler (nullptr restores the desktop dialogs). Answers the previous one.
@@ -33,6 +44,9 @@ void information(const QString &text, const QString &title = QString());
 void warning(const QString &text, const QString &title = QString());
 void error(const QString &text, const QString &title = QString());
 bool confirm(const QString &text, const QString &title = QString(), bool defaultYes = false);
+// Buttons of the caller's own; answers the chosen index (`escape` when closed or stopping).
+int choose(const QString &text, const QStringList &buttons, int escape,
+           const QString &title = QString());
 bool inputQuery(const QString &title, const QString &prompt, QString &value);
 bool passwordQuery(const QString &title, const QString &prompt, QString &value);
 

@@ -1,4 +1,8 @@
 #include "StartupFixture.h"
+#include "support/ChoosingMessages.h"
+
+#include "core/CadPerfil.h"
+#include "core/PasswordHash.h"
 
 #include "core/Principal.h"
 #include "core/StartupHooks.h"
@@ -11,6 +15,8 @@
 #include "platform/ui/AppLifecycle.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QCloseEvent>
 #include <QDir>
 #include <QImage>
@@ -82,6 +88,14 @@ public:
     }
 };
 
+// A picture of a dialog into the folder BRENTA_SCREENSHOTS names, for a person to look at.
+void screenshotIfAsked(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
 QStringList tabTexts(QTabWidget *tabs)
 {
     QStringList out;
@@ -125,14 +139,16 @@ TEST_F(PrincipalTest, NewDatabaseLogsMasterInOnItsOnlyCompanyAndShowsTheRibbon)
     // The placeholder company has neither general settings nor a tax regime yet.
     EXPECT_TRUE(messages->contains(
         "Atenção...\nÉ necessário incluir as Configurações Gerais na aba CONFIGURAÇÕES !!!"));
-    EXPECT_TRUE(messages->contains("Estrutura alterada com sucesso."));
+    // The database was made at the program's version: no upgrade runs at its start.
+    EXPECT_FALSE(messages->contains("Última alteração"));
+    EXPECT_FALSE(messages->contains("Estrutura alterada com sucesso."));
     EXPECT_TRUE(messages->contains("Atenção...\nAbra a tela de cadastro de Empresa e marque o "
                                    "Tipo de Regime para continuar."));
     ASSERT_EQ(w->pages().size(), 1);
     EXPECT_EQ(screenOn(0)->property("NameMenuAction").toString(), "ac_cad_empresa");
 
     EXPECT_EQ(w->windowTitle(), "KORVA - Brenta");
-    EXPECT_EQ(w->Acoes.size(), 132);
+    EXPECT_EQ(w->Acoes.size(), 133); // the ribbon's actions and "Alterar Minha Senha"
     const QStringList ribbonTabs{"Ações", "Cadastros", "Pré Cadastros", "Tributos - Movimentos",
                                  "Relatórios", "Movimento Financeiro", "Processos", "Utilitários",
                                  "Segurança", "Configurações", "Balcão PDV", "Sobre"};
@@ -364,8 +380,16 @@ TEST_F(PrincipalTest, ClosingAsksFirstAndYesClosesEveryPageAndEndsTheProgram)
     EXPECT_EQ(w->pages().size(), 2);
     EXPECT_FALSE(AppLifecycle::terminated());
 
-    // A screen that refuses does not keep the program from ending.
-    static_cast<TelaUnica *>(screenOn(1))->recusaFechar = true;
+    // A screen that refuses (its user stays with an unsaved record) keeps the program open,
+    // with the pages it had not closed yet.
+    static_cast<TelaUnica *>(screenOn(0))->recusaFechar = true;
+    messages->answerYes();
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(AppLifecycle::terminated());
+    EXPECT_EQ(w->pages().size(), 1);
+
+    static_cast<TelaUnica *>(screenOn(0))->recusaFechar = false;
     messages->answerYes();
     w->close();
     EXPECT_FALSE(w->isVisible());
@@ -412,6 +436,8 @@ TEST_F(PrincipalTest, UnreachableDatabaseOffersItsLocationAndEnds)
     ASSERT_TRUE(ini.save());
     TfPrincipal *w = startMainWindow();
     EXPECT_EQ(windowMessages, QStringList{"Atenção...Não foi possível conectar ao Banco de Dados."});
+    EXPECT_EQ(messages->texts(), QStringList{"O arquivo do banco de dados não foi encontrado:\n"
+                                             + m_dir.filePath("NAO_EXISTE.FDB")});
     EXPECT_EQ(dialogs, (QStringList{"frmMensagem", "FLocalBancoDados"}));
     EXPECT_TRUE(AppLifecycle::terminated());
     EXPECT_FALSE(w->isVisible());
@@ -494,3 +520,136 @@ TEST_F(PrincipalTest, LoaderFailureLeavesTheLaterTablesClosedAndTheRibbonBack)
 }
 
 #include "PrincipalTest.moc"
+
+// A page closed in the middle of an insert asks first: "stay" keeps the row being typed,
+// "discard" stores nothing and the next opening starts clean; "save" stores the profile with
+// its permission rows.
+TEST_F(PrincipalTest, ClosingAPageInMidInsertAsksAndNeverStoresHalfARecord)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    messages.reset();
+    auto *choosing = new ChoosingMessages;
+    messages.reset(choosing);
+    TfPrincipal *w = startMainWindow();
+    const int perfis = count("PERFIL");
+    const int permissoes = count("PERFIL_PERMISSAO");
+
+    auto openProfiles = [&] {
+        trigger("ac_seg_perfil");
+        auto *form = qobject_cast<TfCadPerfil *>(screenOn(int(w->pages().size()) - 1));
+        EXPECT_NE(form, nullptr);
+        return form;
+    };
+    auto typeProfile = [](TfCadPerfil *form, const char *name) {
+        form->ac_incluir->trigger();
+        QTest::keyClicks(form->DBEditNome, name);
+        QTest::keyClicks(form->DBEditDescricao, "CAIXAS DA LOJA");
+    };
+
+    TfCadPerfil *form = openProfiles();
+    ASSERT_NE(form, nullptr);
+    typeProfile(form, "CAIXA");
+    const int id = form->DsPrinc()->fieldByName("PKIDPERFIL")->asInteger();
+
+    choosing->choose(2); // stay
+    EXPECT_FALSE(w->FecharPagina(w->activePage()));
+    EXPECT_TRUE(messages->contains("O registro em edição ainda não foi salvo."));
+    ASSERT_EQ(w->pages().size(), 1);
+    EXPECT_EQ(form->DsPrinc()->state(), DataSetState::Insert);
+    EXPECT_EQ(form->DBEditNome->text(), "CAIXA");
+
+    choosing->choose(1); // discard
+    EXPECT_TRUE(w->FecharPagina(w->activePage()));
+    QApplication::processEvents();
+    EXPECT_EQ(count("PERFIL"), perfis);
+    EXPECT_EQ(count("PERFIL_PERMISSAO"), permissoes);
+
+    form = openProfiles();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->DsPrinc()->state(), DataSetState::Browse);
+    EXPECT_FALSE(form->DsPrinc()->locate("PKIDPERFIL", id));
+    EXPECT_TRUE(form->ac_incluir->isEnabled());
+    EXPECT_FALSE(form->ac_salvar->isEnabled());
+
+    // Switching user asks the same; "save" stores the profile and all its rows at once.
+    typeProfile(form, "GERENTE");
+    choosing->choose(0);
+    trigger("ac_seg_trocauser");
+    EXPECT_EQ(dialogs.count("FrmLogin"), 2);
+    EXPECT_EQ(count("PERFIL", "NOME = 'GERENTE'"), 1);
+    EXPECT_EQ(count("PERFIL_PERMISSAO",
+                    QString("PKIDPERFIL = (select PKIDPERFIL from PERFIL where NOME = 'GERENTE')")),
+              int(w->Acoes.size()));
+}
+
+// A new database's MASTER has no password: the first start asks for one twice, under the user
+// registry's rules, stores it salted and logs MASTER in with it; the next start asks for the
+// login as usual. Cancelling ends the program.
+TEST_F(PrincipalTest, FirstStartAsksForMastersPasswordAndLogsInWithIt)
+{
+    addSettings(1);
+    setTipoRegime(1, "S");
+    db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    QStringList refused;
+    onDialog[QStringLiteral("fSenhaInicialMaster")] = [&](QDialog *d) {
+        d->show();
+        screenshotIfAsked(d, "senha-inicial-master");
+        auto *nova = d->findChild<QLineEdit *>("EdtNovaSenha");
+        auto *confirmacao = d->findChild<QLineEdit *>("EdtConfirmacao");
+        auto *ok = d->findChild<QPushButton *>("bbOK");
+        EXPECT_TRUE(d->findChild<QLineEdit *>("EdtSenhaAtual")->isHidden());
+        for (const auto &[a, b] : {std::pair{"12345", "12345"}, {"      ", "      "},
+                                   {"segura1", "segura2"}, {"segura1", "segura1"}}) {
+            nova->setText(a);
+            confirmacao->setText(b);
+            ok->click();
+        }
+        refused = messages->texts();
+        return d->result();
+    };
+    TfPrincipal *w = startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"fSenhaInicialMaster"}); // no login dialog on top of it
+    EXPECT_EQ(refused, (QStringList{"Atenção...\nA Senha deve ter no minomo 6 digitos e máximo 12 "
+                                    "digitos.",
+                                    "Atenção...\nA Senha não pode ser em branco.",
+                                    "Atenção...\nA confirmação não confere com a nova senha."}));
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+    EXPECT_TRUE(w->isVisible());
+    const QString stored = scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+    EXPECT_TRUE(PasswordHash::verify("segura1", stored)) << stored.toStdString();
+
+    // MASTER changes its own password from inside the program.
+    onDialog[QStringLiteral("fAlterarSenha")] = [&](QDialog *d) {
+        d->show();
+        d->findChild<QLineEdit *>("EdtSenhaAtual")->setText("segura1");
+        d->findChild<QLineEdit *>("EdtNovaSenha")->setText("outra22");
+        d->findChild<QLineEdit *>("EdtConfirmacao")->setText("outra22");
+        d->findChild<QPushButton *>("bbOK")->click();
+        return d->result();
+    };
+    trigger("ac_seg_alterarsenha");
+    EXPECT_TRUE(messages->contains("Senha alterada com sucesso."));
+    EXPECT_TRUE(PasswordHash::verify(
+        "outra22", scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString()));
+    m_window.reset();
+
+    // The next start logs in as usual.
+    dialogs.clear();
+    TUsuario::Reset();
+    loginPassword = "outra22";
+    startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
+    EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
+}
+
+TEST_F(PrincipalTest, CancellingMastersFirstPasswordEndsTheProgram)
+{
+    addSettings(1);
+    db().execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+    startMainWindow();
+    EXPECT_EQ(dialogs, QStringList{"fSenhaInicialMaster"});
+    EXPECT_TRUE(messages->contains("Você não se logou corretamente."));
+    EXPECT_TRUE(AppLifecycle::terminated());
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
+}

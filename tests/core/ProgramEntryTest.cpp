@@ -9,7 +9,22 @@
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
 
+#include "core/FormBase.h"
+#include "core/ScreenRegistry.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/types.h>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
@@ -125,4 +140,158 @@ TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgra
     // The schema upgrade ran between them (it announces itself).
     EXPECT_TRUE(messages->contains("Última alteração"));
     EXPECT_EQ(fPrincipal, nullptr);
+}
+
+namespace {
+
+// Saves a picture of a window into the folder BRENTA_SCREENSHOTS names (a person looks at
+// them, under a real X server at 1366x768); nothing without it.
+void screenshot(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QApplication::processEvents();
+    window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+QString hostedClass(TfPrincipal *w, QWidget *page)
+{
+    QWidget *screen = w->screenOf(page);
+    return screen ? QString::fromLatin1(screen->metaObject()->className()) : QString();
+}
+
+} // namespace
+
+// Started as main starts it, the program enables every action whose screen exists, and each
+// opens its screen (as a page, or a modal window); the actions of screens still to come stay
+// disabled. The window fits a 1366x768 screen with any of them open.
+TEST_F(ProgramEntryTest, EveryActionWhoseScreenExistsIsEnabledAndOpensIt)
+{
+    QStringList enabledWithoutScreen, disabledWithScreen, notOpened, tooLarge, semIcone;
+    QString cancelar;
+    int checked = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
+            return;
+        poll.stop();
+        TfPrincipal *w = fPrincipal;
+        screenshot(w, "tela-principal");
+        // Qt's own buttons and menus speak Portuguese; the actions have their theme's icons.
+        cancelar = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        for (QAction *a : w->Acoes) {
+            if (a->icon().isNull())
+                semIcone << a->objectName();
+        }
+        QStringList modal;
+        ModalRunner::Runner previous = ModalRunner::setRunner([&](QDialog *d) {
+            modal << QString::fromLatin1(d->metaObject()->className());
+            if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOTS")) {
+                d->show();
+                screenshot(d, QString::fromLatin1(d->metaObject()->className()));
+            }
+            return int(QDialog::Rejected);
+        });
+        for (QAction *a : w->Acoes) {
+            const QString screen = w->screenClassOf(a->objectName());
+            if (screen.isEmpty())
+                continue;
+            const bool exists = ScreenRegistry::find(screen) != nullptr;
+            if (!exists) {
+                if (a->isEnabled())
+                    enabledWithoutScreen << a->objectName();
+                continue;
+            }
+            if (!a->isEnabled()) {
+                disabledWithScreen << a->objectName();
+                continue;
+            }
+            ++checked;
+            modal.clear();
+            a->trigger();
+            const QWidget *page = w->activePage();
+            const bool asPage = page && hostedClass(w, w->activePage()) == screen;
+            if (!asPage && !modal.contains(screen))
+                notOpened << a->objectName();
+            if (w->minimumSizeHint().width() > 1366 || w->minimumSizeHint().height() > 768)
+                tooLarge << QStringLiteral("%1 %2x%3").arg(a->objectName())
+                                .arg(w->minimumSizeHint().width())
+                                .arg(w->minimumSizeHint().height());
+            if (asPage)
+                screenshot(w, "pagina-" + screen);
+            if (asPage && screen == QLatin1String("TfCadUsuarios")) {
+                auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
+                screenshot(w, "tela-usuarios");
+                form->ac_incluir->trigger();
+                screenshot(w, "tela-usuarios-registro");
+                if (w->minimumSizeHint().height() > 768)
+                    tooLarge << QStringLiteral("registro %1").arg(w->minimumSizeHint().height());
+                form->ac_cancelar->trigger();
+            }
+            if (asPage && screen == QLatin1String("TfCadPerfil")) {
+                auto *form = qobject_cast<TfFormBase *>(w->screenOf(w->activePage()));
+                form->ac_incluir->trigger();
+                screenshot(w, "tela-perfil-registro");
+                form->ac_cancelar->trigger();
+            }
+            w->FecharPaginas();
+        }
+        ModalRunner::setRunner(previous);
+        messages->answerYes();
+        w->action("ac_sairdosistema")->trigger();
+    });
+    poll.start(5);
+
+    EXPECT_EQ(ProgramEntry::run(), 0);
+    EXPECT_GE(checked, 5); // the security screens and "Sobre o Sistema" at least
+    EXPECT_TRUE(enabledWithoutScreen.isEmpty()) << enabledWithoutScreen.join(' ').toStdString();
+    EXPECT_TRUE(disabledWithScreen.isEmpty()) << disabledWithScreen.join(' ').toStdString();
+    EXPECT_TRUE(notOpened.isEmpty()) << notOpened.join(' ').toStdString();
+    EXPECT_TRUE(tooLarge.isEmpty()) << tooLarge.join(' ').toStdString();
+    EXPECT_EQ(cancelar, "Cancelar");
+    EXPECT_TRUE(semIcone.isEmpty()) << semIcone.join(' ').toStdString();
+}
+
+// The program stops cleanly on SIGTERM and SIGINT, even while a dialog waits for the user
+// (here MASTER's first password on a new database): exit status 0.
+TEST_F(ProgramEntryTest, StopSignalsEndTheProgramWithStatusZero)
+{
+    const QString program = QCoreApplication::applicationDirPath() + "/brenta";
+    ASSERT_TRUE(QFile::exists(program));
+    {
+        // The fixture's modules are gone: the database file is the program's alone after this.
+        SqlConnection c("sem-senha");
+        ConnectionParams params = TDMServer::firebirdDefaults();
+        params.database = m_databasePath;
+        c.setParams(params);
+        c.execute("update USUARIO set SENHA = '' where PKIDUSUARIO = 0");
+        c.close();
+        c.releaseThreadConnection();
+    }
+    for (int signal : {SIGTERM, SIGINT}) {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("BRENTA_HOME", m_dir.path() + "/");
+        env.insert("XDG_RUNTIME_DIR", runtime.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(program, {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        // The main window announces itself before its creation asks for the password.
+        TopLevelWindows::setFolder(runtime.path());
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(TopLevelWindows::announcementPath("KORVA - Brenta"))
+               && p.state() == QProcess::Running && clock.elapsed() < 60000)
+            p.waitForFinished(20);
+        TopLevelWindows::setFolder(m_dir.path());
+        ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(30000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(p.exitCode(), 0) << signal;
+    }
 }

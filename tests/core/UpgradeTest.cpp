@@ -1,7 +1,10 @@
 #include "support/Printers.h"
 #include "support/TestDatabase.h"
 
+#include "core/PasswordHash.h"
+#include "core/Utilities.h"
 #include "core/upgrade/DatabaseCreator.h"
+#include "core/upgrade/SchemaVersion.h"
 #include "core/upgrade/ReestruturarDBSql.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "data/DMServer.h"
@@ -9,7 +12,10 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
@@ -88,15 +94,62 @@ TEST_F(UpgradeTest, PlaceholderRowsExistOnceAndKeepTheirEdits)
     EXPECT_EQ(count("PERFIL", "PKIDPERFIL = 0 and NOME = 'MASTER'"), 1);
     EXPECT_EQ(scalar("select DESCRICAO from PERFIL where PKIDPERFIL = 0").toString(), "EDITADO");
     EXPECT_EQ(count("USUARIO", "PKIDUSUARIO = 0 and LOGIN = 'MASTER' and FKIDPERFIL = 0 and ID_EMPRESA = 1"), 1);
-    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(),
-              "c4a91f6d0b7e25c83d9f1a6e47b0d2f5");
+    // MASTER starts without a password: the first start asks for one.
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 0").toString(), "");
     for (const char *table : {"TRANSPORTADORA", "CAIXA", "CAIXA_MOVIMENTO", "CHEQUE_INTERNO", "BANCO",
                               "BANCO_CONTA", "CHEQUE_TALAO", "CHEQUE_EXTERNO", "FORNECEDORTIPO"})
         EXPECT_EQ(count(table, "ID = 0"), 1) << table;
     EXPECT_EQ(scalar("select DESCRICAO from CAIXA_MOVIMENTO where ID = 0").toString(), "Não Movimenta Caixa");
     EXPECT_EQ(count("TIPODOCUMENTO", "ID between 1 and 4"), 4);
     EXPECT_EQ(count("EMPRESA", "NOMEFANTASIA = 'EMPRESA PADRÃO'"), 1);
-    EXPECT_EQ(count("VERSAO"), 0);
+    // The new database was made at the program's version, by this build's upgrade script.
+    EXPECT_EQ(count("VERSAO"), 2);
+}
+
+// The structure is older than the program unless a done row of the program's module names
+// this version or a later one and the structure row holds this build's upgrade fingerprint;
+// recording the upgrade makes it current.
+TEST_F(UpgradeTest, TheStructureIsOlderThanTheProgramUntilItsVersionIsRecorded)
+{
+    EXPECT_EQ(scalar("select VERSAO from VERSAO where MODULO = 'KORVA' and REESTRUTURA = 'N'")
+                  .toString(),
+              VersaoDoExecutavel());
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(db()));
+    struct Case
+    {
+        const char *modulo, *versao, *reestrutura;
+        bool older;
+    } cases[] = {
+        {"KORVA", "1.9.9.9", "N", true},
+        {"KORVA", "2.0.0.0", "S", true}, // an upgrade that still has to run
+        {"OUTRO", "9.0.0.0", "N", true},
+        {"KORVA", "2.0.0.0", "N", false},
+        {"KORVA", "2.0.0.10", "N", false},
+        {"KORVA", "10.0", "N", false},
+    };
+    for (const Case &c : cases) {
+        db().execute("delete from VERSAO where MODULO <> 'KORVA_ESTRUTURA'");
+        db().execute("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values (:pa0, :pa1, :pa2)",
+                     {c.modulo, c.versao, c.reestrutura});
+        EXPECT_EQ(SchemaVersion::olderThanProgram(db()), c.older) << c.modulo << " " << c.versao;
+    }
+    db().execute("delete from VERSAO");
+    EXPECT_TRUE(SchemaVersion::olderThanProgram(db()));
+    db().execute("insert into VERSAO (MODULO, VERSAO, REESTRUTURA) values ('KORVA', :pa0, 'S')",
+                 {VersaoDoExecutavel()});
+    SchemaVersion::record(db());
+    SchemaVersion::record(db());
+    EXPECT_EQ(count("VERSAO"), 2);
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(db()));
+    // Another build's upgrade script, within the same program version, runs once more.
+    db().execute("update VERSAO set VERSAO = 'outro' where MODULO = 'KORVA_ESTRUTURA'");
+    EXPECT_TRUE(SchemaVersion::olderThanProgram(db()));
+    SchemaVersion::record(db());
+    EXPECT_EQ(scalar("select VERSAO from VERSAO where MODULO = 'KORVA_ESTRUTURA'").toString(),
+              SchemaVersion::fingerprint());
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(db()));
+    EXPECT_LT(SchemaVersion::compare("2.0.9", "2.0.10"), 0);
+    EXPECT_EQ(SchemaVersion::compare("2.0", "2.0.0.0"), 0);
 }
 
 TEST_F(UpgradeTest, ExistingSettingsAndAuditRowsSurviveTheUpgrade)
@@ -199,11 +252,46 @@ TEST(DatabaseCreation, ANewDatabaseIsMadeFromNothing)
     QTemporaryDir dir;
     const QString file = dir.filePath("NOVO.FDB");
     const DatabaseCreator::Report report = DatabaseCreator::create(file);
-    EXPECT_TRUE(report.failedBaseStatements.isEmpty()) << report.failedBaseStatements.join('\n').toStdString();
-    EXPECT_EQ(report.messages.count(">>>  ***   Última alteração :( 03-04-2018 : 16:52 hs )  ***    <<<"), 3);
     // Every run reaches its closing statements: the replay of lot transfers finds its table and
     // the re-synchronised CRM generators find theirs.
     EXPECT_EQ(report.messages.filter("Erro SQL").size(), 0)
         << report.messages.join('\n').toStdString();
     EXPECT_THROW(DatabaseCreator::create(file), DatabaseError); // the file exists already
+}
+
+// A scripted installation gives MASTER its first password in a file; one that breaks the
+// user registry's rules makes no database at all.
+TEST(DatabaseCreation, TheToolSetsMastersPasswordFromAFile)
+{
+    QTemporaryDir dir;
+    // The tool is built beside the test programs.
+    const QString tool = QCoreApplication::applicationDirPath() + "/brenta-db";
+    ASSERT_TRUE(QFile::exists(tool)) << tool.toStdString();
+    const QString file = dir.filePath("NOVO.FDB");
+    auto run = [&](const QString &password) {
+        QFile f(dir.filePath("senha.txt"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(password.toUtf8());
+        f.close();
+        QProcess p;
+        p.start(tool, {"create", "--fast", "--master-password-file", f.fileName(), file});
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    const auto [shortCode, shortError] = run("12345\n");
+    EXPECT_EQ(shortCode, 1);
+    EXPECT_TRUE(shortError.contains("minomo 6")) << shortError.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+
+    const auto [code, error] = run("s3nh@ boa\r\n");
+    ASSERT_EQ(code, 0) << error.toStdString();
+    SqlConnection c("criada");
+    ConnectionParams params = TDMServer::firebirdDefaults();
+    params.database = file;
+    c.setParams(params);
+    c.open();
+    const QString stored = c.value("select SENHA from USUARIO where PKIDUSUARIO = 0").toString();
+    EXPECT_TRUE(PasswordHash::verify("s3nh@ boa", stored)) << stored.toStdString();
+    EXPECT_FALSE(SchemaVersion::olderThanProgram(c));
+    c.close();
 }

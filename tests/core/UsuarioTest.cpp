@@ -2,6 +2,7 @@
 
 #include "core/Login.h"
 #include "core/MasterPassword.h"
+#include "core/PasswordHash.h"
 #include "core/SenhaMaster.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
@@ -22,11 +23,11 @@ class UsuarioTest : public StartupTest
 protected:
     bool login(const QString &user, const QString &password, const QList<QAction *> &acoes = {})
     {
-        return TUsuario::GetInstance()->Login(user, GerarHashMD5(password), acoes);
+        return TUsuario::GetInstance()->Login(user, password, acoes);
     }
 };
 
-TEST_F(UsuarioTest, LoginMatchesNameAndDigestLiterally)
+TEST_F(UsuarioTest, LoginMatchesNameAndPasswordLiterally)
 {
     const int perfil = addProfile("VENDAS");
     addUser("O'BRIEN", " dois espaços ", perfil, true);
@@ -46,6 +47,55 @@ TEST_F(UsuarioTest, LoginMatchesNameAndDigestLiterally)
     for (const Case &c : cases) {
         TUsuario::Reset();
         EXPECT_EQ(login(c.user, c.password), c.ok) << c.user << " / " << c.password;
+    }
+}
+
+// A password stored by an earlier version (unsalted MD5) still logs in, and that login
+// replaces it with the salted form; a wrong password leaves it alone.
+TEST_F(UsuarioTest, AnOlderDigestLogsInOnceAndIsReplacedByTheSaltedForm)
+{
+    const QString md5 = GerarHashMD5(kMasterPassword);
+    ASSERT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), md5);
+    EXPECT_FALSE(login("MASTER", "errada"));
+    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), md5);
+    // The digest itself is not the password.
+    EXPECT_FALSE(login("MASTER", md5));
+
+    ASSERT_TRUE(login("MASTER", kMasterPassword));
+    const QString stored = scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString();
+    EXPECT_TRUE(stored.startsWith("$P1$")) << stored.toStdString();
+    EXPECT_EQ(stored.size(), 40);
+    EXPECT_TRUE(PasswordHash::verify(kMasterPassword, stored));
+    TUsuario::Reset();
+    EXPECT_TRUE(login("MASTER", kMasterPassword));
+    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(), stored);
+}
+
+TEST(PasswordHashTest, SaltedSlowAndStrictAboutWhatItReads)
+{
+    const QString a = PasswordHash::hash(" abc 123 ");
+    EXPECT_EQ(a.size(), 40);
+    EXPECT_NE(PasswordHash::hash(" abc 123 "), a); // salted
+    bool outdated = true;
+    EXPECT_TRUE(PasswordHash::verify(" abc 123 ", a, &outdated));
+    EXPECT_FALSE(outdated);
+    struct Case
+    {
+        QString typed, stored;
+        bool ok, outdated;
+    } cases[] = {
+        {"abc 123", a, false, false},               // blanks belong to the password
+        {"ação", GerarHashMD5("ação"), true, true}, // the older form
+        {"ação", GerarHashMD5("ação").toUpper(), false, false},
+        {"", GerarHashMD5(""), false, false},       // an empty password never matches
+        {"x", "", false, false},                    // nor does an empty stored value
+        {"x", "x", false, false},                   // a value in clear is not a stored form
+        {"x", a.left(39), false, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(PasswordHash::verify(c.typed, c.stored, &outdated), c.ok)
+            << c.typed.toStdString() << " / " << c.stored.toStdString();
+        EXPECT_EQ(outdated, c.outdated) << c.typed.toStdString();
     }
 }
 
@@ -105,12 +155,13 @@ TEST_F(UsuarioTest, QueriesNeedALoggedInUserAndPasswordChangeChecksTheOldOne)
     EXPECT_TRUE(messages->contains("É necessário está logado para invocar este método !!"));
 
     ASSERT_TRUE(login("MASTER", kMasterPassword));
-    EXPECT_FALSE(u->ChangePassword(GerarHashMD5("errada"), GerarHashMD5("nova")));
+    EXPECT_FALSE(u->ChangePassword("errada", "nova123"));
     EXPECT_TRUE(messages->contains("A senha antiga não confere !!!!"));
-    EXPECT_TRUE(u->ChangePassword(GerarHashMD5(kMasterPassword), GerarHashMD5("nova")));
-    EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString(),
-              GerarHashMD5("nova"));
-    EXPECT_TRUE(login("MASTER", "nova"));
+    EXPECT_TRUE(u->ChangePassword(kMasterPassword, "nova123"));
+    EXPECT_TRUE(PasswordHash::verify(
+        "nova123", scalar("select SENHA from USUARIO where LOGIN = 'MASTER'").toString()));
+    EXPECT_TRUE(login("MASTER", "nova123"));
+    EXPECT_FALSE(login("MASTER", kMasterPassword));
 }
 
 TEST_F(UsuarioTest, LoginDialogRefusesBlanksRemembersTheUserAndFocusesThePassword)
@@ -174,9 +225,14 @@ TEST_F(UsuarioTest, UnreachableDatabaseAtLoginIsReportedAndTheDialogStays)
 TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
 {
     const QString hashed = MasterPassword::hash("4321");
-    EXPECT_EQ(hashed.size(), 39);
-    EXPECT_TRUE(hashed.startsWith("$K$"));
+    EXPECT_EQ(hashed.size(), 40); // SENHA_MASTER's size
+    EXPECT_TRUE(hashed.startsWith("$P1$"));
     EXPECT_NE(MasterPassword::hash("4321"), hashed); // salted
+    // The older salted form of an earlier version: "$K$", 8 characters of salt, 28 of digest.
+    const QByteArray salt = QByteArray::fromBase64("c2FsdHh5");
+    const QString older = "$K$c2FsdHh5"
+                          + QString::fromLatin1(PasswordHash::pbkdf2("4321", salt, 20000, 21).toBase64());
+    ASSERT_EQ(older.size(), 39);
     struct Case
     {
         QString typed, stored;
@@ -187,6 +243,8 @@ TEST(MasterPasswordTest, StoredHashedOrInClearAndNeverEmpty)
         {"1234", "4321", false},
         {"4321", hashed, true},
         {"4322", hashed, false},
+        {" 4321", older, true},
+        {"4322", older, false},
         {hashed, hashed, false},     // the stored text itself is not the password
         {"", "", false},             // an empty master password confirms nothing
         {"90817263", "", false},

@@ -259,7 +259,12 @@ TEST(Configuracoes, WithoutAnIniKeyTheCertificateIsNotWrittenAndMissingKeysKeepV
     EXPECT_EQ(gravado.readString(QStringLiteral("DFe"), QStringLiteral("DadosPFX"), "x"),
               QString());
     EXPECT_EQ(gravado.readString(QStringLiteral("DFe"), QStringLiteral("Senha"), "x"), QString());
-    EXPECT_FALSE(textoDoArquivo(arquivo).contains(QLatin1String("senha-do-proxy")));
+    // Nor the proxy's password: the file alone must not give it back.
+    EXPECT_EQ(gravado.readString(QStringLiteral("DFe"), QStringLiteral("Proxy.Pass"), "x"),
+              QString());
+    TConfiguracoesNFe leitor;
+    leitor.LerIni(gravado);
+    EXPECT_EQ(leitor.WebServices().ProxyPass(), QString());
 
     // An empty ini keeps every setting except the three secrets.
     c.LerIni(IniFile(dir.filePath(QStringLiteral("vazio.ini"))));
@@ -284,7 +289,8 @@ TEST(Configuracoes, SecretsWrittenByEarlierInstallationsAreRead)
     ini.write("[DFe]\r\nProxy.Host=proxy.local\r\nProxy.Pass=AxcIChxKAw==\r\n"
               "Senha=EA0PHgRSWlI=\r\n");
     ini.close();
-    // Without an ini key the proxy password is scrambled with the proxy's host.
+    // Earlier installations scrambled the proxy password with the proxy's host when there was
+    // no ini key; such a file still reads (it is written under the key alone from now on).
     TConfiguracoesNFe semChave;
     semChave.LerIni(IniFile(arquivo));
     EXPECT_EQ(semChave.WebServices().ProxyPass(), QStringLiteral("segredo"));

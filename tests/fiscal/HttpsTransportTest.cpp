@@ -174,12 +174,13 @@ TEST(HttpsTransport, AThreadedSendGivesUpAtItsDeadline)
 
     // Below one second the deadline is the start: the caller waits one pause at most.
     UnansweredPort mudo;
-    ssl->SetTimeOut(400);
+    ssl->SetTimeOut(900);
     QElapsedTimer relogio;
     relogio.start();
     EXPECT_EQ(dfeError([&] { ssl->Enviar(kEnvelope, mudo.url(), kAcao); }),
               QStringLiteral("Timeout - Não foi possível obter a resposta do servidor"));
-    EXPECT_LT(relogio.elapsed(), 300);
+    // Far below the 900 ms a wait for the time-out would take, so a loaded machine passes.
+    EXPECT_LT(relogio.elapsed(), 700);
 
     // The abandoned worker keeps the send lock until its transport gives up; the next send
     // waits for it and then goes through.

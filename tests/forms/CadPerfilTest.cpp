@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -203,4 +205,31 @@ TEST_F(CadPerfil, AProfileThatDeniesInsertCannotAddProfiles)
     press(form, Qt::Key_F1);
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
     EXPECT_TRUE(form.tbtnIncluir->isHidden());
+}
+
+// The quick filter goes by the profile's key; a screen whose dataset has no single integer key
+// shows no quick filter.
+TEST_F(CadPerfil, TheQuickFilterFindsAProfileByItsKey)
+{
+    const int outro = 41;
+    db().execute("insert into PERFIL (PKIDPERFIL, NOME, DESCRICAO, DT_ALT) values (:pa0, 'ESTOQUE', "
+                 "'ESTOQUE', current_date)",
+                 {outro});
+    TfCadPerfil form;
+    open(form, kAction);
+    EXPECT_EQ(form.campoChave(), "PKIDPERFIL");
+    EXPECT_FALSE(form.painelConsRapida->isHidden());
+    form.edtFiltroID->setText(QString::number(outro));
+    form.sbFiltraID->click();
+    EXPECT_EQ(form.DsPrinc()->fieldByName("PKIDPERFIL")->asInteger(), outro);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
+    form.edtFiltroID->setText("9999");
+    form.sbFiltraID->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro encontrado para o Filtro !"});
+
+    // Without a key there is nothing to look rows up by.
+    form.DsPrinc()->fieldByName("PKIDPERFIL")->setInKey(false);
+    form.setDsPrinc(form.DsPrinc());
+    EXPECT_TRUE(form.campoChave().isEmpty());
+    EXPECT_TRUE(form.painelConsRapida->isHidden());
 }

@@ -1,6 +1,8 @@
 #include "FormsFixture.h"
 
 #include "core/CadUsuarios.h"
+#include "core/PasswordHash.h"
+#include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
@@ -44,7 +46,7 @@ protected:
     }
 };
 
-TEST_F(CadUsuarios, ANewUserIsStoredWithTheDigestOfThePasswordAndCanLogIn)
+TEST_F(CadUsuarios, ANewUserIsStoredWithASaltedHashOfThePasswordAndCanLogIn)
 {
     TfCadUsuarios form;
     open(form, kAction);
@@ -58,8 +60,10 @@ TEST_F(CadUsuarios, ANewUserIsStoredWithTheDigestOfThePasswordAndCanLogIn)
     QSqlQuery q = db().query("select PKIDUSUARIO, SENHA, ADMINISTRADOR, IND_AUTORIZACAO, ATIVO, "
                              "FKIDPERFIL, DT_ALT, ID_EMPRESA from USUARIO where LOGIN = 'MARIA'");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(1).toString(), GerarHashMD5("Caixa#1"));
-    EXPECT_EQ(q.value(1).toString(), "22b834e126ebe484a1429aa7c5afc08a");
+    const QString stored = q.value(1).toString();
+    EXPECT_TRUE(stored.startsWith("$P1$")) << stored.toStdString();
+    EXPECT_TRUE(PasswordHash::verify("Caixa#1", stored));
+    EXPECT_FALSE(stored.contains(GerarHashMD5("Caixa#1")));
     EXPECT_EQ(q.value(2).toString().trimmed(), "N");
     EXPECT_EQ(q.value(3).toString().trimmed(), "N");
     EXPECT_EQ(q.value(4).toString().trimmed(), "S");
@@ -68,11 +72,11 @@ TEST_F(CadUsuarios, ANewUserIsStoredWithTheDigestOfThePasswordAndCanLogIn)
     EXPECT_EQ(q.value(7).toInt(), 1);
     const int id = q.value(0).toInt();
     EXPECT_EQ(auditRows(), QStringList{QString("I|Usuario|ID Inseridos: PKIDUSUARIO:%1").arg(id)});
-    // What the login asks of the database: the login name and the digest of the typed text.
-    EXPECT_EQ(scalar("select PKIDUSUARIO from USUARIO where LOGIN = :pa0 and SENHA = :pa1",
-                     {"MARIA", GerarHashMD5("Caixa#1")})
-                  .toInt(),
-              id);
+    // The login takes the typed text and finds that user.
+    TUsuario::Reset();
+    ASSERT_TRUE(TUsuario::GetInstance()->Login("MARIA", "Caixa#1", {}));
+    EXPECT_EQ(TUsuario::GetInstance()->GetIDUsuario().ID, id);
+    TUsuario::Reset();
     EXPECT_TRUE(form.EdtSenha->text().isEmpty());
 }
 
@@ -100,9 +104,10 @@ TEST_F(CadUsuarios, ThePasswordTakesSixToTwelveCharacters)
         EXPECT_EQ(form.DsPrinc()->state() == DataSetState::Browse, c.accepted)
             << c.typed.toStdString() << messages->texts().join("\n").toStdString();
         if (c.accepted) {
-            EXPECT_EQ(scalar("select SENHA from USUARIO where LOGIN = :pa0", {QString("USER%1").arg(n)})
-                          .toString(),
-                      GerarHashMD5(c.typed.left(12)));
+            EXPECT_TRUE(PasswordHash::verify(
+                c.typed.left(12),
+                scalar("select SENHA from USUARIO where LOGIN = :pa0", {QString("USER%1").arg(n)})
+                    .toString()));
         } else if (c.typed.size() < 6) {
             EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Senha deve ter no minomo 6 "
                                                      "digitos e máximo 12 digitos."});
@@ -133,11 +138,29 @@ TEST_F(CadUsuarios, AnEditNeedsThePasswordTypedAgain)
     QTest::keyClicks(form.EdtSenha, "nova123");
     press(form, Qt::Key_F6);
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
-    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 20").toString(),
-              GerarHashMD5("nova123"));
+    const QString stored = scalar("select SENHA from USUARIO where PKIDUSUARIO = 20").toString();
+    EXPECT_TRUE(PasswordHash::verify("nova123", stored));
     EXPECT_EQ(scalar("select DT_ALT from USUARIO where PKIDUSUARIO = 20").toDate(), QDate::currentDate());
+    // The audit row says that the password changed, never what it is.
     ASSERT_EQ(auditRows().size(), 1);
     EXPECT_TRUE(auditRows()[0].startsWith("U|Usuario|Campo Alterados: | NOME:\"ANA LIMA\""));
+    EXPECT_TRUE(auditRows()[0].contains("| SENHA:\"(alterada)\"")) << auditRows()[0].toStdString();
+    EXPECT_FALSE(auditRows()[0].contains(stored.mid(4, 8)));
+
+    // The same password typed again is no change: the stored form and the audit stay quiet
+    // about it. A delete's audit row hides it too.
+    press(form, Qt::Key_F2);
+    QTest::keyClicks(form.EdtSenha, "nova123");
+    press(form, Qt::Key_F6);
+    EXPECT_EQ(scalar("select SENHA from USUARIO where PKIDUSUARIO = 20").toString(), stored);
+    ASSERT_EQ(auditRows().size(), 2);
+    EXPECT_FALSE(auditRows()[1].contains("SENHA")) << auditRows()[1].toStdString();
+    ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", 20));
+    messages->answerYes();
+    form.ac_excluir->trigger();
+    ASSERT_EQ(auditRows().size(), 3);
+    EXPECT_TRUE(auditRows()[2].contains("SENHA:(oculto) | ")) << auditRows()[2].toStdString();
+    EXPECT_FALSE(auditRows()[2].contains(stored.mid(4, 8)));
 }
 
 TEST_F(CadUsuarios, NameLoginAndProfileAreRequired)

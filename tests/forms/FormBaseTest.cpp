@@ -449,3 +449,39 @@ TEST_F(FormBase, EscClosesTheScreenThroughTheMainWindowWhenItIsAPage)
     EXPECT_EQ(closedPage, &form);
     EXPECT_FALSE(form.isVisible());
 }
+
+// The function keys reach the screen after every state change, without a click: the focus
+// never stays outside the screen (or nowhere) when a page switches or the record group is
+// disabled.
+TEST_F(FormBase, KeysWorkAfterEveryStateChangeWithoutAClick)
+{
+    aUnit(1, "CAIXA", "CX");
+    TfCadUnidadeTeste form;
+    open(form, kAction);
+    ClientDataSet *ds = form.DsPrinc();
+    // Strictly where the focus is: a key that finds no focus inside the screen is lost.
+    auto key = [&](Qt::Key k) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == &form || form.isAncestorOf(focus)))
+            << (focus ? focus->objectName().toStdString() : std::string("nothing"));
+        QTest::keyClick(focus, k);
+    };
+    key(Qt::Key_F4); // view
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+    EXPECT_FALSE(form.GroupBox1->isEnabled());
+    key(Qt::Key_F4); // back to the list
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+    key(Qt::Key_F4);
+    key(Qt::Key_F2); // edit straight from the view
+    ASSERT_EQ(ds->state(), DataSetState::Edit);
+    form.DBEditDescricao->setFocus();
+    QTest::keyClicks(form.DBEditDescricao, "S");
+    key(Qt::Key_F6);
+    ASSERT_EQ(ds->state(), DataSetState::Browse);
+    key(Qt::Key_F2); // after a save, the next edit needs no click on the grid
+    EXPECT_EQ(ds->state(), DataSetState::Edit);
+    key(Qt::Key_F5);
+    EXPECT_EQ(ds->state(), DataSetState::Browse);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}

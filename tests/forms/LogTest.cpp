@@ -120,6 +120,28 @@ TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
 }
 
+TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
+{
+    TfLog form;
+    open(form, kAction);
+    form.rbCampos->click();
+    form.cbxCampos->setCurrentText("Campos Alterados");
+    for (const QString &typed : {QStringLiteral("NOME") + QChar(0xD800), QString(20000, 'N')}) {
+        messages->clear();
+        form.edtPesquisa->setText(typed);
+        form.bbLocalizar->click();
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->texts()[0].startsWith("Atenção... O texto da pesquisa"))
+            << messages->texts()[0].toStdString();
+    }
+    // The period search does not read the text box.
+    form.rbPeriodo->click();
+    messages->clear();
+    form.bbLocalizar->click();
+    EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
+    EXPECT_TRUE(messages->shown().empty());
+}
+
 TEST_F(LogViewer, TheScreenOnlyReadsWhateverTheProfileAllows)
 {
     TfLog form;

@@ -8,7 +8,10 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -147,4 +150,198 @@ TEST(Report, ThePreviewPagesThroughAndSavesThePdf)
     ModalRunner::setRunner(nullptr);
     EXPECT_EQ(pagesSeen, Report::render(def).pageCount());
     EXPECT_TRUE(pdfText(dir.filePath("preview.pdf")).contains("Total geral:"));
+}
+
+namespace {
+
+// The texts of a page with their boxes in millimetres from the sheet's corner.
+std::vector<Report::TextRun> textsOf(const Report::Document &doc, int page)
+{
+    QImage scratch(10, 10, QImage::Format_RGB32);
+    QPainter p(&scratch);
+    std::vector<Report::TextRun> runs;
+    doc.drawPage(p, page, 1.0, &runs);
+    return runs;
+}
+
+QStringList textOf(const std::vector<Report::TextRun> &runs)
+{
+    QStringList out;
+    for (const Report::TextRun &r : runs)
+        out << r.text;
+    return out;
+}
+
+const Report::TextRun *find(const std::vector<Report::TextRun> &runs, const QString &text)
+{
+    for (const Report::TextRun &r : runs) {
+        if (r.text == text)
+            return &r;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Report, RecordsFeedHandlersWhoseTextsStayWithEachRecord)
+{
+    using namespace Report;
+    Definition def;
+    int current = 0;
+    int prepared = 0;
+    QList<int> progress;
+    def.recordCount = [] { return 5; };
+    def.nextRecord = [&current](int record) {
+        current = record;
+        return record <= 5;
+    };
+    def.beforePrint = [&prepared] { ++prepared; };
+    def.progress = [&progress](int record, int count) { progress << record * 10 + count; };
+    Band &a = def.addBand(BandType::Detail, 100);
+    Band &b = def.addBand(BandType::Detail, 150);
+    Label &name = a.label({0, 0, 100, 6});
+    Label &extra = b.label({0, 0, 100, 6});
+    a.fixedHeight = b.fixedHeight = true;
+    // The first band decides, per record, whether the second one prints.
+    a.beforePrint = [&](bool &) {
+        name.Caption = QStringLiteral("Registro %1").arg(current);
+        b.visible = current % 2 == 1;
+    };
+    b.beforePrint = [&](bool &) { extra.Caption = QStringLiteral("Anexo %1").arg(current); };
+
+    const Document doc = render(def);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(progress, (QList<int>{15, 25, 35, 45, 55}));
+    // Usable height 277 mm: 100 + 150 | 100 + 100 | 150 + 100 | 100 + 150.
+    const QList<QStringList> pages = {{"Registro 1", "Anexo 1"},
+                                      {"Registro 2", "Registro 3"},
+                                      {"Anexo 3", "Registro 4"},
+                                      {"Registro 5", "Anexo 5"}};
+    ASSERT_EQ(doc.pageCount(), pages.size());
+    for (int i = 0; i < doc.pageCount(); ++i)
+        EXPECT_EQ(textOf(textsOf(doc, i)), pages[i]) << i;
+}
+
+TEST(Report, BottomAlignedBandsStackAtThePageFootAndFillIt)
+{
+    using namespace Report;
+    Definition def;
+    def.margins = QMarginsF(10, 10, 10, 10);
+    def.recordCount = [] { return 2; };
+    def.addBand(BandType::Detail, 30).text({0, 0, 50, 5}, QStringLiteral("cabeçalho"));
+    Band &first = def.addBand(BandType::Detail, 40);
+    first.alignToBottom = true;
+    first.text({0, 0, 50, 5}, QStringLiteral("recibo"));
+    Band &second = def.addBand(BandType::Detail, 50);
+    second.alignToBottom = true;
+    second.text({0, 0, 50, 5}, QStringLiteral("ficha"));
+    Band &back = def.addBand(BandType::Detail, 20);
+    back.text({0, 0, 50, 5}, QStringLiteral("verso"));
+    int record = 0;
+    def.nextRecord = [&record](int r) {
+        record = r;
+        return r <= 2;
+    };
+    back.printWhen = [&record](const Context &) { return record == 1; };
+
+    const Document doc = render(def);
+    ASSERT_EQ(doc.pageCount(), 2);
+    const auto page1 = textsOf(doc, 0);
+    // 297 - 10 (bottom margin) - 50 - 40: the receipt's top; the ficha right below it.
+    ASSERT_NE(find(page1, QStringLiteral("recibo")), nullptr);
+    EXPECT_NEAR(find(page1, QStringLiteral("recibo"))->area.top(), 197, 0.01);
+    EXPECT_NEAR(find(page1, QStringLiteral("ficha"))->area.top(), 237, 0.01);
+    EXPECT_NEAR(find(page1, QStringLiteral("cabeçalho"))->area.top(), 10, 0.01);
+    // The page is full after them: what follows starts the next page, and the next record's
+    // bottom bands go to that page's foot again.
+    const auto page2 = textsOf(doc, 1);
+    EXPECT_EQ(textOf(page2), (QStringList{QStringLiteral("verso"), QStringLiteral("cabeçalho"),
+                                          QStringLiteral("recibo"), QStringLiteral("ficha")}));
+    EXPECT_NEAR(find(page2, QStringLiteral("cabeçalho"))->area.top(), 30, 0.01);
+    EXPECT_NEAR(find(page2, QStringLiteral("recibo"))->area.top(), 197, 0.01);
+}
+
+TEST(Report, OverlaysRotateAlongTheEdgeAndLinesCanBeDotted)
+{
+    using namespace Report;
+    Definition def;
+    def.margins = QMarginsF(10, 10, 10, 10);
+    def.recordCount = [] { return 1; };
+    def.addBand(BandType::Detail, 20).line({0, 10, 150, 10}, 0.3, Qt::DotLine);
+    TextStyle vertical = bold(12, Qt::AlignCenter);
+    vertical.rotation = 90;
+    def.pageOverlay().label({0, 100, 6, 60}, QStringLiteral("KORVA <&>"), vertical);
+    const Document doc = render(def);
+    const QImage page = doc.pageImage(0, 254); // 10 pixels a millimetre
+
+    // The text reads along the edge: its ink is much taller than wide, left of the margin.
+    QRect ink;
+    for (int y = 950; y < 1650; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            if (qGray(page.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_LT(ink.right(), 60);
+    // The dotted line alternates ink and paper along its length (a dot and a gap of twice its
+    // width: 0.9 mm).
+    int changes = 0;
+    bool dark = false;
+    for (int x = 100; x < 1600; ++x) {
+        const bool d = qGray(page.pixel(x, 200)) < 128;
+        changes += d != dark;
+        dark = d;
+    }
+    EXPECT_GT(changes, 300);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(doc.toHtml(dir.filePath("r.html")));
+    QFile f(dir.filePath("r.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral(">KORVA &lt;&amp;&gt;</div>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("transform:rotate(-90deg)")));
+    EXPECT_EQ(html.count(QStringLiteral("data:image/png;base64,")), 1);
+}
+
+TEST(Report, CopiesPrintCollatedAndPdfPagesKeepTheirMargins)
+{
+    using namespace Report;
+    Definition def;
+    def.margins = QMarginsF(25, 10, 10, 10);
+    def.recordCount = [] { return 2; };
+    int record = 0;
+    def.nextRecord = [&record](int r) {
+        record = r;
+        return r <= 2;
+    };
+    Band &band = def.addBand(BandType::Detail, 200);
+    Label &name = band.label({0, 0, 60, 6});
+    band.beforePrint = [&](bool &) { name.Caption = QStringLiteral("folha%1").arg(record); };
+    const Document doc = render(def);
+    ASSERT_EQ(doc.pageCount(), 2);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("copias.pdf"));
+    ASSERT_TRUE(doc.print(printer, 3));
+    const QStringList words = pdfText(dir.filePath("copias.pdf")).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+    EXPECT_EQ(words, (QStringList{"folha1", "folha2", "folha1", "folha2", "folha1", "folha2"}));
+
+    // The left margin of 25 mm is where the text starts on the PDF page, once.
+    ASSERT_TRUE(doc.toPdf(dir.filePath("margem.pdf")));
+    QProcess p;
+    p.start("pdftotext", {"-bbox", dir.filePath("margem.pdf"), "-"});
+    p.waitForFinished(30000);
+    const QString boxes = QString::fromUtf8(p.readAllStandardOutput());
+    const auto m = QRegularExpression("xMin=\"([0-9.]+)\"[^>]*>folha1<").match(boxes);
+    ASSERT_TRUE(m.hasMatch()) << boxes.toStdString();
+    EXPECT_NEAR(m.captured(1).toDouble() / 72 * 25.4, 25, 1);
+
+    QStringList written;
+    ASSERT_TRUE(doc.toImages(dir.filePath("folha.png"), 50, &written));
+    EXPECT_EQ(written, (QStringList{dir.filePath("folha.png"), dir.filePath("folha-2.png")}));
+    EXPECT_FALSE(QImage(dir.filePath("folha-2.png")).isNull());
 }

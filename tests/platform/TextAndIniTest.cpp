@@ -53,6 +53,41 @@ TEST(IniFile, WritingAKeepsTheRestOfTheFile)
                              "[Caminhos]\r\nPasta=/tmp/ação\r\n"));
 }
 
+TEST(IniFile, SectionsAreFoundAfterEveryKindOfChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.ini");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[A]\r\nk=1\r\n[B]\r\nk=2\r\n[a]\r\nk=duplicada\r\n[C]\r\nk=3\r\n");
+    f.close();
+    IniFile ini(path);
+    // Every value read from the changed file equals what a fresh reading of its text finds.
+    const auto same = [&](const char *step) {
+        ASSERT_TRUE(ini.save());
+        const IniFile fresh(path);
+        for (const QString &section : fresh.sections() + QStringList{"A", "B", "C", "D", "E"}) {
+            EXPECT_EQ(ini.sectionExists(section), fresh.sectionExists(section)) << step;
+            for (const char *key : {"k", "novo", "outro"})
+                EXPECT_EQ(ini.readString(section, key, "-"), fresh.readString(section, key, "-"))
+                    << step << " " << section.toStdString() << "." << key;
+        }
+    };
+    same("lido");
+    ini.writeString("A", "novo", "no meio"); // moves every section after it
+    same("chave no meio");
+    ini.writeString("D", "novo", "seção nova");
+    ini.writeString("C", "outro", "antes da nova");
+    same("seção nova");
+    ini.deleteKey("B", "k");
+    ini.writeString("B", "novo", "depois de apagar");
+    same("chave apagada");
+    ini.eraseSection("A");
+    ini.writeString("E", "k", "5");
+    same("seção apagada");
+    EXPECT_EQ(ini.readString("A", "k"), "duplicada"); // the second [a] is the first one now
+}
+
 TEST(Format, NumbersFollowTheDelphiPatternsWithBrazilianSeparators)
 {
     struct Case { const char *pattern; double value; const char *expected; };

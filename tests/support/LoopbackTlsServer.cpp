@@ -97,6 +97,12 @@ void LoopbackTlsServer::answer(const QByteArray &path, int status, const QByteAr
     answer(path, Answer{status, body, {"Content-Type: " + contentType}});
 }
 
+void LoopbackTlsServer::respond(const QByteArray &path, Responder responder)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_responders[path] = std::move(responder);
+}
+
 QString LoopbackTlsServer::url(const QByteArray &path) const
 {
     return QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
@@ -177,7 +183,10 @@ void LoopbackTlsServer::serve(int client)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_requests << request;
-        answer = m_answers.value(request.path, answer);
+        if (m_responders.contains(request.path))
+            answer = m_responders.value(request.path)(request);
+        else
+            answer = m_answers.value(request.path, answer);
     }
     QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
         + reason(answer.status) + "\r\nContent-Length: " + QByteArray::number(answer.body.size())

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -46,6 +47,11 @@ public:
     void answer(const QByteArray &path, int status, const QByteArray &body,
                 const QByteArray &contentType = "application/soap+xml; charset=utf-8");
 
+    // A path whose answer a function gives, called once per request (under the server's
+    // lock, on its thread); it takes the place of a fixed answer of that path.
+    using Responder = std::function<Answer(const Request &)>;
+    void respond(const QByteArray &path, Responder responder);
+
     int port() const { return m_port; }
     // "https://127.0.0.1:<port><path>"
     QString url(const QByteArray &path = "/") const;
@@ -64,6 +70,7 @@ private:
     std::atomic<int> m_failedHandshakes{0};
     mutable std::mutex m_mutex;
     QMap<QByteArray, Answer> m_answers;
+    QMap<QByteArray, Responder> m_responders;
     QList<Request> m_requests;
     std::thread m_thread;
 };

@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "fiscal/services/dfe/ServiceAddressTable.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "platform/os/IniFile.h"
@@ -303,6 +304,10 @@ QString TWebServicesConf::LerParamsArquivo()
 
 QString TWebServicesConf::LerParamsRecurso()
 {
+    // The NF-e table is made from the published address lists the program carries.
+    const QString embutida = ServiceAddressTable::builtInText(ResourceName);
+    if (!embutida.isEmpty())
+        return embutida;
     QFile recurso(QLatin1String(":/") + ResourceName);
     if (!recurso.open(QIODevice::ReadOnly))
         throw ETucaDFeException(QStringLiteral("Recurso não encontrado: ") + ResourceName);
@@ -350,11 +355,13 @@ void TWebServicesConf::GravarIni(IniFile &AIni) const
     AIni.writeString(kDFe, QStringLiteral("Proxy.Host"), FProxyHost);
     AIni.writeString(kDFe, QStringLiteral("Proxy.Port"), FProxyPort);
     AIni.writeString(kDFe, QStringLiteral("Proxy.User"), FProxyUser);
-    const QByteArray chave = FConfiguracoes->ChaveCryptINI.trimmed().isEmpty()
-        ? FProxyHost.toUtf8()
-        : FConfiguracoes->ChaveCryptINI;
+    // The proxy password is written as the certificate's password is: only protected by the
+    // ini key. Scrambled with the proxy's host, from the same file, anyone could read it.
+    const QByteArray &chaveIni = FConfiguracoes->ChaveCryptINI;
     AIni.writeString(kDFe, QStringLiteral("Proxy.Pass"),
-                     protegerSegredo(FProxyPass.toUtf8(), chave));
+                     chaveIni.trimmed().isEmpty()
+                         ? QString()
+                         : protegerSegredo(FProxyPass.toUtf8(), chaveIni));
     const QString secao = FConfiguracoes->SessaoIni();
     if (secao.isEmpty())
         return;
@@ -384,6 +391,7 @@ void TWebServicesConf::LerIni(const IniFile &AIni)
     SetProxyHost(AIni.readString(kDFe, QStringLiteral("Proxy.Host"), FProxyHost));
     SetProxyPort(AIni.readString(kDFe, QStringLiteral("Proxy.Port"), FProxyPort));
     SetProxyUser(AIni.readString(kDFe, QStringLiteral("Proxy.User"), FProxyUser));
+    // Files written before the password was kept only under the ini key still read.
     const QByteArray chave = FConfiguracoes->ChaveCryptINI.trimmed().isEmpty()
         ? FProxyHost.toUtf8()
         : FConfiguracoes->ChaveCryptINI;

@@ -100,7 +100,8 @@ public:
     virtual void LerParams();
     // The text of the IniServicos file; empty when there is none.
     virtual QString LerParamsArquivo();
-    // The text of the built-in table.
+    // The text of the built-in table (for the NF-e, made from the address lists the program
+    // carries).
     virtual QString LerParamsRecurso();
 
     // Only the 27 state abbreviations (upper case) are taken; anything else is ignored.

@@ -4,8 +4,6 @@
 #include "fiscal/model/NFeCodeTables.h"
 #include "fiscal/services/dfe/Configuracoes.h"
 
-enum TForcarGeracaoTag { fgtNunca, fgtSomenteProducao, fgtSomenteHomologacao, fgtSempre };
-
 // General settings of the NF-e and NFC-e: model, layout version, CSC and QR code.
 class TGeralConfNFe : public TGeralConf
 {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "fiscal/services/dfe/Configuracoes.h"
+#include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "platform/net/DAVeZivo.h"
+#include "platform/os/IniFile.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -27,9 +30,10 @@ using TTucaDFeOnTransmitError = std::function<void(
     const QString &SoapAction, bool &Retentar, bool &Tratado)>;
 
 // The base of the fiscal document components. It owns the configuration and the security
-// facade, keeps the link to an e-mail sender, and offers what every conversation needs:
-// logging through the host, raising the component's exception, writing XML files and
-// e-mailing documents.
+// facade, keeps the links to an e-mail sender and to the payment integrator, holds the
+// service address table, and offers what every conversation needs: logging through the
+// host, raising the component's exception, writing XML files, e-mailing documents, and
+// finding the endpoint, version, namespace, SOAP action and schema file of a service.
 class TTucaDFe : public QObject
 {
 public:
@@ -67,12 +71,61 @@ public:
     // XML namespace of the document family; empty in the base.
     virtual QString GetNameSpaceURI() const;
 
+    // Service address table. Sections are "<model>_<authority>_<P|H>"; a key is a service
+    // with its layout version ("NfeStatusServico_4.00") or without one; "Usar" names the
+    // section to follow for what a section lacks, "WSDL" and "SoapAction" the sections of
+    // the namespaces and actions.
+
+    // Copies the table into memory: the table file of the configuration when there is one,
+    // else the built-in table. Loaded once; later changes are not seen.
+    virtual void CarregarParametros(bool ApenasSeNaoCarregado = true);
+    // Schema stem of a service name ("consStatServ"); empty in the base.
+    virtual QString SchemaDoServico(const QString &NomeServico) const;
+    // The version in a schema file name: between the first "_v" and ".xsd".
+    virtual QString VersaoDoArquivoSchema(const QString &NomeArquivo) const;
+    // The full path of the schema file of the stem in the schema folder, for the requested
+    // version or the highest below it; Versao becomes the version found (0 when none).
+    // Raises when the folder holds no schema at all.
+    virtual QString LocalizarArquivoSchema(const QString &NomeSchema, double &Versao);
+    // Inside one section: the address of the service for Versao, or of the highest version
+    // below it (Versao becomes that version), else of the key without version (Versao 0).
+    void LerServicoChaveDeParams(const QString &NomeSessao, const QString &NomeServico,
+                                 double &Versao, QString &URL);
+    // The same, for the namespace and action sections.
+    void LerDeParams(const QString &NomeSessao, const QString &NomeServico, double &Versao,
+                     QString &Valor);
+    // The full lookup for a model prefix, a state or authority and an environment,
+    // following "Usar" while the address is missing; the schema folder may lower the
+    // version. Raises for a missing section, a missing address and a redirect loop.
+    void LerServicoDeParams(const QString &ModeloDFe, const QString &UF,
+                            TpcnTipoAmbiente TipoAmbiente, const QString &NomeServico,
+                            double &Versao, QString &URL, QString &Servico,
+                            QString &SoapAction);
+    void LerServicoDeParams(const QString &ModeloDFe, const QString &UF,
+                            TpcnTipoAmbiente TipoAmbiente, const QString &NomeServico,
+                            double &Versao, QString &URL);
+    virtual double LerVersaoDeParams(const QString &ModeloDFe, const QString &UF,
+                                     TpcnTipoAmbiente TipoAmbiente,
+                                     const QString &NomeServico, double VersaoBase);
+    virtual QString LerURLDeParams(const QString &ModeloDFe, const QString &UF,
+                                   TpcnTipoAmbiente TipoAmbiente, const QString &NomeServico,
+                                   double VersaoBase);
+
+    // The moment the conversations stamp their files with and check the certificate
+    // against: the system time, or the fixed moment a test sets (null to go back).
+    QDateTime Agora() const;
+    void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
+
     TDFeSSL *SSL() const { return FSSL.get(); }
     TConfiguracoes &Configuracoes() const { return *FPConfiguracoes; }
 
     // The e-mail sender; cleared by itself when the sender is destroyed.
     TDAVeZivo *MAIL() const { return FMAIL; }
     void SetMAIL(TDAVeZivo *AValue) { FMAIL = AValue; }
+    // The payment integrator through which the conversations post instead of HTTPS; cleared
+    // by itself when the integrator is destroyed.
+    ZODAvOvevivadud *Integrador() const { return FIntegrador; }
+    void SetIntegrador(ZODAvOvevivadud *AValue) { FIntegrador = AValue; }
 
     TTucaGravarLog OnGerarLog;
     TTucaDFeOnTransmit OnTransmit;
@@ -97,4 +150,11 @@ private:
     std::unique_ptr<TDFeSSL> FSSL;
     std::unique_ptr<TConfiguracoes> FPConfiguracoes;
     QPointer<TDAVeZivo> FMAIL;
+    QPointer<ZODAvOvevivadud> FIntegrador;
+    // Schema file names of the schema folder, and the folder they were read from.
+    QStringList FListaDeSchemas;
+    QString FPathSchemas;
+    IniFile FPIniParams = IniFile::fromText(QString());
+    bool FPIniParamsCarregado = false;
+    QDateTime m_fixedNow;
 };

@@ -1,0 +1,125 @@
+// Reading bank return files and boleto ini files: memory bounded by the titles kept, and time
+// linear in the size of the file.
+#include "collection/Boleto.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr qint64 kFileSize = 200LL * 1024 * 1024;
+
+QString record(std::initializer_list<std::pair<int, const char *>> fields)
+{
+    QString text(240, ' ');
+    for (const auto &[start, value] : fields)
+        text.replace(start - 1, qsizetype(strlen(value)), QString::fromLatin1(value));
+    return text;
+}
+
+// A Bradesco CNAB 240 return of 200 MB: the file header, `titles` titles (segments T and U),
+// then batch records up to the size, and the file trailer. `badLine` > 0 puts a line no bank
+// writes at that line.
+QString makeReturnFile(const QString &path, int titles, int badLine)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    const QByteArray header =
+        record({{1, "23700000"}, {18, "211222333000181"}, {143, "206032025"}}).toLatin1() + "\r\n";
+    const QByteArray t = record({{1, "23700013"}, {9, "00001T 06"}, {46, "0000000000119"},
+                                 {74, "10032025000000000015000"}})
+                             .toLatin1()
+                         + "\r\n";
+    const QByteArray u = record({{1, "23700013"}, {9, "00002U 06"}, {78, "000000000015100"}})
+                             .toLatin1()
+                         + "\r\n";
+    const QByteArray batch = record({{1, "23700011"}}).toLatin1() + "\r\n";
+    const QByteArray trailer = record({{1, "23799999"}}).toLatin1() + "\r\n";
+    QByteArray block;
+    qint64 written = 0;
+    int line = 0;
+    const auto put = [&](const QByteArray &bytes) {
+        ++line;
+        block += line == badLine ? QByteArray(5000, 'X') + "\r\n" : bytes;
+        if (block.size() > (1 << 20)) {
+            f.write(block);
+            written += block.size();
+            block.clear();
+        }
+    };
+    put(header);
+    for (int i = 0; i < titles; ++i) {
+        put(t);
+        put(u);
+    }
+    while (written + block.size() < kFileSize - qint64(trailer.size()))
+        put(batch);
+    put(trailer);
+    f.write(block);
+    return path;
+}
+
+double peakMegabytes()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_maxrss) / 1024.0;
+}
+
+void readReturn(benchmark::State &state, int titles, int badLine)
+{
+    QTemporaryDir dir;
+    const QString path = makeReturnFile(dir.filePath("retorno.ret"), titles, badLine);
+    for (auto _ : state) {
+        TTucaBoleto boleto;
+        boleto.Banco()->setTipoCobranca(TTucaTipoCobranca::cobBradesco);
+        boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+        boleto.NomeArqRetorno = path;
+        try {
+            boleto.LerRetorno();
+        } catch (const std::exception &) {
+        }
+        state.counters["titles"] = double(boleto.ListadeBoletos().Count());
+    }
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+// A 200 MB file with ten thousand (and a hundred thousand) titles: the memory is the titles'
+// not the file's.
+void BM_ReturnFile200MB(benchmark::State &state)
+{
+    readReturn(state, int(state.range(0)), 0);
+}
+BENCHMARK(BM_ReturnFile200MB)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same file refused at line 78.
+void BM_ReturnFile200MBRefusedAtLine78(benchmark::State &state)
+{
+    readReturn(state, 10000, 78);
+}
+BENCHMARK(BM_ReturnFile200MBRefusedAtLine78)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BoletoIni(benchmark::State &state)
+{
+    const int titles = int(state.range(0));
+    QString ini = QStringLiteral("[CEDENTE]\nNome=Loja\nCNPJCPF=11.222.333/0001-81\n[BANCO]\n"
+                                 "IndiceTuca=5\n[CONTA]\nConta=12345\nAgencia=1234\n");
+    for (int n = 1; n <= titles; ++n) {
+        ini += QStringLiteral("[Titulo%1]\nNumeroDocumento=%1\nVencimento=10/03/2025\n"
+                              "ValorDocumento=100,00\nSacado.NomeSacado=Cliente %1\n"
+                              "Carteira=9\nNossoNumero=%1\nMensagem=Linha 1|Linha 2\n")
+                   .arg(n);
+    }
+    for (auto _ : state) {
+        TTucaBoleto boleto;
+        boleto.LerArqIni(ini);
+        state.counters["titles"] = double(boleto.ListadeBoletos().Count());
+    }
+}
+BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,121 @@
+#include "collection/ReturnFile.h"
+
+#include "platform/Exceptions.h"
+#include "platform/os/Cp1252.h"
+
+#include <QIODevice>
+
+namespace Cnab {
+
+namespace {
+
+// Pieces in which the file is read: large enough for few reads, small enough that a file
+// refused at its first lines is hardly read.
+constexpr qint64 kChunk = 256 * 1024;
+
+} // namespace
+
+ReturnFile::ReturnFile(QIODevice *device) : m_device(device)
+{
+    device->seek(0);
+    const QByteArray bom = device->peek(3);
+    m_utf8 = bom == QByteArrayLiteral("\xEF\xBB\xBF");
+    m_scanned = m_lineStart = m_utf8 ? 3 : 0;
+}
+
+void ReturnFile::index(int count) const
+{
+    const auto closeLine = [&](qint64 end) {
+        m_spans.push_back({m_lineStart, qint32(end - m_lineStart)});
+    };
+    while (!m_atEnd && (count < 0 || int(m_spans.size()) < count)) {
+        // The piece read last still holds what follows, unless the scan has passed it.
+        if (m_scanned < m_scanStart || m_scanned >= m_scanStart + m_scanPiece.size()) {
+            m_device->seek(m_scanned);
+            m_scanPiece = m_device->read(kChunk);
+            m_scanStart = m_scanned;
+        }
+        if (m_scanPiece.isEmpty()) {
+            m_atEnd = true;
+            if (m_scanned > m_lineStart)
+                closeLine(m_scanned);
+            break;
+        }
+        const qsizetype end = m_scanPiece.size();
+        for (qsizetype i = m_scanned - m_scanStart; i < end; ++i) {
+            const char c = m_scanPiece[i];
+            const qint64 at = m_scanStart + i;
+            m_scanned = at + 1;
+            if (c == '\n' && m_afterCr) {
+                // The LF of a CR LF pair: the line ended at the CR.
+                m_afterCr = false;
+                m_lineStart = at + 1;
+                continue;
+            }
+            m_afterCr = c == '\r';
+            if (c == '\n' || c == '\r') {
+                closeLine(at);
+                m_lineStart = at + 1;
+                if (count >= 0 && int(m_spans.size()) >= count)
+                    return;
+            } else if (at - m_lineStart >= kMaxLineLength) {
+                throw Error(QStringLiteral("Linha %1 do arquivo de retorno: tem mais de %2 "
+                                           "caracteres, não é um registro de banco.")
+                                .arg(m_spans.size() + 1)
+                                .arg(kMaxLineLength));
+            }
+        }
+    }
+}
+
+int ReturnFile::size() const
+{
+    if (!m_device)
+        return int(m_lines.size());
+    index(-1);
+    int n = int(m_spans.size());
+    while (n > 0 && m_spans[size_t(n) - 1].length == 0)
+        --n;
+    return n;
+}
+
+bool ReturnFile::contains(int number) const
+{
+    if (number < 1)
+        return false;
+    if (!m_device)
+        return number <= m_lines.size();
+    index(number);
+    if (int(m_spans.size()) < number)
+        return false;
+    // An empty line counts only when a line with text follows it.
+    for (int n = number;; ++n) {
+        index(n);
+        if (int(m_spans.size()) < n)
+            return false;
+        if (m_spans[size_t(n) - 1].length > 0)
+            return true;
+    }
+}
+
+QByteArray ReturnFile::bytes(const Span &span) const
+{
+    if (m_chunkStart < 0 || span.start < m_chunkStart
+        || span.start + span.length > m_chunkStart + m_chunk.size()) {
+        m_device->seek(span.start);
+        m_chunk = m_device->read(qMax<qint64>(kChunk, span.length));
+        m_chunkStart = span.start;
+    }
+    return m_chunk.mid(span.start - m_chunkStart, span.length);
+}
+
+QString ReturnFile::line(int number) const
+{
+    if (!m_device)
+        return m_lines.at(number - 1);
+    index(number);
+    const QByteArray raw = bytes(m_spans.at(size_t(number) - 1));
+    return m_utf8 ? QString::fromUtf8(raw) : Cp1252::decode(raw);
+}
+
+} // namespace Cnab

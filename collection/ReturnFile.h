@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <vector>
+
+class QIODevice;
+
+namespace Cnab {
+
+// The lines of a bank's return file, as the banks' readers walk them: by number from 1, with
+// the count of lines (line ends CR LF, CR or LF; empty lines at the end do not count).
+//
+// Read from a file, the lines are taken from it as they are asked for: only where each line
+// starts is kept, so a file of hundreds of megabytes costs the titles read from it and little
+// more, and a file refused at its first lines is not read any further. A line longer than any
+// bank record refuses the file at that line. Windows-1252 text, or UTF-8 after a byte-order
+// mark. Lines given in memory (tests, a caller that has them) are used as they are.
+class ReturnFile
+{
+public:
+    ReturnFile() = default;
+    ReturnFile(const QStringList &lines) : m_lines(lines) {}
+    ReturnFile(std::initializer_list<QString> lines) : m_lines(lines) {}
+    // The device stays open and is not moved by anyone else while the lines are read.
+    explicit ReturnFile(QIODevice *device);
+
+    // Longest line a file may hold: bank records are 240 or 400 characters.
+    static constexpr int kMaxLineLength = 4096;
+
+    // The number of lines; for a file, counting reads it to its end once.
+    int size() const;
+    // Whether line `number` (from 1) exists, reading no further than needed to know it.
+    bool contains(int number) const;
+    // Line `number`, which must exist.
+    QString line(int number) const;
+
+private:
+    struct Span
+    {
+        qint64 start;
+        qint32 length;
+    };
+    // Finds the lines up to `count` (all of them when negative).
+    void index(int count) const;
+    QByteArray bytes(const Span &span) const;
+
+    QStringList m_lines;
+    QIODevice *m_device = nullptr;
+    bool m_utf8 = false;
+    mutable std::vector<Span> m_spans;
+    mutable qint64 m_scanned = 0;      // bytes looked at for line ends
+    mutable qint64 m_lineStart = 0;    // where the line being scanned starts
+    mutable bool m_afterCr = false;    // the last byte scanned was a CR
+    mutable bool m_atEnd = false;
+    mutable QByteArray m_scanPiece;    // the piece being looked at for line ends
+    mutable qint64 m_scanStart = 0;
+    mutable QByteArray m_chunk;        // the last piece read for the lines' text
+    mutable qint64 m_chunkStart = -1;
+};
+
+} // namespace Cnab

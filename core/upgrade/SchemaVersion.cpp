@@ -1,0 +1,77 @@
+#include "core/upgrade/SchemaVersion.h"
+
+#include "core/upgrade/SchemaFingerprint.h"
+
+#include "core/Utilities.h"
+#include "platform/Exceptions.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace SchemaVersion {
+
+int compare(const QString &a, const QString &b)
+{
+    const QStringList pa = a.trimmed().split(QLatin1Char('.'));
+    const QStringList pb = b.trimmed().split(QLatin1Char('.'));
+    for (int i = 0; i < qMax(pa.size(), pb.size()); ++i) {
+        const int x = i < pa.size() ? pa[i].trimmed().toInt() : 0;
+        const int y = i < pb.size() ? pb[i].trimmed().toInt() : 0;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+QString fingerprint()
+{
+    return QStringLiteral(BRENTA_SCHEMA_FINGERPRINT);
+}
+
+bool olderThanProgram(SqlConnection &connection)
+{
+    const QString program = VersaoDoExecutavel();
+    try {
+        // The upgrade of this build has run when the structure row holds its fingerprint;
+        // a program version alone misses the statements added within one version.
+        if (!connection.exists(QStringLiteral("SELECT 1 FROM VERSAO WHERE MODULO = :pa0 "
+                                              "AND VERSAO = :pa1"),
+                               {QString::fromLatin1(kModuloEstrutura), fingerprint()}))
+            return true;
+        QSqlQuery q = connection.query(QStringLiteral("SELECT VERSAO FROM VERSAO WHERE MODULO = :pa0 "
+                                                      "AND REESTRUTURA = 'N'"),
+                                       {QString::fromLatin1(kModulo)});
+        while (q.next()) {
+            if (compare(q.value(0).toString(), program) >= 0)
+                return false;
+        }
+    } catch (const DatabaseError &) {
+        // No VERSAO table yet.
+    }
+    return true;
+}
+
+void record(SqlConnection &connection)
+{
+    const QString program = VersaoDoExecutavel();
+    const QVariantList key{QString::fromLatin1(kModulo), program};
+    SqlTransaction transaction(connection);
+    if (connection.exists(QStringLiteral("SELECT 1 FROM VERSAO WHERE MODULO = :pa0 AND VERSAO = :pa1"),
+                          key))
+        connection.execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' WHERE MODULO = :pa0 "
+                                          "AND VERSAO = :pa1"),
+                           key);
+    else
+        connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
+                                          "VALUES (:pa0, :pa1, 'N')"),
+                           key);
+    const QVariantList structure{QString::fromLatin1(kModuloEstrutura), fingerprint()};
+    connection.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = :pa0"), {structure[0]});
+    connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
+                                      "VALUES (:pa0, :pa1, 'N')"),
+                       structure);
+    transaction.commit();
+}
+
+} // namespace SchemaVersion

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+class SqlConnection;
+
+// Which program version a database's structure was prepared for. The VERSAO table keeps one
+// row per module and version; a row of this program's module with REESTRUTURA "N" says the
+// schema upgrade of that version has run. The upgrade runs at start only when the database
+// is older than the program; a new database is made at the program's version.
+//
+// Besides the version, a row of module "KORVA_ESTRUTURA" holds the fingerprint of the upgrade
+// script that last ran (a digest of its sources, made at build time): a build whose script
+// differs runs it once more, so statements added within one program version reach the
+// databases of earlier builds.
+namespace SchemaVersion {
+
+// The module the rows belong to.
+inline const char *const kModulo = "KORVA";
+// The module of the row holding the fingerprint of the upgrade script that last ran.
+inline const char *const kModuloEstrutura = "KORVA_ESTRUTURA";
+
+// This build's upgrade script fingerprint (ten hexadecimal digits).
+QString fingerprint();
+
+// Whether the database's structure is older than this program: no row of the module whose
+// version is this program's or later with the upgrade done. A database without the table
+// (made by a much older version) is older too.
+bool olderThanProgram(SqlConnection &connection);
+
+// Records that the structure is at this program's version (after the upgrade ran).
+void record(SqlConnection &connection);
+
+// Compares two version texts part by part as numbers ("2.0.10" is later than "2.0.9");
+// negative, zero or positive.
+int compare(const QString &a, const QString &b);
+
+} // namespace SchemaVersion

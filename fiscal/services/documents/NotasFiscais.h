@@ -1,0 +1,145 @@
+#pragma once
+
+#include "fiscal/model/NFe.h"
+#include "fiscal/model/NFeR.h"
+#include "fiscal/model/NFeW.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QObject;
+class TConfiguracoesNFe;
+class TNotasFiscais;
+class TTucaNFe;
+
+// One document of the NF-e component: its model with writer and reader, and its XML as
+// generated or loaded (XMLOriginal) and as signed (XMLAssinado). Both texts always begin
+// with an XML declaration naming UTF-8; files, streams and the security facade get their
+// UTF-8 bytes.
+class NotaFiscal
+{
+public:
+    explicit NotaFiscal(TNotasFiscais &Collection);
+    ~NotaFiscal();
+    NotaFiscal(const NotaFiscal &) = delete;
+    NotaFiscal &operator=(const NotaFiscal &) = delete;
+
+    TNFe &NFe() { return FNFe; }
+    const TNFe &NFe() const { return FNFe; }
+
+    QString GerarXML();
+    QString GerarTXT();
+    // Checks the certificate against the issuer, generates, signs, reads the signature
+    // back and, for an NFC-e, adds the QR code and the consultation address.
+    void Assinar();
+    // Validates the document (cut out of an nfeProc) against its schema; raises on failure.
+    void Validar();
+    bool VerificarAssinatura();
+    // The tax authority's rejection rules run locally; ErroRegrasdeNegocios gets the lines.
+    bool ValidarRegrasdeNegocios();
+    bool LerXML(const QString &AXML);
+
+    bool GravarXML(const QString &NomeArquivo = QString(), const QString &PathArquivo = QString());
+    bool GravarTXT(const QString &NomeArquivo = QString(), const QString &PathArquivo = QString());
+    bool GravarStream(QIODevice &AStream);
+    void EnviarEmail(const QString &sPara, const QString &sAssunto,
+                     const QStringList &sMensagem = QStringList(), bool EnviaPDF = true,
+                     const QStringList &sCC = QStringList(),
+                     const QStringList &Anexos = QStringList(),
+                     const QStringList &sReplyTo = QStringList());
+    QString CalcularNomeArquivoCompleto(QString NomeArquivo = QString(),
+                                        QString PathArquivo = QString());
+    void Imprimir();
+    void ImprimirPDF();
+
+    QString XMLOriginal() const { return FXMLOriginal; }
+    void SetXMLOriginal(const QString &AValue);
+    // Signs the document first when it has not been signed.
+    QString XMLAssinado();
+    QString XML() const { return FXMLOriginal; }
+    void SetXML(const QString &AValue) { LerXML(AValue); }
+
+    QString Alertas() const { return FAlertas; }
+    QString ErroValidacao() const { return FErroValidacao; }
+    QString ErroValidacaoCompleto() const { return FErroValidacaoCompleto; }
+    QString ErroRegrasdeNegocios() const { return FErroRegrasdeNegocios; }
+    QString NomeArq;
+
+    bool Confirmada() const;
+    bool Processada() const;
+    bool Cancelada() const;
+    int cStat() const;
+    QString Msg() const;
+    QString NumID() const;
+
+private:
+    TTucaNFe &nfe() const;
+    TConfiguracoesNFe &configuracoes() const;
+    QString gerar(bool txt);
+    // The document alone: its declaration and the NFe element, cut out of an nfeProc.
+    QString documentoParaValidar();
+
+    TNotasFiscais &FCollection;
+    TNFe FNFe;
+    TNFeW FNFeW;
+    TNFeR FNFeR;
+    QString FXMLOriginal;
+    QString FXMLAssinado;
+    QString FAlertas;
+    QString FErroValidacao;
+    QString FErroValidacaoCompleto;
+    QString FErroRegrasdeNegocios;
+};
+
+// The documents of an NF-e component.
+class TNotasFiscais
+{
+public:
+    // The owner must be an NF-e component.
+    explicit TNotasFiscais(QObject *AOwner);
+    ~TNotasFiscais();
+
+    TTucaNFe &TucaNFe() const { return *FTucaNFe; }
+    TConfiguracoesNFe &Configuracoes() const;
+
+    int Count() const { return int(FItems.size()); }
+    NotaFiscal &Items(int Index) const { return *FItems.at(std::size_t(Index)); }
+    NotaFiscal &operator[](int Index) const { return Items(Index); }
+    NotaFiscal &Add();
+    NotaFiscal &Insert(int Index);
+    void Delete(int Index);
+    void Clear();
+    QString GetNamePath() const { return QStringLiteral("NotaFiscal"); }
+
+    void GerarNFe();
+    void Assinar();
+    void Validar();
+    bool VerificarAssinatura(QString &Erros);
+    bool ValidarRegrasdeNegocios(QString &Erros);
+    void Imprimir();
+    void ImprimirCancelado();
+    void ImprimirResumido();
+    void ImprimirPDF();
+    void ImprimirResumidoPDF();
+
+    bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe = false);
+    bool LoadFromStream(QIODevice &AStream, bool AGerarNFe = false);
+    bool LoadFromString(const QString &AXMLString, bool AGerarNFe = false);
+    bool GravarXML(const QString &APathNomeArquivo = QString());
+    bool GravarTXT(const QString &APathNomeArquivo = QString());
+
+    std::vector<std::unique_ptr<NotaFiscal>>::const_iterator begin() const
+    {
+        return FItems.begin();
+    }
+    std::vector<std::unique_ptr<NotaFiscal>>::const_iterator end() const { return FItems.end(); }
+
+private:
+    TTucaNFe *FTucaNFe;
+    std::vector<std::unique_ptr<NotaFiscal>> FItems;
+};
+

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "fiscal/model/CodeTables.h"
+#include "fiscal/model/EventCodeTables.h"
+#include "fiscal/model/Leitor.h"
+#include "platform/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+// What the message writers and readers of the web services share: the root tag of a
+// message and typed reads of the group a reader cut out last.
+namespace MessageSupport {
+
+// "name", a blank, the namespace attribute text (when given) and versao="...".
+QString raiz(const QString &nome, const QString &nameSpace, const QString &versao);
+
+QString str(TLeitor &leitor, const QString &tag);
+int inteiro(TLeitor &leitor, const QString &tag);
+double decimal(TLeitor &leitor, const QString &tag);
+Currency moeda(TLeitor &leitor, const QString &tag);
+// yyyy-mm-ddThh:nn:ss read by position (a zone suffix is ignored); null when empty.
+QDateTime dataHora(TLeitor &leitor, const QString &tag);
+QDate data(TLeitor &leitor, const QString &tag);
+TpcnTipoAmbiente tpAmb(TLeitor &leitor);
+// An NF-e event type from its code. The code 110112 is the cancellation by substitution
+// here: NF-e events carry no closing of a transport manifest, which shares the code.
+TpcnTpEvento tpEventoNFe(const QString &codigo);
+// A CNPJ or CPF as an answer gives it, trimmed and left-padded with zeros to its width
+// when shorter (empty stays empty).
+QString completarZeros(const QString &numero, int largura);
+
+} // namespace MessageSupport

@@ -1,0 +1,292 @@
+#include "platform/net/SmtpClient.h"
+
+#include "platform/Exceptions.h"
+#include "platform/net/CurlSupport.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// Encoded words carry at most this many bytes of text, so that each stays within the
+// recommended 75 characters.
+constexpr int kEncodedWordBytes = 45;
+
+bool isPlainAscii(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return !text.contains(QLatin1String("=?"));
+}
+
+// Line breaks and other control characters never reach a header: they would end it.
+QString headerSafe(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = QLatin1Char(' ');
+    }
+    return out.trimmed();
+}
+
+QByteArray rfc2822Date(const QDateTime &moment)
+{
+    const QLocale c = QLocale::c();
+    const int offset = moment.offsetFromUtc() / 60;
+    const QString zone = QStringLiteral("%1%2%3")
+                             .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return (c.toString(moment, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")) + zone).toLatin1();
+}
+
+QByteArray messageId(const QString &from)
+{
+    const qsizetype at = from.lastIndexOf(QLatin1Char('@'));
+    const QString domain = at >= 0 ? from.mid(at + 1) : QStringLiteral("localhost");
+    const quint64 a = QRandomGenerator::global()->generate64();
+    const quint64 b = QRandomGenerator::global()->generate64();
+    return "<" + QByteArray::number(a, 16) + "." + QByteArray::number(b, 16) + "@"
+           + domain.toLatin1() + ">";
+}
+
+QByteArray addressList(const QList<MailAddress> &addresses)
+{
+    QList<QByteArray> parts;
+    for (const MailAddress &a : addresses)
+        parts << SmtpClient::encodeAddress(a);
+    return parts.join(",\r\n ");
+}
+
+// The Content-Disposition of an attachment, with the file name as RFC 2231 asks when it
+// is not plain ASCII.
+QByteArray dispositionOf(const MailAttachment &a)
+{
+    const QString name = headerSafe(a.fileName);
+    QByteArray header = "Content-Disposition: ";
+    header += a.inlineDisposition ? "inline" : "attachment";
+    if (name.isEmpty())
+        return header;
+    if (isPlainAscii(name)) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return header + "; filename=\"" + quoted.toLatin1() + "\"";
+    }
+    return header + "; filename*=UTF-8''" + QUrl::toPercentEncoding(name);
+}
+
+QByteArray contentTypeOf(const MailAttachment &a)
+{
+    QString type = a.contentType;
+    if (type.isEmpty())
+        type = QMimeDatabase().mimeTypeForFile(a.fileName, QMimeDatabase::MatchExtension).name();
+    return headerSafe(type).toLatin1();
+}
+
+struct MimeDeleter
+{
+    void operator()(curl_mime *mime) const { curl_mime_free(mime); }
+};
+struct ListDeleter
+{
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+using MimePtr = std::unique_ptr<curl_mime, MimeDeleter>;
+using ListPtr = std::unique_ptr<curl_slist, ListDeleter>;
+
+void append(ListPtr &list, const QByteArray &line)
+{
+    curl_slist *grown = curl_slist_append(list.get(), line.constData());
+    if (!grown)
+        throw Error(QStringLiteral("Sem memória para montar o e-mail."));
+    list.release();
+    list.reset(grown);
+}
+
+void addTextPart(curl_mime *mime, const QString &text, const char *type)
+{
+    const QByteArray bytes = text.toUtf8();
+    curl_mimepart *part = curl_mime_addpart(mime);
+    curl_mime_data(part, bytes.constData(), size_t(bytes.size()));
+    curl_mime_type(part, type);
+    curl_mime_encoder(part, "quoted-printable");
+}
+
+QString withoutSecret(QString text, const QString &secret)
+{
+    if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+} // namespace
+
+QByteArray SmtpClient::encodeHeaderText(const QString &text)
+{
+    const QString safe = headerSafe(text);
+    if (isPlainAscii(safe))
+        return safe.toLatin1();
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < safe.size(); ++i) {
+        // A surrogate pair is one character: never split it between two words.
+        qsizetype n = safe.at(i).isHighSurrogate() && i + 1 < safe.size() ? 2 : 1;
+        const QByteArray bytes = safe.mid(i, n).toUtf8();
+        i += n - 1;
+        if (chunk.size() + bytes.size() > kEncodedWordBytes) {
+            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    if (!chunk.isEmpty())
+        words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    return words.join("\r\n ");
+}
+
+QByteArray SmtpClient::encodeAddress(const MailAddress &address)
+{
+    const QByteArray angle = "<" + address.address.trimmed().toLatin1() + ">";
+    const QString name = headerSafe(address.name);
+    if (name.isEmpty())
+        return angle;
+    if (!isPlainAscii(name))
+        return encodeHeaderText(name) + " " + angle;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    return "\"" + quoted.toLatin1() + "\" " + angle;
+}
+
+bool SmtpClient::isValidAddress(const QString &address)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^[A-Za-z0-9.!#$%&'*+/=?^_`{|}~-]+@[A-Za-z0-9-]+(\.[A-Za-z0-9-]+)*$)"));
+    return pattern.match(address).hasMatch();
+}
+
+void SmtpClient::send(const Settings &settings, const MailMessage &message)
+{
+    const QString host = settings.host.trimmed();
+    if (host.isEmpty())
+        throw Error(QStringLiteral("Servidor SMTP não informado."));
+    const QString from = message.from.address.trimmed();
+    if (from.isEmpty())
+        throw Error(QStringLiteral("Remetente do e-mail não informado."));
+    if (!isValidAddress(from))
+        throw Error(QStringLiteral("Endereço de e-mail do remetente inválido: %1").arg(from));
+    QList<MailAddress> recipients = message.to + message.cc + message.bcc;
+    if (recipients.isEmpty())
+        throw Error(QStringLiteral("Nenhum destinatário informado para o e-mail."));
+    for (const MailAddress &a : recipients + message.replyTo) {
+        if (!isValidAddress(a.address.trimmed()))
+            throw Error(QStringLiteral("Endereço de e-mail inválido: %1").arg(a.address));
+    }
+
+    CurlSupport::Handle handle;
+    CURL *curl = handle.get();
+    if (!curl)
+        throw Error(QStringLiteral("Não foi possível preparar o envio do e-mail."));
+
+    const bool implicitTls = settings.security == Security::ImplicitTls;
+    const int port = settings.port > 0 ? settings.port : implicitTls ? 465 : 25;
+    QUrl url;
+    url.setScheme(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"));
+    url.setHost(host);
+    url.setPort(port);
+    const QByteArray urlBytes = url.toEncoded();
+    const QByteArray fromBytes = "<" + from.toLatin1() + ">";
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const QByteArray caFile = QFile::encodeName(settings.caBundleFile);
+
+    ListPtr rcpt;
+    for (const MailAddress &a : recipients)
+        append(rcpt, "<" + a.address.trimmed().toLatin1() + ">");
+
+    ListPtr headers;
+    append(headers, "Date: "
+                        + rfc2822Date(message.date.isValid() ? message.date
+                                                             : QDateTime::currentDateTime()));
+    append(headers, "From: " + encodeAddress({from, message.from.name}));
+    if (!message.to.isEmpty())
+        append(headers, "To: " + addressList(message.to));
+    if (!message.cc.isEmpty())
+        append(headers, "Cc: " + addressList(message.cc));
+    if (!message.replyTo.isEmpty())
+        append(headers, "Reply-To: " + addressList(message.replyTo));
+    append(headers, "Subject: " + encodeHeaderText(message.subject));
+    append(headers, "Message-ID: " + messageId(from));
+
+    MimePtr mime(curl_mime_init(curl));
+    if (!message.text.isEmpty() && !message.html.isEmpty()) {
+        curl_mime *alternative = curl_mime_init(curl);
+        addTextPart(alternative, message.text, "text/plain; charset=UTF-8");
+        addTextPart(alternative, message.html, "text/html; charset=UTF-8");
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mime_subparts(part, alternative);
+        curl_mime_type(part, "multipart/alternative");
+    } else if (!message.html.isEmpty()) {
+        addTextPart(mime.get(), message.html, "text/html; charset=UTF-8");
+    } else {
+        addTextPart(mime.get(), message.text, "text/plain; charset=UTF-8");
+    }
+    for (const MailAttachment &a : message.attachments) {
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        curl_mime_data(part, a.data.constData(), size_t(a.data.size()));
+        curl_mime_type(part, contentTypeOf(a).constData());
+        curl_mime_encoder(part, "base64");
+        curl_slist *partHeaders = curl_slist_append(nullptr, dispositionOf(a).constData());
+        if (!a.description.trimmed().isEmpty()) {
+            partHeaders = curl_slist_append(
+                partHeaders, ("Content-Description: " + encodeHeaderText(a.description)).constData());
+        }
+        curl_mime_headers(part, partHeaders, 1);
+    }
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, fromBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+    if (settings.security == Security::StartTls)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyServer ? 2L : 0L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, CurlSupport::addAuthorities);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
+    }
+    if (!user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    if (settings.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
+    if (settings.timeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK) {
+        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        throw Error(withoutSecret(QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2: %3")
+                                      .arg(host)
+                                      .arg(port)
+                                      .arg(CurlSupport::explain(code, detail)),
+                                  settings.password));
+    }
+}

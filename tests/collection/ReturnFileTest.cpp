@@ -1,0 +1,131 @@
+#include "CollectionFixture.h"
+
+#include "collection/ReturnFile.h"
+
+#include <QBuffer>
+
+namespace {
+
+using enum TTucaTipoCobranca;
+
+// A file in memory that counts what is read of it.
+class CountingBuffer : public QBuffer
+{
+public:
+    explicit CountingBuffer(const QByteArray &bytes)
+    {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        const qint64 n = QBuffer::readData(data, size);
+        bytesRead += qMax<qint64>(n, 0);
+        return n;
+    }
+};
+
+QStringList linesOf(const Cnab::ReturnFile &file)
+{
+    QStringList out;
+    for (int n = 1; n <= file.size(); ++n)
+        out << file.line(n);
+    return out;
+}
+
+class ReturnFileTest : public CollectionTest
+{
+protected:
+    QString bradescoHeader() const
+    {
+        return RecordText(240)
+            .at(1, QStringLiteral("23700000"))
+            .at(18, QStringLiteral("211222333000181"))
+            .at(143, QStringLiteral("206032025"));
+    }
+    QString segmentT(int n) const
+    {
+        return RecordText(240)
+            .at(1, QStringLiteral("23700013"))
+            .at(9, QStringLiteral("%1T 06").arg(n, 5, 10, QLatin1Char('0')))
+            .at(46, QStringLiteral("0000000000119"))
+            .at(74, QStringLiteral("10032025000000000015000"));
+    }
+};
+
+} // namespace
+
+TEST_F(ReturnFileTest, LinesEndAtCrLfCrOrLfAndEmptyLinesAtTheEndDoNotCount)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\r\n", {}},
+        {"A\r\nB\r\n", {"A", "B"}},
+        {"A\rB\nC", {"A", "B", "C"}},
+        {"A\r\n\r\nB\r\n\r\n\n\r", {"A", "", "B"}},
+        {"\xC1GUA\r\n", {QStringLiteral("ÁGUA")}},                  // Windows-1252
+        {"\xEF\xBB\xBF\xC3\x81GUA\r\n", {QStringLiteral("ÁGUA")}}, // UTF-8 after its mark
+    };
+    for (const Case &c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const Cnab::ReturnFile file(&buffer);
+        EXPECT_EQ(linesOf(file), c.lines) << c.bytes.toStdString();
+        EXPECT_EQ(file.contains(int(c.lines.size()) + 1), false);
+    }
+
+    // A CR LF pair split where the file is read in pieces is still one line end.
+    QByteArray big;
+    const QByteArray record(238, 'X');
+    while (big.size() < (3 << 20))
+        big += record + "\r\n";
+    QBuffer buffer;
+    buffer.setData(big);
+    buffer.open(QIODevice::ReadOnly);
+    const Cnab::ReturnFile file(&buffer);
+    EXPECT_EQ(file.size(), big.size() / 240);
+    for (int n : {1, 4369, 4370, file.size()})
+        EXPECT_EQ(file.line(n), QString::fromLatin1(record)) << n;
+}
+
+TEST_F(ReturnFileTest, AFileIsRefusedAtItsFirstBadLineWithoutReadingTheRest)
+{
+    useBank(cobBradesco);
+    boleto.Cedente()->setCNPJCPF(QStringLiteral("11.222.333/0001-81"));
+    const QByteArray rest = QByteArray(8 << 20, 'X');
+
+    // A line no bank writes: longer than any record.
+    CountingBuffer tooLong((bradescoHeader() + "\r\n" + segmentT(1) + "\r\n").toLatin1()
+                           + QByteArray(5000, 'Y') + "\r\n" + rest);
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&tooLong); }),
+              "Linha 3 do arquivo de retorno: tem mais de 4096 caracteres, não é um registro "
+              "de banco.");
+    EXPECT_LT(tooLong.bytesRead, 3 << 20);
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+
+    // Another bank's file is refused at its first line.
+    CountingBuffer otherBank((RecordText(240).at(1, QStringLiteral("341")).at(143, "2").operator QString()
+                              + "\r\n")
+                                 .toLatin1()
+                             + rest);
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&otherBank); }),
+              QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
+    EXPECT_LT(otherBank.bytesRead, 3 << 20);
+
+    // A sound file read through a stream gives its titles.
+    CountingBuffer good((bradescoHeader() + "\r\n" + segmentT(1) + "\r\n" + segmentT(2) + "\r\n"
+                         + RecordText(240).at(1, QStringLiteral("23799999")).operator QString()
+                         + "\r\n")
+                            .toLatin1());
+    EXPECT_EQ(errorOf([&] { boleto.LerRetorno(&good); }), QString());
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
+}

@@ -1,0 +1,205 @@
+#include "TucaNFeTestSupport.h"
+
+#include <functional>
+
+using namespace TucaNFeTest;
+
+namespace {
+
+const QString kCabecalho57 = QStringLiteral("Erro(s) nas Regras de negócios da nota: 57\r\n");
+
+struct Caso
+{
+    const char *nome;
+    std::function<void(TNFe &, TConfiguracoesNFe &)> quebrar;
+    QStringList linhas;
+    bool nfce = false;
+};
+
+// A component in homologation in São Paulo whose clock stands five minutes after the issue.
+void configurar(TTucaNFe &nfe)
+{
+    nfe.Configuracoes().WebServices().SetUF(QStringLiteral("SP"));
+    nfe.Configuracoes().WebServices().SetAmbiente(taHomologacao);
+    nfe.setClock(emissao().addSecs(5 * 60));
+}
+
+NotaFiscal &notaCorreta(TTucaNFe &nfe, bool nfce)
+{
+    NotaFiscal &nota = nfe.NotasFiscais().Add();
+    TNFe &doc = nota.NFe();
+    if (nfce) {
+        preencherNFCe(doc);
+        doc.Dest.indIEDest = inNaoContribuinte;
+        doc.Total.ICMSTot.vTotTrib = c(7);
+        doc.infNFe.ID = QLatin1String("NFe") + nfe_teste::chaveDe(65, 58);
+    } else {
+        preencherNFe(doc);
+        doc.infNFe.ID = QLatin1String("NFe") + kChave;
+    }
+    return nota;
+}
+
+void segundoItem(TNFe &doc)
+{
+    TDetCollectionItem &item = nfe_teste::novoItem(doc, QStringLiteral("Porca"));
+    item.Prod.CFOP = QStringLiteral("6102");
+    nfe_teste::icmsNormal(item.Imposto.ICMS, cst00, true);
+    TICMSTot &t = doc.Total.ICMSTot;
+    t.vBC = c(42);
+    t.vICMS = c(7.56);
+    t.vFCP = c(0.84);
+    t.vProd = c(42);
+    t.vNF = c(42);
+    t.vTotTrib = c(7);
+    doc.pag[0].vPag = c(42);
+}
+
+} // namespace
+
+TEST(RegrasNegocio, CorrectNFeAndNFCePass)
+{
+    for (const bool nfce : {false, true}) {
+        TTucaNFe nfe;
+        configurar(nfe);
+        NotaFiscal &nota = notaCorreta(nfe, nfce);
+        EXPECT_TRUE(nota.ValidarRegrasdeNegocios()) << nota.ErroRegrasdeNegocios().toStdString();
+        EXPECT_EQ(QString(), nota.ErroRegrasdeNegocios());
+    }
+    TTucaNFe vazio;
+    QString erros = QStringLiteral("x");
+    EXPECT_TRUE(vazio.NotasFiscais().ValidarRegrasdeNegocios(erros));
+    EXPECT_EQ(QString(), erros);
+}
+
+TEST(RegrasNegocio, BrokenDocumentsGiveTheAuthoritysLinesInOrder)
+{
+    const Caso casos[] = {
+        {"número fora da chave",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Ide.nNF = 58; },
+         {QStringLiteral("502-Rejeição: Erro na Chave de Acesso - Campo Id não corresponde à "
+                         "concatenação dos campos correspondentes")}},
+        {"total da nota",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Total.ICMSTot.vNF = c(25);
+             d.pag[0].vPag = c(25);
+         },
+         {QStringLiteral("610-Rejeição: Total da NF difere do somatório dos Valores compõe o "
+                         "valor Total da NF.")}},
+        {"NCM incompleto em dois itens",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             segundoItem(d);
+             d.Det[0].Prod.NCM = QStringLiteral("2202");
+             d.Det[1].Prod.NCM = QStringLiteral("22021");
+         },
+         {QStringLiteral("777-Rejeição: Obrigatória a informação do NCM completo [nItem: 1]"),
+          QStringLiteral("777-Rejeição: Obrigatória a informação do NCM completo [nItem: 2]")}},
+        {"pagamentos menores que a NFC-e",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.pag[1].vPag = c(17);
+             d.pag.vTroco = c(0);
+         },
+         {QStringLiteral("865-Rejeição: Total dos pagamentos menor que o total da nota")},
+         true},
+        {"devolução paga com cartões",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Ide.finNFe = fnDevolucao;
+             d.Ide.NFref.New()->refNFe = kChave2;
+             d.pag.Clear();
+             for (int i = 0; i < 3; ++i) {
+                 TpagCollectionItem &p = *d.pag.New();
+                 p.tPag = fpCartaoCredito;
+                 p.vPag = c(7);
+             }
+         },
+         {QStringLiteral("871-Rejeição: O campo Meio de Pagamento deve ser preenchido com a "
+                         "opção Sem Pagamento"),
+          QStringLiteral("871-Rejeição: O campo Meio de Pagamento deve ser preenchido com a "
+                         "opção Sem Pagamento"),
+          QStringLiteral("871-Rejeição: O campo Meio de Pagamento deve ser preenchido com a "
+                         "opção Sem Pagamento")}},
+        {"contingência SCAN configurada e nota normal",
+         [](TNFe &, TConfiguracoesNFe &conf) { conf.Geral().SetFormaEmissao(teSCAN); },
+         {QStringLiteral("571-Rejeição: Tipo de Emissão informado diferente de 3 para "
+                         "contingência SCAN")}},
+        {"parcelas fora de ordem",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Cobr.Fat.nFat = QStringLiteral("57");
+             d.Cobr.Fat.vOrig = c(21);
+             d.Cobr.Fat.vLiq = c(21);
+             const int prazos[] = {10, 5, 20};
+             for (int i = 0; i < 3; ++i) {
+                 TDupCollectionItem &dup = *d.Cobr.Dup.New();
+                 dup.nDup = QStringLiteral("00%1").arg(i + 1);
+                 dup.dVenc = emissao().addDays(prazos[i]);
+                 dup.vDup = c(7);
+             }
+         },
+         {QStringLiteral("867-Rejeição: Data de vencimento da parcela não informada ou menor que "
+                         "a Data de vencimento da parcela anterior")}},
+        {"NFC-e com reboque, vagão e transportador",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Transp.Reboque.New()->placa = QStringLiteral("ABC1234");
+             d.Transp.vagao = QStringLiteral("V-1");
+             d.Transp.Transporta.xNome = QStringLiteral("Transportes Ltda");
+             d.Transp.Transporta.UF = QStringLiteral("SP");
+         },
+         {QStringLiteral("754-Rejeição: NFC-e com dados do Transportador"),
+          QStringLiteral("757-Rejeição: NFC-e com dados de Reboque do veículo de Transporte"),
+          QStringLiteral("758-Rejeição: NFC-e com dados do Vagão de Transporte")},
+         true},
+        {"NFC-e emitida dez minutos antes",
+         [](TNFe &d, TConfiguracoesNFe &) { d.Ide.dEmi = emissao().addSecs(-5 * 60); },
+         {QStringLiteral("704-Rejeição: NFC-e com Data-Hora de emissão atrasada")},
+         true},
+        {"NFC-e com item fora do total",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Det[1].Prod.IndTot = itNaoSomaTotalNFe;
+             d.Total.ICMSTot.vProd = c(21);
+             d.Total.ICMSTot.vNF = c(21);
+             d.Total.ICMSTot.vTotTrib = c(3.5);
+             d.pag[1].vPag = c(6);
+         },
+         {QStringLiteral("774-Rejeição: NFC-e com indicador de item não participante do total "
+                         "[nItem: 2]")},
+         true},
+        {"destinatário no exterior em município do Brasil",
+         [](TNFe &d, TConfiguracoesNFe &) {
+             d.Ide.idDest = doExterior;
+             d.Dest.CNPJCPF.clear();
+             d.Dest.idEstrangeiro = QStringLiteral("A123");
+             d.Dest.indIEDest = inNaoContribuinte;
+             d.Dest.IE.clear();
+             d.Dest.EnderDest.UF = QStringLiteral("EX");
+             d.Det[0].Prod.CFOP = QStringLiteral("7102");
+         },
+         {QStringLiteral("509-Rejeição: Informado código de município diferente de \"9999999\" "
+                         "para operação com o exterior")}},
+    };
+
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        TTucaNFe nfe;
+        configurar(nfe);
+        NotaFiscal &nota = notaCorreta(nfe, caso.nfce);
+        caso.quebrar(nota.NFe(), nfe.Configuracoes());
+        EXPECT_FALSE(nota.ValidarRegrasdeNegocios());
+        const QString cabecalho = QStringLiteral("Erro(s) nas Regras de negócios da nota: ")
+            + QString::number(nota.NFe().Ide.nNF) + QLatin1String("\r\n");
+        EXPECT_EQ((cabecalho + caso.linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n"))
+                      .toStdString(),
+                  nota.ErroRegrasdeNegocios().toStdString());
+    }
+}
+
+TEST(RegrasNegocio, ListGathersTheFailingDocuments)
+{
+    TTucaNFe nfe;
+    configurar(nfe);
+    notaCorreta(nfe, false);
+    notaCorreta(nfe, false).NFe().Ide.nNF = 58;
+    QString erros;
+    EXPECT_FALSE(nfe.NotasFiscais().ValidarRegrasdeNegocios(erros));
+    EXPECT_TRUE(erros.startsWith(QStringLiteral("Erro(s) nas Regras de negócios da nota: 58\r\n502-")));
+    EXPECT_FALSE(erros.contains(kCabecalho57));
+}

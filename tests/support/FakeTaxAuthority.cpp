@@ -1,0 +1,159 @@
+#include "support/FakeTaxAuthority.h"
+
+#include "support/TestPki.h"
+
+#include "fiscal/services/dfe/ServiceAddressTable.h"
+#include "platform/os/IniFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList kAutoridades = {
+    QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AP"), QStringLiteral("AM"),
+    QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"),
+    QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"),
+    QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"), QStringLiteral("PE"),
+    QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"), QStringLiteral("RN"),
+    QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"),
+    QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO"), QStringLiteral("SVAN"),
+    QStringLiteral("SVRS"), QStringLiteral("SVC-AN"), QStringLiteral("SVC-RS"),
+    QStringLiteral("AN")};
+
+const QString kSecao = QStringLiteral("SEFAZTESTE");
+
+// The keys ("service_version") of a section of the built-in table.
+QStringList chavesDaSecao(const QString &tabela, const QString &secao)
+{
+    const IniFile ini = IniFile::fromText(tabela);
+    return ini.keys(secao);
+}
+
+} // namespace
+
+FakeTaxAuthority::FakeTaxAuthority()
+    : m_lock(std::make_shared<std::mutex>()),
+      m_server(TestPki::files().serverCert, TestPki::files().serverKey, TestPki::files().caCert)
+{
+    for (const QString &service : services()) {
+        m_server.respond(path(service), [this, service](const LoopbackTlsServer::Request &) {
+            return next(service);
+        });
+    }
+}
+
+FakeTaxAuthority::~FakeTaxAuthority() = default;
+
+QStringList FakeTaxAuthority::services()
+{
+    QStringList nomes;
+    const QString tabela = ServiceAddressTable::builtInText(QStringLiteral("VODiDIvOravirod"));
+    for (const QString &chave : chavesDaSecao(tabela, QStringLiteral("WSDL_V4"))) {
+        const QString nome = chave.section(QLatin1Char('_'), 0, 0);
+        if (!nomes.contains(nome))
+            nomes << nome;
+    }
+    nomes << QStringLiteral("URL-QRCode") << QStringLiteral("URL-ConsultaNFCe");
+    return nomes;
+}
+
+QByteArray FakeTaxAuthority::path(const QString &service)
+{
+    return '/' + service.toLatin1();
+}
+
+QString FakeTaxAuthority::url(const QString &service) const
+{
+    return m_server.url(path(service));
+}
+
+QString FakeTaxAuthority::fixturesFolder()
+{
+    return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/sefaz/");
+}
+
+QByteArray FakeTaxAuthority::answerFile(const QString &name)
+{
+    QFile f(fixturesFolder() + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void FakeTaxAuthority::queue(const QString &service, const QStringList &answerFiles)
+{
+    for (const QString &arquivo : answerFiles) {
+        const QByteArray corpo = answerFile(arquivo);
+        if (corpo.isEmpty())
+            throw std::runtime_error("fixture not found: " + arquivo.toStdString());
+        queueBody(service, corpo);
+    }
+}
+
+void FakeTaxAuthority::queueBody(const QString &service, const QByteArray &body, int status)
+{
+    std::lock_guard<std::mutex> lock(*m_lock);
+    m_queues[service].append(
+        {status, body, {"Content-Type: application/soap+xml; charset=utf-8"}});
+}
+
+LoopbackTlsServer::Answer FakeTaxAuthority::next(const QString &service)
+{
+    std::lock_guard<std::mutex> lock(*m_lock);
+    QList<LoopbackTlsServer::Answer> &fila = m_queues[service];
+    if (fila.isEmpty())
+        return {500, "sem resposta preparada para " + service.toUtf8(), {}};
+    return fila.takeFirst();
+}
+
+QList<LoopbackTlsServer::Request> FakeTaxAuthority::received(const QString &service) const
+{
+    QList<LoopbackTlsServer::Request> out;
+    for (const LoopbackTlsServer::Request &r : m_server.requests()) {
+        if (r.path == path(service))
+            out << r;
+    }
+    return out;
+}
+
+QList<LoopbackTlsServer::Request> FakeTaxAuthority::received() const
+{
+    return m_server.requests();
+}
+
+QString FakeTaxAuthority::serviceTable() const
+{
+    const QString tabela = ServiceAddressTable::builtInText(QStringLiteral("VODiDIvOravirod"));
+    const IniFile embutida = IniFile::fromText(tabela);
+    QString out = QStringLiteral("; Autoridade fiscal de teste em %1\r\n").arg(m_server.url());
+    for (const QString &modelo : {QStringLiteral("NFe"), QStringLiteral("NFCe")}) {
+        for (const QChar ambiente : {QLatin1Char('P'), QLatin1Char('H')}) {
+            const QString destino = modelo + QLatin1Char('_') + kSecao + QLatin1Char('_') + ambiente;
+            for (const QString &autoridade : kAutoridades)
+                out += QStringLiteral("[%1_%2_%3]\r\nUsar=%4\r\n")
+                           .arg(modelo, autoridade, QString(ambiente), destino);
+            out += QLatin1Char('[') + destino + QLatin1String("]\r\nWSDL=WSDL_V4\r\n"
+                                                              "SoapAction=SOAP_V4\r\n");
+            for (const QString &chave : embutida.keys(QStringLiteral("WSDL_V4")))
+                out += chave + QLatin1Char('=') + url(chave.section(QLatin1Char('_'), 0, 0))
+                    + QLatin1String("\r\n");
+            out += QLatin1String("URL-QRCode=") + url(QStringLiteral("URL-QRCode"))
+                + QLatin1String("\r\nURL-ConsultaNFCe=") + url(QStringLiteral("URL-ConsultaNFCe"))
+                + QLatin1String("\r\n");
+        }
+    }
+    for (const QString &secao : {QStringLiteral("WSDL_V4"), QStringLiteral("SOAP_V4")}) {
+        out += QLatin1Char('[') + secao + QLatin1String("]\r\n");
+        for (const QString &chave : embutida.keys(secao))
+            out += chave + QLatin1Char('=') + embutida.readString(secao, chave)
+                + QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void FakeTaxAuthority::writeServiceTable(const QString &file) const
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write " + file.toStdString());
+    f.write(serviceTable().toUtf8());
+}

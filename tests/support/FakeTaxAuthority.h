@@ -1,0 +1,63 @@
+#pragma once
+
+#include "support/LoopbackTlsServer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <mutex>
+
+// A tax authority's web services for the tests of the fiscal conversations: an HTTPS server
+// on 127.0.0.1 with the test authority's server certificate that requires a client
+// certificate from that authority (the company certificate of TestPki). Each service has
+// its own path ("/NfeStatusServico") and answers from its own queue of canned SOAP
+// answers, in order; a service whose queue is empty answers HTTP 500. The canned answers are
+// the files of tests/fixtures/fiscal/sefaz, written from the official answer schemas.
+class FakeTaxAuthority
+{
+public:
+    FakeTaxAuthority();
+    ~FakeTaxAuthority();
+    FakeTaxAuthority(const FakeTaxAuthority &) = delete;
+    FakeTaxAuthority &operator=(const FakeTaxAuthority &) = delete;
+
+    // Queues answers of a service, each a fixture file name ("status-107.xml").
+    void queue(const QString &service, const QStringList &answerFiles);
+    // Queues one answer given as it is.
+    void queueBody(const QString &service, const QByteArray &body, int status = 200);
+
+    // What a service received, in order.
+    QList<LoopbackTlsServer::Request> received(const QString &service) const;
+    // Everything received, in order.
+    QList<LoopbackTlsServer::Request> received() const;
+    int failedHandshakes() const { return m_server.failedHandshakes(); }
+
+    static QByteArray path(const QString &service);
+    QString url(const QString &service) const;
+
+    // A service address table that sends every service, of both models, every state and
+    // authority and both environments, here; namespaces and actions as most authorisers
+    // publish them.
+    QString serviceTable() const;
+    // Writes the table as a file (for the configuration's IniServicos).
+    void writeServiceTable(const QString &file) const;
+
+    // The text of a fixture answer; empty when there is no such file.
+    static QByteArray answerFile(const QString &name);
+    static QString fixturesFolder();
+
+    // The service names of the table ("NfeStatusServico", "RecepcaoEvento", ...).
+    static QStringList services();
+
+private:
+    LoopbackTlsServer::Answer next(const QString &service);
+
+    std::shared_ptr<std::mutex> m_lock;
+    QMap<QString, QList<LoopbackTlsServer::Answer>> m_queues;
+    // Last, so that it stops serving before the queues go.
+    LoopbackTlsServer m_server;
+};
