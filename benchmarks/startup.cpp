@@ -2,10 +2,7 @@
 // data loaded, on a new installation's database, logging in as MASTER (offscreen).
 #include "core/Principal.h"
 #include "core/ProgramEntry.h"
-#include "core/Utilities.h"
 #include "core/upgrade/DatabaseCreator.h"
-#include "data/DMServer.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/os/UserRegistry.h"
@@ -25,7 +22,7 @@
 
 namespace {
 
-constexpr char kSenha[] = "bench";
+constexpr char kSenha[] = "bench123";
 
 // The login and the choice of company answered as a user would; anything else dismissed.
 int responder(QDialog *d)
@@ -75,6 +72,8 @@ void InicioAteJanelaPrincipalComDadosDeReferencia(benchmark::State &state)
     const QString banco = QDir(pasta.path()).filePath(QStringLiteral("KORVA.FDB"));
     DatabaseCreator::Options opcoes;
     opcoes.keepForcedWritesOff = true;
+    // MASTER with a password the script knows, as a scripted installation sets it.
+    opcoes.masterPassword = QString::fromLatin1(kSenha);
     DatabaseCreator::create(banco, opcoes);
     ProgramFolder::setPath(pasta.path());
     IniFile ini(QDir(pasta.path()).filePath(QStringLiteral("dbxconnections.ini")));
@@ -83,13 +82,6 @@ void InicioAteJanelaPrincipalComDadosDeReferencia(benchmark::State &state)
     ini.save();
     UserRegistry::setStorePath(QDir(pasta.path()).filePath(QStringLiteral("registro.ini")));
     TopLevelWindows::setFolder(pasta.path());
-    {
-        // MASTER with a password the script knows.
-        TDMServer servidor;
-        servidor.Conexao->execute(
-            QStringLiteral("update USUARIO set SENHA = :pa0 where LOGIN = 'MASTER'"),
-            {GerarHashMD5(QString::fromLatin1(kSenha))});
-    }
     const ModalRunner::Runner anterior = ModalRunner::setRunner(responder);
     MensagensAnotadas mensagens;
     Messages::Handler *mensagensAnteriores = Messages::setHandler(&mensagens);

@@ -25,21 +25,6 @@
 
 namespace {
 
-QString acaoOcorrida(const QString &acao)
-{
-    if (acao == QLatin1String("I"))
-        return QStringLiteral("Insert/Inserir");
-    if (acao == QLatin1String("U"))
-        return QStringLiteral("Update/Alterar");
-    if (acao == QLatin1String("D"))
-        return QStringLiteral("Delete/Excluir");
-    if (acao == QLatin1String("R"))
-        return QStringLiteral("Reabrir");
-    if (acao == QLatin1String("V"))
-        return QStringLiteral("Validado");
-    return QString();
-}
-
 const char *const kColunas[] = {"L.Tabela", "L.IP", "U.Nome", "l.CAMPOS"};
 
 } // namespace
@@ -57,12 +42,6 @@ TfLog::TfLog(QWidget *owner) : TfFormBase(owner)
     };
     for (const auto &[field, label] : labels)
         log->fieldByName(QString::fromLatin1(field))->setDisplayLabel(QString::fromUtf8(label));
-    if (!log->onCalcFields) {
-        log->onCalcFields = [](ClientDataSet &ds) {
-            ds.fieldByName(QStringLiteral("xAcao"))
-                ->setAsString(acaoOcorrida(ds.fieldByName(QStringLiteral("ACAO"))->asString().trimmed()));
-        };
-    }
     log->open();
     setDsPrinc(log);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DATAHORA"),

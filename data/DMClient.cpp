@@ -90,6 +90,7 @@ TDMClient::TDMClient(QObject *parent) : DataModule(QStringLiteral("DMClient"), p
     declareSalesAndInvoices();
     bindMembers();
     resolveLookups();
+    wireCalcFields();
     DataModuleCreate();
 
     m_upgradeServices = std::make_unique<DMClientUpgradeServices>(*this);

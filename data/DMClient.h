@@ -141,6 +141,39 @@ public:
     bool Fitro_TipoPagamento_IDs(const QString &iIDs_lista);
     bool Fitro_TipoPagamento_Todos();
 
+    // --- states and NCM codes ---------------------------------------------------------------------
+    // The two-letter abbreviation of a state by its code; empty when there is none or on error.
+    QString Retorna_UF_do_Codigo(int iCodigo);
+    // The NCM code of an NCM row by its key (the code itself, not its description); empty when
+    // the row is missing. A database error reaches the caller.
+    QString Pega_NCM_Descricao(int pIDNCM);
+
+    // --- calculated fields --------------------------------------------------------------------
+    void cdsBalancoCalcFields(ClientDataSet &DataSet);
+    void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsCFOPCalcFields(ClientDataSet &DataSet);
+    void cdsCheque_ExternoCalcFields(ClientDataSet &DataSet);
+    void cdsCheque_Externo_DevolvidoCalcFields(ClientDataSet &DataSet);
+    void cdsClienteCalcFields(ClientDataSet &DataSet);
+    void cdsConsClienteCalcFields(ClientDataSet &DataSet);
+    void cdsFornecedorCalcFields(ClientDataSet &DataSet);
+    void cdsCupomItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsCupomRelCalcFields(ClientDataSet &DataSet);
+    void cdsLogCalcFields(ClientDataSet &DataSet);
+    void cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet);
+    void cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet);
+    void cdsNotaFiscalItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsPedidoItemRelCalcFields(ClientDataSet &DataSet);
+    void cdsPedidoRelCalcFields(ClientDataSet &DataSet);
+    void cdsPEDIDO_COMPRACalcFields(ClientDataSet &DataSet);
+    void cdsPedido_Compra_ItemCalcFields(ClientDataSet &DataSet);
+    void cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet);
+    void cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet);
+    void cdsProdutoCalcFields(ClientDataSet &DataSet);
+    void cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet);
+    void cdsTipoPagamentoCalcFields(ClientDataSet &DataSet);
+    void cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet);
+
     // --- access registries and the audit log ---------------------------------------------------
     // The companies a user may work in, into cdsUsuario_Empresas.
     bool LocalizaEmpresas_Usuario(int iIDUsuario);
@@ -261,9 +294,6 @@ protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
     int execStatement(const QString &sql, const QVariantList &params = {});
     int execStatement(const QString &sql, const SqlParams &params);
-    // The statement shape: runs one statement, answers true when it ran; a database error is
-    // reported under the title and answers false.
-    bool runStatement(const QString &sql, const QVariantList &params, const QString &errorTitle);
     // A general setting of the selected company, from the settings row the module holds open
     // (opened on that company's row when nothing opened it yet); empty when missing.
     QString generalSetting(const QString &field);
@@ -275,6 +305,9 @@ private:
     void declareProductsAndStock();
     void declareSalesAndInvoices();
     void bindMembers();
+    void wireCalcFields();
+    // The operation, exchange and totals shared by the two invoice reports.
+    void invoiceOperation(ClientDataSet &DataSet);
     // Writes the current row of a dataset as the row (id, company) of a table: updated when
     // it exists there, inserted otherwise.
     void copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,

@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/DMServer2.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -9,49 +10,245 @@ TDMClient2 *DMClient2 = nullptr;
 
 namespace {
 
-using namespace DeclShorthands;
-
-// clang-format off
-const DataSetDecl kDataSets[] = {
-    // The user's name comes from the users the main module lists (all but those of the
-    // built-in profile 0), the same rows the server's user query reads.
-    {"cdsAcessos", "ACESSOS", "dspAcessos", "sdsAcessos", kText, kAll,
-     "USUARIOID integer req key; INCLUIR char(1); EXCLUIR char(1); ALTERAR char(1); "
-     "CONSULTAR char(1); IMPRIMIR char(1); FORMULARIO string(75) req; "
-     "USUARIO string(75) lookup(DMClient.cdsUsuario, USUARIOID=PKIDUSUARIO, NOME)"},
-};
-// clang-format on
-
-// Datasets whose keys the caller sets (natural or composite keys): a new row gets no
-// generated key.
+// Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
+// a new row gets no generated key.
 const char *const kHandKeyed[] = {
-    "cdsAcessos",
+    "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento",
+    "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsOrdemServico_Caixa_Movimento",
+    "cdsCheque_Externo_Antecipado", "cdsCheque_Externo_Depositado", "cdsControle_Cheque_Externo",
+    "cdsAntecipacao_Recebiveis", "cdsAntecipacao_RecebiveisRel", "cdsCliente_Troca_Haver",
+    "cdsConsulta_A_Pagar", "cdsConsulta_Titulo_Bancario", "cdsControle_Titulo_Bancario",
+    "cdsLancamento_A_Receber_Antecipado", "cdsTrib_UF_ORI_DES", "cdsPromocao",
+    "cdsConsulta_Promocao", "cdsPromocao_Item", "cdsPromocao_Preco", "cdsNotaFiscal_Referenciada",
+    "cdsPromocao_Empresa", "cdsFormaPagamento_TipoPagamento", "cdsCupomFiscal_Referenciado",
+    "cdsProduto_Acompan", "cdsProduto_Acompan_Item", "cdsProduto_Desconto_VIP",
+    "cdsContas_Cobranca", "cdsCobranca_Lancamento_a_Receber", "cdsApp_Mensagens",
+    "cdsFidelidade_Produto", "cdsFidelidade_Brindes", "cdsRelRequisicaoFiltro",
 };
+
+// Datasets whose name does not lead to a generator (GEN_ + the name without "cds" + _ID): the
+// queries, summaries and reports, the scratch datasets, and the tax and code tables keyed by
+// their callers. A new row in them would fail on the missing generator, so it gets no
+// generated key either.
+const char *const kWithoutGenerator[] = {
+    "cdsConsulta_A_Receber", "cdsConsulta_A_Receber_PG", "cdsLRSomenteSaldo",
+    "cdsLanctoARecTitulos", "cdsConta_a_Receber_ResumoMes", "cdsConsulta_A_Pagar_PG",
+    "cdsConsulta_A_Receber_ANT", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
+    "cdsRateioCaixa", "cdsCupom_ResumoPagto", "cdsConsPlanoContas", "cdsBanco_Conta_Saldos",
+    "cdsCheque_TalaoDados", "cdsConsulta_Cheque_Externo", "cdsConsulta_Cheque_Ext_Pagto",
+    "cdsCheque_Externo_ResumoMes", "cdsOrcamentoRel", "cdsOrdemServicoItemRel",
+    "cdsOrdemServicoRel", "cdsNFCupomInsert", "cdsNFCupomItemInsert", "cdsCupomAnaliseCliente",
+    "cdsConsulta_Promocao_Item", "cdsConsulta_Conflitos_Promocao", "cdsConsProdutoDescontoVIP",
+    "cdsFidelidade_Cupom", "cdsConsFidelidade", "cdsConsProduto_Acomp", "cdsConsProduto_Romaneio",
+    "cdsProdutoSeqLote", "cdsProdutoRomaneioSomaItem", "cdsItensSemRomaneioNF",
+    "cdsRelEtiquetaRomaneio", "cdsConsRequisicao", "cdsConsRequisicao_Item", "cdsRelRequisicao",
+    "cdsConsInventarioItens", "cdsConsPedidoItemRelac", "cdsRelPosicaoEstoque",
+    "cdsConsultaSomenteProduto", "cdsExecSQL__", "cdsAuxiliar__", "cdsLotesNFe",
+    "cdsConsNotaFiscal_Ref", "cdsConsCupomFiscal_Ref", "cdsConsNF_Triangulo",
+    "cdsTRIB_DIFAL_ORI_DES", "cdsTrib_CRT", "cdsTrib_CST_A", "cdsTrib_CST_B", "cdsTrib_CSOSN",
+    "cdsUF", "cdsNFCE_FORMAPAGTO", "cdsNFCE_BANDEIRACARTAO", "cdsPDV",
+};
+
+// A dataset of the module's own on the main connection, whose columns the text of each use
+// decides.
+std::unique_ptr<ClientDataSet> ownDataSet(const QString &name, SqlDataSet *server,
+                                          std::map<QString, std::unique_ptr<DataSetProvider>> &providers)
+{
+    auto provider = std::make_unique<DataSetProvider>(QStringLiteral("dsp") + name.mid(3), server,
+                                                      ProviderOption::AllowCommandText);
+    auto ds = std::make_unique<ClientDataSet>(name);
+    ds->setProvider(provider.get());
+    providers.emplace(provider->name(), std::move(provider));
+    return ds;
+}
 
 } // namespace
 
 TDMClient2::TDMClient2(QObject *parent) : DataModule(QStringLiteral("DMClient2"), parent)
 {
-    for (const DataSetDecl &decl : kDataSets)
-        declare(decl);
-    cdsAcessos = dataSet(QStringLiteral("cdsAcessos"));
+    SqlConnection *main = DMServer->Conexao;
+    m_conDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Con_2Camadas"), main);
+    m_execDataSet = std::make_unique<SqlDataSet>(QStringLiteral("sds_Exec_2Camadas"), main);
+    m_con = ownDataSet(QStringLiteral("sds_Con_2Camadas"), m_conDataSet.get(), m_providers);
+    m_exec = ownDataSet(QStringLiteral("sds_Exec_2Camadas"), m_execDataSet.get(), m_providers);
+    sds_Con_2Camadas = m_con.get();
+    sds_Exec_2Camadas = m_exec.get();
+
+    declareReceivablesAndPayables();
+    declareCashBookAndBanks();
+    declareSalesAndPromotions();
+    declareStockAndRequisitions();
+    declareFiscalAndAuxiliary();
+    bindMembers();
+    // Lookups reach the main module both ways: its datasets show this module's banks and plan
+    // of accounts, and this module's show its sellers, products and payment types.
     std::vector<const DataModule *> others;
-    if (DMClient)
+    if (DMClient) {
         others.push_back(DMClient);
+        DMClient->resolveLookups({this});
+    }
     resolveLookups(others);
+    wireCalcFields();
     DataModuleCreate();
 }
 
 TDMClient2::~TDMClient2()
 {
+    if (DMClient)
+        DMClient->releaseLookupsInto(*this);
+    m_con->close();
+    m_exec->close();
     if (DMClient2 == this)
         DMClient2 = nullptr;
+}
+
+SqlDataSet *TDMClient2::serverDataSet(const QString &name, const QString &commandText)
+{
+    // One provider reads a query of the first server module; the others read this module's.
+    static const QString first = QStringLiteral("DMServer.");
+    if (name.startsWith(first))
+        return DMServer->dataSet(name.mid(first.size()), commandText);
+    return DMServer2->dataSet(name, commandText);
+}
+
+void TDMClient2::bindMembers()
+{
+    // Every dataset is a public member under its own name.
+#define DATASET(name) {&TDMClient2::name, #name}
+    const std::pair<ClientDataSet *TDMClient2::*, const char *> members[] = {
+        DATASET(cdsLancamento_A_Receber), DATASET(cdsLancamento_A_Receber_PG),
+        DATASET(cdsConsulta_A_Receber), DATASET(cdsConsulta_A_Receber_PG),
+        DATASET(cdsLRSomenteSaldo), DATASET(cdsLanctoARecTitulos),
+        DATASET(cdsConta_a_Receber_ResumoMes), DATASET(cdsTipoDocumento),
+        DATASET(cdsLancamento_A_Pagar), DATASET(cdsLancamento_A_Pagar_PG),
+        DATASET(cdsConsulta_A_Pagar), DATASET(cdsConsulta_A_Pagar_PG),
+        DATASET(cdsConsulta_A_Receber_ANT), DATASET(cdsConsulta_Lanc_Antecipado),
+        DATASET(cdsLancamento_antecipacao), DATASET(cdsLancamento_A_Receber_Antecipado),
+        DATASET(cdsAntecipacao_Recebiveis), DATASET(cdsAntecipacao_RecebiveisRel),
+        DATASET(cdsControle_Titulo_Bancario), DATASET(cdsConsulta_Titulo_Bancario),
+        DATASET(cdsEmpresa_Cobranca), DATASET(cdsTipo_Cobranca), DATASET(cdsContas_Cobranca),
+        DATASET(cdsCobranca_Lancamento_a_Receber), DATASET(cdsCobranca_Acordo),
+        DATASET(cdsContas_Acordo), DATASET(cdsHistorico_Cobranca),
+        DATASET(cdsLANCTO_A_REC_REFINAN), DATASET(cdsLancto_a_rec_contrrefi), DATASET(cdsIGPM),
+        DATASET(cdsCaixa), DATASET(cdsCaixa_Movimento), DATASET(cdsCupomFiscal_Caixa_Movimento),
+        DATASET(cdsOrdemServico_Caixa_Movimento), DATASET(cdsCaixa_Valores_Adic),
+        DATASET(cdsRateioCaixa), DATASET(cdsCupom_ResumoPagto), DATASET(cdsPlano_Conta),
+        DATASET(cdsConsPlanoContas), DATASET(cdsCentro_Custo), DATASET(cdsBanco),
+        DATASET(cdsBanco_Conta), DATASET(cdsBanco_Conta_Extrato), DATASET(cdsBanco_Conta_Saldos),
+        DATASET(cdsCheque_Talao), DATASET(cdsCheque_TalaoDados), DATASET(cdsCheque_Interno),
+        DATASET(cdsConsulta_Cheque_Externo), DATASET(cdsConsulta_Cheque_Ext_Pagto),
+        DATASET(cdsControle_Cheque_Externo), DATASET(cdsCheque_Externo_Antecipado),
+        DATASET(cdsCheque_Externo_Depositado), DATASET(cdsCheque_Externo_ResumoMes),
+        DATASET(cdsOrcamento), DATASET(cdsOrcamento_Item), DATASET(cdsOrcamentoRel),
+        DATASET(cdsOrcamentoItemRel), DATASET(cdsOrcamento_Pagamento), DATASET(cdsOrdemServico),
+        DATASET(cdsOrdemServicoItem), DATASET(cdsOrdemServicoItemRel), DATASET(cdsOSPagamento),
+        DATASET(cdsOrdemServicoRel), DATASET(cdsNFCupomInsert), DATASET(cdsNFCupomItemInsert),
+        DATASET(cdsCupomAnaliseCliente), DATASET(cdsVendedor_Regiao),
+        DATASET(cdsVendedor_Regiao_Municipio), DATASET(cdsCliente_Troca_Haver),
+        DATASET(cdsClienteFilhos), DATASET(cdsEmpresas_SMS), DATASET(cdsSMS_CLIENTES),
+        DATASET(cdsSMS_FORNECEDORES), DATASET(cdsPromocao), DATASET(cdsPromocao_Item),
+        DATASET(cdsPromocao_Empresa), DATASET(cdsPromocao_Preco), DATASET(cdsConsulta_Promocao),
+        DATASET(cdsConsulta_Promocao_Item), DATASET(cdsConsulta_Conflitos_Promocao),
+        DATASET(cdsProduto_Estacao), DATASET(cdsFormaPagamento_TipoPagamento),
+        DATASET(cdsDesconto_VIP), DATASET(cdsProduto_Desconto_VIP),
+        DATASET(cdsConsProdutoDescontoVIP), DATASET(cdsFidelidade), DATASET(cdsFidelidade_Produto),
+        DATASET(cdsFidelidade_Brindes), DATASET(cdsFidelidade_Cupom), DATASET(cdsConsFidelidade),
+        DATASET(cdsProduto_Acompan), DATASET(cdsProduto_Acompan_Item),
+        DATASET(cdsConsProduto_Acomp), DATASET(cdsConfig_App), DATASET(cdsEmpresa_Horarios),
+        DATASET(cdsApp_Mensagens), DATASET(cdsProduto_Romaneio), DATASET(cdsConsProduto_Romaneio),
+        DATASET(cdsProdutoSeqLote), DATASET(cdsProdutoRomaneioSomaItem),
+        DATASET(cdsItensSemRomaneioNF), DATASET(cdsRelEtiquetaRomaneio), DATASET(cdsRequisicao),
+        DATASET(cdsRequisicao_Item), DATASET(cdsConsRequisicao), DATASET(cdsConsRequisicao_Item),
+        DATASET(cdsRelRequisicao), DATASET(cdsRelRequisicaoFiltro), DATASET(cdsColaboradores),
+        DATASET(cdsInventario), DATASET(cdsInventario_Itens), DATASET(cdsConsInventarioItens),
+        DATASET(cdsPedido_Item_Relac), DATASET(cdsConsPedidoItemRelac), DATASET(cdsTipoEstoqueDia),
+        DATASET(cdsRelPosicaoEstoque), DATASET(cdsConsultaSomenteProduto), DATASET(cdsFOTO),
+        DATASET(cdsTIPOPRODUTO), DATASET(cdsExecSQL__), DATASET(cdsAuxiliar__),
+        DATASET(cdsAcessos), DATASET(cdsSequencial_NFe), DATASET(cdsLotesNFe),
+        DATASET(cdsNotaFiscal_Referenciada), DATASET(cdsConsNotaFiscal_Ref),
+        DATASET(cdsCupomFiscal_Referenciado), DATASET(cdsConsCupomFiscal_Ref),
+        DATASET(cdsNotaFiscal_Triangulo), DATASET(cdsConsNF_Triangulo),
+        DATASET(cdsNotaFiscal_Item_Difal), DATASET(cdsCupomItem_Difal),
+        DATASET(cdsTRIB_DIFAL_ORI_DES), DATASET(cdsTrib_Difal_FCP), DATASET(cdsTrib_CRT),
+        DATASET(cdsTrib_CST_A), DATASET(cdsTrib_CST_B), DATASET(cdsTrib_CSOSN),
+        DATASET(cdsTrib_UF_ORI_DES), DATASET(cdsUF), DATASET(cdsNFCE_FORMAPAGTO),
+        DATASET(cdsNFCE_BANDEIRACARTAO), DATASET(cdsSAT), DATASET(cdsPDV),
+    };
+#undef DATASET
+    for (const auto &[member, name] : members)
+        this->*member = dataSet(QString::fromLatin1(name));
+}
+
+void TDMClient2::wireCalcFields()
+{
+    using Handler = void (TDMClient2::*)(ClientDataSet &);
+    const std::pair<ClientDataSet *TDMClient2::*, Handler> handlers[] = {
+        {&TDMClient2::cdsLancamento_A_Receber, &TDMClient2::cdsLancamento_A_ReceberCalcFields},
+        {&TDMClient2::cdsLancamento_A_Receber_PG, &TDMClient2::cdsLancamento_A_Receber_PGCalcFields},
+        {&TDMClient2::cdsConsulta_A_Receber, &TDMClient2::cdsConsulta_A_ReceberCalcFields},
+        {&TDMClient2::cdsConsulta_A_Receber_PG, &TDMClient2::cdsConsulta_A_Receber_PGCalcFields},
+        {&TDMClient2::cdsLRSomenteSaldo, &TDMClient2::cdsLRSomenteSaldoCalcFields},
+        {&TDMClient2::cdsLanctoARecTitulos, &TDMClient2::cdsLanctoARecTitulosCalcFields},
+        {&TDMClient2::cdsLancamento_A_Pagar, &TDMClient2::cdsLancamento_A_PagarCalcFields},
+        {&TDMClient2::cdsLancamento_A_Pagar_PG, &TDMClient2::cdsLancamento_A_Pagar_PGCalcFields},
+        {&TDMClient2::cdsConsulta_A_Pagar, &TDMClient2::cdsConsulta_A_PagarCalcFields},
+        {&TDMClient2::cdsConsulta_A_Pagar_PG, &TDMClient2::cdsConsulta_A_Pagar_PGCalcFields},
+        {&TDMClient2::cdsConsulta_A_Receber_ANT, &TDMClient2::cdsConsulta_A_Receber_ANTCalcFields},
+        {&TDMClient2::cdsConsulta_Lanc_Antecipado, &TDMClient2::cdsConsulta_Lanc_AntecipadoCalcFields},
+        {&TDMClient2::cdsControle_Titulo_Bancario, &TDMClient2::cdsControle_Titulo_BancarioCalcFields},
+        {&TDMClient2::cdsConsulta_Titulo_Bancario, &TDMClient2::cdsConsulta_Titulo_BancarioCalcFields},
+        {&TDMClient2::cdsContas_Cobranca, &TDMClient2::cdsContas_CobrancaCalcFields},
+        {&TDMClient2::cdsContas_Acordo, &TDMClient2::cdsContas_AcordoCalcFields},
+        {&TDMClient2::cdsLancto_a_rec_contrrefi, &TDMClient2::cdsLancto_a_rec_contrrefiCalcFields},
+        {&TDMClient2::cdsIGPM, &TDMClient2::cdsIGPMCalcFields},
+        {&TDMClient2::cdsCaixa, &TDMClient2::cdsCaixaCalcFields},
+        {&TDMClient2::cdsCaixa_Movimento, &TDMClient2::cdsCaixa_MovimentoCalcFields},
+        {&TDMClient2::cdsCaixa_Valores_Adic, &TDMClient2::cdsCaixa_Valores_AdicCalcFields},
+        {&TDMClient2::cdsPlano_Conta, &TDMClient2::cdsPlano_ContaCalcFields},
+        {&TDMClient2::cdsBanco_Conta_Extrato, &TDMClient2::cdsBanco_Conta_ExtratoCalcFields},
+        {&TDMClient2::cdsBanco_Conta_Saldos, &TDMClient2::cdsBanco_Conta_SaldosCalcFields},
+        {&TDMClient2::cdsCheque_TalaoDados, &TDMClient2::cdsCheque_TalaoDadosCalcFields},
+        {&TDMClient2::cdsCheque_Interno, &TDMClient2::cdsCheque_InternoCalcFields},
+        {&TDMClient2::cdsConsulta_Cheque_Externo, &TDMClient2::cdsConsulta_Cheque_ExternoCalcFields},
+        {&TDMClient2::cdsConsulta_Cheque_Ext_Pagto, &TDMClient2::cdsConsulta_Cheque_Ext_PagtoCalcFields},
+        {&TDMClient2::cdsControle_Cheque_Externo, &TDMClient2::cdsControle_Cheque_ExternoCalcFields},
+        {&TDMClient2::cdsOrcamentoRel, &TDMClient2::cdsOrcamentoRelCalcFields},
+        {&TDMClient2::cdsOrcamentoItemRel, &TDMClient2::cdsOrcamentoItemRelCalcFields},
+        {&TDMClient2::cdsOrdemServicoItemRel, &TDMClient2::cdsOrdemServicoItemRelCalcFields},
+        {&TDMClient2::cdsOrdemServicoRel, &TDMClient2::cdsOrdemServicoRelCalcFields},
+        {&TDMClient2::cdsCupomAnaliseCliente, &TDMClient2::cdsCupomAnaliseClienteCalcFields},
+        {&TDMClient2::cdsCliente_Troca_Haver, &TDMClient2::cdsCliente_Troca_HaverCalcFields},
+        {&TDMClient2::cdsClienteFilhos, &TDMClient2::cdsClienteFilhosCalcFields},
+        {&TDMClient2::cdsPromocao, &TDMClient2::cdsPromocaoCalcFields},
+        {&TDMClient2::cdsConsulta_Promocao, &TDMClient2::cdsConsulta_PromocaoCalcFields},
+        {&TDMClient2::cdsConsulta_Promocao_Item, &TDMClient2::cdsConsulta_Promocao_ItemCalcFields},
+        {&TDMClient2::cdsConsulta_Conflitos_Promocao, &TDMClient2::cdsConsulta_Conflitos_PromocaoCalcFields},
+        {&TDMClient2::cdsFormaPagamento_TipoPagamento, &TDMClient2::cdsFormaPagamento_TipoPagamentoCalcFields},
+        {&TDMClient2::cdsDesconto_VIP, &TDMClient2::cdsDesconto_VIPCalcFields},
+        {&TDMClient2::cdsProduto_Desconto_VIP, &TDMClient2::cdsProduto_Desconto_VIPCalcFields},
+        {&TDMClient2::cdsEmpresa_Horarios, &TDMClient2::cdsEmpresa_HorariosCalcFields},
+        {&TDMClient2::cdsProduto_Romaneio, &TDMClient2::cdsProduto_RomaneioCalcFields},
+        {&TDMClient2::cdsConsProduto_Romaneio, &TDMClient2::cdsConsProduto_RomaneioCalcFields},
+        {&TDMClient2::cdsConsRequisicao, &TDMClient2::cdsConsRequisicaoCalcFields},
+        {&TDMClient2::cdsConsRequisicao_Item, &TDMClient2::cdsConsRequisicao_ItemCalcFields},
+        {&TDMClient2::cdsRelRequisicao, &TDMClient2::cdsRelRequisicaoCalcFields},
+        {&TDMClient2::cdsConsPedidoItemRelac, &TDMClient2::cdsConsPedidoItemRelacCalcFields},
+        {&TDMClient2::cdsTipoEstoqueDia, &TDMClient2::cdsTipoEstoqueDiaCalcFields},
+        {&TDMClient2::cdsConsNF_Triangulo, &TDMClient2::cdsConsNF_TrianguloCalcFields},
+        {&TDMClient2::cdsTrib_UF_ORI_DES, &TDMClient2::cdsTrib_UF_ORI_DESCalcFields},
+        {&TDMClient2::cdsSAT, &TDMClient2::cdsSATCalcFields},
+    };
+    for (const auto &[member, handler] : handlers)
+        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
+    cdsPromocao_Preco->afterEdit = [this](ClientDataSet &ds) { cdsPromocao_PrecoAfterEdit(ds); };
 }
 
 void TDMClient2::DataModuleCreate()
 {
     QStringList noKey;
     for (const char *name : kHandKeyed)
+        noKey << QString::fromLatin1(name);
+    for (const char *name : kWithoutGenerator)
         noKey << QString::fromLatin1(name);
     wireHandlers(noKey, [this](ClientDataSet &d) { GetID(d); },
                  [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &a) {
@@ -72,6 +269,7 @@ void TDMClient2::GetError(ClientDataSet &, const DatabaseError &error, UpdateKin
 bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL)
 {
     WaitCursor wait(Qt::BusyCursor);
+    sds_Exec_2Camadas->close();
     try {
         DMServer->Conexao->execute(pTextoSQL);
         return true;
@@ -90,4 +288,30 @@ bool TDMClient2::SelecionaFormularios()
                          QStringLiteral("select distinct formulario, incluir, excluir, alterar,  "
                                         "consultar, imprimir, USUARIOID from acessos"),
                          {}, QStringLiteral("Acessos"));
+}
+
+double TDMClient2::ValorVendaTipoPagto()
+{
+    // The cash box and the extra value are their current rows (inside a calculation, the row
+    // being calculated). Only sales (operation "C") that were not cancelled count.
+    const QVariantList params = {
+        cdsCaixa->fieldByName(QStringLiteral("ID_EMPRESA"))->value(),
+        cdsCaixa->fieldByName(QStringLiteral("ID_USUARIO"))->value(),
+        cdsCaixa->fieldByName(QStringLiteral("DATA"))->value(),
+        cdsCaixa_Valores_Adic->fieldByName(QStringLiteral("ID_TIPOPAGTO"))->value(),
+    };
+    return selectValue(DMClient->cdsAuxiliar__,
+                       QStringLiteral(
+                           " Select Sum(CPG.VALOR)as Valor  From CUPOMFISCAL CUP "
+                           " Inner Join CUPOMPAGAMENTO CPG "
+                           "  on(CUP.IDCUPOM = CPG.IDCUPOM and CUP.ID_EMPRESA = CPG.ID_EMPRESA) "
+                           " Inner Join TIPOPAGAMENTO TP   on(CPG.ID_TIPOPAGAMENTO = TP.ID) "
+                           " Where CUP.TIPO_OPERACAO = 'C' "
+                           " and CUP.ID_Empresa = :pa0 and CUP.ID_Usuario = :pa1 "
+                           " and CUP.DT_CAIXA = :pa2 and CUP.PDV_CANCELADO = 'N' "
+                           " and TP.ID = :pa3 "
+                           " Group By CPG.ID_TIPOPAGAMENTO,TP.DESCRICAO ,TP.SOMAR_CAIXA "
+                           " Order BY TP.DESCRICAO "),
+                       params, QStringLiteral("VALOR"), QStringLiteral("Seleciona Valor Total Venda"))
+        .toDouble();
 }

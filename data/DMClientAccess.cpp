@@ -19,5 +19,5 @@ bool TDMClient::LogPeriodo(const QString &pSqlCompl, const QDate &pDtFim, const 
                                         " and L.DATAHORA >= :pa0  and L.DATAHORA <= :pa1 ")
                              + pSqlCompl + QStringLiteral(" Order By 1 DESC "),
                          {QDateTime(pDtInicio, QTime(0, 1, 1)), QDateTime(pDtFim, QTime(23, 59, 59))},
-                         QStringLiteral("Log"), true);
+                         QStringLiteral("Log"), {.disableControls = true});
 }

@@ -90,7 +90,7 @@ const DataSetDecl kProductsAndStock[] = {
      "CST_ENTRADA string(4); ID_CFOP string(8) req; ID_TIPOPRODUTO integer req; "
      "ID_ESTACAO integer req; CONSUMO_MEDIO decimal(15,6); DT_ULTIMA_ENTRADA date; "
      "PRVIAGEM decimal(15,6); PERC_PERCA decimal(15,6); DESCRICAOLONGA string(2000); "
-     "xMarkup float calc fmt(0.00 %); xQtde float calc"},
+     "xMarkup float calc fmt(0.00 %); xQtde float internal"},
     {"cdsProdutoSetor", "PRODUTOSETOR", "dspProdutoSetor", "sdsProdutoSetor",
      kCascade | kText, kKeyOnly,
      "IDSETOR integer key; DESCRICAO string(50) req; ORDEM integer; "
@@ -190,7 +190,7 @@ const DataSetDecl kProductsAndStock[] = {
      "RED_BASE_CALC_ICMS decimal(15,5); BASE_REFFABRICANTE string(30); ID_CST_A integer; "
      "ID_CST_CSOSN integer; CST_ENTRADA string(4); ID_CFOP string(8); ID_TIPOPRODUTO integer; "
      "ID_ESTACAO integer; DT_ULTIMA_ENTRADA date; CONSUMO_MEDIO decimal(15,6); "
-     "xQtde float calc"},
+     "xQtde float internal"},
     {"cdsConsProdutoRes", "PRODUTO", "dsConsProdutoRes", "sdsConsProdutoRes",
      kCascade | kText, kKeyOnly,
      "ID integer req; CODBAR string(20) req; DESCRICAOLONGA string(100); "
@@ -238,7 +238,7 @@ const DataSetDecl kProductsAndStock[] = {
      "TAXA_IPI decimal(15,6); VALOR_IPI decimal(15,6); TAXA_ISSQN decimal(15,6); "
      "VALOR_ISSQN decimal(15,6); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
      "CST char(3); NCM string(8); ID_UNIDADE_MEDIDA integer; QTDE_CAIXA decimal(15,2); "
-     "SALDO_RECEBER decimal(15,2); IND_AUTORIZACAO char(1); xCheck string(20) calc; "
+     "SALDO_RECEBER decimal(15,2); IND_AUTORIZACAO char(1); xCheck string(20) internal; "
      "xSaldoAEntregar float calc; "
      "lookProduto string(100) lookup(cdsProduto, ID_PRODUTO=ID, DESCRICAOECF); "
      "lookDescrUnidade string(100) lookup(cdsUnidadeMedida, ID_UNIDADE_MEDIDA=ID, DESCRICAO); "

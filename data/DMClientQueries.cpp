@@ -1,5 +1,7 @@
 #include "data/DMClient.h"
 
+#include "platform/ui/WaitCursor.h"
+
 bool TDMClient::SelecionaEmpresasProdutoEstoque()
 {
     return openSelection(cdsAuxiliar__,
@@ -15,7 +17,7 @@ bool TDMClient::SelecionaCupomItemID_Cupom(int iIDCupom)
                                         " and ID_EMPRESA = %2")
                              .arg(iIDCupom)
                              .arg(idEmpresa_DM),
-                         {}, QStringLiteral("Relatório Cupom Item ID_CUPOM 1"), true);
+                         {}, QStringLiteral("Relatório Cupom Item ID_CUPOM 1"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresa(const QString &pSqlCompl)
@@ -64,4 +66,27 @@ bool TDMClient::RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
     }
     sql += pSqlCompl + QStringLiteral(" Order By 1 ");
     return openSelection(cdsNotaFiscalRel, sql, params, QStringLiteral("Relatório N.F.Entrada 2"));
+}
+
+QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        return connection()
+            ->value(QStringLiteral(" select UF_ESTADO  from UF  where ID = :pa0 "), {iCodigo})
+            .toString()
+            .trimmed();
+    } catch (const DatabaseError &e) {
+        reportSqlError(QStringLiteral("Retorno do UF "), e.message());
+        return QString();
+    }
+}
+
+QString TDMClient::Pega_NCM_Descricao(int pIDNCM)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    return connection()
+        ->value(QStringLiteral(" Select NCM_SH From Produto_ncm_sh  where ID = :pa0 "), {pIDNCM})
+        .toString()
+        .trimmed();
 }

@@ -197,7 +197,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "xAcrescimo_Item currency calc fmt(#,##0.00); "
      "xDesconto_Global currency calc fmt(#,##0.00); "
      "xAcrescimo_Global currency calc fmt(#,##0.00); xStatusNFe string(25) calc; "
-     "xExpedicao string(20) calc; xCheck string(1) calc",
+     "xExpedicao string(20) calc; xCheck string(1) internal",
      kCupomRelSelect},
     {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
      kBlobs | kCascade | kText, kAll,

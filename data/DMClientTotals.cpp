@@ -158,19 +158,6 @@ void TDMClient::AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa)
                      QStringLiteral("Update/Insert Vendedor"));
 }
 
-bool TDMClient::runStatement(const QString &sql, const QVariantList &params,
-                             const QString &errorTitle)
-{
-    WaitCursor wait(Qt::BusyCursor);
-    try {
-        execStatement(sql, params);
-        return true;
-    } catch (const Error &e) {
-        reportSqlError(errorTitle, e.message());
-        return false;
-    }
-}
-
 bool TDMClient::AlteraPrecoCustoNotaFiscal(int nIDNota)
 {
     // A credit of fixed assets leaves its items a symbolic cost.

@@ -80,7 +80,7 @@ ClientDataSet *DataModule::declare(const DataSetDecl &decl)
             QString sql = QString::fromLatin1(decl.commandText);
             if (sql.isEmpty() && !table.isEmpty())
                 sql = QStringLiteral("select * from ") + table;
-            SqlDataSet *server = DMServer->dataSet(QString::fromLatin1(decl.server), sql);
+            SqlDataSet *server = serverDataSet(QString::fromLatin1(decl.server), sql);
             auto p = std::make_unique<DataSetProvider>(providerName, server, decl.options, decl.mode);
             if (!table.isEmpty())
                 p->setTableName(table);
@@ -138,6 +138,22 @@ void DataModule::resolveLookups(const std::vector<const DataModule *> &others)
     }
 }
 
+void DataModule::releaseLookupsInto(const DataModule &other)
+{
+    for (ClientDataSet *ds : m_order) {
+        for (Field *f : ds->fields()) {
+            if (f->isLookup() && f->lookupDataSet()
+                && other.dataSet(f->lookupDataSet()->name()) == f->lookupDataSet())
+                f->setLookupDataSet(nullptr);
+        }
+    }
+}
+
+SqlDataSet *DataModule::serverDataSet(const QString &name, const QString &commandText)
+{
+    return DMServer->dataSet(name, commandText);
+}
+
 // --- the frame every client module shares ----------------------------------------------------
 
 void DataModule::wireHandlers(const QStringList &handKeyed, const ClientDataSet::Event &newRecord,
@@ -169,38 +185,129 @@ void DataModule::reportSaveError(const DatabaseError &error)
     Messages::error(QStringLiteral("Ocorreu um erro ao gravar registro\nErro: ") + error.message());
 }
 
-QString DataModule::sqlErrorText(const QString &title, const QString &message)
+QString DataModule::sqlErrorText(const QString &title, const QString &message,
+                                 const QString &prefix)
 {
-    return QStringLiteral("Erro SQL \"%1\":\n%2").arg(title, message);
+    return QStringLiteral("%1 \"%2\":\n%3").arg(prefix, title, message);
 }
 
-void DataModule::reportSqlError(const QString &title, const QString &message)
+void DataModule::reportSqlError(const QString &title, const QString &message, const QString &prefix)
 {
     Messages::bringApplicationToFront();
-    Messages::error(sqlErrorText(title, message));
+    Messages::error(sqlErrorText(title, message, prefix));
 }
+
+namespace {
+
+// Closes a dataset and opens it again with a text and the values of :pa0, :pa1, ...
+void reopen(ClientDataSet *target, const QString &sql, const QVariantList &params)
+{
+    target->close();
+    target->clearParams();
+    target->setCommandText(sql);
+    for (int i = 0; i < params.size(); ++i)
+        target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    target->open();
+}
+
+} // namespace
 
 bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
                                const QVariantList &params, const QString &errorTitle,
-                               bool disableControls)
+                               const Selection &how)
 {
     WaitCursor wait(Qt::BusyCursor);
-    if (disableControls)
+    if (how.disableControls)
         target->disableControls();
     bool found = false;
     try {
-        target->close();
-        target->clearParams();
-        target->setCommandText(sql);
-        for (int i = 0; i < params.size(); ++i)
-            target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
-        target->open();
+        if (how.filterOff)
+            target->setFiltered(false);
+        if (how.closeFirst)
+            how.closeFirst->close();
+        if (how.resetIndex)
+            target->clearIndexDefs();
+        reopen(target, sql, params);
         found = !target->isEmpty();
     } catch (const Error &e) {
+        if (how.disableControls)
+            target->enableControls();
+        target->close();
         reportSqlError(errorTitle, e.message());
-        found = false;
+        return false;
     }
-    if (disableControls)
+    if (how.disableControls)
         target->enableControls();
     return found;
+}
+
+QVariant DataModule::selectValue(ClientDataSet *target, const QString &sql,
+                                 const QVariantList &params, const QString &column,
+                                 const QString &errorTitle)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    QVariant value;
+    try {
+        reopen(target, sql, params);
+        if (!target->isEmpty())
+            value = target->fieldByName(column)->value();
+        target->close();
+    } catch (const Error &e) {
+        target->close();
+        reportSqlError(errorTitle, e.message());
+        return QVariant();
+    }
+    return value;
+}
+
+bool DataModule::selectExists(ClientDataSet *target, const QString &sql,
+                              const QVariantList &params, const QString &errorTitle)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        reopen(target, sql, params);
+        const bool found = !target->isEmpty();
+        target->close();
+        return found;
+    } catch (const Error &e) {
+        target->close();
+        reportSqlError(errorTitle, e.message());
+        return false;
+    }
+}
+
+bool DataModule::runStatement(const QString &sql, const QVariantList &params,
+                              const QString &errorTitle, const QString &errorPrefix)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        DMServer->Conexao->execute(sql, params);
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(errorTitle, e.message(), errorPrefix);
+        return false;
+    }
+}
+
+QVariantList DataModule::periodParams(Period form, const QDate &start, const QDate &end)
+{
+    if (form == Period::AsGiven)
+        return {start, end};
+    return periodParams(form, start.startOfDay(), end.startOfDay());
+}
+
+QVariantList DataModule::periodParams(Period form, const QDateTime &start, const QDateTime &end)
+{
+    switch (form) {
+    case Period::AsGiven:
+        return {start, end};
+    case Period::DaysOnly:
+        return {start.date(), end.date()};
+    case Period::WholeDays:
+        // Up to the last thousandth of a second, the finest a moment travels in.
+        return {QDateTime(start.date(), QTime(0, 0)), QDateTime(end.date(), QTime(23, 59, 59, 999))};
+    case Period::Midnights:
+        return {QDateTime(start.date(), QTime(0, 0)), QDateTime(end.date(), QTime(0, 0))};
+    }
+    return {};
 }

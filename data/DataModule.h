@@ -14,7 +14,7 @@
 struct DataSetDecl
 {
     const char *name;   // "cdsUnidadeMedida"
-    const char *table;  // "UNIDADEMEDIDA"; empty for in-memory datasets
+    const char *table;  // "UNIDADEMEDIDA"; empty in memory, or where the text comes at run time
     const char *provider = "";  // "dspUnidadeMedida"; empty for in-memory datasets
     const char *server = "";    // "sdsUnidadeMedida"
     unsigned options = 0;       // ProviderOption flags
@@ -36,6 +36,23 @@ constexpr UpdateMode kAll = UpdateMode::WhereAll;         // rows located by all
 constexpr UpdateMode kKeyOnly = UpdateMode::WhereKeyOnly; // rows located by their key fields
 } // namespace DeclShorthands
 
+// How a selector prepares its target before the query runs.
+struct Selection
+{
+    bool disableControls = false;       // bound grids wait for the new rows
+    bool filterOff = false;             // a filter left on by a screen hides nothing
+    ClientDataSet *closeFirst = nullptr; // the server dataset over the same query, closed first
+    bool resetIndex = false;            // indexes dropped: the rows keep the query's order
+};
+
+// How a method binds the start and end of a period to its first two parameters.
+enum class Period {
+    AsGiven,   // the values as they come (a date stays a date, a moment a moment)
+    DaysOnly,  // the days, any time of day dropped
+    WholeDays, // from the first day's first moment to the last day's last one
+    Midnights, // midnight of each day, as moments
+};
+
 // Base of the client data modules: owns their providers and client datasets, keeps them in
 // declaration order, and wires the new-record and save-error handlers.
 class DataModule : public QObject
@@ -55,6 +72,8 @@ public:
     // Resolves the lookup fields of every dataset against the datasets of this and the given
     // modules (by dataset name).
     void resolveLookups(const std::vector<const DataModule *> &others = {});
+    // Forgets the lookups that point into another module (before that module goes).
+    void releaseLookupsInto(const DataModule &other);
 
     // The living module of that name ("DMClient", "DMCRM_Client", ...), or nullptr.
     static DataModule *find(const QString &name);
@@ -73,14 +92,38 @@ protected:
     // The save-error rule: reports the refused row and leaves the reconcile action as it is.
     static void reportSaveError(const DatabaseError &error);
 
-    // Brings the program to the front and shows "Erro SQL" with an operation's title and the
-    // database's message: how every operation of a module reports a failure.
-    static QString sqlErrorText(const QString &title, const QString &message);
-    static void reportSqlError(const QString &title, const QString &message);
-    // The selector shape: reopens a dataset with a text and its :paN values and answers whether
-    // a row came back; a database error is reported under the title and answers false.
+    // The server dataset a declared provider reads (made on first use with its design text).
+    virtual SqlDataSet *serverDataSet(const QString &name, const QString &commandText);
+
+    // Brings the program to the front and shows "Erro SQL" (or the prefix given) with an
+    // operation's title and the database's message: how every operation reports a failure.
+    static QString sqlErrorText(const QString &title, const QString &message,
+                                const QString &prefix = QStringLiteral("Erro SQL"));
+    static void reportSqlError(const QString &title, const QString &message,
+                               const QString &prefix = QStringLiteral("Erro SQL"));
+
+    // --- the shapes of the query methods ----------------------------------------------------
+    // Each runs its text with the values of :pa0, :pa1, ... in order under the wait cursor; a
+    // database error is shown under the title and never reaches the caller.
+    // Selector: reopens the target prepared as asked; whether a row came back (false on error,
+    // the target then closed).
     static bool openSelection(ClientDataSet *target, const QString &sql, const QVariantList &params,
-                              const QString &errorTitle, bool disableControls = false);
+                              const QString &errorTitle, const Selection &how = {});
+    // Value getter: one column of the first row, null (reads as 0) when no row came back or on
+    // error; the target is closed again.
+    static QVariant selectValue(ClientDataSet *target, const QString &sql,
+                                const QVariantList &params, const QString &column,
+                                const QString &errorTitle);
+    // Existence check: whether a row came back (false on error); the target is closed again.
+    static bool selectExists(ClientDataSet *target, const QString &sql, const QVariantList &params,
+                             const QString &errorTitle);
+    // Statement: runs it on the main connection; true when it ran.
+    static bool runStatement(const QString &sql, const QVariantList &params,
+                             const QString &errorTitle,
+                             const QString &errorPrefix = QStringLiteral("Erro SQL"));
+    // The values of a period's two parameters, bound the way given.
+    static QVariantList periodParams(Period form, const QDate &start, const QDate &end);
+    static QVariantList periodParams(Period form, const QDateTime &start, const QDateTime &end);
 
     std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;

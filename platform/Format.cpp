@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Format {
 
@@ -145,7 +146,75 @@ QString roundedText(double value, int decimals)
 
 double roundHalfAway(double value, int decimals)
 {
-    return roundedText(value, decimals).toDouble();
+    // The digits of roundedText, worked on the stack: amounts of every row of a grid pass here.
+    if (std::isnan(value) || std::isinf(value) || decimals < 0 || decimals > 20)
+        return roundedText(value, decimals).toDouble();
+    // A value a hundredth of a unit of its last decimal away from a whole number of those
+    // decimals (sums of amounts with their float noise) has that number as its text: with no
+    // more than 13 - decimals whole digits, its 15 significant digits hold two more decimals,
+    // whose rounding cannot reach the last one kept. The quotient is the double that text reads.
+    if (decimals <= 6 && std::fabs(value) < std::pow(10.0, 13 - decimals)) {
+        static const double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+        const double scaled = std::fabs(value) * kScale[decimals];
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 0.01) {
+            const double result = whole / kScale[decimals];
+            return value < 0 && result != 0 ? -result : result;
+        }
+    }
+    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
+    const int ePos = int(e.indexOf(QLatin1Char('e')));
+    const int exponent = e.mid(ePos + 1).toInt();
+    if (exponent < -40 || exponent > 40)
+        return roundedText(value, decimals).toDouble();
+    // Digits with the decimal point after `point` of them, zeros added where the exponent asks.
+    char digits[128];
+    int n = 0;
+    int point = exponent + 1;
+    if (point <= 0) {
+        for (int i = 0; i < -point + 1; ++i)
+            digits[n++] = '0';
+        point = 1;
+    }
+    for (int i = 0; i < ePos; ++i) {
+        if (e[i] != QLatin1Char('.'))
+            digits[n++] = char(e[i].unicode());
+    }
+    while (n < point)
+        digits[n++] = '0';
+    const int keep = point + decimals;
+    if (n > keep) {
+        const bool up = digits[keep] >= '5';
+        n = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0) {
+                ++digits[i];
+            } else {
+                std::memmove(digits + 1, digits, size_t(n));
+                digits[0] = '1';
+                ++n;
+                ++point;
+            }
+        }
+    } else {
+        while (n < keep)
+            digits[n++] = '0';
+    }
+    char text[140];
+    int t = 0;
+    for (int i = 0; i < point; ++i)
+        text[t++] = digits[i];
+    if (n > point) {
+        text[t++] = '.';
+        for (int i = point; i < n; ++i)
+            text[t++] = digits[i];
+    }
+    double result = 0;
+    std::from_chars(text, text + t, result);
+    return value < 0 && result != 0 ? -result : result;
 }
 
 QString generalText(double value)

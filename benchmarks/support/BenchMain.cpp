@@ -1,5 +1,7 @@
 // Benchmark entry: an application object on the offscreen platform, since data modules and
 // reports need one, then Google Benchmark's own main.
+#include "support/BenchCleanup.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    runBenchmarksEnd();
     benchmark::Shutdown();
     return 0;
 }

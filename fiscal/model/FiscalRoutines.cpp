@@ -471,6 +471,11 @@ QString FusoHorarioDaUF(const QString &UF, const QDateTime &dataHora)
         return FusoHorarioDoSistema();
     if (conf.ModoDeteccao() == tzManual)
         return conf.TimeZoneStr();
+    return FusoHorarioPelaUF(UF, dataHora);
+}
+
+QString FusoHorarioPelaUF(const QString &UF, const QDateTime &dataHora)
+{
     QString uf = UF;
     if (uf.isEmpty() || uf == QLatin1String("90") || uf == QLatin1String("91"))
         uf = QStringLiteral("DF");

@@ -65,6 +65,9 @@ int PosAPartirDe(const QString &sub, const QString &texto, int inicio);
 
 // UTC offset ("-03:00") of a fiscal date-time, by the mode of TimeZoneConfGlobal().
 QString FusoHorarioDaUF(const QString &UF, const QDateTime &dataHora);
+// The offset that the Brazilian rule gives a state on a date (summer time included), whatever
+// the mode; an empty state counts as DF.
+QString FusoHorarioPelaUF(const QString &UF, const QDateTime &dataHora);
 QString FusoHorarioDoSistema();
 bool EhHorarioDeVerao(const QString &UF, const QDateTime &dataHora);
 QDate InicioHorarioVerao(int ano);

@@ -155,6 +155,9 @@ Field *ClientDataSet::addField(const FieldDef &def)
         throw DataSetError(QStringLiteral("Campo duplicado '%1' em %2").arg(def.name, name()));
     m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
     m_fieldIndex.insert(def.name.toUpper(), int(m_fields.size()) - 1);
+    m_fieldIndex.insert(def.name, int(m_fields.size()) - 1);
+    if (def.kind == FieldKind::Calculated && !def.internalCalc)
+        m_plainCalculated.push_back(m_fields.size() - 1);
     m_persistentFields = true;
     return m_fields.back().get();
 }
@@ -167,7 +170,10 @@ void ClientDataSet::declareFields(const QString &declaration)
 
 Field *ClientDataSet::findField(const QString &name) const
 {
-    const auto it = m_fieldIndex.find(name.toUpper());
+    // Handlers name fields as they were declared; only other spellings pay for the upper case.
+    auto it = m_fieldIndex.find(name);
+    if (it == m_fieldIndex.end())
+        it = m_fieldIndex.find(name.toUpper());
     return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(*it)].get();
 }
 
@@ -176,6 +182,16 @@ Field *ClientDataSet::fieldByName(const QString &name) const
     Field *f = findField(name);
     if (!f)
         throw DataSetError(QStringLiteral("%1: Campo '%2' não encontrado").arg(this->name(), name));
+    return f;
+}
+
+Field *ClientDataSet::fieldByLiteral(const char *name) const
+{
+    const auto it = m_literalIndex.constFind(name);
+    if (it != m_literalIndex.cend())
+        return m_fields[size_t(*it)].get();
+    Field *f = fieldByName(QString::fromLatin1(name));
+    m_literalIndex.insert(name, f->index());
     return f;
 }
 
@@ -199,6 +215,8 @@ void ClientDataSet::buildFieldsFrom(const QSqlRecord &rec)
 {
     m_fields.clear();
     m_fieldIndex.clear();
+    m_literalIndex.clear();
+    m_plainCalculated.clear();
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
         FieldDef def;
@@ -307,6 +325,8 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             padded[i] = SqlConnection::isFixedChar(rec.field(column[i]));
     }
     const size_t n = m_fields.size();
+    // Fixed-width codes repeat from row to row ("S", "N", a state): rows share one text of each.
+    QHash<QStringView, QString> codes;
     while (q.next()) {
         auto r = std::make_unique<Record>();
         r->values.resize(n);
@@ -314,7 +334,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
         for (size_t i = 0; i < n; ++i) {
             if (column[i] < 0)
                 continue;
-            const QVariant v = q.value(column[i]);
+            QVariant v = q.value(column[i]);
             if (isNull(v))
                 continue;
             const Field *f = m_fields[i].get();
@@ -323,10 +343,24 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::FixedChar:
             case FieldType::Memo:
                 if (v.metaType().id() == QMetaType::QString) {
+                    if (!padded[i]) {
+                        if (!static_cast<const QString *>(v.constData())->isEmpty())
+                            r->values[i] = std::move(v);
+                        continue;
+                    }
                     QString text = v.toString();
-                    if (padded[i]) {
-                        while (!text.isEmpty() && text.back() == ' ')
-                            text.chop(1);
+                    QStringView trimmed(text);
+                    while (!trimmed.isEmpty() && trimmed.back() == u' ')
+                        trimmed.chop(1);
+                    if (trimmed.size() <= 2) {
+                        auto code = codes.constFind(trimmed);
+                        if (code == codes.cend()) {
+                            const QString shared = trimmed.toString();
+                            code = codes.insert(QStringView(shared), shared);
+                        }
+                        text = *code;
+                    } else {
+                        text.chop(text.size() - trimmed.size());
                     }
                     if (!text.isEmpty())
                         r->values[i] = text;
@@ -340,7 +374,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::SmallInt:
             case FieldType::Integer:
                 if (v.metaType().id() == QMetaType::Int) {
-                    r->values[i] = v;
+                    r->values[i] = std::move(v);
                     continue;
                 }
                 break;
@@ -349,7 +383,7 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             case FieldType::Currency:
             case FieldType::BCD:
                 if (v.metaType().id() == QMetaType::Double) {
-                    r->values[i] = v;
+                    r->values[i] = std::move(v);
                     continue;
                 }
                 break;
@@ -358,6 +392,8 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
             }
             r->values[i] = f->coerce(v);
         }
+        if (m_calculateOnArrival)
+            calculate(*r);
         m_records.push_back(std::move(r));
     }
 }
@@ -382,20 +418,29 @@ void ClientDataSet::openWith(const FetchedRows *fetched)
     m_deleted.clear();
     m_nestedLoaded.clear();
     invalidateLookupCache();
-    if (fetched) {
-        FetchedCursor cursor(*fetched);
-        fillRows(fetched->columns, cursor, false);
-    } else if (m_provider) {
-        const QString sql = !m_commandText.trimmed().isEmpty()
-                                ? m_commandText
-                                : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
-        loadRows(sql, m_params, false);
-    } else if (!m_persistentFields) {
-        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
-    }
+    // Each row is calculated as it arrives, while its values are still at hand; the dataset
+    // reads as open to the calculation, as it would once every row is in.
     m_state = DataSetState::Browse;
-    for (auto &r : m_records)
-        calculate(*r);
+    m_calculateOnArrival = true;
+    try {
+        if (fetched) {
+            FetchedCursor cursor(*fetched);
+            fillRows(fetched->columns, cursor, false);
+        } else if (m_provider) {
+            const QString sql = !m_commandText.trimmed().isEmpty()
+                                    ? m_commandText
+                                    : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
+            loadRows(sql, m_params, false);
+        } else if (!m_persistentFields) {
+            throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+        }
+    } catch (...) {
+        m_calculateOnArrival = false;
+        m_state = DataSetState::Inactive;
+        m_records.clear();
+        throw;
+    }
+    m_calculateOnArrival = false;
     for (const NestedLink &link : m_nested) {
         link.detail->m_state = DataSetState::Browse;
         link.detail->m_records.clear();
@@ -452,6 +497,8 @@ void ClientDataSet::close()
     if (!m_persistentFields) {
         m_fields.clear();
         m_fieldIndex.clear();
+        m_literalIndex.clear();
+        m_plainCalculated.clear();
     }
     if (afterClose)
         afterClose(*this);
@@ -818,10 +865,19 @@ void ClientDataSet::setValueOf(Field *f, const QVariant &v)
     notifyRow();
 }
 
+void ClientDataSet::clearCalculated(std::vector<QVariant> &values) const
+{
+    for (size_t i : m_plainCalculated)
+        values[i] = QVariant();
+}
+
 void ClientDataSet::calculate(Record &r)
 {
     if (!onCalcFields)
         return;
+    // A field the handler leaves alone for this row shows empty, not the value of an earlier
+    // calculation.
+    clearCalculated(r.values);
     Record *saved = m_calcTarget;
     m_calcTarget = &r;
     try {
@@ -837,6 +893,7 @@ void ClientDataSet::calculateBuffer()
 {
     if (!onCalcFields)
         return;
+    clearCalculated(m_buffer);
     std::vector<QVariant> *saved = m_calcBuffer;
     m_calcBuffer = &m_buffer;
     try {
@@ -1499,6 +1556,12 @@ void ClientDataSet::addIndex(const IndexDef &index)
                                      }),
                       m_indexDefs.end());
     m_indexDefs.push_back(index);
+}
+
+void ClientDataSet::clearIndexDefs()
+{
+    setIndexName(QString());
+    m_indexDefs.clear();
 }
 
 bool ClientDataSet::hasIndex(const QString &name) const

@@ -76,6 +76,9 @@ public:
     Field *findField(const QString &name) const;
     // Throws DataSetError when the dataset has no such field.
     Field *fieldByName(const QString &name) const;
+    // The same for a name written in the program's text, remembered by where the text lives so
+    // that code run for every row (calculations) looks each name up once.
+    Field *fieldByLiteral(const char *name) const;
     std::vector<Field *> fields() const;
     bool hasPersistentFields() const { return m_persistentFields; }
 
@@ -166,6 +169,8 @@ public:
     void setIndexFieldNames(const QString &names);
     const QString &indexFieldNames() const { return m_indexFieldNames; }
     void addIndex(const IndexDef &index);
+    // Drops every index definition and the index in use: rows keep the order they came in.
+    void clearIndexDefs();
     bool hasIndex(const QString &name) const;
     void setIndexName(const QString &name);
     const QString &indexName() const { return m_indexName; }
@@ -238,6 +243,7 @@ private:
     bool recordVisible(const Record &r) const;
     void sortView();
     QVariant recordValue(const Record &r, const Field *f) const;
+    void clearCalculated(std::vector<QVariant> &values) const;
     void calculate(Record &r);
     void calculateBuffer();
     void setCursor(int row, bool fireScroll);
@@ -258,6 +264,8 @@ private:
 
     std::vector<std::unique_ptr<Field>> m_fields;
     QHash<QString, int> m_fieldIndex;
+    mutable QHash<const char *, int> m_literalIndex;
+    std::vector<size_t> m_plainCalculated; // calculated fields a calculation starts empty
     bool m_persistentFields = false;
     DataSetProvider *m_provider = nullptr;
     QString m_commandText;
@@ -279,6 +287,7 @@ private:
     Record *m_calcTarget = nullptr;
     std::vector<QVariant> *m_calcBuffer = nullptr;
     bool m_logChanges = true;
+    bool m_calculateOnArrival = false; // an open calculates each row as it loads it
 
     QString m_filterText;
     FilterExpression m_filterExpr;

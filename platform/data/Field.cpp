@@ -134,6 +134,10 @@ std::vector<FieldDef> parseFieldDefs(const QString &text)
                 def.required = true;
             else if (word == QLatin1String("calc"))
                 def.kind = FieldKind::Calculated;
+            else if (word == QLatin1String("internal")) {
+                def.kind = FieldKind::Calculated;
+                def.internalCalc = true;
+            }
             else if (word == QLatin1String("noapply"))
                 def.applied = false;
             else if (word == QLatin1String("fmt"))

@@ -41,6 +41,9 @@ struct FieldDef
     bool key = false;     // part of the key that locates a row when changes are applied
     bool applied = true;  // written back when changes are applied
     FieldKind kind = FieldKind::Data;
+    // Calculated fields the dataset keeps with its rows and that screens set themselves (a grid's
+    // check mark); the calculation handler leaves them as they are.
+    bool internalCalc = false;
     QString displayLabel;
     QString displayFormat;
     QString editMask;
@@ -55,10 +58,10 @@ struct FieldDef
 
 // Parses a compact declaration list, one field per ";"-separated item:
 //   "ID integer key; NOME string(50) req; PRECO decimal(15,2); OBS memo;
-//    xAtivo string(5) calc; Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME);
+//    xAtivo string(5) calc; xCheck string(1) internal; Perfil string(50) lookup(cdsPerfil, FKIDPERFIL=PKIDPERFIL, NOME);
 //    PERFIL_NOME string(50) noapply; VALOR decimal(15,2) fmt(#,##0.00); CPF string(14) mask(999.999.999-99)"
 // Types: string(n) char(n) smallint integer largeint boolean float single currency
-// decimal(p,s) date time timestamp memo blob dataset. Marks: key req calc noapply fmt(...)
+// decimal(p,s) date time timestamp memo blob dataset. Marks: key req calc internal noapply fmt(...)
 // mask(...) default(...) lookup(...).
 // Throws DataSetError on a malformed item.
 std::vector<FieldDef> parseFieldDefs(const QString &text);
@@ -79,6 +82,7 @@ public:
     bool isData() const { return m_def.kind == FieldKind::Data; }
     bool isCalculated() const { return m_def.kind == FieldKind::Calculated; }
     bool isLookup() const { return m_def.kind == FieldKind::Lookup; }
+    bool isInternalCalc() const { return m_def.internalCalc; }
     bool isText() const;    // String or FixedChar
     bool isNumeric() const; // integers, floats, currency, BCD
 

@@ -40,6 +40,8 @@ IniFile IniFile::fromText(const QString &text)
 
 void IniFile::parse(const QString &text)
 {
+    m_blocks.clear();
+    m_blocks.push_back(Block{});
     const QStringList rows = text.split('\n');
     for (int i = 0; i < rows.size(); ++i) {
         QString row = rows[i];
@@ -47,90 +49,79 @@ void IniFile::parse(const QString &text)
             row.chop(1);
         if (i == rows.size() - 1 && row.isEmpty())
             break;
-        Line line{row, {}, {}};
         const QString t = row.trimmed();
         if (t.startsWith('[')) {
             const int close = t.indexOf(']');
-            line.section = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed().toLower();
-            if (line.section.isEmpty())
-                line.section = QStringLiteral(" "); // a "[]" line still opens a section
-        } else if (!t.startsWith(';') && !t.startsWith('#')) {
+            Block block;
+            block.header = row;
+            block.name = (close > 0 ? t.mid(1, close - 1) : t.mid(1)).trimmed().toLower();
+            if (block.name.isEmpty())
+                block.name = QStringLiteral(" "); // a "[]" line still opens a section
+            m_blocks.push_back(std::move(block));
+            continue;
+        }
+        Line line{row, {}};
+        if (!t.startsWith(';') && !t.startsWith('#')) {
             const int eq = row.indexOf('=');
             if (eq > 0)
                 line.key = row.left(eq).trimmed().toLower();
         }
-        m_lines.push_back(line);
+        m_blocks.back().lines.push_back(std::move(line));
+    }
+    for (Block &block : m_blocks)
+        block.indexKeys();
+    indexSections();
+}
+
+void IniFile::Block::indexKeys()
+{
+    keyIndex.clear();
+    for (int i = int(lines.size()) - 1; i >= 0; --i) {
+        if (!lines[i].key.isEmpty())
+            keyIndex.insert(lines[i].key, i);
     }
 }
 
-int IniFile::findSection(const QString &section) const
+void IniFile::indexSections()
 {
-    if (!m_indexed) {
-        m_sectionStart.clear();
-        m_lastSectionLine = -1;
-        for (size_t i = 0; i < m_lines.size(); ++i) {
-            if (m_lines[i].section.isEmpty())
-                continue;
-            m_lastSectionLine = int(i);
-            if (!m_sectionStart.contains(m_lines[i].section))
-                m_sectionStart.insert(m_lines[i].section, int(i));
-        }
-        m_indexed = true;
-    }
-    return m_sectionStart.value(section.trimmed().toLower(), -1);
+    m_sectionIndex.clear();
+    for (int i = int(m_blocks.size()) - 1; i >= 1; --i)
+        m_sectionIndex.insert(m_blocks[i].name, i);
 }
 
-void IniFile::insertLine(int position, const Line &line)
+const IniFile::Block *IniFile::findBlock(const QString &section) const
 {
-    m_lines.insert(m_lines.begin() + position, line);
-    if (!m_indexed)
-        return;
-    // Sections after the new line move down by one; a key added to the last section, as
-    // files are written, moves none.
-    if (position <= m_lastSectionLine) {
-        for (auto it = m_sectionStart.begin(); it != m_sectionStart.end(); ++it) {
-            if (it.value() >= position)
-                ++it.value();
-        }
-        ++m_lastSectionLine;
-    }
-    if (!line.section.isEmpty()) {
-        m_lastSectionLine = qMax(m_lastSectionLine, position);
-        if (!m_sectionStart.contains(line.section))
-            m_sectionStart.insert(line.section, position);
-    }
+    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    return i < 0 ? nullptr : &m_blocks[i];
 }
 
-int IniFile::sectionEnd(int sectionLine) const
+IniFile::Block *IniFile::findBlock(const QString &section)
 {
-    int i = sectionLine + 1;
-    while (i < int(m_lines.size()) && m_lines[i].section.isEmpty())
-        ++i;
-    return i;
+    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    return i < 0 ? nullptr : &m_blocks[i];
 }
 
-int IniFile::findKey(const QString &section, const QString &key) const
+const IniFile::Line *IniFile::findKey(const QString &section, const QString &key) const
 {
-    const int s = findSection(section);
-    if (s < 0)
-        return -1;
-    const QString k = key.trimmed().toLower();
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        if (m_lines[i].key == k)
-            return i;
-    }
-    return -1;
+    const Block *block = findBlock(section);
+    if (!block)
+        return nullptr;
+    const int i = block->keyIndex.value(key.trimmed().toLower(), -1);
+    return i < 0 ? nullptr : &block->lines[i];
 }
 
 QString IniFile::readString(const QString &section, const QString &key,
                             const QString &defaultValue) const
 {
-    const int i = findKey(section, key);
-    if (i < 0)
-        return defaultValue;
-    const QString &row = m_lines[i].text;
-    return unquote(row.mid(row.indexOf('=') + 1));
+    return readValue(section, key).value_or(defaultValue);
+}
+
+std::optional<QString> IniFile::readValue(const QString &section, const QString &key) const
+{
+    const Line *line = findKey(section, key);
+    if (!line)
+        return std::nullopt;
+    return unquote(line->text.mid(line->text.indexOf('=') + 1));
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -150,22 +141,26 @@ bool IniFile::readBool(const QString &section, const QString &key, bool defaultV
 
 bool IniFile::valueExists(const QString &section, const QString &key) const
 {
-    return findKey(section, key) >= 0;
+    return findKey(section, key) != nullptr;
 }
 
 bool IniFile::sectionExists(const QString &section) const
 {
-    return findSection(section) >= 0;
+    return findBlock(section) != nullptr;
+}
+
+bool IniFile::sectionHasKeys(const QString &section) const
+{
+    const Block *block = findBlock(section);
+    return block && !block->keyIndex.isEmpty();
 }
 
 QStringList IniFile::sections() const
 {
     QStringList out;
-    for (const Line &l : m_lines) {
-        if (!l.section.isEmpty()) {
-            const QString t = l.text.trimmed();
-            out << t.mid(1, t.indexOf(']') - 1).trimmed();
-        }
+    for (size_t i = 1; i < m_blocks.size(); ++i) {
+        const QString t = m_blocks[i].header.trimmed();
+        out << t.mid(1, t.indexOf(']') - 1).trimmed();
     }
     return out;
 }
@@ -173,13 +168,12 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(const QString &section) const
 {
     QStringList out;
-    const int s = findSection(section);
-    if (s < 0)
+    const Block *block = findBlock(section);
+    if (!block)
         return out;
-    const int end = sectionEnd(s);
-    for (int i = s + 1; i < end; ++i) {
-        if (!m_lines[i].key.isEmpty())
-            out << m_lines[i].text.left(m_lines[i].text.indexOf('=')).trimmed();
+    for (const Line &l : block->lines) {
+        if (!l.key.isEmpty())
+            out << l.text.left(l.text.indexOf('=')).trimmed();
     }
     return out;
 }
@@ -187,24 +181,37 @@ QStringList IniFile::keys(const QString &section) const
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
     const QString text = key.trimmed() + '=' + value;
-    const int k = findKey(section, key);
-    if (k >= 0) {
-        m_lines[k].text = text;
+    const QString lowerKey = key.trimmed().toLower();
+    Block *block = findBlock(section);
+    if (!block) {
+        // A new section follows a blank line.
+        const Block &last = m_blocks.back();
+        const bool lastLineBlank = last.lines.empty() ? last.header.trimmed().isEmpty()
+                                                      : last.lines.back().text.trimmed().isEmpty();
+        if (!lastLineBlank)
+            m_blocks.back().lines.push_back({QString(), {}});
+        Block added;
+        added.header = '[' + section.trimmed() + ']';
+        added.name = section.trimmed().toLower();
+        m_blocks.push_back(std::move(added));
+        m_sectionIndex.insert(m_blocks.back().name, int(m_blocks.size()) - 1);
+        block = &m_blocks.back();
+    } else if (const int k = block->keyIndex.value(lowerKey, -1); k >= 0) {
+        block->lines[k].text = text;
         return;
     }
-    int s = findSection(section);
-    if (s < 0) {
-        if (!m_lines.empty() && !m_lines.back().text.trimmed().isEmpty())
-            insertLine(int(m_lines.size()), {QString(), {}, {}});
-        insertLine(int(m_lines.size()),
-                   {'[' + section.trimmed() + ']', section.trimmed().toLower(), {}});
-        s = int(m_lines.size()) - 1;
-    }
     // New keys go after the section's last non-blank line.
-    int pos = sectionEnd(s);
-    while (pos - 1 > s && m_lines[pos - 1].text.trimmed().isEmpty())
+    int pos = int(block->lines.size());
+    while (pos > 0 && block->lines[pos - 1].text.trimmed().isEmpty())
         --pos;
-    insertLine(pos, Line{text, {}, key.trimmed().toLower()});
+    block->lines.insert(block->lines.begin() + pos, Line{text, lowerKey});
+    if (pos + 1 < int(block->lines.size())) {
+        for (auto it = block->keyIndex.begin(); it != block->keyIndex.end(); ++it) {
+            if (it.value() >= pos)
+                ++it.value();
+        }
+    }
+    block->keyIndex.insert(lowerKey, pos);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -219,32 +226,44 @@ void IniFile::writeBool(const QString &section, const QString &key, bool value)
 
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
-    const int k = findKey(section, key);
-    if (k >= 0) {
-        m_lines.erase(m_lines.begin() + k);
-        m_indexed = false;
-    }
+    Block *block = findBlock(section);
+    if (!block)
+        return;
+    const int k = block->keyIndex.value(key.trimmed().toLower(), -1);
+    if (k < 0)
+        return;
+    block->lines.erase(block->lines.begin() + k);
+    block->indexKeys();
 }
 
 void IniFile::eraseSection(const QString &section)
 {
-    const int s = findSection(section);
-    if (s < 0)
+    const int i = m_sectionIndex.value(section.trimmed().toLower(), -1);
+    if (i < 0)
         return;
-    m_lines.erase(m_lines.begin() + s, m_lines.begin() + sectionEnd(s));
-    m_indexed = false;
+    m_blocks.erase(m_blocks.begin() + i);
+    indexSections();
+}
+
+QString IniFile::text() const
+{
+    QString text;
+    for (const Block &block : m_blocks) {
+        if (!block.header.isEmpty())
+            text += block.header + QStringLiteral("\r\n");
+        for (const Line &l : block.lines)
+            text += l.text + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 bool IniFile::save() const
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QString text;
-    for (const Line &l : m_lines)
-        text += l.text + QStringLiteral("\r\n");
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(Cp1252::encode(text));
+    f.write(Cp1252::encode(text()));
     return f.commit();
 }
 

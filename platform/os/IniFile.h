@@ -3,11 +3,16 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 #include <vector>
 
 // A Windows-style ini file: sections and keys compare without regard to case, values are
 // trimmed (and lose one pair of enclosing quotes), the file is Windows-1252 text with CR LF
-// line ends. Writing keeps every other line of the file as it was.
+// line ends. Writing keeps every other line of the file as it was; new sections and keys go
+// after the ones written before them, so a text built in memory lists them in the order they
+// were first written. Sections and keys are found through an index, so texts with thousands
+// of sections read and build in linear time.
 class IniFile
 {
 public:
@@ -20,10 +25,15 @@ public:
 
     QString readString(const QString &section, const QString &key,
                        const QString &defaultValue = QString()) const;
+    // The value of a key, or nothing when the key is absent (a key written with nothing
+    // after "=" gives the empty text).
+    std::optional<QString> readValue(const QString &section, const QString &key) const;
     int readInteger(const QString &section, const QString &key, int defaultValue = 0) const;
     bool readBool(const QString &section, const QString &key, bool defaultValue = false) const;
     bool valueExists(const QString &section, const QString &key) const;
     bool sectionExists(const QString &section) const;
+    // True when the section exists and holds at least one key.
+    bool sectionHasKeys(const QString &section) const;
     QStringList sections() const;
     QStringList keys(const QString &section) const;
 
@@ -36,6 +46,8 @@ public:
 
     // Writes the file, creating its folder when needed; false when it cannot be written.
     bool save() const;
+    // The lines of the ini as text, each ending with CR LF.
+    QString text() const;
 
     // One key in one call: missing file, section or key give the empty text.
     static QString read(const QString &path, const QString &section, const QString &key);
@@ -49,20 +61,25 @@ private:
     struct Line
     {
         QString text;
-        QString section; // lower-case name for section lines, empty otherwise
-        QString key;     // lower-case key for key lines, empty otherwise
+        QString key; // lower-case key for key lines, empty otherwise
     };
-    int findSection(const QString &section) const;
-    int findKey(const QString &section, const QString &key) const;
-    int sectionEnd(int sectionLine) const;
-    void insertLine(int position, const Line &line);
+    // A section header line and the lines up to the next one. The first block holds the
+    // lines before the first header and has no header.
+    struct Block
+    {
+        QString header;  // the header line as written; empty for the first block
+        QString name;    // lower-case section name
+        std::vector<Line> lines;
+        QHash<QString, int> keyIndex; // lower-case key -> its first line
+        void indexKeys();
+    };
+    const Block *findBlock(const QString &section) const;
+    Block *findBlock(const QString &section);
+    const Line *findKey(const QString &section, const QString &key) const;
+    void indexSections();
 
     QString m_path;
     bool m_exists = false;
-    std::vector<Line> m_lines;
-    // Where each section (lower-case name) first starts, so that reading a file of thousands
-    // of sections stays linear; rebuilt after lines are removed.
-    mutable QHash<QString, int> m_sectionStart;
-    mutable int m_lastSectionLine = -1;
-    mutable bool m_indexed = false;
+    std::vector<Block> m_blocks = std::vector<Block>(1);
+    QHash<QString, int> m_sectionIndex; // lower-case name -> its first block
 };

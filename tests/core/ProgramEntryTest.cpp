@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/DMServer2.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
@@ -118,6 +119,7 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(fPrincipal, nullptr);
     EXPECT_EQ(DMClient2, nullptr);
     EXPECT_EQ(DMClient, nullptr);
+    EXPECT_EQ(DMServer2, nullptr);
     EXPECT_EQ(DMServer, nullptr);
 }
 
@@ -127,6 +129,7 @@ TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgra
     const std::vector<ProgramEntry::Module> modules = {
         ProgramEntry::modules().at(0),
         ProgramEntry::modules().at(1),
+        ProgramEntry::modules().at(2),
         {"DMClient2", [](QObject *) -> QObject * { throw DataSetError("recurso inválido"); }},
         {"DMClient3", [&](QObject *) -> QObject * {
              laterCreated = true;

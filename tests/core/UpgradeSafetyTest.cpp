@@ -23,6 +23,18 @@
 
 namespace {
 
+// The environment of a brenta-db child that the test limits or kills: its own program folder
+// and its own engine lock folder, so that a child that dies holding the engine's shared lock
+// table cannot stall the other tests' processes.
+QProcessEnvironment childEnvironment(const QString &folder)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BRENTA_HOME", folder);
+    QDir(folder).mkpath("firebird-lock");
+    env.insert("FIREBIRD_LOCK", QDir(folder).filePath("firebird-lock"));
+    return env;
+}
+
 QString tool(const char *name)
 {
     return QDir(qEnvironmentVariable("BRENTA_BIN_DIR", QCoreApplication::applicationDirPath()))
@@ -153,9 +165,7 @@ TEST(UpgradeOnAFullDisk, TheRunStopsTheDatabaseOpensAndValidatesAndTheCopyIsWher
     QProcess upgrade;
     upgrade.setProgram(tool("brenta-db"));
     upgrade.setArguments({"upgrade", file});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BRENTA_HOME", dir.path());
-    upgrade.setProcessEnvironment(env);
+    upgrade.setProcessEnvironment(childEnvironment(dir.path()));
     const rlim_t limit = rlim_t(size + 512 * 1024);
     upgrade.setChildProcessModifier([limit] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -193,9 +203,7 @@ TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCre
         QProcess create;
         create.setProgram(tool("brenta-db"));
         create.setArguments({"create", target});
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("BRENTA_HOME", dir.path());
-        create.setProcessEnvironment(env);
+        create.setProcessEnvironment(childEnvironment(dir.path()));
         create.start();
         ASSERT_TRUE(create.waitForStarted());
         const QString part = target + ".criando-" + QString::number(create.processId());
@@ -224,9 +232,7 @@ TEST(DatabaseCreation, ACreateOnADiskThatCannotHoldItFailsAtOnceAndLeavesNothing
     QProcess create;
     create.setProgram(tool("brenta-db"));
     create.setArguments({"create", target});
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BRENTA_HOME", dir.path());
-    create.setProcessEnvironment(env);
+    create.setProcessEnvironment(childEnvironment(dir.path()));
     create.setChildProcessModifier([] {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit r{3 << 20, 3 << 20};

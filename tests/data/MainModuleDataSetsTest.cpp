@@ -1,6 +1,8 @@
 #include "MainModuleFixture.h"
 
+#include "DataSetColumns.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 
@@ -29,47 +31,6 @@ const std::map<QString, QString> kRuntimeTexts = {
     {"cdsAuxiliar__", "select * from EMPRESA"},
     {"cdsExecSQL__", "select * from EMPRESA"},
 };
-
-enum class Kind { Text, Number, Date, Time, DateTime, Bytes, Nested, Other };
-
-Kind kindOf(FieldType t)
-{
-    switch (t) {
-    case FieldType::String: case FieldType::FixedChar: case FieldType::Memo:
-        return Kind::Text;
-    case FieldType::SmallInt: case FieldType::Integer: case FieldType::LargeInt:
-    case FieldType::Float: case FieldType::Single: case FieldType::Currency: case FieldType::BCD:
-        return Kind::Number;
-    case FieldType::Date: return Kind::Date;
-    case FieldType::Time: return Kind::Time;
-    case FieldType::DateTime: return Kind::DateTime;
-    case FieldType::Blob: return Kind::Bytes;
-    case FieldType::DataSet: return Kind::Nested;
-    default: return Kind::Other;
-    }
-}
-
-Kind kindOf(QMetaType t)
-{
-    switch (t.id()) {
-    case QMetaType::QString: return Kind::Text;
-    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: return Kind::Number;
-    case QMetaType::QDate: return Kind::Date;
-    case QMetaType::QTime: return Kind::Time;
-    case QMetaType::QDateTime: return Kind::DateTime;
-    case QMetaType::QByteArray: return Kind::Bytes;
-    default: return Kind::Other;
-    }
-}
-
-// Whether a declared field can hold what the column it reads delivers.
-bool fits(const Field *f, QMetaType column)
-{
-    const Kind c = kindOf(column);
-    if (f->dataType() == FieldType::Memo)
-        return c == Kind::Text || c == Kind::Bytes;
-    return kindOf(f->dataType()) == c;
-}
 
 } // namespace
 
@@ -108,19 +69,7 @@ TEST_F(MainModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsCo
             continue;
         }
         ++opened;
-        const QSqlRecord columns = conn->query(sql).record();
-        for (const Field *f : ds->fields()) {
-            if (!f->isData() || f->dataType() == FieldType::DataSet)
-                continue;
-            for (int i = 0; i < columns.count(); ++i) {
-                if (columns.fieldName(i).compare(f->fieldName(), Qt::CaseInsensitive) != 0)
-                    continue;
-                if (!fits(f, columns.field(i).metaType()))
-                    failures << QStringLiteral("%1.%2 does not fit a %3 column")
-                                    .arg(name, f->fieldName(), columns.field(i).metaType().name());
-                break;
-            }
-        }
+        failures << misfitFields(*ds, conn->query(sql).record());
     }
     EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
     // 94 datasets: 2 nested details, 2 in memory and 5 on the maker's database open otherwise.
@@ -177,13 +126,13 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
     EXPECT_EQ(m.cdsFormaPagamento->fieldByName("FORMACALCULO")->editMask(), formaCalculo);
     EXPECT_TRUE(m.cdsTipoPagamento->fieldByName("xGera_Cobranca")->isCalculated());
 
-    // Lookups into this module are resolved; those into the second module wait for it.
+    // Lookups into this module are resolved, and those into the second module once it exists.
     EXPECT_EQ(m.cdsUsuario->fieldByName("Perfil")->lookupDataSet(), m.cdsPerfil);
     EXPECT_EQ(m.cdsEmpresa->fieldByName("lookupMunicipio")->lookupDataSet(), m.cdsMunicipoLookup);
     const Field *planoConta = m.cdsConfiguracoesGerais->fieldByName("lookupIDPlanoContaContaPagar");
     EXPECT_TRUE(planoConta->isLookup());
     EXPECT_EQ(planoConta->size(), 59);
-    EXPECT_EQ(planoConta->lookupDataSet(), nullptr);
+    EXPECT_EQ(planoConta->lookupDataSet(), DMClient2->cdsPlano_Conta);
 
     // Providers, update modes, shared providers, connections, order and packets.
     EXPECT_EQ(m.cdsCupomPagamento->provider()->name(), "dspCupomPagamento");

@@ -314,3 +314,43 @@ TEST_F(ClientDataSetDbTest, ANullForARequiredColumnIsRefusedNotWrittenAsZero)
     EXPECT_EQ(cds.applyUpdates(-1), 1);
     EXPECT_EQ(count("T_OBRIGATORIO", "ID = 4"), 0);
 }
+
+TEST_F(ClientDataSetDbTest, RowsComeInTrimmedAndCalculatedAndAFailingCalculationLeavesItClosed)
+{
+    db().execute("insert into BANCO (ID, CODIGO, NOME) values (21, 341, 'ITAU')");
+    db().execute("insert into BANCO (ID, CODIGO, NOME) values (22, 1, 'BRASIL')");
+    SqlDataSet bancos("sdsBancos", &db(), "select ID, NOME, cast('S' as char(3)) as ATIVO from BANCO "
+                                          "where ID > 20 order by ID");
+    DataSetProvider dsp("dspBancos", &bancos);
+    ClientDataSet ds("cdsBancos");
+    ds.declareFields("ID integer; NOME string(100); ATIVO char(3); xNome string(20) calc; "
+                     "xMarca string(1) internal");
+    ds.setProvider(&dsp);
+    int calculated = 0;
+    ds.onCalcFields = [&](ClientDataSet &d) {
+        ++calculated;
+        EXPECT_TRUE(d.active()); // a calculation sees the dataset open
+        if (d.fieldByName("ID")->asInteger() == 21)
+            d.fieldByName("xNome")->setAsString(d.fieldByName("NOME")->asString().toLower());
+    };
+    ds.open();
+    EXPECT_EQ(calculated, 2);
+    EXPECT_EQ(ds.fieldByName("ATIVO")->asString(), "S"); // the padding of a fixed width goes
+    EXPECT_EQ(ds.fieldByName("xNome")->asString(), "itau");
+    ds.next();
+    EXPECT_TRUE(ds.fieldByName("xNome")->isNull());
+    ds.edit();
+    ds.fieldByName("xMarca")->setAsString("X"); // a screen's mark survives the recalculation
+    ds.fieldByName("ID")->setAsInteger(21);
+    EXPECT_EQ(ds.fieldByName("xNome")->asString(), "brasil");
+    ds.fieldByName("ID")->setAsInteger(22);
+    EXPECT_TRUE(ds.fieldByName("xNome")->isNull()); // not left from the calculation before
+    ds.post();
+    EXPECT_EQ(ds.fieldByName("xMarca")->asString(), "X");
+
+    ds.close();
+    ds.onCalcFields = [](ClientDataSet &) { throw DataSetError("cálculo impossível"); };
+    EXPECT_THROW(ds.open(), DataSetError);
+    EXPECT_FALSE(ds.active());
+    EXPECT_TRUE(ds.isEmpty());
+}

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 TEST(Cp1252, RoundTripsPortugueseTextAndMarksWhatItCannotHold)
 {
@@ -51,6 +52,36 @@ TEST(IniFile, WritingAKeepsTheRestOfTheFile)
     EXPECT_EQ(Cp1252::decode(f.readAll()),
               QStringLiteral("[VersaoKORVA]\r\nNUMERO=2.1.0.0\r\nNome=KORVA\r\n\r\n"
                              "[Caminhos]\r\nPasta=/tmp/ação\r\n"));
+}
+
+TEST(IniFile, TellsAnAbsentKeyFromAnEmptyOneAndAHeaderWithoutKeysFromASection)
+{
+    const IniFile ini = IniFile::fromText(
+        QStringLiteral("[Vazia]\r\n; nada\r\n[Dados]\r\nNome=\r\nCodigo=7\r\n"));
+    EXPECT_EQ(ini.readValue("dados", "NOME"), std::optional<QString>(QString()));
+    EXPECT_EQ(ini.readValue("Dados", "Codigo"), std::optional<QString>("7"));
+    EXPECT_FALSE(ini.readValue("Dados", "Outra").has_value());
+    EXPECT_FALSE(ini.readValue("Nenhuma", "Nome").has_value());
+    EXPECT_TRUE(ini.sectionExists("Vazia"));
+    EXPECT_FALSE(ini.sectionHasKeys("Vazia"));
+    EXPECT_TRUE(ini.sectionHasKeys("DADOS"));
+}
+
+TEST(IniFile, ATextBuiltInMemoryListsSectionsAndKeysInTheOrderFirstWritten)
+{
+    IniFile ini = IniFile::fromText(QString());
+    ini.writeString("B", "z", "1");
+    ini.writeString("A", "y", "2");
+    ini.writeString("b", "x", "3");
+    ini.writeString("B", "Z", "4"); // replaces the first key where it stands
+    ini.writeString("A", "w", "");
+    EXPECT_EQ(ini.text(), QStringLiteral("[B]\r\nZ=4\r\nx=3\r\n\r\n[A]\r\ny=2\r\nw=\r\n"));
+    ini.deleteKey("B", "z");
+    ini.writeString("B", "v", "5");
+    ini.eraseSection("A");
+    ini.writeString("C", "u", "6");
+    EXPECT_EQ(ini.readString("b", "X"), "3");
+    EXPECT_EQ(ini.text(), QStringLiteral("[B]\r\nx=3\r\nv=5\r\n\r\n[C]\r\nu=6\r\n"));
 }
 
 TEST(IniFile, SectionsAreFoundAfterEveryKindOfChange)
@@ -111,6 +142,30 @@ TEST(Format, NumbersFollowTheDelphiPatternsWithBrazilianSeparators)
             << c.pattern << " " << c.value;
     EXPECT_EQ(Format::roundHalfAway(1.005, 2), 1.01);
     EXPECT_EQ(Format::roundedText(-0.45, 1), QStringLiteral("-0.5"));
+}
+
+TEST(Format, RoundingAsANumberAgreesWithTheRoundedText)
+{
+    // Amounts of every shape: cents, halves on the edge, tiny and large values, both signs.
+    std::vector<double> values = {0, 1.005, 2.675, -0.45, 0.004999, 0.005, -0.005, 99.995, 1e-7,
+                                  123456789012.345, 1.000030517578125, 9.9999999, -9.995, 5e-324};
+    quint32 seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double cents = double(int(seed % 2000001) - 1000000) / 100; // -10000.00 .. 10000.00
+        values.push_back(cents);
+        values.push_back(cents * 1.03 + cents / 7);
+        values.push_back(cents / 1000);
+        values.push_back(cents * 1e7 + 0.004); // large amounts, up to the last exact cents
+        values.push_back(cents + 1e-9);
+    }
+    for (double v : values) {
+        for (int decimals : {0, 1, 2, 4, 6}) {
+            ASSERT_EQ(Format::roundHalfAway(v, decimals),
+                      Format::roundedText(v, decimals).toDouble())
+                << v << " to " << decimals;
+        }
+    }
 }
 
 TEST(Format, DatesAndParsing)

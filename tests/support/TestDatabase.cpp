@@ -4,6 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/DMServer2.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
@@ -48,6 +49,7 @@ void DatabaseTest::SetUp()
     ASSERT_TRUE(ini.save());
     messages = std::make_unique<ScriptedMessages>();
     DMServer = new TDMServer();
+    DMServer2 = new TDMServer2();
     DMClient = new TDMClient();
     DMClient->idEmpresa_DM = 1;
     DMClient2 = new TDMClient2();
@@ -57,6 +59,7 @@ void DatabaseTest::TearDown()
 {
     delete DMClient2;
     delete DMClient;
+    delete DMServer2;
     delete DMServer;
     messages.reset();
     ProgramFolder::setPath(QString());

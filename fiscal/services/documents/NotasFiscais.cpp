@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/TimeZoneConf.h"
+#include "fiscal/services/documents/NFeIni.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
 #include "fiscal/services/security/DFeSSL.h"
@@ -593,4 +594,34 @@ bool TNotasFiscais::GravarTXT(const QString &APathNomeArquivo)
     }
     gravarTexto(arquivo, Cp1252::encode(FiscalText::joinLines(linhas)));
     return true;
+}
+
+// ---- Document INI ------------------------------------------------------------------------
+
+bool NotaFiscal::LerArqIni(const QString &AIniString)
+{
+    const TConfiguracoesNFe &conf = configuracoes();
+    PadroesNFeIni padroes;
+    padroes.VersaoDF = conf.Geral().VersaoDF();
+    padroes.FormaEmissao = conf.Geral().FormaEmissao();
+    padroes.Ambiente = conf.WebServices().Ambiente();
+    LerNFeIni(FNFe, AIniString, padroes);
+    GerarXML();
+    return true;
+}
+
+QString NotaFiscal::GerarNFeIni()
+{
+    return ::GerarNFeIni(FNFe);
+}
+
+bool TNotasFiscais::LoadFromIni(const QString &AIniString)
+{
+    Add().LerArqIni(AIniString);
+    return Count() > 0;
+}
+
+QString TNotasFiscais::GerarIni()
+{
+    return Count() == 0 ? QString() : Items(0).GerarNFeIni();
 }

@@ -42,6 +42,12 @@ public:
     // The tax authority's rejection rules run locally; ErroRegrasdeNegocios gets the lines.
     bool ValidarRegrasdeNegocios();
     bool LerXML(const QString &AXML);
+    // Fills the document from a document INI text, or from the file that a text without line
+    // breaks names, then builds its XML. A date or an integer that cannot be read raises
+    // ConversionError; what was read before it stays in the document.
+    bool LerArqIni(const QString &AIniString);
+    // The document as INI text; raises ETucaNFeException when it holds no valid access key.
+    QString GerarNFeIni();
 
     bool GravarXML(const QString &NomeArquivo = QString(), const QString &PathArquivo = QString());
     bool GravarTXT(const QString &NomeArquivo = QString(), const QString &PathArquivo = QString());
@@ -129,6 +135,11 @@ public:
     bool LoadFromFile(const QString &CaminhoArquivo, bool AGerarNFe = false);
     bool LoadFromStream(QIODevice &AStream, bool AGerarNFe = false);
     bool LoadFromString(const QString &AXMLString, bool AGerarNFe = false);
+    // Adds a document and reads the INI into it (see NotaFiscal::LerArqIni); true when the
+    // list holds a document. A conversion error leaves the partly read document in the list.
+    bool LoadFromIni(const QString &AIniString);
+    // The first document as INI text; empty for an empty list.
+    QString GerarIni();
     bool GravarXML(const QString &APathNomeArquivo = QString());
     bool GravarTXT(const QString &APathNomeArquivo = QString());
 

@@ -8,9 +8,6 @@
 #include "platform/Format.h"
 #include "platform/os/IniFile.h"
 
-#include <QFileInfo>
-#include <QRegularExpression>
-
 const QString CONDICOES_USO_CCE = QStringLiteral(
     "A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 "
     "de dezembro de 1970 e pode ser utilizada para regularizacao de erro ocorrido na emissao "
@@ -108,21 +105,6 @@ QDateTime dataIni(const IniFile &ini, const QString &secao, const QString &chave
     bool ok = false;
     const QDateTime valor = Format::parseDateTime(texto, &ok);
     return ok ? valor : QDateTime();
-}
-
-// An INI given as text may carry characters as "\x" and two hexadecimal digits.
-QString decodificarEscapes(const QString &texto)
-{
-    static const QRegularExpression escape(QStringLiteral("\\\\x([0-9A-Fa-f]{2})"));
-    QString saida;
-    qsizetype de = 0;
-    for (auto it = escape.globalMatch(texto); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        saida += texto.mid(de, m.capturedStart() - de);
-        saida += QChar(m.captured(1).toUShort(nullptr, 16));
-        de = m.capturedEnd();
-    }
-    return saida + texto.mid(de);
 }
 
 } // namespace
@@ -438,10 +420,7 @@ bool TEventoNFe::LerXMLFromString(const QString &AXML)
 
 bool TEventoNFe::LerFromIni(const QString &AIniString, bool CCe)
 {
-    const bool ehTexto = AIniString.contains(QLatin1Char('\n'))
-        || AIniString.contains(QLatin1Char('\r')) || !QFileInfo(AIniString).isFile();
-    const IniFile ini = ehTexto ? IniFile::fromText(decodificarEscapes(AIniString))
-                                : IniFile(AIniString);
+    const IniFile ini = IniFile::fromText(MessageSupport::textoIni(AIniString));
 
     Evento.Clear();
     idLote = ini.readInteger(QStringLiteral("EVENTO"), QStringLiteral("idLote"),

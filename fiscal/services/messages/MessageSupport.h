@@ -30,4 +30,14 @@ TpcnTpEvento tpEventoNFe(const QString &codigo);
 // when shorter (empty stays empty).
 QString completarZeros(const QString &numero, int largura);
 
+// The INI text that the INI readers of the fiscal component are given: a text without line
+// breaks that names an existing file is that file's text (its encoding found as for the TXT
+// layout: byte-order mark, else UTF-8 when valid, else Windows-1252); any other text is the
+// INI itself, with each "\x" and two hexadecimal digits replaced by the Windows-1252
+// character of that code. Raises Error when the file cannot be read.
+QString textoIni(const QString &AIniString);
+// "\x" and two hexadecimal digits become the Windows-1252 character of that code; a "\x"
+// without them stays as it is.
+QString decodificarEscapes(const QString &texto);
+
 } // namespace MessageSupport

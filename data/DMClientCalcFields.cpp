@@ -1,0 +1,327 @@
+#include "data/DMClient.h"
+
+#include "data/CalcFields.h"
+
+// The calculated fields of the main module's datasets: flags and codes as words, subtotals of
+// items, margins, and copies of decimal columns for display and sums.
+
+namespace {
+
+const CodeWord kOperacaoCfop[] = {{"E", u"Entrada"}, {"S", u"Saída"}};
+const CodeWord kTipoTransacao[] = {
+    {"INTER", u"Interna"}, {"INEST", u"Interestadual"}, {"IMPOR", u"Importação"}};
+const CodeWord kSituacaoNFeCupom[] = {
+    {"A", u"Autorizada"}, {"R", u"Rejeitada"}, {"I", u"Integra txt"}, {"D", u"Denegada"},
+    {"C", u"Cancelada"},  {"X", u"Contingência"}, {"E", u"Em Digitação"}, {"L", u"Lote em Proc."},
+    {"N", u"Inutilizada"}};
+const CodeWord kSituacaoNFeNota[] = {
+    {"E", u"Em digitação"}, {"A", u"Autorizada"}, {"C", u"Cancelada"}, {"R", u"Rejeitada"},
+    {"I", u"Integra txt"}};
+const CodeWord kExpedicao[] = {{"S", u"SIM"}, {"N", u"NÃO"}, {"OK", u"EXPEDIDO"}};
+const CodeWord kAcaoLog[] = {{"I", u"Insert/Inserir"}, {"U", u"Update/Alterar"},
+                             {"D", u"Delete/Excluir"}, {"R", u"Reabrir"}, {"V", u"Validado"}};
+const CodeWord kStatusNota[] = {{"E", u"Edição"}, {"V", u"Validada"}};
+const CodeWord kStatusAutorizacao[] = {
+    {"A", u"Autorizado"}, {"P", u"Parcialmente Autorizado"}, {"N", u"NÃO Autorizado"}};
+
+// The word of a code, or the text given when the table has none.
+template <std::size_t N>
+QString wordOr(const CodeWord (&table)[N], const QString &code, const char16_t *otherwise)
+{
+    const QString found = wordFor(table, code);
+    return found.isEmpty() ? word(otherwise) : found;
+}
+
+// Sets a field to the word of a code, and leaves it empty for a code the table lacks.
+template <std::size_t N>
+void setWord(const CalcRow &r, const char *field, const CodeWord (&table)[N], const QString &code)
+{
+    const QString word = wordFor(table, code);
+    if (!word.isEmpty())
+        r.set(field, word);
+}
+
+QString pessoa(const CalcRow &r, const char16_t *fisica, const char16_t *juridica)
+{
+    return word(r.text("PF_PJ") == QLatin1String("F") ? fisica : juridica);
+}
+
+} // namespace
+
+void TDMClient::wireCalcFields()
+{
+    using Handler = void (TDMClient::*)(ClientDataSet &);
+    const std::pair<ClientDataSet *TDMClient::*, Handler> handlers[] = {
+        {&TDMClient::cdsBalanco, &TDMClient::cdsBalancoCalcFields},
+        {&TDMClient::cdsBalancoItemRel, &TDMClient::cdsBalancoItemRelCalcFields},
+        {&TDMClient::cdsCFOP, &TDMClient::cdsCFOPCalcFields},
+        {&TDMClient::cdsCheque_Externo, &TDMClient::cdsCheque_ExternoCalcFields},
+        {&TDMClient::cdsCheque_Externo_Devolvido, &TDMClient::cdsCheque_Externo_DevolvidoCalcFields},
+        {&TDMClient::cdsCliente, &TDMClient::cdsClienteCalcFields},
+        {&TDMClient::cdsConsCliente, &TDMClient::cdsConsClienteCalcFields},
+        {&TDMClient::cdsFornecedor, &TDMClient::cdsFornecedorCalcFields},
+        {&TDMClient::cdsCupomItemRel, &TDMClient::cdsCupomItemRelCalcFields},
+        {&TDMClient::cdsCupomRel, &TDMClient::cdsCupomRelCalcFields},
+        {&TDMClient::cdsLog, &TDMClient::cdsLogCalcFields},
+        {&TDMClient::cdsNotaFiscalRel, &TDMClient::cdsNotaFiscalRelCalcFields},
+        {&TDMClient::cdsNotaFiscalRel_Resumido, &TDMClient::cdsNotaFiscalRel_ResumidoCalcFields},
+        {&TDMClient::cdsNotaFiscalItemRel, &TDMClient::cdsNotaFiscalItemRelCalcFields},
+        {&TDMClient::cdsPedidoItemRel, &TDMClient::cdsPedidoItemRelCalcFields},
+        {&TDMClient::cdsPedidoRel, &TDMClient::cdsPedidoRelCalcFields},
+        {&TDMClient::cdsPEDIDO_COMPRA, &TDMClient::cdsPEDIDO_COMPRACalcFields},
+        {&TDMClient::cdsPedido_Compra_Item, &TDMClient::cdsPedido_Compra_ItemCalcFields},
+        {&TDMClient::cdsPEDIDO_COMPRA_PREV_FAT, &TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields},
+        {&TDMClient::cdsProdutoAjustaEstoque, &TDMClient::cdsProdutoAjustaEstoqueCalcFields},
+        {&TDMClient::cdsProduto, &TDMClient::cdsProdutoCalcFields},
+        {&TDMClient::cdsProdutoConsResumo, &TDMClient::cdsProdutoConsResumoCalcFields},
+        {&TDMClient::cdsTipoPagamento, &TDMClient::cdsTipoPagamentoCalcFields},
+        {&TDMClient::cdsVendedorConsignado, &TDMClient::cdsVendedorConsignadoCalcFields},
+    };
+    for (const auto &[member, handler] : handlers) {
+        (this->*member)->onCalcFields = [this, handler](ClientDataSet &ds) { (this->*handler)(ds); };
+    }
+}
+
+void TDMClient::cdsBalancoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", simNao(r.text("VALIDADO")));
+}
+
+void TDMClient::cdsBalancoItemRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double quantidade = r.num("QUANTIDADE");
+    const double estoqueDia = r.num("ESTOQUEDIA");
+    r.set("xFechado", word(r.text("VALIDADO") == QLatin1String("S") ? u"Balanço Fechado."
+                                                                     : u"Balanço Aberto."));
+    r.set("xSubTotal", money(quantidade * r.num("PRECOCUSTO")));
+    const double diferenca = estoqueDia - quantidade;
+    r.set("xDiferencaQtd", diferenca);
+    r.set("xDiferencaPorc", estoqueDia == 0 ? 0.0 : diferenca / estoqueDia * 100);
+    r.set("xSubTotalVenda", money(quantidade * r.num("PRECOVENDA")));
+    r.set("xQuantidade", quantidade);
+}
+
+void TDMClient::cdsCFOPCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xOperacao", wordOr(kOperacaoCfop, r.text("OPERACAO"), u"---"));
+    r.set("xTipo_Transacao", wordOr(kTipoTransacao, r.text("TIPO_TRANSACAO"), u"---"));
+}
+
+void TDMClient::cdsCheque_ExternoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xValor", r.num("VALOR"));
+    r.set("xPF_PJ", pessoa(r, u"P. Física", u"P. Juridica"));
+    r.set("xCH_Repassado", simNao(r.text("CH_REPASSADO")));
+    r.set("xCH_Devolvido", simNao(r.text("CH_DEVOLVIDO")));
+    r.set("xDepositado", simNao(r.text("CH_DEPOSITADO")));
+    r.set("xAntecipado", simNao(r.text("CH_ANTECIPADO")));
+}
+
+void TDMClient::cdsCheque_Externo_DevolvidoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xSaldo", money(r.num("VALOR") + r.num("TOTAL_MULTA") + r.num("TOTAL_JUROS")
+                          - r.num("TOTAL_DESCONTO") - r.num("TOTAL_PAGO")));
+}
+
+void TDMClient::cdsClienteCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xAtivo", simNao(r.text("ATIVO")));
+    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
+}
+
+void TDMClient::cdsConsClienteCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xAtivo", simNao(r.text("ATIVO")));
+}
+
+void TDMClient::cdsFornecedorCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xPF_PJ", pessoa(r, u"P.Fisica", u"P.Jurídica"));
+}
+
+void TDMClient::cdsCupomItemRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double quantidade = r.num("QUANTIDADE");
+    const double desconto = r.num("VALORDESCONTO");
+    double subTotal = 0;
+    if (quantidade > 0) {
+        const double bruto = r.num("PRECO") * quantidade;
+        subTotal = desconto > 0 ? bruto - desconto : bruto + r.num("VALORACRESCIMO");
+    } else if (quantidade == 0) {
+        // An item without quantity (a service charged by value) is worth its total.
+        subTotal = money(r.num("VALORTOTAL") - desconto);
+    }
+    if (quantidade >= 0)
+        r.set("xSubTotal", subTotal);
+    r.set("xPrecoMascara", quantidade > 0 ? subTotal / quantidade : 0.0);
+    r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
+}
+
+void TDMClient::cdsCupomRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double liquido = r.num("TOTALLIQUIDO");
+    const double troca = r.num("TOTALTROCA");
+    const double custo = r.num("TOTALCUSTO");
+    const double descontoItem = r.num("DESCONTO_NO_ITEM");
+    const double desconto = r.num("DESCONTO");
+    const double acrescimoItem = r.num("ACRESCIMO_NO_ITEM");
+    const double acrescimo = r.num("ACRESCIMO");
+    r.set("xTotalBruto", r.num("TOTALBRUTO"));
+    r.set("xDesconto", money(desconto + descontoItem));
+    r.set("xAcrescimo", money(acrescimo + acrescimoItem));
+    r.set("xTotalLiquido", liquido);
+    r.set("xTroco", r.num("TROCO"));
+    r.set("xTroca", troca);
+    r.set("xDesconto_Item", descontoItem);
+    r.set("xDesconto_Global", desconto);
+    r.set("xAcrescimo_Item", acrescimoItem);
+    r.set("xAcrescimo_Global", acrescimo);
+    r.set("xTotalCusto", custo);
+    r.set("xQuantidadePecas", r.num("QUANTIDADEPECAS"));
+    r.set("xFechado", simNao(r.text("VALIDADO")));
+    r.set("xXMLNFEGERADO", simNao(r.text("XMLNFEGERADO")));
+    r.set("xXMLNFEENVIADO", simNao(r.text("XMLNFEENVIADO")));
+    setWord(r, "xStatusNFe", kSituacaoNFeCupom, r.text("NFE_SITUACAO"));
+    r.set("xCalculoComissao", money(r.num("COMISSAO") * liquido / 100));
+    r.set("xMargemVendidaCupom", margin(troca + liquido, custo));
+    setWord(r, "xExpedicao", kExpedicao, r.text("EXPEDICAO"));
+}
+
+void TDMClient::cdsLogCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    setWord(r, "xAcao", kAcaoLog, r.text("ACAO"));
+}
+
+void TDMClient::invoiceOperation(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const QString operacao = r.text("TIPO_OPERACAO");
+    // A return from a customer enters with the settings' return CFOP: it counts as an exchange.
+    if (operacao == QLatin1String("E")
+        && r.text("ID_CFOP") == generalSetting(QStringLiteral("CFOPDEVOLUCAO")).trimmed()) {
+        r.set("xTipo_Operacao", QStringLiteral("Troca"));
+        r.set("xTotalTrocas", r.num("VALOR_TOTAL_PRODUTOS"));
+    } else {
+        r.set("xTipo_Operacao", operacao == QLatin1String("S") ? QStringLiteral("Saida")
+                                                                : QStringLiteral("Entrada"));
+    }
+    setWord(r, "xStatus_Nota", kStatusNota, r.text("STATUS_NOTA"));
+    r.set("xValorTotalProdutos", r.num("VALOR_TOTAL_PRODUTOS"));
+    r.set("xValorTotalNota", r.num("VALOR_TOTAL_NOTA"));
+}
+
+void TDMClient::cdsNotaFiscalRelCalcFields(ClientDataSet &DataSet)
+{
+    invoiceOperation(DataSet);
+    const CalcRow r(DataSet);
+    r.set("xTotalDesconto", r.num("VALOR_DESCONTO"));
+    r.set("xTotalICMS", r.num("VALOR_ICMS"));
+    r.set("xTotalICMS_ST", r.num("VALOR_ICMS_ST"));
+    r.set("xTotalIPI", r.num("VALOR_IPI"));
+    r.set("xTotalAcrescimo",
+          money(r.num("VALOR_ACRESCIMO") + r.num("VALOR_ICMS_ST") + r.num("VALOR_IPI")
+                + r.num("VALOR_PIS") + r.num("VALOR_COFINS") + r.num("VALOR_FRETE")
+                + r.num("VALOR_SEGURO") + r.num("OUTRAS_DESPESAS_ACESSORIAS")));
+}
+
+void TDMClient::cdsNotaFiscalRel_ResumidoCalcFields(ClientDataSet &DataSet)
+{
+    invoiceOperation(DataSet);
+    const CalcRow r(DataSet);
+    r.set("xNFe_Situacao", wordOr(kSituacaoNFeNota, r.text("NFE_SITUACAO"), u"Em digitação"));
+}
+
+void TDMClient::cdsNotaFiscalItemRelCalcFields(ClientDataSet &)
+{
+    // The invoice items show their stored columns only.
+}
+
+void TDMClient::cdsPedidoItemRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double quantidade = r.num("QUANTIDADE");
+    const double bruto = quantidade * r.num("MULTIPLICADOR") * r.num("VALOR_UNITARIO");
+    const double desconto = r.num("VALOR_DESCONTO");
+    r.set("xSubTotal", money(desconto > 0 ? bruto - desconto : bruto + r.num("VALOR_ACRESCIMO")));
+    r.set("xSaldoAEntregar", quantidade - r.num("QUANTIDADE_ENTREGUE"));
+    r.set("xAutoriazado", word(r.text("IND_AUTORIZACAO") == QLatin1String("S")
+                                   ? u"Autorizado"
+                                   : u"Não Autorizado"));
+}
+
+void TDMClient::cdsPedidoRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", simNao(r.text("STATUS_PEDIDO")));
+    r.set("sSaldado", simNao(r.text("SALDADO")));
+    r.set("xTotalProduto", r.num("VALOR_TOTAL_PRODUTOS"));
+    r.set("xTotalPedido", r.num("VALOR_TOTAL_NOTA"));
+    r.set("xAcrescimo", r.num("VALOR_ACRESCIMO"));
+    r.set("xDesconto", r.num("VALOR_DESCONTO"));
+    r.set("xQuantidade", r.num("QUANTIDADEPECAS"));
+    setWord(r, "xStatus_Autorizacao", kStatusAutorizacao, r.text("STATUS_AUTORIZACAO"));
+}
+
+void TDMClient::cdsPEDIDO_COMPRACalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    setWord(r, "xStatus_Autorizacao", kStatusAutorizacao, r.text("STATUS_AUTORIZACAO"));
+}
+
+void TDMClient::cdsPedido_Compra_ItemCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xSaldoAEntregar", r.num("QUANTIDADE") - r.num("QUANTIDADE_ENTREGUE"));
+}
+
+void TDMClient::cdsPEDIDO_COMPRA_PREV_FATCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xSaldoAFaturar", money(r.num("VALOR") - r.num("VALOR_FATURADO")));
+}
+
+void TDMClient::cdsProdutoAjustaEstoqueCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xDiferenca", r.num("ESTOQUEANTERIOR") - r.num("QUANTIDADE"));
+}
+
+void TDMClient::cdsProdutoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xMarkup", margin(r.num("PRVENDA"), r.num("PRCUSTO")));
+}
+
+void TDMClient::cdsProdutoConsResumoCalcFields(ClientDataSet &DataSet)
+{
+    cdsProdutoCalcFields(DataSet);
+}
+
+void TDMClient::cdsTipoPagamentoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xVinculado", simNao(r.text("VINCULADO")));
+    r.set("xGerar_a_Receber", simNao(r.text("GERAR_A_RECEBER")));
+    r.set("xSomar_Caixa", simNao(r.text("SOMAR_CAIXA")));
+    r.set("xChama_Cheque", simNao(r.text("CHAMA_CAD_CHEQUE_EXTERNO")));
+    r.set("xGera_Cobranca", simNao(r.text("GERAR_COBRANCA")));
+}
+
+void TDMClient::cdsVendedorConsignadoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", simNao(r.text("FECHADO")));
+    r.set("xStatus", r.num("TOTAL_PECAS_SALDO") > 0 ? QStringLiteral("Acertar")
+                                                    : QStringLiteral("Tudo OK"));
+}

@@ -1,0 +1,35 @@
+#include "fiscal/services/documents/NFeIni.h"
+
+#include "fiscal/model/FiscalRoutines.h"
+#include "fiscal/model/FiscalText.h"
+#include "fiscal/model/NFe.h"
+#include "fiscal/services/documents/NFeIniTabelas.h"
+#include "fiscal/services/messages/MessageSupport.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/os/IniFile.h"
+
+void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroes)
+{
+    const IniFile ini = IniFile::fromText(MessageSupport::textoIni(AIniString));
+    NFeIni::lerCabecalho(ini, NFe, Padroes);
+    NFeIni::lerItens(ini, NFe);
+    NFeIni::lerRodape(ini, NFe);
+}
+
+QString GerarNFeIni(const TNFe &NFe)
+{
+    if (!ValidarChaveAcesso(FiscalText::onlyDigits(NFe.infNFe.ID)))
+        throw ETucaNFeException(
+            QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
+    // The tables bind their rows to the fields of a document they may change when reading;
+    // writing only reads through them.
+    TNFe &nfe = const_cast<TNFe &>(NFe);
+    IniFile ini = IniFile::fromText(QString());
+    NFeIni::escreverCabecalho(ini, nfe);
+    NFeIni::escreverItens(ini, nfe);
+    NFeIni::escreverRodape(ini, nfe);
+    // No empty line between the sections.
+    QString texto = ini.text();
+    texto.replace(QStringLiteral("\r\n\r\n"), QStringLiteral("\r\n"));
+    return texto;
+}

@@ -1,0 +1,205 @@
+#include "DataSetColumns.h"
+#include "support/TestDatabase.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using SecondModuleDataSets = DatabaseTest;
+
+// The datasets whose text their methods set; these queries select what those methods do.
+const std::map<QString, QString> kRuntimeTexts = {
+    {"cdsLRSomenteSaldo",
+     "select C.NOME, C.CPF, C.CNPJ, C.FONE1, C.CELULAR1, C.EMAIL1, C.ENDERECO, C.ENDERECONUM, "
+     "C.COMPLEMENTO, C.BAIRRO, M.NOMEACENTUADO, C.UF, C.CEP, LAR.ID, LAR.ID_CLIENTE, "
+     "LAR.ID_TIPO_DOCUMENTO, LAR.ID_CHEQUE_EXT, LAR.ID_VENDEDOR, LAR.ID_USUARIO, "
+     "LAR.TIPO_LANCAMENTO, LAR.NUM_NOTA, LAR.PARCELA, LAR.PARCELA_DE, LAR.DT_EMISSAO, "
+     "LAR.DT_VENCIMENTO, LAR.VALOR, LAR.NUM_DOCUMENTO, LAR.DT_ULT_PAGTO, LAR.TOTAL_PAGO, "
+     "LAR.QTD_PAGTOS, TP.DESCRICAO as TIPODEDOCUMENTOS, LAR.TOTAL_MULTA, LAR.TOTAL_JUROS, "
+     "LAR.TOTAL_DESCONTO, LAR.ANTECIPADO, V.NOME as NOMEVENDEDOR, V.FONE1 as VENDEDORFONE1, "
+     "V.CELULAR1 as VENDEDORCELULAR1, LAR.ID_EMPRESA, C.RAZAO, LAR.TOTAL_OUTROS, "
+     "(LAR.DT_VENCIMENTO - LAR.DT_EMISSAO) as PRAZO, LAR.INDICE_REAJUSTE, LAR.MES_ANO_REAJUSTE, "
+     "LAR.VALOR_ORIGINAL, (select count(*) from LANCAMENTO_A_RECEBER X "
+     "where X.ID_CLIENTE = LAR.ID_CLIENTE and X.ID_EMPRESA = LAR.ID_EMPRESA) as QTDEEMATRASO "
+     "from CLIENTE C, LANCAMENTO_A_RECEBER LAR, VENDEDOR V, MUNICIPIO M, TIPODOCUMENTO TP "
+     "where C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_VENDEDOR = V.ID "
+     "and V.ID_EMPRESA = LAR.ID_EMPRESA and LAR.ID_TIPO_DOCUMENTO = TP.ID "
+     "and C.ID_MUNICIPIO = M.ID"},
+    {"cdsAuxiliar__", "select * from BANCO"},
+    {"cdsExecSQL__", "select * from BANCO"},
+};
+
+// Character length of each text column of a table, by column name.
+std::map<QString, int> textColumnLengths(SqlConnection &db, const QString &table)
+{
+    std::map<QString, int> out;
+    QSqlQuery q = db.query("select trim(rf.rdb$field_name), f.rdb$character_length "
+                           "from rdb$relation_fields rf "
+                           "join rdb$fields f on f.rdb$field_name = rf.rdb$field_source "
+                           "where rf.rdb$relation_name = :pa0 and f.rdb$character_length is not null",
+                           {table});
+    while (q.next())
+        out[q.value(0).toString()] = q.value(1).toInt();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitItsColumns)
+{
+    QStringList failures;
+    int opened = 0;
+    for (ClientDataSet *ds : DMClient2->dataSets()) {
+        const QString name = ds->name();
+        if (!ds->provider()) {
+            EXPECT_TRUE(ds->active()) << name.toStdString() << ": in memory, active from creation";
+            continue;
+        }
+        QString sql = ds->provider()->dataSet()->commandText();
+        try {
+            if (sql.isEmpty()) {
+                ASSERT_TRUE(kRuntimeTexts.count(name)) << name.toStdString();
+                sql = kRuntimeTexts.at(name);
+                ds->setCommandText(sql);
+            }
+            if (sql.contains(":ID"))
+                ds->setParam("ID", 0);
+            ds->open();
+        } catch (const Error &e) {
+            failures << name + ": " + e.message();
+            continue;
+        }
+        ++opened;
+        SqlParams params;
+        if (sql.contains(":ID"))
+            params.insert(":ID", 0);
+        failures << misfitFields(*ds, db().query(sql, params).record());
+        // A text field narrower than the column it writes would cut what it reads.
+        const QString table = ds->provider()->tableName(sql);
+        if (sql.startsWith("select * from " + table)) {
+            const auto lengths = textColumnLengths(db(), table);
+            for (const Field *f : ds->fields()) {
+                const auto it = lengths.find(f->fieldName().toUpper());
+                if (f->isText() && it != lengths.end() && f->size() < it->second)
+                    failures << QStringLiteral("%1.%2 holds %3 of %4 characters")
+                                    .arg(name, f->fieldName())
+                                    .arg(f->size())
+                                    .arg(it->second);
+            }
+        }
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.join("\n").toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(DMClient2->dataSets().size(), 144u);
+    EXPECT_EQ(opened, 143); // and the in-memory requisition filter
+}
+
+TEST_F(SecondModuleDataSets, DeclarationsKeepProvidersServersKeysAndLookups)
+{
+    TDMClient2 &m = *DMClient2;
+    // The names that break the pattern, and the provider that reads the first server module.
+    const std::tuple<ClientDataSet *, const char *, const char *> irregular[] = {
+        {m.cdsLancamento_A_Receber, "dspLancamento_A_Receber", "sdsLancamentos_A_Receber"},
+        {m.cdsConsulta_Lanc_Antecipado, "dspConsulta__Lanc_Antecipado", "sdsConsulta_Lanc_Antecipado"},
+        {m.cdsOrcamento_Pagamento, "dspOrcamento_Pagamento", "sdsOrcamento_Pagamentos"},
+        {m.cdsLotesNFe, "dspLotesNFe", "sdsLoteNFe"},
+        {m.cdsProduto_Acompan_Item, "dspProduto_Acompan_Item", "sdsProduto_Acomp_Item"},
+        {m.cdsRateioCaixa, "dspRateioCaixa", "sdsRaeioCaixa"},
+        {m.cdsExecSQL__, "dspExcSQL", "sdsExecSQL"},
+        {m.cdsConsulta_Cheque_Externo, "dspConsulta_Cheque_Externo", "sqlConsulta_Cheque_Externo"},
+        {m.cdsFOTO, "dspFOTO", "sqlFOTO"},
+        {m.cdsLRSomenteSaldo, "dslLRSomenteSaldo", "sdsLRSomenteSaldo"},
+        {m.cdsCaixa_Valores_Adic, "dspCaixa_Valores_Adic", "sdsCaixa_Valores_Adic"},
+    };
+    for (const auto &[ds, provider, server] : irregular) {
+        SCOPED_TRACE(ds->name().toStdString());
+        EXPECT_EQ(ds->provider()->name(), provider);
+        EXPECT_EQ(ds->provider()->dataSet()->name(), server);
+        EXPECT_TRUE(ds->provider()->hasOption(ProviderOption::AllowCommandText));
+        EXPECT_TRUE(ds->provider()->hasOption(ProviderOption::UseQuoteChar));
+    }
+    EXPECT_EQ(m.cdsLRSomenteSaldo->provider()->dataSet(), DMServer->dataSet("sdsLRSomenteSaldo"));
+    EXPECT_EQ(m.cdsCaixa->provider()->dataSet(), DMServer2->dataSet("sdsCaixa"));
+    EXPECT_EQ(m.cdsCaixa->provider()->connection(), DMServer->Conexao);
+    // The server datasets that methods open directly read what the providers read.
+    EXPECT_EQ(DMServer2->sdsLancamentos_A_Receber->provider()->dataSet(),
+              m.cdsLancamento_A_Receber->provider()->dataSet());
+    EXPECT_EQ(DMServer2->sdsSequencial_Nfe->provider()->dataSet(),
+              m.cdsSequencial_NFe->provider()->dataSet());
+
+    EXPECT_EQ(m.cdsConsulta_A_Pagar->provider()->options(),
+              unsigned(ProviderOption::AllowCommandText | ProviderOption::UseQuoteChar
+                       | ProviderOption::CascadeDeletes | ProviderOption::CascadeUpdates));
+    EXPECT_EQ(m.cdsLancamento_A_Receber->provider()->updateMode(), UpdateMode::WhereKeyOnly);
+    EXPECT_EQ(m.cdsCaixa_Movimento->provider()->updateMode(), UpdateMode::WhereAll);
+    EXPECT_EQ(m.cdsLancamento_A_Receber->indexFieldNames(), "Parcela");
+    EXPECT_EQ(m.cdsLancamento_A_Receber_PG->indexFieldNames(), "Parcela_PG");
+    EXPECT_TRUE(m.cdsBanco->fieldByName("CODIGO")->inKey());
+    EXPECT_TRUE(m.cdsBanco_Conta->fieldByName("TIPO_CONTA")->required());
+    EXPECT_TRUE(m.cdsLancamento_A_Receber->fieldByName("xCheck")->isInternalCalc());
+    EXPECT_FALSE(m.cdsLancamento_A_Receber->fieldByName("xSaldo")->isInternalCalc());
+    EXPECT_TRUE(m.cdsRelRequisicaoFiltro->active());
+    EXPECT_EQ(m.cdsRelRequisicaoFiltro->provider(), nullptr);
+
+    // Every discount of a receivable keeps the cents of its column.
+    for (ClientDataSet *ds : {m.cdsLancamento_A_Receber, m.cdsConsulta_A_Receber,
+                              m.cdsConsulta_A_Receber_PG, m.cdsConsulta_A_Receber_ANT,
+                              m.cdsConsulta_Titulo_Bancario, m.cdsConsulta_Cheque_Externo}) {
+        const Field *desconto = ds->fieldByName("TOTAL_DESCONTO");
+        EXPECT_EQ(desconto->size(), 2) << ds->name().toStdString();
+    }
+
+    // Lookups reach this module, the main module both ways, and stay unresolved into modules
+    // that do not exist yet.
+    EXPECT_EQ(m.cdsBanco_Conta->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
+    EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("lookupVendedor")->lookupDataSet(),
+              DMClient->cdsVendedor);
+    EXPECT_EQ(m.cdsLancamento_A_Receber->fieldByName("xlookTipoVencto")->lookupDataSet(), nullptr);
+    EXPECT_EQ(DMClient->cdsCheque_Externo->fieldByName("lookupBanco")->lookupDataSet(), m.cdsBanco);
+}
+
+TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
+{
+    auto generatorOf = [this](const ClientDataSet *ds) {
+        return count("RDB$GENERATORS", QStringLiteral("RDB$GENERATOR_NAME = 'GEN_%1_ID'")
+                                           .arg(ds->name().mid(3).toUpper()))
+               > 0;
+    };
+    int generated = 0;
+    for (ClientDataSet *ds : DMClient2->dataSets()) {
+        const std::string name = ds->name().toStdString();
+        EXPECT_TRUE(bool(ds->onReconcileError)) << name;
+        if (ds->onNewRecord)
+            EXPECT_TRUE(generatorOf(ds)) << name << ": an insert would fail without a generator";
+        generated += ds->onNewRecord ? 1 : 0;
+    }
+    EXPECT_GT(generated, 50);
+
+    // A cash movement takes its key from its generator and the company of the login; a
+    // promotion waits for the keys its screen gives it.
+    DMClient->idEmpresa_DM = 7;
+    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    movimento->open();
+    movimento->append();
+    EXPECT_EQ(movimento->fieldByName("ID")->asInteger(),
+              DMClient->Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID"));
+    EXPECT_GT(movimento->fieldByName("ID")->asInteger(), 0);
+    EXPECT_EQ(movimento->fieldByName("ID_EMPRESA")->asInteger(), 7);
+    movimento->cancel();
+    ClientDataSet *promocao = DMClient2->cdsPromocao;
+    promocao->open();
+    promocao->append();
+    EXPECT_TRUE(promocao->fieldByName("ID")->isNull());
+    EXPECT_FALSE(bool(promocao->onNewRecord));
+    promocao->cancel();
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
