@@ -338,6 +338,34 @@ Currency ReturnLine::cents(int start, int width, const char *field) const
 
 QDate ReturnLine::date(int start, const char *pattern) const
 {
+    // A return has a few dates on each of thousands of lines: a field of digits alone is read
+    // in place; anything else (blanks, signs) the general way below.
+    const qsizetype width = qsizetype(qstrlen(pattern));
+    const char *yAt = std::strchr(pattern, 'y');
+    const char *mAt = std::strstr(pattern, "mm");
+    const char *dAt = std::strstr(pattern, "dd");
+    if (yAt && mAt && dAt && start >= 1 && start + width - 1 <= m_text.size()) {
+        const QStringView v = QStringView(m_text).mid(start - 1, width);
+        const bool digitsOnly = std::all_of(v.begin(), v.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (digitsOnly) {
+            if (std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char('0'); }))
+                return QDate();
+            const auto number = [&v](qsizetype at, qsizetype n) {
+                int value = 0;
+                for (qsizetype i = at; i < at + n; ++i)
+                    value = value * 10 + (v[i].unicode() - u'0');
+                return value;
+            };
+            const qsizetype yearWidth = std::count(pattern, pattern + width, 'y');
+            int year = number(yAt - pattern, yearWidth);
+            if (yearWidth == 2)
+                year += 2000;
+            const QDate date(year, number(mAt - pattern, 2), number(dAt - pattern, 2));
+            return date.isValid() ? date : QDate();
+        }
+    }
     const QString p = QString::fromLatin1(pattern);
     const QString v = at(start, int(p.size()));
     if (!isNumber(v) || v.toLongLong() == 0)
