@@ -50,15 +50,14 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
                                     const QString &pSqlCompl, bool bMostraMensagem)
 {
     ClientDataSet *dias = cdsAuxiliar__;
-    const bool achou = openSelection(dias,
-                                     QStringLiteral(" select  bce.ID_BANCO_CONTA, bce.DATA  from "
-                                                    " banco_conta bc,  banco_conta_extrato bce "
-                                                    " where bce.DATA Between :pa0 and :pa1 "
-                                                    " and bc.id = bce.id_banco_conta ")
-                                         + pSqlCompl
-                                         + QStringLiteral(" Group by bce.ID_BANCO_CONTA, bce.DATA"),
-                                     {pDtInicio, pDtFim},
-                                     QStringLiteral("Grava Saldo da Conta Diário "));
+    const bool achou =
+        openSelection(dias,
+                      QStringLiteral(" select  bce.ID_BANCO_CONTA, bce.DATA  from "
+                                     " banco_conta bc,  banco_conta_extrato bce "
+                                     " where bce.DATA Between :pa0 and :pa1 "
+                                     " and bc.id = bce.id_banco_conta ")
+                          + pSqlCompl + QStringLiteral(" Group by bce.ID_BANCO_CONTA, bce.DATA"),
+                      {pDtInicio, pDtFim}, QStringLiteral("Grava Saldo da Conta Diário "));
     if (!achou) {
         dias->close();
         return false;
@@ -105,8 +104,9 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
                         .arg(diaSql(dia)));
             } else {
                 ExecutaSQL_ExceptionDM2(
-                    QStringLiteral("INSERT INTO BANCO_CONTA_SALDO_DIA  (ID_BANCO_CONTA, DATA, SALDO) "
-                                   " Values(%1,'%2',%3)")
+                    QStringLiteral(
+                        "INSERT INTO BANCO_CONTA_SALDO_DIA  (ID_BANCO_CONTA, DATA, SALDO) "
+                        " Values(%1,'%2',%3)")
                         .arg(conta)
                         .arg(diaSql(dia), saldo));
             }
@@ -129,30 +129,33 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
 double TDMClient2::PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia)
 {
     // Only reconciled lines count, whatever their date.
-    openSelection(sds_Exec_2Camadas,
-                  QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
-                                 " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
-                                 " and DATA <= :pa1  and CONCILIADO = 'S' "),
-                  {iID_Banco_Conta, dDia}, kTituloSaldoConta);
+    openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
+                       " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
+                       " and DATA <= :pa1  and CONCILIADO = 'S' "),
+        {iID_Banco_Conta, dDia}, kTituloSaldoConta);
     return creditoMenosDebito(sds_Exec_2Camadas);
 }
 
 double TDMClient2::PegaSaldoConta(int iID_Banco_Conta)
 {
-    openSelection(sds_Exec_2Camadas,
-                  QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
-                                 " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "),
-                  {iID_Banco_Conta}, QStringLiteral("Verifica Saldo Crédito."));
+    openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
+                       " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "),
+        {iID_Banco_Conta}, QStringLiteral("Verifica Saldo Crédito."));
     return creditoMenosDebito(sds_Exec_2Camadas);
 }
 
 double TDMClient2::PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate &dDia)
 {
-    openSelection(sds_Exec_2Camadas,
-                  QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
-                                 " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
-                                 " and DATA = :pa1 "),
-                  {iID_Banco_Conta, dDia}, kTituloSaldoConta);
+    openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" Select Sum(VALOR_CREDITO)as Credito,  Sum(VALOR_DEBITO)as Debito "
+                       " From BANCO_CONTA_EXTRATO   Where ID_BANCO_CONTA = :pa0 "
+                       " and DATA = :pa1 "),
+        {iID_Banco_Conta, dDia}, kTituloSaldoConta);
     return creditoMenosDebito(sds_Exec_2Camadas);
 }
 
@@ -174,8 +177,7 @@ bool TDMClient2::ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QD
 // --- sums of the cash-flow summary -------------------------------------------------------------
 
 double TDMClient2::SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                           const QDate &pDtFim,
-                                                           int iID_Plano_Conta,
+                                                           const QDate &pDtFim, int iID_Plano_Conta,
                                                            const QString &pSqlCompl)
 {
     return selectValue(sds_Con_2Camadas,
@@ -291,7 +293,7 @@ double TDMClient2::SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate
 bool TDMClient2::VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia,
                                         const QString &pSqlCompl)
 {
-    // The condition is accepted but, as ever, not added: the account and day decide.
+    // The condition is accepted but not added: the account and the day decide.
     Q_UNUSED(pSqlCompl);
     return selectExists(sds_Exec_2Camadas,
                         QStringLiteral(" Select ID_BANCO_CONTA,DATA  From BANCO_CONTA_SALDO_DIA  "

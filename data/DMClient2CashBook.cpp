@@ -86,8 +86,9 @@ bool TDMClient2::CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa)
                                      {iIDCaixa, iIDEmpresa, iIDUsuario}, kTituloCaixaFechado);
     if (!ds->active())
         return false;
-    const bool usavel = !found || ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed()
-                                      != QLatin1String("S");
+    const bool usavel =
+        !found
+        || ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() != QLatin1String("S");
     ds->close();
     return usavel;
 }
@@ -95,16 +96,17 @@ bool TDMClient2::CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa)
 bool TDMClient2::CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData)
 {
     ClientDataSet *ds = sds_Exec_2Camadas;
-    const bool found = openSelection(ds,
-                                     QStringLiteral(" Select FECHADO  from CAIXA "
-                                                    " Where ID_Empresa = :pa0  and ID_USUARIO = :pa1 "
-                                                    " and DATA = :pa2 "),
-                                     {iIDEmpresa, iIDUsuario, dtData}, kTituloCaixaFechado);
+    const bool found =
+        openSelection(ds,
+                      QStringLiteral(" Select FECHADO  from CAIXA "
+                                     " Where ID_Empresa = :pa0  and ID_USUARIO = :pa1 "
+                                     " and DATA = :pa2 "),
+                      {iIDEmpresa, iIDUsuario, dtData}, kTituloCaixaFechado);
     if (!ds->active())
         return false;
     if (found) {
-        const bool aberto = ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed()
-                            != QLatin1String("S");
+        const bool aberto =
+            ds->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() != QLatin1String("S");
         ds->close();
         return aberto;
     }
@@ -227,10 +229,9 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
 
     // The screens show the cash's movements, and the workstation's point of sale says how
     // its keys are stored.
-    SelecionaCaixaMovimento(QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2")
-                                .arg(iIDEmpresa)
-                                .arg(idCaixa),
-                            QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO"));
+    SelecionaCaixaMovimento(
+        QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2").arg(iIDEmpresa).arg(idCaixa),
+        QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO"));
     SelecinaPDVPadrao();
     if (idCaixa == 0)
         return 0;
@@ -346,24 +347,24 @@ bool TDMClient2::ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int i
 
 bool TDMClient2::SelecionaCaixaDiaJaExiste(const QDate &dData, int iID_Empresa, int iID_Usuario)
 {
-    return selectExists(sds_Exec_2Camadas,
-                        QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
-                                       "  and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "),
-                        {periodParams(Period::DaysOnly, dData, dData).first(), iID_Empresa,
-                         iID_Usuario},
-                        QStringLiteral("Relatório Caixa Dia Existe "));
+    return selectExists(
+        sds_Exec_2Camadas,
+        QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
+                       "  and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "),
+        {periodParams(Period::DaysOnly, dData, dData).first(), iID_Empresa, iID_Usuario},
+        QStringLiteral("Relatório Caixa Dia Existe "));
 }
 
 bool TDMClient2::SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Empresa,
                                         int iID_Usuario)
 {
     ClientDataSet *ds = sds_Exec_2Camadas;
-    const bool found = openSelection(ds,
-                                     QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
-                                                    "  and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "),
-                                     {periodParams(Period::DaysOnly, dData, dData).first(),
-                                      iID_Empresa, iID_Usuario},
-                                     QStringLiteral("Relatório Caixa 1"));
+    const bool found = openSelection(
+        ds,
+        QStringLiteral(" select ID  from CAIXA  where DATA = :pa0 "
+                       "  and ID_Empresa = :pa1  and ID_USUARIO = :pa2 "),
+        {periodParams(Period::DaysOnly, dData, dData).first(), iID_Empresa, iID_Usuario},
+        QStringLiteral("Relatório Caixa 1"));
     const bool outro = found && ds->fieldByName(QStringLiteral("ID"))->asInteger() != iID;
     ds->close();
     if (outro) {
@@ -383,8 +384,7 @@ bool TDMClient2::SelecionaCaixaMovimento(const QString &pSqlCompl, const QString
 }
 
 bool TDMClient2::SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
-                                                const QString &pSqlCompl,
-                                                const QString &pSqlOrdem)
+                                                const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsCaixa_Movimento,
                          QStringLiteral(" select *  from CAIXA_MOVIMENTO "
@@ -438,8 +438,8 @@ const QString kTituloSomaCaixa = QStringLiteral("Soma Valor Caixa Movimento Data
 
 } // namespace
 
-double TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                        const QDate &pDtFim, int iID_Plano_Conta,
+double TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                        int iID_Plano_Conta,
                                                         const QString &pSqlCompl)
 {
     return selectValue(sds_Con_2Camadas,
@@ -455,8 +455,7 @@ double TDMClient2::SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
 }
 
 double TDMClient2::SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio,
-                                                           const QDate &pDtFim,
-                                                           int iID_Plano_Conta,
+                                                           const QDate &pDtFim, int iID_Plano_Conta,
                                                            const QString &pSqlCompl)
 {
     return selectValue(sds_Con_2Camadas,

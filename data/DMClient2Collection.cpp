@@ -25,14 +25,15 @@ QString juncoesCobranca(bool interna, const QString &extra = QString())
 {
     const QString cob = interna ? QStringLiteral("inner") : QStringLiteral("left outer");
     const QString tipo = interna ? QStringLiteral("inner") : QStringLiteral("left outer");
-    return QStringLiteral(" from CLIENTE C, VENDEDOR V, MUNICIPIO M, TIPODOCUMENTO TP,"
-                          " LANCAMENTO_A_RECEBER LAR "
-                          " %1 join COBRANCA_LANCAMENTO_A_RECEBER COB"
-                          " on (LAR.id = COB.id_lancamento_a_receber"
-                          " and LAR.id_empresa = COB.id_empresa) "
-                          " left outer join EMPRESA_COBRANCA EC"
-                          " on (COB.id_empresa_cobranca = EC.id and COB.id_empresa = EC.id_empresa) "
-                          " %2 join TIPO_COBRANCA TPCOB on (EC.id_tipo_cobranca = TPCOB.id) ")
+    return QStringLiteral(
+               " from CLIENTE C, VENDEDOR V, MUNICIPIO M, TIPODOCUMENTO TP,"
+               " LANCAMENTO_A_RECEBER LAR "
+               " %1 join COBRANCA_LANCAMENTO_A_RECEBER COB"
+               " on (LAR.id = COB.id_lancamento_a_receber"
+               " and LAR.id_empresa = COB.id_empresa) "
+               " left outer join EMPRESA_COBRANCA EC"
+               " on (COB.id_empresa_cobranca = EC.id and COB.id_empresa = EC.id_empresa) "
+               " %2 join TIPO_COBRANCA TPCOB on (EC.id_tipo_cobranca = TPCOB.id) ")
                .arg(cob, tipo)
            + extra + QStringLiteral(" where ") + consultationConditions();
 }
@@ -60,9 +61,8 @@ bool TDMClient2::SelecionarCobrancaContasAReceber(const QString &sSqlCompl,
 }
 
 bool TDMClient2::SelecionarCobrancaContasAReceber_Periodo(
-    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal,
-    const QString &sSqlCompl, const QString &sSqlOrdem, const QString &sCampoNome,
-    bool bInnerJoin, bool bAcordo)
+    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
+    const QString &sSqlOrdem, const QString &sCampoNome, bool bInnerJoin, bool bAcordo)
 {
     // The agreement filter always applies: with the outer joins and no agreement asked for,
     // instalments never handed to collection are listed too.
@@ -82,18 +82,18 @@ bool TDMClient2::SelecionarAcordoContasAReceber_Periodo(const QString &sCampoDat
                                                         const QString &sSqlOrdem,
                                                         const QString &sCampoNome)
 {
-    return openSelection(cdsContas_Acordo,
-                         colunasCobranca(sCampoNome, true)
-                             + juncoesCobranca(true,
-                                               QStringLiteral(" inner join COBRANCA_ACORDO CA"
-                                                              " on (CA.id = COB.id_cobranca_acordo"
-                                                              " and CA.id_empresa = EC.id_empresa"
-                                                              " and CA.id_empresa_cobranca = EC.id) "))
-                             + filtroAcordo(true) + QStringLiteral(" AND ") + sCampoData
-                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::WholeDays, dInicio, dFinal),
-                         QStringLiteral("Acordo dos Lançamento A Receber Consulta Periodo."),
-                         {.disableControls = true, .filterOff = true});
+    return openSelection(
+        cdsContas_Acordo,
+        colunasCobranca(sCampoNome, true)
+            + juncoesCobranca(true, QStringLiteral(" inner join COBRANCA_ACORDO CA"
+                                                   " on (CA.id = COB.id_cobranca_acordo"
+                                                   " and CA.id_empresa = EC.id_empresa"
+                                                   " and CA.id_empresa_cobranca = EC.id) "))
+            + filtroAcordo(true) + QStringLiteral(" AND ") + sCampoData
+            + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
+        periodParams(Period::WholeDays, dInicio, dFinal),
+        QStringLiteral("Acordo dos Lançamento A Receber Consulta Periodo."),
+        {.disableControls = true, .filterOff = true});
 }
 
 bool TDMClient2::SelecionarCobrancaAcordo(const QString &sSqlCompl)
@@ -131,8 +131,9 @@ bool TDMClient2::VerificaVinculoContaCobranca(const QString &sSqlCompl)
 bool TDMClient2::AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta)
 {
     // A failure is told by its message; callers do not read the answer.
-    runStatement(QStringLiteral(" update banco_conta set ULTIMO_NOSSO_NUMERO = :pa0 where id = :pa1 "),
-                 {nNossoNumero, nIDBancoConta}, QStringLiteral("Atualiza Último Nosso Número"));
+    runStatement(
+        QStringLiteral(" update banco_conta set ULTIMO_NOSSO_NUMERO = :pa0 where id = :pa1 "),
+        {nNossoNumero, nIDBancoConta}, QStringLiteral("Atualiza Último Nosso Número"));
     return false;
 }
 
@@ -143,9 +144,8 @@ bool TDMClient2::AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta)
     return false;
 }
 
-bool TDMClient2::SelecionarTitulo_Bancario_Periodo(const QString &sCampoData,
-                                                   const QDate &dInicio, const QDate &dFinal,
-                                                   const QString &sSqlCompl,
+bool TDMClient2::SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                   const QDate &dFinal, const QString &sSqlCompl,
                                                    const QString &sSqlOrdem,
                                                    const QString &sCampoNome)
 {
@@ -153,7 +153,8 @@ bool TDMClient2::SelecionarTitulo_Bancario_Periodo(const QString &sCampoData,
         cdsConsulta_Titulo_Bancario,
         QStringLiteral("select ") + consultation(sCampoNome, Tail::Prazo)
             + QStringLiteral(
-                ", LAR_ANT.id_lancamento_a_receber, LAR_ANT.id_banco_conta, LAR_ANT.data_antecipado,"
+                ", LAR_ANT.id_lancamento_a_receber, LAR_ANT.id_banco_conta, "
+                "LAR_ANT.data_antecipado,"
                 " LAR_ANT.dias, LAR_ANT.taxa_juros, LAR_ANT.valor_juros, LAR_ANT.nosso_numero,"
                 " BC.ID_EMPRESA as ID_EMPRESA_1, BC.id_banco, BC.agencia, BC.num_conta,"
                 " BC.correntista, BANCO.nome as BancoNome, BANCO.codigo as BancoCodigo,"
@@ -161,8 +162,10 @@ bool TDMClient2::SelecionarTitulo_Bancario_Periodo(const QString &sCampoData,
                 " from LANCAMENTO_A_RECEBER LAR "
                 " left join lancamento_a_receber_antecipado LAR_ANT"
                 " on (LAR.ID = LAR_ANT.id_lancamento_a_receber) "
-                " inner join CLIENTE C on (C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA) "
-                " inner join VENDEDOR V on (V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = LAR.ID_EMPRESA) "
+                " inner join CLIENTE C on (C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = "
+                "LAR.ID_EMPRESA) "
+                " inner join VENDEDOR V on (V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = "
+                "LAR.ID_EMPRESA) "
                 " inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) "
                 " inner join TIPODOCUMENTO TP on (TP.ID = LAR.ID_TIPO_DOCUMENTO) "
                 " left join BANCO_CONTA BC on (LAR_ANT.id_banco_conta = BC.id) "
@@ -193,7 +196,8 @@ bool TDMClient2::SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInici
             " ar.id_plano_conta as AntRecebiveis_ID_Plano_Conta "
             " from LANCAMENTO_A_RECEBER LAR "
             " left join LANCAMENTO_A_RECEBER_ANTECIPADO LAR_ANT"
-            " on (LAR_ANT.id_lancamento_a_receber = LAR.ID and LAR_ANT.id_empresa = LAR.ID_EMPRESA) "
+            " on (LAR_ANT.id_lancamento_a_receber = LAR.ID and LAR_ANT.id_empresa = "
+            "LAR.ID_EMPRESA) "
             " left join BANCO_CONTA BC"
             " on (BC.ID = LAR_ANT.id_banco_conta and BC.ID_EMPRESA = LAR_ANT.id_empresa) "
             " left join BANCO B on (B.ID = BC.ID_BANCO) "
@@ -211,15 +215,14 @@ bool TDMClient2::SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInici
 
 bool TDMClient2::SelecionarLancamento_Antecipacao_ID(int pID)
 {
-    return openSelection(cdsLancamento_antecipacao,
-                         QStringLiteral(" Select *  From LANCAMENTO_ANTECIPACAO  Where ID = %1")
-                             .arg(pID),
-                         {}, QStringLiteral("Lançamento Antecipação ID."));
+    return openSelection(
+        cdsLancamento_antecipacao,
+        QStringLiteral(" Select *  From LANCAMENTO_ANTECIPACAO  Where ID = %1").arg(pID), {},
+        QStringLiteral("Lançamento Antecipação ID."));
 }
 
 bool TDMClient2::SelecionarLancamento_Antecipado_Periodo(const QString &sCampoData,
-                                                         const QDate &dInicio,
-                                                         const QDate &dFinal,
+                                                         const QDate &dInicio, const QDate &dFinal,
                                                          const QString &sSqlCompl,
                                                          const QString &sSqlOrdem)
 {
@@ -243,11 +246,11 @@ bool TDMClient2::SelecionarLancamento_Antecipado_Periodo(const QString &sCampoDa
 
 bool TDMClient2::SelecionaLancamento_A_Receber_Antecipado_CRUD(const QString &sSqlCompl)
 {
-    return openSelection(cdsLancamento_A_Receber_Antecipado,
-                         QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER_ANTECIPADO  where 1=1 ")
-                             + sSqlCompl
-                             + QStringLiteral(" Order by ID_EMPRESA, ID_LANCAMENTO_A_RECEBER"),
-                         {}, QStringLiteral("Lançamento a Receber Antecipado - CRUD."));
+    return openSelection(
+        cdsLancamento_A_Receber_Antecipado,
+        QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER_ANTECIPADO  where 1=1 ") + sSqlCompl
+            + QStringLiteral(" Order by ID_EMPRESA, ID_LANCAMENTO_A_RECEBER"),
+        {}, QStringLiteral("Lançamento a Receber Antecipado - CRUD."));
 }
 
 bool TDMClient2::SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const QDate &dFinal,
@@ -264,20 +267,21 @@ bool TDMClient2::SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const Q
 bool TDMClient2::SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sSqlCompl)
 {
-    return openSelection(cdsAntecipacao_RecebiveisRel,
-                         QStringLiteral(" select ar.id_empresa, ar.id_banco_conta, ar.id_plano_conta,"
-                                        " ar.data, ar.id_usuario, ar.tipo_recebivel,"
-                                        " ar.valor_bruto, ar.valor_liquido, ar.obs,"
-                                        " plc.conta as PlanoConta_Conta,"
-                                        " plc.descricao as PlanoConta_Descricao, bc.agencia,"
-                                        " bc.num_conta, bc.correntista, b.nome as Banco_Nome "
-                                        " from antecipacao_recebiveis ar "
-                                        " inner join plano_conta plc on (plc.id = ar.id_plano_conta) "
-                                        " inner join banco_conta bc"
-                                        " on (bc.id = ar.id_banco_conta and bc.id_empresa = ar.id_empresa) "
-                                        " inner join banco b on (b.id = bc.id_banco) "
-                                        " where ar.Data Between :pa0 and :pa1 ")
-                             + sSqlCompl + QStringLiteral(" Order by ar.DATA, ar.TIPO_RECEBIVEL"),
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Antecipações de Recebiveis - Data Relatório."));
+    return openSelection(
+        cdsAntecipacao_RecebiveisRel,
+        QStringLiteral(" select ar.id_empresa, ar.id_banco_conta, ar.id_plano_conta,"
+                       " ar.data, ar.id_usuario, ar.tipo_recebivel,"
+                       " ar.valor_bruto, ar.valor_liquido, ar.obs,"
+                       " plc.conta as PlanoConta_Conta,"
+                       " plc.descricao as PlanoConta_Descricao, bc.agencia,"
+                       " bc.num_conta, bc.correntista, b.nome as Banco_Nome "
+                       " from antecipacao_recebiveis ar "
+                       " inner join plano_conta plc on (plc.id = ar.id_plano_conta) "
+                       " inner join banco_conta bc"
+                       " on (bc.id = ar.id_banco_conta and bc.id_empresa = ar.id_empresa) "
+                       " inner join banco b on (b.id = bc.id_banco) "
+                       " where ar.Data Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Order by ar.DATA, ar.TIPO_RECEBIVEL"),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Antecipações de Recebiveis - Data Relatório."));
 }

@@ -61,10 +61,11 @@ bool TDMClient2::Gravar_IGPM_BancoCentral()
     // December fetched in January belongs to the year before); the twelve-month index the
     // eleven calendar months before it.
     double baseAno = 50;
-    if (openSelection(ds,
-                      QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
-                                     " from IGPM   Where ANO = :pa0  and MES < :pa1 "),
-                      {ano, mes}, kTituloSomar)) {
+    if (openSelection(
+            ds,
+            QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
+                           " from IGPM   Where ANO = :pa0  and MES < :pa1 "),
+            {ano, mes}, kTituloSomar)) {
         for (ds->first(); !ds->eof(); ds->next())
             baseAno = compor(baseAno, ds->fieldByName(QStringLiteral("INDICE_MES"))->asFloat());
     }
@@ -72,11 +73,12 @@ bool TDMClient2::Gravar_IGPM_BancoCentral()
     baseAno = compor(baseAno, valor);
 
     double baseDozeMeses = 50;
-    if (openSelection(ds,
-                      QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
-                                     " from IGPM   Where (ANO * 12 + MES) Between :pa0 and :pa1 "
-                                     " Order By ANO, MES "),
-                      {mesCorrido(ano, mes) - 11, mesCorrido(ano, mes) - 1}, kTituloSomar)) {
+    if (openSelection(
+            ds,
+            QStringLiteral(" select ID, MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES"
+                           " from IGPM   Where (ANO * 12 + MES) Between :pa0 and :pa1 "
+                           " Order By ANO, MES "),
+            {mesCorrido(ano, mes) - 11, mesCorrido(ano, mes) - 1}, kTituloSomar)) {
         for (ds->first(); !ds->eof(); ds->next()) {
             baseDozeMeses =
                 compor(baseDozeMeses, ds->fieldByName(QStringLiteral("INDICE_MES"))->asFloat());
@@ -116,10 +118,10 @@ double TDMClient2::Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno)
 
 double TDMClient2::Pegar_IGPM_Ultimos_12meses()
 {
-    const int id = selectValue(sds_Exec_2Camadas, QStringLiteral(" Select Max(ID)as xID From IGPM  "),
-                               {}, QStringLiteral("XID"),
-                               QStringLiteral("Pegar Max IGP-M do 12 Meses."))
-                       .toInt();
+    const int id =
+        selectValue(sds_Exec_2Camadas, QStringLiteral(" Select Max(ID)as xID From IGPM  "), {},
+                    QStringLiteral("XID"), QStringLiteral("Pegar Max IGP-M do 12 Meses."))
+            .toInt();
     if (id == 0)
         return 0;
     return selectValue(sds_Exec_2Camadas,
@@ -134,10 +136,10 @@ double TDMClient2::Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno)
 {
     iMes = 0;
     iAno = 0;
-    const int id = selectValue(sds_Exec_2Camadas, QStringLiteral(" Select Max(ID)as xID From IGPM  "),
-                               {}, QStringLiteral("XID"),
-                               QStringLiteral("Pegar Max IGP-M do Mês/Ano."))
-                       .toInt();
+    const int id =
+        selectValue(sds_Exec_2Camadas, QStringLiteral(" Select Max(ID)as xID From IGPM  "), {},
+                    QStringLiteral("XID"), QStringLiteral("Pegar Max IGP-M do Mês/Ano."))
+            .toInt();
     if (id == 0)
         return 0;
     ClientDataSet *ds = sds_Exec_2Camadas;
@@ -212,8 +214,7 @@ bool TDMClient2::VerificaNecessidadeReajuste_IGPM()
     const QString nome = configuracaoGeral("CONTA_RECEBER_VER_RAZAO") == QLatin1String("S")
                              ? QStringLiteral("RAZAO")
                              : QStringLiteral("NOME");
-    return SelecionarLancamento_A_Receber_MesAno(QStringLiteral("LAR.DT_VENCIMENTO"), hoje,
-                                                 complemento,
-                                                 QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"),
-                                                 nome);
+    return SelecionarLancamento_A_Receber_MesAno(
+        QStringLiteral("LAR.DT_VENCIMENTO"), hoje, complemento,
+        QStringLiteral(" Order By LAR.DT_VENCIMENTO,C.NOME"), nome);
 }

@@ -30,7 +30,8 @@ const char *const kConsultaFrom =
 
 QString consultaAPagar()
 {
-    return QStringLiteral(" select") + QString::fromLatin1(kFornecedorParcela).arg(QStringLiteral("LAP.DT_EMISSAO,"))
+    return QStringLiteral(" select")
+           + QString::fromLatin1(kFornecedorParcela).arg(QStringLiteral("LAP.DT_EMISSAO,"))
            + QStringLiteral(", LAP.OBS, LAP.ID_PLANO_CONTA") + QString::fromLatin1(kConsultaFrom);
 }
 
@@ -108,32 +109,31 @@ bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dI
                          QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
 }
 
-bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio,
-                                                         const QDate &dFinal,
+bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, const QDate &dFinal,
                                                          const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Con_2Camadas,
-                         QStringLiteral(" select Sum(LAPPG.VALOR)as VVL_PAGO,"
-                                        " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
-                                        " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
-                                        " Sum(LAPPG.VALOR_DESCONTO)as VVL_DESCONTO,"
-                                        " Sum(LAPPG.VALOR_OUTROS)as VV_OUTROS,"
-                                        " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
-                                        " TPTO.descricao as V_TipoDePagamento "
-                                        " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP,"
-                                        " LANCAMENTO_A_PAGAR_PG LAPPG, TIPOPAGAMENTO TPTO,"
-                                        " MUNICIPIO M, TIPODOCUMENTO TP "
-                                        " where F.id = LAP.ID_FORNECEDOR"
-                                        " and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
-                                        " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA"
-                                        " and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
-                                        " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
-                                        " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
-                             + sSqlCompl
-                             + QStringLiteral(" Group by LAPPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
+    return openSelection(
+        sds_Con_2Camadas,
+        QStringLiteral(" select Sum(LAPPG.VALOR)as VVL_PAGO,"
+                       " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LAPPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " Sum(LAPPG.VALOR_OUTROS)as VV_OUTROS,"
+                       " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
+                       " TPTO.descricao as V_TipoDePagamento "
+                       " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP,"
+                       " LANCAMENTO_A_PAGAR_PG LAPPG, TIPOPAGAMENTO TPTO,"
+                       " MUNICIPIO M, TIPODOCUMENTO TP "
+                       " where F.id = LAP.ID_FORNECEDOR"
+                       " and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
+                       " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA"
+                       " and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
+                       " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by LAPPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
 }
 
 bool TDMClient2::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
@@ -205,11 +205,12 @@ bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
 
 int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
 {
-    return selectValue(sds_Exec_2Camadas,
-                       QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_PAGAR_PG "
-                                      " Where ID_LANCAMENTO_A_PAGAR = %1")
-                           .arg(pID_Pagar),
-                       {}, QStringLiteral("PARCELA"), QStringLiteral("MAX-Lançamento A Pagar Pagto."))
+    return selectValue(
+               sds_Exec_2Camadas,
+               QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_PAGAR_PG "
+                              " Where ID_LANCAMENTO_A_PAGAR = %1")
+                   .arg(pID_Pagar),
+               {}, QStringLiteral("PARCELA"), QStringLiteral("MAX-Lançamento A Pagar Pagto."))
         .toInt();
 }
 
@@ -217,13 +218,13 @@ bool TDMClient2::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpre
 {
     // The invoice's key alone finds it; items whose product has no product type do not count.
     Q_UNUSED(iIDEmpresa);
-    return openSelection(DMClient->cdsAuxiliar__,
-                         QStringLiteral(" select tp.id_plano_contas, Sum(nfi.valor_total)as total_plano "
-                                        " from notafiscal_item nfi "
-                                        " inner join produto p on (p.id = nfi.id_produto) "
-                                        " inner join tipoproduto tp on (tp.id = p.id_tipoproduto) "
-                                        " where nfi.id_notafiscal = :pa0 "
-                                        " Group by tp.id_plano_contas "),
-                         {iIDNotaFiscal},
-                         QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
+    return openSelection(
+        DMClient->cdsAuxiliar__,
+        QStringLiteral(" select tp.id_plano_contas, Sum(nfi.valor_total)as total_plano "
+                       " from notafiscal_item nfi "
+                       " inner join produto p on (p.id = nfi.id_produto) "
+                       " inner join tipoproduto tp on (tp.id = p.id_tipoproduto) "
+                       " where nfi.id_notafiscal = :pa0 "
+                       " Group by tp.id_plano_contas "),
+        {iIDNotaFiscal}, QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
 }

@@ -54,7 +54,8 @@ QString totaisSql(const char *tabela, bool comData, const QString &depois)
                                  " TOTAL_DESCONTO = :pa4,  QTD_PAGTOS = :pa5, ")
                       .arg(QLatin1String(tabela));
     if (comData)
-        sql += QStringLiteral(" DT_ULT_PAGTO = :pa6,  DIAS_PG = (dt_vencimento - cast(:pa6 as date))");
+        sql +=
+            QStringLiteral(" DT_ULT_PAGTO = :pa6,  DIAS_PG = (dt_vencimento - cast(:pa6 as date))");
     else
         sql += QStringLiteral(" DT_ULT_PAGTO = null,  DIAS_PG = null");
     return sql + depois;
@@ -81,15 +82,14 @@ void TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
     if (!cdsLancamento_A_Pagar->isEmpty())
         SelecionarLancamento_Pagar_Notas_PG(pID);
     const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Pagar_PG, false);
-    AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(pID, t.quantidade, t.multa, t.juros,
-                                                      t.outros, t.desconto, t.pago,
-                                                      t.ultimoPagamento);
+    AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(pID, t.quantidade, t.multa, t.juros, t.outros,
+                                                      t.desconto, t.pago, t.ultimoPagamento);
     cdsLancamento_A_Pagar_PG->first();
 }
 
 bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
-    int pID_Receber, int iQtdPagto, double dMulta, double dJuros, double dOutros,
-    double dDesconto, double dPago, const QDate &dtDataPagto, int iID_Empresa)
+    int pID_Receber, int iQtdPagto, double dMulta, double dJuros, double dOutros, double dDesconto,
+    double dPago, const QDate &dtDataPagto, int iID_Empresa)
 {
     const bool comData = dtDataPagto.isValid();
     QVariantList params{dPago, dMulta, dJuros, dOutros, dDesconto, iQtdPagto};
@@ -103,17 +103,19 @@ bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
                         params, QStringLiteral("Atualiza-Lançamento A Receber."));
 }
 
-bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(
-    int pID_Pagar, int iQtdPagto, double dMulta, double dJuros, double dOutros, double dDesconto,
-    double dPago, const QDate &dtDataPagto)
+bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
+                                                                   double dMulta, double dJuros,
+                                                                   double dOutros, double dDesconto,
+                                                                   double dPago,
+                                                                   const QDate &dtDataPagto)
 {
     const bool comData = dtDataPagto.isValid();
     QVariantList params{dPago, dMulta, dJuros, dOutros, dDesconto, iQtdPagto};
     if (comData)
         params << dtDataPagto;
-    return runStatement(totaisSql("LANCAMENTO_A_PAGAR", comData,
-                                  QStringLiteral("  Where  ID = %1").arg(pID_Pagar)),
-                        params, QStringLiteral("Atualiza-Lançamento A Pagar."));
+    return runStatement(
+        totaisSql("LANCAMENTO_A_PAGAR", comData, QStringLiteral("  Where  ID = %1").arg(pID_Pagar)),
+        params, QStringLiteral("Atualiza-Lançamento A Pagar."));
 }
 
 // --- bank titles and anticipation --------------------------------------------------------------
@@ -133,14 +135,13 @@ bool TDMClient2::GravarLancamentosAntecipados(int iID_LANC_RECEBER, int iID_LANC
                                               const QString &iNossoNumero, double dValorJuros,
                                               double dValorTitulo)
 {
-    return runStatement(QStringLiteral(" Insert Into LANCAMENTO_A_RECEBER_ANT "
-                                       "  (ID_LANCAMENTO_A_RECEBER,ID_LANCAMENTO_ANTECIPACAO,"
-                                       "NOSSO_NUMERO,VALOR_JUROS,VALOR_TITULO) "
-                                       " Values(:pa0,:pa1,:pa2,:pa3,:pa4)"),
-                        {iID_LANC_RECEBER, iID_LANC_ANTECIPADO, iNossoNumero, dValorJuros,
-                         dValorTitulo},
-                        QStringLiteral("Lançamento A Receber Antecipado."),
-                        QStringLiteral("Erro Insert SQL"));
+    return runStatement(
+        QStringLiteral(" Insert Into LANCAMENTO_A_RECEBER_ANT "
+                       "  (ID_LANCAMENTO_A_RECEBER,ID_LANCAMENTO_ANTECIPACAO,"
+                       "NOSSO_NUMERO,VALOR_JUROS,VALOR_TITULO) "
+                       " Values(:pa0,:pa1,:pa2,:pa3,:pa4)"),
+        {iID_LANC_RECEBER, iID_LANC_ANTECIPADO, iNossoNumero, dValorJuros, dValorTitulo},
+        QStringLiteral("Lançamento A Receber Antecipado."), QStringLiteral("Erro Insert SQL"));
 }
 
 bool TDMClient2::GravarTotalJurosAntecipacao(int iID, double dTotalJuros)

@@ -38,7 +38,8 @@ QString antecipados()
                " left join LANCAMENTO_ANTECIPACAO LAR_ANT"
                " on (LAR_ANT.ID = LAR_I_ANT.id_lancamento_antecipacao) "
                " inner join CLIENTE C on (C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA) "
-               " inner join VENDEDOR V on (V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = LAR.ID_EMPRESA) "
+               " inner join VENDEDOR V on (V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = "
+               "LAR.ID_EMPRESA) "
                " inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) "
                " inner join TIPODOCUMENTO TP on (TP.ID = LAR.ID_TIPO_DOCUMENTO) "
                " left join BANCO_CONTA BC on (LAR_ANT.id_banco_conta = BC.id) "
@@ -116,7 +117,8 @@ bool TDMClient2::PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &
 {
     const bool achou = openSelection(
         sds_Con_2Camadas,
-        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_receber")) + sSQLWhere,
+        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_receber"))
+            + sSQLWhere,
         {}, QStringLiteral("Soma Valores - Contas a Receber."));
     return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
                               iQuantidade);
@@ -179,24 +181,23 @@ bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData
 }
 
 bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
-    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal,
-    const QString &sSqlCompl, const QString &sSqlOrdem, const QString &sCampoNome,
-    const QString &sWhereSubSelect)
+    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
+    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect)
 {
     // The count speaks of the same customer's instalments as LR; the period's two parameters
     // serve it too.
-    return openSelection(cdsLRSomenteSaldo,
-                         QStringLiteral("select ") + consultation(sCampoNome, Tail::WithoutHonorarios)
-                             + QStringLiteral(", (select count(LR.ID) from LANCAMENTO_A_RECEBER LR"
-                                              " where LR.ID_CLIENTE = LAR.ID_CLIENTE"
-                                              " and LR.ID_EMPRESA = LAR.ID_EMPRESA"
-                                              " and LR.DT_VENCIMENTO Between :pa0 and :pa1 ")
-                             + sWhereSubSelect + QStringLiteral(")as qtdeematraso")
-                             + consultationJoins() + QStringLiteral(" AND ") + sCampoData
-                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Lançamento A Receber Consulta Somente Saldo."),
-                         {.disableControls = true});
+    return openSelection(
+        cdsLRSomenteSaldo,
+        QStringLiteral("select ") + consultation(sCampoNome, Tail::WithoutHonorarios)
+            + QStringLiteral(", (select count(LR.ID) from LANCAMENTO_A_RECEBER LR"
+                             " where LR.ID_CLIENTE = LAR.ID_CLIENTE"
+                             " and LR.ID_EMPRESA = LAR.ID_EMPRESA"
+                             " and LR.DT_VENCIMENTO Between :pa0 and :pa1 ")
+            + sWhereSubSelect + QStringLiteral(")as qtdeematraso") + consultationJoins()
+            + QStringLiteral(" AND ") + sCampoData + QStringLiteral(" BETWEEN :pa0 and :pa1 ")
+            + sSqlCompl + sSqlOrdem,
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Lançamento A Receber Consulta Somente Saldo."), {.disableControls = true});
 }
 
 bool TDMClient2::SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl,
@@ -233,8 +234,7 @@ bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlComp
                        " - TOTAL_PAGO)as Saldo, Count(ID)as ContaQtd,"
                        " Avg(DT_VENCIMENTO - DT_EMISSAO)as MediaPrazo "
                        " from lancamento_a_receber  where 1=1 ")
-            + sSqlCompl
-            + QStringLiteral(" Group by 2, 1  Order by 2, 1"),
+            + sSqlCompl + QStringLiteral(" Group by 2, 1  Order by 2, 1"),
         {}, QStringLiteral("Consulta Contas a Receber Resumo Mês."));
 }
 
@@ -255,56 +255,55 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &
                                                                    const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Exec_2Camadas,
-                         QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
-                                        " TPTO.descricao, Sum(LARPG.VALOR)as VVL_PAGO,"
-                                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
-                                        " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
-                                        " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
-                                        " TPTO.SOMAR_CAIXA "
-                                        " from LANCAMENTO_A_RECEBER LAR, LANCAMENTO_A_RECEBER_PG LARPG,"
-                                        " TIPOPAGAMENTO TPTO "
-                                        " where LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
-                                        " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
-                                        " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
-                                        " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
-                             + sSqlCompl
-                             + QStringLiteral(" Group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Lançamento A Receber Pagamento Consulta Agrupada Periodo."));
+    return openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
+                       " TPTO.descricao, Sum(LARPG.VALOR)as VVL_PAGO,"
+                       " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " TPTO.SOMAR_CAIXA "
+                       " from LANCAMENTO_A_RECEBER LAR, LANCAMENTO_A_RECEBER_PG LARPG,"
+                       " TIPOPAGAMENTO TPTO "
+                       " where LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
+                       " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Lançamento A Receber Pagamento Consulta Agrupada Periodo."));
 }
 
 bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
                                                        const QString &sSqlCompl)
 {
     // Left open for the caller.
-    return openSelection(sds_Con_2Camadas,
-                         QStringLiteral(" select Sum(LARPG.VALOR)as VVL_PAGO,"
-                                        " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
-                                        " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
-                                        " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
-                                        " Sum(LARPG.VALOR_OUTROS)as VV_OUTROS,"
-                                        " LARPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
-                                        " TPTO.descricao as V_TipoDePagamento "
-                                        " from CLIENTE C, LANCAMENTO_A_RECEBER LAR,"
-                                        " LANCAMENTO_A_RECEBER_PG LARPG, TIPOPAGAMENTO TPTO,"
-                                        " MUNICIPIO M, TIPODOCUMENTO TP "
-                                        " where C.id = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
-                                        " and LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
-                                        " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
-                                        " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
-                                        " and C.id_municipio = M.id and LAR.id_tipo_documento = TP.id"
-                                        " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
-                             + sSqlCompl
-                             + QStringLiteral(" Group by LARPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
-                         periodParams(Period::AsGiven, dInicio, dFinal),
-                         QStringLiteral("Resumo Contas a Receber - Pago Documento."));
+    return openSelection(
+        sds_Con_2Camadas,
+        QStringLiteral(" select Sum(LARPG.VALOR)as VVL_PAGO,"
+                       " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " Sum(LARPG.VALOR_OUTROS)as VV_OUTROS,"
+                       " LARPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
+                       " TPTO.descricao as V_TipoDePagamento "
+                       " from CLIENTE C, LANCAMENTO_A_RECEBER LAR,"
+                       " LANCAMENTO_A_RECEBER_PG LARPG, TIPOPAGAMENTO TPTO,"
+                       " MUNICIPIO M, TIPODOCUMENTO TP "
+                       " where C.id = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
+                       " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and C.id_municipio = M.id and LAR.id_tipo_documento = TP.id"
+                       " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by LARPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Resumo Contas a Receber - Pago Documento."));
 }
 
 bool TDMClient2::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni,
                                                     const QDateTime &dDataFim,
-                                                    const QString &sSQLWhere,
-                                                    const QString &sCampo)
+                                                    const QString &sSQLWhere, const QString &sCampo)
 {
     return openSelection(cdsLanctoARecTitulos,
                          QStringLiteral(" select cli.%1 as nome_cliente, lr.dt_vencimento,"
@@ -358,15 +357,16 @@ QString parcelas(const QString &condicoes)
 
 bool TDMClient2::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                                 " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
-                                                 " Order by DT_VENCIMENTO")
-                                      .arg(pID_Cupom)
-                                      .arg(pID_Cliente)
-                                      .arg(DMClient->idEmpresa_DM)),
-                         {}, kTituloCupom,
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
+                                " Order by DT_VENCIMENTO")
+                     .arg(pID_Cupom)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, kTituloCupom,
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 namespace {
@@ -383,8 +383,9 @@ QString parcelasDoCupom(int idCupom)
 
 bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom)
 {
-    return openSelection(cdsLancamento_A_Receber, parcelasDoCupom(pID_Cupom), {}, kTituloCupom,
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber, parcelasDoCupom(pID_Cupom), {}, kTituloCupom,
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom)
@@ -396,15 +397,16 @@ bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom
 
 bool TDMClient2::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                                 " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
-                                                 " Order by DT_VENCIMENTO")
-                                      .arg(pID_Pedido)
-                                      .arg(pID_Cliente)
-                                      .arg(DMClient->idEmpresa_DM)),
-                         {}, QStringLiteral("Lançamento A Receber Seleciona Pedidos."),
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
+                                " Order by DT_VENCIMENTO")
+                     .arg(pID_Pedido)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Pedidos."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS)
@@ -420,14 +422,15 @@ bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS)
 
 bool TDMClient2::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
-                                                 " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
-                                      .arg(pID_Cupom)
-                                      .arg(pID_Cliente)
-                                      .arg(DMClient->idEmpresa_DM)),
-                         {}, QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
+                     .arg(pID_Cupom)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 namespace {
@@ -450,12 +453,13 @@ bool TDMClient2::SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int 
                                                              const QDate &dDataIni,
                                                              const QDate &dDataFim)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
-                             + QStringLiteral(" Order by DT_VENCIMENTO"),
-                         periodParams(Period::AsGiven, dDataIni, dDataFim),
-                         QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
+            + QStringLiteral(" Order by DT_VENCIMENTO"),
+        periodParams(Period::AsGiven, dDataIni, dDataFim),
+        QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
@@ -474,21 +478,23 @@ bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID
 
 bool TDMClient2::SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("ID_EMPRESA = %1 and NUM_NOTA = %2"
-                                                 " and TIPO_LANCAMENTO = 'L'"
-                                                 " Order by PARCELA, PARCELA_DE, DT_VENCIMENTO")
-                                      .arg(pID_Empresa)
-                                      .arg(pID_Lote)),
-                         {}, QStringLiteral("Lançamento A Receber Seleciona Lotes."),
-                         {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID_EMPRESA = %1 and NUM_NOTA = %2"
+                                " and TIPO_LANCAMENTO = 'L'"
+                                " Order by PARCELA, PARCELA_DE, DT_VENCIMENTO")
+                     .arg(pID_Empresa)
+                     .arg(pID_Lote)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Lotes."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
 }
 
 bool TDMClient2::SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(pID).arg(pID_Empresa)),
-                         {}, QStringLiteral("Lançamento A Receber Seleciona por ID ."));
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(pID).arg(pID_Empresa)), {},
+        QStringLiteral("Lançamento A Receber Seleciona por ID ."));
 }
 
 namespace {
@@ -529,13 +535,14 @@ bool TDMClient2::SelecionaLancamento_A_Receber_NossoNumero(const QString &sNosso
 bool TDMClient2::SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
                                                    const QString &nNum_Documento)
 {
-    return openSelection(cdsLancamento_A_Receber,
-                         parcelas(QStringLiteral("ID_EMPRESA = %1 and ID_CLIENTE = %2"
-                                                 " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'R'")
-                                      .arg(nID_Empresa)
-                                      .arg(nID_CLiente)
-                                      .arg(QuotedStr(nNum_Documento))),
-                         {}, kTituloNossoNumero);
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID_EMPRESA = %1 and ID_CLIENTE = %2"
+                                " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'R'")
+                     .arg(nID_Empresa)
+                     .arg(nID_CLiente)
+                     .arg(QuotedStr(nNum_Documento))),
+        {}, kTituloNossoNumero);
 }
 
 bool TDMClient2::SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
@@ -575,13 +582,13 @@ bool TDMClient2::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_
 
 int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa)
 {
-    return selectValue(sds_Exec_2Camadas,
-                       QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_RECEBER_PG "
-                                      " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2")
-                           .arg(pID_Receber)
-                           .arg(pID_Empresa),
-                       {}, QStringLiteral("PARCELA"),
-                       QStringLiteral("MAX-Lançamento A Receber Pagto."))
+    return selectValue(
+               sds_Exec_2Camadas,
+               QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_RECEBER_PG "
+                              " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2")
+                   .arg(pID_Receber)
+                   .arg(pID_Empresa),
+               {}, QStringLiteral("PARCELA"), QStringLiteral("MAX-Lançamento A Receber Pagto."))
         .toInt();
 }
 

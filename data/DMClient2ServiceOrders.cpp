@@ -31,21 +31,23 @@ bool TDMClient2::SelecionaOrdemServicoID(int pID)
 bool TDMClient2::SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio,
                                 const QDate &pDtFim)
 {
-    return openSelection(cdsOrdemServico,
-                         QStringLiteral(" select *  from ORDEMSERVICO  where DATA Between :pa0 and :pa1 ")
-                             + pSqlComp + QStringLiteral(" order by 1"),
-                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Ordem Serviço 1"));
+    return openSelection(
+        cdsOrdemServico,
+        QStringLiteral(" select *  from ORDEMSERVICO  where DATA Between :pa0 and :pa1 ") + pSqlComp
+            + QStringLiteral(" order by 1"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Ordem Serviço 1"));
 }
 
 bool TDMClient2::SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
                                           const QDate &pDtFim)
 {
-    return openSelection(cdsOrdemServico,
-                         QStringLiteral(" select *  from ORDEMSERVICO  where DATA Between :pa0 and :pa1 ")
-                             + pSqlComp + QStringLiteral(" order by 1"),
-                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Ordem de Serviço 1"));
+    return openSelection(
+        cdsOrdemServico,
+        QStringLiteral(" select *  from ORDEMSERVICO  where DATA Between :pa0 and :pa1 ") + pSqlComp
+            + QStringLiteral(" order by 1"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Ordem de Serviço 1"));
 }
 
 bool TDMClient2::SelecionaOrdemServicoItem(int pNumero)
@@ -60,27 +62,29 @@ bool TDMClient2::SelecionaOrdemServicoItem(int pNumero)
 
 bool TDMClient2::SelecionaOrdemServicoItemID_OS(int iIDOS)
 {
-    return openSelection(cdsOrdemServicoItem,
-                         QStringLiteral(" select *  from ORDEMSERVICOITEM  where IDOS = %1").arg(iIDOS),
-                         {}, QStringLiteral("Relatório Ordem de Serviço Item ID_OS 1"));
+    return openSelection(
+        cdsOrdemServicoItem,
+        QStringLiteral(" select *  from ORDEMSERVICOITEM  where IDOS = %1").arg(iIDOS), {},
+        QStringLiteral("Relatório Ordem de Serviço Item ID_OS 1"));
 }
 
 int TDMClient2::SelecionaOrdemServicoItemMax(int pNumero)
 {
     // The caller numbers the next item from it: 0 for an order without items.
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" Select MAX(ID)As Qtd From ORDEMSERVICOITEM  Where IDOS = %1")
-                           .arg(pNumero),
-                       {}, QStringLiteral("QTD"), QStringLiteral("Auxiliar Max Item OS"))
+    return selectValue(
+               sds_Con_2Camadas,
+               QStringLiteral(" Select MAX(ID)As Qtd From ORDEMSERVICOITEM  Where IDOS = %1")
+                   .arg(pNumero),
+               {}, QStringLiteral("QTD"), QStringLiteral("Auxiliar Max Item OS"))
         .toInt();
 }
 
 bool TDMClient2::SelecionaOSPagamentos(int pNumero)
 {
-    return openSelection(cdsOSPagamento,
-                         QStringLiteral(" Select *  From OSPAGAMENTO  Where IDOS = %1 Order by 1")
-                             .arg(pNumero),
-                         {}, QStringLiteral("Ordem de Serviço Pagamentos"));
+    return openSelection(
+        cdsOSPagamento,
+        QStringLiteral(" Select *  From OSPAGAMENTO  Where IDOS = %1 Order by 1").arg(pNumero), {},
+        QStringLiteral("Ordem de Serviço Pagamentos"));
 }
 
 bool TDMClient2::SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
@@ -115,20 +119,19 @@ bool TDMClient2::SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool
 bool TDMClient2::RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
                                  const QDate &pDtFim)
 {
-    return openSelection(cdsOrdemServicoRel,
-                         QStringLiteral(" select OS.*,  (C.Nome)as NomeDizimista,(U.NOME)as NomeUsuario, "
-                                        " (V.Nome)as NomeVendedor,(F.Descricao)as FormaPagamento "
-                                        " From OrdemServico OS, Cliente C, Usuario U, "
-                                        " FormaPagamento F, Vendedor V "
-                                        " Where OS.ID_Cliente = C.ID and os.Id_empresa = c.id_empresa "
-                                        " and OS.ID_FORMAPAGAMENTO = F.ID and os.Id_empresa = f.id_empresa "
-                                        " and OS.ID_VENDEDOR = V.ID and os.id_empresa = v.id_empresa"
-                                        " and OS.ID_Usuario = U.PKIDUSUARIO ")
-                             + periodoOS(bUsarData) + pSqlCompl
-                             + QStringLiteral(" Order By 10 DESC,1"),
-                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim)
-                                   : QVariantList(),
-                         QStringLiteral("Relatório Ordem de Serviço"));
+    return openSelection(
+        cdsOrdemServicoRel,
+        QStringLiteral(" select OS.*,  (C.Nome)as NomeDizimista,(U.NOME)as NomeUsuario, "
+                       " (V.Nome)as NomeVendedor,(F.Descricao)as FormaPagamento "
+                       " From OrdemServico OS, Cliente C, Usuario U, "
+                       " FormaPagamento F, Vendedor V "
+                       " Where OS.ID_Cliente = C.ID and os.Id_empresa = c.id_empresa "
+                       " and OS.ID_FORMAPAGAMENTO = F.ID and os.Id_empresa = f.id_empresa "
+                       " and OS.ID_VENDEDOR = V.ID and os.id_empresa = v.id_empresa"
+                       " and OS.ID_Usuario = U.PKIDUSUARIO ")
+            + periodoOS(bUsarData) + pSqlCompl + QStringLiteral(" Order By 10 DESC,1"),
+        bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim) : QVariantList(),
+        QStringLiteral("Relatório Ordem de Serviço"));
 }
 
 // --- chart of accounts -------------------------------------------------------------------------
@@ -142,18 +145,19 @@ bool TDMClient2::SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QStr
 
 int TDMClient2::SelecionaPlano_de_Contas_Contar(const QString &sWhere)
 {
-    return selectValue(sds_Exec_2Camadas,
-                       QStringLiteral(" Select count(id)as qtd From PLANO_CONTA   Where 1=1 ") + sWhere,
-                       {}, QStringLiteral("QTD"),
-                       QStringLiteral("Verifica se Contas Existem por quantidade."))
+    return selectValue(
+               sds_Exec_2Camadas,
+               QStringLiteral(" Select count(id)as qtd From PLANO_CONTA   Where 1=1 ") + sWhere, {},
+               QStringLiteral("QTD"), QStringLiteral("Verifica se Contas Existem por quantidade."))
         .toInt();
 }
 
 bool TDMClient2::LocalizaPlanoContas(const QString &pSqlCompl)
 {
     // The complement carries its own where clause.
-    return openSelection(cdsConsPlanoContas, QStringLiteral(" select *  from PLANO_CONTA ") + pSqlCompl,
-                         {}, QStringLiteral("Localiza Plano de Contas"), {.filterOff = true});
+    return openSelection(cdsConsPlanoContas,
+                         QStringLiteral(" select *  from PLANO_CONTA ") + pSqlCompl, {},
+                         QStringLiteral("Localiza Plano de Contas"), {.filterOff = true});
 }
 
 int TDMClient2::RetornaIDFixoPlanoConta_OS_A_Prazo()
@@ -195,14 +199,15 @@ bool TDMClient2::SelectTrocaCliente(const QString &pSqlCompl)
     } catch (const Error &e) {
         ds->close();
         Messages::bringApplicationToFront();
-        Messages::error(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> \n") + e.message());
+        Messages::error(QStringLiteral("Erro SQL \"Seleciona Troca Cliente\": >>> \n")
+                        + e.message());
         return false;
     }
 }
 
 bool TDMClient2::SelecinaPDVPadrao()
 {
-    // The lookup of accounts loses its filter too, as it always has with this query.
+    // The accounts lookup loses its filter here too (screens may rely on it).
     cdsConsPlanoContas->setFiltered(false);
     return openSelection(cdsPDV,
                          QStringLiteral(" select * from pdv where id = 1 AND ID_EMPRESA = :pa0 "),

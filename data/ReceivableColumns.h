@@ -9,10 +9,9 @@ namespace ReceivableColumns {
 
 // How far the list goes after the seller's columns.
 enum class Tail {
-    None,            // nothing after the seller
-    Prazo,           // company, legal name, other charges and the term in days
+    Prazo,             // company, legal name, other charges and the term in days
     WithoutHonorarios, // also the readjustment columns
-    Full,            // also the fees
+    Full,              // also the fees
 };
 
 // The customer's columns, the name taken from the named column ("NOME" or "RAZAO").
@@ -38,11 +37,8 @@ inline QString instalmentAndSeller()
 
 inline QString tail(Tail t)
 {
-    QString text;
-    if (t == Tail::None)
-        return text;
-    text = QStringLiteral(", LAR.ID_EMPRESA, C.RAZAO, LAR.TOTAL_OUTROS,"
-                          " (LAR.DT_VENCIMENTO-LAR.DT_EMISSAO)as Prazo");
+    QString text = QStringLiteral(", LAR.ID_EMPRESA, C.RAZAO, LAR.TOTAL_OUTROS,"
+                                  " (LAR.DT_VENCIMENTO-LAR.DT_EMISSAO)as Prazo");
     if (t == Tail::Prazo)
         return text;
     text += QStringLiteral(", LAR.INDICE_REAJUSTE, LAR.MES_ANO_REAJUSTE, LAR.VALOR_ORIGINAL");
@@ -77,7 +73,7 @@ inline QString consultationConditions()
 }
 
 // An instalment's balance still to pay for the bank-title and collection selectors. Other
-// charges and fees are left out, as they always were.
+// charges and fees do not count.
 inline QString openBalance(const QString &alias)
 {
     return QStringLiteral(" and (%1.VALOR + %1.TOTAL_MULTA + %1.TOTAL_JUROS - %1.TOTAL_DESCONTO"

@@ -22,7 +22,7 @@ const char *const kNamespaceEnvelope = "http://schemas.xmlsoap.org/soap/envelope
 // An element of a small XML answer with its own text and its child elements, in order.
 struct Elemento
 {
-    QString nome;      // local name
+    QString nome; // local name
     QString namespaceUri;
     QString texto;
     std::vector<std::unique_ptr<Elemento>> filhos;
@@ -84,7 +84,8 @@ QString retornoSoap(const QByteArray &corpo)
     const std::unique_ptr<Elemento> doc = lerArvore(r, QStringLiteral("envelope SOAP"));
     const Elemento *body = doc->filho(QStringLiteral("Body"));
     if (doc->nome != QLatin1String("Envelope") || !body || body->filhos.empty())
-        throw Error(QStringLiteral("A resposta do serviço do Banco Central não é um envelope SOAP."));
+        throw Error(
+            QStringLiteral("A resposta do serviço do Banco Central não é um envelope SOAP."));
     const Elemento *resposta = body->filhos.front().get();
     if (resposta->nome == QLatin1String("Fault")) {
         const Elemento *motivo = resposta->filho(QStringLiteral("faultstring"));
@@ -92,7 +93,8 @@ QString retornoSoap(const QByteArray &corpo)
                         .arg(motivo ? motivo->texto.trimmed() : QString()));
     }
     if (resposta->filhos.empty())
-        throw Error(QStringLiteral("A resposta do serviço do Banco Central não traz o valor da série."));
+        throw Error(
+            QStringLiteral("A resposta do serviço do Banco Central não traz o valor da série."));
     return resposta->filhos.front()->texto;
 }
 
@@ -111,7 +113,8 @@ int inteiro(const QString &texto, const char *campo)
 
 TBC_IGPM::TBC_IGPM()
 {
-    throw Error(QStringLiteral("Para obter uma instância de TBC_IGPM utilize TBC_IGPM.GetInstance !"));
+    throw Error(
+        QStringLiteral("Para obter uma instância de TBC_IGPM utilize TBC_IGPM.GetInstance !"));
 }
 
 TBC_IGPM::TBC_IGPM(Unica) {}

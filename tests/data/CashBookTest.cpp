@@ -26,7 +26,8 @@ protected:
     }
     int caixasDoDia(int empresa = 1)
     {
-        return count("CAIXA", QStringLiteral("ID_EMPRESA = %1 and DATA = '2024-03-05'").arg(empresa));
+        return count("CAIXA",
+                     QStringLiteral("ID_EMPRESA = %1 and DATA = '2024-03-05'").arg(empresa));
     }
     void aCash(int id, int empresa, const char *fechado)
     {
@@ -44,7 +45,8 @@ TEST_F(CashBook, WithoutTheTreasuryTheFirstSettlementOpensTheCashOfTheDayAndTheN
     const int primeiro = receber();
     ASSERT_GT(primeiro, 0);
     ASSERT_EQ(caixasDoDia(), 1);
-    const int caixa = scalar("select ID from CAIXA where ID_EMPRESA = 1 and DATA = '2024-03-05'").toInt();
+    const int caixa =
+        scalar("select ID from CAIXA where ID_EMPRESA = 1 and DATA = '2024-03-05'").toInt();
     // A treasury cash, open, every amount zero: it never carries the previous day's balance.
     EXPECT_EQ(scalar("select TIPO_CAIXA || FECHADO from CAIXA where ID = :pa0", {caixa}), "TN");
     EXPECT_EQ(scalar("select MOEDA + DINHEIRO + CHEQUE_AVISTA + SALDO_INICIAL + SALDO_FINAL + "
@@ -53,7 +55,8 @@ TEST_F(CashBook, WithoutTheTreasuryTheFirstSettlementOpensTheCashOfTheDayAndTheN
                      {caixa})
                   .toDouble(),
               0);
-    EXPECT_EQ(scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {primeiro}).toInt(), caixa);
+    EXPECT_EQ(scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {primeiro}).toInt(),
+              caixa);
     EXPECT_EQ(scalar("select DESCRICAO || '|' || NUM_DOCUMENTO || '|' || TIPO || '|' || "
                      "VALOR_CREDITO || '|' || VALOR_DEBITO from CAIXA_MOVIMENTO where ID = :pa0",
                      {primeiro}),
@@ -62,7 +65,8 @@ TEST_F(CashBook, WithoutTheTreasuryTheFirstSettlementOpensTheCashOfTheDayAndTheN
     const int segundo = receber();
     EXPECT_NE(segundo, primeiro);
     EXPECT_EQ(caixasDoDia(), 1);
-    EXPECT_EQ(scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {segundo}).toInt(), caixa);
+    EXPECT_EQ(scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {segundo}).toInt(),
+              caixa);
     EXPECT_EQ(DMClient2->RetornaID_CaixaDia(agora.date(), 1), caixa);
     EXPECT_TRUE(DMClient2->SelecionaCaixaDiaJaExiste(agora.date(), 1, 0));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
@@ -106,9 +110,10 @@ TEST_F(CashBook, ACashIdOfZeroPostsNothingOnlyWithTheSupervisorAndLeavesOneSkipA
     EXPECT_EQ(receber(2), 0);
     ASSERT_EQ(count("LOG"), 1);
     EXPECT_EQ(scalar("select ACAO || '|' || TABELA from LOG"), "B|Não Movimentou o Caixa");
-    EXPECT_EQ(scalar("select CAMPOS from LOG").toString(),
-              " | ID_EMPRESA=2 | ID_PLANO_CONTA=1 | DESCRICAO=RECEBIMENTO | DOCMENTO=DOC1"
-              " | ID_USUARIO=0 | TIPO=C | VALOR_CREDITO=50,00 | VALOR_DEBITO=0,00 | DATA=05/03/2024");
+    EXPECT_EQ(
+        scalar("select CAMPOS from LOG").toString(),
+        " | ID_EMPRESA=2 | ID_PLANO_CONTA=1 | DESCRICAO=RECEBIMENTO | DOCMENTO=DOC1"
+        " | ID_USUARIO=0 | TIPO=C | VALOR_CREDITO=50,00 | VALOR_DEBITO=0,00 | DATA=05/03/2024");
     // The placeholder movement the settlement points at is there for company 2 now; no other
     // movement was posted and the existing placeholder cash refused its copy silently.
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID_EMPRESA = 2"), 1);
@@ -124,7 +129,8 @@ TEST_F(CashBook, ConnectionTypeTwoStoresANegativeKeyAndLongTextsAreCut)
     const QString documento = QString("9").repeated(45);
     const int id = receber(1, descricao, documento);
     ASSERT_LT(id, 0);
-    EXPECT_EQ(scalar("select DESCRICAO from CAIXA_MOVIMENTO where ID = :pa0", {id}), descricao.left(50));
+    EXPECT_EQ(scalar("select DESCRICAO from CAIXA_MOVIMENTO where ID = :pa0", {id}),
+              descricao.left(50));
     EXPECT_EQ(scalar("select NUM_DOCUMENTO from CAIXA_MOVIMENTO where ID = :pa0", {id}),
               documento.left(40));
 
@@ -137,9 +143,10 @@ TEST_F(CashBook, AMovementTheDatabaseRefusesStopsTheActionAndGivesNoId)
 {
     // Another workstation already holds the key the generator hands out next.
     const int proximo = DMClient->Obter_ID_GenId("GEN_CAIXA_MOVIMENTO_ID") + 1;
-    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
-                 "values (:pa0, 1, 0, 1, 'OUTRA ESTACAO')",
-                 {proximo});
+    db().execute(
+        "insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO) "
+        "values (:pa0, 1, 0, 1, 'OUTRA ESTACAO')",
+        {proximo});
     EXPECT_THROW(receber(), AbortError);
     EXPECT_EQ(messages->count("Ocorreu um erro ao gravar registro"), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID <> 0"), 1);
@@ -199,15 +206,17 @@ TEST_F(CashBook, RemovingASaleOrOrderPaidInTwoMoneyTypesDeletesBothMovements)
 {
     const int a = receber(), b = receber(), c = receber();
     const int caixa = scalar("select ID_CAIXA from CAIXA_MOVIMENTO where ID = :pa0", {a}).toInt();
-    for (const char *tabela : {"CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM", "ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS"}) {
+    for (const char *tabela :
+         {"CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM", "ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS"}) {
         SCOPED_TRACE(tabela);
         const int primeiro = tabela[0] == 'C' ? a : b;
         const int segundo = tabela[0] == 'C' ? b : c;
         for (int mov : {primeiro, segundo}) {
-            db().execute(QStringLiteral("insert into %1, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
-                                        "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (10, :pa0, 1, 1, :pa1, 25)")
-                             .arg(QLatin1String(tabela)),
-                         {mov, caixa});
+            db().execute(
+                QStringLiteral("insert into %1, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
+                               "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (10, :pa0, 1, 1, :pa1, 25)")
+                    .arg(QLatin1String(tabela)),
+                {mov, caixa});
         }
     }
     EXPECT_TRUE(DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, 10, agora));

@@ -64,37 +64,40 @@ void FinanceTest::setting(const char *column, const QVariant &value)
 
 void FinanceTest::aReceivable(const Receivable &r)
 {
-    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
-                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
-                 "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
-                 "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, NUM_DOCUMENTO, "
-                 "NOSSONUMERO) values (:pa0, :pa1, :pa2, :pa3, 1, 0, 0, :pa4, :pa5, :pa6, :pa7, "
-                 ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, 0, :pa16, :pa17)",
-                 {r.id, r.empresa, r.cliente, r.vendedor, QString::fromLatin1(r.tipo), r.numNota,
-                  r.parcela, r.parcelaDe, r.emissao, r.vencimento, r.valor, r.pago, r.multa,
-                  r.juros, r.desconto, r.outros, r.numDocumento, r.nossoNumero});
+    db().execute(
+        "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+        "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+        "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
+        "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, NUM_DOCUMENTO, "
+        "NOSSONUMERO) values (:pa0, :pa1, :pa2, :pa3, 1, 0, 0, :pa4, :pa5, :pa6, :pa7, "
+        ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, 0, :pa16, :pa17)",
+        {r.id, r.empresa, r.cliente, r.vendedor, QString::fromLatin1(r.tipo), r.numNota, r.parcela,
+         r.parcelaDe, r.emissao, r.vencimento, r.valor, r.pago, r.multa, r.juros, r.desconto,
+         r.outros, r.numDocumento, r.nossoNumero});
 }
 
 void FinanceTest::aReceivablePayment(int id, int receivable, int parcelaPg, const QDate &data,
                                      double valor, double juros, int tipoPagamento)
 {
-    db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
-                 "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
-                 "ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO, "
-                 "VALOR_OUTROS) values (:pa0, :pa1, :pa2, 1, 0, :pa3, 0, 0, :pa4, :pa5, :pa6, 0, 0, "
-                 "0)",
-                 {id, receivable, tipoPagamento, parcelaPg, data, valor, juros});
+    db().execute(
+        "insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+        "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+        "ID_CAIXA, DT_PAGAMENTO, VALOR, VALOR_JUROS, VALOR_MULTA, VALOR_DESCONTO, "
+        "VALOR_OUTROS) values (:pa0, :pa1, :pa2, 1, 0, :pa3, 0, 0, :pa4, :pa5, :pa6, 0, 0, "
+        "0)",
+        {id, receivable, tipoPagamento, parcelaPg, data, valor, juros});
 }
 
 void FinanceTest::aPayable(const Payable &p)
 {
-    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
-                 "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, "
-                 "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, "
-                 "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (:pa0, :pa1, :pa2, "
-                 "1, 0, 0, 0, 'N', 1, 1, :pa3, :pa4, :pa5, :pa6, :pa7, 0, 0, 0, 0, 0, 0)",
-                 {p.id, p.empresa, p.fornecedor, p.emissao, p.vencimento, p.valor,
-                  QString::fromLatin1(p.numNota), QString::fromLatin1(p.serie)});
+    db().execute(
+        "insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+        "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, "
+        "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, "
+        "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (:pa0, :pa1, :pa2, "
+        "1, 0, 0, 0, 'N', 1, 1, :pa3, :pa4, :pa5, :pa6, :pa7, 0, 0, 0, 0, 0, 0)",
+        {p.id, p.empresa, p.fornecedor, p.emissao, p.vencimento, p.valor,
+         QString::fromLatin1(p.numNota), QString::fromLatin1(p.serie)});
 }
 
 void FinanceTest::aPayablePayment(int id, int payable, int parcelaPg, const QDate &data,
@@ -130,8 +133,8 @@ void FinanceTest::aBankAccount(int id, int planoConta)
                  {id, planoConta, QStringLiteral("%1-0").arg(id)});
 }
 
-void FinanceTest::aStatementLine(int id, int conta, const QDate &dia, double credito,
-                                 double debito, bool conciliado, int planoConta)
+void FinanceTest::aStatementLine(int id, int conta, const QDate &dia, double credito, double debito,
+                                 bool conciliado, int planoConta)
 {
     db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, DESCRICAO, "
                  "VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) values (:pa0, "

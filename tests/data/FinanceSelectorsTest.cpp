@@ -67,21 +67,40 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
     aPayable({.id = 1});
     aPayablePayment(1, 1, 1, marco(5), 30);
     aStatementLine(1, 1, marco(3), 100, 0);
-    db().execute("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (1, '2019-03-03', 100)");
-    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) values (5, 1, 0, '2019-03-05', 'T', 'N')");
-    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, DATA_HORA, VALOR_CREDITO, VALOR_DEBITO) values (5, 1, 5, 1, 'VENDA', '2019-03-05 10:00', 10, 0)");
+    db().execute("insert into BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA, SALDO) values (1, "
+                 "'2019-03-03', 100)");
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) values "
+                 "(5, 1, 0, '2019-03-05', 'T', 'N')");
+    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                 "DESCRICAO, DATA_HORA, VALOR_CREDITO, VALOR_DEBITO) values (5, 1, 5, 1, 'VENDA', "
+                 "'2019-03-05 10:00', 10, 0)");
     db().execute("insert into TIPO_COBRANCA (ID, DESCRICAO) values (9, 'AMIGAVEL')");
-    db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, ID_MUNICIPIO) values (1, 1, 9, 'COBRA', -1)");
-    db().execute("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, DATA_COBRANCA) values (1, 1, 1, '2019-03-12')");
-    db().execute("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO, DATA_MARCADO_ANTECIPADO) values (1, 1, 1, 0, '2019-03-02')");
-    db().execute("insert into LANCAMENTO_A_RECEBER_ANT (ID_LANCAMENTO_A_RECEBER, ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO) values (1, 1, 77)");
-    db().execute("insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) values (1, 1, 0, 1, '2019-03-02')");
-    db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, 1, 1, '2019-03-02', 0, 'ANTECIPAÇÃO TITULO', 100, 95)");
+    db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                 "ID_MUNICIPIO) values (1, 1, 9, 'COBRA', -1)");
+    db().execute(
+        "insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, ID_LANCAMENTO_A_RECEBER, "
+        "ID_EMPRESA, DATA_COBRANCA) values (1, 1, 1, '2019-03-12')");
+    db().execute("insert into LANCAMENTO_ANTECIPACAO (ID, ID_BANCO_CONTA, ID_EMPRESA, ID_USUARIO, "
+                 "DATA_MARCADO_ANTECIPADO) values (1, 1, 1, 0, '2019-03-02')");
+    db().execute("insert into LANCAMENTO_A_RECEBER_ANT (ID_LANCAMENTO_A_RECEBER, "
+                 "ID_LANCAMENTO_ANTECIPACAO, NOSSO_NUMERO) values (1, 1, 77)");
+    db().execute(
+        "insert into LANCAMENTO_A_RECEBER_ANTECIPADO (ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+        "ID_USUARIO, ID_BANCO_CONTA, DATA_ANTECIPADO) values (1, 1, 0, 1, '2019-03-02')");
+    db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                 "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, 1, 1, "
+                 "'2019-03-02', 0, 'ANTECIPAÇÃO TITULO', 100, 95)");
     const int produto = aProduct("1001");
-    db().execute("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA) values (1, 1, 1, 17, 1, '5.102', 0, '2019-03-05', '10:00')");
-    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, VALORTOTAL) values (1, 1, 1, :pa0, 10)", {produto});
-    db().execute("insert into OSPAGAMENTO (ID, IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values (1, 1, 1, 1, 10)");
-    db().execute("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA) values (1, 1, 1, '2019-03-12')");
+    db().execute("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                 "ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, HORA) values (1, 1, 1, 17, 1, '5.102', "
+                 "0, '2019-03-05', '10:00')");
+    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, VALORTOTAL) "
+                 "values (1, 1, 1, :pa0, 10)",
+                 {produto});
+    db().execute("insert into OSPAGAMENTO (ID, IDOS, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
+                 "(1, 1, 1, 1, 10)");
+    db().execute("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA) "
+                 "values (1, 1, 1, '2019-03-12')");
     db().execute("insert into COLABORADORES (ID, NOME) values (1, 'ANA')");
 
     auto *dm = DMClient2;
@@ -92,89 +111,156 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
     const std::pair<const char *, std::function<bool()>> chamadas[] = {
         // receivable consultation
         {"A_Receber", [&] { return dm->SelecionarLancamento_A_Receber("", "", "NOME"); }},
-        {"A_Receber_Periodo", [&] { return dm->SelecionarLancamento_A_Receber_Periodo("LAR.DT_VENCIMENTO", de, ate, "", "", "NOME"); }},
-        {"A_Receber_MesAno", [&] { return dm->SelecionarLancamento_A_Receber_MesAno("LAR.DT_VENCIMENTO", de, "", "", "NOME"); }},
-        {"AgrupadoPorQtdeParc", [&] { return dm->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc("LAR.DT_VENCIMENTO", de, ate, "", "", "NOME", ""); }},
+        {"A_Receber_Periodo",
+         [&] {
+             return dm->SelecionarLancamento_A_Receber_Periodo("LAR.DT_VENCIMENTO", de, ate, "", "",
+                                                               "NOME");
+         }},
+        {"A_Receber_MesAno",
+         [&] {
+             return dm->SelecionarLancamento_A_Receber_MesAno("LAR.DT_VENCIMENTO", de, "", "",
+                                                              "NOME");
+         }},
+        {"AgrupadoPorQtdeParc",
+         [&] {
+             return dm->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc("LAR.DT_VENCIMENTO", de,
+                                                                           ate, "", "", "NOME", "");
+         }},
         {"A_Receber_ANT", [&] { return dm->SelecionarLancamento_A_Receber_ANT("", ""); }},
-        {"A_Receber_ANT_Periodo", [&] { return dm->SelecionarLancamento_A_Receber_ANT_Periodo("LAR.DT_VENCIMENTO", de, ate, "", ""); }},
+        {"A_Receber_ANT_Periodo",
+         [&] {
+             return dm->SelecionarLancamento_A_Receber_ANT_Periodo("LAR.DT_VENCIMENTO", de, ate, "",
+                                                                   "");
+         }},
         {"ResumoMes", [&] { return dm->SelecionarLancamento_A_ReceberResumoMes(""); }},
-        {"Periodo_PG", [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG(de, ate, "", ""); }},
-        {"Periodo_PG_Agrupar", [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(de, ate, ""); }},
-        {"ResumoTipoPagtoContaRecebida", [&] { return dm->SelecionaResumoTipoPagtoContaRecebida(de, ate, ""); }},
-        {"LanctoRecTitulos_Periodo", [&] { return dm->SelecionarLanctoRecTitulos_Periodo(deH, ateH, "", "NOME"); }},
-        {"PeriodoValores", [&] { return dm->SelecionarLancamento_Receber_PeriodoValores(deH, ateH, "", a, b); }},
-        {"PegaSomaLancamento_A_Receber", [&] { return dm->PegaSomaLancamento_A_Receber("", a, b, c, d); }},
-        {"PegaSomaLancamento_A_Pagar", [&] { return dm->PegaSomaLancamento_A_Pagar("", a, b, c, d); }},
+        {"Periodo_PG",
+         [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG(de, ate, "", ""); }},
+        {"Periodo_PG_Agrupar",
+         [&] { return dm->SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(de, ate, ""); }},
+        {"ResumoTipoPagtoContaRecebida",
+         [&] { return dm->SelecionaResumoTipoPagtoContaRecebida(de, ate, ""); }},
+        {"LanctoRecTitulos_Periodo",
+         [&] { return dm->SelecionarLanctoRecTitulos_Periodo(deH, ateH, "", "NOME"); }},
+        {"PeriodoValores",
+         [&] { return dm->SelecionarLancamento_Receber_PeriodoValores(deH, ateH, "", a, b); }},
+        {"PegaSomaLancamento_A_Receber",
+         [&] { return dm->PegaSomaLancamento_A_Receber("", a, b, c, d); }},
+        {"PegaSomaLancamento_A_Pagar",
+         [&] { return dm->PegaSomaLancamento_A_Pagar("", a, b, c, d); }},
         // instalments and payments
         {"Cupom", [&] { return dm->SelecionarLancamento_Receber_Cupom(1, 1); }},
         {"CupomOrderVencto", [&] { return dm->SelecionarLancamento_Receber_CupomOrderVencto(1); }},
-        {"CupomOrderVencto_SDS", [&] { return dm->SelecionarLancamento_Receber_CupomOrderVencto_SDS(1); }},
+        {"CupomOrderVencto_SDS",
+         [&] { return dm->SelecionarLancamento_Receber_CupomOrderVencto_SDS(1); }},
         {"Pedido", [&] { return !dm->SelecionarLancamento_Receber_Pedido(1, 1); }},
         {"OS", [&] { return !dm->SelecionarLancamento_Receber_OS(1); }},
         {"Aluguel", [&] { return dm->SelecionarLancamento_Receber_Aluguel(1, 1); }},
-        {"AluguelPorAdic", [&] { return dm->SelecionarLancamento_Receber_AluguelPorAdic(1, 1, "C", de, ate); }},
+        {"AluguelPorAdic",
+         [&] { return dm->SelecionarLancamento_Receber_AluguelPorAdic(1, 1, "C", de, ate); }},
         {"Lote", [&] { return !dm->SelecionarLancamento_Receber_Lote(1, 1); }},
         {"PorID", [&] { return dm->SelecionarLancamento_Receber_PorID(1, 1); }},
         {"NossoNumero", [&] { return !dm->SelecionaLancamento_A_Receber_NossoNumero("'123'"); }},
         {"IDs", [&] { return !dm->SelecionaLancamento_A_Receber_IDs(1, 1, "X"); }},
-        {"Receber_Periodo", [&] { return dm->SelecionarLancamento_Receber_Periodo(deH, ateH, ""); }},
+        {"Receber_Periodo",
+         [&] { return dm->SelecionarLancamento_Receber_Periodo(deH, ateH, ""); }},
         {"ParcelasAPartir", [&] { return dm->SelecionarParcelasAPartir(""); }},
         {"Cupom_PG", [&] { return dm->SelecionarLancamento_Receber_Cupom_PG(2, 1); }},
         {"Cupom_PG_MAX", [&] { return dm->SelecionarLancamento_Receber_Cupom_PG_MAX(2, 1) == 2; }},
-        {"Primeiro_Vencimento", [&] { return dm->Pegar_Primeiro_VencimentoCliente(1, 1, 1) == marco(10); }},
-        {"ListaRefinanciamento", [&] { return !dm->SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 1, "X"); }},
+        {"Primeiro_Vencimento",
+         [&] { return dm->Pegar_Primeiro_VencimentoCliente(1, 1, 1) == marco(10); }},
+        {"ListaRefinanciamento",
+         [&] { return !dm->SelecionaLancamento_A_Receber_ListaRefinanciamento(1, 1, 1, "X"); }},
         {"Controle_Refinanciado", [&] { return !dm->Selecionar_Controle_Refinanciado(1, 1); }},
-        {"Controle_Refinanciado_Mov_Banco", [&] { return !dm->Selecionar_Controle_Refinanciado_Mov_Banco(1); }},
+        {"Controle_Refinanciado_Mov_Banco",
+         [&] { return !dm->Selecionar_Controle_Refinanciado_Mov_Banco(1); }},
         // payables
         {"A_Pagar", [&] { return dm->SelecionarLancamento_A_Pagar("", ""); }},
-        {"A_Pagar_Periodo", [&] { return dm->SelecionarLancamento_A_Pagar_Periodo("LAP.DT_VENCIMENTO", QDate(2024, 3, 1), QDate(2024, 3, 31), "", ""); }},
-        {"A_Pagar_Periodo_PG", [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG(de, ate, "", ""); }},
-        {"A_Pagar_Periodo_PG_Agrupar", [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(de, ate, ""); }},
-        {"ResumoTipoPagtoContaPagarPagas", [&] { return dm->SelecionaResumoTipoPagtoContaPagarPagas(de, ate, ""); }},
+        {"A_Pagar_Periodo",
+         [&] {
+             return dm->SelecionarLancamento_A_Pagar_Periodo("LAP.DT_VENCIMENTO", QDate(2024, 3, 1),
+                                                             QDate(2024, 3, 31), "", "");
+         }},
+        {"A_Pagar_Periodo_PG",
+         [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG(de, ate, "", ""); }},
+        {"A_Pagar_Periodo_PG_Agrupar",
+         [&] { return dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(de, ate, ""); }},
+        {"ResumoTipoPagtoContaPagarPagas",
+         [&] { return dm->SelecionaResumoTipoPagtoContaPagarPagas(de, ate, ""); }},
         {"ResumoTipoFornecedor", [&] { return dm->SelecionaResumoTipoFornecedor(de, ate, ""); }},
         {"Pagar_Notas", [&] { return dm->SelecionarLancamento_Pagar_Notas("000123", "1", 1, 1); }},
-        {"Pagar_Notas_IDFornecedor", [&] { return dm->SelecionarLancamento_Pagar_Notas_IDFornecedor(1, ""); }},
+        {"Pagar_Notas_IDFornecedor",
+         [&] { return dm->SelecionarLancamento_Pagar_Notas_IDFornecedor(1, ""); }},
         {"Pagar_ID", [&] { return dm->SelecionarLancamento_Pagar_ID(1); }},
         {"Pagar_Notas_PG", [&] { return dm->SelecionarLancamento_Pagar_Notas_PG(1); }},
         {"LanctosPagarPorPlanoContas", [&] { return !dm->GerarLanctosPagarPorPlanoContas(1, 1); }},
         // collection, bank titles and anticipation
-        {"CobrancaContasAReceber", [&] { return dm->SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
-        {"CobrancaContasAReceber_Periodo", [&] { return dm->SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "", "", "NOME", true, false); }},
-        {"AcordoContasAReceber_Periodo", [&] { return !dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "", "", "NOME"); }},
+        {"CobrancaContasAReceber",
+         [&] { return dm->SelecionarCobrancaContasAReceber("", "", "NOME", true); }},
+        {"CobrancaContasAReceber_Periodo",
+         [&] {
+             return dm->SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+                                                                 "", "NOME", true, false);
+         }},
+        {"AcordoContasAReceber_Periodo",
+         [&] {
+             return !dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", de, ate, "",
+                                                                "", "NOME");
+         }},
         {"CobrancaAcordo", [&] { return !dm->SelecionarCobrancaAcordo(""); }},
         {"EmpresaCobranca", [&] { return dm->SelecionarEmpresaCobranca(""); }},
         {"VinculoContaCobranca", [&] { return dm->SelecionarVinculoContaCobranca(""); }},
-        {"VerificaVinculoContaCobranca", [&] { return dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
+        {"VerificaVinculoContaCobranca",
+         [&] { return dm->VerificaVinculoContaCobranca(" and ID_LANCAMENTO_A_RECEBER = 1"); }},
         {"AtualizaUltimoNossoNumero", [&] { return !dm->AtualizaUltimoNossoNumero(9, 1); }},
         {"AtualizaUltimoNumeroRemessa", [&] { return !dm->AtualizaUltimoNumeroRemessa(4, 1); }},
-        {"Titulo_Bancario_Periodo", [&] { return dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "", "", "NOME"); }},
-        {"Controle_Titulos_Bancario_Periodo", [&] { return dm->SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
+        {"Titulo_Bancario_Periodo",
+         [&] {
+             return dm->SelecionarTitulo_Bancario_Periodo("LAR_ANT.DATA_ANTECIPADO", de, ate, "",
+                                                          "", "NOME");
+         }},
+        {"Controle_Titulos_Bancario_Periodo",
+         [&] { return dm->SelecionarControle_Titulos_Bancario_Periodo(de, ate, "", 1); }},
         {"Antecipacao_ID", [&] { return dm->SelecionarLancamento_Antecipacao_ID(1); }},
-        {"Antecipado_Periodo", [&] { return dm->SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO", de, ate, "", ""); }},
+        {"Antecipado_Periodo",
+         [&] {
+             return dm->SelecionarLancamento_Antecipado_Periodo("LAR_ANT.DATA_MARCADO_ANTECIPADO",
+                                                                de, ate, "", "");
+         }},
         {"Antecipado_CRUD", [&] { return dm->SelecionaLancamento_A_Receber_Antecipado_CRUD(""); }},
-        {"AntecipacoesPeriodo_CRUD", [&] { return dm->SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
-        {"AntecipacoesPeriodo_Relatorio", [&] { return dm->SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
+        {"AntecipacoesPeriodo_CRUD",
+         [&] { return dm->SelecionaAntecipacoesPeriodo_CRUD(de, ate, ""); }},
+        {"AntecipacoesPeriodo_Relatorio",
+         [&] { return dm->SelecionaAntecipacoesPeriodo_Relatorio(de, ate, ""); }},
         // cash book and bank accounts
         {"CaixaMovimento", [&] { return dm->SelecionaCaixaMovimento("", ""); }},
-        {"CaixaMovimentoPeriodo", [&] { return dm->SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
+        {"CaixaMovimentoPeriodo",
+         [&] { return dm->SelecionaCaixaMovimentoPeriodo(de, ate, "", ""); }},
         {"CaixaPeriodo", [&] { return dm->SelecionaCaixaPeriodo(de, ate, ""); }},
         {"CaixaPeriodo_APartir_De", [&] { return dm->SelecionaCaixaPeriodo_APartir_De(de, ""); }},
         {"CupomCaixaMovimento", [&] { return !dm->SelecionaCupomCaixaMovimento(""); }},
         {"OSCaixaMovimento", [&] { return !dm->SelecionaOSCaixaMovimento(""); }},
-        {"SomaCaixaMovimento", [&] { return dm->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
-        {"SomaOS", [&] { return dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
-        {"SomaCupom", [&] { return dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
-        {"SomaExtrato", [&] { return dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
-        {"SomaUltimoSaldo", [&] { return dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
-        {"ContaBancoExtratoPeriodo", [&] { return dm->SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
+        {"SomaCaixaMovimento",
+         [&] { return dm->SomaCaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 10; }},
+        {"SomaOS",
+         [&] { return dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+        {"SomaCupom",
+         [&] { return dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(de, ate, 1, "") == 0; }},
+        {"SomaExtrato",
+         [&] { return dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+        {"SomaUltimoSaldo",
+         [&] { return dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(de, ate, 1, "") == 100; }},
+        {"ContaBancoExtratoPeriodo",
+         [&] { return dm->SelecionaContaBancoExtratoPeriodo(de, ate, ""); }},
         {"ContaBancoExtratoID", [&] { return dm->SelecionaContaBancoExtratoID(1); }},
-        {"ContaBancoSaldoPeriodo", [&] { return dm->SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
+        {"ContaBancoSaldoPeriodo",
+         [&] { return dm->SelecionaContaBancoSaldoPeriodo(de, ate, ""); }},
         {"DadosContaBancaria", [&] { return dm->SelecionaDadosContaBancaria(1); }},
         {"ContaBancaria", [&] { return dm->SelecionarContaBancaria(""); }},
         {"Excluir_Banco_Extrato", [&] { return dm->Excluir_Banco_Extrato(99); }},
         // IGP-M readers
         {"IGPM_MesAno", [&] { return dm->Pegar_IGPM_MesAno(1, 2016) != 0; }},
-        {"IGPM_Ultimo_MesAno", [&] { return dm->Pegar_IGPM_Ultimo_MesAno(m, y) != 0 && y == 2016; }},
+        {"IGPM_Ultimo_MesAno",
+         [&] { return dm->Pegar_IGPM_Ultimo_MesAno(m, y) != 0 && y == 2016; }},
         // service orders, chart of accounts, lookups
         {"OrdemServicoID", [&] { return dm->SelecionaOrdemServicoID(1); }},
         {"OSDia", [&] { return dm->SelecionaOSDia("", de, ate); }},
@@ -182,8 +268,10 @@ TEST_F(Selectors, EveryQueryRunsOnTheRealTables)
         {"OrdemServicoItem", [&] { return dm->SelecionaOrdemServicoItem(1); }},
         {"OrdemServicoItemID_OS", [&] { return dm->SelecionaOrdemServicoItemID_OS(1); }},
         {"OSPagamentos", [&] { return dm->SelecionaOSPagamentos(1); }},
-        {"OSPagamentosPeriodo", [&] { return dm->SelecionaOSPagamentosPeriodo("", true, de, ate); }},
-        {"OSTipoPagamentosPeriodo", [&] { return dm->SelecionaOSTipoPagamentosPeriodo("", true, de, ate); }},
+        {"OSPagamentosPeriodo",
+         [&] { return dm->SelecionaOSPagamentosPeriodo("", true, de, ate); }},
+        {"OSTipoPagamentosPeriodo",
+         [&] { return dm->SelecionaOSTipoPagamentosPeriodo("", true, de, ate); }},
         {"RelOrdemServico", [&] { return dm->RelOrdemServico("", true, de, ate); }},
         {"Plano_de_Contas_Crud", [&] { return dm->SelecionaPlano_de_Contas_Crud("", ""); }},
         {"Plano_de_Contas_Contar", [&] { return dm->SelecionaPlano_de_Contas_Contar("") == 1; }},
@@ -266,7 +354,8 @@ TEST_F(Selectors, ReceivableConsultation)
     EXPECT_DOUBLE_EQ(grupos->sum("VVL_PAGO"), 110);
 
     double soma = -1, prazo = -1, atraso = -1, quantidade = -1;
-    ASSERT_TRUE(dm->PegaSomaLancamento_A_Receber(" and ID_CLIENTE = 1", soma, prazo, atraso, quantidade));
+    ASSERT_TRUE(
+        dm->PegaSomaLancamento_A_Receber(" and ID_CLIENTE = 1", soma, prazo, atraso, quantidade));
     EXPECT_DOUBLE_EQ(soma, 320);
     EXPECT_DOUBLE_EQ(quantidade, 4);
     ASSERT_TRUE(dm->PegaSomaLancamento_A_Pagar("", soma, prazo, atraso, quantidade));
@@ -279,9 +368,14 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
     auto *dm = DMClient2;
     // A sale with a down payment and three instalments, due dates out of instalment order.
     int id = 10;
-    for (const auto &[parcela, vencimento] : {std::pair{3, QDate(2019, 6, 10)}, {0, QDate(2019, 3, 20)},
-                                              {2, QDate(2019, 5, 10)}, {1, QDate(2019, 3, 10)}}) {
-        aReceivable({.id = id++, .numNota = 50, .parcela = parcela, .parcelaDe = 3,
+    for (const auto &[parcela, vencimento] : {std::pair{3, QDate(2019, 6, 10)},
+                                              {0, QDate(2019, 3, 20)},
+                                              {2, QDate(2019, 5, 10)},
+                                              {1, QDate(2019, 3, 10)}}) {
+        aReceivable({.id = id++,
+                     .numNota = 50,
+                     .parcela = parcela,
+                     .parcelaDe = 3,
                      .vencimento = vencimento});
     }
     aReceivable({.id = 20, .tipo = "O", .numNota = 50}); // a service order with the same number
@@ -311,17 +405,29 @@ TEST_F(Selectors, TheInstalmentsOfOneDocument)
     aReceivable({.id = 31, .tipo = "A", .numNota = 60, .vencimento = QDate(2019, 4, 5), .pago = 1});
     aReceivable({.id = 32, .tipo = "A", .numNota = 60, .vencimento = QDate(2019, 5, 5)});
     aReceivable({.id = 33, .tipo = "B", .numNota = 60, .vencimento = QDate(2019, 3, 5)});
-    ASSERT_TRUE(dm->SelecionarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
+    ASSERT_TRUE(
+        dm->SelecionarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
     EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({30, 31}));
-    EXPECT_FALSE(dm->DeletarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
+    EXPECT_FALSE(
+        dm->DeletarLancamento_Receber_AluguelPorAdic(60, 1, "A", marco(1), QDate(2019, 4, 30)));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_NOTA = 60"), 3);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 30"), 0);
     ASSERT_TRUE(dm->SelecionarLancamento_Receber_Aluguel(60, 1));
     EXPECT_EQ(dm->cdsLancamento_A_Receber->recordCount(), 3);
 
     // Land lots by instalment; renegotiated ones by document.
-    aReceivable({.id = 40, .tipo = "L", .numNota = 70, .parcela = 2, .parcelaDe = 2, .numDocumento = "Q1L2"});
-    aReceivable({.id = 41, .tipo = "L", .numNota = 70, .parcela = 1, .parcelaDe = 2, .numDocumento = "Q1L2"});
+    aReceivable({.id = 40,
+                 .tipo = "L",
+                 .numNota = 70,
+                 .parcela = 2,
+                 .parcelaDe = 2,
+                 .numDocumento = "Q1L2"});
+    aReceivable({.id = 41,
+                 .tipo = "L",
+                 .numNota = 70,
+                 .parcela = 1,
+                 .parcelaDe = 2,
+                 .numDocumento = "Q1L2"});
     aReceivable({.id = 42, .tipo = "R", .numNota = 70, .numDocumento = "O'BRIEN"});
     ASSERT_TRUE(dm->SelecionarLancamento_Receber_Lote(1, 70));
     EXPECT_EQ(ints(dm->cdsLancamento_A_Receber, "ID"), QList<int>({41, 40}));
@@ -394,8 +500,10 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
     aPayable({.id = 6});
     aPayablePayment(1, 5, 1, QDate(2024, 3, 5), 30);
     aPayablePayment(2, 6, 1, QDate(2024, 3, 6), 20, 2);
-    ASSERT_TRUE(dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
-    EXPECT_EQ(texts(dm->sds_Exec_2Camadas, "V_TIPODEPAGAMENTO"), QStringList({"CARTAO", "DINHEIRO"}));
+    ASSERT_TRUE(dm->SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(QDate(2024, 3, 1),
+                                                                    QDate(2024, 3, 31), ""));
+    EXPECT_EQ(texts(dm->sds_Exec_2Camadas, "V_TIPODEPAGAMENTO"),
+              QStringList({"CARTAO", "DINHEIRO"}));
     EXPECT_EQ(texts(dm->sds_Exec_2Camadas, "SOMAR_CAIXA"), QStringList({"N", "S"}));
     ASSERT_TRUE(dm->SelecionaResumoTipoFornecedor(QDate(2024, 3, 1), QDate(2024, 3, 31), ""));
     EXPECT_EQ(texts(dm->sds_Con_2Camadas, "DESCRICAO"), QStringList({"Normal"}));
@@ -406,9 +514,10 @@ TEST_F(Selectors, PayablesOfOneInvoiceAndTheInvoiceTotalsPerAccount)
     db().execute("insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (2, 'USO', 2)");
     const int camisa = aProduct("1001"), calca = aProduct("1002"), avulso = aProduct("1003");
     db().execute("update PRODUTO set ID_TIPOPRODUTO = 2 where ID = :pa0", {avulso});
-    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
-                 "ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO) "
-                 "values (9, 1, 7, '1.102', 0, 0, '2024-03-01', '2024-03-01', '09:00', 'E')");
+    db().execute(
+        "insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+        "ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO) "
+        "values (9, 1, 7, '1.102', 0, 0, '2024-03-01', '2024-03-01', '09:00', 'E')");
     int item = 1;
     for (const auto &[produto, total] : {std::pair{camisa, 10.0}, {calca, 15.0}, {avulso, 7.0}}) {
         db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, "
@@ -428,7 +537,8 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     db().execute("insert into TIPO_COBRANCA (ID, DESCRICAO) values (9, 'AMIGAVEL')");
     db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
                  "ID_MUNICIPIO) values (1, 1, 9, 'COBRA', -1)");
-    db().execute("insert into COBRANCA_ACORDO (ID, ID_EMPRESA_COBRANCA, ID_EMPRESA) values (5, 1, 1)");
+    db().execute(
+        "insert into COBRANCA_ACORDO (ID, ID_EMPRESA_COBRANCA, ID_EMPRESA) values (5, 1, 1)");
     // 1 handed to collection; 2 handed and then in agreement 5; 3 never handed.
     db().execute("insert into COBRANCA_LANCAMENTO_A_RECEBER (ID_EMPRESA_COBRANCA, "
                  "ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, DATA_COBRANCA, SALDO_COBRADO) "
@@ -444,12 +554,11 @@ TEST_F(Selectors, CollectionAgreementsAndAnticipation)
     EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 2, 3, 4}));
     EXPECT_EQ(texts(dm->cdsContas_Cobranca, "EMP_COBRANCA").value(2), QString());
     // By due date, outer joins, not in an agreement: never-handed instalments come too.
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo("LAR.DT_VENCIMENTO", marco(1),
-                                                             QDate(2019, 4, 30), "", ordem, "NOME",
-                                                             false, false));
+    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+        "LAR.DT_VENCIMENTO", marco(1), QDate(2019, 4, 30), "", ordem, "NOME", false, false));
     EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({1, 3}));
-    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo("COB.DATA_COBRANCA", marco(13),
-                                                             marco(13), "", ordem, "NOME", true, true));
+    ASSERT_TRUE(dm->SelecionarCobrancaContasAReceber_Periodo(
+        "COB.DATA_COBRANCA", marco(13), marco(13), "", ordem, "NOME", true, true));
     EXPECT_EQ(ints(dm->cdsContas_Cobranca, "ID"), QList<int>({2}));
     ASSERT_TRUE(dm->SelecionarAcordoContasAReceber_Periodo("COB.DATA_COBRANCA", marco(1), marco(31),
                                                            "", ordem, "NOME"));
@@ -502,7 +611,8 @@ TEST_F(Selectors, CashAndBankSelectors)
     EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(5), 5, 1, 0));
     EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_TRUE(dm->SelecionaCaixaJaExiste(marco(5), 0, 1, 0));
-    EXPECT_EQ(messages->texts(), QStringList({"Atenção...\nO Caixa já foi aberto para este Dia. (05/03/2019)"}));
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO Caixa já foi aberto para este Dia. (05/03/2019)"}));
     EXPECT_FALSE(dm->SelecionaCaixaJaExiste(marco(7), 0, 1, 0));
     ASSERT_TRUE(dm->SelecionaCaixaPeriodo(marco(1), marco(31), ""));
     EXPECT_EQ(ints(dm->cdsCaixa, "ID"), QList<int>({6, 5}));
@@ -516,8 +626,10 @@ TEST_F(Selectors, CashAndBankSelectors)
         const char *quando;
         double credito, debito;
     } movimentos[] = {
-        {1, "2019-03-05 10:00", 50, 0}, {2, "2019-03-05 11:00", 0, 20},
-        {3, "2019-03-05 12:00", 0, 0},  {4, "2019-04-01 00:00", 9, 0},
+        {1, "2019-03-05 10:00", 50, 0},
+        {2, "2019-03-05 11:00", 0, 20},
+        {3, "2019-03-05 12:00", 0, 0},
+        {4, "2019-04-01 00:00", 9, 0},
     };
     for (const auto &mv : movimentos) {
         db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
@@ -528,11 +640,13 @@ TEST_F(Selectors, CashAndBankSelectors)
     ASSERT_TRUE(dm->SelecionaCaixaMovimentoPeriodo(marco(1), marco(31), "", " order by ID"));
     EXPECT_EQ(ints(dm->cdsCaixa_Movimento, "ID"), QList<int>({1, 2}));
     EXPECT_DOUBLE_EQ(dm->SomaCaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 70);
-    db().execute("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
-                 "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 30)");
+    db().execute(
+        "insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
+        "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 30)");
     db().execute("insert into ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, ID_EMPRESA, "
                  "ID_PLANO_CONTA, ID_CAIXA, VALOR) values (1, 1, 1, 1, 5, 20)");
-    EXPECT_DOUBLE_EQ(dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 30);
+    EXPECT_DOUBLE_EQ(dm->SomaCupom_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""),
+                     30);
     EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 1, ""), 20);
     EXPECT_DOUBLE_EQ(dm->SomaOS_CaixaMovimentoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 0);
 
@@ -545,13 +659,15 @@ TEST_F(Selectors, CashAndBankSelectors)
     EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 140);
     EXPECT_DOUBLE_EQ(dm->SomaCaixaBancoExtratoPeriodo_PlanoConta(marco(1), marco(31), 3, ""), 0);
     ASSERT_TRUE(dm->GravaSaldoContaDia(marco(1), QDate(2019, 4, 30), " and bc.ID = 2", false));
-    EXPECT_DOUBLE_EQ(dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""), 60);
+    EXPECT_DOUBLE_EQ(dm->SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(marco(1), marco(31), 2, ""),
+                     60);
     ASSERT_TRUE(dm->SelecionaContaBancoSaldoPeriodo(marco(1), QDate(2019, 4, 30), ""));
     QList<double> saldos;
     for (ClientDataSet *ds = dm->cdsBanco_Conta_Saldos; !ds->eof(); ds->next())
         saldos << ds->fieldByName("SALDO")->asFloat();
     EXPECT_EQ(saldos, QList<double>({100, 60, 55}));
-    ASSERT_TRUE(dm->SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
+    ASSERT_TRUE(
+        dm->SelecionaContaBancoExtratoPeriodo(marco(1), marco(31), " and ID_BANCO_CONTA = 2"));
     EXPECT_EQ(ints(dm->cdsBanco_Conta_Extrato, "ID"), QList<int>({1, 2}));
     EXPECT_TRUE(dm->Excluir_Banco_Extrato(2));
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID = 2"), 0);

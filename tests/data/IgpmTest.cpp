@@ -120,11 +120,12 @@ TEST_F(Igpm, FailuresOfTheServiceReachTheCaller)
     // No series: no date to convert.
     servidor->answer(kCaminho, 200, respostaSoap("<resposta status=\"2\"></resposta>"));
     EXPECT_THROW(TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano), ConversionError);
-    servidor->answer(kCaminho, 500,
-                     "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-                     "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode>"
-                     "<faultstring>Serie inexistente</faultstring></soapenv:Fault></soapenv:Body>"
-                     "</soapenv:Envelope>");
+    servidor->answer(
+        kCaminho, 500,
+        "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+        "<soapenv:Body><soapenv:Fault><faultcode>soapenv:Server</faultcode>"
+        "<faultstring>Serie inexistente</faultstring></soapenv:Fault></soapenv:Body>"
+        "</soapenv:Envelope>");
     try {
         TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano);
         ADD_FAILURE() << "a fault must raise";
@@ -148,7 +149,8 @@ TEST_F(Igpm, FailuresOfTheServiceReachTheCaller)
         TBC_IGPM outra;
         ADD_FAILURE() << "the constructor must raise";
     } catch (const Error &e) {
-        EXPECT_EQ(e.message(), "Para obter uma instância de TBC_IGPM utilize TBC_IGPM.GetInstance !");
+        EXPECT_EQ(e.message(),
+                  "Para obter uma instância de TBC_IGPM utilize TBC_IGPM.GetInstance !");
     }
 }
 
@@ -161,7 +163,8 @@ TEST_F(Igpm, TheNewMonthCompoundsItsYearAndTheElevenCalendarMonthsBeforeIt)
     publicado("0,5", 1, 3, 2024);
     ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
     EXPECT_NEAR(stored("INDICE_ANO", 2024, 3), 3.5351, 0.00005);
-    EXPECT_NEAR(stored("INDICE_DOZEMESES", 2024, 3), (1.03 * 1.01 * 1.02 * 1.005 - 1) * 100, 0.000001);
+    EXPECT_NEAR(stored("INDICE_DOZEMESES", 2024, 3), (1.03 * 1.01 * 1.02 * 1.005 - 1) * 100,
+                0.000001);
     EXPECT_DOUBLE_EQ(stored("INDICE_MES", 2024, 3), 0.5);
     EXPECT_EQ(scalar("select DT_CAD_IGPM from IGPM where ANO = 2024 and MES = 3").toDate(),
               QDate(2024, 3, 1));

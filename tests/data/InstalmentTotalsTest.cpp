@@ -85,5 +85,6 @@ TEST_F(InstalmentTotals, BankTitleAndAnticipationStatements)
     EXPECT_TRUE(DMClient2->GravarLancamentosAntecipados(1, 4, "12345", 2.5, 100));
     EXPECT_TRUE(DMClient2->GravarTotalJurosAntecipacao(4, 2.5));
     EXPECT_EQ(scalar("select NOSSO_NUMERO from LANCAMENTO_A_RECEBER_ANT").toInt(), 12345);
-    EXPECT_DOUBLE_EQ(scalar("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO").toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(scalar("select TOTAL_TITULOS_JUROS from LANCAMENTO_ANTECIPACAO").toDouble(),
+                     2.5);
 }
