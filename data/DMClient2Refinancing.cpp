@@ -29,7 +29,7 @@ int TDMClient2::Grava_Controle_Refinanciamento(
             QVariantList{iID_Empresa, iID_CLIENTE, iNUM_NOTA, dVALOR_PRESENTE_AMORT,
                          iPARC_INIC_AMORT, iPARC_FIM_AMORT, dVALOR_PAGO_AMORT, dSALDO_DEVEDOR,
                          iQUANT_PARC_REFIN, dCOEFICIENTE, dVALOR_PRESTACAO,
-                         dtPRIMEIRO_VENCIMENTO, QDate::currentDate(), iIDUsuario,
+                         dtPRIMEIRO_VENCIMENTO, agora().date(), iIDUsuario,
                          sTipoMovimento, dIGPM_Aplicado});
         return id.toInt();
     } catch (const Error &e) {

@@ -92,6 +92,9 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
 {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     ASSERT_TRUE(renegotiate()) << messages->texts().join("\n").toStdString();
+    // Today is the day the renegotiation ran (either side of a midnight it may have crossed).
+    const QDate hoje = QDate::currentDate();
+    const auto today = [&](const QDate &d) { return d == hoje || d == before.date(); };
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("\n").toStdString();
     EXPECT_GE(TfrmMensagem::lastCreatedAt(), before);
     EXPECT_EQ(frmMensagem, nullptr);
@@ -153,11 +156,13 @@ TEST_F(Renegotiation, InstalmentsTwoToFourBecomeThreeMonthlyOnesLinkedToOneAgree
         EXPECT_EQ(novas.value(8).toString().trimmed(), "77-REN");
         EXPECT_EQ(novas.value(9).toString().trimmed(), "R");
         EXPECT_EQ(novas.value(10).toInt(), 2);
-        EXPECT_EQ(novas.value(11).toString().trimmed(),
-                  Format::formatDate("mm/yyyy", QDate::currentDate()));
+        const QString mes = novas.value(11).toString().trimmed();
+        EXPECT_TRUE(mes == Format::formatDate("mm/yyyy", hoje)
+                    || mes == Format::formatDate("mm/yyyy", before.date()))
+            << mes.toStdString();
         EXPECT_DOUBLE_EQ(novas.value(12).toDouble(), 100);
         EXPECT_EQ(novas.value(13).toString().trimmed(), "N");
-        EXPECT_EQ(novas.value(14).toDate(), QDate::currentDate());
+        EXPECT_TRUE(today(novas.value(14).toDate()));
         EXPECT_EQ(novas.value(15).toInt(), 77);
     }
     EXPECT_FALSE(novas.next());
