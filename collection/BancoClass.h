@@ -2,6 +2,7 @@
 
 #include "collection/BoletoTypes.h"
 #include "collection/CalcDigito.h"
+#include "collection/OccurrenceTable.h"
 #include "collection/ReturnFile.h"
 
 #include <QDate>
@@ -123,6 +124,16 @@ public:
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
 
 protected:
+    // The bank's code tables, from which slots 7 to 10, 12 and 13 answer. A layout sets
+    // them in its constructor; a layout without tables keeps the answers of a bank that
+    // reports nothing (no code, no text, every code a registration).
+    Occurrences::BankCodes Codigos;
+    // Whether the component works with CNAB 240 files (else CNAB 400): the code tables and
+    // motives of that layout are the ones that answer.
+    bool reading240() const;
+    // The return occurrences of that layout.
+    Occurrences::Table codigosRetornoLayout() const;
+
     // Helpers for layouts.
     TTucaCedente &cedente() const;
     // A new title appended to the component's list (return readers: one per detail).

@@ -360,6 +360,7 @@ TTucaBancoBrasilSICOOB::TTucaBancoBrasilSICOOB(TTucaBanco *owner) : TTucaBancoCl
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 2;
+    Codigos = BrasilSicoobCodes::tabelas();
 }
 
 QString TTucaBancoBrasilSICOOB::MontarNossoNumeroConvenio(const TTucaTitulo &titulo) const
@@ -555,33 +556,11 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         });
 }
 
-TTucaTipoOcorrencia TTucaBancoBrasilSICOOB::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes BrasilSicoobCodes::tabelas()
 {
-    const Code *row = Occurrences::byCode({kRetorno}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoBrasilSICOOB::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kRetorno, kSoCodigo}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoBrasilSICOOB::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kRetorno, kSoCodigo}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaBancoBrasilSICOOB::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
-                                                             int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
-}
-
-TTucaTipoOcorrencia TTucaBancoBrasilSICOOB::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kMovimentos}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
+    return {.retornoComum = kRetorno,
+            .somenteDescricao = kSoCodigo,
+            .instrucoes = kMovimentos,
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos};
 }

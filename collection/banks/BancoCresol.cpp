@@ -114,6 +114,9 @@ TTucaBancoCresol::TTucaBancoCresol(TTucaBanco *owner) : BradescoFamily400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    // Bradesco's codes, with the classic CNAB 400 motive texts.
+    Codigos = BradescoCodes::tabelas();
+    Codigos.motivos400 = Codigos.motivos240 = ClassicCnab400::motivos();
 }
 
 QString TTucaBancoCresol::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -208,19 +211,3 @@ void TTucaBancoCresol::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     readTitles400(aRetorno, {71, 11, 22, 3});
 }
 
-BradescoFamily400::OccurrenceTables TTucaBancoCresol::occurrenceTables() const
-{
-    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
-            BradescoCodes::comuns()};
-}
-
-Occurrences::Table TTucaBancoCresol::instructionsRead() const
-{
-    return BradescoCodes::instrucoes();
-}
-
-QString TTucaBancoCresol::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
-}

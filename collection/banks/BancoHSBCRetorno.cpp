@@ -74,36 +74,6 @@ qint64 toLongOr(const QString &text, qint64 fallback)
 
 } // namespace
 
-TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoHSBC::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoHSBC::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoHSBC::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
-}
-
 void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
@@ -304,4 +274,12 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             readFields(*atual, line, {}, kAmountsU, {});
         }
     }
+}
+
+Occurrences::BankCodes HsbcCodes::tabelas()
+{
+    return {.retornoComum = kOcorrencias,
+            .instrucoes = ClassicCnab400::instrucoes(),
+            .motivos400 = ClassicCnab400::motivos(),
+            .motivos240 = ClassicCnab400::motivos()};
 }

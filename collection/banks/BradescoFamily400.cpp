@@ -76,35 +76,6 @@ const Field<Sequencia> kTrailer[] = {
 
 BradescoFamily400::BradescoFamily400(TTucaBanco *owner) : TTucaBancoClass(owner) {}
 
-// ---- code tables
-
-TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byCode({t.own, t.shared}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString BradescoFamily400::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString BradescoFamily400::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({instructionsRead()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
 Occurrences::Table BradescoFamily400::bradescoRemittanceInstructions()
 {
     return kInstrucoesBradesco;

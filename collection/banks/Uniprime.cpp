@@ -118,6 +118,7 @@ TTucaUniprime::TTucaUniprime(TTucaBanco *owner) : BradescoFamily400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos = UniprimeCodes::tabelas();
 }
 
 QString TTucaUniprime::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -34,30 +34,13 @@ const Occurrences::MotiveTable kMotivosProprios[] = {
 
 } // namespace
 
-BradescoFamily400::OccurrenceTables TTucaUniprime::occurrenceTables() const
+Occurrences::BankCodes UniprimeCodes::tabelas()
 {
-    // The component's layout chooses the group, also while a file of the other layout is read.
-    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
-            BradescoCodes::comuns()};
-}
-
-Occurrences::Table TTucaUniprime::instructionsRead() const
-{
-    return BradescoCodes::instrucoes();
-}
-
-QString TTucaUniprime::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    for (const Occurrences::MotiveTable &t : kMotivosProprios) {
-        if (t.tipo != tipo)
-            continue;
-        for (const Motive &m : t.motives) {
-            if (m.code == codMotivo)
-                return QString::fromUtf8(m.text);
-        }
-    }
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+    // Bradesco's codes; its own tariff texts over the classic CNAB 400 motives.
+    Occurrences::BankCodes codigos = BradescoCodes::tabelas();
+    codigos.motivos400 = codigos.motivos240 = kMotivosProprios;
+    codigos.motivosComuns = ClassicCnab400::motivos();
+    return codigos;
 }
 
 void TTucaUniprime::LerRetorno400(const Cnab::ReturnFile &aRetorno)
