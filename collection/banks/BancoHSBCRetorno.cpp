@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/banks/ClassicCnab400Codes.h"
 #include "platform/Exceptions.h"
@@ -222,16 +223,6 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -271,7 +262,7 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                 atual->DataOcorrencia = line.date(138, "ddmmyyyy");
             if (toLongOr(line.at(146, 6), 0) != 0)
                 atual->DataCredito = line.date(146, "ddmmyyyy");
-            readFields(*atual, line, {}, kAmountsU, {});
+            readFields(*atual, line, {}, kSegmentoUValores, {});
         }
     }
 }

@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/banks/BancoBradesco.h"
 #include "collection/banks/ClassicCnab400Codes.h"
@@ -112,19 +113,6 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -157,7 +145,7 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             }
         } else if (segmento == QLatin1String("U") && atual) {
             // Other segments (e-mail, Pix) carry other data at these positions.
-            readFields(*atual, line, {}, kAmountsU, kDatesU);
+            readSegmentU(*atual, line, kSegmentoUValorPagoRecebido);
         }
     }
 }
