@@ -46,6 +46,31 @@ public:
         QString nossoNumero;
         QString digito;
     };
+    // A title's values for Bradesco's CNAB 400 detail record, worked out once, and how the
+    // member fills it where the members differ.
+    struct Detalhe400
+    {
+        const TTucaTitulo &t;
+        TitleControl controle;
+        QString percentualMulta{};
+        QString ocorrencia{};
+        QString especie{};
+        QString instrucoes{}; // 157-160, blank when empty
+        QString dataDesconto{};
+        int sequencia = 0;
+        // Cresol leaves blank what it does not use (positions 2-20, 63-65, 83-92, 140-147, 150
+        // and the message at 335-394); Uniprime fills them: zeros in the free numbers, its
+        // discount per day of anticipation, "N" for acceptance and the first message line.
+        bool completo = true;
+
+        const TTucaSacado &s() const;
+        // Nothing (zeros) in a full detail, blanks of the width in one that leaves it free.
+        QString livre(int width) const;
+    };
+    // The detail record "1": carteira, agency and account of the title's control, its
+    // number, amounts, dates, codes and the payer, with the sequence number.
+    static QString detailRecord(const Detalhe400 &detalhe, const QString &where);
+
     // The payer's address as these banks send it in one field: street, number, district, city
     // and state joined by single blanks.
     static QString fullAddress(const TTucaSacado &sacado);
