@@ -504,6 +504,50 @@ void TNFeW::GerarEmit()
     g.wGrupo(QStringLiteral("/emit"));
 }
 
+// The issuer's and the recipient's addresses and the pick-up and delivery places write their
+// street to phone alike. The issuer's address is domestic and has rules of its own: a
+// neighbourhood of two letters at least, a required CEP, the country always 1058 and never
+// checked, a country name of one letter at least.
+template <typename Endereco>
+void TNFeW::gerarEndereco(const Endereco &ender, QChar letra, int primeiro, const QString &UF,
+                          const QString &xMun, int cMun, bool doEmitente)
+{
+    TGerador &g = Gerador;
+    // "C06", "E06", "F03": the ids run on from the first element's.
+    const auto id = [&](int n) {
+        return QString(letra) + QString::number(primeiro + n).rightJustified(2, QLatin1Char('0'));
+    };
+    g.wCampo(tcStr, id(0), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
+             QStringLiteral("Logradouro"));
+    g.wCampo(tcStr, id(1), QStringLiteral("nro"), 1, 60, 1,
+             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
+    g.wCampo(tcStr, id(2), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
+             QStringLiteral("Complemento (Endereço)"));
+    g.wCampo(tcStr, id(3), QStringLiteral("xBairro"), doEmitente ? 2 : 1, 60, 1, ender.xBairro,
+             QStringLiteral("Bairro"));
+    g.wCampo(tcInt, id(4), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
+    if (!ValidarMunicipio(cMun))
+        g.wAlerta(id(4), QStringLiteral("cMun"), kDescCMun, kInvalido);
+    g.wCampo(tcStr, id(5), QStringLiteral("xMun"), 2, 60, 1, xMun,
+             QStringLiteral("Nome do Município"));
+    g.wCampo(tcStr, id(6), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
+    if (!ValidarUF(UF))
+        g.wAlerta(id(6), QStringLiteral("UF"), kDescUF, kInvalido);
+    g.wCampo(tcInt, id(7), QStringLiteral("CEP"), 8, 8, doEmitente ? 1 : 0, ender.CEP,
+             QStringLiteral("CEP"));
+    if (doEmitente) {
+        g.wCampo(tcInt, id(8), QStringLiteral("cPais"), 4, 4, 0, 1058, kDescPais);
+    } else {
+        g.wCampo(tcInt, id(8), QStringLiteral("cPais"), 2, 4, 0, ender.cPais, kDescPais);
+        if (ender.cPais > 0 && ValidarPais(ender.cPais) != 1)
+            g.wAlerta(id(8), QStringLiteral("cPais"), kDescPais, kInvalido);
+    }
+    g.wCampo(tcStr, id(9), QStringLiteral("xPais"), doEmitente ? 1 : 2, 60, 0, ender.xPais,
+             QStringLiteral("Nome do País"));
+    g.wCampo(tcStr, id(10), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
+             QStringLiteral("Telefone"));
+}
+
 void TNFeW::GerarEnderEmit()
 {
     const TenderEmit &ender = NFe.Emit.EnderEmit;
@@ -513,29 +557,7 @@ void TNFeW::GerarEnderEmit()
     // The issuer is always domestic.
     ObterMunicipioUF(xUF, xMun, cMun, 1058, ender.UF, ender.xMun, ender.cMun);
     g.wGrupo(QStringLiteral("enderEmit"), QStringLiteral("C05"));
-    g.wCampo(tcStr, QStringLiteral("C06"), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, ender.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, xUF, kDescUF);
-    if (!ValidarUF(xUF))
-        g.wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, ender.CEP,
-             QStringLiteral("CEP"));
-    g.wCampo(tcInt, QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, kDescPais);
-    g.wCampo(tcStr, QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, ender.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(ender, QLatin1Char('C'), 6, xUF, xMun, cMun, true);
     g.wGrupo(QStringLiteral("/enderEmit"));
 }
 
@@ -634,32 +656,7 @@ void TNFeW::GerarEnderDest(QString &UF)
     int cMun = 0;
     ObterMunicipioUF(UF, xMun, cMun, ender.cPais, ender.UF, ender.xMun, ender.cMun);
     g.wGrupo(QStringLiteral("enderDest"), QStringLiteral("E05"));
-    g.wCampo(tcStr, QStringLiteral("E06"), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, QStringLiteral("E07"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, ender.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
-    if (!ValidarUF(UF))
-        g.wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, ender.CEP,
-             QStringLiteral("CEP"));
-    g.wCampo(tcInt, QStringLiteral("E14"), QStringLiteral("cPais"), 2, 4, 0, ender.cPais,
-             kDescPais);
-    if (ender.cPais > 0 && ValidarPais(ender.cPais) != 1)
-        g.wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), kDescPais, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, ender.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(ender, QLatin1Char('E'), 6, UF, xMun, cMun, false);
     g.wGrupo(QStringLiteral("/enderDest"));
 }
 
@@ -695,30 +692,7 @@ void TNFeW::GerarLocal(const TLocal &local, QChar letra, int cPais)
     g.wCampoCNPJCPF(id("02"), id("02a"), local.CNPJCPF, true, false);
     g.wCampo(tcStr, id("02b"), QStringLiteral("xNome"), 2, 60, 0, local.xNome,
              QStringLiteral("Razão Social ou Nome"));
-    g.wCampo(tcStr, id("03"), QStringLiteral("xLgr"), 2, 60, 1, local.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, id("04"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, local.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, id("05"), QStringLiteral("xCpl"), 1, 60, 0, local.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, id("06"), QStringLiteral("xBairro"), 1, 60, 1, local.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, id("07"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(id("07"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, id("08"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, id("09"), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
-    if (!ValidarUF(UF))
-        g.wAlerta(id("09"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, id("10"), QStringLiteral("CEP"), 8, 8, 0, local.CEP, QStringLiteral("CEP"));
-    g.wCampo(tcInt, id("11"), QStringLiteral("cPais"), 2, 4, 0, local.cPais, kDescPais);
-    if (local.cPais > 0 && ValidarPais(local.cPais) != 1)
-        g.wAlerta(id("11"), QStringLiteral("cPais"), kDescPais, kInvalido);
-    g.wCampo(tcStr, id("12"), QStringLiteral("xPais"), 2, 60, 0, local.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, id("13"), QStringLiteral("fone"), 6, 14, 0, digitos(local.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(local, letra, 3, UF, xMun, cMun, false);
     g.wCampo(tcStr, id("14"), QStringLiteral("email"), 1, 60, 0, local.Email,
              QStringLiteral("Endereço de Email"));
     const bool isento = local.IE == QLatin1String("ISENTO");
