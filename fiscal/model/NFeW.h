@@ -68,6 +68,10 @@ private:
     void GerarRefNFP(int i);
     void GerarRefCTe(int i);
     void GerarRefECF(int i);
+    void gerarChaveReferenciada(const QString &id, const QString &tag, const QString &chave,
+                                const QString &descricao);
+    void gerarUFAnoMesReferenciados(const QString &idUF, const QString &idAAMM, int cUF,
+                                    const QString &AAMM);
     void GerarEmit();
     void GerarEnderEmit();
     void GerarAvulsa();
