@@ -518,6 +518,13 @@ public:
                                          int nParcela, int nParcelaAte, int iID_Refinanciamento);
     // === end of parties, report sums, cheques, consignment and renegotiation ==================
 
+    // === product registry ========================================================================
+    // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
+    // values come from a screen's edits.
+    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params);
+    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
+    // === end of product registry =================================================================
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
