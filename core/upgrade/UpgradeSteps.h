@@ -77,6 +77,8 @@ void ReestruturarCupomItem();
 void ReestruturarTransferenciaCentral();
 void ReestruturarNFe();
 void ReestruturarSAT();
+// One row per NF-e number used in a series, found last-first by an index.
+void closingNFeNumbers();
 
 // Tax code tables and CFOP.
 void ReestruturarTributacao();
