@@ -222,7 +222,7 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
             set("NR_ARMAZ_SUBLOTE", subLote);
             romaneio->post();
             if (romaneio->applyUpdates(0) > 0)
-                throw DatabaseError(QStringLiteral("o pacote do produto %1 foi recusado").arg(produto));
+                throw DatabaseError(QStringLiteral("o banco de dados recusou o pacote do produto %1.").arg(produto));
         } catch (const Error &e) {
             // Packages applied before this one stay.
             romaneio->cancelUpdates();

@@ -168,15 +168,16 @@ int TDMClient2::SelecionaMaxProdutoSeqLote()
     // The counter moves on in a transaction of its own: the number is taken at once, another
     // workstation never waits for the caller's work to end, and a reserved lot is never given
     // back. Two reservations that meet are told apart by the engine; the later one tries again.
+    // No parameters: the text goes to the database as it is, its variables with their colons.
     static const QString reserva = QStringLiteral(
         " execute block returns (SEQUENCIAL integer) as begin "
         "  in autonomous transaction do begin "
         "   update PRODUTOSEQLOTE set SEQUENCIAL = "
         "    (select coalesce(max(SEQUENCIAL), 0) from PRODUTOSEQLOTE) + 1 "
-        "    where ID = 1 returning SEQUENCIAL into SEQUENCIAL; "
+        "    where ID = 1 returning SEQUENCIAL into :SEQUENCIAL; "
         "   if (row_count = 0) then begin "
-        "    select coalesce(max(SEQUENCIAL), 0) + 1 from PRODUTOSEQLOTE into SEQUENCIAL; "
-        "    insert into PRODUTOSEQLOTE (ID, SEQUENCIAL) values (1, SEQUENCIAL); "
+        "    select coalesce(max(SEQUENCIAL), 0) + 1 from PRODUTOSEQLOTE into :SEQUENCIAL; "
+        "    insert into PRODUTOSEQLOTE (ID, SEQUENCIAL) values (1, :SEQUENCIAL); "
         "   end "
         "  end "
         "  suspend; "

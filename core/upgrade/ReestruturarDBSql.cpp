@@ -505,4 +505,5 @@ void Upgrade::runScript()
     closingBillingPlaces();
     closingWin1252Columns();
     closingNFeNumbers();
+    closingRomaneioAddressText();
 }

@@ -92,6 +92,8 @@ void ReestruturarSubsetor();
 void ReestruturarRomaneio();
 void ReestruturarContagemEstoque();
 void ReestruturarEnderecoEstoque();
+// The address text of a package holds "Não Alocado".
+void closingRomaneioAddressText();
 
 // Promotions, payment-form groups and loyalty.
 void ReestruturarPromocao();
