@@ -37,10 +37,17 @@ QVariantList daSerie(const QString &serie)
 bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
 {
     WaitCursor wait(Qt::BusyCursor);
-    // Not guarded: a number that is not a number reaches the caller and stops its action.
+    // Not guarded: a last number that is not a number reaches the caller and stops its action.
     sds_Exec_2Camadas->close();
-    DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("cast(NUM_NOTA as integer)")),
-                             daSerie(sSerie));
+    const QVariant texto = DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("NUM_NOTA")),
+                                                    daSerie(sSerie));
+    if (texto.isValid() && !texto.isNull()) {
+        bool numero = false;
+        texto.toString().trimmed().toLongLong(&numero);
+        if (!numero)
+            throw DatabaseError(QStringLiteral("conversion error from string \"%1\"")
+                                    .arg(texto.toString()));
+    }
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     try {
         cdsSequencial_NFe->close();
