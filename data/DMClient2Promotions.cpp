@@ -467,11 +467,6 @@ bool TDMClient2::Seleciona_Promocao_PrecoID(int iID_Promocao)
                          {}, QStringLiteral("Seleciona ID Promoção Preços xxx"));
 }
 
-QDateTime TDMClient2::agora() const
-{
-    return m_fixedNow.isValid() ? m_fixedNow : QDateTime::currentDateTime();
-}
-
 bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
                                           int iID_FormaPagamento_grupo, double &dValorTaxa,
                                           QString &sTipoValorTaxa, QString &sComoTratarPromo)

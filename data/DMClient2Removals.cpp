@@ -4,6 +4,7 @@
 #include "data/DMClient2.h"
 
 #include "core/Mensagem.h"
+#include "core/Usuario.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/ui/Messages.h"
@@ -139,6 +140,59 @@ bool TDMClient2::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuar
          {{"ID"}, {"IDOS"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
          QStringLiteral("Ordem de Servico Item"), iIDUsuario,
          QStringLiteral("Auxiliar Excluir Item Ordem de Serviço")});
+}
+
+// --- a payable payment that came from a bank statement -------------------------------------------
+
+bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
+{
+    ClientDataSet *pagamento = cdsLancamento_A_Pagar_PG;
+    const QString titulo = QStringLiteral("Estornar Pagamento Vindo do Extrato");
+    if (!openSelection(pagamento,
+                       QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR_PG "
+                                      "  Where  ID_BANCO_CONTA_EXTRATO = %1")
+                           .arg(id_Banco_Conta_Extrato),
+                       {}, titulo))
+        return pagamento->active(); // nothing to reverse; false when the selection failed
+    const int usuario = TUsuario::GetInstance()->GetIDUsuario().ID;
+    const int quemBaixou = pagamento->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
+    if (quemBaixou != usuario) {
+        // Only who settled it reverses it, from that user's cash.
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                                         "mesmo que esta tentando Estornar.")
+                              .arg(quemBaixou));
+        Messages::information(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1"
+                                             "para efetuar o procedimento de Estorno.")
+                                  .arg(quemBaixou));
+        abortSilently();
+    }
+    const int lancamento =
+        pagamento->fieldByName(QStringLiteral("ID_LANCAMENTO_A_PAGAR"))->asInteger();
+    QString campos;
+    for (int i = 0; i < 11 && i < pagamento->fieldCount(); ++i) {
+        const Field *f = pagamento->field(i);
+        campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    }
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        pagamento->deleteRecord();
+        if (pagamento->applyUpdates(0) > 0) {
+            // The save-error handler told the user; the payment stays, without an audit row.
+            pagamento->cancelUpdates();
+            return false;
+        }
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
+                                QDateTime::currentDateTime(), pagamento->name().mid(3).left(30));
+        // The payable's totals from the payments it still has.
+        SelecionarLancamento_Pagar_Notas_PG(lancamento);
+        RecalcularTotaisLancamento_A_Pagar(lancamento);
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
 }
 
 // --- collection links ------------------------------------------------------------------------------

@@ -54,11 +54,33 @@ QString semCData(const QString &bruto)
 // prefixes the elements use.
 QSet<QString> conferirDocumento(const QString &xml)
 {
-    QXmlStreamReader r(xml);
+    // The text is handed to the reader a piece at a time: given whole, the reader keeps
+    // several copies of a large document at once.
+    constexpr qsizetype kPedaco = 16 * 1024;
+    qsizetype entregue = 0;
+    QXmlStreamReader r;
+    const auto entregar = [&]() {
+        qsizetype fim = qMin(entregue + kPedaco, xml.size());
+        // A pair of surrogates is never split between two pieces.
+        if (fim < xml.size() && xml.at(fim - 1).isHighSurrogate())
+            ++fim;
+        // Given as text, a declared encoding plays no part: the text is already decoded.
+        r.addData(xml.mid(entregue, fim - entregue));
+        entregue = fim;
+    };
+    entregar();
     QStringList abertos;
     QSet<QString> prefixos;
-    while (!r.atEnd() && !r.hasError()) {
+    while (!r.atEnd() || r.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
         r.readNext();
+        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+            if (entregue == xml.size())
+                break;
+            entregar();
+            continue;
+        }
+        if (r.hasError())
+            break;
         if (r.isStartElement()) {
             if (abertos.isEmpty()) {
                 const QString nome = r.name().toString();
@@ -404,14 +426,40 @@ void TNFeR::lerItens()
     const qsizetype q = p < 0 ? -1 : S.indexOf(QLatin1String("<total"), p);
     if (p < 0 || q < 0)
         return;
-    QString D = S.mid(p, q - p);
-    D.remove(QLatin1String("\r\n"));
+    // The items are taken one after the other from the text between the first item and the
+    // totals, without its line breaks. Only a text that has line breaks there is copied
+    // without them: a large document is not copied again to read its items.
+    QString semQuebras;
+    QStringView D = QStringView(S).mid(p, q - p);
+    if (D.contains(QLatin1String("\r\n"))) {
+        semQuebras = D.toString();
+        semQuebras.remove(QLatin1String("\r\n"));
+        D = semQuebras;
+    }
+    // Each item read is taken off what is left, and the next one is searched from the start.
+    // Items follow each other, so that is a walk along the text; only when something stands
+    // between two items is the rest copied and the items taken out of the copy.
+    QString copia;
     const auto proximo = [&]() {
-        const qsizetype a = D.indexOf(inicioItem);
+        if (copia.isNull()) {
+            const qsizetype a = D.indexOf(inicioItem);
+            if (a < 0)
+                return QString();
+            if (a == 0) {
+                const qsizetype b = D.indexOf(QLatin1String("</det>"));
+                const QStringView item = b < 0 ? D : D.left(b + 6);
+                D = D.mid(item.size());
+                return item.toString();
+            }
+            copia = D.toString();
+        }
+        const qsizetype a = copia.indexOf(inicioItem);
         if (a < 0)
             return QString();
-        const qsizetype b = D.indexOf(QLatin1String("</det>"), a);
-        return b < 0 ? D.mid(a) : D.mid(a, b + 6 - a);
+        const qsizetype b = copia.indexOf(QLatin1String("</det>"), a);
+        const QString item = b < 0 ? copia.mid(a) : copia.mid(a, b + 6 - a);
+        copia.remove(copia.indexOf(item), item.size());
+        return item;
     };
     QString I = proximo();
     while (I.contains(inicioItem)) {
@@ -419,7 +467,6 @@ void TNFeR::lerItens()
         const qsizetype a = I.indexOf(QLatin1String("nItem=")) + 7;
         const QString N = I.mid(a, I.indexOf(m_aspas, a) - a);
         inteiroOuErro(N, QStringLiteral("nItem"));
-        D.remove(D.indexOf(I), I.size());
         I = proximo();
         Leitor.rExtrai(1, QLatin1String("det nItem=") + m_aspas + N + m_aspas,
                        QStringLiteral("det"));
@@ -1021,7 +1068,7 @@ void TNFeR::lerAssinaturaEProtocolo()
     s.DigestValue = texto(QStringLiteral("DigestValue"));
     s.SignatureValue = texto(QStringLiteral("SignatureValue"));
     s.X509Certificate = texto(QStringLiteral("X509Certificate"));
-    s.signedElementText.clear();
+    s.signedElementDigest.clear();
     if (!s.DigestValue.isEmpty()) {
         const QString &xml = Leitor.Arquivo;
         static const QRegularExpression abertura(QStringLiteral("<infNFe[\\s>]"));
@@ -1029,7 +1076,8 @@ void TNFeR::lerAssinaturaEProtocolo()
         const QString fechamento = QStringLiteral("</infNFe>");
         const qsizetype fim = xml.indexOf(fechamento, inicio);
         if (inicio >= 0 && fim > inicio)
-            s.signedElementText = xml.mid(inicio, fim + fechamento.size() - inicio);
+            s.signedElementDigest = TSignature::digestOf(
+                QStringView(xml).mid(inicio, fim + fechamento.size() - inicio));
     }
 
     if (extrai(1, QStringLiteral("infNFeSupl"))) {

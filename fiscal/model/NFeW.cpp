@@ -183,16 +183,16 @@ void TNFeW::GerarSignature()
     TSignature &assinatura = NFe.signature;
     // A signature read with the document covers the infNFe it was read with; written anew
     // any other way, the content no longer verifies, so the stale values are dropped.
-    if (!assinatura.signedElementText.isEmpty()) {
+    if (!assinatura.signedElementDigest.isEmpty()) {
         const QString &xml = Gerador.ArquivoFormatoXML;
         static const QRegularExpression abertura(QStringLiteral("<infNFe[\\s>]"));
         const qsizetype inicio = xml.indexOf(abertura);
         const QString fechamento = QStringLiteral("</infNFe>");
         const qsizetype fim = xml.indexOf(fechamento, inicio);
-        const QString escrito = inicio >= 0 && fim > inicio
-            ? xml.mid(inicio, fim + fechamento.size() - inicio)
-            : QString();
-        if (escrito != assinatura.signedElementText)
+        const QStringView escrito = inicio >= 0 && fim > inicio
+            ? QStringView(xml).mid(inicio, fim + fechamento.size() - inicio)
+            : QStringView();
+        if (TSignature::digestOf(escrito) != assinatura.signedElementDigest)
             assinatura.Clear();
     }
     const bool cheia = !assinatura.DigestValue.isEmpty() && !assinatura.SignatureValue.isEmpty()

@@ -24,10 +24,19 @@ protected:
         aPaymentType(1, "DINHEIRO");
         aPaymentType(2, "CARTAO");
     }
-    // Sale 15 of company 1 paid in two payments, two instalments and a cheque; service order 15
-    // with an instalment and a cheque of its own; and company 2's sale 15 with an instalment.
+    // Sale 15 of company 1 paid in two payments (20.00 of them in money, in the cash of the
+    // day), two instalments and a cheque; service order 15 with an instalment and a cheque of
+    // its own; and company 2's sale 15 with an instalment.
     void sale15AndItsNeighbours()
     {
+        db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N'");
+        DMClient->cdsConfiguracoesGerais->close();
+        movimento = DMClient2->VincularAOCaixa(0, 1, 1, agora, "VENDA 15", "15", "C", 20, 0);
+        ASSERT_GT(movimento, 0);
+        db().execute("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, ID_CAIXA_MOVIMENTO, "
+                     "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) select 15, ID, 1, 1, ID_CAIXA, "
+                     "20 from CAIXA_MOVIMENTO where ID = :pa0",
+                     {movimento});
         aSale(15, QDate(2024, 3, 1), 150, 0, 150);
         aSalePayment(1, 15, 1, 20);
         aSalePayment(2, 15, 2, 130);
@@ -38,6 +47,17 @@ protected:
         aCustomerCheque(1, 1, 15, 0, 100);
         aCustomerCheque(2, 1, 0, 15, 60);
     }
+    // Reopening a sale removes, in the sale screen's order, its cash movement, payments,
+    // instalments and cheques; a removal that answers false ends the reopening.
+    bool reabrir(int cupom)
+    {
+        return DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora)
+               && DMClient->ExcluirRegCupomPagamentos(cupom, 7)
+               && DMClient->ExcluirRegCupomAReceber(cupom, 7)
+               && DMClient->ExcluirRegCupomCheques(cupom, 7);
+    }
+    const QDateTime agora = QDateTime(QDate(2024, 3, 1), QTime(10, 30));
+    int movimento = 0;
 };
 
 } // namespace
@@ -47,12 +67,11 @@ TEST_F(CascadeRemovals, ReopeningSale15RemovesItsDependentsEachWithItsAuditRow)
     sale15AndItsNeighbours();
     {
         SqlTransaction reabertura(db());
-        ASSERT_TRUE(DMClient->ExcluirRegCupomPagamentos(15, 7));
-        ASSERT_TRUE(DMClient->ExcluirRegCupomAReceber(15, 7));
-        ASSERT_TRUE(DMClient->ExcluirRegCupomCheques(15, 7));
+        ASSERT_TRUE(reabrir(15));
         reabertura.commit();
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID = %1").arg(movimento)), 0);
     EXPECT_EQ(count("CUPOMPAGAMENTO"), 0);
     EXPECT_EQ(count("CHEQUE_EXTERNO", "NUM_NOTA = 15"), 0);
     // The service order's instalment and cheque and the other company's sale stay.
@@ -88,15 +107,14 @@ TEST_F(CascadeRemovals, AFailureMidwayInsideTheCallersTransactionLeavesEverythin
                  "BEGIN EXCEPTION E_CHEQUE_PRESO; END");
     {
         SqlTransaction reabertura(db());
-        ASSERT_TRUE(DMClient->ExcluirRegCupomPagamentos(15, 7));
-        ASSERT_TRUE(DMClient->ExcluirRegCupomAReceber(15, 7));
-        EXPECT_FALSE(DMClient->ExcluirRegCupomCheques(15, 7));
+        EXPECT_FALSE(reabrir(15)); // the cash movement, payments and instalments went first
         // Even a caller that would commit gets nothing half done.
         EXPECT_THROW(reabertura.commit(), DatabaseError);
     }
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao gravar registro\nErro: "));
     EXPECT_TRUE(messages->texts()[0].contains("cheque preso"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QStringLiteral("ID = %1").arg(movimento)), 1);
     EXPECT_EQ(count("CUPOMPAGAMENTO"), 2);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 4);
     EXPECT_EQ(count("CHEQUE_EXTERNO", "ID > 0"), 2);

@@ -3,6 +3,8 @@
 // kind of a service-order item and the customer's exchange credit.
 #include "ModuleRowsFixture.h"
 
+#include "core/PasswordHash.h"
+#include "core/Usuario.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/SqlConnection.h"
@@ -210,4 +212,58 @@ TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
     db().execute("update PRODUTO_ROMANEIO set ID_ITEM_NOTAFISCAL = 3 where ID_PRODUTO = :pa0", {calca});
     EXPECT_TRUE(DMClient2->ExcluirItemNotaRomaneio(1, 7, 3));
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 2);
+}
+
+TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
+{
+    // User 3 is logged in; user 5 works too.
+    for (int id : {3, 5})
+        db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                     "ADMINISTRADOR, DT_ALT) values (:pa0, 1, :pa1, :pa1, :pa2, 'S', 'S', "
+                     "current_date)",
+                     {id, QStringLiteral("USUARIO%1").arg(id), PasswordHash::hash("segredo")});
+    TUsuario::Reset();
+    ASSERT_TRUE(TUsuario::GetInstance()->Login("USUARIO3", "segredo", {}));
+    aSupplier(3);
+    aPaymentType(1, "DINHEIRO");
+    aPayable(8, 1, "1", "1", 3, 300);
+    auto aPayment = [this](int id, int usuario, int extrato, double valor) {
+        db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                     "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                     "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) "
+                     "values (:pa0, 8, 1, 1, :pa1, 0, 0, 0, 0, :pa0, '2024-03-05', :pa2, :pa3)",
+                     {id, usuario, valor, extrato});
+    };
+    aPayment(1, 3, 50, 100);  // from statement line 50, by user 3
+    aPayment(2, 5, 51, 120);  // from statement line 51, by user 5
+    aPayment(3, 3, 0, 30);    // paid at the counter
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 250, QTD_PAGTOS = 3 where ID = 8");
+
+    // Nothing came from statement line 52.
+    EXPECT_TRUE(DMClient2->ExtornarPagtoVindoExtrato(52));
+    // Another user's payment: the two messages, nothing changed.
+    EXPECT_THROW(DMClient2->ExtornarPagtoVindoExtrato(51), AbortError);
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:5) não é o mesmo que esta "
+                           "tentando Estornar.",
+                           ">>> Observação...\nAbra o Caixo do Usuário Id:5para efetuar o "
+                           "procedimento de Estorno."}));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 3);
+
+    messages->clear();
+    ASSERT_TRUE(DMClient2->ExtornarPagtoVindoExtrato(50));
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select list(ID) from (select ID from LANCAMENTO_A_PAGAR_PG order by ID)")
+                  .toString(),
+              "2,3");
+    // The payable's totals are those of the payments it still has.
+    EXPECT_DOUBLE_EQ(scalar("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = 8").toDouble(), 150);
+    EXPECT_EQ(scalar("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = 8").toInt(), 2);
+    // The first eleven fields of the payment.
+    EXPECT_EQ(auditTexts("Lancamento_A_Pagar_PG"),
+              QStringList{"ID:1 | ID_LANCAMENTO_A_PAGAR:8 | ID_EMPRESA:1 | ID_TIPO_PAGAMENTO:1 | "
+                          "ID_USUARIO:3 | ID_CAIXA_MOVIMENTO:0 | ID_PLANO_CONTA:0 | ID_CAIXA:0 | "
+                          "ID_CHEQUE_INTERNO:0 | PARCELA_PG:1 | DT_PAGAMENTO:05/03/2024 | "});
+    EXPECT_EQ(count("LOG", "TABELA = 'Lancamento_A_Pagar_PG' and ID_USUARIO = 3"), 1);
+    TUsuario::Reset();
 }

@@ -183,8 +183,10 @@ void NotaFiscal::Assinar()
     const qsizetype inicio = gerado.indexOf(QLatin1String("<infNFe"));
     const QString fecho = QStringLiteral("</infNFe>");
     const qsizetype fim = gerado.indexOf(fecho, inicio);
-    assinatura.signedElementText =
-        inicio >= 0 && fim > inicio ? gerado.mid(inicio, fim + fecho.size() - inicio) : QString();
+    assinatura.signedElementDigest =
+        inicio >= 0 && fim > inicio
+            ? TSignature::digestOf(QStringView(gerado).mid(inicio, fim + fecho.size() - inicio))
+            : QByteArray();
 
     if (FNFe.Ide.modelo == 65) {
         const QString destinatario = FNFe.Dest.idEstrangeiro.trimmed().isEmpty()
