@@ -20,16 +20,18 @@ BenchDatabase &database()
         db = new BenchDatabase();
         // Series 1 holds the million numbers; series 2 a few, stored with the zeros of a
         // registry typed by hand, beside them.
-        db->db().execute(QStringLiteral(
-            "execute block as declare i integer = 1; begin"
-            " while (i <= %1) do begin"
-            "  insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA)"
-            "   values (lpad(:i, 8, '0'), '1', 1);"
-            "  i = i + 1; end"
-            " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('9', '2', 1);"
-            " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000010', '2', 1);"
-            "end")
-                             .arg(kUsedNumbers));
+        db->db().execute(
+            QStringLiteral(
+                "execute block as declare i integer = 1; begin"
+                " while (i <= %1) do begin"
+                "  insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA)"
+                "   values (lpad(:i, 8, '0'), '1', 1);"
+                "  i = i + 1; end"
+                " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('9', '2', 1);"
+                " insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000010',"
+                " '2', 1);"
+                "end")
+                .arg(kUsedNumbers));
         atBenchmarksEnd([] {
             delete db;
             db = nullptr;
@@ -43,7 +45,8 @@ QString nextNumber(const QString &serie)
 {
     DMClient2->SelecionaSequencialNFe(serie);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-    const int last = ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
+    const int last =
+        ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
     return QStringLiteral("%1").arg(last + 1, 8, 10, QLatin1Char('0'));
 }
 

@@ -15,65 +15,70 @@ QString controleCheques(bool antecipado, const QString &condicoes, const QString
     const QString registro = antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO CHA")
                                         : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO CHD");
     const QString r = antecipado ? QStringLiteral("CHA") : QStringLiteral("CHD");
-    const QString data = antecipado ? QStringLiteral("CHA.DATA_ANTECIPADO")
-                                    : QStringLiteral("CHD.DATA_DEPOSITO");
-    return QStringLiteral(" select ('%1') as TipoOperacao, B.codigo as CodigoBanco, "
-                          " B.nome as NomeBanco, %2 as DataOperacao, "
-                          " Sum(CH.valor) as TotalValorCheque, Count(CH.ID) as QuantidadeCheque, "
-                          " BC.ID as ID_Banco_Conta, BC.Agencia, BC.Num_Conta, "
-                          " ar.valor_bruto as ValorBrunto_Ant, ar.valor_liquido as ValorLiquido_Ant, "
-                          " ar.id_plano_conta as AntRecebiveis_ID_Plano_Conta "
-                          " from cheque_externo CH "
-                          " left join %3 on (%4.ID_CHEQUE_EXTERNO = CH.ID and %4.ID_EMPRESA = CH.ID_EMPRESA) "
-                          " left join BANCO_CONTA BC on (BC.ID = %4.ID_BANCO_CONTA and BC.ID_EMPRESA = %4.ID_EMPRESA) "
-                          " left join BANCO B on (B.ID = BC.ID_BANCO) "
-                          " left join antecipacao_recebiveis ar on (ar.id_empresa = %4.ID_EMPRESA "
-                          "  and ar.id_banco_conta = %4.ID_BANCO_CONTA and ar.data = %2 "
-                          "  and ar.tipo_recebivel = '%5') "
-                          " Where %4.ID_EMPRESA is not null ")
+    const QString data =
+        antecipado ? QStringLiteral("CHA.DATA_ANTECIPADO") : QStringLiteral("CHD.DATA_DEPOSITO");
+    return QStringLiteral(
+               " select ('%1') as TipoOperacao, B.codigo as CodigoBanco, "
+               " B.nome as NomeBanco, %2 as DataOperacao, "
+               " Sum(CH.valor) as TotalValorCheque, Count(CH.ID) as QuantidadeCheque, "
+               " BC.ID as ID_Banco_Conta, BC.Agencia, BC.Num_Conta, "
+               " ar.valor_bruto as ValorBrunto_Ant, ar.valor_liquido as ValorLiquido_Ant, "
+               " ar.id_plano_conta as AntRecebiveis_ID_Plano_Conta "
+               " from cheque_externo CH "
+               " left join %3 on (%4.ID_CHEQUE_EXTERNO = CH.ID and %4.ID_EMPRESA = CH.ID_EMPRESA) "
+               " left join BANCO_CONTA BC on (BC.ID = %4.ID_BANCO_CONTA and BC.ID_EMPRESA ="
+               " %4.ID_EMPRESA) "
+               " left join BANCO B on (B.ID = BC.ID_BANCO) "
+               " left join antecipacao_recebiveis ar on (ar.id_empresa = %4.ID_EMPRESA "
+               "  and ar.id_banco_conta = %4.ID_BANCO_CONTA and ar.data = %2 "
+               "  and ar.tipo_recebivel = '%5') "
+               " Where %4.ID_EMPRESA is not null ")
                .arg(antecipado ? QStringLiteral("Antecipado") : QStringLiteral("Depositado"), data,
                     registro, r,
                     antecipado ? QStringLiteral("CHEQUE ANTECIPADO")
-                               : QStringLiteral("CHEQUE DEPOSITADO"))
-           + condicoes
-           + QStringLiteral(" Group By 1, 2, 3, 4, 7, 8, 9, 10, 11, 12 ") + ordem;
+                               : QStringLiteral("CHEQUE DEPOSITADO")) +
+           condicoes + QStringLiteral(" Group By 1, 2, 3, 4, 7, 8, 9, 10, 11, 12 ") + ordem;
 }
 
 // One operation alone, in one company and period (:pa0, :pa1, :pa2), over inner joins.
 QString controleSo(bool antecipado, const QString &condicoes)
 {
     const QString r = antecipado ? QStringLiteral("CHA") : QStringLiteral("CHD");
-    const QString data = antecipado ? QStringLiteral("CHA.DATA_ANTECIPADO")
-                                    : QStringLiteral("CHD.DATA_DEPOSITO");
-    return QStringLiteral(" select ('%1') as TipoOperacao, B.codigo as CodigoBanco, "
-                          " B.nome as NomeBanco, %2 as DataOperacao, "
-                          " Sum(CH.valor) as TotalValorCheque, Count(CH.ID) as QuantidadeCheque, "
-                          " BC.ID as ID_Banco_Conta, BC.Agencia, BC.Num_Conta, "
-                          " cast(null as decimal(15,2)) as ValorBrunto_Ant, "
-                          " cast(null as decimal(15,2)) as ValorLiquido_Ant, "
-                          " 0 as AntRecebiveis_ID_Plano_Conta "
-                          " from cheque_externo CH "
-                          " inner join %3 %4 on (%4.ID_CHEQUE_EXTERNO = CH.ID and %4.ID_EMPRESA = CH.ID_EMPRESA) "
-                          " inner join BANCO_CONTA BC on (BC.ID = %4.ID_BANCO_CONTA and BC.ID_EMPRESA = %4.ID_EMPRESA) "
-                          " inner join BANCO B on (B.ID = BC.ID_BANCO) "
-                          " Where %4.id_empresa = :pa2 and %2 between :pa0 and :pa1 ")
+    const QString data =
+        antecipado ? QStringLiteral("CHA.DATA_ANTECIPADO") : QStringLiteral("CHD.DATA_DEPOSITO");
+    return QStringLiteral(
+               " select ('%1') as TipoOperacao, B.codigo as CodigoBanco, "
+               " B.nome as NomeBanco, %2 as DataOperacao, "
+               " Sum(CH.valor) as TotalValorCheque, Count(CH.ID) as QuantidadeCheque, "
+               " BC.ID as ID_Banco_Conta, BC.Agencia, BC.Num_Conta, "
+               " cast(null as decimal(15,2)) as ValorBrunto_Ant, "
+               " cast(null as decimal(15,2)) as ValorLiquido_Ant, "
+               " 0 as AntRecebiveis_ID_Plano_Conta "
+               " from cheque_externo CH "
+               " inner join %3 %4 on (%4.ID_CHEQUE_EXTERNO = CH.ID and %4.ID_EMPRESA ="
+               " CH.ID_EMPRESA) "
+               " inner join BANCO_CONTA BC on (BC.ID = %4.ID_BANCO_CONTA and BC.ID_EMPRESA ="
+               " %4.ID_EMPRESA) "
+               " inner join BANCO B on (B.ID = BC.ID_BANCO) "
+               " Where %4.id_empresa = :pa2 and %2 between :pa0 and :pa1 ")
                .arg(antecipado ? QStringLiteral("Antecipado") : QStringLiteral("Depositado"), data,
                     antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO")
                                : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO"),
-                    r)
-           + condicoes + QStringLiteral(" Group By 1, 2, 3, 4, 7, 8, 9 Order By 4 DESC, 1");
+                    r) +
+           condicoes + QStringLiteral(" Group By 1, 2, 3, 4, 7, 8, 9 Order By 4 DESC, 1");
 }
 
 } // namespace
 
-// --- customers' cheques ----------------------------------------------------------------------------
+// --- customers' cheques
+// ----------------------------------------------------------------------------
 
 bool TDMClient2::SelecionarCheque_Externo(const QString &sSqlCompl, const QString &sSqlOrdem)
 {
     // The text ends with the seller's join: the caller's conditions extend it.
     return openSelection(cdsConsulta_Cheque_Externo,
-                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExterno) + sSqlCompl
-                             + sSqlOrdem,
+                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExterno) + sSqlCompl +
+                             sSqlOrdem,
                          {}, QStringLiteral("Consulta dinamica Cheques Cliente."));
 }
 
@@ -82,9 +87,9 @@ bool TDMClient2::SelecionarCheque_Externo_Periodo(const QString &sCampoData, con
                                                   const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_Cheque_Externo,
-                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExterno)
-                             + QStringLiteral(" AND %1 BETWEEN :pa0 and :pa1 ").arg(sCampoData)
-                             + sSqlCompl + sSqlOrdem,
+                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExterno) +
+                             QStringLiteral(" AND %1 BETWEEN :pa0 and :pa1 ").arg(sCampoData) +
+                             sSqlCompl + sSqlOrdem,
                          periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Cheques Cliente Consulta Periodo."));
 }
@@ -95,9 +100,9 @@ bool TDMClient2::SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoDat
                                                         const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_Cheque_Ext_Pagto,
-                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExtPagto)
-                             + QStringLiteral(" AND %1 BETWEEN :pa0 and :pa1 ").arg(sCampoData)
-                             + sSqlCompl + sSqlOrdem,
+                         QString::fromLatin1(DMClient2Selects::ConsultaChequeExtPagto) +
+                             QStringLiteral(" AND %1 BETWEEN :pa0 and :pa1 ").arg(sCampoData) +
+                             sSqlCompl + sSqlOrdem,
                          periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Cheques Cliente Consulta Periodo Pagamento."));
 }
@@ -106,8 +111,8 @@ bool TDMClient2::SelecionarCheque_Externo_Depositado(const QString &sSqlCompl,
                                                      const QString &sSqlOrdem)
 {
     return openSelection(cdsCheque_Externo_Depositado,
-                         QStringLiteral(" select * from CHEQUE_EXTERNO_DEPOSITADO where 1=1 ")
-                             + sSqlCompl + sSqlOrdem,
+                         QStringLiteral(" select * from CHEQUE_EXTERNO_DEPOSITADO where 1=1 ") +
+                             sSqlCompl + sSqlOrdem,
                          {}, QStringLiteral("Consulta dinamica Cheques Depositado."));
 }
 
@@ -115,8 +120,8 @@ bool TDMClient2::SelecionarCheque_Externo_Antecipado(const QString &sSqlCompl,
                                                      const QString &sSqlOrdem)
 {
     return openSelection(cdsCheque_Externo_Antecipado,
-                         QStringLiteral(" select * from CHEQUE_EXTERNO_ANTECIPADO where 1=1 ")
-                             + sSqlCompl + sSqlOrdem,
+                         QStringLiteral(" select * from CHEQUE_EXTERNO_ANTECIPADO where 1=1 ") +
+                             sSqlCompl + sSqlOrdem,
                          {}, QStringLiteral("Consulta dinamica Cheques Antecipado."));
 }
 
@@ -124,17 +129,19 @@ bool TDMClient2::SelecionarCheque_Externo_ResumoMes(const QString &sSqlCompl)
 {
     return openSelection(
         cdsCheque_Externo_ResumoMes,
-        QStringLiteral(" select extract(month from VENCIMENTO) as Mes, "
-                       " extract(year from VENCIMENTO) as Ano, sum(VALOR) as SomaValor, "
-                       " sum(case when CH_DEPOSITADO = 'S' then VALOR else 0 end) as SomaChDepositado, "
-                       " sum(case when CH_REPASSADO = 'S' then VALOR else 0 end) as SomaChRepassado, "
-                       " sum(case when CH_ANTECIPADO = 'S' then VALOR else 0 end) as SomaChAntecipado, "
-                       " sum(case when CH_DEVOLVIDO = 'S' then VALOR else 0 end) as SomaChDevolvido, "
-                       " avg(vencimento - emissao) as MediaPrazo, count(*) as QtdCh "
-                       " from cheque_externo where 1=1 ")
-            + sSqlCompl
-            + QStringLiteral(" group by extract(year from VENCIMENTO), extract(month from VENCIMENTO) "
-                             " order by 2, 1 "),
+        QStringLiteral(
+            " select extract(month from VENCIMENTO) as Mes, "
+            " extract(year from VENCIMENTO) as Ano, sum(VALOR) as SomaValor, "
+            " sum(case when CH_DEPOSITADO = 'S' then VALOR else 0 end) as SomaChDepositado, "
+            " sum(case when CH_REPASSADO = 'S' then VALOR else 0 end) as SomaChRepassado, "
+            " sum(case when CH_ANTECIPADO = 'S' then VALOR else 0 end) as SomaChAntecipado, "
+            " sum(case when CH_DEVOLVIDO = 'S' then VALOR else 0 end) as SomaChDevolvido, "
+            " avg(vencimento - emissao) as MediaPrazo, count(*) as QtdCh "
+            " from cheque_externo where 1=1 ") +
+            sSqlCompl +
+            QStringLiteral(
+                " group by extract(year from VENCIMENTO), extract(month from VENCIMENTO) "
+                " order by 2, 1 "),
         {}, QStringLiteral("Consulta Cheques Resumo Mês."));
 }
 
@@ -143,8 +150,9 @@ bool TDMClient2::SelecionarControle_Cheque_Externo(const QString &sSqlComplCHD,
                                                    const QString &sSqlOrdem)
 {
     return openSelection(cdsControle_Cheque_Externo,
-                         controleCheques(false, sSqlComplCHD, sSqlOrdem) + QStringLiteral(" union ")
-                             + controleCheques(true, sSqlComplCHA, sSqlOrdem),
+                         controleCheques(false, sSqlComplCHD, sSqlOrdem) +
+                             QStringLiteral(" union ") +
+                             controleCheques(true, sSqlComplCHA, sSqlOrdem),
                          {}, QStringLiteral("Controle Cheques Cliente."));
 }
 
@@ -158,13 +166,13 @@ bool TDMClient2::SelecionarControle_Cheque_Externo_Periodo(const QDate &dInicio,
     return openSelection(
         cdsControle_Cheque_Externo,
         controleCheques(false, QStringLiteral(" and CHD.data_deposito between :pa0 and :pa1 "
-                                              " and CHD.id_empresa = :pa2 ")
-                                   + sSqlComplCHD)
-            + QStringLiteral(" union ")
-            + controleCheques(true, QStringLiteral(" and CHA.data_antecipado between :pa0 and :pa1 "
-                                                   " and CHA.id_empresa = :pa2 ")
-                                        + sSqlComplCHA)
-            + QStringLiteral(" Order By 4 DESC, 1"),
+                                              " and CHD.id_empresa = :pa2 ") +
+                                   sSqlComplCHD) +
+            QStringLiteral(" union ") +
+            controleCheques(true, QStringLiteral(" and CHA.data_antecipado between :pa0 and :pa1 "
+                                                 " and CHA.id_empresa = :pa2 ") +
+                                      sSqlComplCHA) +
+            QStringLiteral(" Order By 4 DESC, 1"),
         periodParams(Period::AsGiven, dInicio, dFinal) + QVariantList{iID_Empresa},
         QStringLiteral("Controle Cheques Cliente Periodo."));
 }
@@ -202,8 +210,8 @@ bool TDMClient2::SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &d
                        " sum(CHE_PG.VALOR_DESCONTO) as VVL_DESCONTO, TPTO.SOMAR_CAIXA "
                        " from cheque_externo_dev_pagto CHE_PG "
                        " inner join tipopagamento TPTO on (TPTO.id = CHE_PG.id_tipo_pagamento) "
-                       " where CHE_PG.DT_PAGAMENTO between :pa0 and :pa1 ")
-            + sSqlCompl + QStringLiteral(" group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
+                       " where CHE_PG.DT_PAGAMENTO between :pa0 and :pa1 ") +
+            sSqlCompl + QStringLiteral(" group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
         periodParams(Period::AsGiven, dInicio, dFinal),
         QStringLiteral("Lançamento Pagto.Cheque Devolvido Consulta Agrupada Periodo."));
 }
@@ -226,8 +234,8 @@ bool TDMClient2::SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QD
     return openSelection(cdsCheque_Interno,
                          QStringLiteral(" select * from CHEQUE_INTERNO where ID_CHEQUE_TALAO = %1 "
                                         " and VENCIMENTO between :pa0 and :pa1 ")
-                                 .arg(iIDTalao)
-                             + sQlComp + QStringLiteral(" order by NUM_CHEQUE"),
+                                 .arg(iIDTalao) +
+                             sQlComp + QStringLiteral(" order by NUM_CHEQUE"),
                          periodParams(Period::AsGiven, dtIni, dtFim),
                          QStringLiteral("Seleciona Cheque do Talão"));
 }
@@ -255,8 +263,7 @@ bool TDMClient2::ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime &
 {
     return runStatement(QStringLiteral(" update cheque_interno  set status = 'C', "
                                        " data_status = :pa0,  data_alt = :pa0  where (id = :pa1) "),
-                        {Data.date(), iID},
-                        QStringLiteral("Concilia Cheque Banco conta Extrato"));
+                        {Data.date(), iID}, QStringLiteral("Concilia Cheque Banco conta Extrato"));
 }
 
 bool TDMClient2::SelecionaChequeTalao_Crud(const QString &sWhere, const QString &sOrdem)
@@ -297,8 +304,9 @@ bool TDMClient2::VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, in
 
 int TDMClient2::PegarCodigo_BancoPeloID(int iID)
 {
-    return selectValue(sds_Exec_2Camadas, QStringLiteral(" select CODIGO  from BANCO  where ID = :pa0  "),
-                       {iID}, QStringLiteral("CODIGO"), QStringLiteral("Pega Código do Banco pelo ID "))
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" select CODIGO  from BANCO  where ID = :pa0  "), {iID},
+                       QStringLiteral("CODIGO"), QStringLiteral("Pega Código do Banco pelo ID "))
         .toInt();
 }
 
@@ -306,6 +314,7 @@ int TDMClient2::PegarID_BancoPeloCodigo(int iCodigo)
 {
     return selectValue(sds_Exec_2Camadas,
                        QStringLiteral(" select ID  from BANCO  where CODIGO = :pa0  "), {iCodigo},
-                       QStringLiteral("ID"), QStringLiteral("Pega ID do Banco pelo Codigo Bancário "))
+                       QStringLiteral("ID"),
+                       QStringLiteral("Pega ID do Banco pelo Codigo Bancário "))
         .toInt();
 }

@@ -13,8 +13,7 @@ namespace {
 // the column's nine characters, so that text order is numeric order whatever zeros a number was
 // stored with. An index of the database follows the same expression, so the last number is
 // found without reading the series.
-const char *const kOrdem =
-    "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))";
+const char *const kOrdem = "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))";
 
 QString ultimoDaSerie(const QString &colunas)
 {
@@ -39,14 +38,14 @@ bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
     WaitCursor wait(Qt::BusyCursor);
     // Not guarded: a last number that is not a number reaches the caller and stops its action.
     sds_Exec_2Camadas->close();
-    const QVariant texto = DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("NUM_NOTA")),
-                                                    daSerie(sSerie));
+    const QVariant texto =
+        DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("NUM_NOTA")), daSerie(sSerie));
     if (texto.isValid() && !texto.isNull()) {
         bool numero = false;
         texto.toString().trimmed().toLongLong(&numero);
         if (!numero)
-            throw DatabaseError(QStringLiteral("conversion error from string \"%1\"")
-                                    .arg(texto.toString()));
+            throw DatabaseError(
+                QStringLiteral("conversion error from string \"%1\"").arg(texto.toString()));
     }
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
     try {
@@ -74,14 +73,16 @@ bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sS
     const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
     try {
         SqlTransaction tx(*DMServer->Conexao);
-        if (!runStatement(QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
-                                         " VALUES (:pa0, :pa1, :pa2)"),
-                          {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
+        if (!runStatement(
+                QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
+                               " VALUES (:pa0, :pa1, :pa2)"),
+                {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
             return false;
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("I"),
-                                QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
-                                    .arg(sNumero, sSerie),
-                                QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
+        DMClient->ExecutaSQLLog(
+            DMClient->IDUsuario, QStringLiteral("I"),
+            QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
+                .arg(sNumero, sSerie),
+            QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
         tx.commit();
         return true;
     } catch (const Error &e) {
@@ -100,10 +101,11 @@ bool TDMClient2::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSe
                                          " and serie = :pa1 and id_empresa = :pa2 "),
                           {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
             return false;
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("D"),
-                                QStringLiteral("Apagou a Sequencia para NF-e Nota Número: %1 Série: %2")
-                                    .arg(sNumero, sSerie),
-                                QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
+        DMClient->ExecutaSQLLog(
+            DMClient->IDUsuario, QStringLiteral("D"),
+            QStringLiteral("Apagou a Sequencia para NF-e Nota Número: %1 Série: %2")
+                .arg(sNumero, sSerie),
+            QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
         tx.commit();
         return true;
     } catch (const Error &e) {

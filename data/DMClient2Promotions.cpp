@@ -98,8 +98,8 @@ bool TDMClient2::ConsultaProduto_Acomp(const QString &sWhere)
 bool TDMClient2::Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem)
 {
     return openSelection(cdsConsulta_Promocao,
-                         QString::fromLatin1(DMClient2Selects::ConsultaPromocao) + sWhereTexto
-                             + sOrdem,
+                         QString::fromLatin1(DMClient2Selects::ConsultaPromocao) + sWhereTexto +
+                             sOrdem,
                          {}, QStringLiteral("Consulta Promoções"));
 }
 
@@ -119,8 +119,8 @@ bool TDMClient2::Consulta_Promocao_Item(const QString &sWhereTexto)
     Selection how;
     how.filterOff = true;
     return openSelection(cdsConsulta_Promocao_Item,
-                         QString::fromLatin1(DMClient2Selects::ConsultaPromocaoItem) + sWhereTexto
-                             + QStringLiteral(" Order by promi.Id_produto"),
+                         QString::fromLatin1(DMClient2Selects::ConsultaPromocaoItem) + sWhereTexto +
+                             QStringLiteral(" Order by promi.Id_produto"),
                          {}, QStringLiteral("Consulta Promoções e Itens"), how);
 }
 
@@ -187,10 +187,10 @@ bool TDMClient2::Consulta_Conflitos_Promocao_Item(int iID_Promocao,
     Selection how;
     how.filterOff = true;
     return openSelection(cdsConsulta_Conflitos_Promocao,
-                         QString::fromLatin1(DMClient2Selects::ConsultaConflitosPromocao)
-                             + condicoes + sWhereTexto
-                             + QStringLiteral(" Order by promi.Id_produto, "
-                                              "propre.id_formapagamento_grupo, prom.NOME_PROMOCAO"),
+                         QString::fromLatin1(DMClient2Selects::ConsultaConflitosPromocao) +
+                             condicoes + sWhereTexto +
+                             QStringLiteral(" Order by promi.Id_produto, "
+                                            "propre.id_formapagamento_grupo, prom.NOME_PROMOCAO"),
                          {iID_Promocao}, titulo, how);
 }
 
@@ -206,19 +206,20 @@ bool TDMClient2::Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
                                               "inválida."));
         return false;
     }
-    return openSelection(sds_Exec_2Camadas,
-                         QStringLiteral(" select prom.id, promi.id_produto, "
-                                        " propre.id_formapagamento_grupo, proemp.id_empresa, "
-                                        " prom.dt_entradaest_inicio, prom.dt_entradaest_fim, "
-                                        " prom.dt_inicio_promo, prom.dt_fim_promo, "
-                                        " prom.nome_promocao, prom.tipo_aplicacao_vltx "
-                                        " from promocao prom "
-                                        " inner join promocao_item promi on promi.id_promocao = prom.id "
-                                        " inner join promocao_preco propre on propre.id_promocao = prom.id "
-                                        " inner join promocao_empresa proemp on proemp.id_promocao = prom.id "
-                                        " where 1=1 ")
-                             + condicoes + sWhereTexto,
-                         {iID_Promocao}, titulo);
+    return openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" select prom.id, promi.id_produto, "
+                       " propre.id_formapagamento_grupo, proemp.id_empresa, "
+                       " prom.dt_entradaest_inicio, prom.dt_entradaest_fim, "
+                       " prom.dt_inicio_promo, prom.dt_fim_promo, "
+                       " prom.nome_promocao, prom.tipo_aplicacao_vltx "
+                       " from promocao prom "
+                       " inner join promocao_item promi on promi.id_promocao = prom.id "
+                       " inner join promocao_preco propre on propre.id_promocao = prom.id "
+                       " inner join promocao_empresa proemp on proemp.id_promocao = prom.id "
+                       " where 1=1 ") +
+            condicoes + sWhereTexto,
+        {iID_Promocao}, titulo);
 }
 
 int TDMClient2::Produtos_Inserir_Promocao_Item(const QString &sWhereTexto)
@@ -252,29 +253,31 @@ int TDMClient2::Produtos_Inserir_Promocao_Item(const QString &sWhereTexto)
             return 0;
         }
     }
-    openSelection(sds_Exec_2Camadas,
-                  QStringLiteral(" select prod.id, prod.codbar  from produto prod "
-                                 " left join produto_marca marca on marca.id = prod.id_produto_marca "
-                                 " left join produtosetor setor on setor.idsetor = prod.id_produtosetor "
-                                 " left join produtosubsetor sub on sub.idsetor = prod.id_produtosetor "
-                                 "  and sub.idsubsetor = prod.id_produtosubsetor "
-                                 " left join produto_estacao est on est.id = prod.id_estacao "
-                                 " Where 1=1 ")
-                      + sWhereTexto,
-                  {}, titulo);
+    openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" select prod.id, prod.codbar  from produto prod "
+                       " left join produto_marca marca on marca.id = prod.id_produto_marca "
+                       " left join produtosetor setor on setor.idsetor = prod.id_produtosetor "
+                       " left join produtosubsetor sub on sub.idsetor = prod.id_produtosetor "
+                       "  and sub.idsubsetor = prod.id_produtosubsetor "
+                       " left join produto_estacao est on est.id = prod.id_estacao "
+                       " Where 1=1 ") +
+            sWhereTexto,
+        {}, titulo);
     return quantos;
 }
 
-// --- quotes ----------------------------------------------------------------------------------------
+// --- quotes
+// ----------------------------------------------------------------------------------------
 
 bool TDMClient2::RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
                               bool bUsarData)
 {
     return openSelection(cdsOrcamentoRel,
-                         orcamentoRel()
-                             + (bUsarData ? QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ")
-                                          : QStringLiteral(" "))
-                             + pSqlCompl + QStringLiteral(" Order By 10 DESC,1"),
+                         orcamentoRel() +
+                             (bUsarData ? QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ")
+                                        : QStringLiteral(" ")) +
+                             pSqlCompl + QStringLiteral(" Order By 10 DESC,1"),
                          bUsarData ? periodParams(Period::AsGiven, pDtInicio, pDtFim)
                                    : QVariantList(),
                          QStringLiteral("Relatório Orçamento 2"));
@@ -284,8 +287,8 @@ bool TDMClient2::RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtF
                                        const QString &pSqlCompl, const QString &pSqlOrdem)
 {
     return openSelection(cdsOrcamentoRel,
-                         orcamentoRel() + QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ")
-                             + pSqlCompl + pSqlOrdem,
+                         orcamentoRel() + QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ") +
+                             pSqlCompl + pSqlOrdem,
                          periodParams(Period::AsGiven, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Orçamento Consulta"));
 }
@@ -293,11 +296,11 @@ bool TDMClient2::RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtF
 bool TDMClient2::SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
                                        const QString &pSqlComp)
 {
-    return openSelection(cdsOrcamento,
-                         QStringLiteral(" Select * From ORCAMENTO  Where DATA Between :pa0 and :pa1 ")
-                             + pSqlComp + QStringLiteral(" order by 1"),
-                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Orcamento 1"));
+    return openSelection(
+        cdsOrcamento,
+        QStringLiteral(" Select * From ORCAMENTO  Where DATA Between :pa0 and :pa1 ") + pSqlComp +
+            QStringLiteral(" order by 1"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim), QStringLiteral("Relatório Orcamento 1"));
 }
 
 bool TDMClient2::SelecionaOrcamentoID(int pID)
@@ -310,8 +313,8 @@ bool TDMClient2::SelecionaOrcamentoID(int pID)
 bool TDMClient2::SelecionaOrcamentoItem(int pNumero)
 {
     return openSelection(cdsOrcamentoItemRel,
-                         QString::fromLatin1(DMClient2Selects::OrcamentoItemRel)
-                             + QStringLiteral(" and I.ID_ORCAMENTO = %1 Order by 1").arg(pNumero),
+                         QString::fromLatin1(DMClient2Selects::OrcamentoItemRel) +
+                             QStringLiteral(" and I.ID_ORCAMENTO = %1 Order by 1").arg(pNumero),
                          {}, QStringLiteral("Item Orçamento 1"));
 }
 
@@ -342,9 +345,9 @@ bool TDMClient2::SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const
         QStringLiteral(" Select TP.DESCRICAO, Sum(OP.VALOR)as ValorPagto  From ORCAMENTO ORC "
                        " inner join ORCAMENTO_PAGAMENTO OP on OP.ID_ORCAMENTO = ORC.ID "
                        " inner join TIPOPAGAMENTO TP on TP.ID = OP.ID_TIPOPAGAMENTO "
-                       " Where 1=1 ")
-            + (bUsarData ? QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ") : QString())
-            + pSqlCompl + QStringLiteral(" Group By TP.DESCRICAO"),
+                       " Where 1=1 ") +
+            (bUsarData ? QStringLiteral(" and ORC.DATA Between :pa0 and :pa1 ") : QString()) +
+            pSqlCompl + QStringLiteral(" Group By TP.DESCRICAO"),
         bUsarData ? periodParams(Period::DaysOnly, dInicio, dFim) : QVariantList(),
         QStringLiteral("Orcamento Pagamentos Período"));
 }
@@ -363,8 +366,8 @@ bool TDMClient2::SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &
                        " and ORC.ID_Usuario = U.PKIDUSUARIO "
                        " and ORC.ID_FORMAPAGAMENTO = F.ID and F.ID_EMPRESA = ORC.ID_EMPRESA "
                        " and ORC.ID_VENDEDOR = V.ID and V.ID_EMPRESA = ORC.ID_EMPRESA "
-                       " and ORC.DATA Between :pa0 and :pa1 ")
-            + pSqlCompl,
+                       " and ORC.DATA Between :pa0 and :pa1 ") +
+            pSqlCompl,
         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
         QStringLiteral("Relatório Orçamento Somatorio"));
 }
@@ -373,16 +376,16 @@ bool TDMClient2::SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &
 
 bool TDMClient2::SelecionarCupom_ResumoPagto(const QString &sSqlCompl)
 {
-    return openSelection(cdsCupom_ResumoPagto,
-                         QStringLiteral(" Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, "
-                                        "TP.SOMAR_CAIXA  From CUPOMFISCAL CU "
-                                        " Inner Join CUPOMPAGAMENTO CP "
-                                        "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
-                                        " Inner Join TIPOPAGAMENTO TP on(CP.ID_TIPOPAGAMENTO = TP.ID) "
-                                        " Where 1=1 ")
-                             + sSqlCompl
-                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA "),
-                         {}, QStringLiteral("Seleciona Cupom Resumo Pagamentos"));
+    return openSelection(
+        cdsCupom_ResumoPagto,
+        QStringLiteral(" Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, "
+                       "TP.SOMAR_CAIXA  From CUPOMFISCAL CU "
+                       " Inner Join CUPOMPAGAMENTO CP "
+                       "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
+                       " Inner Join TIPOPAGAMENTO TP on(CP.ID_TIPOPAGAMENTO = TP.ID) "
+                       " Where 1=1 ") +
+            sSqlCompl + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA "),
+        {}, QStringLiteral("Seleciona Cupom Resumo Pagamentos"));
 }
 
 bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl)
@@ -390,37 +393,39 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl)
     // One row per region of the customer's seller: a condition on the region narrows it.
     return openSelection(
         cdsCupomAnaliseCliente,
-        QStringLiteral(" Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, TP.SOMAR_CAIXA, "
-                       " c.nome as nomecli, (c.endereco ||','|| c.endereconum) as endereco, "
-                       " c.bairro, c.cep, m.nome as nomemunic, m.uf, c.fone1, c.celular1, "
-                       " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, "
-                       " sum(0) as itens, c.id "
-                       " From CUPOMFISCAL CU "
-                       " Inner Join CUPOMPAGAMENTO CP "
-                       "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
-                       " Inner Join TIPOPAGAMENTO TP on(CP.ID_TIPOPAGAMENTO = TP.ID) "
-                       " Inner Join CLIENTE c on(c.id = CU.ID_CLIENTE and c.id_empresa = CU.ID_EMPRESA) "
-                       " Inner Join MUNICIPIO m on(m.id = c.id_municipio) "
-                       " Inner Join VENDEDOR v on(v.id = c.id_vendedor and v.id_empresa = c.id_empresa) "
-                       " Inner Join VENDEDOR_REGIAO vr "
-                       "  on(vr.id_vendedor = v.id and vr.id_empresa = v.id_empresa) "
-                       " Where 1=1 ")
-            + sSqlCompl
-            + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA, c.nome, c.endereco, "
-                             " c.endereconum, c.bairro, c.cep, m.nome, m.uf, c.fone1, c.celular1, "
-                             " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, c.id "
-                             " order by c.nome "),
+        QStringLiteral(
+            " Select TP.DESCRICAO, Sum(CP.VALOR)as ValorPagto, TP.SOMAR_CAIXA, "
+            " c.nome as nomecli, (c.endereco ||','|| c.endereconum) as endereco, "
+            " c.bairro, c.cep, m.nome as nomemunic, m.uf, c.fone1, c.celular1, "
+            " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, "
+            " sum(0) as itens, c.id "
+            " From CUPOMFISCAL CU "
+            " Inner Join CUPOMPAGAMENTO CP "
+            "  on(CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA) "
+            " Inner Join TIPOPAGAMENTO TP on(CP.ID_TIPOPAGAMENTO = TP.ID) "
+            " Inner Join CLIENTE c on(c.id = CU.ID_CLIENTE and c.id_empresa = CU.ID_EMPRESA) "
+            " Inner Join MUNICIPIO m on(m.id = c.id_municipio) "
+            " Inner Join VENDEDOR v on(v.id = c.id_vendedor and v.id_empresa = c.id_empresa) "
+            " Inner Join VENDEDOR_REGIAO vr "
+            "  on(vr.id_vendedor = v.id and vr.id_empresa = v.id_empresa) "
+            " Where 1=1 ") +
+            sSqlCompl +
+            QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA, c.nome, c.endereco, "
+                           " c.endereconum, c.bairro, c.cep, m.nome, m.uf, c.fone1, c.celular1, "
+                           " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, c.id "
+                           " order by c.nome "),
         {}, QStringLiteral("Seleciona Cupom Resumo Pagamentos"));
 }
 
 double TDMClient2::TotalTrocaCliente(int idCli, int idEmp)
 {
     const double saldo =
-        selectValue(sds_Exec_2Camadas,
-                    QStringLiteral("select (coalesce(valor_haver,0) - coalesce(valor_haver_usado,0) )"
-                                   " as saldohaver   from cliente_troca_haver "
-                                   " where id_cliente = :pa0 and id_empresa = :pa1 "),
-                    {idCli, idEmp}, QStringLiteral("SALDOHAVER"), QStringLiteral("Total Troca Cliente."))
+        selectValue(
+            sds_Exec_2Camadas,
+            QStringLiteral("select (coalesce(valor_haver,0) - coalesce(valor_haver_usado,0) )"
+                           " as saldohaver   from cliente_troca_haver "
+                           " where id_cliente = :pa0 and id_empresa = :pa1 "),
+            {idCli, idEmp}, QStringLiteral("SALDOHAVER"), QStringLiteral("Total Troca Cliente."))
             .toDouble();
     return saldo > 0 ? saldo : 0;
 }
@@ -445,26 +450,26 @@ bool TDMClient2::Seleciona_PromocaoID(int iID)
 
 bool TDMClient2::Seleciona_Promocao_EmpresaID(int iID_Promocao)
 {
-    return openSelection(cdsPromocao_Empresa,
-                         QStringLiteral(" select * from PROMOCAO_EMPRESA where ID_PROMOCAO = %1")
-                             .arg(iID_Promocao),
-                         {}, QStringLiteral("Seleciona ID Promoção Empresas"));
+    return openSelection(
+        cdsPromocao_Empresa,
+        QStringLiteral(" select * from PROMOCAO_EMPRESA where ID_PROMOCAO = %1").arg(iID_Promocao),
+        {}, QStringLiteral("Seleciona ID Promoção Empresas"));
 }
 
 bool TDMClient2::Seleciona_Promocao_ItemID(int iID_Promocao)
 {
-    return openSelection(cdsPromocao_Item,
-                         QStringLiteral(" select * from PROMOCAO_ITEM where ID_PROMOCAO = %1")
-                             .arg(iID_Promocao),
-                         {}, QStringLiteral("Seleciona ID Promoção Itens"));
+    return openSelection(
+        cdsPromocao_Item,
+        QStringLiteral(" select * from PROMOCAO_ITEM where ID_PROMOCAO = %1").arg(iID_Promocao), {},
+        QStringLiteral("Seleciona ID Promoção Itens"));
 }
 
 bool TDMClient2::Seleciona_Promocao_PrecoID(int iID_Promocao)
 {
-    return openSelection(cdsPromocao_Preco,
-                         QStringLiteral(" select * from PROMOCAO_PRECO where ID_PROMOCAO = %1")
-                             .arg(iID_Promocao),
-                         {}, QStringLiteral("Seleciona ID Promoção Preços xxx"));
+    return openSelection(
+        cdsPromocao_Preco,
+        QStringLiteral(" select * from PROMOCAO_PRECO where ID_PROMOCAO = %1").arg(iID_Promocao),
+        {}, QStringLiteral("Seleciona ID Promoção Preços xxx"));
 }
 
 bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
@@ -494,19 +499,22 @@ bool TDMClient2::Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto,
     }
     sds_Exec_2Camadas->first();
     dValorTaxa = sds_Exec_2Camadas->fieldByName(QStringLiteral("VALOR_TAXA_PROMO"))->asFloat();
-    sTipoValorTaxa = sds_Exec_2Camadas->fieldByName(QStringLiteral("TIPO_APLICACAO_VLTX"))->asString();
-    sComoTratarPromo = sds_Exec_2Camadas->fieldByName(QStringLiteral("COMO_TRATAR_PROMO"))->asString();
+    sTipoValorTaxa =
+        sds_Exec_2Camadas->fieldByName(QStringLiteral("TIPO_APLICACAO_VLTX"))->asString();
+    sComoTratarPromo =
+        sds_Exec_2Camadas->fieldByName(QStringLiteral("COMO_TRATAR_PROMO"))->asString();
     return true;
 }
 
 QString TDMClient2::Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao)
 {
-    return selectValue(sds_Con_2Camadas,
-                       QStringLiteral(" select p.descricaolonga   from produto p "
-                                      " inner join promocao_item promi  on (p.id = promi.id_produto) "
-                                      " where p.codbar = :pa0 and promi.id_promocao = %1")
-                           .arg(idPromocao),
-                       {sCodBarra}, QStringLiteral("DESCRICAOLONGA"),
-                       QStringLiteral("Verifica Item Promoção por Código Barra"))
+    return selectValue(
+               sds_Con_2Camadas,
+               QStringLiteral(" select p.descricaolonga   from produto p "
+                              " inner join promocao_item promi  on (p.id = promi.id_produto) "
+                              " where p.codbar = :pa0 and promi.id_promocao = %1")
+                   .arg(idPromocao),
+               {sCodBarra}, QStringLiteral("DESCRICAOLONGA"),
+               QStringLiteral("Verifica Item Promoção por Código Barra"))
         .toString();
 }

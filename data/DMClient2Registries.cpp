@@ -7,11 +7,13 @@
 #include "data/DMClient2Selects.h"
 #include "data/DMServer2.h"
 
-// --- product photo and regions ---------------------------------------------------------------------
+// --- product photo and regions
+// ---------------------------------------------------------------------
 
 bool TDMClient2::SelecionaFOTO_PRODUTO_ID(int iID)
 {
-    return openSelection(cdsFOTO, QStringLiteral(" select ID, FOTO  from PRODUTO  where ID = %1").arg(iID),
+    return openSelection(cdsFOTO,
+                         QStringLiteral(" select ID, FOTO  from PRODUTO  where ID = %1").arg(iID),
                          {}, QStringLiteral("PRODUTO ID da FOTO"));
 }
 
@@ -56,13 +58,14 @@ bool TDMClient2::SelecionaRegiaoVendedorGeral()
                          {}, QStringLiteral("Seleciona Região Vendedor Geral"));
 }
 
-// --- customers' children and SMS -------------------------------------------------------------------
+// --- customers' children and SMS
+// -------------------------------------------------------------------
 
 bool TDMClient2::Selecionar_Filhos(const QString &pSqlCompl)
 {
     return openSelection(cdsClienteFilhos,
-                         QStringLiteral(" select * from CLIENTEFILHOS where 1=1 ") + pSqlCompl
-                             + QStringLiteral(" Order By NOME  "),
+                         QStringLiteral(" select * from CLIENTEFILHOS where 1=1 ") + pSqlCompl +
+                             QStringLiteral(" Order By NOME  "),
                          {}, QStringLiteral("Cliente Filhos."));
 }
 
@@ -71,16 +74,17 @@ bool TDMClient2::Selecionar_Filhos_CRUD(const QString &pSqlCompl)
     Selection how;
     how.disableControls = true;
     return openSelection(cdsClienteFilhos,
-                         QStringLiteral(" select * from CLIENTEFILHOS where 1=1 ") + pSqlCompl
-                             + QStringLiteral(" Order By NOME  "),
+                         QStringLiteral(" select * from CLIENTEFILHOS where 1=1 ") + pSqlCompl +
+                             QStringLiteral(" Order By NOME  "),
                          {}, QStringLiteral("Cliente Filhos CRUD."), how);
 }
 
 bool TDMClient2::SelecionarEmpresaSMS(int nIDEmpresa)
 {
-    return openSelection(cdsEmpresas_SMS,
-                         QStringLiteral(" select * from EMPRESAS_SMS where id = %1").arg(nIDEmpresa),
-                         {}, QStringLiteral("Seleciona Empresa SMS"));
+    return openSelection(
+        cdsEmpresas_SMS,
+        QStringLiteral(" select * from EMPRESAS_SMS where id = %1").arg(nIDEmpresa), {},
+        QStringLiteral("Seleciona Empresa SMS"));
 }
 
 bool TDMClient2::SelecionaSmsClientes()
@@ -94,16 +98,18 @@ bool TDMClient2::SelecionaSmsClientes()
 bool TDMClient2::VerificaContaExiste(const QString &sConta, int iIDComparar)
 {
     // Each company keeps its own chart: another company's account with the code is no clash.
-    const QVariant id = selectValue(sds_Exec_2Camadas,
-                                    QStringLiteral(" Select first 1 ID,Conta From PLANO_CONTA "
-                                                   "  Where CONTA = :pa0 and ID_EMPRESA = :pa1 "
-                                                   " and ID <> :pa2 "),
-                                    {sConta, DMClient->idEmpresa_DM, iIDComparar},
-                                    QStringLiteral("ID"), QStringLiteral("Verifica se Conta Existe."));
+    const QVariant id =
+        selectValue(sds_Exec_2Camadas,
+                    QStringLiteral(" Select first 1 ID,Conta From PLANO_CONTA "
+                                   "  Where CONTA = :pa0 and ID_EMPRESA = :pa1 "
+                                   " and ID <> :pa2 "),
+                    {sConta, DMClient->idEmpresa_DM, iIDComparar}, QStringLiteral("ID"),
+                    QStringLiteral("Verifica se Conta Existe."));
     return !id.isNull();
 }
 
-// --- the NF-e numbers registry --------------------------------------------------------------------
+// --- the NF-e numbers registry
+// --------------------------------------------------------------------
 
 bool TDMClient2::SelecionarSequencialNFe_Empresa(int iID_Empresa)
 {
@@ -137,21 +143,22 @@ bool TDMClient2::SelecionaSequencialNFe_Insert(int iID)
                          {}, QStringLiteral("Sequencial NFe só ID para Inserir"));
 }
 
-// --- referenced documents ---------------------------------------------------------------------------
+// --- referenced documents
+// ---------------------------------------------------------------------------
 
 bool TDMClient2::SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa)
 {
     return openSelection(cdsConsNotaFiscal_Ref,
-                         QString::fromLatin1(DMClient2Selects::ConsNotaFiscalRef)
-                             + QStringLiteral(" and nfr.id_empresa = :pa0 and nfr.id_nota = :pa1 "),
+                         QString::fromLatin1(DMClient2Selects::ConsNotaFiscalRef) +
+                             QStringLiteral(" and nfr.id_empresa = :pa0 and nfr.id_nota = :pa1 "),
                          {nIDEmpresa, nIDNota}, QStringLiteral("Notas Fiscais referenciadas"));
 }
 
 bool TDMClient2::SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa)
 {
     return openSelection(cdsConsCupomFiscal_Ref,
-                         QString::fromLatin1(DMClient2Selects::ConsCupomFiscalRef)
-                             + QStringLiteral(" and cfr.id_empresa = :pa0 and cfr.id_cupom = :pa1 "),
+                         QString::fromLatin1(DMClient2Selects::ConsCupomFiscalRef) +
+                             QStringLiteral(" and cfr.id_empresa = :pa0 and cfr.id_cupom = :pa1 "),
                          {nIDEmpresa, nIDCupom}, QStringLiteral("Cupom Fiscais referenciados 2"));
 }
 
@@ -203,29 +210,30 @@ bool TDMClient2::SelecionarLotesNFe(const QDate &dInicio, const QDate &dFinal,
                        " from cupomfiscal cf inner join cliente c "
                        "  on (c.id = cf.id_cliente and c.id_empresa = cf.id_empresa) "
                        " where 1=1 ")
-                .arg(sCampoNomeCupom)
-            + sSqlComplCupom
-            + QStringLiteral(" and cf.data between :pa0 and :pa1 and cf.validado = 'S' "
-                             " and cf.tipo_operacao = 'C' "
-                             " union "
-                             " select nf.id, nf.numero, nf.serie, f.%1 as nome, "
-                             " nf.data_emissao as data_nf, nf.id_cfop, "
-                             " nf.valor_total_produtos as totalbruto, "
-                             " nf.valor_total_nota as totalliquido, 'Nota Saída' as Tipo "
-                             " from notafiscal nf inner join fornecedor f on (nf.id_fornecedor = f.id) "
-                             " where nf.tipo_operacao = 'S' ")
-                  .arg(sCampoNomeSaida)
-            + sSqlComplSaida
-            + QStringLiteral(" and nf.data_emissao between :pa0 and :pa1 "
-                             " and nf.status_nota = 'V' order by 2"),
+                .arg(sCampoNomeCupom) +
+            sSqlComplCupom +
+            QStringLiteral(
+                " and cf.data between :pa0 and :pa1 and cf.validado = 'S' "
+                " and cf.tipo_operacao = 'C' "
+                " union "
+                " select nf.id, nf.numero, nf.serie, f.%1 as nome, "
+                " nf.data_emissao as data_nf, nf.id_cfop, "
+                " nf.valor_total_produtos as totalbruto, "
+                " nf.valor_total_nota as totalliquido, 'Nota Saída' as Tipo "
+                " from notafiscal nf inner join fornecedor f on (nf.id_fornecedor = f.id) "
+                " where nf.tipo_operacao = 'S' ")
+                .arg(sCampoNomeSaida) +
+            sSqlComplSaida +
+            QStringLiteral(" and nf.data_emissao between :pa0 and :pa1 "
+                           " and nf.status_nota = 'V' order by 2"),
         periodParams(Period::AsGiven, dInicio, dFinal), QStringLiteral("Lotes NFe."), how);
 }
 
 bool TDMClient2::VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa)
 {
     return openSelection(cdsItensSemRomaneioNF,
-                         QString::fromLatin1(DMClient2Selects::ItensSemRomaneioNF)
-                             + QStringLiteral(" and nf.id = :pa0 and nf.id_empresa = :pa1 "),
+                         QString::fromLatin1(DMClient2Selects::ItensSemRomaneioNF) +
+                             QStringLiteral(" and nf.id = :pa0 and nf.id_empresa = :pa1 "),
                          {iIDNotaFiscal, iIDEmpresa},
                          QStringLiteral("Verifica se Existe Itens Sem Romaneio NF"));
 }

@@ -38,7 +38,8 @@ std::unique_ptr<TfrmMensagem> janelaRomaneio(const QString &mensagem, const QStr
 
 } // namespace
 
-// --- one row with its audit row --------------------------------------------------------------------
+// --- one row with its audit row
+// --------------------------------------------------------------------
 
 bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario)
 {
@@ -61,7 +62,8 @@ bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario
           {"VALOR"},
           {"NUM_DOCUMENTO"},
           {"DT_ULT_PAGTO"}},
-         QStringLiteral("Contas a Pagar"), iIDUsuario,
+         QStringLiteral("Contas a Pagar"),
+         iIDUsuario,
          QStringLiteral("Auxiliar Excluir Contas a Pagar")});
 }
 
@@ -87,7 +89,8 @@ bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuar
           {"VALOR"},
           {"NUM_DOCUMENTO"},
           {"DT_ULT_PAGTO"}},
-         QStringLiteral("Contas a Receber"), iIDUsuario,
+         QStringLiteral("Contas a Receber"),
+         iIDUsuario,
          QStringLiteral("Auxiliar Excluir Contas a Receber")});
 }
 
@@ -107,12 +110,12 @@ bool TDMClient2::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDU
 
 bool TDMClient2::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
 {
-    AuditedRemoval r(
-        cdsExecSQL__,
-        QStringLiteral(" Select * From ORCAMENTO_PAGAMENTO  Where ID_ORCAMENTO = %1").arg(iIDOrcamento),
-        {{"ID"}, {"ID_ORCAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
-        QStringLiteral("Orçamento Pagamentos"), iIDUsuario,
-        QStringLiteral("Auxiliar Excluir Orçamento Pagamentos"));
+    AuditedRemoval r(cdsExecSQL__,
+                     QStringLiteral(" Select * From ORCAMENTO_PAGAMENTO  Where ID_ORCAMENTO = %1")
+                         .arg(iIDOrcamento),
+                     {{"ID"}, {"ID_ORCAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
+                     QStringLiteral("Orçamento Pagamentos"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Orçamento Pagamentos"));
     r.notFound = QString::fromUtf8(kItemOrcamentoNaoEncontrado);
     return removeAllAudited(r);
 }
@@ -126,7 +129,8 @@ bool TDMClient2::ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa)
              .arg(iIDInventario)
              .arg(iIDEmpresa),
          {{"ID"}, {"ID_INVENTARIO"}, {"ID_EMPRESA"}, {"ID_FORNECEDOR"}, {"ID_PRODUTO"}},
-         QStringLiteral("Inventarios Itens"), DMClient->IDUsuario,
+         QStringLiteral("Inventarios Itens"),
+         DMClient->IDUsuario,
          QStringLiteral("Auxiliar Excluir Itens Inventario")});
 }
 
@@ -138,7 +142,8 @@ bool TDMClient2::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuar
              .arg(iCodigo)
              .arg(iIDOS),
          {{"ID"}, {"IDOS"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
-         QStringLiteral("Ordem de Servico Item"), iIDUsuario,
+         QStringLiteral("Ordem de Servico Item"),
+         iIDUsuario,
          QStringLiteral("Auxiliar Excluir Item Ordem de Serviço")});
 }
 
@@ -182,8 +187,8 @@ bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
             pagamento->cancelUpdates();
             return false;
         }
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos,
-                                QDateTime::currentDateTime(), pagamento->name().mid(3).left(30));
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos, QDateTime::currentDateTime(),
+                                pagamento->name().mid(3).left(30));
         // The payable's totals from the payments it still has.
         SelecionarLancamento_Pagar_Notas_PG(lancamento);
         RecalcularTotaisLancamento_A_Pagar(lancamento);
@@ -195,27 +200,31 @@ bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
     }
 }
 
-// --- collection links ------------------------------------------------------------------------------
+// --- collection links
+// ------------------------------------------------------------------------------
 
 bool TDMClient2::ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
                                              int iID_Empresa)
 {
-    return runStatement(QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
-                                       "  Where ID_EMPRESA_COBRANCA = :pa0 "
-                                       " and ID_LANCAMENTO_A_RECEBER = :pa1  and ID_EMPRESA = :pa2 "),
-                        {iID_Empresa_Cobranca, iID_Lancamento_A_Receber, iID_Empresa},
-                        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
+    return runStatement(
+        QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
+                       "  Where ID_EMPRESA_COBRANCA = :pa0 "
+                       " and ID_LANCAMENTO_A_RECEBER = :pa1  and ID_EMPRESA = :pa2 "),
+        {iID_Empresa_Cobranca, iID_Lancamento_A_Receber, iID_Empresa},
+        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
 }
 
 bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa)
 {
-    return runStatement(QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
-                                       "  Where ID_LANCAMENTO_A_RECEBER = :pa0  and ID_EMPRESA = :pa1 "),
-                        {iID_Lancamento_A_Receber, iID_Empresa},
-                        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
+    return runStatement(
+        QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
+                       "  Where ID_LANCAMENTO_A_RECEBER = :pa0  and ID_EMPRESA = :pa1 "),
+        {iID_Lancamento_A_Receber, iID_Empresa},
+        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
 }
 
-// --- romaneio rows of an invoice -------------------------------------------------------------------
+// --- romaneio rows of an invoice
+// -------------------------------------------------------------------
 
 bool TDMClient2::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item)
 {
@@ -276,14 +285,17 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
             set("NR_ARMAZ_SUBLOTE", subLote);
             romaneio->post();
             if (romaneio->applyUpdates(0) > 0)
-                throw DatabaseError(QStringLiteral("o banco de dados recusou o pacote do produto %1.").arg(produto));
+                throw DatabaseError(
+                    QStringLiteral("o banco de dados recusou o pacote do produto %1.")
+                        .arg(produto));
         } catch (const Error &e) {
             // Packages applied before this one stay.
             romaneio->cancelUpdates();
             frm->close();
             Messages::bringApplicationToFront();
-            Messages::error(QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ")
-                            + e.message());
+            Messages::error(
+                QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ") +
+                e.message());
             abortSilently();
         }
         frm->Gauge->setValue(frm->Gauge->value() + 1);
@@ -293,7 +305,8 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
     return true;
 }
 
-// --- product photo ---------------------------------------------------------------------------------
+// --- product photo
+// ---------------------------------------------------------------------------------
 
 bool TDMClient2::ExcluirFotoProduto(int iID)
 {
@@ -317,45 +330,49 @@ bool TDMClient2::GravarFotoProduto(int iID, const QImage &xImagem)
                         QStringLiteral("Erro UPDATE SQL"));
 }
 
-// --- service-order item kind -----------------------------------------------------------------------
+// --- service-order item kind
+// -----------------------------------------------------------------------
 
 bool TDMClient2::DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
 {
-    return runStatement(QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 1   Where ID = :pa0 "
-                                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
-                                       " and ID_PRODUTO = :pa3"),
-                        {pID, pID_OS, pID_Empresa, pID_Produto},
-                        QStringLiteral("Definir Item como Serviço."),
-                        QStringLiteral("Erro UPDATE SQL"));
+    return runStatement(
+        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 1   Where ID = :pa0 "
+                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
+                       " and ID_PRODUTO = :pa3"),
+        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Serviço."),
+        QStringLiteral("Erro UPDATE SQL"));
 }
 
 bool TDMClient2::DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
 {
-    return runStatement(QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 2   Where ID = :pa0 "
-                                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
-                                       " and ID_PRODUTO = :pa3"),
-                        {pID, pID_OS, pID_Empresa, pID_Produto},
-                        QStringLiteral("Definir Item como Revisão."),
-                        QStringLiteral("Erro UPDATE SQL"));
+    return runStatement(
+        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 2   Where ID = :pa0 "
+                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
+                       " and ID_PRODUTO = :pa3"),
+        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Revisão."),
+        QStringLiteral("Erro UPDATE SQL"));
 }
 
-// --- exchange credit -------------------------------------------------------------------------------
+// --- exchange credit
+// -------------------------------------------------------------------------------
 
 bool TDMClient2::InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver)
 {
     const QString titulo = QStringLiteral("Verifica Saldo Troca Cliente.");
     try {
         SqlTransaction tx(*DMServer->Conexao);
-        const bool existe = openSelection(cdsCliente_Troca_Haver,
-                                          QStringLiteral(" Select * from CLIENTE_TROCA_HAVER "
-                                                         "  Where ID_CLIENTE = :pa0 and ID_EMPRESA = :pa1 "),
-                                          {idCli, idEmp}, titulo);
+        const bool existe =
+            openSelection(cdsCliente_Troca_Haver,
+                          QStringLiteral(" Select * from CLIENTE_TROCA_HAVER "
+                                         "  Where ID_CLIENTE = :pa0 and ID_EMPRESA = :pa1 "),
+                          {idCli, idEmp}, titulo);
         if (!existe && !cdsCliente_Troca_Haver->active())
             return false; // the selection failed and said so
         cdsCliente_Troca_Haver->close();
         const QString sql =
-            existe ? QStringLiteral(" update cliente_troca_haver set  valor_haver = valor_haver + :pa0 "
-                                    " where id_cliente = :pa1 and id_empresa = :pa2 ")
+            existe ? QStringLiteral(
+                         " update cliente_troca_haver set  valor_haver = valor_haver + :pa0 "
+                         " where id_cliente = :pa1 and id_empresa = :pa2 ")
                    : QStringLiteral("  insert into cliente_troca_haver "
                                     "  (valor_haver, id_cliente, id_empresa, valor_haver_usado ) "
                                     " values (:pa0, :pa1, :pa2, 0) ");

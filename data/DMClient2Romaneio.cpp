@@ -11,9 +11,9 @@ namespace {
 // A conflict with another workstation's reservation: the reservation is tried again.
 bool isConcurrentReservation(const DatabaseError &e)
 {
-    return e.sqlCode() == -913 || e.sqlCode() == -901 || e.sqlCode() == -803
-           || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
-           || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+    return e.sqlCode() == -913 || e.sqlCode() == -901 || e.sqlCode() == -803 ||
+           e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive) ||
+           e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
 }
 
 QString consRomaneio(const QString &condicoes)
@@ -39,49 +39,51 @@ bool TDMClient2::SelecionaProdutoRomaneio()
 
 bool TDMClient2::SelecionaProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa)
 {
-    return openSelection(cdsProduto_Romaneio,
-                         QStringLiteral(" select * from produto_romaneio "
-                                        " where ID_EMPRESA = :pa0 and ID_NOTAFISCAL = :pa1  order by id  "),
-                         {iID_Empresa, iID_NotaFiscal},
-                         QStringLiteral("Seleciona Produto Romaneio Por NF "));
+    return openSelection(
+        cdsProduto_Romaneio,
+        QStringLiteral(" select * from produto_romaneio "
+                       " where ID_EMPRESA = :pa0 and ID_NOTAFISCAL = :pa1  order by id  "),
+        {iID_Empresa, iID_NotaFiscal}, QStringLiteral("Seleciona Produto Romaneio Por NF "));
 }
 
 bool TDMClient2::SelecionaProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa)
 {
-    return openSelection(cdsProduto_Romaneio,
-                         QStringLiteral(" select * from produto_romaneio "
-                                        " where ID_EMPRESA = :pa0 and ID_PRODUTO = :pa1  order by id  "),
-                         {iID_Empresa, iID_Produto},
-                         QStringLiteral("Seleciona Produto Romaneio Por Produto "));
+    return openSelection(
+        cdsProduto_Romaneio,
+        QStringLiteral(" select * from produto_romaneio "
+                       " where ID_EMPRESA = :pa0 and ID_PRODUTO = :pa1  order by id  "),
+        {iID_Empresa, iID_Produto}, QStringLiteral("Seleciona Produto Romaneio Por Produto "));
 }
 
 bool TDMClient2::SelecionaProdutoRomaneioPorID(int iID, int iID_Produto, int iID_Empresa)
 {
-    return openSelection(cdsProduto_Romaneio,
-                         QStringLiteral(" select * from produto_romaneio  where ID = :pa0 "
-                                        " and ID_EMPRESA = :pa1 and ID_PRODUTO = :pa2  order by id  "),
-                         {iID, iID_Empresa, iID_Produto},
-                         QStringLiteral("Seleciona Produto Romaneio Por ID "));
+    return openSelection(
+        cdsProduto_Romaneio,
+        QStringLiteral(" select * from produto_romaneio  where ID = :pa0 "
+                       " and ID_EMPRESA = :pa1 and ID_PRODUTO = :pa2  order by id  "),
+        {iID, iID_Empresa, iID_Produto}, QStringLiteral("Seleciona Produto Romaneio Por ID "));
 }
 
 bool TDMClient2::SelecionaProdutoRomaneioPorItemNF(int iID, int iID_NotaFiscal, int iID_Empresa)
 {
-    return openSelection(cdsProduto_Romaneio,
-                         QStringLiteral(" select * from produto_romaneio  where ID = :pa0 "
-                                        " and ID_EMPRESA = :pa1 and ID_NOTAFISCAL = :pa2  order by id  "),
-                         {iID, iID_Empresa, iID_NotaFiscal},
-                         QStringLiteral("Seleciona Produto Romaneio Por Item NF "));
+    return openSelection(
+        cdsProduto_Romaneio,
+        QStringLiteral(" select * from produto_romaneio  where ID = :pa0 "
+                       " and ID_EMPRESA = :pa1 and ID_NOTAFISCAL = :pa2  order by id  "),
+        {iID, iID_Empresa, iID_NotaFiscal},
+        QStringLiteral("Seleciona Produto Romaneio Por Item NF "));
 }
 
-// --- consultations: packages with a complete stock address ----------------------------------------
+// --- consultations: packages with a complete stock address
+// ----------------------------------------
 
 bool TDMClient2::ConsProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa)
 {
-    return openSelection(cdsConsProduto_Romaneio,
-                         consRomaneio(QStringLiteral(" and pr.id_empresa = :pa0 "
-                                                     " and pr.id_notafiscal = :pa1 order by pr.id ")),
-                         {iID_Empresa, iID_NotaFiscal},
-                         QStringLiteral("Seleciona Produto Romaneio Por NF "));
+    return openSelection(
+        cdsConsProduto_Romaneio,
+        consRomaneio(QStringLiteral(" and pr.id_empresa = :pa0 "
+                                    " and pr.id_notafiscal = :pa1 order by pr.id ")),
+        {iID_Empresa, iID_NotaFiscal}, QStringLiteral("Seleciona Produto Romaneio Por NF "));
 }
 
 bool TDMClient2::ConsProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa)
@@ -123,7 +125,8 @@ bool TDMClient2::ConsProdutoRomaneioPorEndereco(int iID_Empresa, int iIDEndereco
                          QStringLiteral("Seleciona Produto Romaneio Por Produto "));
 }
 
-// --- packed quantity, lots and the lot counter ----------------------------------------------------
+// --- packed quantity, lots and the lot counter
+// ----------------------------------------------------
 
 double TDMClient2::SelecionaProdutoRomaneioSomaItem(int iID_Item_Nota, int iID_Produto,
                                                     int iID_NotaFiscal, int iID_Empresa)
@@ -146,17 +149,19 @@ void TDMClient2::GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int iID_
     // invoice 0. When the product spreads over several lots there, the first one serves.
     const bool temLote = openSelection(
         cdsAuxiliar__,
-        QStringLiteral(" select p.nr_armaz_lote, max(p.nr_armaz_sublote) as nr_armaz_sublote "
-                       " from produto_romaneio p "
-                       " where p.id_empresa = :pa0 and p.id_produto = :pa1 and p.id_notafiscal = :pa2 "
-                       " group by p.nr_armaz_lote "),
+        QStringLiteral(
+            " select p.nr_armaz_lote, max(p.nr_armaz_sublote) as nr_armaz_sublote "
+            " from produto_romaneio p "
+            " where p.id_empresa = :pa0 and p.id_produto = :pa1 and p.id_notafiscal = :pa2 "
+            " group by p.nr_armaz_lote "),
         {iID_Empresa, iID_Produto, iID_NotaFiscal}, QStringLiteral("Gera Lote Romaneio "));
     if (!cdsAuxiliar__->active())
         return; // failed and said so: the outputs stay as they were
     if (temLote) {
         cdsAuxiliar__->first();
         iIDLote = cdsAuxiliar__->fieldByName(QStringLiteral("NR_ARMAZ_LOTE"))->asInteger();
-        iIDSubLote = cdsAuxiliar__->fieldByName(QStringLiteral("NR_ARMAZ_SUBLOTE"))->asInteger() + 1;
+        iIDSubLote =
+            cdsAuxiliar__->fieldByName(QStringLiteral("NR_ARMAZ_SUBLOTE"))->asInteger() + 1;
         return;
     }
     iIDLote = SelecionaMaxProdutoSeqLote();
@@ -244,8 +249,7 @@ bool TDMClient2::RelEtiquetaRomaneioPorLote(int iIDLote, int iIDEmpresa)
 
 bool TDMClient2::RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QString &sWhere)
 {
-    return openSelection(cdsRelEtiquetaRomaneio,
-                         etiquetas(QStringLiteral(" and pr.id_empresa = :pa0 ")) + sWhere,
-                         {iIDEmpresa},
-                         QStringLiteral("Seleciona Rel Etiqueta Romaneio por varios romaneios "));
+    return openSelection(
+        cdsRelEtiquetaRomaneio, etiquetas(QStringLiteral(" and pr.id_empresa = :pa0 ")) + sWhere,
+        {iIDEmpresa}, QStringLiteral("Seleciona Rel Etiqueta Romaneio por varios romaneios "));
 }

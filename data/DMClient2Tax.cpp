@@ -9,7 +9,8 @@
 
 #include <QRegularExpression>
 
-// --- products and tax tables -----------------------------------------------------------------------
+// --- products and tax tables
+// -----------------------------------------------------------------------
 
 bool TDMClient2::LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl)
 {
@@ -21,7 +22,8 @@ bool TDMClient2::LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl)
 bool TDMClient2::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
 {
     return openSelection(cdsTRIB_DIFAL_ORI_DES,
-                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") + pSqlCompl,
+                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
+                             pSqlCompl,
                          {}, QStringLiteral("Localiza Difal Origem Destino"));
 }
 
@@ -59,9 +61,10 @@ bool TDMClient2::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
 
 bool TDMClient2::SelecionaNotaItemDifal(int nIDNota)
 {
-    return openSelection(cdsNotaFiscal_Item_Difal,
-                         QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
-                         {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
+    return openSelection(
+        cdsNotaFiscal_Item_Difal,
+        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
+        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
 }
 
 bool TDMClient2::SelecionaUF(const QString &sUF)
@@ -80,11 +83,11 @@ bool TDMClient2::SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empres
 {
     Selection how;
     how.disableControls = true;
-    return openSelection(cdsConsNF_Triangulo,
-                         QString::fromLatin1(DMClient2Selects::ConsNFTriangulo)
-                             + QStringLiteral(" and nft.ID_CUPOMFISCAL = :pa0 and nft.id_empresa = :pa1 "),
-                         {pID_Cupom, pID_Empresa},
-                         QStringLiteral("Seleciona Consulta Nota Fiscal Triangulo "), how);
+    return openSelection(
+        cdsConsNF_Triangulo,
+        QString::fromLatin1(DMClient2Selects::ConsNFTriangulo) +
+            QStringLiteral(" and nft.ID_CUPOMFISCAL = :pa0 and nft.id_empresa = :pa1 "),
+        {pID_Cupom, pID_Empresa}, QStringLiteral("Seleciona Consulta Nota Fiscal Triangulo "), how);
 }
 
 // --- side items and VIP discounts ----------------------------------------------------------------
@@ -92,15 +95,16 @@ bool TDMClient2::SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empres
 bool TDMClient2::SelecionaProduto_Acomp(const QString &sWhere)
 {
     return openSelection(cdsProduto_Acompan,
-                         QStringLiteral(" select *  from produto_acompan pa  where 1=1 ") + sWhere, {},
-                         QStringLiteral("Localiza Produto Acompanhamento"));
+                         QStringLiteral(" select *  from produto_acompan pa  where 1=1 ") + sWhere,
+                         {}, QStringLiteral("Localiza Produto Acompanhamento"));
 }
 
 bool TDMClient2::SelecionaProduto_AcompItem(int nIDProduto)
 {
-    return openSelection(cdsProduto_Acompan_Item,
-                         QStringLiteral(" select *  from produto_acompan_item pa  where pa.id_produto = :pa0 "),
-                         {nIDProduto}, QStringLiteral("Localiza Produto Acompanhamento Itens"));
+    return openSelection(
+        cdsProduto_Acompan_Item,
+        QStringLiteral(" select *  from produto_acompan_item pa  where pa.id_produto = :pa0 "),
+        {nIDProduto}, QStringLiteral("Localiza Produto Acompanhamento Itens"));
 }
 
 bool TDMClient2::SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem)
@@ -140,9 +144,10 @@ bool TDMClient2::SelecionarDescontoVIP_ProdutoID(int pID_Produto)
 {
     Selection how;
     how.disableControls = true;
-    return openSelection(cdsProduto_Desconto_VIP,
-                         QStringLiteral(" select * from produto_desconto_vip p where p.id_produto = :pa0"),
-                         {pID_Produto}, QStringLiteral("Seleciona Desconto VIP Produto ID"), how);
+    return openSelection(
+        cdsProduto_Desconto_VIP,
+        QStringLiteral(" select * from produto_desconto_vip p where p.id_produto = :pa0"),
+        {pID_Produto}, QStringLiteral("Seleciona Desconto VIP Produto ID"), how);
 }
 
 bool TDMClient2::SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto)
@@ -163,8 +168,8 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
     Selection how;
     how.disableControls = true;
     return openSelection(cdsCaixa_Valores_Adic,
-                         QString::fromLatin1(DMClient2Selects::CaixaValoresAdic)
-                             + QStringLiteral(" and cva.id_empresa = :pa0 and cva.id_caixa = :pa1 "),
+                         QString::fromLatin1(DMClient2Selects::CaixaValoresAdic) +
+                             QStringLiteral(" and cva.id_empresa = :pa0 and cva.id_caixa = :pa1 "),
                          {pID_Empresa, pID_Caixa},
                          QStringLiteral("Seleciona Caixa Valores Adicionais (Caixa)"), how);
 }
@@ -175,19 +180,20 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate 
     // The extra values counted in the period's cash boxes against the sales of those boxes.
     return openSelection(
         DMClient->cdsAuxiliar__,
-        QStringLiteral(" SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
-                       "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
-                       "        sum(cva.valor - cf.totalliquido ) as diferenca "
-                       " FROM caixa_valores_adic CVA, tipopagamento tp, caixa c, caixa_movimento cm, "
-                       "      cupomfiscal_caixa_movimento ccm, cupomfiscal cf, cupompagamento cp "
-                       " where cva.id_tipopagto = tp.id and cva.id_empresa = :pa0 and "
-                       "       cva.id_empresa = c.id_empresa and cva.id_caixa = c.id and "
-                       "       c.data between :pa1 and :pa2 and c.id = cm.id_caixa and "
-                       "       c.id_empresa = cm.id_empresa and cm.id = ccm.id_caixa_movimento and "
-                       "       cm.id_empresa = ccm.id_empresa and ccm.id_cupom = cf.idcupom and "
-                       "       ccm.id_empresa = cf.id_empresa and cf.idcupom = cp.idcupom and "
-                       "       cf.id_empresa = cp.id_empresa and tp.id = cp.id_tipopagamento "
-                       " group by cva.id_empresa, cva.id_tipopagto, tp.descricao "),
+        QStringLiteral(
+            " SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
+            "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
+            "        sum(cva.valor - cf.totalliquido ) as diferenca "
+            " FROM caixa_valores_adic CVA, tipopagamento tp, caixa c, caixa_movimento cm, "
+            "      cupomfiscal_caixa_movimento ccm, cupomfiscal cf, cupompagamento cp "
+            " where cva.id_tipopagto = tp.id and cva.id_empresa = :pa0 and "
+            "       cva.id_empresa = c.id_empresa and cva.id_caixa = c.id and "
+            "       c.data between :pa1 and :pa2 and c.id = cm.id_caixa and "
+            "       c.id_empresa = cm.id_empresa and cm.id = ccm.id_caixa_movimento and "
+            "       cm.id_empresa = ccm.id_empresa and ccm.id_cupom = cf.idcupom and "
+            "       ccm.id_empresa = cf.id_empresa and cf.idcupom = cp.idcupom and "
+            "       cf.id_empresa = cp.id_empresa and tp.id = cp.id_tipopagamento "
+            " group by cva.id_empresa, cva.id_tipopagto, tp.descricao "),
         QVariantList{pID_Empresa} + periodParams(Period::AsGiven, pDtInicial, pDtFinal),
         QStringLiteral("Seleciona Caixa Valores Adicionais (Data)"));
 }
@@ -195,8 +201,8 @@ bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate 
 bool TDMClient2::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
 {
     return openSelection(cdsRateioCaixa,
-                         QString::fromLatin1(DMClient2Selects::RateioCaixa)
-                             + QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
+                         QString::fromLatin1(DMClient2Selects::RateioCaixa) +
+                             QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
                          {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
 }
 
@@ -239,7 +245,8 @@ bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const 
     return outro;
 }
 
-// --- the mobile app and opening hours --------------------------------------------------------------
+// --- the mobile app and opening hours
+// --------------------------------------------------------------
 
 bool TDMClient2::SelecionaConfigApp_Empresa(int pID_Empresa)
 {
@@ -250,9 +257,10 @@ bool TDMClient2::SelecionaConfigApp_Empresa(int pID_Empresa)
 
 bool TDMClient2::SelecionaEmpresaHorarios(int pID_Empresa)
 {
-    return openSelection(cdsEmpresa_Horarios,
-                         QStringLiteral(" select *  from empresa_horarios e  where e.id_empresa = :pa0 "),
-                         {pID_Empresa}, QStringLiteral("Seleciona Empresa Horarios"));
+    return openSelection(
+        cdsEmpresa_Horarios,
+        QStringLiteral(" select *  from empresa_horarios e  where e.id_empresa = :pa0 "),
+        {pID_Empresa}, QStringLiteral("Seleciona Empresa Horarios"));
 }
 
 bool TDMClient2::VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA)
@@ -266,9 +274,10 @@ bool TDMClient2::VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA)
 
 bool TDMClient2::SelecionaAPP_Mensagens(int pID_Empresa)
 {
-    return openSelection(cdsApp_Mensagens,
-                         QStringLiteral(" select *  from APP_MENSAGENS a  where a.id_empresa = :pa0 "),
-                         {pID_Empresa}, QStringLiteral("Seleciona App Mensagens"));
+    return openSelection(
+        cdsApp_Mensagens,
+        QStringLiteral(" select *  from APP_MENSAGENS a  where a.id_empresa = :pa0 "),
+        {pID_Empresa}, QStringLiteral("Seleciona App Mensagens"));
 }
 
 // --- loyalty -----------------------------------------------------------------------------------
@@ -276,19 +285,21 @@ bool TDMClient2::SelecionaAPP_Mensagens(int pID_Empresa)
 bool TDMClient2::SelecionaFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
                                             const QString &sOrder)
 {
-    return openSelection(cdsFidelidade,
-                         QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ")
-                             + sWhere + sOrder,
-                         {pID_Empresa}, QStringLiteral("Seleciona Fidelidade"));
+    return openSelection(
+        cdsFidelidade,
+        QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ") + sWhere +
+            sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Fidelidade"));
 }
 
 bool TDMClient2::SelecionaConsFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
                                                 const QString &sOrder)
 {
-    return openSelection(cdsConsFidelidade,
-                         QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ")
-                             + sWhere + sOrder,
-                         {pID_Empresa}, QStringLiteral("Seleciona Consulta Fidelidade"));
+    return openSelection(
+        cdsConsFidelidade,
+        QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ") + sWhere +
+            sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Consulta Fidelidade"));
 }
 
 bool TDMClient2::SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa)
@@ -313,24 +324,27 @@ bool TDMClient2::SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa)
     return openSelection(cdsFidelidade_Brindes,
                          QStringLiteral(" select *  from fidelidade_brindes f "
                                         " where f.id_fidelidade = :pa0 and f.id_empresa = :pa1  "),
-                         {pID_Fidelidade, pID_Empresa}, QStringLiteral("Seleciona Fidelidade Brindes"));
+                         {pID_Fidelidade, pID_Empresa},
+                         QStringLiteral("Seleciona Fidelidade Brindes"));
 }
 
 bool TDMClient2::SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
                                                      const QString &sOrder)
 {
     // The loyalty entries of sales not cancelled.
-    return openSelection(cdsFidelidade_Cupom,
-                         QStringLiteral(" select f.*  from fidelidade_cupom f, cupomfiscal cf "
-                                        " where f.id_cupom = cf.idcupom and f.id_empresa = cf.id_empresa and "
-                                        "       cf.pdv_cancelado = 'N' and f.id_empresa = :pa0 ")
-                             + sWhere + sOrder,
-                         {pID_Empresa}, QStringLiteral("Seleciona Fidelidade Cupom"));
+    return openSelection(
+        cdsFidelidade_Cupom,
+        QStringLiteral(" select f.*  from fidelidade_cupom f, cupomfiscal cf "
+                       " where f.id_cupom = cf.idcupom and f.id_empresa = cf.id_empresa and "
+                       "       cf.pdv_cancelado = 'N' and f.id_empresa = :pa0 ") +
+            sWhere + sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Fidelidade Cupom"));
 }
 
 bool TDMClient2::SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder)
 {
     return openSelection(cdsTipoEstoqueDia,
-                         QStringLiteral(" select * from tipoestoquedia where 1=1 ") + sWhere + sOrder,
+                         QStringLiteral(" select * from tipoestoquedia where 1=1 ") + sWhere +
+                             sOrder,
                          {}, QStringLiteral("Seleciona Tipo Lancto Estoque Dia"));
 }

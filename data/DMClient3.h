@@ -35,8 +35,8 @@ public:
     bool SelecionaEndereco_Estoque(int iIDEmpresa, const QString &sSqlWhere);
     bool SelecionaEnd_EstoqueAlturaPorEndereco(int iIDEndereco, int iIDEmpresa,
                                                const QString &sSqlWhere);
-    bool SelecionaEnd_EstoqueNumeroPorEnderecoAltura(int iIDEndereco, int iIDAltura,
-                                                     int iIDEmpresa, const QString &sSqlWhere);
+    bool SelecionaEnd_EstoqueNumeroPorEnderecoAltura(int iIDEndereco, int iIDAltura, int iIDEmpresa,
+                                                     const QString &sSqlWhere);
     bool SelecioProduto_RomaneioHistPorProduto(int iIDProduto, int iIDEmpresa);
     bool SelecionaProduto_RomaneioHistMontaSQL(int iIDEmpresa, const QString &sWhere);
 

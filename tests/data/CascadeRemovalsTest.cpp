@@ -51,10 +51,10 @@ protected:
     // instalments and cheques; a removal that answers false ends the reopening.
     bool reabrir(int cupom)
     {
-        return DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora)
-               && DMClient->ExcluirRegCupomPagamentos(cupom, 7)
-               && DMClient->ExcluirRegCupomAReceber(cupom, 7)
-               && DMClient->ExcluirRegCupomCheques(cupom, 7);
+        return DMClient2->ExcluirCupom_Caixa_Movimento(0, 1, cupom, agora) &&
+               DMClient->ExcluirRegCupomPagamentos(cupom, 7) &&
+               DMClient->ExcluirRegCupomAReceber(cupom, 7) &&
+               DMClient->ExcluirRegCupomCheques(cupom, 7);
     }
     const QDateTime agora = QDateTime(QDate(2024, 3, 1), QTime(10, 30));
     int movimento = 0;
@@ -80,9 +80,10 @@ TEST_F(CascadeRemovals, ReopeningSale15RemovesItsDependentsEachWithItsAuditRow)
               "3,4");
     EXPECT_EQ(count("CHEQUE_EXTERNO", "NUM_OS = 15"), 1);
 
-    EXPECT_EQ(auditTexts("Cupom Pagamentos"),
-              QStringList({"ID=1 | IDCUPOM=15 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=20",
-                           "ID=2 | IDCUPOM=15 | ID_TIPOPAGAMENTO=2 | DATA=01/03/2024 | VALOR=130"}));
+    EXPECT_EQ(
+        auditTexts("Cupom Pagamentos"),
+        QStringList({"ID=1 | IDCUPOM=15 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=20",
+                     "ID=2 | IDCUPOM=15 | ID_TIPOPAGAMENTO=2 | DATA=01/03/2024 | VALOR=130"}));
     EXPECT_EQ(auditTexts("Lançamentos A Receber"),
               QStringList({"ID=1 | NUM_NOTA =15 | ID_TIPO_DOCUMENTO=1 | ID_CHEQUE_EXT=0 | "
                            "ID_USUARIO=0 | TIPO_LANCAMENTO=C | PARCELA=1 | "
@@ -155,9 +156,9 @@ TEST_F(CascadeRemovals, ServiceOrderAndInvoiceRemovalsStayInTheSelectedCompany)
     EXPECT_TRUE(DMClient->ExcluirRegOSPagamentos(15, 7));
     EXPECT_EQ(scalar("select list(ID) from LANCAMENTO_A_RECEBER").toString(), "2");
     EXPECT_EQ(scalar("select list(ID) from CHEQUE_EXTERNO where ID > 0").toString(), "2");
-    EXPECT_EQ(scalar("select list(ID) from (select ID from LANCAMENTO_A_PAGAR order by ID)")
-                  .toString(),
-              "2,3");
+    EXPECT_EQ(
+        scalar("select list(ID) from (select ID from LANCAMENTO_A_PAGAR order by ID)").toString(),
+        "2,3");
     EXPECT_EQ(auditTexts("Cheques Externos").value(0).left(17), "ID=1 | NUM_OS =15");
     EXPECT_EQ(auditTexts("Lançamentos A Pagar"),
               QStringList({"ID=1 | NUM_NOTA =000000123 | ID_TIPO_DOCUMENTO=1 | ID_CHEQUE_EXT=0 | "
@@ -184,9 +185,10 @@ TEST_F(CascadeRemovals, RemovingTheMiddleItemOfASaleLeavesItemsOneAndTwo)
     while (q.next())
         itens << qMakePair(q.value(0).toInt(), q.value(1).toInt());
     EXPECT_EQ(itens, (QList<QPair<int, int>>{{1, camisa}, {2, meia}}));
-    EXPECT_EQ(auditTexts("Cupom Item"),
-              QStringList{QStringLiteral("ID=2 | IDCUPOM=15 | ID_PRODUTO=%1 | QUANTIDADE=2 | PRECO=")
-                              .arg(calca)});
+    EXPECT_EQ(
+        auditTexts("Cupom Item"),
+        QStringList{QStringLiteral("ID=2 | IDCUPOM=15 | ID_PRODUTO=%1 | QUANTIDADE=2 | PRECO=")
+                        .arg(calca)});
     EXPECT_FALSE(DMClient->AjustarIDdoItem(16)); // a sale without items
     EXPECT_TRUE(messages->texts().isEmpty());
 }
@@ -209,8 +211,8 @@ TEST_F(CascadeRemovals, AnInvoiceLineGoesOneAtATimeWithItsOwnAuditText)
     EXPECT_EQ(count("NOTAFISCAL_ITEM"), 1);
     const QString item = auditTexts("Nota Fiscal Item").value(0);
     EXPECT_TRUE(item.startsWith("Apagou o item: ID=")) << item.toStdString();
-    EXPECT_TRUE(item.endsWith(QStringLiteral(" | ID_NOTAFISCAL7 | ID_PRODUTO=%1 | VALOR_UNITARIO=10")
-                                  .arg(camisa)))
+    EXPECT_TRUE(item.endsWith(
+        QStringLiteral(" | ID_NOTAFISCAL7 | ID_PRODUTO=%1 | VALOR_UNITARIO=10").arg(camisa)))
         << item.toStdString();
     EXPECT_EQ(auditTexts("Nota Fiscal Item Difal"),
               QStringList{QStringLiteral("ID=5 | ID_NOTAFISCAL7 | ID_PRODUTO=%1").arg(camisa)});
@@ -237,7 +239,9 @@ TEST_F(CascadeRemovals, AMissingStockCountLineIsAFatalErrorWithoutAudit)
     EXPECT_EQ(messages->texts(),
               QStringList{"Erro Faltal : Item Balanco não encontrado, contato o Administrador do "
                           "Sistema."});
-    db().execute("insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA) values (9, 1, 0, '2024-03-01')");
+    db().execute(
+        "insert into BALANCO (IDBALANCO, ID_EMPRESA, ID_USUARIO, DATA) values (9, 1, 0,"
+        " '2024-03-01')");
     const int camisa = aProduct("1001");
     db().execute("insert into BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE) values (9, :pa0, 4)",
                  {camisa});

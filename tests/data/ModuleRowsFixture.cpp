@@ -15,8 +15,8 @@ void ModuleRowsTest::auditOn()
 QStringList ModuleRowsTest::auditTexts(const QString &caption, const QString &acao)
 {
     QStringList out;
-    QSqlQuery q = db().query("select CAMPOS from LOG where TABELA = :pa0 and ACAO = :pa1 order by ID",
-                             {caption, acao});
+    QSqlQuery q = db().query(
+        "select CAMPOS from LOG where TABELA = :pa0 and ACAO = :pa1 order by ID", {caption, acao});
     while (q.next())
         out << q.value(0).toString();
     return out;
@@ -33,23 +33,24 @@ void ModuleRowsTest::aPaymentType(int id, const QString &descricao, const QStrin
 void ModuleRowsTest::aReceivable(int id, int empresa, int numNota, const QString &tipo,
                                  double valor, const QDate &vencimento, int parcela)
 {
-    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
-                 "ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
-                 "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO) values (:pa0, :pa1, 1, 1, 0, 0, "
-                 ":pa2, :pa3, :pa4, 3, '2024-03-01', :pa5, :pa6, :pa7)",
-                 {id, empresa, tipo, numNota, parcela, vencimento, valor,
-                  QStringLiteral("DOC-%1").arg(id)});
+    db().execute(
+        "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_DOCUMENTO, "
+        "ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
+        "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO) values (:pa0, :pa1, 1, 1, 0, 0, "
+        ":pa2, :pa3, :pa4, 3, '2024-03-01', :pa5, :pa6, :pa7)",
+        {id, empresa, tipo, numNota, parcela, vencimento, valor, QStringLiteral("DOC-%1").arg(id)});
 }
 
 void ModuleRowsTest::aPayable(int id, int empresa, const QString &numNota, const QString &serie,
                               int fornecedor, double valor)
 {
-    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
-                 "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
-                 "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, ID_FORNECEDOR, NUM_NOTA, SERIE_NOTA) "
-                 "values (:pa0, :pa1, 1, 0, 0, 0, 'N', 1, 1, '2024-03-01', '2024-04-01', :pa2, "
-                 "'NF', :pa3, :pa4, :pa5)",
-                 {id, empresa, valor, fornecedor, numNota, serie});
+    db().execute(
+        "insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+        "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+        "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, ID_FORNECEDOR, NUM_NOTA, SERIE_NOTA) "
+        "values (:pa0, :pa1, 1, 0, 0, 0, 'N', 1, 1, '2024-03-01', '2024-04-01', :pa2, "
+        "'NF', :pa3, :pa4, :pa5)",
+        {id, empresa, valor, fornecedor, numNota, serie});
 }
 
 void ModuleRowsTest::aCustomerCheque(int id, int empresa, int numNota, int numOs, double valor,
@@ -71,9 +72,10 @@ void ModuleRowsTest::aBank(int id, int codigo, const QString &nome)
 
 void ModuleRowsTest::aSalePayment(int id, int sale, int tipo, double valor, int empresa)
 {
-    db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) "
-                 "values (:pa0, :pa1, :pa2, :pa3, :pa4, '2024-03-01')",
-                 {id, sale, empresa, tipo, valor});
+    db().execute(
+        "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR, DATA) "
+        "values (:pa0, :pa1, :pa2, :pa3, :pa4, '2024-03-01')",
+        {id, sale, empresa, tipo, valor});
 }
 
 void ModuleRowsTest::aServiceOrderPayment(int id, int os, int tipo, double valor)
@@ -85,7 +87,8 @@ void ModuleRowsTest::aServiceOrderPayment(int id, int os, int tipo, double valor
 
 void ModuleRowsTest::aQuotePayment(int id, int quote, int tipo, double valor)
 {
-    db().execute("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
-                 "values (:pa0, :pa1, :pa2, :pa3, '2024-03-01')",
-                 {id, quote, tipo, valor});
+    db().execute(
+        "insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
+        "values (:pa0, :pa1, :pa2, :pa3, '2024-03-01')",
+        {id, quote, tipo, valor});
 }

@@ -21,11 +21,10 @@ protected:
     // A receivable of customer 1 (tipo "C" sale, "O" service order, ...), due on vencimento.
     void aReceivable(int id, int empresa, int numNota, const QString &tipo, double valor,
                      const QDate &vencimento = QDate(2024, 4, 1), int parcela = 1);
-    void aPayable(int id, int empresa, const QString &numNota, const QString &serie,
-                  int fornecedor, double valor);
+    void aPayable(int id, int empresa, const QString &numNota, const QString &serie, int fornecedor,
+                  double valor);
     // A customer's cheque of customer 1 and seller 1, from the sale or service order given.
-    void aCustomerCheque(int id, int empresa, int numNota, int numOs, double valor,
-                         int banco = 1);
+    void aCustomerCheque(int id, int empresa, int numNota, int numOs, double valor, int banco = 1);
     void aBank(int id, int codigo, const QString &nome);
     void aSalePayment(int id, int sale, int tipo, double valor, int empresa = 1);
     void aServiceOrderPayment(int id, int os, int tipo, double valor);

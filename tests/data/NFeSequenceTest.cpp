@@ -23,8 +23,9 @@ class NFeSequence : public DatabaseTest
 protected:
     void number(const QString &numero, const QString &serie, int empresa = 1)
     {
-        db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (:pa0, :pa1, :pa2)",
-                     {numero, serie, empresa});
+        db().execute(
+            "insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (:pa0, :pa1, :pa2)",
+            {numero, serie, empresa});
     }
     // What a caller reads after SelecionaSequencialNFe: the last number's text, empty for none.
     QString last(const QString &serie)
@@ -52,7 +53,11 @@ TEST_F(NFeSequence, TheLastNumberIsTheLargestValueOfTheCompanysSeries)
     EXPECT_EQ(last("3"), QString());
 
     // Whatever zeros a number was stored with, the value decides.
-    struct Case { QStringList numeros; QString ultimo; };
+    struct Case
+    {
+        QStringList numeros;
+        QString ultimo;
+    };
     const Case cases[] = {
         {{"9", "00000010"}, "00000010"},
         {{"00000124", "125"}, "125"},
@@ -96,14 +101,15 @@ TEST_F(NFeSequence, ANumberIsRecordedOnceAndGivenBackWithAuditRows)
     QSqlQuery q = db().query("select ACAO, TABELA, CAMPOS, ID_USUARIO from LOG order by ID");
     QStringList log;
     while (q.next())
-        log << QStringLiteral("%1 %2 %3 %4").arg(q.value(0).toString().trimmed(),
-                                                 q.value(1).toString(), q.value(2).toString(),
-                                                 q.value(3).toString());
-    EXPECT_EQ(log, QStringList({
-                       "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
-                       "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 2 4",
-                       "D SEQUENCIAL_NFE Apagou a Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
-                   }));
+        log << QStringLiteral("%1 %2 %3 %4")
+                   .arg(q.value(0).toString().trimmed(), q.value(1).toString(),
+                        q.value(2).toString(), q.value(3).toString());
+    EXPECT_EQ(log,
+              QStringList({
+                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
+                  "I SEQUENCIAL_NFE Inseriu Sequencia para NF-e Nota Número: 00000011 Série: 2 4",
+                  "D SEQUENCIAL_NFE Apagou a Sequencia para NF-e Nota Número: 00000011 Série: 1 4",
+              }));
 }
 
 TEST_F(NFeSequence, ANumberThatIsNoNumberStopsTheCallerAndQuotesStayInTheirPlace)
@@ -129,7 +135,8 @@ TEST_F(NFeSequence, TheRegistrySelectorsReadTheCompanysRows)
     EXPECT_FALSE(DMClient2->SelecionarSequencialNFe_PorNumeroSerie("00000009", "2"));
 }
 
-// --- two workstations ------------------------------------------------------------------------------
+// --- two workstations
+// ------------------------------------------------------------------------------
 
 namespace {
 
@@ -141,10 +148,10 @@ public:
     {
         m_process.setProcessEnvironment(ClassicEngine::environment(folder));
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QDir(qEnvironmentVariable("BRENTA_BIN_DIR",
-                                                  QCoreApplication::applicationDirPath()))
-                            .filePath("test_workstation"),
-                        QStringList{database} + args);
+        m_process.start(
+            QDir(qEnvironmentVariable("BRENTA_BIN_DIR", QCoreApplication::applicationDirPath()))
+                .filePath("test_workstation"),
+            QStringList{database} + args);
     }
     ~Workstation()
     {

@@ -20,9 +20,10 @@ protected:
     }
     void aBankAccount(int id, const QString &agencia, const QString &conta)
     {
-        db().execute("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, "
-                     "AGENCIA, NUM_CONTA) values (:pa0, 1, 1, 0, 'C', :pa1, :pa2)",
-                     {id, agencia, conta});
+        db().execute(
+            "insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, "
+            "AGENCIA, NUM_CONTA) values (:pa0, 1, 1, 0, 'C', :pa1, :pa2)",
+            {id, agencia, conta});
     }
     void aCompanyCheque(int id, int talao, int numero, const QString &nominal)
     {
@@ -52,7 +53,8 @@ protected:
 
 } // namespace
 
-// --- customers' and company cheques ----------------------------------------------------------------
+// --- customers' and company cheques
+// ----------------------------------------------------------------
 
 TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords)
 {
@@ -63,9 +65,10 @@ TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords
     aCustomerCheque(3, 1, 0, 0, 50);
     db().execute("update CHEQUE_EXTERNO set ID_CLIENTE = 99 where ID = 3"); // no customer row
     for (int cheque : {1, 2})
-        db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
-                     "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, 0, 3, '2024-03-05')",
-                     {cheque});
+        db().execute(
+            "insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+            "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, 0, 3, '2024-03-05')",
+            {cheque});
     db().execute("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                  "DATA_DEVOLUCAO) values (1, 1, 0, '2024-03-08')");
 
@@ -77,13 +80,13 @@ TEST_F(ChequesAndStock, ADepositedChequeLaterReturnedIsListedOnceWithBothRecords
     EXPECT_EQ(cheques->fieldByName("DATA_DEVOLUCAO")->asDate(), QDate(2024, 3, 8));
     EXPECT_EQ(cheques->fieldByName("DEP_NUM_CONTA")->asString(), "12345-6");
     EXPECT_EQ(cheques->fieldByName("PRAZO")->asInteger(), 31);
-    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", QDate(2024, 4, 1),
-                                                            QDate(2024, 4, 1), " and CHEX.ID > 0", ""));
+    ASSERT_TRUE(DMClient2->SelecionarCheque_Externo_Periodo(
+        "CHEX.VENCIMENTO", QDate(2024, 4, 1), QDate(2024, 4, 1), " and CHEX.ID > 0", ""));
     EXPECT_EQ(cheques->recordCount(), 2);
 
     // One row per day and account: 300 + 200 deposited together.
-    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo(QDate(2024, 3, 1),
-                                                                     QDate(2024, 3, 31), "", "", 1));
+    ASSERT_TRUE(DMClient2->SelecionarControle_Cheque_Externo_Periodo(
+        QDate(2024, 3, 1), QDate(2024, 3, 31), "", "", 1));
     ClientDataSet *controle = DMClient2->cdsControle_Cheque_Externo;
     ASSERT_EQ(controle->recordCount(), 1);
     EXPECT_EQ(controle->fieldByName("TIPOOPERACAO")->asString(), "Depositado");
@@ -110,7 +113,8 @@ TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
     aCompanyCheque(6, 2, 100, "FORNECEDOR Y");
     ASSERT_TRUE(DMClient2->SelecionaChequeInternoDoTalao(2));
     EXPECT_EQ(ids(DMClient2->cdsCheque_Interno, "NUM_CHEQUE"), QList<int>({100, 101}));
-    ASSERT_TRUE(DMClient2->ConciliaChequeId_Banco_Conta_Extrato(5, QDateTime(QDate(2024, 3, 22), QTime(15, 0))));
+    ASSERT_TRUE(DMClient2->ConciliaChequeId_Banco_Conta_Extrato(
+        5, QDateTime(QDate(2024, 3, 22), QTime(15, 0))));
     EXPECT_EQ(scalar("select STATUS || '/' || DATA_STATUS || '/' || cast(DATA_ALT as date) from "
                      "CHEQUE_INTERNO where ID = 5")
                   .toString(),
@@ -126,10 +130,11 @@ TEST_F(ChequesAndStock, BanksCompanyChequesAndTheirPayablePayment)
     aSupplier(3);
     aPayable(8, 1, "1", "1", 3, 250.5);
     aPaymentType(1, "CHEQUE");
-    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
-                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
-                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (4, 8, 1, 1, 0, 0, 0, 0, "
-                 "5, 1, '2024-03-20', 250.5)");
+    db().execute(
+        "insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+        "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+        "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (4, 8, 1, 1, 0, 0, 0, 0, "
+        "5, 1, '2024-03-20', 250.5)");
     EXPECT_TRUE(DMClient2->VerificarChequeVinculado_APagar(1, 5, id, data, valor));
     EXPECT_EQ(id, 4);
     EXPECT_EQ(data, QDate(2024, 3, 20));
@@ -142,18 +147,23 @@ TEST_F(ChequesAndStock, ACompanyChequeNumberIsUsedOncePerBankAccount)
     db().execute("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) "
                  "values (2, 1, 3, 100, 120)");
     aCompanyCheque(5, 2, 101, "FORNECEDOR X");
-    struct Case { QString numero; int editando; bool duplicado; };
+    struct Case
+    {
+        QString numero;
+        int editando;
+        bool duplicado;
+    };
     const Case cases[] = {
-        {"101", 5, false},    // the cheque being edited
-        {"101", 0, true},     // a new cheque with the number
-        {"102", 0, false},
-        {"101 or 1=1", 0, false}, // not a number: no cheque
+        {"101", 5, false},                           // the cheque being edited
+        {"101", 0, true},                            // a new cheque with the number
+        {"102", 0, false}, {"101 or 1=1", 0, false}, // not a number: no cheque
         {"abc", 0, false},
     };
     for (const Case &c : cases) {
         messages->clear();
-        EXPECT_EQ(DMClient2->VerificaChequeTalaoCadastrado(c.numero, "0001", "12345-6", 1, c.editando),
-                  c.duplicado)
+        EXPECT_EQ(
+            DMClient2->VerificaChequeTalaoCadastrado(c.numero, "0001", "12345-6", 1, c.editando),
+            c.duplicado)
             << c.numero.toStdString();
         EXPECT_EQ(messages->texts().isEmpty(), !c.duplicado) << c.numero.toStdString();
     }
@@ -165,12 +175,18 @@ TEST_F(ChequesAndStock, ACompanyChequeNumberIsUsedOncePerBankAccount)
     EXPECT_FALSE(DMClient2->VerificaChequeTalaoCadastrado("101", "0001", "99999-9", 1, 0));
 }
 
-// --- registries and document references -------------------------------------------------------------
+// --- registries and document references
+// -------------------------------------------------------------
 
 TEST_F(ChequesAndStock, AReferencedDocumentsYearMonthIsTwoDigitsOfEach)
 {
     aSupplier(3);
-    struct Case { int id; QDate emissao; QString mesano; };
+    struct Case
+    {
+        int id;
+        QDate emissao;
+        QString mesano;
+    };
     const Case cases[] = {{11, QDate(2018, 11, 5), "1811"}, {12, QDate(2009, 3, 20), "0903"}};
     anInvoice(10, "S", QDate(2024, 3, 1), 0);
     for (const Case &c : cases) {
@@ -209,16 +225,21 @@ TEST_F(ChequesAndStock, ThePeriodsLotsAreValidatedSalesAndValidExitInvoices)
     ClientDataSet *lotes = DMClient2->cdsLotesNFe;
     QStringList linhas;
     for (lotes->first(); !lotes->eof(); lotes->next())
-        linhas << lotes->fieldByName("TIPO")->asString() + " " + lotes->fieldByName("NUMERO")->asString()
-                      + " " + lotes->fieldByName("NOME")->asString();
+        linhas << lotes->fieldByName("TIPO")->asString() + " " +
+                      lotes->fieldByName("NUMERO")->asString() + " " +
+                      lotes->fieldByName("NOME")->asString();
     EXPECT_EQ(linhas, QStringList({"Venda Cliente 1 CONSUMIDOR", "Nota Saída 7 FORNECEDOR LTDA"}));
 }
 
 TEST_F(ChequesAndStock, AnAccountCodeClashesOnlyWithAnotherAccountOfTheCompany)
 {
     aCompany(2);
-    db().execute("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (5, '1.1.01', 'CAIXA', 1)");
-    db().execute("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (6, '1.1.02', 'BANCO', 2)");
+    db().execute(
+        "insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (5, '1.1.01', 'CAIXA',"
+        " 1)");
+    db().execute(
+        "insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (6, '1.1.02', 'BANCO',"
+        " 2)");
     EXPECT_FALSE(DMClient2->VerificaContaExiste("1.1.01", 5)); // the account being edited
     EXPECT_TRUE(DMClient2->VerificaContaExiste("1.1.01", 0));  // a new one with its code
     EXPECT_FALSE(DMClient2->VerificaContaExiste("1.1.02", 0)); // only company 2 has it
@@ -246,7 +267,8 @@ TEST_F(ChequesAndStock, TheOpenCashBoxesOfTheDayAreThoseOfTheCompanyGiven)
     EXPECT_FALSE(DMClient2->SelecionaRateioCaixa(QDate(2024, 3, 6), 1));
 }
 
-// --- romaneio, lots, requisitions and purchase-order links ------------------------------------------
+// --- romaneio, lots, requisitions and purchase-order links
+// ------------------------------------------
 
 TEST_F(ChequesAndStock, TheLotCounterReservesAndNeverGoesBack)
 {
@@ -276,8 +298,8 @@ TEST_F(ChequesAndStock, ConsultationsOfferPackagesWithABalanceStatusFAndAnAddres
                  "values (1, 'UNIDADE', 'UN')");
     const int camisa = aProduct("1001");
     aPackage(1, camisa, 6, "F");
-    aPackage(2, camisa, 0, "F");   // nothing left
-    aPackage(3, camisa, 6, "A");   // not offered
+    aPackage(2, camisa, 0, "F");     // nothing left
+    aPackage(3, camisa, 6, "A");     // not offered
     aPackage(4, camisa, 6, "F", 77); // an address that does not exist
     ASSERT_TRUE(DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(camisa, 1));
     EXPECT_EQ(ids(DMClient2->cdsConsProduto_Romaneio), QList<int>{1});
@@ -327,10 +349,12 @@ TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsFollowTheInv
     EXPECT_DOUBLE_EQ(
         DMClient2->cdsConsPedidoItemRelac->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
     ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelac(""));
-    EXPECT_DOUBLE_EQ(DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
+    EXPECT_DOUBLE_EQ(
+        DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 2);
     db().execute("update REQUISICAO_ITEM set STATUS = 'V'");
     ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelac(""));
-    EXPECT_DOUBLE_EQ(DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 0);
+    EXPECT_DOUBLE_EQ(
+        DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 0);
 
     // A package without an invoice shows only where the supplier is optional.
     ASSERT_TRUE(DMClient2->RelRequisicao(1, 1));

@@ -75,10 +75,11 @@ TEST_F(SecondModuleRemovals, AQuotesThreePaymentsGoInOneApplyWithThreeAuditRows)
     aQuotePayment(14, 5, 1, 40);
     ASSERT_TRUE(DMClient2->ExcluirRegOrcamentoPagamentos(4, 7));
     EXPECT_EQ(scalar("select list(ID) from ORCAMENTO_PAGAMENTO").toString(), "14");
-    EXPECT_EQ(auditTexts("Orçamento Pagamentos"),
-              QStringList({"ID=11 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=10",
-                           "ID=12 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=20",
-                           "ID=13 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=30"}));
+    EXPECT_EQ(
+        auditTexts("Orçamento Pagamentos"),
+        QStringList({"ID=11 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=10",
+                     "ID=12 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=20",
+                     "ID=13 | ID_ORCAMENTO=4 | ID_TIPOPAGAMENTO=1 | DATA=01/03/2024 | VALOR=30"}));
 
     // A quote without payments, or a missing quote item, is reported as a fatal error.
     const QString fatal =
@@ -92,9 +93,10 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
 {
     const int camisa = aProduct("1001");
     aSupplier(3);
-    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO) "
-                 "values (1, 8, 1, :pa0, 2, 35)",
-                 {camisa});
+    db().execute(
+        "insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO) "
+        "values (1, 8, 1, :pa0, 2, 35)",
+        {camisa});
     db().execute("insert into INVENTARIO (ID, ID_EMPRESA, MES, ANO) values (3, 1, 12, 2023)");
     for (int id : {1, 2})
         db().execute("insert into INVENTARIO_ITENS (ID, ID_INVENTARIO, ID_EMPRESA, ID_FORNECEDOR, "
@@ -103,9 +105,10 @@ TEST_F(SecondModuleRemovals, LinesOfServiceOrdersInventoriesAndCollectionLinksGo
     DMClient->IDUsuario = 9;
     ASSERT_TRUE(DMClient2->ExcluirRegOrdemServicoItem(1, 8, 7));
     ASSERT_TRUE(DMClient2->ExcluirRegItensInventario(3, 1));
-    EXPECT_EQ(auditTexts("Ordem de Servico Item"),
-              QStringList{QStringLiteral("ID=1 | IDOS=8 | ID_PRODUTO=%1 | QUANTIDADE=2 | PRECO=35")
-                              .arg(camisa)});
+    EXPECT_EQ(
+        auditTexts("Ordem de Servico Item"),
+        QStringList{
+            QStringLiteral("ID=1 | IDOS=8 | ID_PRODUTO=%1 | QUANTIDADE=2 | PRECO=35").arg(camisa)});
     EXPECT_EQ(auditTexts("Inventarios Itens").size(), 2);
     // The inventory's audit rows are the logged-in user's.
     EXPECT_EQ(count("LOG", "TABELA = 'Inventarios Itens' and ID_USUARIO = 9"), 2);
@@ -159,15 +162,18 @@ TEST_F(SecondModuleRemovals, AProductPhotoIsStoredAsJpegBytesAndCleared)
 TEST_F(SecondModuleRemovals, AServiceOrderItemBecomesServiceOrRevision)
 {
     const int camisa = aProduct("1001");
-    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO) values (1, 8, 1, :pa0)",
-                 {camisa});
-    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO) values (2, 8, 1, :pa0)",
-                 {camisa});
+    db().execute(
+        "insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO) values (1, 8, 1, :pa0)",
+        {camisa});
+    db().execute(
+        "insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO) values (2, 8, 1, :pa0)",
+        {camisa});
     ASSERT_TRUE(DMClient2->DefinirItemComoServico(1, 8, 1, camisa));
     ASSERT_TRUE(DMClient2->DefinirItemComoRevisao(2, 8, 1, camisa));
-    EXPECT_EQ(scalar("select list(TIPOITEM) from (select TIPOITEM from ORDEMSERVICOITEM order by ID)")
-                  .toString(),
-              "1,2");
+    EXPECT_EQ(
+        scalar("select list(TIPOITEM) from (select TIPOITEM from ORDEMSERVICOITEM order by ID)")
+            .toString(),
+        "1,2");
 }
 
 TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
@@ -195,8 +201,9 @@ TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
     EXPECT_EQ(lotes(camisa), (QList<QPair<int, int>>{{41, 1}, {41, 2}}));
     EXPECT_EQ(lotes(calca), (QList<QPair<int, int>>{{42, 1}}));
     EXPECT_EQ(scalar("select SEQUENCIAL from PRODUTOSEQLOTE where ID = 1").toInt(), 42);
-    QSqlQuery q = db().query("select QUANTIDADE, SALDO, QTDEEMBALAGEM, STATUS, ENDERECO, DEVOLUCAO, "
-                             "DATA_ENTRADA, ID_UNIEMABLAGEM from PRODUTO_ROMANEIO order by ID");
+    QSqlQuery q =
+        db().query("select QUANTIDADE, SALDO, QTDEEMBALAGEM, STATUS, ENDERECO, DEVOLUCAO, "
+                   "DATA_ENTRADA, ID_UNIEMABLAGEM from PRODUTO_ROMANEIO order by ID");
     ASSERT_TRUE(q.next());
     EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 5);
     EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 5);
@@ -209,7 +216,8 @@ TEST_F(SecondModuleRemovals, AnInvoicesItemsWithoutRomaneioGetPackagesAndLots)
     EXPECT_FALSE(DMClient2->VerificaExisteItemSemRomaneioNF(7, 1));
 
     // Removing an invoice item's packages.
-    db().execute("update PRODUTO_ROMANEIO set ID_ITEM_NOTAFISCAL = 3 where ID_PRODUTO = :pa0", {calca});
+    db().execute("update PRODUTO_ROMANEIO set ID_ITEM_NOTAFISCAL = 3 where ID_PRODUTO = :pa0",
+                 {calca});
     EXPECT_TRUE(DMClient2->ExcluirItemNotaRomaneio(1, 7, 3));
     EXPECT_EQ(count("PRODUTO_ROMANEIO"), 2);
 }
@@ -234,9 +242,9 @@ TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
                      "values (:pa0, 8, 1, 1, :pa1, 0, 0, 0, 0, :pa0, '2024-03-05', :pa2, :pa3)",
                      {id, usuario, valor, extrato});
     };
-    aPayment(1, 3, 50, 100);  // from statement line 50, by user 3
-    aPayment(2, 5, 51, 120);  // from statement line 51, by user 5
-    aPayment(3, 3, 0, 30);    // paid at the counter
+    aPayment(1, 3, 50, 100); // from statement line 50, by user 3
+    aPayment(2, 5, 51, 120); // from statement line 51, by user 5
+    aPayment(3, 3, 0, 30);   // paid at the counter
     db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 250, QTD_PAGTOS = 3 where ID = 8");
 
     // Nothing came from statement line 52.
@@ -257,7 +265,8 @@ TEST_F(SecondModuleRemovals, OnlyWhoSettledAPaymentFromAStatementReversesIt)
                   .toString(),
               "2,3");
     // The payable's totals are those of the payments it still has.
-    EXPECT_DOUBLE_EQ(scalar("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = 8").toDouble(), 150);
+    EXPECT_DOUBLE_EQ(scalar("select TOTAL_PAGO from LANCAMENTO_A_PAGAR where ID = 8").toDouble(),
+                     150);
     EXPECT_EQ(scalar("select QTD_PAGTOS from LANCAMENTO_A_PAGAR where ID = 8").toInt(), 2);
     // The first eleven fields of the payment.
     EXPECT_EQ(auditTexts("Lancamento_A_Pagar_PG"),

@@ -31,42 +31,64 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"Consulta_Promocao_Item", [&] { dm->Consulta_Promocao_Item(""); }},
         {"Consulta_Promocao_Item_Count", [&] { dm->Consulta_Promocao_Item_Count(1); }},
         {"Consulta_Promocao_Item_PrecoFixo", [&] { dm->Consulta_Promocao_Item_PrecoFixo(1); }},
-        {"Consulta_Conflitos_Promocao_Item", [&] { dm->Consulta_Conflitos_Promocao_Item(1, "1,2", "1", ""); }},
-        {"Consulta_Conflitos_Promocao_ItemSDS", [&] { dm->Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""); }},
+        {"Consulta_Conflitos_Promocao_Item",
+         [&] { dm->Consulta_Conflitos_Promocao_Item(1, "1,2", "1", ""); }},
+        {"Consulta_Conflitos_Promocao_ItemSDS",
+         [&] { dm->Consulta_Conflitos_Promocao_ItemSDS(1, "1", "1", ""); }},
         {"Produtos_Inserir_Promocao_Item", [&] { dm->Produtos_Inserir_Promocao_Item(""); }},
         {"RelOrcamento", [&] { dm->RelOrcamento(kInicio, kFim, "", true); }},
-        {"RelOrcamentoRelatorio", [&] { dm->RelOrcamentoRelatorio(kInicio, kFim, "", " order by 1"); }},
+        {"RelOrcamentoRelatorio",
+         [&] { dm->RelOrcamentoRelatorio(kInicio, kFim, "", " order by 1"); }},
         {"SelecionaOrcamentoDia", [&] { dm->SelecionaOrcamentoDia(kInicio, kFim, ""); }},
         {"SelecionaOrcamentoID", [&] { dm->SelecionaOrcamentoID(1); }},
         {"SelecionaOrcamentoItem", [&] { dm->SelecionaOrcamentoItem(1); }},
         {"SelecionaOrcamentoItemMax", [&] { dm->SelecionaOrcamentoItemMax(1); }},
         {"SelecionaOrcamentoPagamentos", [&] { dm->SelecionaOrcamentoPagamentos(1); }},
-        {"SelecionaOrcamentoPagamentosPeriodo", [&] { dm->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true); }},
+        {"SelecionaOrcamentoPagamentosPeriodo",
+         [&] { dm->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true); }},
         {"SomatorioPeriodoOrcamento", [&] { dm->SomatorioPeriodoOrcamento(kInicio, kFim, ""); }},
         {"SelecionarCupom_ResumoPagto", [&] { dm->SelecionarCupom_ResumoPagto(""); }},
-        {"SelecionarCupom_AnaliseClientePagto", [&] { dm->SelecionarCupom_AnaliseClientePagto(""); }},
-        {"Seleciona_FormaPagamento_TipoPagamentoID", [&] { dm->Seleciona_FormaPagamento_TipoPagamentoID(1); }},
+        {"SelecionarCupom_AnaliseClientePagto",
+         [&] { dm->SelecionarCupom_AnaliseClientePagto(""); }},
+        {"Seleciona_FormaPagamento_TipoPagamentoID",
+         [&] { dm->Seleciona_FormaPagamento_TipoPagamentoID(1); }},
         {"Seleciona_PromocaoID", [&] { dm->Seleciona_PromocaoID(1); }},
         {"Seleciona_Promocao_EmpresaID", [&] { dm->Seleciona_Promocao_EmpresaID(1); }},
         {"Seleciona_Promocao_ItemID", [&] { dm->Seleciona_Promocao_ItemID(1); }},
         {"Seleciona_Promocao_PrecoID", [&] { dm->Seleciona_Promocao_PrecoID(1); }},
         {"Verifica_Item_Promocao_Barra", [&] { dm->Verifica_Item_Promocao_Barra("789", 1); }},
-        {"SelecionarCheque_Externo", [&] { dm->SelecionarCheque_Externo("", " order by CHEX.ID"); }},
-        {"SelecionarCheque_Externo_Periodo", [&] { dm->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", kInicio, kFim, "", ""); }},
-        {"SelecionarCheque_Externo_Periodo_Pagto", [&] { dm->SelecionarCheque_Externo_Periodo_Pagto("CHEX.EMISSAO", kInicio, kFim, "", ""); }},
-        {"SelecionarCheque_Externo_Depositado", [&] { dm->SelecionarCheque_Externo_Depositado("", ""); }},
-        {"SelecionarCheque_Externo_Antecipado", [&] { dm->SelecionarCheque_Externo_Antecipado("", ""); }},
+        {"SelecionarCheque_Externo",
+         [&] { dm->SelecionarCheque_Externo("", " order by CHEX.ID"); }},
+        {"SelecionarCheque_Externo_Periodo",
+         [&] { dm->SelecionarCheque_Externo_Periodo("CHEX.VENCIMENTO", kInicio, kFim, "", ""); }},
+        {"SelecionarCheque_Externo_Periodo_Pagto",
+         [&] {
+             dm->SelecionarCheque_Externo_Periodo_Pagto("CHEX.EMISSAO", kInicio, kFim, "", "");
+         }},
+        {"SelecionarCheque_Externo_Depositado",
+         [&] { dm->SelecionarCheque_Externo_Depositado("", ""); }},
+        {"SelecionarCheque_Externo_Antecipado",
+         [&] { dm->SelecionarCheque_Externo_Antecipado("", ""); }},
         {"SelecionarCheque_Externo_ResumoMes", [&] { dm->SelecionarCheque_Externo_ResumoMes(""); }},
-        {"SelecionarControle_Cheque_Externo", [&] { dm->SelecionarControle_Cheque_Externo("", "", ""); }},
-        {"SelecionarControle_Cheque_Externo_Periodo", [&] { dm->SelecionarControle_Cheque_Externo_Periodo(kInicio, kFim, "", "", 1); }},
-        {"SelecionarControle_Cheque_Externo_Periodo_SoAntecipado", [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(kInicio, kFim, "", 1); }},
-        {"SelecionarControle_Cheque_Externo_Periodo_SoDeposito", [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoDeposito(kInicio, kFim, "", 1); }},
-        {"SelecionarLancamento_Cheque_Devolvido_PG_Agrupar", [&] { dm->SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(kInicio, kFim, ""); }},
+        {"SelecionarControle_Cheque_Externo",
+         [&] { dm->SelecionarControle_Cheque_Externo("", "", ""); }},
+        {"SelecionarControle_Cheque_Externo_Periodo",
+         [&] { dm->SelecionarControle_Cheque_Externo_Periodo(kInicio, kFim, "", "", 1); }},
+        {"SelecionarControle_Cheque_Externo_Periodo_SoAntecipado",
+         [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(kInicio, kFim, "", 1); }},
+        {"SelecionarControle_Cheque_Externo_Periodo_SoDeposito",
+         [&] { dm->SelecionarControle_Cheque_Externo_Periodo_SoDeposito(kInicio, kFim, "", 1); }},
+        {"SelecionarLancamento_Cheque_Devolvido_PG_Agrupar",
+         [&] { dm->SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(kInicio, kFim, ""); }},
         {"SelecionaChequeInternoDoTalao", [&] { dm->SelecionaChequeInternoDoTalao(1); }},
-        {"SelecionaChequeInternoDoTalaoPorDescacao", [&] { dm->SelecionaChequeInternoDoTalaoPorDescacao(1, kInicio, kFim, ""); }},
-        {"SelecionaChequeInternoId_Banco_Conta_Extrato", [&] { dm->SelecionaChequeInternoId_Banco_Conta_Extrato(1); }},
-        {"SelecionaChequeInternoId_Banco_NumCheque", [&] { dm->SelecionaChequeInternoId_Banco_NumCheque(1, 1); }},
-        {"ConciliaChequeId_Banco_Conta_Extrato", [&] { dm->ConciliaChequeId_Banco_Conta_Extrato(1, QDateTime(kInicio, QTime(10, 0))); }},
+        {"SelecionaChequeInternoDoTalaoPorDescacao",
+         [&] { dm->SelecionaChequeInternoDoTalaoPorDescacao(1, kInicio, kFim, ""); }},
+        {"SelecionaChequeInternoId_Banco_Conta_Extrato",
+         [&] { dm->SelecionaChequeInternoId_Banco_Conta_Extrato(1); }},
+        {"SelecionaChequeInternoId_Banco_NumCheque",
+         [&] { dm->SelecionaChequeInternoId_Banco_NumCheque(1, 1); }},
+        {"ConciliaChequeId_Banco_Conta_Extrato",
+         [&] { dm->ConciliaChequeId_Banco_Conta_Extrato(1, QDateTime(kInicio, QTime(10, 0))); }},
         {"SelecionaChequeTalao_Crud", [&] { dm->SelecionaChequeTalao_Crud("", ""); }},
         {"PegarCodigo_BancoPeloID", [&] { dm->PegarCodigo_BancoPeloID(1); }},
         {"SelecionaFOTO_PRODUTO_ID", [&] { dm->SelecionaFOTO_PRODUTO_ID(1); }},
@@ -83,7 +105,8 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaNotasFiscaisRef", [&] { dm->SelecionaNotasFiscaisRef(1, 2, 1); }},
         {"SelecionaCupomFiscaisRef", [&] { dm->SelecionaCupomFiscaisRef(1, 2, 1); }},
         {"SelecionaNotasFiscalTriangulo", [&] { dm->SelecionaNotasFiscalTriangulo(1, 1, 1); }},
-        {"SelecionarLotesNFe", [&] { dm->SelecionarLotesNFe(kInicio, kFim, "", "", "NOME", "RAZAOSOCIAL"); }},
+        {"SelecionarLotesNFe",
+         [&] { dm->SelecionarLotesNFe(kInicio, kFim, "", "", "NOME", "RAZAOSOCIAL"); }},
         {"LocalizaSomenteProdutoEmpresa", [&] { dm->LocalizaSomenteProdutoEmpresa(""); }},
         {"LocalizaDifalOrigemDestino", [&] { dm->LocalizaDifalOrigemDestino(""); }},
         {"LocalizaDifalUFOrigem_Destino", [&] { dm->LocalizaDifalUFOrigem_Destino(1, 2); }},
@@ -100,36 +123,45 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaDescontoVIPID", [&] { dm->SelecionaDescontoVIPID(1); }},
         {"SelecionaDescontoVIP", [&] { dm->SelecionaDescontoVIP(""); }},
         {"SelecionarDescontoVIP_ProdutoID", [&] { dm->SelecionarDescontoVIP_ProdutoID(1); }},
-        {"SelecionarDescontoVIPProdDescontoID", [&] { dm->SelecionarDescontoVIPProdDescontoID(1, 1); }},
+        {"SelecionarDescontoVIPProdDescontoID",
+         [&] { dm->SelecionarDescontoVIPProdDescontoID(1, 1); }},
         {"SelecionaCaixaValoresAdic_Caixa", [&] { dm->SelecionaCaixaValoresAdic_Caixa(1, 1); }},
-        {"SelecionaCaixaValoresAdic_Periodo", [&] { dm->SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
+        {"SelecionaCaixaValoresAdic_Periodo",
+         [&] { dm->SelecionaCaixaValoresAdic_Periodo(1, kInicio, kFim); }},
         {"SelecionaRateioCaixa", [&] { dm->SelecionaRateioCaixa(kInicio, 1); }},
         {"SelecionaConfigApp_Empresa", [&] { dm->SelecionaConfigApp_Empresa(1); }},
         {"SelecionaEmpresaHorarios", [&] { dm->SelecionaEmpresaHorarios(1); }},
         {"VerificaHorarioExistenteNoDia", [&] { dm->VerificaHorarioExistenteNoDia(1, 2); }},
         {"SelecionaAPP_Mensagens", [&] { dm->SelecionaAPP_Mensagens(1); }},
         {"SelecionaFidelidadeEmpresa", [&] { dm->SelecionaFidelidadeEmpresa(1, "", ""); }},
-        {"SelecionaConsFidelidadeEmpresa", [&] { dm->SelecionaConsFidelidadeEmpresa(1, "", " order by f.id"); }},
+        {"SelecionaConsFidelidadeEmpresa",
+         [&] { dm->SelecionaConsFidelidadeEmpresa(1, "", " order by f.id"); }},
         {"SelecionaFidelidadeProdutos", [&] { dm->SelecionaFidelidadeProdutos(1, 1); }},
         {"SelecionaClonarFidelidadeProdutos", [&] { dm->SelecionaClonarFidelidadeProdutos(1, 1); }},
         {"SelecionaFidelidadeBrindes", [&] { dm->SelecionaFidelidadeBrindes(1, 1); }},
-        {"SelecionaConsFidelidadeCupomEmpresa", [&] { dm->SelecionaConsFidelidadeCupomEmpresa(1, "", ""); }},
+        {"SelecionaConsFidelidadeCupomEmpresa",
+         [&] { dm->SelecionaConsFidelidadeCupomEmpresa(1, "", ""); }},
         {"SelecionaTipoLanctoEstoqueDia", [&] { dm->SelecionaTipoLanctoEstoqueDia("", ""); }},
         {"SelecionaProdutoRomaneio", [&] { dm->SelecionaProdutoRomaneio(); }},
-        {"SelecionaProdutoRomaneioPorProduto", [&] { dm->SelecionaProdutoRomaneioPorProduto(1, 1); }},
+        {"SelecionaProdutoRomaneioPorProduto",
+         [&] { dm->SelecionaProdutoRomaneioPorProduto(1, 1); }},
         {"SelecionaProdutoRomaneioPorID", [&] { dm->SelecionaProdutoRomaneioPorID(1, 1, 1); }},
-        {"SelecionaProdutoRomaneioPorItemNF", [&] { dm->SelecionaProdutoRomaneioPorItemNF(1, 1, 1); }},
+        {"SelecionaProdutoRomaneioPorItemNF",
+         [&] { dm->SelecionaProdutoRomaneioPorItemNF(1, 1, 1); }},
         {"ConsProdutoRomaneioPorNF", [&] { dm->ConsProdutoRomaneioPorNF(1, 1); }},
         {"ConsProdutoRomaneioPorProduto", [&] { dm->ConsProdutoRomaneioPorProduto(1, 1); }},
         {"ConsProdutoRomaneioPorProdutoTudo", [&] { dm->ConsProdutoRomaneioPorProdutoTudo(1, 1); }},
         {"ConsProdutoRomaneioPorEndereco", [&] { dm->ConsProdutoRomaneioPorEndereco(1, 0, 0, 0); }},
-        {"SelecionaProdutoRomaneioSomaItem", [&] { dm->SelecionaProdutoRomaneioSomaItem(1, 1, 1, 1); }},
+        {"SelecionaProdutoRomaneioSomaItem",
+         [&] { dm->SelecionaProdutoRomaneioSomaItem(1, 1, 1, 1); }},
         {"RelEtiquetaRomaneio", [&] { dm->RelEtiquetaRomaneio(1, 1); }},
         {"RelEtiquetaRomaneioPorNF", [&] { dm->RelEtiquetaRomaneioPorNF(1, 1); }},
         {"RelEtiquetaRomaneioPorLote", [&] { dm->RelEtiquetaRomaneioPorLote(1, 1); }},
-        {"RelEtiquetaRomaneioPorVariosRomaneios", [&] { dm->RelEtiquetaRomaneioPorVariosRomaneios(1, " and pr.id in (1, 2)"); }},
+        {"RelEtiquetaRomaneioPorVariosRomaneios",
+         [&] { dm->RelEtiquetaRomaneioPorVariosRomaneios(1, " and pr.id in (1, 2)"); }},
         {"SelecionaRequisicaoEmpresa", [&] { dm->SelecionaRequisicaoEmpresa(1, 1); }},
-        {"ConsultaRequisicaoEmpresa", [&] { dm->ConsultaRequisicaoEmpresa(1, "", " order by r.id"); }},
+        {"ConsultaRequisicaoEmpresa",
+         [&] { dm->ConsultaRequisicaoEmpresa(1, "", " order by r.id"); }},
         {"SelecionaRequisicaoData", [&] { dm->SelecionaRequisicaoData(1, "", kInicio, kFim, ""); }},
         {"SelecionaCentroCusto", [&] { dm->SelecionaCentroCusto(""); }},
         {"SelecionaRequisicaoItem", [&] { dm->SelecionaRequisicaoItem(1, 1); }},
@@ -145,10 +177,12 @@ TEST_F(SecondModuleSelectors, EverySelectorRunsOnANewDatabase)
         {"SelecionaInventarioEmpresa", [&] { dm->SelecionaInventarioEmpresa(1); }},
         {"SelecionaInventarioItensID", [&] { dm->SelecionaInventarioItensID(1, 1); }},
         {"SelecionaInventario_ItensPorID", [&] { dm->SelecionaInventario_ItensPorID(1, 1, 1); }},
-        {"SelecionaInventarioItensID_Produto", [&] { dm->SelecionaInventarioItensID_Produto(1, 1, 1); }},
+        {"SelecionaInventarioItensID_Produto",
+         [&] { dm->SelecionaInventarioItensID_Produto(1, 1, 1); }},
         {"ConsInventarioItensID", [&] { dm->ConsInventarioItensID(1, 1); }},
         {"SelecionaPedidoItemRelacPorPedido", [&] { dm->SelecionaPedidoItemRelacPorPedido(1); }},
-        {"SelecionaPedidoItemRelacPorProdutoPedido", [&] { dm->SelecionaPedidoItemRelacPorProdutoPedido(1, 1); }},
+        {"SelecionaPedidoItemRelacPorProdutoPedido",
+         [&] { dm->SelecionaPedidoItemRelacPorProdutoPedido(1, 1); }},
         {"SelecionaPedidoItemRelacPorID", [&] { dm->SelecionaPedidoItemRelacPorID(1); }},
         {"ConsultaPedidoItemRelacPorPedido", [&] { dm->ConsultaPedidoItemRelacPorPedido(1, ""); }},
         {"ConsultaPedidoItemRelac", [&] { dm->ConsultaPedidoItemRelac(""); }},
@@ -179,10 +213,12 @@ TEST_F(SecondModuleSelectors, ABrokenComplementIsReportedUnderTheTitleAndTheNext
     // A list that is not a list of ids never reaches the database.
     EXPECT_FALSE(DMClient2->Consulta_Conflitos_Promocao_Item(1, "1) or (1=1", "1", ""));
     ASSERT_EQ(messages->texts().size(), 1);
-    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Consulta Conflitos Promoções e Itens\":\n"));
+    EXPECT_TRUE(
+        messages->texts()[0].startsWith("Erro SQL \"Consulta Conflitos Promoções e Itens\":\n"));
 }
 
-// --- regions, promotions and quotes ----------------------------------------------------------------
+// --- regions, promotions and quotes
+// ----------------------------------------------------------------
 
 TEST_F(SecondModuleSelectors, ARegionsCitiesComeAsAListAndACityBelongsToOneRegion)
 {
@@ -265,12 +301,17 @@ TEST_F(Promotions, APromotionAppliesFromItsStartToItsEndIncluded)
 {
     const QDate hoje(2024, 3, 15);
     aPromotion(1, camisa, 1, 1, QDateTime(hoje, QTime(8, 0)), QDateTime(hoje, QTime(18, 0)), 9.9);
-    struct Case { QTime hora; int empresa; int produto; int grupo; bool aplica; };
+    struct Case
+    {
+        QTime hora;
+        int empresa;
+        int produto;
+        int grupo;
+        bool aplica;
+    };
     const Case cases[] = {
-        {QTime(17, 59), 1, 0, 1, true},
-        {QTime(18, 0), 1, 0, 1, true},
-        {QTime(18, 1), 1, 0, 1, false},
-        {QTime(7, 59), 1, 0, 1, false},
+        {QTime(17, 59), 1, 0, 1, true}, {QTime(18, 0), 1, 0, 1, true},
+        {QTime(18, 1), 1, 0, 1, false}, {QTime(7, 59), 1, 0, 1, false},
         {QTime(12, 0), 2, 0, 1, false}, // another company
         {QTime(12, 0), 1, 0, 2, false}, // another payment-form group
         {QTime(12, 0), 1, 1, 1, false}, // another product
@@ -323,10 +364,11 @@ TEST_F(SecondModuleSelectors, QuotePaymentsSumOverThePeriodOrOverEveryDate)
     aPaymentType(1, "DINHEIRO");
     aPaymentType(2, "CARTAO");
     auto aQuote = [this](int id, const QDate &data) {
-        db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
-                     "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) values (:pa0, 1, 1, 1, 1, "
-                     "1, '5.102', 0, 0, :pa1, '10:00:00')",
-                     {id, data});
+        db().execute(
+            "insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
+            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA) values (:pa0, 1, 1, 1, 1, "
+            "1, '5.102', 0, 0, :pa1, '10:00:00')",
+            {id, data});
     };
     aQuote(1, QDate(2024, 3, 10));
     aQuote(2, QDate(2024, 5, 10));
@@ -337,14 +379,16 @@ TEST_F(SecondModuleSelectors, QuotePaymentsSumOverThePeriodOrOverEveryDate)
         QMap<QString, double> out;
         ClientDataSet *ds = DMClient2->sds_Exec_2Camadas;
         for (ds->first(); !ds->eof(); ds->next())
-            out[ds->fieldByName("DESCRICAO")->asString()] = ds->fieldByName("VALORPAGTO")->asFloat();
+            out[ds->fieldByName("DESCRICAO")->asString()] =
+                ds->fieldByName("VALORPAGTO")->asFloat();
         return out;
     };
     ASSERT_TRUE(DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", true));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"CARTAO", 20}, {"DINHEIRO", 10}}));
     ASSERT_TRUE(DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, "", false));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"CARTAO", 20}, {"DINHEIRO", 50}}));
-    ASSERT_TRUE(DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, " and ORC.ID = 2", false));
+    ASSERT_TRUE(
+        DMClient2->SelecionaOrcamentoPagamentosPeriodo(kInicio, kFim, " and ORC.ID = 2", false));
     EXPECT_EQ(somas(), (QMap<QString, double>{{"DINHEIRO", 40}}));
     EXPECT_EQ(DMClient2->SelecionaOrcamentoItemMax(1), 0);
 }

@@ -92,7 +92,8 @@ TEST_F(ThirdModule, TheDrawerTakesSalesInAndPayablePaymentsOutOfItsPaymentTypes)
     EXPECT_EQ(rows(DMClient3->cdsLancto_Pagar_Periodo, {"DT_PAGAMENTO", "NOMEFANTASIA", "VALOR"}),
               QStringList({"06/03/2024 FORNECEDOR 45,00"}));
     ASSERT_TRUE(DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(inicio, fim));
-    EXPECT_FALSE(DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(QDate(2024, 4, 1), QDate(2024, 4, 30)));
+    EXPECT_FALSE(
+        DMClient3->SelecionaLanctoPagarAgrupadoTipoPagto(QDate(2024, 4, 1), QDate(2024, 4, 30)));
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
 
@@ -107,15 +108,19 @@ TEST_F(ThirdModule, ThePreviousYearIsTwelveCalendarMonthsBack)
     aSupplier(3);
     db().execute("update FORNECEDOR set ID_FORNECEDORTIPO = 1 where ID = 3");
     db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (1, 'INDUSTRIA')");
-    db().execute("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (5, '2.1', 'ALUGUEL', 1)");
+    db().execute(
+        "insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) values (5, '2.1', 'ALUGUEL',"
+        " 1)");
     aPayable(8, 1, "1", "1", 3, 100);
     aPayablePayment(1, 8, 1, QDate(2024, 2, 29), 100, 5);
     aPayablePayment(2, 8, 1, QDate(2023, 2, 28), 80, 5);
     aPayablePayment(3, 8, 1, QDate(2023, 2, 27), 60, 5); // before the previous period
-    ASSERT_TRUE(DMClient3->SelecionaLanctoAgrupadoPLanoConta(QDate(2024, 2, 29), QDate(2024, 3, 31)));
+    ASSERT_TRUE(
+        DMClient3->SelecionaLanctoAgrupadoPLanoConta(QDate(2024, 2, 29), QDate(2024, 3, 31)));
     EXPECT_EQ(rows(DMClient3->cdsAgruapdoPlanoConta, {"DESCRICAO", "REALIZADO", "PREVISTO"}),
               QStringList{"ALUGUEL 100,00 80,00"});
-    ASSERT_TRUE(DMClient3->SelecionaLanctoAgrupadoTipoFornecedor(QDate(2024, 2, 29), QDate(2024, 3, 31)));
+    ASSERT_TRUE(
+        DMClient3->SelecionaLanctoAgrupadoTipoFornecedor(QDate(2024, 2, 29), QDate(2024, 3, 31)));
     EXPECT_EQ(rows(DMClient3->cdsAgruapdoTipoFornec, {"DESCRICAO", "REALIZADO", "PREVISTPO"}),
               QStringList{"INDUSTRIA 100,00 80,00"});
 }
@@ -129,7 +134,7 @@ TEST_F(ThirdModule, ACustomersOpenDebtFacesTheCreditLimit)
               QStringList{"0,00 500,00"});
     EXPECT_FALSE(DMClient3->SelecionaLimiteClienteSaldoDevedor(1, 77));
 
-    aReceivable(1, 1, 1, "C", 100);                 // nothing paid yet
+    aReceivable(1, 1, 1, "C", 100); // nothing paid yet
     aReceivable(2, 1, 1, "C", 200);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 50, TOTAL_DESCONTO = 10, "
                  "TOTAL_MULTA = 5, TOTAL_JUROS = 3 where ID = 2"); // 200 - (60 - 8) = 148
@@ -158,11 +163,14 @@ TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
     EXPECT_FALSE(DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
     EXPECT_TRUE(DMClient3->cdsEnd_Estoque_Altura->isEmpty());
     db().execute("insert into END_ESTOQUE_ALTURA (ID, ID_END_ESTOQUE, ID_EMPRESA, ALTURA, ATIVO) "
-                 "values (5, :pa0, 1, 'B', 'N')", {rua});
+                 "values (5, :pa0, 1, 'B', 'N')",
+                 {rua});
     db().execute("insert into END_ESTOQUE_ALTURA (ID, ID_END_ESTOQUE, ID_EMPRESA, ALTURA, ATIVO) "
-                 "values (6, :pa0, 1, 'A', 'S')", {rua});
+                 "values (6, :pa0, 1, 'A', 'S')",
+                 {rua});
     db().execute("insert into END_ESTOQUE_NUMERO (ID, ID_END_EST_ALT, ID_END_ESTOQUE, ID_EMPRESA, "
-                 "NUMERO, ATIVO) values (9, 6, :pa0, 1, 12, 'S')", {rua});
+                 "NUMERO, ATIVO) values (9, 6, :pa0, 1, 12, 'S')",
+                 {rua});
     ASSERT_TRUE(DMClient3->SelecionaEnd_EstoqueAlturaPorEndereco(rua, 1, ""));
     EXPECT_EQ(rows(DMClient3->cdsEnd_Estoque_Altura, {"ALTURA", "xAtivo"}),
               QStringList({"A Sim", "B Não"}));
@@ -175,7 +183,8 @@ TEST_F(ThirdModule, StockAddressesHeightsAndPositionsWithTheirKeysAndActiveText)
                  "values (1, 'UNIDADE', 'UN')");
     const int camisa = aProduct("1001");
     db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA) "
-                 "values (1, 1, :pa0, 1)", {camisa});
+                 "values (1, 1, :pa0, 1)",
+                 {camisa});
     db().execute("insert into PRODUTO_ROMANEIO_HIST (ID, ID_ROMANEIO, ID_EMPRESA, ID_PRODUTO, "
                  "ID_USUARIO, ID_ENDERECO, ID_END_ALTURA, ID_END_NUMERO, DATA, HORA) "
                  "values (1, 1, 1, :pa0, 0, :pa1, 6, 9, '2024-03-05', '10:00:00')",

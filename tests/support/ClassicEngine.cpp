@@ -31,8 +31,8 @@ QProcessEnvironment environment(const QString &folder)
         for (const QString &entry : intl.entryList(QDir::Files))
             QFile::copy(intl.filePath(entry), QDir(root).filePath(QStringLiteral("intl/") + entry));
         QFile installedConf(installed.filePath(QStringLiteral("firebird.conf")));
-        QByteArray conf = installedConf.open(QIODevice::ReadOnly) ? installedConf.readAll()
-                                                                  : QByteArray();
+        QByteArray conf =
+            installedConf.open(QIODevice::ReadOnly) ? installedConf.readAll() : QByteArray();
         conf += "\nServerMode = Classic\n";
         QFile own(QDir(root).filePath(QStringLiteral("firebird.conf")));
         if (own.open(QIODevice::WriteOnly))

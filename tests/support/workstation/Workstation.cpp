@@ -52,7 +52,8 @@ QString nextNumber(const QString &serie)
 {
     DMClient2->SelecionaSequencialNFe(serie);
     ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-    const int last = ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
+    const int last =
+        ultimo->isEmpty() ? 0 : ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger();
     return QStringLiteral("%1").arg(last + 1, 8, 10, QLatin1Char('0'));
 }
 
@@ -74,7 +75,8 @@ int run(const QStringList &args, ScriptedMessages &messages)
         }
     } else if (command == QLatin1String("list")) {
         QSqlQuery q = DMServer->Conexao->query(
-            QStringLiteral("select NUM_NOTA from SEQUENCIAL_NFE where SERIE = :pa0 order by NUM_NOTA"),
+            QStringLiteral(
+                "select NUM_NOTA from SEQUENCIAL_NFE where SERIE = :pa0 order by NUM_NOTA"),
             {args.value(3)});
         QStringList numeros;
         while (q.next())
