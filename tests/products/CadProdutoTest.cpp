@@ -146,6 +146,9 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_EQ(form.edtCodigoSubSetor->text(), "1");
     EXPECT_EQ(form.edtEstoqueMinimo->text(), "1");
     EXPECT_TRUE(form.DBcBoxAtivo->isChecked());
+    // The lists' first rows are the new product's first choices, shown in their boxes.
+    EXPECT_EQ(form.dblID_Produto_Marca->currentText(), "MARCA BOA");
+    EXPECT_EQ(form.dblID_ICMS->currentText(), "18");
 
     type(form.DBEditDescrECF, "camiseta azul");
     emit form.DBEditDescrECF->editingFinished();
