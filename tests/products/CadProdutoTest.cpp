@@ -427,3 +427,22 @@ TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);
     EXPECT_EQ(count("LOG", "TABELA = 'Produto-Fornecedor' and ACAO = 'D'"), 1);
 }
+
+TEST_F(CadProduto, TheSuggestedSalePriceIsTheOneSaved)
+{
+    setting("USARMARGEMSUBSETOR", "N");
+    setting("PRODUTO_MARGEM_PARA_VENDA", 50);
+    TfCadProduto form;
+    open(form);
+    fill(form, "CANECA GRANDE", "0,00", "8,00");
+    const int id = form.DBEditID->text().toInt();
+    // Typing the purchase price and leaving it suggests the sale price with the margin.
+    type(form.edtEstoquePRCompra, "10");
+    form.edtEstoquePRCusto->setFocus();
+    EXPECT_EQ(form.edtEstoquePRCompra->text(), "10,00");
+    EXPECT_EQ(form.edtEstoquePRVenda->text(), "15,00");
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(stockRow(id, 1).section(' ', 0, 2), "10 8 15");
+}
