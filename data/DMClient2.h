@@ -2,6 +2,8 @@
 
 #include "data/DataModule.h"
 
+#include <QDate>
+
 // The second client data module: the client datasets of the finance, cash book, bank, cheque,
 // quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
 // calculated fields, and the methods that query and update them.
@@ -33,6 +35,21 @@ public:
     // The sales of the current extra value's payment type in the current cash box (its company,
     // user and day), not cancelled; 0 when there are none.
     double ValorVendaTipoPagto();
+
+    // === refinancing control and the instalments a renegotiation reads ======================
+    // Writes a refinancing control row; its key, or -1 after the error message.
+    int Grava_Controle_Refinanciamento(int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA,
+                                       double dVALOR_PRESENTE_AMORT, int iPARC_INIC_AMORT,
+                                       int iPARC_FIM_AMORT, double dVALOR_PAGO_AMORT,
+                                       double dSALDO_DEVEDOR, int iQUANT_PARC_REFIN,
+                                       double dCOEFICIENTE, double dVALOR_PRESTACAO,
+                                       const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario,
+                                       const QString &sTipoMovimento, double dIGPM_Aplicado);
+    // A customer's instalments under a condition, by due date, into cdsLancamento_A_Receber.
+    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const QString &pFiltroSql);
+    // The backup rows of a refinancing into cdsLANCTO_A_REC_REFINAN (-1: none, for appending).
+    bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
+    // === end of refinancing control =========================================================
 
     // === cash book, bank accounts, receivables, payables, collection and IGP-M ==============
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
