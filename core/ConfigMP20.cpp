@@ -32,6 +32,7 @@ TfConfigMP20::TfConfigMP20(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("fConfigMP20"));
     setWindowTitle(QStringLiteral("Configuração Impressora Bematech MP 20"));
     sArquivoIni = ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini");
+    setMinimumWidth(520);
 
     auto *layout = new QVBoxLayout(this);
     auto *config = new QGroupBox(QStringLiteral("  Impressora de Autenticação  "), this);

@@ -46,6 +46,7 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget *owner) : QDialog(owner)
     setObjectName(QStringLiteral("fConfigurarImpDR700"));
     setWindowTitle(QStringLiteral("Configuração Impressora DARUMA DR700"));
     sArquivoIni = ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini");
+    setMinimumWidth(560);
 
     auto *layout = new QVBoxLayout(this);
     auto *config = new QGroupBox(QStringLiteral("  Impressora Térmica  "), this);

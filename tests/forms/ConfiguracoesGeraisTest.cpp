@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/ConfiguracoesGerais.h"
 #include "core/MasterPassword.h"
@@ -109,6 +110,12 @@ TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
 {
     auto screen = openScreen();
     screen->ac_alterar->trigger();
+    screen->resize(kPageArea);
+    for (QWidget *tab : {screen->tabCadastros, screen->tabCadastroContas, screen->tabNotas,
+                         screen->tabPlanoContas, screen->tabGerais}) {
+        screen->pgcConfiguracoes->setCurrentWidget(tab);
+        screenshotIfAsked(screen.get(), "configuracoes-gerais-" + tab->objectName());
+    }
     chooseAccounts(*screen, {"VENDAS A PRAZO"});
     screen->edtSenhaMaster->setText("chefe");
     screen->edtConfirmaSenha->setText("chefe");

@@ -1,4 +1,5 @@
 #include "FormsFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/CabecalhoImpressoraTermica.h"
 #include "core/ConfigMP20.h"
@@ -123,6 +124,13 @@ TEST_F(ConfiguracoesLocais, SavingAndCancellingRoundTripEveryKeyOfTheFile)
     };
     write(keys);
     auto screen = openScreen();
+    screen->resize(kPageArea);
+    for (QWidget *tab : {screen->tabCupomVenda, screen->tabNFe, screen->tabImpressoras,
+                         screen->tab2Impressora, screen->tabCobranca, screen->tabImobiliaria,
+                         screen->tabImpEtiqueta}) {
+        screen->pgcConfiguracoes->setCurrentWidget(tab);
+        screenshotIfAsked(screen.get(), "configuracoes-locais-" + tab->objectName());
+    }
     EXPECT_EQ(screen->rgMarcaModeloImpressora->itemIndex(), 3);
     EXPECT_EQ(screen->Impressora1.seLinhas->value(), 7);
     EXPECT_EQ(screen->dblVendedor->currentText(), "MARIA VENDEDORA");
