@@ -194,28 +194,8 @@ RadioGroup *TfConfiguracoesGerais::radio(QWidget *parent, const char *name, cons
     auto *rg = new RadioGroup(caption, parent);
     rg->setObjectName(QString::fromLatin1(name));
     rg->setItems(items);
-    const QString campo = QString::fromLatin1(field);
-    // The item index is the stored number.
-    auto mostra = [this, rg, campo] {
-        const Field *f = cdsConfig->active() && (!cdsConfig->isEmpty() || cdsConfig->isEditing())
-                             ? cdsConfig->findField(campo)
-                             : nullptr;
-        QSignalBlocker block(rg);
-        rg->setItemIndex(f && !f->isNull() ? f->asInteger() : -1);
-    };
-    connect(cdsConfig, &ClientDataSet::currentChanged, rg, mostra);
-    connect(cdsConfig, &ClientDataSet::dataReset, rg, mostra);
-    connect(cdsConfig, &ClientDataSet::stateChanged, rg, mostra);
-    connect(rg, &RadioGroup::itemIndexChanged, this, [this, campo](int index) {
-        Handlers::run([&] {
-            if (!cdsConfig->active() || (cdsConfig->isEmpty() && !cdsConfig->isEditing()))
-                return;
-            if (!cdsConfig->isEditing())
-                cdsConfig->edit();
-            cdsConfig->fieldByName(campo)->setValue(index);
-        });
-    });
-    mostra();
+    // The item's index is the stored number.
+    FieldBinding::bind(rg, cdsConfig, QString::fromLatin1(field));
     return rg;
 }
 
