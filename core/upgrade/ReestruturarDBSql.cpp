@@ -505,4 +505,6 @@ void Upgrade::runScript()
     closingBillingPlaces();
     closingWin1252Columns();
     closingTriangularInvoiceFlags();
+    closingNFeNumbers();
+    closingRomaneioAddressText();
 }
