@@ -851,9 +851,12 @@ void TfCadEmpresa::ac_imprimirExecute()
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
     }
+    // The report's header moves the shared company list to the current company: the
+    // company shown is read first.
+    const int id = empresa->fieldByName(QStringLiteral("ID"))->asInteger();
     TfRelEmpresa relatorio;
     if (Paginas->currentWidget() == pagCadastro) {
-        if (!DMRelClient->SelecionaEmpresaID(empresa->fieldByName(QStringLiteral("ID"))->asInteger()))
+        if (!DMRelClient->SelecionaEmpresaID(id))
             abortSilently();
         relatorio.setDataSet(DMRelClient->cdsRelEmpresa);
         relatorio.RLLabelTitulo->Caption = QStringLiteral("Ficha de Empresa");
