@@ -1,5 +1,3 @@
-// STAND-IN for the report data module frame that the settings and small-registries change
-// brings: replaced by that frame when it lands.
 #include "reports/DMRelServer.h"
 
 #include "data/DMServer.h"
