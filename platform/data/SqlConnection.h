@@ -22,6 +22,9 @@ struct ConnectionParams
     QString driver = QStringLiteral("QIBASE");
     QString hostName; // used by drivers that take the host apart (QMYSQL)
     int port = -1;
+    // Firebird: the database must be on a server, reached only with an SRP login over an
+    // encrypted wire (a server whose address came from outside the installation).
+    bool secureServer = false;
 };
 
 using SqlParams = QMap<QString, QVariant>;
