@@ -44,6 +44,8 @@ bool TDMClient::VerificarConexao()
     WaitCursor wait(Qt::BusyCursor);
     connectionFault = FirebirdConnect::Fault::Other;
     connectionFaultText.clear();
+    if (!Tratar_Conexao_Remota())
+        return false;
     try {
         // A fresh login, so that the parameters of the connection file in force now count.
         DMServer->Conexao->close();

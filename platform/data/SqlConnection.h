@@ -53,6 +53,8 @@ public:
     QString connectionFile() const;
     // Explicit parameters win over the file (tests, the database location dialog).
     void setParams(const ConnectionParams &params);
+    // Back to the defaults and the connection file.
+    void clearParams() { m_hasExplicitParams = false; }
     ConnectionParams params() const;
 
     // Seconds to wait for a database server before the connection is given up (0: the

@@ -61,6 +61,22 @@ bool listening(int port)
     return ok;
 }
 
+// The engine's character sets: the module is found under the server's root, and only as a
+// file of its own there (a link to the installed one is not taken).
+void copyCharacterSets(const QString &root)
+{
+    const QStringList found = QDir(QStringLiteral("/usr/lib")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &dir : QStringList{QString()} + found) {
+        const QString module = QStringLiteral("/usr/lib/%1/firebird/3.0/intl/libfbintl.so").arg(dir);
+        if (QFile::exists(module)) {
+            QDir(root).mkpath(QStringLiteral("intl"));
+            if (QFile::copy(module, root + QStringLiteral("/intl/libfbintl.so")))
+                return;
+        }
+    }
+    throw Error(QStringLiteral("Firebird: módulo de conjuntos de caracteres não encontrado"));
+}
+
 QString quoted(const QString &text)
 {
     QString t = text;
@@ -98,6 +114,8 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
                    .arg(security, options.authServer, options.wireCrypt)
                    .toUtf8());
     conf.close();
+
+    copyCharacterSets(root);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FIREBIRD"), root);
