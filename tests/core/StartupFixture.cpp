@@ -2,6 +2,7 @@
 
 #include "core/Mensagem.h"
 #include "core/Principal.h"
+#include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "data/DMServer.h"
@@ -28,6 +29,8 @@ void StartupTest::SetUp()
     TopLevelWindows::setFolder(m_dir.path());
     AppLifecycle::clearTerminated();
     AppLifecycle::setRestarter([this] { ++restarts; });
+    // The update check asks the maker's servers: a test that wants it installs it.
+    StartupHooks::updateCheck = nullptr;
     m_previousPause = EventWait::showPauseMs;
     EventWait::showPauseMs = 0;
     m_locale = QLocale();
