@@ -168,8 +168,8 @@ TfrmUpdate::TfrmUpdate(QWidget *owner) : QDialog(owner)
     tbtnSair->setObjectName(QStringLiteral("tbtnSair"));
     tbtnSair->setDefaultAction(ac_sair);
     tbtnSair->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar->addWidget(tbtnAtualizar);
-    ToolBar->addWidget(tbtnSair);
+    m_lugarAtualizar = ToolBar->addWidget(tbtnAtualizar);
+    m_lugarSair = ToolBar->addWidget(tbtnSair);
 
     lblTitulo = new QLabel(QStringLiteral("Atualização do Software"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
@@ -291,8 +291,8 @@ void TfrmUpdate::ControleObjTela(bool Value)
     Value ? Animacao->start() : Animacao->stop();
     Barra->setVisible(Value);
     lblStatus->setVisible(Value);
-    tbtnAtualizar->setVisible(!Value);
-    tbtnSair->setVisible(!Value);
+    m_lugarAtualizar->setVisible(!Value);
+    m_lugarSair->setVisible(!Value);
 }
 
 void TfrmUpdate::FTPWorkBegin(qint64 total)

@@ -87,6 +87,9 @@ private:
     bool instalar(bool automatico);
     void verificarArquivo();
 
+    // The toolbar shows or hides its buttons through the actions of their places in it.
+    QAction *m_lugarAtualizar = nullptr;
+    QAction *m_lugarSair = nullptr;
     std::unique_ptr<FtpClient> FTP;
     std::unique_ptr<Installation> m_installation;
     bool m_trabalhando = false;

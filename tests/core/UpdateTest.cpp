@@ -355,6 +355,11 @@ TEST_F(UpdateTest, ProgressCountsKilobytesWithoutDividingByZero)
         EXPECT_EQ(janela.Barra->value(), c.bar);
         EXPECT_EQ(janela.Barra->maximum(), c.maximum);
     }
+    janela.ControleObjTela(true);
+    janela.show();
+    const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        janela.grab().save(QDir(folder).filePath("Update.png"));
     // An unknown size shows nothing.
     janela.lblStatus->setText("Aguarde...");
     janela.FTPWorkBegin(0);
