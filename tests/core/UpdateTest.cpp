@@ -279,7 +279,7 @@ TEST_F(UpdateTest, ARefusedOrFailedUpdateLeavesTheInstalledVersionAsItWas)
         EXPECT_EQ(versaoRows(), rows);
         EXPECT_EQ(restarts, 0);
         EXPECT_FALSE(AppLifecycle::terminated());
-        EXPECT_TRUE(janela.tbtnAtualizar->isVisibleTo(&janela));
+        EXPECT_FALSE(janela.Barra->isVisibleTo(&janela)); // the buttons are back
 
         maker = std::make_unique<MakerServices>();
         maker->theInstallation(kCnpj, "2.1", "S");
@@ -315,7 +315,7 @@ TEST_F(UpdateTest, VersionsAreComparedPartByPart)
     janela.sCNPLCliente_KORVA = kCnpj;
     janela.AtualizarVersaoExecutavel();
     EXPECT_EQ(messages->texts(), QStringList{"O sistema já está atualizado."});
-    EXPECT_TRUE(janela.tbtnAtualizar->isVisibleTo(&janela));
+    EXPECT_FALSE(janela.Barra->isVisibleTo(&janela)); // the buttons are back
 
     // An installation the maker does not know reads no version.
     messages->clear();
