@@ -504,4 +504,5 @@ void Upgrade::runScript()
     closingSaleCarrierAndTotals();
     closingBillingPlaces();
     closingWin1252Columns();
+    closingNcmCodeIndex();
 }
