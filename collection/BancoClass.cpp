@@ -124,24 +124,52 @@ QString TTucaBancoClass::TipoDescontoToString(TTucaTipoDesconto value)
     return QString::number(int(value));
 }
 
-QString TTucaBancoClass::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia)
+bool TTucaBancoClass::reading240() const
 {
-    return QString();
+    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
 }
 
-TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipo(int)
+Occurrences::Table TTucaBancoClass::codigosRetornoLayout() const
 {
-    return TTucaTipoOcorrencia::toRemessaRegistrar;
+    return reading240() ? Codigos.retorno240 : Codigos.retorno400;
 }
 
-QString TTucaBancoClass::TipoOCorrenciaToCod(TTucaTipoOcorrencia)
+QString TTucaBancoClass::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
 {
-    return QString();
+    const Occurrences::Code *row =
+        Occurrences::byTipo({codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao}, tipo);
+    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
 }
 
-QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, int)
+TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipo(int codOcorrencia)
 {
-    return QString();
+    if (Codigos.retorno400.empty() && Codigos.retorno240.empty() && Codigos.retornoComum.empty())
+        return TTucaTipoOcorrencia::toRemessaRegistrar;
+    const Occurrences::Code *row =
+        Occurrences::byCode({codigosRetornoLayout(), Codigos.retornoComum}, codOcorrencia);
+    return row ? row->tipo : Codigos.codigoDesconhecido;
+}
+
+QString TTucaBancoClass::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
+{
+    // An occurrence the bank does not report has no code (and no borrowed text).
+    const Occurrences::Code *row =
+        Occurrences::byTipo({codigosRetornoLayout(), Codigos.retornoComum, Codigos.somenteDescricao}, tipo);
+    return row ? Occurrences::codeText(row->code) : QString();
+}
+
+QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
+{
+    if (Codigos.motivos400.empty() && Codigos.motivos240.empty() && Codigos.motivosComuns.empty())
+        return QString();
+    const char *text =
+        Occurrences::findMotive(reading240() ? Codigos.motivos240 : Codigos.motivos400, tipo,
+                                codMotivo);
+    if (!text)
+        text = Occurrences::findMotive(Codigos.motivosComuns, tipo, codMotivo);
+    if (text || !Codigos.outrosMotivos)
+        return QString::fromUtf8(text);
+    return Occurrences::codeText(codMotivo) + QStringLiteral(" - Outros Motivos");
 }
 
 QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, const QString &)
@@ -149,14 +177,16 @@ QString TTucaBancoClass::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, const
     return QString();
 }
 
-TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipoRemessa(int)
+TTucaTipoOcorrencia TTucaBancoClass::CodOcorrenciaToTipoRemessa(int codOcorrencia)
 {
-    return TTucaTipoOcorrencia::toRemessaRegistrar;
+    const Occurrences::Code *row = Occurrences::byCode({Codigos.instrucoes}, codOcorrencia);
+    return row ? row->tipo : TTucaTipoOcorrencia::toRemessaRegistrar;
 }
 
-QString TTucaBancoClass::TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia)
+QString TTucaBancoClass::TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia tipo)
 {
-    return QStringLiteral("01");
+    const Occurrences::Code *row = Occurrences::byTipo({Codigos.remessa}, tipo);
+    return Occurrences::codeText(row ? row->code : 1);
 }
 
 QString TTucaBancoClass::MontarCodigoBarras(const TTucaTitulo &)

@@ -2,6 +2,7 @@
 
 #include "collection/BoletoTypes.h"
 #include "collection/CalcDigito.h"
+#include "collection/OccurrenceTable.h"
 #include "collection/ReturnFile.h"
 
 #include <QDate>
@@ -21,15 +22,28 @@ class TTucaTitulo;
 // given here. The boleto component reaches a layout only through its bank selector
 // (TTucaBanco), which creates it for TTucaBanco::setTipoCobranca().
 //
-// Writing a bank layout (see banks/BancoBradesco.* and banks/BancoItau.* as examples):
-//  - Constructor: run this base constructor with the selector, then set Numero, Digito, Nome
-//    and the sizes that differ (TamanhoMaximoNossoNum, TamanhoAgencia, TamanhoConta,
-//    TamanhoCarteira, codes accepted, layout versions).
-//  - Codes: occurrence, motive and instruction codes are data tables (OccurrenceTable.h),
-//    one per bank and layout, looked up by the slots 7 to 13. A return code missing from the
-//    tables reads as toRetornoOutrasOcorrencias, and an occurrence without a row has no code
-//    and no text (slots 9 and 7 answer empty): the title then describes itself as
+// Adding a bank: write only what the bank does differently, as data wherever it can be.
+//  - Constructor: run this base constructor with the selector (or the family's, below), then
+//    set Numero, Digito, Nome and the sizes that differ (TamanhoMaximoNossoNum,
+//    TamanhoAgencia, TamanhoConta, TamanhoCarteira, codes accepted, layout versions).
+//  - Codes: set Codigos (Occurrences::BankCodes, OccurrenceTable.h) to the bank's tables and
+//    slots 7 to 10, 12 and 13 answer from them: return occurrences of each layout and of both,
+//    remittance instructions read back and written, motives of each layout. A return code
+//    missing from the tables reads as BankCodes::codigoDesconhecido, and an occurrence
+//    without a row has no code and no text: the title then describes itself as
 //    "<code read>-Ocorrência desconhecida" rather than borrowing another occurrence's text.
+//    Where two banks' tables are the same, one declares them and the other takes them (see
+//    BradescoCodes::tabelas(), ClassicCnab400, BaneseBanestes, CaixaSicobCodes); a bank whose
+//    table differs in a few rows states those rows over the shared one (motivosComuns,
+//    retornoComum). Override a code slot only for a rule a table cannot hold.
+//  - Families: a bank that collects through Bradesco's CNAB 400 derives BradescoFamily400,
+//    which holds the check digit, barcode frame, detail (Detalhe400: its differences as
+//    data), message record, trailer and return reading; a Banco do Brasil layout derives
+//    BancoBrasilFamily.
+//  - CNAB 240: what the FEBRABAN standard fixes is in Cnab240Return.h (the file header and the
+//    walk over segments T and U with Cnab::Return240, the amounts and dates of segment U in
+//    kSegmentoUValores / kSegmentoUDatas); a bank gives its own positions (nosso número,
+//    carteira, document) as data in its segment T table.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
 //    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
@@ -49,9 +63,8 @@ class TTucaTitulo;
 //    reading with the line's number when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
 //    fills the plain text, amount and date properties of a title from a table of positions.
-//  - Every bank already has its class in banks/ with its identity, registered in the factory
-//    table of Banco.cpp: give it a .cpp with the slots it overrides. A class that overrides
-//    slot 10 adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
+//  - Register the class in the factory table of Banco.cpp. A class that overrides slot 10
+//    adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
 class TTucaBancoClass
 {
 public:
@@ -123,6 +136,16 @@ public:
     [[noreturn]] void ErroNaoImplementado(const QString &label) const;
 
 protected:
+    // The bank's code tables, from which slots 7 to 10, 12 and 13 answer. A layout sets
+    // them in its constructor; a layout without tables keeps the answers of a bank that
+    // reports nothing (no code, no text, every code a registration).
+    Occurrences::BankCodes Codigos;
+    // Whether the component works with CNAB 240 files (else CNAB 400): the code tables and
+    // motives of that layout are the ones that answer.
+    bool reading240() const;
+    // The return occurrences of that layout.
+    Occurrences::Table codigosRetornoLayout() const;
+
     // Helpers for layouts.
     TTucaCedente &cedente() const;
     // A new title appended to the component's list (return readers: one per detail).

@@ -8,23 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// Lines of a text split at CR LF, CR or LF; a final line end does not make an empty line.
-QStringList splitLines(const QString &text)
-{
-    static const QRegularExpression ends(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = text.split(ends);
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 } // namespace
 
@@ -114,17 +103,36 @@ QString TTucaBoleto::GerarRemessa(int numeroRemessa)
         m_banco->GerarRegistroTrailler400(records);
     }
 
-    QString text = records.join(kCrLf) + kCrLf;
-    text = RemoveAcentosArqRemessa ? Cnab::removeAccents(text)
-                                   : Cp1252::decode(Cp1252::encode(text));
-    // A bank file has no empty records (a layout may give an empty text for a title).
-    QStringList lines = splitLines(text);
-    lines.removeAll(QString());
+    // The file is written record by record into one buffer, in the bank's code page, without
+    // accents when asked. A bank file has no empty records (a layout may give an empty text
+    // for a title), and a line break inside a record starts a new line of its own.
+    QByteArray bytes;
+    bytes.reserve(records.size() * (records.isEmpty() ? 0 : records.front().size() + 2));
+    for (const QString &record : std::as_const(records)) {
+        const QByteArray encoded = RemoveAcentosArqRemessa ? Cnab::removeAccentsToBytes(record)
+                                                           : Cp1252::encode(record);
+        qsizetype start = 0;
+        const qsizetype n = encoded.size();
+        for (qsizetype i = 0; i <= n; ++i) {
+            const bool end = i == n;
+            if (!end && encoded[i] != '\r' && encoded[i] != '\n')
+                continue;
+            if (i > start) {
+                bytes.append(encoded.constData() + start, i - start);
+                bytes.append("\r\n", 2);
+            }
+            if (!end && encoded[i] == '\r' && i + 1 < n && encoded[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (bytes.isEmpty())
+        bytes = "\r\n";
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
-    file.write(Cp1252::encode(lines.join(kCrLf) + kCrLf));
+    file.write(bytes);
     if (!file.commit())
         throw Error(QStringLiteral("Não foi possível gravar o arquivo de remessa:") + kCrLf + path);
     return path;

@@ -4,7 +4,9 @@
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Cnab {
 
@@ -14,47 +16,79 @@ RecordBuilder::RecordBuilder(int length, QString where)
     m_text.reserve(length);
 }
 
-void RecordBuilder::put(int start, int width, Fill fill, const char *label, const QString &value)
+// Records are written by the ten thousand: the field's name is only made into text for an
+// error, and the value goes into the record with its filling, without a padded copy.
+void RecordBuilder::put(int start, int width, Fill fill, const char *label, QStringView value)
 {
-    const QString name = label ? QString::fromUtf8(label) : QString();
     if (start != m_text.size() + 1 || width <= 0) {
         throw Error(QStringLiteral("Layout de registro mal definido: o campo \"%1\" começa na "
                                    "posição %2, mas a anterior termina na %3.")
-                        .arg(name)
+                        .arg(label ? QString::fromUtf8(label) : QString())
                         .arg(start)
                         .arg(m_text.size()));
     }
     if (fill == Fill::TextCut) {
-        m_text += value.left(width).leftJustified(width, ' ');
+        append(value.left(width), width, u' ', false);
         return;
     }
-    if (value.size() > width) {
-        throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
-                                   "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
-                                   "antes de gerar o arquivo.")
-                        .arg(name)
-                        .arg(start)
-                        .arg(start + width - 1)
-                        .arg(m_where)
-                        .arg(width)
-                        .arg(value)
-                        .arg(value.size()));
-    }
+    if (value.size() > width)
+        refuse(start, width, label, value);
     switch (fill) {
     case Fill::Zeros:
-        m_text += value.rightJustified(width, '0');
+        append(value, width, u'0', true);
         break;
     case Fill::BlanksLeft:
-        m_text += value.rightJustified(width, ' ');
+        append(value, width, u' ', true);
         break;
     case Fill::ZerosRight:
-        m_text += value.leftJustified(width, '0');
+        append(value, width, u'0', false);
         break;
     case Fill::Blanks:
     case Fill::Literal:
-        m_text += value.leftJustified(width, ' ');
+    case Fill::TextCut:
+        append(value, width, u' ', false);
         break;
     }
+}
+
+void RecordBuilder::putLiteral(int start, int width, const char *label)
+{
+    const char *l = label ? label : "";
+    const qsizetype n = qsizetype(qstrlen(l));
+    if (std::all_of(l, l + n, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        QVarLengthArray<char16_t, 64> text(n);
+        std::copy(l, l + n, text.begin());
+        put(start, width, Fill::Literal, label, QStringView(text.constData(), n));
+    } else {
+        put(start, width, Fill::Literal, label, QString::fromUtf8(l));
+    }
+}
+
+void RecordBuilder::append(QStringView text, int width, char16_t filling, bool left)
+{
+    const qsizetype padding = qMax<qsizetype>(0, width - text.size());
+    const qsizetype at = m_text.size();
+    m_text.resize(at + padding + text.size());
+    char16_t *out = m_text.data() + at;
+    if (left)
+        out = std::fill_n(out, padding, filling);
+    out = std::copy_n(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), out);
+    if (!left)
+        std::fill_n(out, padding, filling);
+}
+
+void RecordBuilder::refuse(int start, int width, const char *label, QStringView value) const
+{
+    throw Error(QStringLiteral("O campo \"%1\" (posições %2 a %3) do %4 aceita %5 "
+                               "caracteres e o valor \"%6\" tem %7. Corrija o cadastro "
+                               "antes de gerar o arquivo.")
+                    .arg(label ? QString::fromUtf8(label) : QString())
+                    .arg(start)
+                    .arg(start + width - 1)
+                    .arg(m_where)
+                    .arg(width)
+                    .arg(value.toString())
+                    .arg(value.size()));
 }
 
 QString RecordBuilder::finish() const
@@ -65,11 +99,17 @@ QString RecordBuilder::finish() const
                         .arg(m_text.size())
                         .arg(m_length));
     }
-    return m_text;
+    return QString(reinterpret_cast<const QChar *>(m_text.constData()), m_text.size());
 }
 
 QString zeroPad(const QString &value, int width, const QString &field, const QString &where)
 {
+    if (value.size() <= width && width > 0) {
+        QString out(width - value.size(), QLatin1Char('0'));
+        out.append(value);
+        return out;
+    }
+    // The builder words the refusal.
     RecordBuilder b(width, where);
     const QByteArray label = field.toUtf8();
     b.put(1, width, Fill::Zeros, label.constData(), value);
@@ -86,12 +126,13 @@ QString recordOf(const TTucaTitulo &titulo)
 
 QString digits(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
     for (const QChar c : text) {
-        if (c >= '0' && c <= '9')
-            out += c;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            *o++ = c.unicode();
     }
+    out.truncate(o - reinterpret_cast<const char16_t *>(out.constData()));
     return out;
 }
 
@@ -123,16 +164,37 @@ int64_t roundHalfEven(double value)
 
 QString date(const QDate &d, const char *pattern)
 {
-    const QString p = QString::fromLatin1(pattern);
+    // Each "dd", "mm", "yyyy" or "yy" of the pattern becomes its two or four digits; any other
+    // character stays. Written straight from the pattern: a file has a date or two per title.
+    const qsizetype length = qsizetype(qstrlen(pattern));
     if (!d.isValid())
-        return QString(p.size(), '0');
-    QString out = p;
-    out.replace(QLatin1String("dd"), QString::number(d.day()).rightJustified(2, '0'));
-    out.replace(QLatin1String("mm"), QString::number(d.month()).rightJustified(2, '0'));
-    if (p.contains(QLatin1String("yyyy")))
-        out.replace(QLatin1String("yyyy"), QString::number(d.year()).rightJustified(4, '0'));
-    else
-        out.replace(QLatin1String("yy"), QString::number(d.year() % 100).rightJustified(2, '0'));
+        return QString(length, '0');
+    const bool fourDigitYear = std::strstr(pattern, "yyyy") != nullptr;
+    QString out;
+    out.reserve(length);
+    const auto two = [&out](int v) {
+        out.append(QLatin1Char(char('0' + v / 10 % 10)));
+        out.append(QLatin1Char(char('0' + v % 10)));
+    };
+    for (qsizetype i = 0; i < length;) {
+        const char *at = pattern + i;
+        if (std::strncmp(at, "dd", 2) == 0) {
+            two(d.day());
+            i += 2;
+        } else if (std::strncmp(at, "mm", 2) == 0) {
+            two(d.month());
+            i += 2;
+        } else if (fourDigitYear && std::strncmp(at, "yyyy", 4) == 0) {
+            out.append(QString::number(d.year()).rightJustified(4, '0'));
+            i += 4;
+        } else if (!fourDigitYear && std::strncmp(at, "yy", 2) == 0) {
+            two(d.year() % 100);
+            i += 2;
+        } else {
+            out.append(QLatin1Char(*at));
+            ++i;
+        }
+    }
     return out;
 }
 
@@ -148,10 +210,11 @@ int daysBetween(const QDate &a, const QDate &b)
 
 QString upperAscii(QString text)
 {
-    for (QChar &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
+    char16_t *c = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype n = text.size();
+    // Without a branch, so that the loop runs over several characters at once.
+    for (qsizetype i = 0; i < n; ++i)
+        c[i] = char16_t(c[i] - (char16_t(c[i] - u'a') < 26 ? 32 : 0));
     return text;
 }
 
@@ -160,7 +223,7 @@ QString joinAddress(const QString &street, const QString &number, const QString 
     return street + ' ' + number + ' ' + complement;
 }
 
-QString removeAccents(const QString &text)
+QByteArray removeAccentsToBytes(const QString &text)
 {
     // Windows-1252 bytes 192 to 255, in order.
     static const char kMap[] = "AAAAAAACEEEEIIIIDNOOOOOx0UUUUYbBaaaaaaaceeeeiiiionooooo/0uuuuyby";
@@ -168,6 +231,8 @@ QString removeAccents(const QString &text)
     QByteArray bytes = Cp1252::encode(text);
     for (char &c : bytes) {
         const auto b = static_cast<unsigned char>(c);
+        if (b >= 32 && b <= 126)
+            continue;
         char out = c;
         if (b >= 192)
             out = kMap[b - 192];
@@ -176,7 +241,12 @@ QString removeAccents(const QString &text)
             out = ' ';
         c = out;
     }
-    return QString::fromLatin1(bytes);
+    return bytes;
+}
+
+QString removeAccents(const QString &text)
+{
+    return QString::fromLatin1(removeAccentsToBytes(text));
 }
 
 QString fitNumber(const QString &value, int size, const QString &what, const QString &bank)
@@ -268,6 +338,34 @@ Currency ReturnLine::cents(int start, int width, const char *field) const
 
 QDate ReturnLine::date(int start, const char *pattern) const
 {
+    // A return has a few dates on each of thousands of lines: a field of digits alone is read
+    // in place; anything else (blanks, signs) the general way below.
+    const qsizetype width = qsizetype(qstrlen(pattern));
+    const char *yAt = std::strchr(pattern, 'y');
+    const char *mAt = std::strstr(pattern, "mm");
+    const char *dAt = std::strstr(pattern, "dd");
+    if (yAt && mAt && dAt && start >= 1 && start + width - 1 <= m_text.size()) {
+        const QStringView v = QStringView(m_text).mid(start - 1, width);
+        const bool digitsOnly = std::all_of(v.begin(), v.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (digitsOnly) {
+            if (std::all_of(v.begin(), v.end(), [](QChar c) { return c == QLatin1Char('0'); }))
+                return QDate();
+            const auto number = [&v](qsizetype at, qsizetype n) {
+                int value = 0;
+                for (qsizetype i = at; i < at + n; ++i)
+                    value = value * 10 + (v[i].unicode() - u'0');
+                return value;
+            };
+            const qsizetype yearWidth = std::count(pattern, pattern + width, 'y');
+            int year = number(yAt - pattern, yearWidth);
+            if (yearWidth == 2)
+                year += 2000;
+            const QDate date(year, number(mAt - pattern, 2), number(dAt - pattern, 2));
+            return date.isValid() ? date : QDate();
+        }
+    }
     const QString p = QString::fromLatin1(pattern);
     const QString v = at(start, int(p.size()));
     if (!isNumber(v) || v.toLongLong() == 0)

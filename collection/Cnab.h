@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <initializer_list>
 #include <span>
 
@@ -73,13 +74,19 @@ class RecordBuilder
 {
 public:
     RecordBuilder(int length, QString where);
-    void put(int start, int width, Fill fill, const char *label, const QString &value);
+    void put(int start, int width, Fill fill, const char *label, QStringView value);
+    // A Literal row: its label is the text.
+    void putLiteral(int start, int width, const char *label);
     QString finish() const;
 
 private:
+    void append(QStringView text, int width, char16_t filling, bool left);
+    [[noreturn]] void refuse(int start, int width, const char *label, QStringView value) const;
+
     int m_length;
     QString m_where;
-    QString m_text;
+    // The record is laid out in place and made into text once, when it is finished.
+    QVarLengthArray<char16_t, 512> m_text;
 };
 
 // Several field tables laid one after the other as one record: a part that two layouts share
@@ -93,10 +100,12 @@ QString buildRecordParts(std::initializer_list<Part<Ctx>> parts, const Ctx &ctx,
     RecordBuilder b(length, where);
     for (const Part<Ctx> &part : parts) {
         for (const Field<Ctx> &f : part) {
-            const QString v = f.fill == Fill::Literal ? QString::fromUtf8(f.label)
-                              : f.value                ? f.value(ctx)
-                                                       : QString();
-            b.put(f.start, f.width, f.fill, f.label, v);
+            if (f.fill == Fill::Literal)
+                b.putLiteral(f.start, f.width, f.label);
+            else if (f.value)
+                b.put(f.start, f.width, f.fill, f.label, f.value(ctx));
+            else
+                b.put(f.start, f.width, f.fill, f.label, QStringView());
         }
     }
     return b.finish();
@@ -138,6 +147,8 @@ QString joinAddress(const QString &street, const QString &number, const QString 
 // The remittance text without accents: letters lose their marks, and anything outside line
 // ends, backspace and printable ASCII becomes a blank. The length never changes.
 QString removeAccents(const QString &text);
+// The same text as the Windows-1252 bytes of the file.
+QByteArray removeAccentsToBytes(const QString &text);
 
 // A property that holds a number of the bank's size (agency, account, carteira): a text that
 // reads as a whole number above 0 is written with exactly `size` digits (zeros on the left;

@@ -1,13 +1,48 @@
 #pragma once
 
 #include "collection/Cnab.h"
+#include "collection/Titulo.h"
 
 #include <functional>
 
 class TTucaBoleto;
-class TTucaTitulo;
 
 namespace Cnab {
+
+// The amounts and dates of a segment U where the FEBRABAN standard puts them: interest,
+// discount, rebate, IOF, amount paid (78), net amount credited (93), other expenses and other
+// credits, then the dates of the occurrence (138) and of the credit (146).
+inline constexpr AmountField kSegmentoUValores[] = {
+    {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+    {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+    {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+    {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+    {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
+    {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
+    {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+    {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+};
+// The same for the banks whose amount paid (78) is what the title received, and which leave
+// the net amount out.
+inline constexpr AmountField kSegmentoUValorPagoRecebido[] = {
+    {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+    {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+    {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+    {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+    {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
+    {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+    {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+};
+inline constexpr DateField kSegmentoUDatas[] = {
+    {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
+    {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
+};
+// The standard amounts and dates of a segment U into its title.
+inline void readSegmentU(TTucaTitulo &titulo, const ReturnLine &line,
+                         std::span<const AmountField> valores = kSegmentoUValores)
+{
+    readFields(titulo, line, {}, valores, kSegmentoUDatas);
+}
 
 // The frame that the banks' CNAB 240 returns share. Line 1 is the file header: positions 1-3
 // name the bank, 19-32 the payee's CNPJ/CPF, 73-102 its name, 144-151 the file's date and

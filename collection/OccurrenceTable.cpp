@@ -29,16 +29,23 @@ QString codeText(int code)
     return QString::number(code).rightJustified(2, '0');
 }
 
-QString motiveText(std::span<const MotiveTable> tables, TTucaTipoOcorrencia tipo, int code)
+const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code)
 {
     for (const MotiveTable &t : tables) {
         if (t.tipo != tipo)
             continue;
         for (const Motive &m : t.motives) {
             if (m.code == code)
-                return QString::fromUtf8(m.text);
+                return m.text;
         }
     }
+    return nullptr;
+}
+
+QString motiveText(MotiveTables tables, TTucaTipoOcorrencia tipo, int code)
+{
+    if (const char *text = findMotive(tables, tipo, code))
+        return QString::fromUtf8(text);
     return codeText(code) + QStringLiteral(" - Outros Motivos");
 }
 

@@ -41,8 +41,42 @@ struct MotiveTable
     std::span<const Motive> motives;
 };
 
+using MotiveTables = std::span<const MotiveTable>;
+
 // The text of a motive under its occurrence, or "<code> - Outros Motivos" (two digits at
 // least) when the bank gives none.
-QString motiveText(std::span<const MotiveTable> tables, TTucaTipoOcorrencia tipo, int code);
+QString motiveText(MotiveTables tables, TTucaTipoOcorrencia tipo, int code);
+// The text of a motive under its occurrence, or nullptr when the bank gives none.
+const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code);
+
+// All the code tables of one bank, from which TTucaBancoClass answers slots 7 to 10, 12 and
+// 13 (see BancoClass.h). A bank declares one of these as data; the slots pick the tables of
+// the layout the component works with (CNAB 400 or 240).
+struct BankCodes
+{
+    // Return occurrences of each layout, each searched before the table both layouts share.
+    Table retorno400{};
+    Table retorno240{};
+    Table retornoComum{};
+    // Rows searched only from an occurrence to its code and text (slots 7 and 9), after the
+    // others: codes the bank reports under an occurrence that reads back as another.
+    Table somenteDescricao{};
+    // What a return code no table holds reads as.
+    TTucaTipoOcorrencia codigoDesconhecido = TTucaTipoOcorrencia::toRetornoOutrasOcorrencias;
+    // Remittance instruction codes read back into occurrences (slot 12); a code the table
+    // lacks is a registration.
+    Table instrucoes{};
+    // The remittance code of an occurrence (slot 13); an occurrence the table lacks is
+    // written "01".
+    Table remessa{};
+    // Motive texts of each layout's occurrences (slot 10).
+    MotiveTables motivos400{};
+    MotiveTables motivos240{};
+    // Motives searched after the layout's: a bank whose texts differ from a shared table in
+    // a few rows states those rows as its own and the shared table here.
+    MotiveTables motivosComuns{};
+    // A motive without a text reads as "<code> - Outros Motivos" (true) or as no text.
+    bool outrosMotivos = true;
+};
 
 } // namespace Occurrences

@@ -42,8 +42,25 @@ void ReturnFile::index(int count) const
             break;
         }
         const qsizetype end = m_scanPiece.size();
+        const char *piece = m_scanPiece.constData();
         for (qsizetype i = m_scanned - m_scanStart; i < end; ++i) {
-            const char c = m_scanPiece[i];
+            // Within a line nothing but its length matters: jump to the next line end, or to
+            // where the line would grow too long.
+            if (!m_afterCr) {
+                const qsizetype limit =
+                    qMin<qsizetype>(end, i + qMax<qint64>(0, kMaxLineLength - (m_scanStart + i
+                                                                             - m_lineStart)));
+                qsizetype j = i;
+                while (j < limit && piece[j] != '\n' && piece[j] != '\r')
+                    ++j;
+                if (j > i) {
+                    m_scanned = m_scanStart + j;
+                    i = j;
+                    if (i == end)
+                        break;
+                }
+            }
+            const char c = piece[i];
             const qint64 at = m_scanStart + i;
             m_scanned = at + 1;
             if (c == '\n' && m_afterCr) {

@@ -2,6 +2,8 @@
 
 #include "data/DataModule.h"
 
+#include <QDate>
+
 // The second client data module: the client datasets of the finance, cash book, bank, cheque,
 // quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
 // calculated fields, and the methods that query and update them.
@@ -34,6 +36,313 @@ public:
     // user and day), not cancelled; 0 when there are none.
     double ValorVendaTipoPagto();
 
+    // === refinancing control and the instalments a renegotiation reads ======================
+    // Writes a refinancing control row; its key, or -1 after the error message.
+    int Grava_Controle_Refinanciamento(int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA,
+                                       double dVALOR_PRESENTE_AMORT, int iPARC_INIC_AMORT,
+                                       int iPARC_FIM_AMORT, double dVALOR_PAGO_AMORT,
+                                       double dSALDO_DEVEDOR, int iQUANT_PARC_REFIN,
+                                       double dCOEFICIENTE, double dVALOR_PRESTACAO,
+                                       const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario,
+                                       const QString &sTipoMovimento, double dIGPM_Aplicado);
+    // A customer's instalments under a condition, by due date, into cdsLancamento_A_Receber.
+    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const QString &pFiltroSql);
+    // The backup rows of a refinancing into cdsLANCTO_A_REC_REFINAN (-1: none, for appending).
+    bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
+    // === end of refinancing control =========================================================
+
+    // === cash book, bank accounts, receivables, payables, collection and IGP-M ==============
+    // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
+    // did; statements answer whether they ran. Database errors show "Erro SQL" with the
+    // method's title and never reach the caller.
+
+    // --- the cash of the day and its movements ----------------------------------------------
+    // Whether that cash may be used: open, missing or the placeholder 0.
+    bool CaixaFechado(int iIDUsuario, int iIDEmpresa, int iIDCaixa);
+    // Whether the user's cash of that day is open, opening it when the company opens cashes
+    // automatically.
+    bool CaixaFechadoData(int iIDUsuario, int iIDEmpresa, const QDate &dtData);
+    bool Caixa_Movimento_No_Banco(int iIDUsuario, int iIDEmpresa, int iIDCaixa,
+                                  int iIDCaixaMovimento);
+    // Opens the user's treasury cash of the day with zero amounts; its id, 0 on failure.
+    int IncluirCaixaAutomatico(const QDate &dData, int iID_Empresa, int iID_Usuario);
+    int RetornaID_CaixaDia(const QDate &dData, int iID_Empresa);
+    int RetornaID_CaixaDiaPorUsuario(const QDate &dData, int iID_Empresa, int iID_Usuario);
+    // Posts a credit or debit into the user's cash of that day; the movement's id, or 0 when
+    // the supervisor let the settlement skip the cash. A closed cash, a refusal or a movement
+    // the database refuses ends the caller's action silently (after telling the user).
+    int VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta,
+                        const QDateTime &dtDataHora, const QString &sDescricao,
+                        const QString &sNumDoc, const QString &sTipoCD, double dVCredito,
+                        double dVDebito);
+    bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento,
+                            const QString &sTipoCD, double dValor);
+    // Remove the cash movements a sale or service order posted (one per money type it was
+    // paid in); its link rows are left for the caller.
+    bool ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
+                                      const QDateTime &dtDataHora);
+    bool ExcluirOS_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDOS,
+                                   const QDateTime &dtDataHora);
+    bool SelecionaCaixaDiaJaExiste(const QDate &dData, int iID_Empresa, int iID_Usuario);
+    // Whether another cash of that day, company and user exists (told to the user).
+    bool SelecionaCaixaJaExiste(const QDate &dData, int iID, int iID_Empresa, int iID_Usuario);
+    bool SelecionaCaixaMovimento(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaCaixaMovimentoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaCaixaPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl);
+    bool SelecionaCaixaPeriodo_APartir_De(const QDate &pDtInicio, const QString &pSqlCompl);
+    bool SelecionaCupomCaixaMovimento(const QString &sSqlTexto);
+    bool SelecionaOSCaixaMovimento(const QString &sSqlTexto);
+    double SomaCaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                int iID_Plano_Conta, const QString &pSqlCompl);
+    double SomaOS_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                   int iID_Plano_Conta, const QString &pSqlCompl);
+    double SomaCupom_CaixaMovimentoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                      int iID_Plano_Conta,
+                                                      const QString &pSqlCompl);
+
+    // --- bank accounts, statements and daily balances ----------------------------------------
+    // Rebuilds the saved day balances of one account (the condition names it) over a range;
+    // whether the range held statement rows.
+    bool GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                            bool bMostraMensagem);
+    // Reconciled credits minus debits up to the end of the day.
+    double PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
+    double PegaSaldoConta(int iID_Banco_Conta);
+    double PegaValorCredDeb_Conta_Dia(int iID_Banco_Conta, const QDate &dDia);
+    bool ConciliaVencimentoExtrato(int iID_Banco_Conta_Extrato, const QDate &Data);
+    double SomaCaixaBancoExtratoPeriodo_PlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                   int iID_Plano_Conta, const QString &pSqlCompl);
+    double SomaCaixaUltimoSaldoBancoPeriodo_PlanoConta(const QDate &pDtInicio,
+                                                       const QDate &pDtFim, int iID_Plano_Conta,
+                                                       const QString &pSqlCompl);
+    bool Excluir_Banco_Extrato(int iID_Extrato);
+    bool SelecionaContaBancoExtratoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                           const QString &pSqlCompl);
+    bool SelecionaContaBancoExtratoID(int pID);
+    bool SelecionaContaBancoSaldoPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlCompl);
+    bool SelecionaDadosContaBancaria(int iIDConta);
+    bool SelecionarContaBancaria(const QString &sSQL_Where);
+    // The latest saved balance before the day.
+    double SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
+    bool VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia, const QString &pSqlCompl);
+
+    // --- receivables: consultation, instalments and payments --------------------------------
+    // Sum, count, average term and average lateness of the receivables (payables) the
+    // condition picks.
+    bool PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &dSomaValor,
+                                      double &dMediaPrazo, double &dMediaAtrazo,
+                                      double &iQuantidade);
+    bool PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
+                                    double &dMediaPrazo, double &dMediaAtrazo,
+                                    double &iQuantidade);
+    bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                        const QString &sCampoNome);
+    bool SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                const QDate &dFinal, const QString &sSqlCompl,
+                                                const QString &sSqlOrdem,
+                                                const QString &sCampoNome);
+    bool SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData, const QDate &dMesAno,
+                                               const QString &sSqlCompl, const QString &sSqlOrdem,
+                                               const QString &sCampoNome);
+    bool SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+        const QString &sCampoData, const QDate &dInicio, const QDate &dFinal,
+        const QString &sSqlCompl, const QString &sSqlOrdem, const QString &sCampoNome,
+        const QString &sWhereSubSelect);
+    bool SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl, const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
+                                                    const QDate &dInicio, const QDate &dFinal,
+                                                    const QString &sSqlCompl,
+                                                    const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl);
+    bool SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
+                                                   const QString &sSqlCompl,
+                                                   const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                           const QDate &dFinal,
+                                                           const QString &sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
+                                               const QString &sSqlCompl);
+    bool SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni, const QDateTime &dDataFim,
+                                            const QString &sSQLWhere, const QString &sCampo);
+    bool SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
+                                                     const QDateTime &dDataFim,
+                                                     const QString &sSQLWhere, double &nQtde,
+                                                     double &nValor);
+    bool SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom);
+    bool SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom);
+    bool SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente);
+    bool SelecionarLancamento_Receber_OS(int pID_OS);
+    bool SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente);
+    bool SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                     const QString &sTipo, const QDate &dDataIni,
+                                                     const QDate &dDataFim);
+    // Deletes the unpaid rental instalments of the type and period (answers false).
+    bool DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                  const QString &sTipo, const QDate &dDataIni,
+                                                  const QDate &dDataFim);
+    bool SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote);
+    bool SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa);
+    // The instalments of a bank number: a quoted literal or digits; anything else is refused
+    // before it reaches the database.
+    bool SelecionaLancamento_A_Receber_NossoNumero(const QString &sNossoNumero);
+    bool SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
+                                           const QString &nNum_Documento);
+    bool SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
+                                              const QDateTime &dDataFim,
+                                              const QString &sSQLWhere);
+    bool SelecionarParcelasAPartir(const QString &pSqlCompl);
+    bool SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa);
+    int SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa);
+    QDate Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota);
+    QDate Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente, int NumNota,
+                                                       int Parcela_De);
+
+    // --- instalment totals, bank titles and anticipation ------------------------------------
+    // Store the totals of the instalment's payments (as the database holds them when the
+    // consultation is open, else as the payment set holds them).
+    void RecalcularTotaisLancamento_A_Receber(int pID);
+    void RecalcularTotaisLancamento_A_Pagar(int pID);
+    // A null payment date stores no date of last payment.
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto,
+                                                             double dMulta, double dJuros,
+                                                             double dOutros, double dDesconto,
+                                                             double dPago,
+                                                             const QDate &dtDataPagto,
+                                                             int iID_Empresa);
+    bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(int pID_Pagar, int iQtdPagto,
+                                                           double dMulta, double dJuros,
+                                                           double dOutros, double dDesconto,
+                                                           double dPago,
+                                                           const QDate &dtDataPagto);
+    bool TrocarTituloBanco_Lanc_A_Receber(int pID_Receber, int pID_Empresa, int pIdBancoConta,
+                                          const QString &pNossoNumero);
+    bool GravarLancamentosAntecipados(int iID_LANC_RECEBER, int iID_LANC_ANTECIPADO,
+                                      const QString &iNossoNumero, double dValorJuros,
+                                      double dValorTitulo);
+    bool GravarTotalJurosAntecipacao(int iID, double dTotalJuros);
+
+    // --- payables ---------------------------------------------------------------------------
+    bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                              const QDate &dFinal, const QString &sSqlCompl,
+                                              const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
+                                                 const QString &sSqlCompl,
+                                                 const QString &sSqlOrdem);
+    bool SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                         const QDate &dFinal,
+                                                         const QString &sSqlCompl);
+    bool SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, const QDate &dFinal,
+                                                 const QString &sSqlCompl);
+    bool SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
+                                       const QString &sSqlCompl);
+    bool SelecionarLancamento_Pagar_Notas(const QString &pID_Notas, const QString &pSerie_Nota,
+                                          int pID_Fornecedor, int pID_Empresa);
+    bool SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor,
+                                                       const QString &pFiltroSql);
+    bool SelecionarLancamento_Pagar_ID(int pID);
+    bool SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar);
+    int SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar);
+    bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
+
+    // --- collection agencies, agreements, bank titles and anticipation ----------------------
+    bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                          const QString &sCampoNome, bool bInnerJoin);
+    bool SelecionarCobrancaContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                  const QDate &dFinal, const QString &sSqlCompl,
+                                                  const QString &sSqlOrdem,
+                                                  const QString &sCampoNome, bool bInnerJoin,
+                                                  bool bAcordo);
+    bool SelecionarAcordoContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                const QDate &dFinal, const QString &sSqlCompl,
+                                                const QString &sSqlOrdem,
+                                                const QString &sCampoNome);
+    bool SelecionarCobrancaAcordo(const QString &sSqlCompl);
+    bool SelecionarEmpresaCobranca(const QString &sSqlCompl);
+    bool SelecionarVinculoContaCobranca(const QString &sSqlCompl);
+    bool VerificaVinculoContaCobranca(const QString &sSqlCompl);
+    // Store an account's title and remittance counters (answer false).
+    bool AtualizaUltimoNossoNumero(int nNossoNumero, int nIDBancoConta);
+    bool AtualizaUltimoNumeroRemessa(int nRemessa, int nIDBancoConta);
+    bool SelecionarTitulo_Bancario_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                           const QDate &dFinal, const QString &sSqlCompl,
+                                           const QString &sSqlOrdem, const QString &sCampoNome);
+    bool SelecionarControle_Titulos_Bancario_Periodo(const QDate &dInicio, const QDate &dFinal,
+                                                     const QString &sSqlCompl, int iID_Empresa);
+    bool SelecionarLancamento_Antecipacao_ID(int pID);
+    bool SelecionarLancamento_Antecipado_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                                 const QDate &dFinal, const QString &sSqlCompl,
+                                                 const QString &sSqlOrdem);
+    bool SelecionaLancamento_A_Receber_Antecipado_CRUD(const QString &sSqlCompl);
+    bool SelecionaAntecipacoesPeriodo_CRUD(const QDate &dInicio, const QDate &dFinal,
+                                           const QString &sSqlCompl);
+    bool SelecionaAntecipacoesPeriodo_Relatorio(const QDate &dInicio, const QDate &dFinal,
+                                                const QString &sSqlCompl);
+
+    // --- IGP-M and refinancing --------------------------------------------------------------
+    // Stores the latest month the central bank published (a month already stored is kept).
+    // A failure of the service reaches the caller.
+    bool Gravar_IGPM_BancoCentral();
+    double Pegar_IGPM_MesAno(int iMes, int iAno);
+    double Pegar_IGPM_AcumuladoDozeMeses(int iMes, int iAno);
+    double Pegar_IGPM_Ultimos_12meses();
+    double Pegar_IGPM_Ultimo_MesAno(int &iMes, int &iAno);
+    // The compound index from the month of the last readjustment to the latest stored month.
+    double Pegar_IGPM_Nao_Aplicado(int iMesUlt_Reajuste, int iAnoUlt_Reajuste);
+    bool Verifica_IGPM_Mes_Lancado();
+    bool Verifica_IGPM_Mes_Lancado_BaseLocal();
+    // The open readjustable receivables of this month not yet readjusted in it.
+    bool VerificaNecessidadeReajuste_IGPM();
+    int SelecionaMaxRefinanciamento();
+    bool SelecionaLancamento_A_Receber_ListaRefinanciamento(int nID_Empresa, int nID_CLiente,
+                                                            int Parcela,
+                                                            const QString &nNum_Documento);
+    bool Selecionar_Controle_Refinanciado(int iID_Empresa, int iID_CLIENTE);
+    bool Selecionar_Controle_Refinanciado_Mov_Banco(int iRefinanciamento);
+    double VerificaLanctoRecRefinanciamento_TotalPago(int nID_Refinanciamento);
+
+    // --- service orders, chart of accounts and small lookups --------------------------------
+    bool SelecionaOrdemServicoID(int pID);
+    bool SelecionaOSDia(const QString &pSqlComp, const QDate &pDtInicio, const QDate &pDtFim);
+    bool SelecionaOrdemServicoDia(const QString &pSqlComp, const QDate &pDtInicio,
+                                  const QDate &pDtFim);
+    bool SelecionaOrdemServicoItem(int pNumero);
+    bool SelecionaOrdemServicoItemID_OS(int iIDOS);
+    int SelecionaOrdemServicoItemMax(int pNumero);
+    bool SelecionaOSPagamentos(int pNumero);
+    // Summaries per payment form left open in DMClient->sds_Con_2Camadas for the caller.
+    bool SelecionaOSPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                      const QDate &dInicio, const QDate &dFim);
+    bool SelecionaOSTipoPagamentosPeriodo(const QString &pSqlCompl, bool bUsarData,
+                                          const QDate &dInicio, const QDate &dFim);
+    bool RelOrdemServico(const QString &pSqlCompl, bool bUsarData, const QDate &pDtInicio,
+                         const QDate &pDtFim);
+    bool SelecionaPlano_de_Contas_Crud(const QString &sWhere, const QString &sOrdem);
+    int SelecionaPlano_de_Contas_Contar(const QString &sWhere);
+    bool LocalizaPlanoContas(const QString &pSqlCompl);
+    // The account of credit service orders; when the settings fix none the user is told and
+    // the calling action ends silently.
+    int RetornaIDFixoPlanoConta_OS_A_Prazo();
+    bool SelecionaHistoricoCobrancaIDLanctoRec(int pID);
+    bool SelectTrocaCliente(const QString &pSqlCompl);
+    // The workstation's default point of sale (number 1 of the company) into cdsPDV.
+    bool SelecinaPDVPadrao();
+    bool LocalizaColaboradores(const QString &sWhere);
+
+    // A fixed moment for "now" and "today" (tests); an invalid one restores the clock.
+    void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
+
+private:
+    QDateTime agora() const;
+    // A general setting of the selected company (its settings row opened when closed).
+    QString configuracaoGeral(const char *campo) const;
+    QDateTime m_fixedNow;
+
+public:
     // --- calculated fields ------------------------------------------------------------------
     void cdsLancamento_A_ReceberCalcFields(ClientDataSet &DataSet);
     void cdsLancamento_A_Receber_PGCalcFields(ClientDataSet &DataSet);

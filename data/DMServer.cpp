@@ -71,6 +71,12 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     sdsAuxiliarMySql = direct("sdsAuxiliarMySql");
     sdsMunicipiosSQL = direct("sdsMunicipiosSQL");
     sdsMunicipio_KORVA_Web = direct("sdsMunicipio_KORVA_Web");
+    sdsCliente = direct("sdsCliente");
+    sdsClienteLookup = direct("sdsClienteLookup");
+    sdsFornecedor = direct("sdsFornecedor");
+    sdsMunicipio = direct("sdsMunicipio");
+    sdsUF = direct("sdsUF");
+    sdsAuxiliar = direct("sdsAuxiliar");
     DataModuleCreate();
 }
 

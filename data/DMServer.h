@@ -64,6 +64,13 @@ public:
     ClientDataSet *sdsAuxiliarMySql = nullptr;   // the maker's database
     ClientDataSet *sdsMunicipiosSQL = nullptr;   // the maker's database
     ClientDataSet *sdsMunicipio_KORVA_Web = nullptr; // the maker's database
+    // parties: customers, suppliers, municipalities and states read straight from the server
+    ClientDataSet *sdsCliente = nullptr;
+    ClientDataSet *sdsClienteLookup = nullptr;
+    ClientDataSet *sdsFornecedor = nullptr;
+    ClientDataSet *sdsMunicipio = nullptr;
+    ClientDataSet *sdsUF = nullptr;
+    ClientDataSet *sdsAuxiliar = nullptr;
 
 private:
     ClientDataSet *direct(const char *name);

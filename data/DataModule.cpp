@@ -241,6 +241,13 @@ bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
     return found;
 }
 
+void DataModule::openUnguarded(ClientDataSet *target, const QString &sql,
+                               const QVariantList &params)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    reopen(target, sql, params);
+}
+
 QVariant DataModule::selectValue(ClientDataSet *target, const QString &sql,
                                  const QVariantList &params, const QString &column,
                                  const QString &errorTitle)

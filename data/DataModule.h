@@ -117,6 +117,9 @@ protected:
     // Existence check: whether a row came back (false on error); the target is closed again.
     static bool selectExists(ClientDataSet *target, const QString &sql, const QVariantList &params,
                              const QString &errorTitle);
+    // Selector without a guard, for the few methods whose database errors reach the caller.
+    static void openUnguarded(ClientDataSet *target, const QString &sql,
+                              const QVariantList &params = {});
     // Statement: runs it on the main connection; true when it ran.
     static bool runStatement(const QString &sql, const QVariantList &params,
                              const QString &errorTitle,

@@ -1,39 +1,110 @@
 #include "platform/Format.h"
 
 #include <QRegularExpression>
+#include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
-#include <cstring>
-#include <QStringList>
 #include <cmath>
+#include <cstring>
 
 namespace Format {
+
+namespace {
+
+// The 15 significant digits of a finite, non-negative value and its decimal exponent
+// (d.dddddddddddddd x 10^exponent). A value exactly halfway between two 15-digit numbers goes
+// to the larger one, as the program has always written such values.
+int significantDigits(double value, QVarLengthArray<char, 64> &digits)
+{
+    char text[32];
+    // The shortest digits that read back as the value: when there are 15 or fewer, they are
+    // the 15-digit form itself (every 15-digit decimal has a double of its own), which covers
+    // amounts and rates. Only a value with more digits is rounded to 15.
+    const auto shortest = std::to_chars(text, text + sizeof text, value,
+                                        std::chars_format::scientific);
+    const char *shortestE = std::find(text, shortest.ptr, 'e');
+    const qsizetype shortestDigits = shortestE - text - (shortestE - text > 1 ? 1 : 0);
+    if (shortestDigits <= 15) {
+        int exponent = 0;
+        std::from_chars(shortestE + (shortestE[1] == '+' ? 2 : 1), shortest.ptr, exponent);
+        digits.append(text[0]);
+        if (shortestE - text > 2)
+            digits.append(text + 2, shortestE - text - 2);
+        digits.insert(digits.end(), 15 - digits.size(), '0');
+        return exponent;
+    }
+
+    const auto written = std::to_chars(text, text + sizeof text, value,
+                                       std::chars_format::scientific, 14);
+    // "d.dddddddddddddde+XX"
+    const char *e = std::find(text, written.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), written.ptr, exponent);
+    digits.append(text[0]);
+    digits.append(text + 2, e - text - 2);
+
+    // to_chars takes an exact half to the even digit: find exact halves, rare as they are.
+    char longer[32];
+    const auto more = std::to_chars(longer, longer + sizeof longer, value,
+                                    std::chars_format::scientific, 15);
+    const char *longerE = std::find(longer, more.ptr, 'e');
+    if (longerE[-1] != '5')
+        return exponent;
+    // The exact decimal expansion of a double has at most 767 significant digits.
+    char exact[800];
+    const auto all = std::to_chars(exact, exact + sizeof exact, value,
+                                   std::chars_format::scientific, 780);
+    const char *exactE = std::find(exact, all.ptr, 'e');
+    // "d." + 15 digits reach the half digit at index 16; beyond it all must be zeros.
+    if (exact[16] != '5' || !std::all_of(static_cast<const char *>(exact + 17), exactE, [](char c) { return c == '0'; }))
+        return exponent;
+    // Rebuild from the 16 exact digits, rounding the half up.
+    int longerExponent = 0;
+    std::from_chars(longerE + (longerE[1] == '+' ? 2 : 1), more.ptr, longerExponent);
+    digits.clear();
+    digits.append(longer[0]);
+    digits.append(longer + 2, 14);
+    exponent = longerExponent;
+    int i = 14;
+    while (i >= 0 && digits[i] == '9')
+        digits[i--] = '0';
+    if (i >= 0) {
+        ++digits[i];
+    } else {
+        digits.insert(digits.begin(), '1');
+        digits.resize(15);
+        ++exponent;
+    }
+    return exponent;
+}
+
+} // namespace
 
 QString roundedText(double value, int decimals)
 {
     if (std::isnan(value) || std::isinf(value))
         return QStringLiteral("0");
     const bool negative = value < 0;
-    // Mantissa digits and exponent of the 15-significant-digit form.
-    const QString e = QString::number(std::fabs(value), 'e', 14); // d.dddddddddddddde+XX
-    const int ePos = e.indexOf('e');
-    QString digits = e.left(ePos).remove('.');
-    const int exponent = e.mid(ePos + 1).toInt();
+    // Mantissa digits and exponent of the 15-significant-digit form. Amounts are written by
+    // the thousand in fiscal and bank files, so the digits are worked on in one local buffer.
+    QVarLengthArray<char, 64> digits;
+    const int exponent = significantDigits(std::fabs(value), digits);
     // Position of the decimal point within digits: after (exponent + 1) digits.
     int point = exponent + 1;
     if (point <= 0) {
-        digits = QString(-point + 1, '0') + digits;
+        digits.insert(digits.begin(), -point + 1, '0');
         point = 1;
     }
     if (digits.size() < point)
-        digits += QString(point - digits.size(), '0');
+        digits.insert(digits.end(), point - digits.size(), '0');
     // Keep point + decimals digits, rounding on the next one.
     const int keep = point + decimals;
     if (keep < 0)
         return QStringLiteral("0");
     if (digits.size() > keep) {
-        const bool up = digits.at(keep).digitValue() >= 5;
-        digits.truncate(keep);
+        const bool up = digits[keep] >= '5';
+        digits.resize(keep);
         if (up) {
             int i = keep - 1;
             while (i >= 0) {
@@ -41,30 +112,36 @@ QString roundedText(double value, int decimals)
                     digits[i] = '0';
                     --i;
                 } else {
-                    digits[i] = QChar(digits[i].unicode() + 1);
+                    ++digits[i];
                     break;
                 }
             }
             if (i < 0) {
-                digits.prepend('1');
+                digits.insert(digits.begin(), '1');
                 ++point;
             }
         }
     } else {
-        digits += QString(keep - digits.size(), '0');
+        digits.insert(digits.end(), keep - digits.size(), '0');
     }
-    QString intPart = digits.left(point);
-    QString frac = digits.mid(point);
-    while (intPart.size() > 1 && intPart.startsWith('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty())
-        intPart = QStringLiteral("0");
-    QString out = frac.isEmpty() ? intPart : intPart + '.' + frac;
-    const bool isZero = std::none_of(out.cbegin(), out.cend(),
-                                     [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-    if (negative && !isZero)
-        out.prepend('-');
-    return out;
+    const qsizetype intEnd = qMin<qsizetype>(point, digits.size());
+    qsizetype intStart = 0;
+    while (intEnd - intStart > 1 && digits[intStart] == '0')
+        ++intStart;
+    QVarLengthArray<char, 64> out;
+    bool isZero = true;
+    if (negative)
+        out.append('-');
+    if (intEnd == intStart)
+        out.append('0');
+    for (qsizetype i = intStart; i < digits.size(); ++i) {
+        if (i == point)
+            out.append('.');
+        isZero = isZero && digits[i] == '0';
+        out.append(digits[i]);
+    }
+    const qsizetype skip = negative && isZero ? 1 : 0;
+    return QString::fromLatin1(out.constData() + skip, out.size() - skip);
 }
 
 double roundHalfAway(double value, int decimals)

@@ -93,6 +93,7 @@ TTucaBancoAmazonia::TTucaBancoAmazonia(TTucaBanco *owner) : BancoBrasilFamily(ow
     TamanhoAgencia = 3;
     TamanhoCarteira = 3;
     CodigosMoraAceitos = QStringLiteral("123");
+    Codigos = AmazoniaCodes::tabelas();
 }
 
 int TTucaBancoAmazonia::CalcularTamMaximoNossoNumero(const QString &carteira, const QString &,
@@ -205,31 +206,6 @@ QString TTucaBancoAmazonia::CalcularNomeArquivoRemessa()
                     .arg(stem + QStringLiteral(".001"), stem + QStringLiteral(".999"), dir));
 }
 
-TTucaTipoOcorrencia TTucaBancoAmazonia::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : Occurrences::Table(kOcorrencias400)},
-        codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoAmazonia::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : Occurrences::Table(kOcorrencias400)},
-        tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoAmazonia::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : Occurrences::Table(kOcorrencias400)},
-        tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
 // Banco do Brasil's texts, chosen by the occurrence alone.
 QString TTucaBancoAmazonia::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                                         int codMotivo)
@@ -262,4 +238,9 @@ QString TTucaBancoAmazonia::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tip
     }();
     return reading240() ? Occurrences::motiveText(kMotivos240, tipo, codMotivo)
                         : Occurrences::motiveText(kMotivos400, tipo, codMotivo);
+}
+
+Occurrences::BankCodes AmazoniaCodes::tabelas()
+{
+    return {.retorno400 = kOcorrencias400, .retorno240 = BancoBrasilCodes::kOcorrencias240};
 }

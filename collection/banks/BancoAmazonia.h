@@ -19,9 +19,6 @@ public:
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                      const QString &convenio) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
@@ -43,3 +40,7 @@ private:
     // Segments written in the CNAB 240 batch being written; the file header starts it again.
     int m_segmentos = 0;
 };
+
+namespace AmazoniaCodes {
+Occurrences::BankCodes tabelas();
+} // namespace AmazoniaCodes

@@ -425,20 +425,6 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.ContaDigito = header.at(71, 1).trimmed();
     }
 
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
-
     // A six-digit convênio puts the number in the 20 positions after it.
     const bool convenio6 = c.Convenio.trimmed().size() == 6;
     const NossoNumSizeDuring size(*this, 20);
@@ -449,7 +435,7 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             return t;
         },
         [](TTucaTitulo &t, const ReturnLine &line) {
-            readFields(t, line, {}, kAmountsU, kDatesU);
+            readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });
 }
 

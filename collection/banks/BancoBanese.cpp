@@ -161,6 +161,7 @@ TTucaBancoBanese::TTucaBancoBanese(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 2;
     TamanhoConta = 9;
     TamanhoCarteira = 2;
+    Codigos = BaneseCodes::tabelas();
 }
 
 QString TTucaBancoBanese::CalcularDigitoVerificador(const TTucaTitulo &titulo)

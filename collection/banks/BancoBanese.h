@@ -25,9 +25,6 @@ public:
     QString ASBACE() const;
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
@@ -45,7 +42,6 @@ public:
     static QString CodigoLiquidacao_Descricao(int codLiquidacao);
 
 private:
-    bool reading240() const;
     // The nosso número as the bank numbers it: eight digits and the check digit. A title's
     // number is never changed by this: printing and writing it twice give the same text.
     QString nossoNumeroComDigito(const TTucaTitulo &titulo);
@@ -59,3 +55,7 @@ private:
     int QtRegLote = 0;
     Currency ValorTotalDocs;
 };
+
+namespace BaneseCodes {
+Occurrences::BankCodes tabelas();
+} // namespace BaneseCodes

@@ -170,6 +170,7 @@ TTucaBancoBanestes::TTucaBancoBanestes(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoAgencia = 3;
     TamanhoConta = 11;
     TamanhoCarteira = 2;
+    Codigos = BanestesCodes::tabelas();
 }
 
 // Two modulo-11 digits, weights 2 to 13 from the right: the first over the number, the

@@ -196,6 +196,7 @@ TTucaBancoBic::TTucaBancoBic(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos = BicCodes::tabelas();
 }
 
 QString TTucaBancoBic::payeePart(const TTucaTitulo &titulo) const
@@ -341,32 +342,10 @@ void TTucaBancoBic::GerarRegistroTrailler400(QStringList &aRemessa)
     aRemessa << buildRecord<Sequencia>(kTrailer, s, 400, QStringLiteral("registro trailer"));
 }
 
-TTucaTipoOcorrencia TTucaBancoBic::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes BicCodes::tabelas()
 {
-    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoBic::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoBic::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoBic::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoBic::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+    return {.retornoComum = kOcorrencias,
+            .instrucoes = ClassicCnab400::instrucoes(),
+            .motivos400 = ClassicCnab400::motivos(),
+            .motivos240 = ClassicCnab400::motivos()};
 }

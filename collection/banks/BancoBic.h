@@ -15,18 +15,11 @@ class TTucaBancoBic : public TTucaBancoClass
 public:
     explicit TTucaBancoBic(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     // Check digit of the printed nosso número ("P" for remainder 1).
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     // Check digit of the nosso número in the remittance file, a calculation of its own.
     QString CalcularDigitoVerificadorArquivo(const TTucaTitulo &titulo);
 
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -39,3 +32,7 @@ private:
     // the part of the full nosso número that comes from the payee.
     QString payeePart(const TTucaTitulo &titulo) const;
 };
+
+namespace BicCodes {
+Occurrences::BankCodes tabelas();
+} // namespace BicCodes

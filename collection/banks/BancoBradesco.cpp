@@ -192,6 +192,7 @@ TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos = BradescoCodes::tabelas();
 }
 
 QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)

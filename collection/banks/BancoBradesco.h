@@ -14,14 +14,7 @@ class TTucaBancoBradesco : public TTucaBancoClass
 public:
     explicit TTucaBancoBradesco(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -35,17 +28,13 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
-    bool reading240() const;
     // The motives of a CNAB 400 return line, as MotivoRejeicaoComando and its texts.
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
 };
 
-// Bradesco's return occurrence codes (both layouts, then each layout's own) and its remittance
-// instructions read back, which the layouts that collect through Bradesco's CNAB 400 (Cresol,
-// Uniprime) answer with as well.
+// Bradesco's code tables: return occurrences (each layout's own, then both layouts'),
+// remittance instructions read back and motives, which the layouts that collect through
+// Bradesco's CNAB 400 (Cresol, Uniprime) answer with as well.
 namespace BradescoCodes {
-Occurrences::Table comuns();
-Occurrences::Table retorno400();
-Occurrences::Table retorno240();
-Occurrences::Table instrucoes();
+Occurrences::BankCodes tabelas();
 } // namespace BradescoCodes

@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -428,19 +429,6 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -465,7 +453,7 @@ void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                     t.OcorrenciaOriginal.Tipo, toIntOr(motive, 0));
             }
         } else if (titulo) {
-            readFields(*titulo, line, {}, kAmountsU, kDatesU);
+            readSegmentU(*titulo, line, kSegmentoUValorPagoRecebido);
         }
     }
 }

@@ -437,66 +437,16 @@ const Occurrences::MotiveTable kMotivos[] = {
 
 } // namespace
 
-bool TTucaBancoBradesco::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
-
-TTucaTipoOcorrencia TTucaBancoBradesco::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({reading240() ? Occurrences::Table(k240)
-                                                        : Occurrences::Table(k400),
-                                           kCommon},
-                                          codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoBradesco::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(k240) : Occurrences::Table(k400), kCommon}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoBradesco::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(k240) : Occurrences::Table(k400), kCommon}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoBradesco::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kInstrucoes}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoBradesco::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
-}
-
 namespace BradescoCodes {
 
-Occurrences::Table comuns()
+Occurrences::BankCodes tabelas()
 {
-    return kCommon;
-}
-
-Occurrences::Table retorno400()
-{
-    return k400;
-}
-
-Occurrences::Table retorno240()
-{
-    return k240;
-}
-
-Occurrences::Table instrucoes()
-{
-    return kInstrucoes;
+    return {.retorno400 = k400,
+            .retorno240 = k240,
+            .retornoComum = kCommon,
+            .instrucoes = kInstrucoes,
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos};
 }
 
 } // namespace BradescoCodes

@@ -218,6 +218,8 @@ TTucaBancoBradescoSICOOB::TTucaBancoBradescoSICOOB(TTucaBanco *owner) : Bradesco
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos.retornoComum = kOcorrencias;
+    Codigos.instrucoes = ClassicCnab400::instrucoes();
 }
 
 int TTucaBancoBradescoSICOOB::CalcularTamMaximoNossoNumero(const QString &, const QString &,
@@ -334,16 +336,6 @@ void TTucaBancoBradescoSICOOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         takePayee(p);
     }
     readTitles400(aRetorno, {76, 6, 108, 1});
-}
-
-BradescoFamily400::OccurrenceTables TTucaBancoBradescoSICOOB::occurrenceTables() const
-{
-    return {kOcorrencias};
-}
-
-Occurrences::Table TTucaBancoBradescoSICOOB::instructionsRead() const
-{
-    return ClassicCnab400::instrucoes();
 }
 
 QString TTucaBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,

@@ -27,9 +27,6 @@ public:
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
-protected:
-    OccurrenceTables occurrenceTables() const override;
-    Occurrences::Table instructionsRead() const override;
 
 private:
     // Year of the document date, convênio and nosso número: eleven digits.

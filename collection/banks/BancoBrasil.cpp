@@ -244,6 +244,7 @@ TTucaBancoBrasil::TTucaBancoBrasil(TTucaBanco *owner) : BancoBrasilFamily(owner)
     TamanhoAgencia = 4;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = QStringLiteral("123");
+    Codigos = BancoBrasilTabelas::tabelas();
 }
 
 QString TTucaBancoBrasil::convenio() const

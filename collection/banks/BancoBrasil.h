@@ -15,16 +15,9 @@ class TTucaBancoBrasil : public BancoBrasilFamily
 public:
     explicit TTucaBancoBrasil(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                      const QString &convenio) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -50,3 +43,7 @@ private:
     // so no remittance inherits another's.
     int m_segmentos = 0;
 };
+
+namespace BancoBrasilTabelas {
+Occurrences::BankCodes tabelas();
+} // namespace BancoBrasilTabelas

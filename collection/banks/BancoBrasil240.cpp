@@ -451,21 +451,6 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.ContaDigito = header.at(71, 1).trimmed();
     }
 
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
-
     // The nosso número sits in positions 38-57 after the convênio, as long as the convênio
     // leaves it; the free number of six-digit convênios fills 17 positions.
     const int tamanhoConvenio = int(convenio().size());
@@ -489,6 +474,6 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             return t;
         },
         [](TTucaTitulo &t, const ReturnLine &line) {
-            readFields(t, line, {}, kAmountsU, kDatesU);
+            readSegmentU(t, line);
         });
 }

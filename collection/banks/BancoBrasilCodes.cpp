@@ -404,40 +404,11 @@ const MotiveTable kMotivos240[] = {
 
 } // namespace
 
-TTucaTipoOcorrencia TTucaBancoBrasil::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes BancoBrasilTabelas::tabelas()
 {
-    const Code *row = Occurrences::byCode(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : BancoBrasilCodes::kOcorrencias400},
-        codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoBrasil::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : BancoBrasilCodes::kOcorrencias400},
-        tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoBrasil::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? BancoBrasilCodes::kOcorrencias240 : BancoBrasilCodes::kOcorrencias400},
-        tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoBrasil::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({BancoBrasilCodes::kComandos400}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoBrasil::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(reading240() ? std::span<const MotiveTable>(kMotivos240)
-                                                : std::span<const MotiveTable>(kMotivos400),
-                                   tipo, codMotivo);
+    return {.retorno400 = BancoBrasilCodes::kOcorrencias400,
+            .retorno240 = BancoBrasilCodes::kOcorrencias240,
+            .instrucoes = BancoBrasilCodes::kComandos400,
+            .motivos400 = kMotivos400,
+            .motivos240 = kMotivos240};
 }

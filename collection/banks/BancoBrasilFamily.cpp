@@ -7,11 +7,6 @@
 
 using namespace Cnab;
 
-bool BancoBrasilFamily::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
-
 int BancoBrasilFamily::motiveCode(const ReturnLine &line, int start)
 {
     if (line.at(start, 2).trimmed().isEmpty())

@@ -55,8 +55,6 @@ protected:
     // The remittance code of an instruction in a table of the bank's codes, "01" (register)
     // for an instruction the table lacks.
     static QString codigoRemessa(Occurrences::Table table, TTucaTipoOcorrencia tipo);
-
-    bool reading240() const;
 };
 
 // Banco do Brasil's code tables, by layout. Banco da Amazônia answers with the same texts.

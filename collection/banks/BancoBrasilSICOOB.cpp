@@ -5,6 +5,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
 #include "collection/ReturnDetails.h"
@@ -360,6 +361,7 @@ TTucaBancoBrasilSICOOB::TTucaBancoBrasilSICOOB(TTucaBanco *owner) : TTucaBancoCl
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 2;
+    Codigos = BrasilSicoobCodes::tabelas();
 }
 
 QString TTucaBancoBrasilSICOOB::MontarNossoNumeroConvenio(const TTucaTitulo &titulo) const
@@ -519,20 +521,6 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {200, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     forEachTitleSegment(
         aRetorno,
@@ -551,37 +539,15 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
             if (line.charAt(14) == 'U')
-                readFields(t, line, {}, kAmountsU, kDatesU);
+                readSegmentU(t, line);
         });
 }
 
-TTucaTipoOcorrencia TTucaBancoBrasilSICOOB::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes BrasilSicoobCodes::tabelas()
 {
-    const Code *row = Occurrences::byCode({kRetorno}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoBrasilSICOOB::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kRetorno, kSoCodigo}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoBrasilSICOOB::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kRetorno, kSoCodigo}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaBancoBrasilSICOOB::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
-                                                             int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
-}
-
-TTucaTipoOcorrencia TTucaBancoBrasilSICOOB::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kMovimentos}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
+    return {.retornoComum = kRetorno,
+            .somenteDescricao = kSoCodigo,
+            .instrucoes = kMovimentos,
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos};
 }

@@ -13,14 +13,7 @@ class TTucaBancoBrasilSICOOB : public TTucaBancoClass
 public:
     explicit TTucaBancoBrasilSICOOB(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -35,3 +28,7 @@ private:
     // The movement code a remittance writes for the title's occurrence.
     static QString codigoMovimento(TTucaTipoOcorrencia tipo);
 };
+
+namespace BrasilSicoobCodes {
+Occurrences::BankCodes tabelas();
+} // namespace BrasilSicoobCodes

@@ -158,6 +158,7 @@ TTucaBancoCecred::TTucaBancoCecred(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoCarteira = 2;
     LayoutVersaoArquivo = 87;
     LayoutVersaoLote = 45;
+    Codigos = CecredCodes::tabelas();
 }
 
 QString TTucaBancoCecred::FormatarNossoNumeroCecred(const TTucaTitulo &titulo) const

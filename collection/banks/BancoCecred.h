@@ -16,16 +16,9 @@ class TTucaBancoCecred : public TTucaBancoClass
 public:
     explicit TTucaBancoCecred(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                      const QString &convenio) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -39,7 +32,6 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
-    bool reading240() const;
     // The payee's account with its digit (8 digits) followed by the title's number (9).
     QString FormatarNossoNumeroCecred(const TTucaTitulo &titulo) const;
     // Instruction codes of the CNAB 400 detail and movement codes of the CNAB 240 segments.
@@ -51,3 +43,7 @@ private:
     int CountRegR = 0;
     Currency ValorTotalDocs;
 };
+
+namespace CecredCodes {
+Occurrences::BankCodes tabelas();
+} // namespace CecredCodes

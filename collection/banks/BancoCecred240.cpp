@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
@@ -403,10 +404,6 @@ void TTucaBancoCecred::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         {108, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
     };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     forEachTitleSegment(
         aRetorno,
@@ -425,6 +422,6 @@ void TTucaBancoCecred::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
             if (line.charAt(14) == 'U')
-                readFields(t, line, {}, kAmountsU, kDatesU);
+                readFields(t, line, {}, kAmountsU, kSegmentoUDatas);
         });
 }

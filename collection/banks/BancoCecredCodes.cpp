@@ -143,18 +143,7 @@ const MotiveTable kMotivos[] = {
     {toRetornoRegistroConfirmado, kEntradas},
 };
 
-// The tables of the layout the component is set to: a return sets it to its own.
-Occurrences::Table retornoLayout(bool cnab240)
-{
-    return cnab240 ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400);
-}
-
 } // namespace
-
-bool TTucaBancoCecred::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
 
 QString TTucaBancoCecred::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
@@ -166,33 +155,13 @@ QString TTucaBancoCecred::codigoMovimento240(TTucaTipoOcorrencia tipo)
     return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
-TTucaTipoOcorrencia TTucaBancoCecred::CodOcorrenciaToTipoRemessa(int codOcorrencia)
+Occurrences::BankCodes CecredCodes::tabelas()
 {
-    // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
-    const Code *row = Occurrences::byCode({CaixaSicobCodes::instrucoes400()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaBancoCecred::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({retornoLayout(reading240()), kAmbos}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoCecred::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kAmbos}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoCecred::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kAmbos}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaBancoCecred::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
+    return {.retorno400 = kSo400,
+            .retorno240 = kSo240,
+            .retornoComum = kAmbos,
+            // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
+            .instrucoes = CaixaSicobCodes::instrucoes400(),
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos};
 }

@@ -235,6 +235,7 @@ TTucaBancoCredisis::TTucaBancoCredisis(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoConta = 12;
     TamanhoCarteira = 2;
     CodigosMoraAceitos = QStringLiteral("123");
+    Codigos = CredisisCodes::tabelas();
 }
 
 QString TTucaBancoCredisis::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -15,13 +15,7 @@ class TTucaBancoCredisis : public TTucaBancoClass
 public:
     explicit TTucaBancoCredisis(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -36,7 +30,6 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
-    bool reading240() const;
     // The nosso número of a CNAB 400 detail, shaped by the size of the payee's convênio.
     QString FormatarNossoNumeroConvenio(const TTucaTitulo &titulo);
     void LerRetorno400Convenio6(const Cnab::ReturnFile &aRetorno);
@@ -47,3 +40,7 @@ private:
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
+
+namespace CredisisCodes {
+Occurrences::BankCodes tabelas();
+} // namespace CredisisCodes

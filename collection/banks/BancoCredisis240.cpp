@@ -342,19 +342,6 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     file.readTitles(
         [&](const ReturnLine &line) -> TTucaTitulo & {
@@ -373,6 +360,6 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             return t;
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
-            readFields(t, line, {}, kAmountsU, kDatesU);
+            readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });
 }

@@ -270,17 +270,7 @@ const MotiveTable kMotivos400[] = {
     {toRetornoRegistroConfirmado, BancoBrasilCodes::kEntrada240},
 };
 
-Occurrences::Table ocorrencias(bool cnab240)
-{
-    return cnab240 ? BancoBrasilCodes::kOcorrencias240 : BancoBrasilCodes::kOcorrencias400;
-}
-
 } // namespace
-
-bool TTucaBancoCredisis::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
 
 QString TTucaBancoCredisis::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
@@ -292,27 +282,10 @@ QString TTucaBancoCredisis::codigoMovimento240(TTucaTipoOcorrencia tipo)
     return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
-TTucaTipoOcorrencia TTucaBancoCredisis::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes CredisisCodes::tabelas()
 {
-    const Code *row = Occurrences::byCode({ocorrencias(reading240())}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoCredisis::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    const Code *row = Occurrences::byTipo({ocorrencias(reading240())}, tipo);
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoCredisis::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({ocorrencias(reading240())}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaBancoCredisis::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return reading240() ? Occurrences::motiveText(kMotivos240, tipo, codMotivo)
-                        : Occurrences::motiveText(kMotivos400, tipo, codMotivo);
+    return {.retorno400 = BancoBrasilCodes::kOcorrencias400,
+            .retorno240 = BancoBrasilCodes::kOcorrencias240,
+            .motivos400 = kMotivos400,
+            .motivos240 = kMotivos240};
 }

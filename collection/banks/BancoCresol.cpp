@@ -36,73 +36,6 @@ const Field<Header> kHeader[] = {
     {395, 6, Lit, "000001"},
 };
 
-// Values of a title worked out once for its detail and message records.
-struct Detalhe
-{
-    const TTucaTitulo &t;
-    BradescoFamily400::TitleControl controle;
-    QString percentualMulta{};
-    QString ocorrencia{};
-    QString especie{};
-    QString dataDesconto{};
-    int sequencia = 0;
-
-    const TTucaSacado &s() const { return t.Sacado; }
-};
-using D = Detalhe;
-
-const Field<D> kDetalhe[] = {
-    {1, 1, Lit, "1"},
-    {2, 19, A},
-    {21, 1, Lit, "0"},
-    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
-    {25, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
-    {30, 7, N, "Conta", [](const D &d) { return d.controle.conta; }},
-    {37, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
-    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
-    {63, 3, A},
-    {66, 1, A, "Código da multa",
-     [](const D &d) {
-         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
-     }},
-    {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
-    {71, 11, N, "Nosso número", [](const D &d) { return d.controle.nossoNumero; }},
-    {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.controle.digito; }},
-    {83, 10, A},
-    {93, 1, A, "Emissão do boleto",
-     [](const D &d) {
-         return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
-                                                                    : QStringLiteral("1");
-     }},
-    {94, 12, A},
-    {106, 1, Lit, "2"},
-    {107, 2, A},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
-    {140, 8, A},
-    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
-    {150, 1, A},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 4, A},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
-    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
-    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
-    {219, 2, A, "Tipo de inscrição do pagador",
-     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
-    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
-    {275, 40, AT, "Endereço do pagador",
-     [](const D &d) { return BradescoFamily400::fullAddress(d.s()); }},
-    {315, 12, A},
-    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 60, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
-};
-
 } // namespace
 
 TTucaBancoCresol::TTucaBancoCresol(TTucaBanco *owner) : BradescoFamily400(owner)
@@ -114,6 +47,9 @@ TTucaBancoCresol::TTucaBancoCresol(TTucaBanco *owner) : BradescoFamily400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    // Bradesco's codes, with the classic CNAB 400 motive texts.
+    Codigos = BradescoCodes::tabelas();
+    Codigos.motivos400 = Codigos.motivos240 = ClassicCnab400::motivos();
 }
 
 QString TTucaBancoCresol::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -146,7 +82,8 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                                                  QStringList &aRemessa)
 {
     const QString where = recordOf(titulo);
-    D d{titulo, bradescoControl(titulo)};
+    Detalhe400 d{titulo, bradescoControl(titulo)};
+    d.completo = false;
 
     // A fixed fine goes as its percentage of the title's amount.
     double percentual = titulo.PercentualMulta;
@@ -163,7 +100,7 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
                          : QStringLiteral("000000");
 
     d.sequencia = int(aRemessa.size()) + 1;
-    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    aRemessa << upperAscii(detailRecord(d, where));
     // The first message line has no place in the file; lines 2 to 5 go in a record of their
     // own.
     if (titulo.Mensagem.size() >= 2)
@@ -208,19 +145,3 @@ void TTucaBancoCresol::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     readTitles400(aRetorno, {71, 11, 22, 3});
 }
 
-BradescoFamily400::OccurrenceTables TTucaBancoCresol::occurrenceTables() const
-{
-    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
-            BradescoCodes::comuns()};
-}
-
-Occurrences::Table TTucaBancoCresol::instructionsRead() const
-{
-    return BradescoCodes::instrucoes();
-}
-
-QString TTucaBancoCresol::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
-}

@@ -14,17 +14,11 @@ class TTucaBancoCresol : public BradescoFamily400
 public:
     explicit TTucaBancoCresol(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
-protected:
-    OccurrenceTables occurrenceTables() const override;
-    Occurrences::Table instructionsRead() const override;
 };

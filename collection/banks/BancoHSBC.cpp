@@ -191,6 +191,7 @@ TTucaBancoHSBC::TTucaBancoHSBC(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 5;
     TamanhoCarteira = 3;
+    Codigos = HsbcCodes::tabelas();
 }
 
 bool TTucaBancoHSBC::isCSB(const TTucaTitulo &titulo)

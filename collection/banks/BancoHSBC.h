@@ -16,18 +16,11 @@ class TTucaBancoHSBC : public TTucaBancoClass
 public:
     explicit TTucaBancoHSBC(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     // The three check characters of a CNR nosso número (digit, "4", digit).
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     // 5 for a CSB title, the configured maximum (13) for any other carteira.
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                      const QString &convenio) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -44,3 +37,7 @@ private:
     // The motives of a CNAB 400 return line, as MotivoRejeicaoComando and its texts.
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
 };
+
+namespace HsbcCodes {
+Occurrences::BankCodes tabelas();
+} // namespace HsbcCodes

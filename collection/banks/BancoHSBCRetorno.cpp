@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/banks/ClassicCnab400Codes.h"
 #include "platform/Exceptions.h"
@@ -73,36 +74,6 @@ qint64 toLongOr(const QString &text, qint64 fallback)
 }
 
 } // namespace
-
-TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoHSBC::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoHSBC::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoHSBC::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoHSBC::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
-}
 
 void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
@@ -252,16 +223,6 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -301,7 +262,15 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                 atual->DataOcorrencia = line.date(138, "ddmmyyyy");
             if (toLongOr(line.at(146, 6), 0) != 0)
                 atual->DataCredito = line.date(146, "ddmmyyyy");
-            readFields(*atual, line, {}, kAmountsU, {});
+            readFields(*atual, line, {}, kSegmentoUValores, {});
         }
     }
+}
+
+Occurrences::BankCodes HsbcCodes::tabelas()
+{
+    return {.retornoComum = kOcorrencias,
+            .instrucoes = ClassicCnab400::instrucoes(),
+            .motivos400 = ClassicCnab400::motivos(),
+            .motivos240 = ClassicCnab400::motivos()};
 }

@@ -321,6 +321,7 @@ TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 5;
     TamanhoCarteira = 3;
+    Codigos = ItauCodes::tabelas();
 }
 
 QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const

@@ -14,14 +14,7 @@ class TTucaBancoItau : public TTucaBancoClass
 public:
     explicit TTucaBancoItau(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -35,7 +28,6 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
-    bool reading240() const;
     // The nosso número as the bank numbers it: eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
 
@@ -44,3 +36,7 @@ private:
     int fQtRegLote = 0;
     Currency fValorTotalDocs;
 };
+
+namespace ItauCodes {
+Occurrences::BankCodes tabelas();
+} // namespace ItauCodes

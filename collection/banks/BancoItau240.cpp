@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -431,10 +432,6 @@ void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         {108, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
     };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -460,7 +457,7 @@ void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                     t.OcorrenciaOriginal.Tipo, toIntOr(motive, 0));
             }
         } else if (titulo) {
-            readFields(*titulo, line, {}, kAmountsU, kDatesU);
+            readFields(*titulo, line, {}, kAmountsU, kSegmentoUDatas);
         }
     }
 }

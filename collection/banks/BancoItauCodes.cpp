@@ -432,41 +432,12 @@ const Occurrences::MotiveTable kMotivos[] = {
 
 } // namespace
 
-bool TTucaBancoItau::reading240() const
+Occurrences::BankCodes ItauCodes::tabelas()
 {
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
-
-TTucaTipoOcorrencia TTucaBancoItau::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode(
-        {reading240() ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400), kAmbos},
-        codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoItau::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400), kAmbos}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoItau::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400), kAmbos}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoItau::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kInstrucoes}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoItau::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
+    return {.retorno400 = kSo400,
+            .retorno240 = kSo240,
+            .retornoComum = kAmbos,
+            .instrucoes = kInstrucoes,
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos};
 }

@@ -136,6 +136,7 @@ TTucaBancoMercantil::TTucaBancoMercantil(TTucaBanco *owner) : TTucaBancoClass(ow
     Nome = QStringLiteral("Banco Mercantil");
     TamanhoMaximoNossoNum = 6;
     TamanhoCarteira = 2;
+    Codigos = MercantilCodes::tabelas();
 }
 
 QString TTucaBancoMercantil::modalidade() const
@@ -191,12 +192,6 @@ QString TTucaBancoMercantil::MontarCodigoBarras(const TTucaTitulo &titulo)
         + (titulo.ValorDesconto > Currency() ? '2' : '0'));
 }
 
-TTucaTipoOcorrencia TTucaBancoMercantil::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kComandos}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
 void TTucaBancoMercantil::GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa)
 {
     const Header h{cedente(), date(TucaBoleto()->now().date(), "ddmmyy"), numeroRemessa};
@@ -222,4 +217,9 @@ void TTucaBancoMercantil::GerarRegistroTrailler400(QStringList &aRemessa)
 {
     const Sequencia s{int(aRemessa.size()) + 1};
     aRemessa << buildRecord<Sequencia>(kTrailer400, s, 400, QStringLiteral("registro trailer"));
+}
+
+Occurrences::BankCodes MercantilCodes::tabelas()
+{
+    return {.instrucoes = kComandos};
 }

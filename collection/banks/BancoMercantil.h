@@ -12,7 +12,6 @@ public:
     explicit TTucaBancoMercantil(TTucaBanco *owner);
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -27,3 +26,7 @@ private:
     QString composicao(const TTucaTitulo &titulo) const;
     QString modalidade() const;
 };
+
+namespace MercantilCodes {
+Occurrences::BankCodes tabelas();
+} // namespace MercantilCodes

@@ -159,6 +159,7 @@ TTucaBancoNordeste::TTucaBancoNordeste(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos = NordesteCodes::tabelas();
 }
 
 QString TTucaBancoNordeste::digitoConta(const QString &where) const

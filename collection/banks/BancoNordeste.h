@@ -17,8 +17,6 @@ public:
     // Kept for callers that set it; no operation of the layout reads it.
     int Sequencia = 1;
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     // The bank's two-character operation type of a carteira ("01" and "04" are 21, "02" and
     // "05" are 41, "06" is 31, "I" is 51); any other carteira is its own operation type.
     QString CarteiraToTipoOperacao(const QString &carteira) const;
@@ -27,11 +25,6 @@ public:
     QString MotivoRejeicaoColuna(int coluna) const;
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -45,3 +38,7 @@ private:
     // The payee's account check digit, which the bank's records hold as one digit.
     QString digitoConta(const QString &where) const;
 };
+
+namespace NordesteCodes {
+Occurrences::BankCodes tabelas();
+} // namespace NordesteCodes

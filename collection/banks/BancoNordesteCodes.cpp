@@ -160,32 +160,10 @@ QString TTucaBancoNordeste::MotivoRejeicaoColuna(int coluna) const
     return QString::fromUtf8(kMotivosColuna[i]);
 }
 
-TTucaTipoOcorrencia TTucaBancoNordeste::CodOcorrenciaToTipo(int codOcorrencia)
+Occurrences::BankCodes NordesteCodes::tabelas()
 {
-    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoNordeste::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoNordeste::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoNordeste::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({ClassicCnab400::instrucoes()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-QString TTucaBancoNordeste::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+    return {.retornoComum = kOcorrencias,
+            .instrucoes = ClassicCnab400::instrucoes(),
+            .motivos400 = ClassicCnab400::motivos(),
+            .motivos240 = ClassicCnab400::motivos()};
 }

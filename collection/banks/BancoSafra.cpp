@@ -141,6 +141,7 @@ TTucaBancoSafra::TTucaBancoSafra(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 8;
     TamanhoCarteira = 1;
+    Codigos = SafraCodes::tabelas();
 }
 
 QString TTucaBancoSafra::nossoNumeroBanco(const TTucaTitulo &titulo) const

@@ -27,11 +27,7 @@ public:
     using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -49,3 +45,7 @@ private:
     int m_quantidade = 0;
     Currency m_total;
 };
+
+namespace SafraCodes {
+Occurrences::BankCodes tabelas();
+} // namespace SafraCodes

@@ -297,6 +297,8 @@ TTucaBancoSafraBradesco::TTucaBancoSafraBradesco(TTucaBanco *owner) : BradescoFa
     TamanhoConta = 7;
     TamanhoCarteira = 2;
     NumeroCorrespondente = 422;
+    Codigos.retornoComum = kOcorrencias;
+    Codigos.instrucoes = kInstrucoesLidas;
 }
 
 QString TTucaBancoSafraBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -432,16 +434,6 @@ void TTucaBancoSafraBradesco::readMotives400(TTucaTitulo &titulo, const ReturnLi
         titulo.DescricaoMotivoRejeicaoComando
             << CodMotivoRejeicaoToDescricao(titulo.OcorrenciaOriginal.Tipo, motivo);
     }
-}
-
-BradescoFamily400::OccurrenceTables TTucaBancoSafraBradesco::occurrenceTables() const
-{
-    return {kOcorrencias};
-}
-
-Occurrences::Table TTucaBancoSafraBradesco::instructionsRead() const
-{
-    return kInstrucoesLidas;
 }
 
 QString TTucaBancoSafraBradesco::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia, int codMotivo)

@@ -33,8 +33,6 @@ public:
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
 protected:
-    OccurrenceTables occurrenceTables() const override;
-    Occurrences::Table instructionsRead() const override;
     // The rejection motive of a detail is at 105-107.
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code) override;
 

@@ -172,31 +172,6 @@ QString TTucaBancoSafra::ocorrenciaRemessa(const TTucaTitulo &titulo)
     return LayoutRules::remittanceCode(kInstrucoes, titulo.OcorrenciaOriginal.Tipo);
 }
 
-TTucaTipoOcorrencia TTucaBancoSafra::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kOcorrencias}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoSafra::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    // An occurrence this bank does not report has no code of its own.
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoSafra::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kOcorrencias}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia TTucaBancoSafra::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kInstrucoes}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
 QString TTucaBancoSafra::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
 {
     // Only rejected entries come with motives.
@@ -207,4 +182,9 @@ QString TTucaBancoSafra::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, 
             return QString::fromUtf8(m.text);
     }
     return QString::number(codMotivo).rightJustified(3, '0') + QStringLiteral(" - Outros Motivos");
+}
+
+Occurrences::BankCodes SafraCodes::tabelas()
+{
+    return {.retornoComum = kOcorrencias, .instrucoes = kInstrucoes};
 }

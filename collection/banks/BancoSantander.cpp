@@ -226,6 +226,7 @@ TTucaBancoSantander::TTucaBancoSantander(TTucaBanco *owner) : TTucaBancoClass(ow
     TamanhoMaximoNossoNum = 12;
     TamanhoCarteira = 3;
     TamanhoConta = 11;
+    Codigos = SantanderCodes::tabelas();
 }
 
 QString TTucaBancoSantander::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -17,11 +17,7 @@ public:
     using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -36,7 +32,6 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 private:
-    bool reading240() const;
     // The CNAB 400 remittance code of an instruction ("01" for a registration), and the
     // CNAB 240 movement code.
     static QString codigoRemessa400(TTucaTipoOcorrencia tipo);
@@ -50,3 +45,7 @@ private:
     Currency FvTotalTitulos;
     int fQtSegmentos = 0;
 };
+
+namespace SantanderCodes {
+Occurrences::BankCodes tabelas();
+} // namespace SantanderCodes

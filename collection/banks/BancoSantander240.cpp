@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -449,20 +450,6 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {194, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *titulo = nullptr; // the title of the last T segment, until its U segment
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -502,7 +489,7 @@ void TTucaBancoSantander::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             }
         } else if (segmento == 'U' && titulo) {
             // The face value stays the title's own; what was paid goes to ValorPago.
-            readFields(*titulo, line, {}, kAmountsU, kDatesU);
+            readSegmentU(*titulo, line);
             titulo = nullptr;
         }
     }

@@ -410,17 +410,7 @@ const Motive kErros400[] = {
     {261, "261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"},
 };
 
-Occurrences::Table retornoLayout(bool cnab240)
-{
-    return cnab240 ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400);
-}
-
 } // namespace
-
-bool TTucaBancoSantander::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
 
 QString TTucaBancoSantander::codigoRemessa400(TTucaTipoOcorrencia tipo)
 {
@@ -446,31 +436,6 @@ TTucaTipoOcorrencia TTucaBancoSantander::ocorrenciaRetorno240(int code, bool *co
     return toRetornoOutrasOcorrencias;
 }
 
-TTucaTipoOcorrencia TTucaBancoSantander::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kInstrucoes400}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaBancoSantander::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({retornoLayout(reading240()), kComum}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoSantander::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kComum}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoSantander::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kComum}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
 QString TTucaBancoSantander::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                                           int codMotivo)
 {
@@ -481,4 +446,12 @@ QString TTucaBancoSantander::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia ti
             return QString::fromUtf8(m.text);
     }
     return QString::number(codMotivo).rightJustified(3, '0') + QStringLiteral(" - Outros Motivos");
+}
+
+Occurrences::BankCodes SantanderCodes::tabelas()
+{
+    return {.retorno400 = kSo400,
+            .retorno240 = kSo240,
+            .retornoComum = kComum,
+            .instrucoes = kInstrucoes400};
 }

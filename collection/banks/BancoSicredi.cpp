@@ -306,6 +306,7 @@ TTucaBancoSicredi::TTucaBancoSicredi(TTucaBanco *owner) : TTucaBancoClass(owner)
     CodigosGeracaoAceitos = QStringLiteral("23456789");
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
+    Codigos = SicrediCodes::tabelas();
 }
 
 QString TTucaBancoSicredi::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -19,15 +19,11 @@ public:
 
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     QString TipoDescontoToString(TTucaTipoDesconto value) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     // Sicredi's motives are texts ("A4", "07"): a number asked for is looked up as its
     // two-digit text.
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                          const QString &codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -42,7 +38,6 @@ public:
     QString CalcularNomeArquivoRemessa() override;
 
 private:
-    bool reading240() const;
     // The digits of the printed nosso número: year, generation code, sequence and digit.
     QString nossoNumeroCompleto(const TTucaTitulo &titulo);
     // The CNAB 400 instruction code of an occurrence ("01" for a registration), and the
@@ -50,3 +45,7 @@ private:
     static QString codigoInstrucao400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
+
+namespace SicrediCodes {
+Occurrences::BankCodes tabelas();
+} // namespace SicrediCodes

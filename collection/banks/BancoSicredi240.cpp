@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -377,16 +378,6 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
@@ -422,7 +413,7 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         // segment without one (followed by another T or by the batch trailer) has none.
         const ReturnLine next = lineAt(aRetorno, n + 1);
         if (next.length() >= 14 && next.charAt(14) == 'U') {
-            readFields(t, next, {}, kAmountsU, {});
+            readFields(t, next, {}, kSegmentoUValores, {});
             t.DataOcorrencia = next.date(138, "ddmmyyyy");
             t.DataCredito = next.at(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
                                                                  : next.date(146, "ddmmyyyy");

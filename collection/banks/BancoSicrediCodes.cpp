@@ -497,17 +497,7 @@ const Motivos400 kMotivos400[] = {
     {toRetornoOcorrenciaInfOutrosMotivos, {}, "N4 N5"},
 };
 
-Occurrences::Table retornoLayout(bool cnab240)
-{
-    return cnab240 ? Occurrences::Table(kSo240) : Occurrences::Table(kSo400);
-}
-
 } // namespace
-
-bool TTucaBancoSicredi::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
 
 QString TTucaBancoSicredi::codigoInstrucao400(TTucaTipoOcorrencia tipo)
 {
@@ -530,31 +520,6 @@ QString TTucaBancoSicredi::TipoDescontoToString(TTucaTipoDesconto value)
                             || value == tdPercentualSobreValorNominalDiaCorrido
                             || value == tdPercentualSobreValorNominalDiaUtil;
     return percentual ? QStringLiteral("B") : QStringLiteral("A");
-}
-
-TTucaTipoOcorrencia TTucaBancoSicredi::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kInstrucoes400}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaBancoSicredi::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({retornoLayout(reading240()), kComum}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBancoSicredi::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kComum}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBancoSicredi::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retornoLayout(reading240()), kComum}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
 }
 
 QString TTucaBancoSicredi::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
@@ -596,4 +561,12 @@ QString TTucaBancoSicredi::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo
         return prefixo + QString::fromUtf8(g.outros);
     }
     return prefixo + QString::fromUtf8(kNaoIdentificados);
+}
+
+Occurrences::BankCodes SicrediCodes::tabelas()
+{
+    return {.retorno400 = kSo400,
+            .retorno240 = kSo240,
+            .retornoComum = kComum,
+            .instrucoes = kInstrucoes400};
 }

@@ -100,6 +100,7 @@ TTucaBancoUnicredES::TTucaBancoUnicredES(TTucaBanco *owner) : Unicred400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 10;
     TamanhoCarteira = 2;
+    Codigos.instrucoes = kInstrucoesLidas;
 }
 
 QString TTucaBancoUnicredES::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -176,7 +177,3 @@ void TTucaBancoUnicredES::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     readReturn400(aRetorno, true);
 }
 
-Occurrences::Table TTucaBancoUnicredES::instructionsRead() const
-{
-    return kInstrucoesLidas;
-}

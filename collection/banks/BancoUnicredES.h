@@ -18,8 +18,6 @@ public:
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
-protected:
-    Occurrences::Table instructionsRead() const override;
 
 private:
     static QString CodigoDescontoToCod(const TTucaTitulo &titulo);

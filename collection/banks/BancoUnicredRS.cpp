@@ -84,6 +84,7 @@ TTucaBancoUnicredRS::TTucaBancoUnicredRS(TTucaBanco *owner) : Unicred400(owner)
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
+    Codigos.instrucoes = BradescoCodes::tabelas().instrucoes;
 }
 
 QString TTucaBancoUnicredRS::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -141,7 +142,3 @@ void TTucaBancoUnicredRS::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     readReturn400(aRetorno, false);
 }
 
-Occurrences::Table TTucaBancoUnicredRS::instructionsRead() const
-{
-    return BradescoCodes::instrucoes();
-}

@@ -17,6 +17,4 @@ public:
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
 
-protected:
-    Occurrences::Table instructionsRead() const override;
 };

@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
@@ -432,20 +433,6 @@ void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     forEachTitleSegment(
         aRetorno,
@@ -482,7 +469,7 @@ void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         [&](TTucaTitulo &t, const ReturnLine &line) {
             const QChar segmento = line.charAt(14);
             if (segmento == 'U') {
-                readFields(t, line, {}, kAmountsU, kDatesU);
+                readSegmentU(t, line);
             } else if (segmento == 'W') {
                 const TTucaTipoOcorrencia tipo =
                     CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));

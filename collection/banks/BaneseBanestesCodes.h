@@ -20,6 +20,8 @@ Occurrences::Table ocorrencias240();
 // The instructions of a CNAB 400 detail; any other occurrence registers the title ("01").
 Occurrences::Table instrucoes400();
 
+// Motives of a rejected entry.
+std::span<const Occurrences::Motive> rejeicoes();
 std::span<const Occurrences::Motive> liquidacoes();
 std::span<const Occurrences::Motive> baixas();
 std::span<const Occurrences::Motive> tarifas();

@@ -172,6 +172,7 @@ TTucaBanrisul::TTucaBanrisul(TTucaBanco *owner) : TTucaBancoClass(owner)
     OrientacoesBanco.clear();
     OrientacoesBanco << QStringLiteral("SAC       BANRISUL - 0800 646 1515") + kCrLf
                             + QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200");
+    Codigos = BanrisulCodes::tabelas();
 }
 
 QString TTucaBanrisul::CalculaDigitosChaveASBACE(const QString &chaveASBACESemDigito)

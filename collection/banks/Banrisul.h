@@ -16,13 +16,9 @@ public:
 
     using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
 
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
     // Banrisul's motives may be letters ("AA", "A4"), so they are looked up as text.
     QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                          const QString &codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -41,7 +37,6 @@ public:
     QString CalculaDigitosChaveASBACE(const QString &chaveASBACESemDigito);
 
 private:
-    bool reading240() const;
     // The title's number with eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
     // The agency as the barcode and the CNAB 400 records carry it: four digits.
@@ -62,3 +57,7 @@ private:
     int FiQtdSegmentoR = 0;
     Currency m_total240;
 };
+
+namespace BanrisulCodes {
+Occurrences::BankCodes tabelas();
+} // namespace BanrisulCodes

@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
@@ -364,10 +365,6 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
             {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         };
-        static const DateField kDatesU[] = {
-            {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-            {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-        };
 
         // Details run from the third line to the one before the batch trailer; each T is
         // followed by its U.
@@ -410,7 +407,7 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                 t.DescricaoMotivoRejeicaoComando
                     << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo.trimmed());
             }
-            readFields(t, u, {}, kAmountsU, kDatesU);
+            readFields(t, u, {}, kAmountsU, kSegmentoUDatas);
         }
     } catch (const Error &e) {
         throw Error(QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno \"")

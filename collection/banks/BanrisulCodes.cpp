@@ -235,11 +235,6 @@ const Occurrences::MotiveTable kMotivos[] = {
 
 } // namespace
 
-bool TTucaBanrisul::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
-
 QString TTucaBanrisul::comando400(TTucaTipoOcorrencia tipo)
 {
     const Code *row = Occurrences::byTipo({kComandos400}, tipo);
@@ -252,35 +247,6 @@ QString TTucaBanrisul::movimento240(TTucaTipoOcorrencia tipo)
     return Occurrences::codeText(row ? row->code : 1);
 }
 
-TTucaTipoOcorrencia TTucaBanrisul::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kComandos400}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaBanrisul::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)},
-        codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaBanrisul::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)}, tipo);
-    // An occurrence this bank does not report has no code (and no borrowed text).
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaBanrisul::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
 QString TTucaBanrisul::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
                                                      const QString &codMotivo)
 {
@@ -289,4 +255,9 @@ QString TTucaBanrisul::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
             return QString::fromUtf8(m.text);
     }
     return Occurrences::motiveText(kMotivos, tipo, Cnab::toIntOr(codMotivo, 0));
+}
+
+Occurrences::BankCodes BanrisulCodes::tabelas()
+{
+    return {.retorno400 = kRetorno400, .retorno240 = kRetorno240, .instrucoes = kComandos400};
 }

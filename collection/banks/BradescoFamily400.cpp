@@ -29,6 +29,65 @@ const Code kInstrucoesBradesco[] = {
     {31, toRemessaOutrasOcorrencias, nullptr},
 };
 
+// Bradesco's CNAB 400 detail as the family writes it (see BradescoFamily400::Detalhe400).
+using D = BradescoFamily400::Detalhe400;
+const QString kAceite = QStringLiteral("N");
+const Field<D> kDetalhe[] = {
+    {1, 1, Lit, "1"},
+    {2, 19, N, "Identificação da empresa", [](const D &d) { return d.livre(19); }},
+    {21, 1, Lit, "0"},
+    {22, 3, N, "Carteira", [](const D &d) { return d.controle.carteira; }},
+    {25, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
+    {30, 7, N, "Conta", [](const D &d) { return d.controle.conta; }},
+    {37, 1, A, "Dígito da conta", [](const D &d) { return d.controle.contaDigito; }},
+    {38, 25, A, "Seu número", [](const D &d) { return d.t.SeuNumero; }},
+    {63, 3, N, "Banco da câmara", [](const D &d) { return d.livre(3); }},
+    {66, 1, A, "Código da multa",
+     [](const D &d) {
+         return d.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+     }},
+    {67, 4, N, "Percentual de multa", [](const D &d) { return d.percentualMulta; }},
+    {71, 11, N, "Nosso número", [](const D &d) { return d.controle.nossoNumero; }},
+    {82, 1, A, "Dígito do nosso número", [](const D &d) { return d.controle.digito; }},
+    {83, 10, N, "Desconto por dia de antecipação",
+     [](const D &d) { return d.completo ? cents(d.t.ValorDescontoAntDia) : d.livre(10); }},
+    {93, 1, A, "Emissão do boleto",
+     [](const D &d) {
+         return d.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
+                                                                    : QStringLiteral("1");
+     }},
+    {94, 12, A},
+    {106, 1, Lit, "2"},
+    {107, 2, A},
+    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
+    {140, 8, N, "Agência cobradora", [](const D &d) { return d.livre(8); }},
+    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, A, "Aceite", [](const D &d) { return d.completo ? kAceite : QString(); }},
+    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
+    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
+    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+    {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
+    {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
+    {219, 2, A, "Tipo de inscrição do pagador",
+     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
+    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
+    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 40, AT, "Endereço do pagador",
+     [](const D &d) { return BradescoFamily400::fullAddress(d.s()); }},
+    {315, 12, A},
+    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
+    {335, 60, AT, "Mensagem",
+     [](const D &d) {
+         return d.completo && !d.t.Mensagem.isEmpty() ? d.t.Mensagem.first() : QString();
+     }},
+    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};
+
 struct Mensagem
 {
     const TTucaTitulo &t;
@@ -75,35 +134,6 @@ const Field<Sequencia> kTrailer[] = {
 } // namespace
 
 BradescoFamily400::BradescoFamily400(TTucaBanco *owner) : TTucaBancoClass(owner) {}
-
-// ---- code tables
-
-TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byCode({t.own, t.shared}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString BradescoFamily400::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString BradescoFamily400::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const OccurrenceTables t = occurrenceTables();
-    const Code *row = Occurrences::byTipo({t.own, t.shared}, tipo);
-    return row && row->descricao ? QString::fromUtf8(row->descricao) : QString();
-}
-
-TTucaTipoOcorrencia BradescoFamily400::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({instructionsRead()}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
 
 Occurrences::Table BradescoFamily400::bradescoRemittanceInstructions()
 {
@@ -324,4 +354,23 @@ void BradescoFamily400::readMotivesAt319(TTucaTitulo &t, const ReturnLine &line,
         else if ((i == 0 && alwaysFirst) || motive != 0)
             add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
     }
+}
+
+const TTucaSacado &BradescoFamily400::Detalhe400::s() const
+{
+    return t.Sacado;
+}
+
+QString BradescoFamily400::Detalhe400::livre(int width) const
+{
+    if (completo)
+        return QString();
+    // Blanks of each width the detail leaves free, made once.
+    static const QString kBlanks(60, QLatin1Char(' '));
+    return kBlanks.left(width);
+}
+
+QString BradescoFamily400::detailRecord(const Detalhe400 &detalhe, const QString &where)
+{
+    return buildRecord<D>(kDetalhe, detalhe, 400, where);
 }

@@ -22,7 +22,6 @@ class TTucaSacado;
 //  - the reading of the return's detail records (the same positions in every bank of the
 //    family, save where the nosso número and the carteira are), the motives at 319-328 and the
 //    payee taken from the file when the component asks for it;
-//  - the look-up of the return occurrence and remittance instruction tables.
 // Each bank keeps in its own file what is its own: identity, free field, header and detail
 // records, payee checks of the return and its code tables.
 //
@@ -33,18 +32,8 @@ class BradescoFamily400 : public TTucaBancoClass
 public:
     explicit BradescoFamily400(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-
-    // Answered from occurrenceTables() and instructionsRead(). A return code no table holds
-    // reads as toRetornoOutrasOcorrencias; an occurrence no table holds has no code and no
-    // text, so that a title describes it as unknown instead of borrowing another's text.
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
 
     // How a title is identified in the detail and message records: carteira (3), agency (5),
     // account (7) and its digit, nosso número (11) and its check digit.
@@ -57,23 +46,37 @@ public:
         QString nossoNumero;
         QString digito;
     };
+    // A title's values for Bradesco's CNAB 400 detail record, worked out once, and how the
+    // member fills it where the members differ.
+    struct Detalhe400
+    {
+        const TTucaTitulo &t;
+        TitleControl controle;
+        QString percentualMulta{};
+        QString ocorrencia{};
+        QString especie{};
+        QString instrucoes{}; // 157-160, blank when empty
+        QString dataDesconto{};
+        int sequencia = 0;
+        // Cresol leaves blank what it does not use (positions 2-20, 63-65, 83-92, 140-147, 150
+        // and the message at 335-394); Uniprime fills them: zeros in the free numbers, its
+        // discount per day of anticipation, "N" for acceptance and the first message line.
+        bool completo = true;
+
+        const TTucaSacado &s() const;
+        // Nothing (zeros) in a full detail, blanks of the width in one that leaves it free.
+        QString livre(int width) const;
+    };
+    // The detail record "1": carteira, agency and account of the title's control, its
+    // number, amounts, dates, codes and the payer, with the sequence number.
+    static QString detailRecord(const Detalhe400 &detalhe, const QString &where);
+
     // The payer's address as these banks send it in one field: street, number, district, city
     // and state joined by single blanks.
     static QString fullAddress(const TTucaSacado &sacado);
 
 protected:
-    // ---- code tables
-
-    // The return occurrence tables in the order they are searched: the bank's (or the current
-    // layout's) own group first, then the group shared by its layouts (may be empty).
-    struct OccurrenceTables
-    {
-        Occurrences::Table own;
-        Occurrences::Table shared{};
-    };
-    virtual OccurrenceTables occurrenceTables() const = 0;
-    // Remittance instruction codes read back into occurrences.
-    virtual Occurrences::Table instructionsRead() const = 0;
+    // ---- code tables (each bank's, in Codigos)
 
     // The remittance instructions that Bradesco's CNAB 400 writes (Cresol and Uniprime write
     // them as well): 02 write-off, 03 protest for bankruptcy purposes, 04 and 05 grant and

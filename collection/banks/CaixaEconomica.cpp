@@ -228,6 +228,7 @@ TTucaCaixaEconomica::TTucaCaixaEconomica(TTucaBanco *owner) : TTucaBancoClass(ow
                             + QStringLiteral("Para pessoas com deficiência auditiva ou de fala: "
                                              "0800 726 2492 ")
                             + kCrLf + QStringLiteral("Ouvidoria: 0800 725 7474 - www.caixa.gov.br");
+    Codigos = CaixaCodes::tabelas();
 }
 
 QString TTucaCaixaEconomica::GetLocalPagamento()

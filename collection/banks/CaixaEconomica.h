@@ -16,16 +16,8 @@ class TTucaCaixaEconomica : public TTucaBancoClass
 public:
     explicit TTucaCaixaEconomica(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString GetLocalPagamento() override;
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
-    QString TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia tipo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -44,7 +36,6 @@ public:
     QString CodigoLiquidacao_Descricao(int codLiquidacao) const;
 
 private:
-    bool reading240() const;
     // "11", "14", "21" or "24": carteira RG or SR, issued by the bank or by the payee.
     QString CalcularModalidade(const TTucaTitulo &titulo) const;
     int CalcularModalidadeNumerica(const QString &carteira, const TTucaTitulo &titulo) const;
@@ -63,3 +54,7 @@ private:
     int fQtRegLote = 0;
     Currency fValorTotalDocs;
 };
+
+namespace CaixaCodes {
+Occurrences::BankCodes tabelas();
+} // namespace CaixaCodes

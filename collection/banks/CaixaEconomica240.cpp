@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -488,20 +489,6 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorPago, "Valor pago"},
-        {93, 15, &TTucaTitulo::ValorRecebido, "Valor líquido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -542,7 +529,7 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.Liquidacao.Agencia = line.at(100, 5);
             t.Liquidacao.Origem.clear();
         } else if (segmento == 'U' && titulo) {
-            readFields(*titulo, line, {}, kAmountsU, kDatesU);
+            readSegmentU(*titulo, line);
         } else if (segmento == 'W' && titulo) {
             const TTucaTipoOcorrencia tipo =
                 CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));

@@ -422,55 +422,10 @@ const Occurrences::MotiveTable kMotivos240[] = {
 
 } // namespace
 
-bool TTucaCaixaEconomica::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
-
 QString TTucaCaixaEconomica::comando400(TTucaTipoOcorrencia tipo)
 {
     const Code *row = Occurrences::byTipo({kComandos400}, tipo);
     return Occurrences::codeText(row ? row->code : 1);
-}
-
-QString TTucaCaixaEconomica::TipoOcorrenciaToCodRemessa(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kMovimentos240}, tipo);
-    return Occurrences::codeText(row ? row->code : 1);
-}
-
-TTucaTipoOcorrencia TTucaCaixaEconomica::CodOcorrenciaToTipoRemessa(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode({kMovimentos240}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaCaixaEconomica::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    const Code *row = Occurrences::byCode(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)},
-        codOcorrencia);
-    return row ? row->tipo : toTipoOcorrenciaNenhum;
-}
-
-QString TTucaCaixaEconomica::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)}, tipo);
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaCaixaEconomica::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo(
-        {reading240() ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400)}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaCaixaEconomica::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return reading240() ? Occurrences::motiveText(kMotivos240, tipo, codMotivo)
-                        : Occurrences::motiveText(kMotivos400, tipo, codMotivo);
 }
 
 QString TTucaCaixaEconomica::CodigoLiquidacao_Descricao(int codLiquidacao) const
@@ -480,4 +435,15 @@ QString TTucaCaixaEconomica::CodigoLiquidacao_Descricao(int codLiquidacao) const
             return QString::fromUtf8(c.text);
     }
     return QString();
+}
+
+Occurrences::BankCodes CaixaCodes::tabelas()
+{
+    return {.retorno400 = kRetorno400,
+            .retorno240 = kRetorno240,
+            .codigoDesconhecido = toTipoOcorrenciaNenhum,
+            .instrucoes = kMovimentos240,
+            .remessa = kMovimentos240,
+            .motivos400 = kMotivos400,
+            .motivos240 = kMotivos240};
 }

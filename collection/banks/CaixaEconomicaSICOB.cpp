@@ -180,6 +180,7 @@ TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBan
                             "726 2492 \r\nOuvidoria: 0800 725 7474")
                             + QStringLiteral("\r\n")
                             + QStringLiteral("     www.caixa.gov.br      ");
+    Codigos = CaixaSicobTabelas::tabelas();
 }
 
 QString TTucaCaixaEconomicaSICOB::GetLocalPagamento()

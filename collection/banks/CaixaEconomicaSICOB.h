@@ -16,17 +16,10 @@ class TTucaCaixaEconomicaSICOB : public TTucaBancoClass
 public:
     explicit TTucaCaixaEconomicaSICOB(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString GetLocalPagamento() override;
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
     int CalcularTamMaximoNossoNumero(const QString &carteira, const QString &nossoNumero,
                                      const QString &convenio) override;
-    QString TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipo(int codOcorrencia) override;
-    QString TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
-    TTucaTipoOcorrencia CodOcorrenciaToTipoRemessa(int codOcorrencia) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
@@ -50,7 +43,6 @@ public:
     static int CarteiraToCod(const QString &carteira);
 
 private:
-    bool reading240() const;
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
@@ -62,3 +54,7 @@ namespace CaixaSicobCodes {
 Occurrences::Table instrucoes400();
 
 } // namespace CaixaSicobCodes
+
+namespace CaixaSicobTabelas {
+Occurrences::BankCodes tabelas();
+} // namespace CaixaSicobTabelas

@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
@@ -383,19 +384,6 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     forEachTitleSegment(
         aRetorno,
@@ -416,6 +404,6 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
             if (line.charAt(14) == 'U')
-                readFields(t, line, {}, kAmountsU, kDatesU);
+                readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });
 }

@@ -239,17 +239,7 @@ const MotiveTable kMotivos[] = {
     {toRetornoDebitoTarifas, kTarifas},
 };
 
-Occurrences::Table retorno(bool cnab240)
-{
-    return cnab240 ? Occurrences::Table(kRetorno240) : Occurrences::Table(kRetorno400);
-}
-
 } // namespace
-
-bool TTucaCaixaEconomicaSICOB::reading240() const
-{
-    return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-}
 
 Occurrences::Table CaixaSicobCodes::instrucoes400()
 {
@@ -266,43 +256,14 @@ QString TTucaCaixaEconomicaSICOB::codigoMovimento240(TTucaTipoOcorrencia tipo)
     return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
-TTucaTipoOcorrencia TTucaCaixaEconomicaSICOB::CodOcorrenciaToTipoRemessa(int codOcorrencia)
+Occurrences::BankCodes CaixaSicobTabelas::tabelas()
 {
-    // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
-    const Code *row = Occurrences::byCode({kOcorrencias400}, codOcorrencia);
-    return row ? row->tipo : toRemessaRegistrar;
-}
-
-TTucaTipoOcorrencia TTucaCaixaEconomicaSICOB::CodOcorrenciaToTipo(int codOcorrencia)
-{
-    // A code the bank does not list is an occurrence of its own, never a confirmation.
-    const Code *row = Occurrences::byCode({retorno(reading240())}, codOcorrencia);
-    return row ? row->tipo : toRetornoOutrasOcorrencias;
-}
-
-QString TTucaCaixaEconomicaSICOB::TipoOCorrenciaToCod(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retorno(reading240())}, tipo);
-    return row ? Occurrences::codeText(row->code) : QString();
-}
-
-QString TTucaCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({retorno(reading240())}, tipo);
-    return row ? QString::fromUtf8(row->descricao) : QString();
-}
-
-QString TTucaCaixaEconomicaSICOB::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo,
-                                                              int codMotivo)
-{
-    // A motive outside the bank's lists has no text.
-    for (const MotiveTable &t : kMotivos) {
-        if (t.tipo != tipo)
-            continue;
-        for (const Motive &m : t.motives) {
-            if (m.code == codMotivo)
-                return QString::fromUtf8(m.text);
-        }
-    }
-    return QString();
+    return {.retorno400 = kRetorno400,
+            .retorno240 = kRetorno240,
+            // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
+            .instrucoes = kOcorrencias400,
+            .motivos400 = kMotivos,
+            .motivos240 = kMotivos,
+            // A motive outside the bank's lists has no text.
+            .outrosMotivos = false};
 }

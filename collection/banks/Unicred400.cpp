@@ -215,21 +215,15 @@ const Field<Header> kHeader[] = {
 
 } // namespace
 
-Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner) {}
-
-BradescoFamily400::OccurrenceTables Unicred400::occurrenceTables() const
+Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner)
 {
-    return {kOcorrencias};
+    Codigos.retornoComum = kOcorrencias;
+    Codigos.motivos400 = Codigos.motivos240 = kMotivos;
 }
 
 Occurrences::Table Unicred400::remittanceInstructions()
 {
     return kInstrucoesRemessa;
-}
-
-QString Unicred400::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    return Occurrences::motiveText(kMotivos, tipo, codMotivo);
 }
 
 QString Unicred400::MontarCodigoBarras(const TTucaTitulo &titulo)

@@ -11,13 +11,8 @@ class Unicred400 : public BradescoFamily400
 public:
     explicit Unicred400(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
 
-protected:
-    OccurrenceTables occurrenceTables() const override;
 
     // The remittance instructions Unicred writes: 02 write-off, 04 and 05 grant and cancel a
     // rebate, 06 new due date, 08 new control number, 09 protest, 10 do not protest, 18 and 19

@@ -17,10 +17,7 @@ class TTucaUniprime : public BradescoFamily400
 public:
     explicit TTucaUniprime(TTucaBanco *owner);
 
-    using TTucaBancoClass::CodMotivoRejeicaoToDescricao;
-
     QString CalcularDigitoVerificador(const TTucaTitulo &titulo) override;
-    QString CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo) override;
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
@@ -29,8 +26,10 @@ public:
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
 protected:
-    OccurrenceTables occurrenceTables() const override;
-    Occurrences::Table instructionsRead() const override;
     // Uniprime leaves blank the motives it has no use for: they read as "00".
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code) override;
 };
+
+namespace UniprimeCodes {
+Occurrences::BankCodes tabelas();
+} // namespace UniprimeCodes

@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/banks/BancoBradesco.h"
 #include "collection/banks/ClassicCnab400Codes.h"
@@ -34,30 +35,13 @@ const Occurrences::MotiveTable kMotivosProprios[] = {
 
 } // namespace
 
-BradescoFamily400::OccurrenceTables TTucaUniprime::occurrenceTables() const
+Occurrences::BankCodes UniprimeCodes::tabelas()
 {
-    // The component's layout chooses the group, also while a file of the other layout is read.
-    const bool c240 = TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
-    return {c240 ? BradescoCodes::retorno240() : BradescoCodes::retorno400(),
-            BradescoCodes::comuns()};
-}
-
-Occurrences::Table TTucaUniprime::instructionsRead() const
-{
-    return BradescoCodes::instrucoes();
-}
-
-QString TTucaUniprime::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)
-{
-    for (const Occurrences::MotiveTable &t : kMotivosProprios) {
-        if (t.tipo != tipo)
-            continue;
-        for (const Motive &m : t.motives) {
-            if (m.code == codMotivo)
-                return QString::fromUtf8(m.text);
-        }
-    }
-    return Occurrences::motiveText(ClassicCnab400::motivos(), tipo, codMotivo);
+    // Bradesco's codes; its own tariff texts over the classic CNAB 400 motives.
+    Occurrences::BankCodes codigos = BradescoCodes::tabelas();
+    codigos.motivos400 = codigos.motivos240 = kMotivosProprios;
+    codigos.motivosComuns = ClassicCnab400::motivos();
+    return codigos;
 }
 
 void TTucaUniprime::LerRetorno400(const Cnab::ReturnFile &aRetorno)
@@ -129,19 +113,6 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     static const AmountField kAmountsT[] = {
         {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
     };
-    static const AmountField kAmountsU[] = {
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-        {108, 15, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {123, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
-    static const DateField kDatesU[] = {
-        {138, "ddmmyyyy", &TTucaTitulo::DataOcorrencia},
-        {146, "ddmmyyyy", &TTucaTitulo::DataCredito},
-    };
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -174,7 +145,7 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             }
         } else if (segmento == QLatin1String("U") && atual) {
             // Other segments (e-mail, Pix) carry other data at these positions.
-            readFields(*atual, line, {}, kAmountsU, kDatesU);
+            readSegmentU(*atual, line, kSegmentoUValorPagoRecebido);
         }
     }
 }

@@ -504,5 +504,6 @@ void Upgrade::runScript()
     closingSaleCarrierAndTotals();
     closingBillingPlaces();
     closingWin1252Columns();
+    closingTriangularInvoiceFlags();
     closingNcmCodeIndex();
 }

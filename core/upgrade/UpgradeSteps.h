@@ -40,6 +40,7 @@ void closingQuoteNumber();
 void closingSaleVolume();
 void closingSaleTradeTotal();
 void closingSaleCarrierAndTotals();
+void closingTriangularInvoiceFlags();
 
 // Products, stock and purchasing.
 void AtualizarDataUltimaEntrada();

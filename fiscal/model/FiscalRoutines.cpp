@@ -297,9 +297,31 @@ bool ValidarIE(const QString &IE, const QString &UF)
     return DocumentValidator::isValidIE(IE, UF);
 }
 
+namespace {
+
+// Plain printable ASCII without markup characters, blanks at the ends, double blanks or line
+// breaks: the text that every filter leaves as it is. Nearly every field of a document is
+// such a text, and the writer filters each of them.
+bool textoJaFiltrado(const QString &texto)
+{
+    char16_t anterior = u' ';
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u > 126 || u == u'&' || u == u'<' || u == u'>' || u == u'"'
+            || u == u'\'' || (u == u' ' && anterior == u' '))
+            return false;
+        anterior = u;
+    }
+    return anterior != u' ';
+}
+
+} // namespace
+
 QString FiltrarTextoXML(bool RetirarEspacos, const QString &aTexto, bool RetirarAcentos,
                         bool SubstituirQuebrasLinha, const QString &QuebraLinha)
 {
+    if (textoJaFiltrado(aTexto))
+        return aTexto;
     QString texto = narrowToCodePage(aTexto);
     if (RetirarAcentos) {
         texto = FiscalText::removeAccents(texto);
@@ -403,16 +425,26 @@ QVariant IIfVariant(bool condicao, const QVariant &verdadeiro, const QVariant &f
 
 bool TagNaLista(const QString &tag, const QString &lista)
 {
-    const QString alvo = QLatin1Char('|') + tag;
-    QString resto = lista;
+    // The writer asks this for every group it opens: the list is walked in place.
+    const auto listada = [&tag](QStringView item) {
+        if (tag.startsWith(item))
+            return true;
+        for (qsizetype barra = tag.indexOf(QLatin1Char('|')); barra >= 0;
+             barra = tag.indexOf(QLatin1Char('|'), barra + 1)) {
+            if (QStringView(tag).mid(barra + 1).startsWith(item))
+                return true;
+        }
+        return false;
+    };
+    QStringView resto(lista);
     while (!resto.isEmpty()) {
-        resto.remove(0, 1);
+        resto = resto.mid(1);
         const qsizetype p = resto.indexOf(QLatin1Char('|'));
         if (p < 0)
             break;
-        const QString item = resto.left(p);
+        const QStringView item = resto.left(p);
         resto = resto.mid(p);
-        if (!item.isEmpty() && alvo.contains(QLatin1Char('|') + item))
+        if (!item.isEmpty() && listada(item))
             return true;
     }
     return false;

@@ -188,9 +188,10 @@ bool zeroTime(const QDateTime &dt)
 
 } // namespace
 
-QString TGerador::indentation() const
+void TGerador::appendIndentation(QString &xml) const
 {
-    return QString(qMax(0, Opcoes.TamanhoIdentacao * m_nivelIdentacao), QLatin1Char(' '));
+    const int largura = qMax(0, Opcoes.TamanhoIdentacao * m_nivelIdentacao);
+    xml.resize(xml.size() + largura, QLatin1Char(' '));
 }
 
 void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
@@ -233,10 +234,14 @@ void TGerador::wGrupo(const QString &TAG, const QString &ID, bool Identar)
     if (TagNaLista(TAG, IgnorarTagIdentacao))
         --m_nivelIdentacao;
 
+    QString &xml = ArquivoFormatoXML;
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += indentation() + QLatin1Char('<') + TAG + QLatin1String(">\r\n");
-    else
-        ArquivoFormatoXML += QLatin1Char('<') + TAG + QLatin1Char('>');
+        appendIndentation(xml);
+    xml += QLatin1Char('<');
+    xml += TAG;
+    xml += QLatin1Char('>');
+    if (Opcoes.IdentarXML)
+        xml += QLatin1String("\r\n");
 
     if (!fechamento && Identar)
         ++m_nivelIdentacao;
@@ -364,29 +369,46 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &aID, const QString &aTA
     if (!atributo.isEmpty())
         atributo.prepend(QLatin1Char(' '));
 
+    // The element goes straight into the document's text, piece by piece.
+    QString &xml = ArquivoFormatoXML;
     if (ocorrencias == 1 && vazio) {
-        const QString fechado = Opcoes.TagVaziaNoFormatoResumido
-            ? QStringLiteral("/>") : QStringLiteral("></") + TAG + QLatin1Char('>');
         if (Opcoes.IdentarXML)
-            ArquivoFormatoXML += indentation() + QLatin1Char('<') + TAG + fechado
-                + QLatin1String("\r\n");
-        else
-            ArquivoFormatoXML += QLatin1Char('<') + TAG + atributo + fechado;
+            appendIndentation(xml);
+        xml += QLatin1Char('<');
+        xml += TAG;
+        // An indented empty element has never carried its attribute.
+        if (!Opcoes.IdentarXML)
+            xml += atributo;
+        if (Opcoes.TagVaziaNoFormatoResumido) {
+            xml += QLatin1String("/>");
+        } else {
+            xml += QLatin1String("></");
+            xml += TAG;
+            xml += QLatin1Char('>');
+        }
+        if (Opcoes.IdentarXML)
+            xml += QLatin1String("\r\n");
         return;
     }
     if (vazio)
         return;
 
-    const QString texto = ParseTextoXML
-        ? FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
-                          QStringLiteral(";"))
-        : conteudo;
-    const QString elemento = QLatin1Char('<') + TAG + atributo + QLatin1Char('>') + texto
-        + QLatin1String("</") + TAG + QLatin1Char('>');
     if (Opcoes.IdentarXML)
-        ArquivoFormatoXML += indentation() + elemento + QLatin1String("\r\n");
+        appendIndentation(xml);
+    xml += QLatin1Char('<');
+    xml += TAG;
+    xml += atributo;
+    xml += QLatin1Char('>');
+    if (ParseTextoXML)
+        xml += FiltrarTextoXML(Opcoes.RetirarEspacos, conteudo, Opcoes.RetirarAcentos, true,
+                               QStringLiteral(";"));
     else
-        ArquivoFormatoXML += elemento;
+        xml += conteudo;
+    xml += QLatin1String("</");
+    xml += TAG;
+    xml += QLatin1Char('>');
+    if (Opcoes.IdentarXML)
+        xml += QLatin1String("\r\n");
 }
 
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF,

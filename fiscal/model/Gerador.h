@@ -91,7 +91,7 @@ public:
     bool SalvarArquivo(const QString &CaminhoArquivo, TpcnFormatoGravacao FormatoGravacao = fgXML);
 
 private:
-    QString indentation() const;
+    void appendIndentation(QString &xml) const;
     bool txtMode() const { return !LayoutArquivoTXT.isEmpty(); }
 
     int m_nivelIdentacao = 0;

@@ -9,19 +9,31 @@ namespace {
 constexpr int kNiveis = 11;
 
 // Delphi-style 1-based search: the position of sub in s, 0 when absent.
-qsizetype pos1(const QString &sub, const QString &s)
+qsizetype pos1(const QString &sub, QStringView s)
 {
     return s.indexOf(sub) + 1;
 }
 
 // Delphi-style Copy(s, index, count) with 1-based index.
-QString copy1(const QString &s, qsizetype index, qsizetype count)
+QStringView copy1(QStringView s, qsizetype index, qsizetype count)
 {
     if (index < 1)
         index = 1;
     if (count <= 0 || index > s.size())
-        return QString();
+        return QStringView();
     return s.mid(index - 1, count);
+}
+
+// Where "<" + tag + after starts in the text, or -1.
+qsizetype indexOfTag(QStringView texto, const QString &tag, char16_t after)
+{
+    for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0;
+         p = texto.indexOf(QLatin1Char('<'), p + 1)) {
+        const QStringView resto = texto.mid(p + 1);
+        if (resto.startsWith(tag) && resto.size() > tag.size() && resto[tag.size()] == after)
+            return p;
+    }
+    return -1;
 }
 
 int number(const QString &text, const QString &content)
@@ -51,13 +63,41 @@ QTime timeOf(const QString &content, int h, int n, int s)
     return time;
 }
 
+bool mesmoCaractereSemCaixa(QChar a, QChar b)
+{
+    if (a == b)
+        return true;
+    if (a.unicode() < 128 && b.unicode() < 128) {
+        const auto minuscula = [](char16_t c) -> char16_t {
+            return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+        };
+        return minuscula(a.unicode()) == minuscula(b.unicode());
+    }
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
+// The first place of the tag text (which starts with "<") in the group, ignoring case as
+// Qt's case-insensitive search does. Fields are looked up by the thousand in a document, so
+// the search runs from one "<" to the next instead of folding every character.
+qsizetype indiceSemCaixa(QStringView texto, QStringView agulha)
+{
+    if (agulha.isEmpty() || agulha.front() != QLatin1Char('<'))
+        return texto.indexOf(agulha, 0, Qt::CaseInsensitive);
+    const qsizetype ultimo = texto.size() - agulha.size();
+    for (qsizetype p = texto.indexOf(QLatin1Char('<')); p >= 0 && p <= ultimo;
+         p = texto.indexOf(QLatin1Char('<'), p + 1)) {
+        qsizetype i = 1;
+        while (i < agulha.size() && mesmoCaractereSemCaixa(texto[p + i], agulha[i]))
+            ++i;
+        if (i == agulha.size())
+            return p;
+    }
+    return -1;
+}
+
 } // namespace
 
-TLeitor::TLeitor()
-{
-    for (int i = 0; i < kNiveis; ++i)
-        m_niveis << QString();
-}
+TLeitor::TLeitor() : m_niveis(kNiveis) {}
 
 bool TLeitor::CarregarArquivo(const QString &CaminhoArquivo)
 {
@@ -83,8 +123,11 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &Tag
     const QString fechamento = QLatin1String("</") + fim + QLatin1Char('>');
     const QString fechamentoPrefixado = QLatin1String("</") + fim + QLatin1Char(':');
 
-    m_niveis[0] = Arquivo;
-    QString w = m_niveis[nivel - 1];
+    // Level 1 reads the whole text; a deeper level reads the group its upper level cut out.
+    // Groups are places in the text, so reading the items of a large document copies none
+    // of it but the group it hands back.
+    const Nivel base = nivel == 1 ? Nivel{Arquivo, 0, Arquivo.size()} : m_niveis[nivel - 1];
+    QStringView w = base.texto();
     Grupo.clear();
 
     // Skip the occurrences before the wanted one: w then starts after their closing tags.
@@ -96,11 +139,11 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &Tag
         a = pos1(fechamentoPrefixado, w);
     w = copy1(w, 1, a + fim.size() + 3);
 
-    qsizetype inicioGrupo = w.indexOf(QLatin1Char('<') + inicio + QLatin1Char('>'));
+    qsizetype inicioGrupo = indexOfTag(w, inicio, u'>');
     if (inicioGrupo < 0)
-        inicioGrupo = w.indexOf(QLatin1Char('<') + inicio + QLatin1Char(' '));
+        inicioGrupo = indexOfTag(w, inicio, u' ');
     if (inicioGrupo < 0)
-        inicioGrupo = w.indexOf(QLatin1Char('<') + inicio + QLatin1Char(':'));
+        inicioGrupo = indexOfTag(w, inicio, u':');
     if (inicioGrupo < 0)
         return QString();
 
@@ -108,31 +151,32 @@ QString TLeitor::rExtrai(int nivel, const QString &TagInicio, const QString &Tag
     qsizetype b = pos1(fechamento, w);
     if (b == 0)
         b = pos1(fechamentoPrefixado, w);
-    QString resultado = copy1(w, 1, b + fim.size() + 2);
+    QStringView resultado = copy1(w, 1, b + fim.size() + 2);
     while (!resultado.isEmpty() && resultado.back().unicode() <= 32)
         resultado.chop(1);
-    m_niveis[nivel] = resultado;
-    Grupo = resultado;
-    return resultado;
+    const QStringView fonte(base.fonte);
+    m_niveis[nivel] = Nivel{base.fonte, resultado.isEmpty() ? 0 : resultado.data() - fonte.data(),
+                            resultado.size()};
+    Grupo = resultado.toString();
+    return Grupo;
 }
 
 QVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &aTAG, const QString &TAGparada)
 {
     const QString TAG = aTAG.trimmed().toUpper();
     const QString abertura = QLatin1Char('<') + TAG + QLatin1Char('>');
-    const qsizetype b = Grupo.indexOf(abertura, 0, Qt::CaseInsensitive);
+    const qsizetype b = indiceSemCaixa(Grupo, abertura);
     qsizetype c = b;
     if (!TAGparada.trimmed().isEmpty()) {
-        c = Grupo.indexOf(QLatin1Char('<') + TAGparada.trimmed().toUpper() + QLatin1Char('>'), 0,
-                          Qt::CaseInsensitive);
+        c = indiceSemCaixa(Grupo, QLatin1Char('<') + TAGparada.trimmed().toUpper()
+                                      + QLatin1Char('>'));
         if (c < 0)
             c = b;
     }
     QString conteudo;
     if (b >= 0 && c >= b) {
         const qsizetype inicio = b + abertura.size();
-        const qsizetype fim = Grupo.indexOf(QLatin1String("</") + TAG + QLatin1Char('>'), 0,
-                                            Qt::CaseInsensitive);
+        const qsizetype fim = indiceSemCaixa(Grupo, QLatin1String("</") + TAG + QLatin1Char('>'));
         if (fim >= inicio)
             conteudo = Grupo.mid(inicio, fim - inicio).trimmed();
     }
@@ -212,7 +256,8 @@ QVariant TLeitor::rAtributo(const QString &Atributo, const QString &Tag)
     if (p < 0)
         return QString();
 
-    const QString resto = Grupo.mid(p + nome.size()).trimmed();
+    // Read in place: the group is often the whole document.
+    const QStringView resto = QStringView(Grupo).mid(p + nome.size()).trimmed();
     const qsizetype duplas = resto.indexOf(QLatin1Char('"'));
     const qsizetype simples = resto.indexOf(QLatin1Char('\''));
     QChar aspas = QLatin1Char('"');
@@ -221,11 +266,11 @@ QVariant TLeitor::rAtributo(const QString &Atributo, const QString &Tag)
     const qsizetype abre = resto.indexOf(aspas);
     if (abre < 0)
         return QString();
-    const QString valor = resto.mid(abre + 1).trimmed();
+    const QStringView valor = resto.mid(abre + 1).trimmed();
     const qsizetype fecha = valor.indexOf(aspas);
     if (fecha <= 0)
         return QString();
-    return DecodificarTextoXML(valor.left(fecha));
+    return DecodificarTextoXML(valor.left(fecha).toString());
 }
 
 int TLeitor::PosLast(const QString &SubStr, const QString &S)

@@ -4,7 +4,9 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 // Text-level reader of the fiscal XML documents. It builds no tree: a reader cuts a group out
@@ -38,5 +40,14 @@ public:
     static int PosLast(const QString &SubStr, const QString &S);
 
 private:
-    QStringList m_niveis;
+    // A group cut out at one level: its place in the text it was cut from, which the level
+    // keeps alive (shared, not copied) even when Arquivo is given a new text.
+    struct Nivel
+    {
+        QString fonte;
+        qsizetype inicio = 0;
+        qsizetype tamanho = 0;
+        QStringView texto() const { return QStringView(fonte).mid(inicio, tamanho); }
+    };
+    QList<Nivel> m_niveis;
 };

@@ -2,6 +2,8 @@
 
 #include "fiscal/model/FiscalText.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
@@ -56,13 +58,22 @@ bool TSignature::GerarXML()
     return g.ListaDeAlertas.isEmpty();
 }
 
+QByteArray TSignature::digestOf(QStringView signedElement)
+{
+    // Hashed as it is held, without a converted copy of a large element.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(reinterpret_cast<const char *>(signedElement.utf16()),
+                                signedElement.size() * qsizetype(sizeof(char16_t))));
+    return hash.result();
+}
+
 void TSignature::Clear()
 {
     URI.clear();
     DigestValue.clear();
     SignatureValue.clear();
     X509Certificate.clear();
-    signedElementText.clear();
+    signedElementDigest.clear();
 }
 
 void TSignature::Assign(const TSignature &Source)
@@ -73,5 +84,5 @@ void TSignature::Assign(const TSignature &Source)
     DigestValue = Source.DigestValue;
     SignatureValue = Source.SignatureValue;
     X509Certificate = Source.X509Certificate;
-    signedElementText = Source.signedElementText;
+    signedElementDigest = Source.signedElementDigest;
 }

@@ -2,7 +2,9 @@
 
 #include "fiscal/model/Gerador.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // The values of the enveloped XML signature of a fiscal document, and the writer of its
 // Signature element in the fixed form of the fiscal layouts (RSA-SHA1 over Canonical XML).
@@ -24,10 +26,12 @@ public:
     QString DigestValue;        // Base64 values as they appear in the element
     QString SignatureValue;
     QString X509Certificate;
-    // The signed element as it stood in the document the values were read from. A writer
-    // keeps the values only while it writes that same text: anything else no longer verifies.
-    // Empty when the values were not read from a document.
-    QString signedElementText;
+    // The SHA-256 of the signed element as it stood in the document the values were read
+    // from (digestOf). A writer keeps the values only while it writes that same
+    // text: anything else no longer verifies. Empty when the values were not read from a
+    // document. A digest, not the text: a read document would otherwise be held twice.
+    QByteArray signedElementDigest;
+    static QByteArray digestOf(QStringView signedElement);
 
     // Writes the element into Gerador.ArquivoFormatoXML (emptied first); true when the
     // generator holds no alert.

@@ -27,27 +27,35 @@ int byteFor(char16_t c)
 
 namespace Cp1252 {
 
+// Whole files go through here: bytes are written in place, not appended one by one.
 QByteArray encode(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char *o = out.data();
+    const char16_t *in = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i];
+        if (c < 0x80) {
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(in[i + 1]))
             ++i; // one unmappable character, one '?'
-        const int b = byteFor(ch.unicode());
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+        const int b = byteFor(c);
+        *o++ = b < 0 ? '?' : static_cast<char>(b);
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
 QString decode(const QByteArray &bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *o = reinterpret_cast<char16_t *>(out.data());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out.append(QChar(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b)));
+        *o++ = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
     }
     return out;
 }

@@ -183,8 +183,10 @@ void NotaFiscal::Assinar()
     const qsizetype inicio = gerado.indexOf(QLatin1String("<infNFe"));
     const QString fecho = QStringLiteral("</infNFe>");
     const qsizetype fim = gerado.indexOf(fecho, inicio);
-    assinatura.signedElementText =
-        inicio >= 0 && fim > inicio ? gerado.mid(inicio, fim + fecho.size() - inicio) : QString();
+    assinatura.signedElementDigest =
+        inicio >= 0 && fim > inicio
+            ? TSignature::digestOf(QStringView(gerado).mid(inicio, fim + fecho.size() - inicio))
+            : QByteArray();
 
     if (FNFe.Ide.modelo == 65) {
         const QString destinatario = FNFe.Dest.idEstrangeiro.trimmed().isEmpty()
@@ -400,6 +402,15 @@ TNotasFiscais::~TNotasFiscais() = default;
 TConfiguracoesNFe &TNotasFiscais::Configuracoes() const
 {
     return FTucaNFe->Configuracoes();
+}
+
+NotaFiscal *TNotasFiscais::notaDaChave(const QString &chave) const
+{
+    for (const auto &nota : FItems) {
+        if (nota->NumID() == chave)
+            return nota.get();
+    }
+    return nullptr;
 }
 
 NotaFiscal &TNotasFiscais::Add()

@@ -4,7 +4,10 @@
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeSSL.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -13,6 +16,8 @@
 #include <libxml/xmlschemas.h>
 #include <libxml/xmlversion.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -46,8 +51,9 @@ Doc lerXML(const QByteArray &bytes)
 
 QByteArray semQuebras(QByteArray texto)
 {
-    texto.replace("\r", "");
-    texto.replace("\n", "");
+    texto.erase(std::remove_if(texto.begin(), texto.end(),
+                               [](char c) { return c == '\r' || c == '\n'; }),
+                texto.end());
     return texto;
 }
 
@@ -157,6 +163,48 @@ int visivelNoElemento(void *elemento, xmlNode *no, xmlNode *pai)
     return dentroDe(alvo, static_cast<const xmlNode *>(elemento)) ? 1 : 0;
 }
 
+// True when an ancestor of the element carries an attribute of the xml namespace (xml:lang,
+// xml:space, xml:base), which Canonical XML 1.0 hands down to the element it canonicalises.
+bool herdaAtributosXml(const xmlNode *elemento)
+{
+    for (const xmlNode *p = elemento->parent; p && p->type == XML_ELEMENT_NODE; p = p->parent) {
+        for (const xmlAttr *a = p->properties; a; a = a->next) {
+            if (a->ns && a->ns->prefix
+                && xmlStrEqual(a->ns->prefix, reinterpret_cast<const xmlChar *>("xml")))
+                return true;
+        }
+    }
+    return false;
+}
+
+// While it lives, the element is the document's only content, still linked to its parents.
+// Canonicalising the document then gives the element with every namespace in scope for it,
+// as for a same-document reference to the element, without walking the rest of the
+// document: the signed information is a small part of a large document.
+class SomenteOElemento
+{
+public:
+    SomenteOElemento(xmlDoc *doc, xmlNode *elemento)
+        : m_doc(doc), m_elemento(elemento), m_primeiro(doc->children), m_ultimo(doc->last),
+          m_seguinte(elemento->next)
+    {
+        doc->children = doc->last = elemento;
+        elemento->next = nullptr;
+    }
+    ~SomenteOElemento()
+    {
+        m_doc->children = m_primeiro;
+        m_doc->last = m_ultimo;
+        m_elemento->next = m_seguinte;
+    }
+    SomenteOElemento(const SomenteOElemento &) = delete;
+    SomenteOElemento &operator=(const SomenteOElemento &) = delete;
+
+private:
+    xmlDoc *m_doc;
+    xmlNode *m_elemento, *m_primeiro, *m_ultimo, *m_seguinte;
+};
+
 // Canonical XML 1.0 without comments of the first element of the name (the whole document
 // without a name).
 QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
@@ -172,8 +220,16 @@ QByteArray canonizarElemento(xmlDoc *doc, const QString &nomeElemento)
             throw ETucaDFeException(QStringLiteral("Erro ao selecionar os elementos do XML."));
     }
     xmlOutputBuffer *saida = xmlAllocOutputBuffer(nullptr);
-    const int escritos = xmlC14NExecute(doc, elemento ? visivelNoElemento : nullptr, elemento,
-                                        XML_C14N_1_0, nullptr, 0, saida);
+    int escritos = 0;
+    if (elemento && herdaAtributosXml(elemento)) {
+        escritos = xmlC14NExecute(doc, visivelNoElemento, elemento, XML_C14N_1_0, nullptr, 0,
+                                  saida);
+    } else if (elemento) {
+        const SomenteOElemento somente(doc, elemento);
+        escritos = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+    } else {
+        escritos = xmlC14NExecute(doc, nullptr, nullptr, XML_C14N_1_0, nullptr, 0, saida);
+    }
     QByteArray resultado;
     if (escritos >= 0)
         resultado = QByteArray(reinterpret_cast<const char *>(xmlOutputBufferGetContent(saida)),
@@ -265,6 +321,88 @@ void guardarErro(void *destino, ErroXml *erro)
             + QString::fromUtf8(erro->message).trimmed();
 }
 
+struct LiberarSchema
+{
+    void operator()(xmlSchema *schema) const { xmlSchemaFree(schema); }
+};
+using Schema = std::shared_ptr<xmlSchema>;
+
+// A schema set is read once per process and kept while the schema files of its folder stay as
+// they were (a new package of schemas replaces some of them): the NF-e schemas take longer to
+// read than a document takes to validate. A read schema is only read from afterwards, so
+// threads validate with it at once, each with its own context.
+class SchemasLidos
+{
+public:
+    // The schema of the file; null with the reason in MsgErro when it cannot be read.
+    Schema obter(const QString &arquivo, QString &MsgErro)
+    {
+        const Versao versao = versaoDaPasta(arquivo);
+        std::lock_guard<std::mutex> trava(m_trava);
+        auto lido = m_schemas.find(arquivo);
+        if (lido != m_schemas.end() && lido->second.versao == versao)
+            return lido->second.schema;
+
+        xmlSchemaParserCtxt *parser =
+            xmlSchemaNewParserCtxt(QFile::encodeName(arquivo).constData());
+        if (!parser) {
+            MsgErro = QStringLiteral(
+                "Error: não foi possivel criar um contexto de validação para o Schema");
+            return nullptr;
+        }
+        QString ignorado;
+        xmlSchemaSetParserStructuredErrors(parser, guardarErro, &ignorado);
+        // Reading the schema files reports through the thread's handler: kept quiet as well.
+        xmlSetStructuredErrorFunc(&ignorado, guardarErro);
+        Schema schema(xmlSchemaParse(parser), LiberarSchema());
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
+        xmlSchemaFreeParserCtxt(parser);
+        if (!schema) {
+            MsgErro = QStringLiteral("Erro: Schema inválido");
+            return nullptr;
+        }
+        m_schemas[arquivo] = Lido{versao, schema};
+        return schema;
+    }
+
+private:
+    // What tells one state of the folder's schema files from another.
+    struct Versao
+    {
+        qsizetype arquivos = 0;
+        qint64 bytes = 0;
+        QDateTime ultimaAlteracao;
+        bool operator==(const Versao &) const = default;
+    };
+    static Versao versaoDaPasta(const QString &arquivo)
+    {
+        const QFileInfo principal(arquivo);
+        Versao v;
+        const QFileInfoList schemas = principal.dir().entryInfoList(
+            {QStringLiteral("*.xsd")}, QDir::Files | QDir::NoDotAndDotDot);
+        for (const QFileInfo &f : schemas) {
+            ++v.arquivos;
+            v.bytes += f.size();
+            v.ultimaAlteracao = qMax(v.ultimaAlteracao, f.lastModified());
+        }
+        return v;
+    }
+    struct Lido
+    {
+        Versao versao;
+        Schema schema;
+    };
+    std::mutex m_trava;
+    std::map<QString, Lido> m_schemas;
+};
+
+SchemasLidos &schemasLidos()
+{
+    // Kept to the end of the process: freeing schemas while it exits gains nothing.
+    static SchemasLidos *lidos = new SchemasLidos;
+    return *lidos;
+}
+
 } // namespace
 
 TDFeSSLXmlSignLibXml2::TDFeSSLXmlSignLibXml2(TDFeSSL *ADFeSSL) : TDFeSSLXmlSignClass(ADFeSSL) {}
@@ -331,37 +469,23 @@ bool TDFeSSLXmlSignLibXml2::Validar(const QString &ConteudoXML, const QString &A
         MsgErro = kFalhaInterpretar;
         return false;
     }
-    QString ignorado;
-    xmlSchemaParserCtxt *parser = xmlSchemaNewParserCtxt(QFile::encodeName(ArqSchema).constData());
-    if (!parser) {
-        MsgErro = QStringLiteral(
-            "Error: não foi possivel criar um contexto de validação para o Schema");
+    const Schema schema = schemasLidos().obter(ArqSchema, MsgErro);
+    if (!schema)
+        return false;
+    xmlSchemaValidCtxt *validacao = xmlSchemaNewValidCtxt(schema.get());
+    if (!validacao) {
+        MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
         return false;
     }
-    xmlSchemaSetParserStructuredErrors(parser, guardarErro, &ignorado);
-    // Reading the schema files reports through the thread's handler: kept quiet as well.
-    xmlSetStructuredErrorFunc(&ignorado, guardarErro);
-    xmlSchema *schema = xmlSchemaParse(parser);
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlSchemaValidCtxt *validacao = schema ? xmlSchemaNewValidCtxt(schema) : nullptr;
-    bool valido = false;
-    if (!schema) {
-        MsgErro = QStringLiteral("Erro: Schema inválido");
-    } else if (!validacao) {
-        MsgErro = QStringLiteral("Erro: Não foi possivel criar um contexto para o Schema");
-    } else {
-        QString ultimoErro;
-        xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ultimoErro);
-        valido = xmlSchemaValidateDoc(validacao, doc.get()) == 0;
-        if (!valido) {
-            MsgErro = ultimoErro.isEmpty()
-                ? QStringLiteral("Erro indefinido, ao validar o Documento com o Schema")
-                : ultimoErro;
-        }
+    QString ultimoErro;
+    xmlSchemaSetValidStructuredErrors(validacao, guardarErro, &ultimoErro);
+    const bool valido = xmlSchemaValidateDoc(validacao, doc.get()) == 0;
+    if (!valido) {
+        MsgErro = ultimoErro.isEmpty()
+            ? QStringLiteral("Erro indefinido, ao validar o Documento com o Schema")
+            : ultimoErro;
     }
     xmlSchemaFreeValidCtxt(validacao);
-    xmlSchemaFree(schema);
-    xmlSchemaFreeParserCtxt(parser);
     return valido;
 }
 

@@ -1,0 +1,144 @@
+// NF-e at the counter: a 100-item document filled, written, signed and checked against the
+// official 4.00 schemas, each step apart and all together; and the signed document read back.
+#include "support/MemoryMeter.h"
+#include "support/NFeFixture.h"
+#include "support/TestPki.h"
+
+#include "fiscal/model/NFe.h"
+#include "fiscal/model/NFeR.h"
+#include "fiscal/model/NFeW.h"
+#include "fiscal/model/TimeZoneConf.h"
+#include "fiscal/services/security/DFeSSL.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kItens = 100;
+
+std::unique_ptr<TDFeSSL> assinador()
+{
+    TimeZoneConfGlobal().SetModoDeteccao(tzManual);
+    TimeZoneConfGlobal().SetTimeZoneStr(QStringLiteral("-03:00"));
+    auto ssl = std::make_unique<TDFeSSL>();
+    ssl->SetSSLCryptLib(cryOpenSSL);
+    ssl->SetSSLHttpLib(httpOpenSSL);
+    ssl->SetSSLXmlSignLib(xsLibXml2);
+    ssl->SetArquivoPFX(TestPki::files().companyPfx);
+    ssl->SetSenha(TestPki::kSenha);
+    ssl->CarregarCertificado();
+    return ssl;
+}
+
+QString escrever(TNFe &nfe)
+{
+    TNFeW w(nfe);
+    if (!w.GerarXml())
+        throw std::runtime_error(w.Gerador.ListaDeAlertas.join(QLatin1Char('\n')).toStdString());
+    return w.Gerador.ArquivoFormatoXML;
+}
+
+QString assinar(TDFeSSL &ssl, const QString &xml)
+{
+    return ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
+}
+
+void validar(TDFeSSL &ssl, const QString &xml)
+{
+    QString erro;
+    if (!ssl.Validar(xml, NFeFixture::schemaNFe(), erro))
+        throw std::runtime_error(erro.toStdString());
+}
+
+void NFe100ItensPreencher(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TNFe nfe;
+        NFeFixture::preencher(nfe, kItens);
+        benchmark::DoNotOptimize(nfe.Det.Count());
+    }
+}
+BENCHMARK(NFe100ItensPreencher)->Unit(benchmark::kMillisecond);
+
+void NFe100ItensEscreverXml(benchmark::State &state)
+{
+    auto ssl = assinador();
+    TNFe nfe;
+    NFeFixture::preencher(nfe, kItens);
+    qsizetype tamanho = 0;
+    for (auto _ : state)
+        tamanho = escrever(nfe).size();
+    state.counters["bytes"] = double(tamanho);
+}
+BENCHMARK(NFe100ItensEscreverXml)->Unit(benchmark::kMillisecond);
+
+void NFe100ItensAssinar(benchmark::State &state)
+{
+    auto ssl = assinador();
+    TNFe nfe;
+    NFeFixture::preencher(nfe, kItens);
+    const QString xml = escrever(nfe);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(assinar(*ssl, xml));
+}
+BENCHMARK(NFe100ItensAssinar)->Unit(benchmark::kMillisecond);
+
+void NFe100ItensValidarSchema(benchmark::State &state)
+{
+    auto ssl = assinador();
+    TNFe nfe;
+    NFeFixture::preencher(nfe, kItens);
+    const QString assinado = assinar(*ssl, escrever(nfe));
+    validar(*ssl, assinado);    // the first validation of the process reads the schemas
+    for (auto _ : state)
+        validar(*ssl, assinado);
+}
+BENCHMARK(NFe100ItensValidarSchema)->Unit(benchmark::kMillisecond);
+
+// What the counter waits for: the filled model written, signed and validated.
+void NFe100ItensEscreverAssinarValidar(benchmark::State &state)
+{
+    auto ssl = assinador();
+    TNFe nfe;
+    NFeFixture::preencher(nfe, kItens);
+    validar(*ssl, assinar(*ssl, escrever(nfe)));
+    for (auto _ : state)
+        validar(*ssl, assinar(*ssl, escrever(nfe)));
+}
+BENCHMARK(NFe100ItensEscreverAssinarValidar)->Unit(benchmark::kMillisecond);
+
+// The signed document read into a new model; the memory figure is the most the reading holds
+// at once, as a multiple of the document's size in bytes.
+void NFe100ItensLer(benchmark::State &state)
+{
+    auto ssl = assinador();
+    TNFe origem;
+    NFeFixture::preencher(origem, kItens);
+    const QString assinado = assinar(*ssl, escrever(origem));
+    const double bytes = double(assinado.toUtf8().size());
+    MemoryMeter::Figures memoria;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString texto = assinado;
+        MemoryMeter::start();
+        state.ResumeTiming();
+        {
+            TNFe nfe;
+            TNFeR leitor(nfe);
+            leitor.Leitor.Arquivo = texto;
+            leitor.LerXml();
+            benchmark::DoNotOptimize(nfe.Det.Count());
+            state.PauseTiming();
+            memoria = MemoryMeter::stop();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["peak_x_doc"] = double(memoria.peak) / bytes;
+}
+BENCHMARK(NFe100ItensLer)->Unit(benchmark::kMillisecond);
+
+} // namespace

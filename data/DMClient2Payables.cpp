@@ -1,0 +1,230 @@
+// Payables of the second module: the consultation of instalments with their suppliers, their
+// payments by period and the summaries by payment and supplier type, the instalments of one
+// supplier invoice or supplier, their payments, and a purchase invoice's totals per
+// chart-of-accounts entry.
+#include "data/DMClient2.h"
+
+#include "data/DMClient.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QApplication>
+
+namespace {
+
+// Supplier, town and instalment columns of the payable consultation, up to the term.
+const char *const kFornecedorParcela =
+    " F.NOMEFANTASIA, F.RAZAOSOCIAL, F.CPF, F.CNPJ, F.FONE1, F.CELULAR1, F.email1, F.endereco,"
+    " F.endereconum, F.complemento, F.bairro, M.nomeacentuado, F.uf, F.cep, LAP.ID,"
+    " LAP.ID_FORNECEDOR, LAP.ID_TIPO_DOCUMENTO, LAP.ID_CHEQUE_EXT, LAP.ID_USUARIO,"
+    " LAP.TIPO_LANCAMENTO, LAP.NUM_NOTA, LAP.PARCELA, LAP.PARCELA_DE, LAP.DT_VENCIMENTO, %1"
+    " LAP.VALOR, LAP.NUM_DOCUMENTO, LAP.DT_ULT_PAGTO, LAP.TOTAL_PAGO, LAP.QTD_PAGTOS,"
+    " TP.descricao as TipoDeDocumentos, LAP.TOTAL_MULTA, LAP.TOTAL_JUROS, LAP.TOTAL_DESCONTO,"
+    " LAP.ID_EMPRESA, LAP.TOTAL_OUTROS, (LAP.DT_VENCIMENTO-LAP.DT_EMISSAO)as Prazo,"
+    " LAP.IND_AUTORIZACAO";
+
+// Suppliers are not kept per company: joined by their key alone.
+const char *const kConsultaFrom =
+    " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP, MUNICIPIO M, TIPODOCUMENTO TP "
+    " where F.id = LAP.ID_FORNECEDOR and F.id_municipio = M.id"
+    " and LAP.id_tipo_documento = TP.id ";
+
+QString consultaAPagar()
+{
+    return QStringLiteral(" select")
+           + QString::fromLatin1(kFornecedorParcela).arg(QStringLiteral("LAP.DT_EMISSAO,"))
+           + QStringLiteral(", LAP.OBS, LAP.ID_PLANO_CONTA") + QString::fromLatin1(kConsultaFrom);
+}
+
+// The payments of a period, with the supplier, the instalment and the payment type.
+QString pagamentosAPagar()
+{
+    return QStringLiteral(" select") + QString::fromLatin1(kFornecedorParcela).arg(QString())
+           + QStringLiteral(
+               ", LAPPG.DT_PAGAMENTO as V_DT_PAGAMENTO, LAPPG.VALOR as VVL_PAGO,"
+               " LAPPG.VALOR_JUROS as VVL_JUROS, LAPPG.VALOR_MULTA as VVL_MORA,"
+               " LAPPG.VALOR_DESCONTO as VVL_DESCONTO,"
+               " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO, LAPPG.ID_PLANO_CONTA,"
+               " LAPPG.ID_CAIXA, LAPPG.ID_CAIXA_MOVIMENTO, TPTO.descricao as V_TipoDePagamento,"
+               " LAPPG.VALOR_OUTROS as VV_OUTROS "
+               " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP, LANCAMENTO_A_PAGAR_PG LAPPG,"
+               " TIPOPAGAMENTO TPTO, MUNICIPIO M, TIPODOCUMENTO TP "
+               " where F.id = LAP.ID_FORNECEDOR and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
+               " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+               " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
+               " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ");
+}
+
+const QString kTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Fornecedor.");
+
+} // namespace
+
+bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, {},
+                         QStringLiteral("Lançamento A Pagar Consulta."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData,
+                                                      const QDate &dInicio, const QDate &dFinal,
+                                                      const QString &sSqlCompl,
+                                                      const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Pagar,
+                         consultaAPagar() + QStringLiteral(" AND ") + sCampoData
+                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Pagar Consulta Periodo."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
+                                                         const QString &sSqlCompl,
+                                                         const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Pagar_PG, pagamentosAPagar() + sSqlCompl + sSqlOrdem,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Pagar Pagamento Consulta Periodo."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Pagar_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                                 const QDate &dFinal,
+                                                                 const QString &sSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(sds_Exec_2Camadas,
+                         QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
+                                        " TPTO.descricao, Sum(LAPPG.VALOR)as VVL_PAGO,"
+                                        " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
+                                        " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
+                                        " Sum(LAPPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                                        " TPTO.SOMAR_CAIXA "
+                                        " from LANCAMENTO_A_PAGAR LAP, LANCAMENTO_A_PAGAR_PG LAPPG,"
+                                        " TIPOPAGAMENTO TPTO "
+                                        " where LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
+                                        " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA"
+                                        " and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                                        " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+                             + sSqlCompl
+                             + QStringLiteral(" Group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
+}
+
+bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, const QDate &dFinal,
+                                                         const QString &sSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(
+        sds_Con_2Camadas,
+        QStringLiteral(" select Sum(LAPPG.VALOR)as VVL_PAGO,"
+                       " Sum(LAPPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LAPPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LAPPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " Sum(LAPPG.VALOR_OUTROS)as VV_OUTROS,"
+                       " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
+                       " TPTO.descricao as V_TipoDePagamento "
+                       " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP,"
+                       " LANCAMENTO_A_PAGAR_PG LAPPG, TIPOPAGAMENTO TPTO,"
+                       " MUNICIPIO M, TIPODOCUMENTO TP "
+                       " where F.id = LAP.ID_FORNECEDOR"
+                       " and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
+                       " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA"
+                       " and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
+                       " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by LAPPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
+}
+
+bool TDMClient2::SelecionaResumoTipoFornecedor(const QDate &dInicio, const QDate &dFinal,
+                                               const QString &sSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral(" select fp.descricao, Sum(lappg.valor)as valorpago "
+                                        " from LANCAMENTO_A_PAGAR_PG lappg "
+                                        " inner join LANCAMENTO_A_PAGAR lap"
+                                        " on (lap.id = lappg.id_lancamento_a_pagar"
+                                        " and lap.id_empresa = lappg.id_empresa) "
+                                        " inner join FORNECEDOR f on (f.id = lap.id_fornecedor) "
+                                        " inner join fornecedortipo fp"
+                                        " on (fp.id = f.id_fornecedortipo) "
+                                        " where lappg.DT_PAGAMENTO Between :pa0 and :pa1 ")
+                             + sSqlCompl + QStringLiteral(" Group by fp.descricao "),
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Resumo Contas a Pagar - Pago Documento."));
+}
+
+bool TDMClient2::SelecionarLancamento_Pagar_Notas(const QString &pID_Notas,
+                                                  const QString &pSerie_Nota, int pID_Fornecedor,
+                                                  int pID_Empresa)
+{
+    cdsLancamento_A_Pagar->close();
+    // The screens repaint before the instalments come back.
+    QApplication::processEvents();
+    return openSelection(cdsLancamento_A_Pagar,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR  Where NUM_NOTA = %1"
+                                        " and SERIE_NOTA = %2 and ID_Empresa = %3"
+                                        " and ID_Fornecedor = %4 Order by DT_VENCIMENTO")
+                             .arg(QuotedStr(pID_Notas), QuotedStr(pSerie_Nota))
+                             .arg(pID_Empresa)
+                             .arg(pID_Fornecedor),
+                         {}, QStringLiteral("Lançamento A Pagar."), {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_Pagar_Notas_IDFornecedor(int pID_Fornecedor,
+                                                               const QString &pFiltroSql)
+{
+    return openSelection(cdsLancamento_A_Pagar,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
+                                        " Where ID_FORNECEDOR = %1")
+                                 .arg(pID_Fornecedor)
+                             + pFiltroSql + QStringLiteral(" Order by DT_VENCIMENTO DESC"),
+                         {}, kTituloIDFornecedor);
+}
+
+bool TDMClient2::SelecionarLancamento_Pagar_ID(int pID)
+{
+    return openSelection(cdsLancamento_A_Pagar,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR "
+                                        " Where ID = %1 and ID_EMPRESA = %2")
+                             .arg(pID)
+                             .arg(DMClient->idEmpresa_DM),
+                         {}, kTituloIDFornecedor);
+}
+
+bool TDMClient2::SelecionarLancamento_Pagar_Notas_PG(int pID_Pagar)
+{
+    return openSelection(cdsLancamento_A_Pagar_PG,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR_PG "
+                                        " Where ID_LANCAMENTO_A_PAGAR = %1"
+                                        " Order by DT_PAGAMENTO DESC")
+                             .arg(pID_Pagar),
+                         {}, QStringLiteral("Lançamento A Pagar Pagto."));
+}
+
+int TDMClient2::SelecionarLancamento_Pagar_Notas_PG_MAX(int pID_Pagar)
+{
+    return selectValue(
+               sds_Exec_2Camadas,
+               QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_PAGAR_PG "
+                              " Where ID_LANCAMENTO_A_PAGAR = %1")
+                   .arg(pID_Pagar),
+               {}, QStringLiteral("PARCELA"), QStringLiteral("MAX-Lançamento A Pagar Pagto."))
+        .toInt();
+}
+
+bool TDMClient2::GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa)
+{
+    // The invoice's key alone finds it; items whose product has no product type do not count.
+    Q_UNUSED(iIDEmpresa);
+    return openSelection(
+        DMClient->cdsAuxiliar__,
+        QStringLiteral(" select tp.id_plano_contas, Sum(nfi.valor_total)as total_plano "
+                       " from notafiscal_item nfi "
+                       " inner join produto p on (p.id = nfi.id_produto) "
+                       " inner join tipoproduto tp on (tp.id = p.id_tipoproduto) "
+                       " where nfi.id_notafiscal = :pa0 "
+                       " Group by tp.id_plano_contas "),
+        {iIDNotaFiscal}, QStringLiteral("Lançamento A Pagar Pagamento Consulta Agrupada Periodo."));
+}

@@ -1,0 +1,618 @@
+// Receivables of the second module: the consultation of instalments with their customers,
+// sellers and anticipation batches, the summaries by month and payment type, the instalments of
+// one sale, order, service order, rental or land lot, their payments, and the sums of the
+// customer analysis.
+#include "data/DMClient2.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer2.h"
+#include "data/ReceivableColumns.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QRegularExpression>
+
+using namespace ReceivableColumns;
+
+namespace {
+
+const QString kTituloCupom = QStringLiteral("Lançamento A Receber Seleciona Cupom.");
+const QString kTituloNossoNumero = QStringLiteral("Lançamento a Receber Nosso Numero - CRUD.");
+
+// Instalments with their anticipation batch (if any), its bank account and bank.
+QString antecipados()
+{
+    return QStringLiteral("select ") + customer(QStringLiteral("NOME")) + QStringLiteral(", ")
+           + instalmentAndSeller()
+           + QStringLiteral(
+               ", LAR_ANT.id as ID_1, LAR_ANT.id_banco_conta, LAR_ANT.data_marcado_antecipado,"
+               " LAR_ANT.remessa_enviada, LAR_ANT.data_envio, LAR_ANT.taxa_juros,"
+               " LAR_ANT.valor_emissao_titulo, LAR_ANT.quantidade_titulos, LAR_ANT.total_titulos,"
+               " LAR_ANT.total_titulos_juros, LAR_ANT.data_alt as DtAlt_Antecipado,"
+               " LAR_I_ANT.nosso_numero, LAR_I_ANT.valor_juros, LAR_I_ANT.valor_titulo,"
+               " LAR_I_ANT.ID_LANCAMENTO_ANTECIPACAO, BC.ID_EMPRESA, BC.id_banco, BC.agencia,"
+               " BC.num_conta, BC.correntista, BANCO.nome as BancoNome,"
+               " BANCO.codigo as BancoCodigo "
+               " from LANCAMENTO_A_RECEBER LAR "
+               " left join LANCAMENTO_A_RECEBER_ANT LAR_I_ANT"
+               " on (LAR.ID = LAR_I_ANT.id_lancamento_a_receber) "
+               " left join LANCAMENTO_ANTECIPACAO LAR_ANT"
+               " on (LAR_ANT.ID = LAR_I_ANT.id_lancamento_antecipacao) "
+               " inner join CLIENTE C on (C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA) "
+               " inner join VENDEDOR V on (V.ID = LAR.ID_VENDEDOR and V.ID_EMPRESA = "
+               "LAR.ID_EMPRESA) "
+               " inner join MUNICIPIO M on (M.ID = C.ID_MUNICIPIO) "
+               " inner join TIPODOCUMENTO TP on (TP.ID = LAR.ID_TIPO_DOCUMENTO) "
+               " left join BANCO_CONTA BC on (LAR_ANT.id_banco_conta = BC.id) "
+               " left join BANCO on (BC.id_banco = BANCO.ID) ");
+}
+
+// The payments of the instalments with their customer, instalment and payment type.
+const char *const kPagamentosSelect =
+    " select C.NOME, C.CPF, C.CNPJ, C.FONE1, C.CELULAR1, C.email1, C.endereco, C.endereconum,"
+    " C.complemento, C.bairro, M.nomeacentuado, C.uf, C.cep, C.RAZAO as ClienteRazao, LAR.ID,"
+    " LAR.ID_EMPRESA, LAR.ID_CLIENTE, LAR.ID_TIPO_DOCUMENTO, LAR.ID_CHEQUE_EXT, LAR.ID_USUARIO,"
+    " LAR.TIPO_LANCAMENTO, LAR.NUM_NOTA, LAR.PARCELA, LAR.PARCELA_DE, LAR.DT_VENCIMENTO,"
+    " LAR.VALOR, LAR.NUM_DOCUMENTO, LAR.DT_ULT_PAGTO, LAR.TOTAL_PAGO, LAR.QTD_PAGTOS,"
+    " TP.descricao as TipoDeDocumentos, LAR.TOTAL_MULTA, LAR.TOTAL_JUROS, LAR.TOTAL_DESCONTO,"
+    " LAR.ANTECIPADO, LAR.TOTAL_OUTROS, (LAR.DT_VENCIMENTO-LAR.DT_EMISSAO)as Prazo,"
+    " LAR.TOTAL_HONORARIOS, LARPG.DT_PAGAMENTO as V_DT_PAGAMENTO, LARPG.VALOR as VVL_PAGO,"
+    " LARPG.VALOR_JUROS as VVL_JUROS, LARPG.VALOR_MULTA as VVL_MORA,"
+    " LARPG.VALOR_DESCONTO as VVL_DESCONTO, LARPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
+    " LARPG.ID_CAIXA, LARPG.ID_CAIXA_MOVIMENTO, LARPG.VALOR_OUTROS as VV_OUTROS,"
+    " LARPG.VALOR_HONORARIOS as VVL_HONORARIOS, TPTO.descricao as V_TipoDePagamento "
+    " from CLIENTE C, LANCAMENTO_A_RECEBER LAR, LANCAMENTO_A_RECEBER_PG LARPG,"
+    " TIPOPAGAMENTO TPTO, MUNICIPIO M, TIPODOCUMENTO TP "
+    " where C.id = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
+    " and LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
+    " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID and C.id_municipio = M.id"
+    " and LAR.id_tipo_documento = TP.id and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ";
+
+// The instalments that can still become bank titles: customer and document type joined.
+const char *const kTitulosFrom =
+    " from LANCAMENTO_A_RECEBER lr "
+    " inner join CLIENTE cli on (cli.ID = lr.ID_CLIENTE and cli.ID_EMPRESA = lr.ID_EMPRESA) "
+    " inner join TIPODOCUMENTO td on (td.ID = lr.ID_TIPO_DOCUMENTO) "
+    " where lr.DT_VENCIMENTO Between :pa0 and :pa1 ";
+
+// A sum or average that came back empty reads as 0.
+double numero(ClientDataSet *ds, const char *coluna)
+{
+    return ds->fieldByName(QString::fromLatin1(coluna))->asFloat();
+}
+
+} // namespace
+
+// --- sums of the customer analysis -------------------------------------------------------------
+
+namespace {
+
+const char *const kSomaLancamentos =
+    " Select Sum(VALOR)As SomaValor, Count(id)as ContaQtd  , Avg((dt_vencimento-dt_emissao))as"
+    " MediaPrazo   , Avg(DIAS_PG)as MediaAtrazo  from %1  Where 1=1 ";
+
+// Reads the four figures of an opened sum query; false when it failed (the figures are then
+// left as they were).
+bool lerSomaLancamentos(ClientDataSet *ds, bool achou, double &dSomaValor, double &dMediaPrazo,
+                        double &dMediaAtrazo, double &iQuantidade)
+{
+    if (!ds->active())
+        return false;
+    if (achou) {
+        dSomaValor = numero(ds, "SOMAVALOR");
+        dMediaPrazo = numero(ds, "MEDIAPRAZO");
+        iQuantidade = numero(ds, "CONTAQTD");
+        dMediaAtrazo = numero(ds, "MEDIAATRAZO");
+    } else {
+        dSomaValor = dMediaPrazo = iQuantidade = dMediaAtrazo = 0;
+    }
+    ds->close();
+    return true;
+}
+
+} // namespace
+
+bool TDMClient2::PegaSomaLancamento_A_Receber(const QString &sSQLWhere, double &dSomaValor,
+                                              double &dMediaPrazo, double &dMediaAtrazo,
+                                              double &iQuantidade)
+{
+    const bool achou = openSelection(
+        sds_Con_2Camadas,
+        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_receber"))
+            + sSQLWhere,
+        {}, QStringLiteral("Soma Valores - Contas a Receber."));
+    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
+                              iQuantidade);
+}
+
+bool TDMClient2::PegaSomaLancamento_A_Pagar(const QString &sSQLWhere, double &dSomaValor,
+                                            double &dMediaPrazo, double &dMediaAtrazo,
+                                            double &iQuantidade)
+{
+    const bool achou = openSelection(
+        sds_Con_2Camadas,
+        QString::fromLatin1(kSomaLancamentos).arg(QStringLiteral("lancamento_a_pagar")) + sSQLWhere,
+        {}, QStringLiteral("Soma Valores - Contas a Pagar."));
+    return lerSomaLancamentos(sds_Con_2Camadas, achou, dSomaValor, dMediaPrazo, dMediaAtrazo,
+                              iQuantidade);
+}
+
+// --- consultation ------------------------------------------------------------------------------
+
+bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                                const QString &sCampoNome)
+{
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                             + sSqlCompl + sSqlOrdem,
+                         {}, QStringLiteral("Lançamento A Receber Consulta."),
+                         {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData,
+                                                        const QDate &dInicio, const QDate &dFinal,
+                                                        const QString &sSqlCompl,
+                                                        const QString &sSqlOrdem,
+                                                        const QString &sCampoNome)
+{
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                             + QStringLiteral(" AND ") + sCampoData
+                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Receber Consulta Periodo."),
+                         {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData,
+                                                       const QDate &dMesAno,
+                                                       const QString &sSqlCompl,
+                                                       const QString &sSqlOrdem,
+                                                       const QString &sCampoNome)
+{
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                             + QStringLiteral(" AND Extract(month from %1) = %2"
+                                              " AND Extract(year from %1) = %3 ")
+                                   .arg(sCampoData, dMesAno.toString(QStringLiteral("MM")),
+                                        dMesAno.toString(QStringLiteral("yyyy")))
+                             + sSqlCompl + sSqlOrdem,
+                         {}, QStringLiteral("Lançamento A Receber Consulta Mês/Ano."),
+                         {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
+    const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
+    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect)
+{
+    // The count speaks of the same customer's instalments as LR; the period's two parameters
+    // serve it too.
+    return openSelection(
+        cdsLRSomenteSaldo,
+        QStringLiteral("select ") + consultation(sCampoNome, Tail::WithoutHonorarios)
+            + QStringLiteral(", (select count(LR.ID) from LANCAMENTO_A_RECEBER LR"
+                             " where LR.ID_CLIENTE = LAR.ID_CLIENTE"
+                             " and LR.ID_EMPRESA = LAR.ID_EMPRESA"
+                             " and LR.DT_VENCIMENTO Between :pa0 and :pa1 ")
+            + sWhereSubSelect + QStringLiteral(")as qtdeematraso") + consultationJoins()
+            + QStringLiteral(" AND ") + sCampoData + QStringLiteral(" BETWEEN :pa0 and :pa1 ")
+            + sSqlCompl + sSqlOrdem,
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Lançamento A Receber Consulta Somente Saldo."), {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl,
+                                                    const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Receber_ANT,
+                         antecipados() + QStringLiteral(" Where 1=1 ") + sSqlCompl + sSqlOrdem, {},
+                         QStringLiteral("Lançamento A Receber Antecipados Consulta ."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
+                                                            const QDate &dInicio,
+                                                            const QDate &dFinal,
+                                                            const QString &sSqlCompl,
+                                                            const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Receber_ANT,
+                         antecipados() + QStringLiteral(" Where ") + sCampoData
+                             + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
+                         periodParams(Period::WholeDays, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Receber Antecipados Consulta Periodo."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl)
+{
+    // Months without instalments have no row.
+    return openSelection(
+        cdsConta_a_Receber_ResumoMes,
+        QStringLiteral(" select Extract(month from DT_VENCIMENTO)as Mes,"
+                       " Extract(year from DT_VENCIMENTO)as Ano, Sum(VALOR)as SomaValorOriginal,"
+                       " Sum(VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS - TOTAL_DESCONTO)"
+                       "as SomaValorPagar, Sum(TOTAL_PAGO)as SomaValorPago,"
+                       " Sum(VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS - TOTAL_DESCONTO"
+                       " - TOTAL_PAGO)as Saldo, Count(ID)as ContaQtd,"
+                       " Avg(DT_VENCIMENTO - DT_EMISSAO)as MediaPrazo "
+                       " from lancamento_a_receber  where 1=1 ")
+            + sSqlCompl + QStringLiteral(" Group by 2, 1  Order by 2, 1"),
+        {}, QStringLiteral("Consulta Contas a Receber Resumo Mês."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
+                                                           const QDate &dFinal,
+                                                           const QString &sSqlCompl,
+                                                           const QString &sSqlOrdem)
+{
+    return openSelection(cdsConsulta_A_Receber_PG,
+                         QString::fromLatin1(kPagamentosSelect) + sSqlCompl + sSqlOrdem,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         QStringLiteral("Lançamento A Receber Pagamento Consulta Periodo."),
+                         {.disableControls = true});
+}
+
+bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
+                                                                   const QDate &dFinal,
+                                                                   const QString &sSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(
+        sds_Exec_2Camadas,
+        QStringLiteral(" select TPTO.descricao as V_TipoDePagamento,"
+                       " TPTO.descricao, Sum(LARPG.VALOR)as VVL_PAGO,"
+                       " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " TPTO.SOMAR_CAIXA "
+                       " from LANCAMENTO_A_RECEBER LAR, LANCAMENTO_A_RECEBER_PG LARPG,"
+                       " TIPOPAGAMENTO TPTO "
+                       " where LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
+                       " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by TPTO.descricao, TPTO.SOMAR_CAIXA "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Lançamento A Receber Pagamento Consulta Agrupada Periodo."));
+}
+
+bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
+                                                       const QString &sSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(
+        sds_Con_2Camadas,
+        QStringLiteral(" select Sum(LARPG.VALOR)as VVL_PAGO,"
+                       " Sum(LARPG.VALOR_JUROS)as VVL_JUROS,"
+                       " Sum(LARPG.VALOR_MULTA)as VVL_MORA,"
+                       " Sum(LARPG.VALOR_DESCONTO)as VVL_DESCONTO,"
+                       " Sum(LARPG.VALOR_OUTROS)as VV_OUTROS,"
+                       " LARPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
+                       " TPTO.descricao as V_TipoDePagamento "
+                       " from CLIENTE C, LANCAMENTO_A_RECEBER LAR,"
+                       " LANCAMENTO_A_RECEBER_PG LARPG, TIPOPAGAMENTO TPTO,"
+                       " MUNICIPIO M, TIPODOCUMENTO TP "
+                       " where C.id = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_LANCAMENTO_A_RECEBER = LAR.ID"
+                       " and LARPG.ID_EMPRESA = LAR.ID_EMPRESA"
+                       " and LARPG.ID_TIPO_PAGAMENTO = TPTO.ID"
+                       " and C.id_municipio = M.id and LAR.id_tipo_documento = TP.id"
+                       " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+            + sSqlCompl + QStringLiteral(" Group by LARPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
+        periodParams(Period::AsGiven, dInicio, dFinal),
+        QStringLiteral("Resumo Contas a Receber - Pago Documento."));
+}
+
+bool TDMClient2::SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni,
+                                                    const QDateTime &dDataFim,
+                                                    const QString &sSQLWhere, const QString &sCampo)
+{
+    return openSelection(cdsLanctoARecTitulos,
+                         QStringLiteral(" select cli.%1 as nome_cliente, lr.dt_vencimento,"
+                                        " lr.parcela, lr.valor, td.descricao as tipo_documento,"
+                                        " lr.num_nota, lr.TOTAL_MULTA, lr.TOTAL_JUROS,"
+                                        " lr.TOTAL_OUTROS, lr.TOTAL_DESCONTO, lr.TOTAL_PAGO, lr.id,"
+                                        " lr.id_empresa, lr.dt_emissao, lr.num_documento,"
+                                        " lr.id_cliente, lr.id_banco_conta ")
+                                 .arg(sCampo)
+                             + QString::fromLatin1(kTitulosFrom) + sSQLWhere + openBalance("lr")
+                             + QStringLiteral(" Order by lr.DT_VENCIMENTO "),
+                         periodParams(Period::AsGiven, dDataIni, dDataFim),
+                         QStringLiteral("Lançamento A Receber Seleciona Titulo."));
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
+                                                             const QDateTime &dDataFim,
+                                                             const QString &sSQLWhere,
+                                                             double &nQtde, double &nValor)
+{
+    ClientDataSet *ds = DMClient->cdsAuxiliar__;
+    const bool achou = openSelection(
+        ds,
+        QStringLiteral(" select count(lr.id)as qtde, Sum(lr.VALOR - lr.total_pago + lr.TOTAL_MULTA"
+                       " + lr.TOTAL_JUROS + lr.TOTAL_OUTROS - lr.TOTAL_DESCONTO)as saldo ")
+            + QString::fromLatin1(kTitulosFrom) + sSQLWhere + openBalance("lr"),
+        periodParams(Period::AsGiven, dDataIni, dDataFim), kTituloCupom);
+    if (achou) {
+        nQtde = numero(ds, "QTDE");
+        nValor = numero(ds, "SALDO");
+        return true;
+    }
+    if (ds->active()) {
+        nQtde = 0;
+        nValor = 0;
+    }
+    return false;
+}
+
+// --- the instalments of one document -----------------------------------------------------------
+
+namespace {
+
+// All columns of the instalments, under fixed conditions (already joined into the text).
+QString parcelas(const QString &condicoes)
+{
+    return QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER  Where ") + condicoes;
+}
+
+} // namespace
+
+bool TDMClient2::SelecionarLancamento_Receber_Cupom(int pID_Cupom, int pID_Cliente)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'C'"
+                                " Order by DT_VENCIMENTO")
+                     .arg(pID_Cupom)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, kTituloCupom,
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+namespace {
+
+QString parcelasDoCupom(int idCupom)
+{
+    return parcelas(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2"
+                                   " Order by DT_VENCIMENTO")
+                        .arg(idCupom)
+                        .arg(DMClient->idEmpresa_DM));
+}
+
+} // namespace
+
+bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto(int pID_Cupom)
+{
+    return openSelection(
+        cdsLancamento_A_Receber, parcelasDoCupom(pID_Cupom), {}, kTituloCupom,
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_CupomOrderVencto_SDS(int pID_Cupom)
+{
+    // Left open on the server dataset for the caller.
+    return openSelection(DMServer2->sdsLancamentos_A_Receber, parcelasDoCupom(pID_Cupom), {},
+                         QStringLiteral("Lançamento A Receber Seleciona Cupom (SDS)."));
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_Pedido(int pID_Pedido, int pID_Cliente)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 and TIPO_LANCAMENTO = 'P'"
+                                " Order by DT_VENCIMENTO")
+                     .arg(pID_Pedido)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Pedidos."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_OS(int pID_OS)
+{
+    return openSelection(cdsLancamento_A_Receber,
+                         parcelas(QStringLiteral("NUM_NOTA = %1 and TIPO_LANCAMENTO = 'O'"
+                                                 " and ID_EMPRESA = %2 Order by DT_VENCIMENTO")
+                                      .arg(pID_OS)
+                                      .arg(DMClient->idEmpresa_DM)),
+                         {}, QStringLiteral("Lançamento A Receber Seleciona O.S."),
+                         {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_Aluguel(int pID_Cupom, int pID_Cliente)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2"
+                                " and ID_EMPRESA = %3 Order by DT_VENCIMENTO")
+                     .arg(pID_Cupom)
+                     .arg(pID_Cliente)
+                     .arg(DMClient->idEmpresa_DM)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+namespace {
+
+// The instalments of a rental contract of one kind due in a period.
+QString condicoesAluguel(int idCupom, int idCliente, const QString &sTipo)
+{
+    return QStringLiteral("NUM_NOTA = %1 and ID_CLIENTE = %2 and TIPO_LANCAMENTO = %3"
+                          " and ID_EMPRESA = %4 and DT_VENCIMENTO Between :pa0 and :pa1 ")
+        .arg(idCupom)
+        .arg(idCliente)
+        .arg(QuotedStr(sTipo))
+        .arg(DMClient->idEmpresa_DM);
+}
+
+} // namespace
+
+bool TDMClient2::SelecionarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                             const QString &sTipo,
+                                                             const QDate &dDataIni,
+                                                             const QDate &dDataFim)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(condicoesAluguel(pID_Cupom, pID_Cliente, sTipo))
+            + QStringLiteral(" Order by DT_VENCIMENTO"),
+        periodParams(Period::AsGiven, dDataIni, dDataFim),
+        QStringLiteral("Lançamento A Receber Seleciona Aluguel."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::DeletarLancamento_Receber_AluguelPorAdic(int pID_Cupom, int pID_Cliente,
+                                                          const QString &sTipo,
+                                                          const QDate &dDataIni,
+                                                          const QDate &dDataFim)
+{
+    // Instalments with anything paid stay. Callers do not read the answer.
+    runStatement(QStringLiteral(" Delete From LANCAMENTO_A_RECEBER  Where ")
+                     + condicoesAluguel(pID_Cupom, pID_Cliente, sTipo)
+                     + QStringLiteral(" and total_pago = 0 "),
+                 periodParams(Period::AsGiven, dDataIni, dDataFim),
+                 QStringLiteral("Deletar Lançamento A Receber Aluguel."));
+    return false;
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_Lote(int pID_Empresa, int pID_Lote)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID_EMPRESA = %1 and NUM_NOTA = %2"
+                                " and TIPO_LANCAMENTO = 'L'"
+                                " Order by PARCELA, PARCELA_DE, DT_VENCIMENTO")
+                     .arg(pID_Empresa)
+                     .arg(pID_Lote)),
+        {}, QStringLiteral("Lançamento A Receber Seleciona Lotes."),
+        {.disableControls = true, .closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_PorID(int pID, int pID_Empresa)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID = %1 and ID_EMPRESA = %2").arg(pID).arg(pID_Empresa)), {},
+        QStringLiteral("Lançamento A Receber Seleciona por ID ."));
+}
+
+namespace {
+
+// The bank number as the statement writes it: digits as they are, or one SQL string literal
+// written again through the quoting helper. Anything else (a bank file line with a quote in
+// the middle, a second condition) is no bank number: empty.
+QString nossoNumeroSql(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    if (digitos.match(t).hasMatch())
+        return t;
+    // Between the outer quotes, quotes only come doubled.
+    static const QRegularExpression literal(QStringLiteral("^'((?:[^']|'')*)'$"));
+    const QRegularExpressionMatch m = literal.match(t);
+    if (m.hasMatch())
+        return QuotedStr(m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'")));
+    return {};
+}
+
+} // namespace
+
+bool TDMClient2::SelecionaLancamento_A_Receber_NossoNumero(const QString &sNossoNumero)
+{
+    const QString valor = nossoNumeroSql(sNossoNumero);
+    if (valor.isEmpty()) {
+        cdsLancamento_A_Receber->close();
+        reportSqlError(kTituloNossoNumero,
+                       QStringLiteral("Nosso número inválido: %1").arg(sNossoNumero));
+        return false;
+    }
+    return openSelection(cdsLancamento_A_Receber,
+                         parcelas(QStringLiteral("NOSSONUMERO = ") + valor), {},
+                         kTituloNossoNumero);
+}
+
+bool TDMClient2::SelecionaLancamento_A_Receber_IDs(int nID_Empresa, int nID_CLiente,
+                                                   const QString &nNum_Documento)
+{
+    return openSelection(
+        cdsLancamento_A_Receber,
+        parcelas(QStringLiteral("ID_EMPRESA = %1 and ID_CLIENTE = %2"
+                                " and NUM_DOCUMENTO = %3 and TIPO_LANCAMENTO = 'R'")
+                     .arg(nID_Empresa)
+                     .arg(nID_CLiente)
+                     .arg(QuotedStr(nNum_Documento))),
+        {}, kTituloNossoNumero);
+}
+
+bool TDMClient2::SelecionarLancamento_Receber_Periodo(const QDateTime &dDataIni,
+                                                      const QDateTime &dDataFim,
+                                                      const QString &sSQLWhere)
+{
+    return openSelection(cdsLancamento_A_Receber,
+                         parcelas(QStringLiteral("DT_VENCIMENTO Between :pa0 and :pa1 "))
+                             + sSQLWhere + QStringLiteral(" Order by DT_VENCIMENTO"),
+                         periodParams(Period::AsGiven, dDataIni, dDataFim), kTituloCupom,
+                         {.closeFirst = DMServer2->sdsLancamentos_A_Receber});
+}
+
+bool TDMClient2::SelecionarParcelasAPartir(const QString &pSqlCompl)
+{
+    // Left open for the caller.
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER  where 1=1 ")
+                             + pSqlCompl,
+                         {}, QStringLiteral("Seleciona Contas a Receber AMORTIZAÇÃO/QUITAÇÃO"));
+}
+
+// --- payments of an instalment -----------------------------------------------------------------
+
+bool TDMClient2::SelecionarLancamento_Receber_Cupom_PG(int pID_Receber, int pID_Empresa)
+{
+    // A filter a screen left on never hides payments.
+    return openSelection(cdsLancamento_A_Receber_PG,
+                         QStringLiteral(" Select *  From LANCAMENTO_A_RECEBER_PG  "
+                                        " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2"
+                                        " Order By DT_PAGAMENTO DESC ")
+                             .arg(pID_Receber)
+                             .arg(pID_Empresa),
+                         {}, QStringLiteral("Lançamento A Receber Pagto."),
+                         {.disableControls = true, .filterOff = true});
+}
+
+int TDMClient2::SelecionarLancamento_Receber_Cupom_PG_MAX(int pID_Receber, int pID_Empresa)
+{
+    return selectValue(
+               sds_Exec_2Camadas,
+               QStringLiteral(" Select MAX(PARCELA_PG)as Parcela From LANCAMENTO_A_RECEBER_PG "
+                              " Where  ID_LANCAMENTO_A_RECEBER = %1 and  ID_EMPRESA = %2")
+                   .arg(pID_Receber)
+                   .arg(pID_Empresa),
+               {}, QStringLiteral("PARCELA"), QStringLiteral("MAX-Lançamento A Receber Pagto."))
+        .toInt();
+}
+
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente(int idEmpresa, int idCliente, int NumNota)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
+                                      " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
+                                      " and id_cliente = :pa1  and num_nota = :pa2 "),
+                       {idEmpresa, idCliente, NumNota}, QStringLiteral("VENCIMENTO"),
+                       QStringLiteral("Pegar Primeiro Vencimento Cliente."))
+        .toDate();
+}
+
+QDate TDMClient2::Pegar_Primeiro_VencimentoCliente_Sem_Entrada(int idEmpresa, int idCliente,
+                                                               int NumNota, int Parcela_De)
+{
+    // The down payment (instalment 0) does not count.
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" Select Min(dt_vencimento)as Vencimento "
+                                      " From LANCAMENTO_A_RECEBER  Where id_empresa = :pa0 "
+                                      " and id_cliente = :pa1  and num_nota = :pa2 "
+                                      " and PARCELA > 0  and Parcela_De = :pa3 "),
+                       {idEmpresa, idCliente, NumNota, Parcela_De}, QStringLiteral("VENCIMENTO"),
+                       QStringLiteral("Pegar Primeiro Vencimento Cliente sem contar Entrada."))
+        .toDate();
+}
