@@ -65,6 +65,8 @@ TfAtualizaImpostoIBPT::TfAtualizaImpostoIBPT(QWidget *owner) : QDialog(owner)
         auto *e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
         e->setReadOnly(true);
+        // Boxes to read, not to type in: the keyboard starts on "Atualizar Tabela".
+        e->setFocusPolicy(Qt::ClickFocus);
         return e;
     };
     edtVersao = readOnly("edtVersao");

@@ -10,6 +10,7 @@
 #include "platform/ZipReader.h"
 #include "platform/net/FtpClient.h"
 #include "platform/ui/AppLifecycle.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -146,14 +147,14 @@ TfrmUpdate::TfrmUpdate(QWidget *owner) : QDialog(owner)
     setWindowTitle(QStringLiteral("Korva - Atualização do Software"));
     // No border icons: the window closes through its own "Sair".
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    resize(560, 230);
+    resize(560, 200);
 
     ac_Update = new QAction(QStringLiteral("Atualizar o Sistema"), this);
     ac_Update->setObjectName(QStringLiteral("ac_Update"));
-    ac_Update->setIcon(QIcon::fromTheme(QStringLiteral("system-software-update")));
+    ac_Update->setIcon(AppLook::icon(QStringLiteral("system-software-update")));
     ac_sair = new QAction(QStringLiteral("Sair"), this);
     ac_sair->setObjectName(QStringLiteral("ac_sair"));
-    ac_sair->setIcon(QIcon::fromTheme(QStringLiteral("application-exit")));
+    ac_sair->setIcon(AppLook::icon(QStringLiteral("system-log-out")));
     Handlers::onTriggered(ac_Update, this, &TfrmUpdate::ac_UpdateExecute);
     Handlers::onTriggered(ac_sair, this, &TfrmUpdate::ac_sairExecute);
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -355,9 +356,15 @@ TEST_F(UpdateTest, ProgressCountsKilobytesWithoutDividingByZero)
         EXPECT_EQ(janela.Barra->value(), c.bar);
         EXPECT_EQ(janela.Barra->maximum(), c.maximum);
     }
-    janela.ControleObjTela(true);
     janela.show();
     const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+    if (!folder.isEmpty())
+        janela.grab().save(QDir(folder).filePath("Update-inicio.png"));
+    janela.ControleObjTela(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(janela.tbtnAtualizar->isVisible());
+    EXPECT_FALSE(janela.tbtnSair->isVisible());
+    EXPECT_TRUE(janela.Barra->isVisible());
     if (!folder.isEmpty())
         janela.grab().save(QDir(folder).filePath("Update.png"));
     // An unknown size shows nothing.
