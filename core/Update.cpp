@@ -267,8 +267,8 @@ QString TfrmUpdate::ObterNumeroVersaoMySql()
 {
     sNumeroNovaVersao.clear();
     sRodarReestrutura.clear();
-    if (DMClient->LocalizaClientes_KORVA(QStringLiteral(" and cnpj = ")
-                                         + QuotedStr(sCNPLCliente_KORVA))) {
+    if (DMClient->LocalizaClientes_KORVA(QStringLiteral(" and cnpj = :pa0 "),
+                                         {sCNPLCliente_KORVA})) {
         ClientDataSet *cliente = DMClient->cdsClientes_KORVA;
         sNumeroNovaVersao = cliente->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
         sRodarReestrutura =

@@ -109,7 +109,8 @@ public:
     QString LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ);
     // The first column (the key) of the vendor municipality with that IBGE code; 0 when none.
     int LocalizaMunicipioPorCodIBGE(int iCodigo);
-    bool LocalizaClientes_KORVA(const QString &sWhere); // cdsClientes_KORVA
+    // cdsClientes_KORVA; the condition's :pa0, :pa1, ... take the values given.
+    bool LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params = {});
 
     // --- queries the services below build on -------------------------------------------------
     bool SelecionaEmpresasProdutoEstoque();

@@ -125,6 +125,12 @@ TEST_F(MakerServicesTest, TheLookedUpAddressMakesTheRemoteDatabaseText)
     }
     EXPECT_EQ(sCNPJEmpresaSelecionada, kCnpj);
     EXPECT_TRUE(messages->shown().empty());
+
+    // The CNPJ of the file is a value of the statement, never a part of its text.
+    setting("SERVIDOR_REMOTO", "usar_remoto", "sim");
+    setting("SERVIDOR_REMOTO", "cnpj_cliente_korva", "x\\' OR 1=1 #");
+    ASSERT_TRUE(DMClient->Tratar_Conexao_Remota());
+    EXPECT_EQ(remote("host"), "");
 }
 
 TEST_F(MakerServicesTest, TheWorkstationReachesTheInstallationsServerAtTheLookedUpAddress)
