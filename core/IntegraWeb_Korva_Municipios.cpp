@@ -167,8 +167,8 @@ void TfIntegraWeb_Korva_Municipios::Pesquisar()
     resultado->close();
     QApplication::processEvents();
     const QString digitado = medt_Pesquisa->text();
-    if (!DMClient->Pesquisa_WebKorva_Municipios(QStringLiteral(" and UPPER(NOME) LIKE ")
-                                                + QuotedStr('%' + digitado + '%'))) {
+    if (!DMClient->Pesquisa_WebKorva_Municipios(QStringLiteral(" and UPPER(NOME) LIKE :pa0 "),
+                                                {QString('%' + digitado + '%')})) {
         bAcho = false;
         bbIntegrar->setEnabled(false);
         DMServer->sdsMunicipio_KORVA_Web->close();

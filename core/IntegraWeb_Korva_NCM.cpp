@@ -115,7 +115,7 @@ void TfIntegraWeb_Korva_NCM::Pesquisar()
 {
     const QString digitado = medt_Pesq_NCM->text();
     const bool achou =
-        DMClient->Pesquisa_WebKorva_NCM(QStringLiteral(" and NCM_SH = ") + QuotedStr(digitado));
+        DMClient->Pesquisa_WebKorva_NCM(QStringLiteral(" and NCM_SH = :pa0 "), {digitado});
     ClientDataSet *web = DMServer->sdsAuxiliarMySql;
     if (!achou) {
         bAcho = false;

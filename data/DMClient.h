@@ -569,8 +569,10 @@ public:
     bool Pesquisa_WebKorva_IBPT(const QString &sWhere);
     bool Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QString &sVersao,
                                             int &iQtdRegistros, QString &sChave);
-    bool Pesquisa_WebKorva_Municipios(const QString &sWhere);
-    bool Pesquisa_WebKorva_NCM(const QString &sWhere);
+    // The conditions' :pa0, :pa1, ... take the values given: typed text is bound, never quoted
+    // into the maker's statements.
+    bool Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params = {});
+    bool Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params = {});
 
     // Versions are texts of dot-separated numbers, compared part by part (2.1 is newer than
     // 2.0.0.5). Runs the schema upgrade and marks the current row of cdsVersao as done; on

@@ -231,18 +231,23 @@ bool TDMClient::Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QStrin
     return true;
 }
 
-bool TDMClient::Pesquisa_WebKorva_Municipios(const QString &sWhere)
+bool TDMClient::Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params)
 {
     const QString sql = QStringLiteral(" SELECT * FROM MUNICIPIO_KORVA  WHERE 1=1 ") + sWhere;
-    // The result dataset of the look-up dialog reads the same text when it opens.
+    // The result dataset of the look-up dialog reads the same text, with the same values, when
+    // it opens.
     DMServer->dataSet(QStringLiteral("sdsMunicipio_KORVA_Web"))->setCommandText(sql);
-    return openQuietly(DMServer->sdsMunicipio_KORVA_Web, sql);
+    cdsMunicipio_KORVA_Web->clearParams();
+    for (int i = 0; i < params.size(); ++i)
+        cdsMunicipio_KORVA_Web->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    return openQuietly(DMServer->sdsMunicipio_KORVA_Web, sql, params);
 }
 
-bool TDMClient::Pesquisa_WebKorva_NCM(const QString &sWhere)
+bool TDMClient::Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params)
 {
     return openQuietly(DMServer->sdsAuxiliarMySql,
-                       QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere);
+                       QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
+                       params);
 }
 
 // --- versions -----------------------------------------------------------------------------------

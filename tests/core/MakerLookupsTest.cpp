@@ -289,12 +289,16 @@ TEST_F(MakerLookupsTest, TheCityDialogAddsAChosenCityWhoseNameIsNew)
     EXPECT_EQ(q.value(2).toInt(), 4205407);
     EXPECT_EQ(q.value(3).toInt(), 4205407);
 
-    messages->clear();
-    TfIntegraWeb_Korva_Municipios outra;
-    outra.show();
-    QTest::keyClicks(outra.medt_Pesquisa, "CURITIBA");
-    click(outra.bbPesquisar);
-    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNão foi encontrado Cidades igual à "
-                                             "\"CURITIBA\" no Korva Web."});
-    EXPECT_FALSE(outra.bbIntegrar->isEnabled());
+    // A name the maker does not have, and a text that would rewrite a quoted statement on the
+    // maker's server (a backslash escapes the quote there): both find nothing.
+    for (const QString digitado : {QStringLiteral("CURITIBA"), QStringLiteral("X\\' OR 1=1 #")}) {
+        messages->clear();
+        TfIntegraWeb_Korva_Municipios outra;
+        outra.show();
+        QTest::keyClicks(outra.medt_Pesquisa, digitado);
+        click(outra.bbPesquisar);
+        EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNão foi encontrado Cidades igual à \""
+                                                 + digitado + "\" no Korva Web."});
+        EXPECT_FALSE(outra.bbIntegrar->isEnabled());
+    }
 }
