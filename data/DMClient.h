@@ -520,6 +520,36 @@ public:
                                          int nParcela, int nParcelaAte, int iID_Refinanciamento);
     // === end of parties, report sums, cheques, consignment and renegotiation ==================
 
+    // --- removals of a parent's dependents (sale, service order, invoice, grid lines) ----------
+    // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
+    // that joins the caller's: a caller that opens one around a whole cascade (reopening a sale)
+    // gets all of it or none. Database errors are shown under the method's title; the result
+    // is then false. Sale rows are those of the selected company.
+    bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
+    bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
+    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                    int iIDUsuario, int iIdFornecedor);
+    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
+    bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
+    bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
+    // One line of a grid: the first row that matches.
+    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
+    bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
+                                       int iIDNotaItem);
+    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
+    // No audit row; a missing item is reported as a fatal error.
+    bool ExcluirRegBalancoItem(int iCodigo, int iIDBalanco);
+    void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
+    void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
+    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
+    // when the sale had items.
+    bool AjustarIDdoItem(int iIDCupom);
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);

@@ -505,5 +505,7 @@ void Upgrade::runScript()
     closingBillingPlaces();
     closingWin1252Columns();
     closingTriangularInvoiceFlags();
+    closingNFeNumbers();
+    closingRomaneioAddressText();
     closingNcmCodeIndex();
 }
