@@ -3,6 +3,8 @@
 // discounts, and the tax-situation codes with the regime of the issuing company.
 #include "products/registry/CadProduto.h"
 
+#include "core/IntegraWeb_Korva_NCM.h"
+
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
@@ -210,7 +212,12 @@ void TfCadProduto::sbAplicarCSTClick()
     Messages::information(QStringLiteral("Cst dos produtos alterada com sucesso!"));
 }
 
-void TfCadProduto::sbIntegraWebKorva_NCMClick() {}
+void TfCadProduto::sbIntegraWebKorva_NCMClick()
+{
+    // An NCM code the dialog adds goes into the NCM list the box shows.
+    TfIntegraWeb_Korva_NCM consulta(this);
+    ModalRunner::exec(&consulta);
+}
 
 // --- VIP discounts per class ------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "ProductsFixture.h"
 
+#include "core/IntegraWeb_Korva_NCM.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
@@ -181,6 +182,15 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     choose(form.dblID_CST_A, 0);
     choose(form.dblID_CST_B, 20);
     EXPECT_EQ(form.DBEditCST->text(), "020");
+    // The on-line NCM button opens the maker's NCM look-up.
+    bool consultaNcm = false;
+    ModalRunner::setRunner([&](QDialog *d) {
+        consultaNcm = qobject_cast<TfIntegraWeb_Korva_NCM *>(d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    form.sbIntegraWebKorva_NCM->click();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_TRUE(consultaNcm);
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
 
     // The supplier stores the pending product first.
