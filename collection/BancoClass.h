@@ -4,6 +4,7 @@
 #include "collection/CalcDigito.h"
 #include "collection/OccurrenceTable.h"
 #include "collection/ReturnFile.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,10 @@
 namespace Cnab {
 class ReturnLine;
 }
+namespace Cnab240 {
+struct Record;
+struct Remittance;
+} // namespace Cnab240
 class TTucaBanco;
 class TTucaBoleto;
 class TTucaCedente;
@@ -146,6 +151,15 @@ protected:
     // The return occurrences of that layout.
     Occurrences::Table codigosRetornoLayout() const;
 
+    // The bank's CNAB 240 remittance, from which slots 20, 22 and 24 write the file
+    // (Cnab240.h); a layout without one writes no CNAB 240 file. Before the records are
+    // written the layout puts its own values in the record: prepareHeader240 for the file
+    // and batch headers, prepareTitle240 for the segments of a title (a refusal there
+    // writes nothing of the title).
+    const Cnab240::Remittance *Remessa240 = nullptr;
+    virtual void prepareHeader240(Cnab240::Record &record);
+    virtual void prepareTitle240(Cnab240::Record &record);
+
     // Helpers for layouts.
     TTucaCedente &cedente() const;
     // A new title appended to the component's list (return readers: one per detail).
@@ -181,5 +195,16 @@ protected:
     };
 
 private:
+    // The first segment's number of a title, less one.
+    int segmentsBefore240(const TTucaTitulo &titulo) const;
+
     TTucaBanco *m_banco;
+    // The CNAB 240 batch being written: segments, titles and amount since the file header,
+    // which starts every file from nothing.
+    struct Batch240
+    {
+        int segmentos = 0;
+        int titulos = 0;
+        Currency total{};
+    } m_batch240;
 };
