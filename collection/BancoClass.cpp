@@ -255,7 +255,7 @@ QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
     // A new file: nothing of an earlier remittance counts in this one.
     m_batch240 = {};
     const TTucaBoleto *boleto = TucaBoleto();
-    Cnab240::Record r{cedente()};
+    Cnab240::Record r{*this, cedente()};
     r.banco = Numero;
     r.nomeBanco = Nome.toUpper();
     r.agora = boleto->now();
@@ -287,7 +287,7 @@ int TTucaBancoClass::segmentsBefore240(const TTucaTitulo &titulo) const
     for (const auto &t : lista) {
         if (t.get() == &titulo)
             break;
-        const Cnab240::Record r{cedente(), t.get()};
+        const Cnab240::Record r{*this, cedente(), t.get()};
         for (const Cnab240::Segment &s : remessa.segmentos)
             before += !s.when || s.when(r) ? 1 : 0;
     }
@@ -300,7 +300,7 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
         return QString();
     const Cnab240::Remittance &remessa = *Remessa240;
     const QString where = Cnab::recordOf(titulo);
-    Cnab240::Record r{cedente(), &titulo};
+    Cnab240::Record r{*this, cedente(), &titulo};
     r.banco = Numero;
     r.tituloNoLote = m_batch240.titulos + 1;
     r.versaoArquivo = LayoutVersaoArquivo;
@@ -333,7 +333,7 @@ QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &aRemessa)
 {
     if (!Remessa240)
         return QString();
-    Cnab240::Record r{cedente()};
+    Cnab240::Record r{*this, cedente()};
     r.banco = Numero;
     r.entradas = int(aRemessa.size());
     r.segmentos = m_batch240.segmentos;

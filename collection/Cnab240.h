@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+class TTucaBancoClass;
 class TTucaCedente;
 
 // The FEBRABAN CNAB 240 remittance as the standard fixes it, for the banks to write theirs
@@ -34,6 +35,7 @@ namespace Cnab240 {
 // a detail segment the title with the values the bank prepared for it.
 struct Record
 {
+    const TTucaBancoClass &layout;
     const TTucaCedente &c;
     const TTucaTitulo *titulo = nullptr;
 
