@@ -270,6 +270,22 @@ const Row kArquivoTrailerRows[] = {
     {36, 205, A},
 };
 
+const Row kCepEmDuasPartesRows[] = {
+    {129, 5, N, "CEP do pagador", [](const R &r) { return r.cep.left(5); }},
+    {134, 3, N, "Sufixo do CEP do pagador", [](const R &r) { return r.cep.mid(5); }},
+};
+
+const Row kSemSacadorAvalistaRows[] = {
+    {154, 1, Lit, "0"},
+    {155, 15, N},
+    {170, 40, A},
+};
+
+const Row kMensagensNoSegmentoRRows[] = {
+    {100, 40, AT, "Mensagem 1", [](const R &r) { return r.mensagem(0); }},
+    {140, 40, AT, "Mensagem 2", [](const R &r) { return r.mensagem(1); }},
+};
+
 using enum TTucaTipoOcorrencia;
 const Occurrences::Code kMovimentosRows[] = {
     {2, toRemessaBaixar, nullptr},
@@ -286,6 +302,9 @@ const Occurrences::Code kMovimentosRows[] = {
 } // namespace
 
 const Occurrences::Table kMovimentos(kMovimentosRows);
+const Rows kCepEmDuasPartes(kCepEmDuasPartesRows);
+const Rows kSemSacadorAvalista(kSemSacadorAvalistaRows);
+const Rows kMensagensNoSegmentoR(kMensagensNoSegmentoRRows);
 const Rows kArquivoHeader(kArquivoHeaderRows);
 const Rows kLoteHeader(kLoteHeaderRows);
 const Rows kSegmentoP(kSegmentoPRows);

@@ -160,6 +160,14 @@ extern const Rows kSegmentoS;
 extern const Rows kLoteTrailer;
 extern const Rows kArquivoTrailer;
 
+// Rows that several banks lay over the standard's the same way:
+// the payer's CEP from Record::cep (eight digits the bank checked), in its five and three;
+extern const Rows kCepEmDuasPartes;
+// no guarantor in segment Q (kind "0", zeros and blanks);
+extern const Rows kSemSacadorAvalista;
+// the first two lines of the title's message in segment R (100 and 140).
+extern const Rows kMensagensNoSegmentoR;
+
 // The standard's movements of a remittance: write-off (02), rebate granted (04) and
 // cancelled (05), new due date (06), discount granted (07) and cancelled (08), protest (09),
 // protest withdrawn with write-off (10) or keeping the title (11).

@@ -70,9 +70,6 @@ const Row kSegmentoQ[] = {
     {137, 15, AR, "Cidade do pagador",
      [](const R &r) { return cut(removeAccents(r.p().Cidade), 15); }},
     {152, 2, AR, "UF do pagador", [](const R &r) { return removeAccents(r.p().UF); }},
-    {154, 1, Lit, "0"},
-    {155, 15, N},
-    {170, 40, A},
 };
 
 const Row kSegmentoR[] = {
@@ -130,7 +127,7 @@ const Cnab240::Remittance &TTucaBancoAmazonia::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader240, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader240, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP240, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, kSegmentoQ240, kSegmentoQ}},
+                      {{Cnab240::kSegmentoQ, kSegmentoQ240, Cnab240::kSemSacadorAvalista, kSegmentoQ}},
                       {{Cnab240::kSegmentoR, kSegmentoR}}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer240},
         .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},

@@ -76,9 +76,6 @@ const Row kSegmentoQ[] = {
      [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
     {129, 5, N, "CEP do pagador", [](const R &r) { return digits(r.p().CEP).left(5); }},
     {134, 3, A, "Sufixo do CEP do pagador", [](const R &r) { return digits(r.p().CEP).mid(5); }},
-    {154, 1, Lit, "0"},
-    {155, 15, N},
-    {170, 40, A},
 };
 
 const Row kSegmentoR[] = {
@@ -105,7 +102,7 @@ const Cnab240::Remittance &TTucaBancoBradesco::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, kSegmentoQ}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kSemSacadorAvalista, kSegmentoQ}},
                       {{Cnab240::kSegmentoR, kSegmentoR}}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
         .arquivoTrailer = {Cnab240::kArquivoTrailer},

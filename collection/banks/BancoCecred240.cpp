@@ -96,9 +96,6 @@ const Row kSegmentoP[] = {
 const Row kSegmentoQ[] = {
     {18, 1, A, "Tipo de inscrição do pagador",
      [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
-    {154, 1, Lit, "0"},
-    {155, 15, N},
-    {170, 40, A},
 };
 
 const Row kSegmentoR[] = {
@@ -137,7 +134,7 @@ const Cnab240::Remittance &TTucaBancoCecred::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, kSegmentoQ}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kSemSacadorAvalista, kSegmentoQ}},
                       {{Cnab240::kSegmentoR, kSegmentoR}, temSegmentoR}},
         .loteTrailer = {Cnab240::kLoteTrailer},
         .arquivoTrailer = {Cnab240::kArquivoTrailer},

@@ -87,8 +87,6 @@ const Row kSegmentoP[] = {
 const Row kSegmentoQ[] = {
     {18, 1, A, "Tipo de inscrição do pagador",
      [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
-    {129, 5, N, "CEP do pagador", [](const R &r) { return r.cep.left(5); }},
-    {134, 3, N, "Sufixo do CEP", [](const R &r) { return r.cep.mid(5); }},
     {154, 56, A},
     {210, 3, Lit, "097"},
     {213, 20, A, "Nosso número no banco", [](const R &r) { return r.nossoNumero.mid(3); }},
@@ -132,7 +130,7 @@ const Cnab240::Remittance &TTucaBancoCredisis::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, kSegmentoQ}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}},
                       {{Cnab240::kSegmentoR, kSegmentoR}}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
         .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},

@@ -77,8 +77,6 @@ const Row kSegmentoP[] = {
 const Row kSegmentoQ[] = {
     {34, 40, AT, "Nome do pagador", [](const R &r) { return r.p().NomeSacado.trimmed(); }},
     {114, 15, AT, "Bairro do pagador", [](const R &r) { return r.p().Bairro.trimmed(); }},
-    {129, 5, N, "CEP do pagador", [](const R &r) { return r.cep.left(5); }},
-    {134, 3, N, "Sufixo do CEP do pagador", [](const R &r) { return r.cep.mid(5); }},
     {137, 15, AT, "Cidade do pagador", [](const R &r) { return r.p().Cidade.trimmed(); }},
     {210, 12, Lit, "000000000000"},
     {222, 19, A},
@@ -87,8 +85,6 @@ const Row kSegmentoQ[] = {
 // The fine and the first two message lines.
 const Row kSegmentoR[] = {
     {42, 24, A},
-    {100, 40, AT, "Mensagem 1", [](const R &r) { return r.mensagem(0); }},
-    {140, 40, AT, "Mensagem 2", [](const R &r) { return r.mensagem(1); }},
     {180, 61, A},
 };
 
@@ -162,8 +158,8 @@ const Cnab240::Remittance &TTucaBancoSantander::remessa240()
         .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
-                      {{Cnab240::kSegmentoQ, kSegmentoQ}, registro},
-                      {{Cnab240::kSegmentoR, kSegmentoR}, registro},
+                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}, registro},
+                      {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}, registro},
                       {{Cnab240::kSegmentoS, kSegmentoS}, registro}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
         .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},

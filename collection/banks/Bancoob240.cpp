@@ -89,8 +89,6 @@ const Row kSegmentoR[] = {
     {27, 15, N, "Valor do segundo desconto",
      [](const R &r) { return Cnab240::centsIfAny(r.t().ValorDesconto2); }},
     {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
-    {100, 40, AT, "Mensagem 1", [](const R &r) { return r.mensagem(0); }},
-    {140, 40, AT, "Mensagem 2", [](const R &r) { return r.mensagem(1); }},
     {200, 8, A, "Data limite de pagamento",
      [](const R &r) { return date(r.t().DataLimitePagto, "ddmmyyyy"); }},
 };
@@ -113,7 +111,7 @@ const Cnab240::Remittance &TTucaBancoob::remessa240()
         .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
         .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
                       {{Cnab240::kSegmentoQ, kSegmentoQ}},
-                      {{Cnab240::kSegmentoR, kSegmentoR}},
+                      {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}},
                       {{Cnab240::kSegmentoS}}},
         .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
         .arquivoTrailer = {Cnab240::kArquivoTrailer},
