@@ -348,6 +348,206 @@ public:
     // the row is missing. A database error reaches the caller.
     QString Pega_NCM_Descricao(int pIDNCM);
 
+    // === parties and copies, report sums, customer cheques, seller consignment and the
+    // === renegotiation of receivables ==========================================================
+    // --- customers ----------------------------------------------------------------------------
+    // Searches with the city, customer type and seller (cdsConsCliente), or only the names
+    // (cdsClienteLookup, DMServer->sdsClienteLookup); conditions begin with " and".
+    bool LocalizaCliente(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool LocalizaCliente_Lookup(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool LocalizaCliente_Resumo_SDS(const QString &pSqlCompl, const QString &pSqlOrdem);
+    // With the city, customer type and country, left in sds_Con_2Camadas.
+    bool LocalizaCliente_SDS(const QString &pSqlCompl);
+    // Full customer rows into cdsCliente (of the selected company unless a company is given).
+    bool SelecionaClienteID(int iID);
+    bool SelecionaClienteSingle(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaClienteIDEmpresa(int iID_Empresa);
+    bool SelecionaClienteID_SDS(int iID); // any company, DMServer->sdsCliente
+    int MaxCliente();                     // 0 for a company without customers
+    bool SelecionaClienteCPF(const QString &sCPF);   // names into cdsAuxiliar__
+    bool SelecionaClienteCNPJ(const QString &sCNPJ); // ids and names into cdsAuxiliar__
+    // --- suppliers ----------------------------------------------------------------------------
+    bool LocalizaFornecedor(const QString &pSqlCompl);     // with city and type
+    bool LocalizaFornecedor_SDS(const QString &pSqlCompl); // short rows in sds_Con_2Camadas
+    bool LocalizaFornecedorTipo(const QString &pSqlCompl);
+    bool SelecionaFornecedorID(int iID);
+    bool SelecionaFornecedorID_SDS(int iID); // DMServer->sdsFornecedor
+    // The supplier of a CNPJ the caller has already quoted ("'12.345.678/0001-90'"); any
+    // argument other than one quoted text is refused with the query error.
+    bool SelecionaFornecedorCNPJ(const QString &sCNPJ);
+    bool SelecionaFornecedorFantasia(const QString &sNomeFantasia); // trade name contains it
+    bool SelecionaFornecedor(const QString &pSqlCompl);
+    int RetornaIDPLanoContasFornecedor(int iID); // 0 when none
+    // --- sellers, carriers, municipalities, states, companies -----------------------------------
+    bool LocalizaVendedor(const QString &pSqlCompl); // with the city, into cdsConsVendedor
+    bool Seleciona_Vendedor(const QString &pSqlCompl, const QString &pSqlOrdem); // the company's
+    int PegaPrimeiroID_Vendedor_Empresa(int iID_Empresa); // 0 without sellers
+    int PegaUltimoID_Vendedor_Empresa(int iID_Empresa);
+    bool LocalizaTransportadora(const QString &pSqlCompl);
+    // These four let a database error reach the caller.
+    void SelecionaTranspID(int iID);
+    void SelecionaMuncipio(int iID);
+    void SelecionaMuncipioCDS(const QString &pSqlCompl);
+    void SelecionaMuncipio_SDS(int iID);
+    int SelecionaMunicipioLocal(const QString &sNome);     // the municipality's id, 0 when none
+    int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
+    int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
+    QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none
+    // Columns of a table for the mass e-mail and SMS screens, left in sds_Con_2Camadas; true
+    // when the selection opened, rows or not. Table and columns must exist in the database.
+    bool SelecionaEmailDinamico(const QString &sTabela, const QString &sCampos,
+                                const QString &sComplemento);
+    // The ids of the other companies, in order, into cdsAuxiliar__.
+    bool SelecionarEmpresasDiferentedaCorrente(int iID_Empresa);
+    // --- the checks the registries run ----------------------------------------------------------
+    // Whether another row of the table holds the document in that column (the row with the id
+    // being edited does not count); the user is told which row. Table and columns must exist
+    // in the database; the document is bound.
+    bool LocalizaDocPessoaDinamico(const QString &sTabela, const QString &sCampos,
+                                   const QString &sFiltroValor, const QString &sValor, int iID,
+                                   const QString &sSQLComplemento);
+    // Whether the seller has sales in the selected company (the user is told it stays).
+    bool VendedorComVendas(int iID_Vendedor);
+    // Whether the seller has a region in the selected (or given) company.
+    bool VendedorSemRegiao(int iID_Vendedor);
+    bool VendedorSemRegiaoIDEmpresa(int iID_Vendedor, int idEmpresa);
+    // --- copies of customers and sellers into the other companies -------------------------------
+    // The customer on which cdsCliente stands, with its seller, into every other company.
+    void ClonarClienteEmpresa(int nIDCliente, int nIDEmpresaCorrente);
+    // A customer of the selected company, with its seller, into a new company.
+    void ClonarCLientePadraoEmpresa(int nIDCliente, int nIDEmpresaNova);
+    // Every customer (seller) of the company into every other company.
+    void ClonarTODOSClientesEmpresa(int nIDEmpresaCorrente);
+    void ClonarTODOSVendedoresEmpresa(int nIDEmpresaCorrente);
+
+    // --- sale and nota reports, period sums and payment forms ----------------------------------
+    // Sales with the names of customer, user, seller and payment form and the cost and pieces
+    // of their items, into cdsCupomRel; RelCupomRelatorio keeps the sales of sellers with a
+    // region (the condition may name the region as vr) by sale or cash-book date.
+    bool RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                  bool bUsarData);
+    bool RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                           const QString &pSqlOrdem, bool bDataCaixa);
+    // Triangular-operation notas whose customer nota has not come, or whose stock has not been
+    // consumed, yet.
+    bool RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlCompl,
+                                             const QString &pTipoOperacao, bool bUsarData);
+    bool RelNotaFiscalTrianguloEstoque(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlCompl, const QString &pTipoOperacao,
+                                       bool bUsarData);
+    // Short nota rows with the partner's city, into cdsNotaFiscalRel_Resumido.
+    bool RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlCompl, const QString &pTipoOperacao,
+                                bool bUsarData);
+    // Totals of the sales a condition on CU admits; all 0 when none. False only when the sums
+    // of the items could not be read.
+    bool PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto, double &dTotalLiquido,
+                       double &dTotalCusto, double &dQtdPecas, int &iQtdCupom);
+    // Payment totals per payment-type description (and cash flag, for sales), left in
+    // sds_Con_2Camadas.
+    bool SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlCompl, bool bUsarData,
+                                         bool bDataCaixa);
+    bool SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlCompl, bool bUsarData);
+    bool SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl, bool bUsarData);
+    // Payment forms of the selected company and payment-form groups; a database error reaches
+    // the caller.
+    void SelectFormaPagamento(const QString &pSqlCompl);
+    void SelectFormaPagamentoID(int iID);
+    void SelectFormaPagamento_Grupo(const QString &pSqlCompl);
+
+    // --- customers' cheques (of the selected company) ------------------------------------------
+    bool SelecionarChequeExterno(const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionarChequeExternoDevolvidoID(int iID);
+    bool SelecionarChequeExternoDevolvido_PG(int iID);
+    bool SelecionarChequeExternoRepassadoID(int iID);
+    int SelecionarCheque_Externo_Dev_PG_MAX(int iID); // the last payment's number, 0 for none
+    // Sum, mean term in days and count of the cheques (returned cheques, with what was paid
+    // on them) a condition admits; all 0 when none.
+    bool PegaSomaChequeExterno(const QString &pSqlCompl, double &dSomaValor, double &dMediaPrazo,
+                               int &iQtd);
+    bool PegaSomaChequeExternoDevolvido(const QString &pSqlCompl, double &dSomaValor,
+                                        double &dMediaPrazo, double &dPago, double &dMulta,
+                                        double &dJuros, double &dDesconto, int &iQtd);
+    // Stores the totals of a returned cheque's payments: what was paid, fine, interest,
+    // discount, the number of payments and the latest payment date.
+    void RecalcularTotaisCheque_Externo_Devolvido(int pID);
+    // Whether another cheque (of any company) has the same account, number, agency, bank and
+    // holder's document (sCampo "CPF" or "CNPJ"); the user is told which.
+    bool VerificaChequeExternoCadastrado(const QString &sCampo, const QString &sCPFouCNPJ,
+                                         const QString &sNumConta, const QString &sAgencia,
+                                         const QString &sNumCheque, int iID_Banco, int iID,
+                                         const QString &sSQLComplemento);
+
+    // --- seller consignment --------------------------------------------------------------------
+    bool SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlCompl);
+    bool RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl);
+    bool SelecionaVendedorConsignadoID(int iID);
+    bool SelecionaVendedorConsignadoItems(int iIDConsignado);
+    bool SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem);
+    bool SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl);
+    int SelecionaVendedorConsignadoItemMax(int iIDConsignado); // 0 without items
+    // Cost and sale value and pieces still open of the consignments (VC) and items (VCI) a
+    // condition admits.
+    bool PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
+                                     double &dValorVenda, int &iSaldo);
+    // Over the consignments a condition on VENDEDORCONSIGNADO selects, each in one
+    // transaction: "settle" returns every open item and leaves nothing open; "delete" removes
+    // the open items and sets the totals to the items that remain.
+    bool SaldarConsignadoVendedor(const QString &pSqlCondicao);
+    bool ExcluirConsignadoVendedor(const QString &pSqlCondicao);
+
+    // --- renegotiation of receivables through a collection agency -----------------------------
+    // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
+    // monthly instalments of dValor (interest, fees and expenses included) linked to one new
+    // agreement with the agency, keeping the replaced ones as backup: all of it or nothing.
+    bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota,
+                               int nParcela, int nParcelaAte, int nTotalParcela,
+                               const QString &sTipoLancto, const QString &sNumDoc,
+                               const QDateTime &dDataVencoVencto, double dValor,
+                               int iID_Empresa_Cobranca, double vJuros, double vlHonorarios,
+                               double vlDespesasCobr);
+    // Copies the instalments into the backup of a refinancing; false when they were not all
+    // written.
+    bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,
+                                         int nParcela, int nParcelaAte, int iID_Refinanciamento);
+    // === end of parties, report sums, cheques, consignment and renegotiation ==================
+
+    // --- removals of a parent's dependents (sale, service order, invoice, grid lines) ----------
+    // Each removes its rows and writes one audit row ("D") per row removed, in one transaction
+    // that joins the caller's: a caller that opens one around a whole cascade (reopening a sale)
+    // gets all of it or none. Database errors are shown under the method's title; the result
+    // is then false. Sale rows are those of the selected company.
+    bool ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSAReceber(int iIDOS, int iIDUsuario);
+    bool ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSCheques(int iIDOS, int iIDUsuario);
+    bool ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                    int iIDUsuario, int iIdFornecedor);
+    bool ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario);
+    bool ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario);
+    bool ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario);
+    bool ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario);
+    // One line of a grid: the first row that matches.
+    bool ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario);
+    bool ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario);
+    bool ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
+                                       int iIDNotaItem);
+    bool ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario);
+    // No audit row; a missing item is reported as a fatal error.
+    bool ExcluirRegBalancoItem(int iCodigo, int iIDBalanco);
+    void ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario);
+    void ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario);
+    // Numbers the items of a sale 1, 2, 3 ... in the order of their ids, without gaps; true
+    // when the sale had items.
+    bool AjustarIDdoItem(int iIDCupom);
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
@@ -489,6 +689,9 @@ public:
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.
     static const char *const kNotaFiscalRelSelect;
+    // The sale report's select list and joins, shared by its dataset's design text and the
+    // sale report query; conditions follow "where 1=1".
+    static const char *const kCupomRelSelect;
 
 protected:
     // Runs a statement on the statement dataset; the number of rows it touched.
@@ -513,9 +716,22 @@ private:
     // The operation, exchange and totals shared by the two invoice reports.
     void invoiceOperation(ClientDataSet &DataSet);
     // Writes the current row of a dataset as the row (id, company) of a table: updated when
-    // it exists there, inserted otherwise.
-    void copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
+    // it exists there, inserted otherwise. False (after the message) when it was not written.
+    bool copyRowToCompany(ClientDataSet *source, const char *table, const char *columns, int id,
                           int empresa, const QString &errorTitle);
+    // --- helpers of the party copies, nota reports and renegotiation --------------------------
+    // The ids of the companies other than the one given, in order.
+    QList<int> otherCompanies(int nIDEmpresaCorrente);
+    // Copies the seller of the customer on which cdsCliente stands, then the customer.
+    void copyPartyWithSeller(int nIDEmpresa);
+    // The nota report with a join of triangular-operation rows whose flag is still "N".
+    bool relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlCompl, const QString &pTipoOperacao,
+                                bool bUsarData);
+    // The backup of a renegotiation; with reportRefusals off a refused row is not shown (the
+    // renegotiation says what failed).
+    bool backupInstallments(int nIDCliente, int nNumNota, int idEmpresa, int nParcela,
+                            int nParcelaAte, int iID_Refinanciamento, bool reportRefusals);
 
     std::unique_ptr<ClientDataSet> m_valueQuery, m_produtoKorva;
     std::unique_ptr<SqlDataSet> m_conDataSet, m_execDataSet, m_genIdDataSet, m_produtoKorvaDataSet;

@@ -2,6 +2,11 @@
 
 #include "data/DataModule.h"
 
+#include <QDate>
+#include <QDateTime>
+
+class QImage;
+
 // The second client data module: the client datasets of the finance, cash book, bank, cheque,
 // quote, service-order, promotion, loyalty, romaneio, requisition, inventory and tax tables, their
 // calculated fields, and the methods that query and update them.
@@ -33,6 +38,21 @@ public:
     // The sales of the current extra value's payment type in the current cash box (its company,
     // user and day), not cancelled; 0 when there are none.
     double ValorVendaTipoPagto();
+
+    // === refinancing control and the instalments a renegotiation reads ======================
+    // Writes a refinancing control row; its key, or -1 after the error message.
+    int Grava_Controle_Refinanciamento(int iID_Empresa, int iID_CLIENTE, int iNUM_NOTA,
+                                       double dVALOR_PRESENTE_AMORT, int iPARC_INIC_AMORT,
+                                       int iPARC_FIM_AMORT, double dVALOR_PAGO_AMORT,
+                                       double dSALDO_DEVEDOR, int iQUANT_PARC_REFIN,
+                                       double dCOEFICIENTE, double dVALOR_PRESTACAO,
+                                       const QDate &dtPRIMEIRO_VENCIMENTO, int iIDUsuario,
+                                       const QString &sTipoMovimento, double dIGPM_Aplicado);
+    // A customer's instalments under a condition, by due date, into cdsLancamento_A_Receber.
+    bool SelecionarLancamento_Receber_Cupom_IDCliente(int pID_Cliente, const QString &pFiltroSql);
+    // The backup rows of a refinancing into cdsLANCTO_A_REC_REFINAN (-1: none, for appending).
+    bool SelecionaLanctoRecRefinanciamento(int nID_Refinanciamento);
+    // === end of refinancing control =========================================================
 
     // === cash book, bank accounts, receivables, payables, collection and IGP-M ==============
     // Selectors answer whether a row came back; getters answer 0 (or a null date) when none
@@ -326,6 +346,268 @@ private:
     QDateTime m_fixedNow;
 
 public:
+
+    // --- deletions and updates on behalf of the screens ---------------------------------------
+    // A deletion removes its rows with one audit row ("D") each, in one transaction that joins
+    // the caller's; database errors are shown under the method's title and answer false.
+    bool ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario);
+    bool ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario);
+    bool ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario);
+    bool ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario);
+    // Reverses the payable payment that came from a bank statement line, when the logged-in
+    // user is the one who made it; true also when there was nothing to reverse.
+    bool ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato);
+    bool ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item);
+    // A default romaneio package for each item listed in cdsItensSemRomaneioNF.
+    bool InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa);
+    bool ExcluirFotoProduto(int iID);
+    // Stores the picture as JPEG bytes; a null picture stores nothing and answers false.
+    bool GravarFotoProduto(int iID, const QImage &xImagem);
+    bool DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    bool DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto);
+    // Adds to a customer's exchange credit (a first grant creates the row).
+    bool InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver);
+    bool SaldaTroca(int idCli, int idEmp, double ValorUsado);
+    bool ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa);
+    bool ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario);
+    bool ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
+                                     int iID_Empresa);
+    bool ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa);
+
+    // --- regions, promotions, side items and quotes ------------------------------------------
+    // True (after telling the user) when the city is in a region of the company already.
+    bool CidadeJaCadastradaOutraRegiao(int iID_Municipio, int iID_Empresa);
+    // True (after telling the user) when the region's seller has sales.
+    bool RegiaoComVendas(int iID_Regiao);
+    // The region's city ids as "7,12,31"; "0" when it has none.
+    QString RetornaIDCidadesRegiao(int iID_Regiao, int iID_Empresa);
+    bool ConsultaProduto_Acomp(const QString &sWhere);
+    bool Consulta_Promocao(const QString &sWhereTexto, const QString &sOrdem);
+    bool Consulta_Promocao_Empresa(int iID_Promocao); // left open in sds_Exec_2Camadas
+    bool Consulta_Promocao_Item(const QString &sWhereTexto);
+    int Consulta_Promocao_Item_Count(int idPromocao);
+    bool Consulta_Promocao_Item_PrecoFixo(int idPromocao); // left open in sds_Con_2Camadas
+    // Items of other promotions that collide with the promotion's items (same payment-form
+    // group and company, stock-entry window holding the product's last entry). The lists are
+    // comma-separated ids.
+    bool Consulta_Conflitos_Promocao_Item(int iID_Promocao, const QString &sListaFormaPagamento,
+                                          const QString &sListaEmpresa,
+                                          const QString &sWhereTexto);
+    bool Consulta_Conflitos_Promocao_ItemSDS(int iID_Promocao,
+                                             const QString &sListaFormaPagamento,
+                                             const QString &sListaEmpresa,
+                                             const QString &sWhereTexto);
+    // The number of matching products; their ids and bar codes left open in sds_Exec_2Camadas.
+    int Produtos_Inserir_Promocao_Item(const QString &sWhereTexto);
+    bool RelOrcamento(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                      bool bUsarData);
+    bool RelOrcamentoRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlCompl, const QString &pSqlOrdem);
+    bool SelecionaOrcamentoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                               const QString &pSqlComp);
+    bool SelecionaOrcamentoID(int pID);
+    bool SelecionaOrcamentoItem(int pNumero);
+    int SelecionaOrcamentoItemMax(int pNumero);
+    bool SelecionaOrcamentoPagamentos(int pNumero);
+    bool SelecionaOrcamentoPagamentosPeriodo(const QDate &dInicio, const QDate &dFim,
+                                             const QString &pSqlCompl, bool bUsarData);
+    bool SomatorioPeriodoOrcamento(const QDate &pDtInicio, const QDate &pDtFim,
+                                   const QString &pSqlCompl);
+    bool SelecionarCupom_ResumoPagto(const QString &sSqlCompl);
+    bool SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl);
+    // The customer's exchange credit still to use; 0 when none or not positive.
+    double TotalTrocaCliente(int idCli, int idEmp);
+    bool Seleciona_FormaPagamento_TipoPagamentoID(int iID);
+    bool Seleciona_PromocaoID(int iID);
+    bool Seleciona_Promocao_EmpresaID(int iID_Promocao);
+    bool Seleciona_Promocao_ItemID(int iID_Promocao);
+    bool Seleciona_Promocao_PrecoID(int iID_Promocao);
+    // The promotion that applies now (agora(): the clock, or the moment setClock fixed) to a
+    // product sold in a company with a payment-form group.
+    bool Verificar_Promocao_Venda(int iID_Empresa, int iID_Produto, int iID_FormaPagamento_grupo,
+                                  double &dValorTaxa, QString &sTipoValorTaxa,
+                                  QString &sComoTratarPromo);
+    QString Verifica_Item_Promocao_Barra(const QString &sCodBarra, int idPromocao);
+
+    // --- customers' and company cheques ------------------------------------------------------
+    bool SelecionarCheque_Externo(const QString &sSqlCompl, const QString &sSqlOrdem);
+    bool SelecionarCheque_Externo_Periodo(const QString &sCampoData, const QDate &dInicio,
+                                          const QDate &dFinal, const QString &sSqlCompl,
+                                          const QString &sSqlOrdem);
+    bool SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoData, const QDate &dInicio,
+                                                const QDate &dFinal, const QString &sSqlCompl,
+                                                const QString &sSqlOrdem);
+    bool SelecionarCheque_Externo_Depositado(const QString &sSqlCompl, const QString &sSqlOrdem);
+    bool SelecionarCheque_Externo_Antecipado(const QString &sSqlCompl, const QString &sSqlOrdem);
+    bool SelecionarCheque_Externo_ResumoMes(const QString &sSqlCompl);
+    bool SelecionarControle_Cheque_Externo(const QString &sSqlComplCHD,
+                                           const QString &sSqlComplCHA, const QString &sSqlOrdem);
+    bool SelecionarControle_Cheque_Externo_Periodo(const QDate &dInicio, const QDate &dFinal,
+                                                   const QString &sSqlComplCHD,
+                                                   const QString &sSqlComplCHA, int iID_Empresa);
+    bool SelecionarControle_Cheque_Externo_Periodo_SoAntecipado(const QDate &dInicio,
+                                                                const QDate &dFinal,
+                                                                const QString &sSqlComplCHA,
+                                                                int iID_Empresa);
+    bool SelecionarControle_Cheque_Externo_Periodo_SoDeposito(const QDate &dInicio,
+                                                              const QDate &dFinal,
+                                                              const QString &sSqlComplCHD,
+                                                              int iID_Empresa);
+    // Left open in sds_Exec_2Camadas.
+    bool SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &dInicio,
+                                                          const QDate &dFinal,
+                                                          const QString &sSqlCompl);
+    bool SelecionaChequeInternoDoTalao(int iIDTalao);
+    bool SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QDate &dtIni,
+                                                  const QDate &dtFim, const QString &sQlComp);
+    bool SelecionaChequeInternoId_Banco_Conta_Extrato(int iID);
+    // The first argument is the cheque book's key.
+    bool SelecionaChequeInternoId_Banco_NumCheque(int iID_Banco, int nNumCheque);
+    // Marks a company cheque as cleared on the statement's date.
+    bool ConciliaChequeId_Banco_Conta_Extrato(int iID, const QDateTime &Data);
+    bool SelecionaChequeTalao_Crud(const QString &sWhere, const QString &sOrdem);
+    bool VerificarChequeVinculado_APagar(int idEmpresa, int idCheque, int &return_id,
+                                         QDate &return_DtPag, double &return_Valor);
+    int PegarCodigo_BancoPeloID(int iID);
+    int PegarID_BancoPeloCodigo(int iCodigo);
+
+    // --- registries and document references --------------------------------------------------
+    bool SelecionaFOTO_PRODUTO_ID(int iID);
+    bool SelecionaCidadesRegiao(int iID_Regiao, int iID_Empresa, int iID_Vendedor);
+    bool AlterarCidadesRegiaoVendedor(int iID_Regiao, int iID_Empresa, int iID_Vendedor,
+                                      int iID_Municipio, int nIDNovoVendedor);
+    bool SelecionaRegiaoVendedor(int iID_Empresa, int iID_Vendedor);
+    bool SelecionaRegiaoVendedorGeral();
+    bool Selecionar_Filhos(const QString &pSqlCompl);
+    bool Selecionar_Filhos_CRUD(const QString &pSqlCompl);
+    bool SelecionarEmpresaSMS(int nIDEmpresa);
+    bool SelecionaSmsClientes();
+    // Whether another account of the selected company has the code.
+    bool VerificaContaExiste(const QString &sConta, int iIDComparar);
+    bool SelecionarSequencialNFe_Empresa(int iID_Empresa);
+    bool SelecionarSequencialNFe_PorNumeroSerie(const QString &sNumero, const QString &sSerie);
+    bool SelecionaSequencialNFe_Insert(int iID);
+    bool SelecionaNotasFiscaisRefPorID(int nIDNota, int nIDEmpresa);
+    bool SelecionaCupomFiscaisRefPorID(int nIDCupom, int nIDEmpresa);
+    bool SelecionaNotasFiscaisRef(int nIDNota, int nIDNotaRef, int nIDEmpresa);
+    bool SelecionaCupomFiscaisRef(int nIDCupom, int nIDCupomRef, int nIDEmpresa);
+    bool SelecionaNotasFiscalTriangulo(int pID, int pID_Cupom, int pID_Empresa);
+    bool SelecionarLotesNFe(const QDate &dInicio, const QDate &dFinal,
+                            const QString &sSqlComplCupom, const QString &sSqlComplSaida,
+                            const QString &sCampoNomeCupom, const QString &sCampoNomeSaida);
+    bool VerificaExisteItemSemRomaneioNF(int iIDNotaFiscal, int iIDEmpresa);
+
+    // --- NF-e numbers ------------------------------------------------------------------------
+    // Numbers are used per company and series; the unique key of SEQUENCIAL_NFE keeps two
+    // workstations from recording the same one. A caller records a drawn number at once
+    // (NFe_Inserir_Sequencia), draws the next when the insert answers false, and never inserts
+    // a number its document already recorded.
+    // The row of the last number used in the selected company's series, left open in
+    // DMServer2->sdsSequencial_Nfe (empty when the series has none). A number that is not a
+    // number reaches the caller as a DatabaseError.
+    bool SelecionaSequencialNFe(const QString &sSerie);
+    bool NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie);
+    bool NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie);
+
+    // --- tax tables, SAT, side items, VIP, cash extras, app and loyalty ----------------------
+    bool LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl);
+    bool LocalizaDifalOrigemDestino(const QString &pSqlCompl);
+    bool LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino);
+    bool LocalizaDifalFCP(const QString &pSqlCompl);
+    bool LocalizaDifalFCPNCM(int nID_NCM, int nID_UF);
+    bool SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa);
+    bool SelecionaNotaItemDifal(int nIDNota);
+    bool SelecionaUF(const QString &sUF);
+    bool SelecionaEquipamentosSat(const QString &sWhere);
+    bool SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa);
+    bool SelecionaProduto_Acomp(const QString &sWhere);
+    bool SelecionaProduto_AcompItem(int nIDProduto);
+    bool SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem);
+    bool ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA);
+    bool SelecionaDescontoVIPID(int nIDDesconto);
+    bool SelecionaDescontoVIP(const QString &sWhere);
+    bool SelecionarDescontoVIP_ProdutoID(int pID_Produto);
+    bool SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto);
+    bool SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa);
+    bool SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
+                                           const QDate &pDtFinal);
+    // The open cash boxes of the day in the company.
+    bool SelecionaRateioCaixa(const QDate &pData, int pID_Empresa);
+    // True (after showing its data) when another company cheque of the bank account has the
+    // number; a number that is not digits finds none.
+    bool VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
+                                       const QString &sNumConta, int iID_Banco, int iID);
+    bool SelecionaConfigApp_Empresa(int pID_Empresa);
+    bool SelecionaEmpresaHorarios(int pID_Empresa);
+    bool VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA);
+    bool SelecionaAPP_Mensagens(int pID_Empresa);
+    bool SelecionaFidelidadeEmpresa(int pID_Empresa, const QString &sWhere, const QString &sOrder);
+    bool SelecionaConsFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
+                                        const QString &sOrder);
+    bool SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
+    bool SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa);
+    bool SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa);
+    bool SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
+                                             const QString &sOrder);
+    bool SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder);
+
+    // --- romaneio packages and lots ------------------------------------------------------------
+    bool SelecionaProdutoRomaneio();
+    bool SelecionaProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
+    bool SelecionaProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
+    bool SelecionaProdutoRomaneioPorID(int iID, int iID_Produto, int iID_Empresa);
+    bool SelecionaProdutoRomaneioPorItemNF(int iID, int iID_NotaFiscal, int iID_Empresa);
+    bool ConsProdutoRomaneioPorNF(int iID_NotaFiscal, int iID_Empresa);
+    bool ConsProdutoRomaneioPorProduto(int iID_Produto, int iID_Empresa);
+    bool ConsProdutoRomaneioPorProdutoSomenteSaldo(int iID_Produto, int iID_Empresa);
+    bool ConsProdutoRomaneioPorProdutoTudo(int iID_Produto, int iID_Empresa);
+    bool ConsProdutoRomaneioPorEndereco(int iID_Empresa, int iIDEndereco, int iIDAltura,
+                                        int iIDNumero);
+    double SelecionaProdutoRomaneioSomaItem(int iID_Item_Nota, int iID_Produto,
+                                            int iID_NotaFiscal, int iID_Empresa);
+    // The lot of the next package of a product on an invoice: the lot it already has there,
+    // with the next sub-lot, or a new lot with sub-lot 1.
+    void GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int iID_Empresa, int &iIDLote,
+                           int &iIDSubLote);
+    // Reserves the next lot number: the counter moves on at once, outside the caller's
+    // transaction, so two workstations never get the same lot. 0 on failure.
+    int SelecionaMaxProdutoSeqLote();
+    // Moves the lot counter up to nLote (never down).
+    void AtualizarMacProdutoSeqLote(int nLote);
+    bool RelEtiquetaRomaneio(int iIDProdutoRomaneio, int iIDEmpresa);
+    bool RelEtiquetaRomaneioPorNF(int iIDNotaFiscal, int iIDEmpresa);
+    bool RelEtiquetaRomaneioPorLote(int iIDLote, int iIDEmpresa);
+    bool RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QString &sWhere);
+
+    // --- requisitions, inventory and purchase-order links ---------------------------------------
+    bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);
+    bool ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere, const QString &sOrder);
+    bool SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere, const QDate &dDataIni,
+                                 const QDate &dDataFim, const QString &sOrder);
+    bool SelecionaCentroCusto(const QString &sWhere);
+    bool SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao);
+    bool SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem);
+    bool SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao);
+    bool SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere);
+    bool RelRequisicao(int iIDEmpresa, int iIDRequisicao);
+    bool RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao);
+    bool RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao);
+    bool RelRequisicaoTudoNaoConsolidado(int iIDEmpresa);
+    bool RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus, const QDate &dDataIni,
+                                 const QDate &dDataFim);
+    bool RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere);
+    bool SelecionaInventarioEmpresa(int iID_Empresa);
+    bool SelecionaInventarioItensID(int iID_Inventario, int iID_Empresa);
+    bool SelecionaInventario_ItensPorID(int iID_Item, int iID_Inventario, int iID_Empresa);
+    // Left open in sds_Exec_2Camadas; true when the product is in the inventory already.
+    bool SelecionaInventarioItensID_Produto(int iID_Inventario, int iID_Empresa, int iID_produto);
+    bool ConsInventarioItensID(int iID_Inventario, int iID_Empresa);
+    bool SelecionaPedidoItemRelacPorPedido(int iID_Pedido);
+    bool SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto);
+    bool SelecionaPedidoItemRelacPorID(int iID);
+    bool ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl);
+    bool ConsultaPedidoItemRelac(const QString &sSQLCompl);
+
     // --- calculated fields ------------------------------------------------------------------
     void cdsLancamento_A_ReceberCalcFields(ClientDataSet &DataSet);
     void cdsLancamento_A_Receber_PGCalcFields(ClientDataSet &DataSet);

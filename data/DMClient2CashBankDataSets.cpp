@@ -1,4 +1,5 @@
 #include "data/DMClient2.h"
+#include "data/DMClient2Selects.h"
 
 // The client datasets of the second module for the cash book, the chart of accounts, cost centres,
 // banks, bank accounts and their statements and balances, cheque books and cheques.
@@ -354,3 +355,9 @@ void TDMClient2::declareCashBookAndBanks()
     for (const DataSetDecl &decl : kCashBookAndBanks)
         declare(decl);
 }
+
+// The texts the query methods extend.
+const char *const DMClient2Selects::CaixaValoresAdic = kCaixaValoresAdicSelect;
+const char *const DMClient2Selects::RateioCaixa = kRateioCaixaSelect;
+const char *const DMClient2Selects::ConsultaChequeExterno = kConsultaChequeExternoSelect;
+const char *const DMClient2Selects::ConsultaChequeExtPagto = kConsultaChequeExtPagtoSelect;

@@ -1,4 +1,5 @@
 #include "data/DMClient2.h"
+#include "data/DMClient2Selects.h"
 
 // The client datasets of the second module for NF-e sequences, document references, DIFAL and FCP,
 // tax code tables and rules, states, NFC-e codes, SAT devices, points of sale, per-screen access
@@ -177,3 +178,8 @@ void TDMClient2::declareFiscalAndAuxiliary()
     for (const DataSetDecl &decl : kFiscalAndAuxiliary)
         declare(decl);
 }
+
+// The texts the query methods extend.
+const char *const DMClient2Selects::ConsNotaFiscalRef = kConsNotaFiscalRefSelect;
+const char *const DMClient2Selects::ConsCupomFiscalRef = kConsCupomFiscalRefSelect;
+const char *const DMClient2Selects::ConsNFTriangulo = kConsNFTrianguloSelect;

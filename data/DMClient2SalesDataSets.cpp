@@ -1,4 +1,5 @@
 #include "data/DMClient2.h"
+#include "data/DMClient2Selects.h"
 
 // The client datasets of the second module for quotes, service orders, sale insert sets, seller
 // regions, exchange credit, SMS lists, promotions, VIP discounts, loyalty, side items and the
@@ -522,3 +523,11 @@ void TDMClient2::declareSalesAndPromotions()
     for (const DataSetDecl &decl : kSalesAndPromotions)
         declare(decl);
 }
+
+// The texts the query methods extend.
+const char *const DMClient2Selects::OrcamentoRel = kOrcamentoRelSelect;
+const char *const DMClient2Selects::OrcamentoItemRel = kOrcamentoItemRelSelect;
+const char *const DMClient2Selects::ConsultaPromocao = kConsultaPromocaoSelect;
+const char *const DMClient2Selects::ConsultaPromocaoItem = kConsultaPromocaoItemSelect;
+const char *const DMClient2Selects::ConsultaConflitosPromocao = kConsultaConflitosPromocaoSelect;
+const char *const DMClient2Selects::ConsProdutoAcomp = kConsProdutoAcompSelect;

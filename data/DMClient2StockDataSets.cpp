@@ -1,4 +1,5 @@
 #include "data/DMClient2.h"
+#include "data/DMClient2Selects.h"
 
 // The client datasets of the second module for the romaneio, requisitions, the inventory,
 // purchase-order item links, stock-day types, stock position, product photos and product types.
@@ -366,3 +367,14 @@ void TDMClient2::declareStockAndRequisitions()
                   "Marcar string(1); xSituacao string(100) calc; "
                   "sProg_Retirada string(100) calc; xStatus_Item string(50) calc");
 }
+
+// The texts the query methods extend.
+const char *const DMClient2Selects::ConsProdutoRomaneio = kConsProdutoRomaneioSelect;
+const char *const DMClient2Selects::ItensSemRomaneioNF = kItensSemRomaneioNFSelect;
+const char *const DMClient2Selects::RelEtiquetaRomaneio = kRelEtiquetaRomaneioSelect;
+const char *const DMClient2Selects::ConsRequisicao = kConsRequisicaoSelect;
+const char *const DMClient2Selects::ConsRequisicaoItem = kConsRequisicaoItemSelect;
+const char *const DMClient2Selects::RelRequisicao = kRelRequisicaoSelect;
+const char *const DMClient2Selects::ConsInventarioItens = kConsInventarioItensSelect;
+const char *const DMClient2Selects::ConsPedidoItemRelac = kConsPedidoItemRelacSelect;
+const char *const DMClient2Selects::ConsultaSomenteProduto = kConsultaSomenteProdutoSelect;

@@ -20,21 +20,6 @@ bool TDMClient::SelecionaCupomItemID_Cupom(int iIDCupom)
                          {}, QStringLiteral("Relatório Cupom Item ID_CUPOM 1"), {.disableControls = true});
 }
 
-bool TDMClient::RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
-                              const QString &pSqlCompl, const QString &pTipoOperacao,
-                              bool bUsarData)
-{
-    QString sql = QString::fromLatin1(kNotaFiscalRelSelect)
-                  + QStringLiteral(" and NF.TIPO_OPERACAO = ") + QuotedStr(pTipoOperacao);
-    QVariantList params;
-    if (bUsarData) {
-        sql += QStringLiteral(" and NF.DATA_EMISSAO between :pa0 and :pa1 ");
-        params << pDtInicio << pDtFim;
-    }
-    sql += pSqlCompl + QStringLiteral(" Order By 1 ");
-    return openSelection(cdsNotaFiscalRel, sql, params, QStringLiteral("Relatório N.F.Entrada 2"));
-}
-
 QString TDMClient::Retorna_UF_do_Codigo(int iCodigo)
 {
     WaitCursor wait(Qt::BusyCursor);

@@ -5,8 +5,9 @@
 // persistent fields (display formats, edit masks, calculated and lookup fields), design query
 // and index order.
 
-// Invoices with the company, the supplier (its key and change date renamed, as they repeat the
-// invoice's), the supplier's town, the user and the CFOP; conditions follow "where 1=1".
+// Invoices with the company and its town, the partner (its key and change date renamed, as they
+// repeat the invoice's), the user and the CFOP; conditions follow "where 1=1". A company
+// without a town row keeps its invoices.
 const char *const TDMClient::kNotaFiscalRelSelect =
     " select NF.*, F.ID as ID_1, F.ID_FORNECEDORTIPO, F.ENDERECO, F.ENDERECONUM, F.COMPLEMENTO,"
     " F.BAIRRO, F.ID_MUNICIPIO, F.CEP, F.UF, F.FONE1, F.FONE2, F.FAX1, F.FAX2, F.CELULAR1,"
@@ -26,7 +27,23 @@ const char *const TDMClient::kNotaFiscalRelSelect =
     " inner join FORNECEDOR F on F.ID = NF.ID_FORNECEDOR"
     " left join USUARIO U on U.PKIDUSUARIO = NF.ID_USUARIO"
     " inner join CFOP CF on CF.ID = NF.ID_CFOP"
-    " left join MUNICIPIO M on M.ID = F.ID_MUNICIPIO"
+    " left join MUNICIPIO M on M.ID = E.ID_MUNICIPIO"
+    " where 1=1 ";
+
+// Sales with the names of customer, user, seller and payment form, and the cost and pieces of
+// their items; a sale whose customer, user, payment form or seller row is missing is left out.
+const char *const TDMClient::kCupomRelSelect =
+    " select CU.*, C.NOME as NOMEDIZIMISTA, U.NOME as NOMEUSUARIO, V.NOME as NOMEVENDEDOR,"
+    " F.DESCRICAO as FORMAPAGAMENTO,"
+    " (select cast(sum(CI.QUANTIDADE * CI.PRECOCUSTO) as decimal(18,6)) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as TOTALCUSTO,"
+    " (select sum(CI.QUANTIDADE) from CUPOMITEM CI"
+    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as QUANTIDADEPECAS"
+    " from CUPOMFISCAL CU"
+    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
+    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
+    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA"
     " where 1=1 ";
 
 namespace {
@@ -41,21 +58,6 @@ const char *const kCupomItemGrupoRelSelect =
     " inner join CUPOMITEM CI on CI.ID = G.IDCUPOMITEM and CI.IDCUPOM = G.IDCUPOM"
     "   and CI.ID_EMPRESA = G.ID_EMPRESA"
     " inner join PRODUTO P on P.ID = G.ID_PRODUTO ";
-
-// Sales with the names of customer, user, seller and payment form, and the cost and pieces of
-// their items.
-const char *const kCupomRelSelect =
-    " select CU.*, C.NOME as NOMEDIZIMISTA, U.NOME as NOMEUSUARIO, V.NOME as NOMEVENDEDOR,"
-    " F.DESCRICAO as FORMAPAGAMENTO,"
-    " (select sum(CI.QUANTIDADE * CI.PRECOCUSTO) from CUPOMITEM CI"
-    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as TOTALCUSTO,"
-    " (select sum(CI.QUANTIDADE) from CUPOMITEM CI"
-    "   where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA) as QUANTIDADEPECAS"
-    " from CUPOMFISCAL CU"
-    " inner join CLIENTE C on C.ID = CU.ID_CLIENTE and C.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join USUARIO U on U.PKIDUSUARIO = CU.ID_USUARIO"
-    " inner join FORMAPAGAMENTO F on F.ID = CU.ID_FORMAPAGAMENTO and F.ID_EMPRESA = CU.ID_EMPRESA"
-    " inner join VENDEDOR V on V.ID = CU.ID_VENDEDOR and V.ID_EMPRESA = CU.ID_EMPRESA ";
 
 // Sale items with the product and its sector.
 const char *const kCupomItemRelSelect =
@@ -198,7 +200,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "xDesconto_Global currency calc fmt(#,##0.00); "
      "xAcrescimo_Global currency calc fmt(#,##0.00); xStatusNFe string(25) calc; "
      "xExpedicao string(20) calc; xCheck string(1) internal",
-     kCupomRelSelect},
+     TDMClient::kCupomRelSelect},
     {"cdsCupomItemRel", "CUPOMITEM", "dspCupomItemRel", "sdsCupomItemRel",
      kBlobs | kCascade | kText, kAll,
      "ID integer req; IDCUPOM integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "

@@ -1,5 +1,6 @@
 #include "data/DMClient.h"
 
+#include "data/DMClient2.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCoreApplication>
@@ -118,7 +119,7 @@ double TDMClient::SomaTotalTrocaDevolucoes(int nID_Orcamento, const QDate &dData
     return total;
 }
 
-void TDMClient::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
+bool TDMClient::copyRowToCompany(ClientDataSet *source, const char *table, const char *columns,
                                  int id, int empresa, const QString &errorTitle)
 {
     WaitCursor wait(Qt::BusyCursor);
@@ -141,8 +142,10 @@ void TDMClient::copyRowToCompany(ClientDataSet *source, const char *table, const
                           .arg(QString::fromLatin1(table), names.join(QStringLiteral(", ")),
                                names.join(QStringLiteral(", :"))),
                       params);
+        return true;
     } catch (const Error &e) {
         reportSqlError(errorTitle, e.message());
+        return false;
     }
 }
 
@@ -154,8 +157,36 @@ void TDMClient::AlteraInsereClienteEmpresa(int nIDCliente, int nIDEmpresa)
 
 void TDMClient::AlterarInserirVendedor(int nIDVendedor, int nIDEmpresa)
 {
-    copyRowToCompany(cdsVendedor, "vendedor", kVendedorColumns, nIDVendedor, nIDEmpresa,
-                     QStringLiteral("Update/Insert Vendedor"));
+    if (!copyRowToCompany(cdsVendedor, "vendedor", kVendedorColumns, nIDVendedor, nIDEmpresa,
+                          QStringLiteral("Update/Insert Vendedor")))
+        return;
+    if (VendedorSemRegiaoIDEmpresa(nIDVendedor, nIDEmpresa))
+        return;
+    // A seller works in a region: one that has none in the company gets its default region.
+    ClientDataSet *regiao = DMClient2->cdsVendedor_Regiao;
+    try {
+        regiao->close();
+        regiao->clearParams();
+        regiao->setCommandText(QStringLiteral(" select *  from VENDEDOR_REGIAO "
+                                              " where ID_EMPRESA = :pa0 and ID_VENDEDOR = :pa1 "));
+        regiao->setParam(QStringLiteral("pa0"), nIDEmpresa);
+        regiao->setParam(QStringLiteral("pa1"), nIDVendedor);
+        regiao->open();
+        regiao->append();
+        regiao->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(nIDEmpresa);
+        regiao->fieldByName(QStringLiteral("ID_VENDEDOR"))->setValue(nIDVendedor);
+        regiao->fieldByName(QStringLiteral("DESCRICAO"))
+            ->setAsString(QStringLiteral("REGIAO PADRAO DO VENDEDOR: ")
+                          + cdsVendedor->fieldByName(QStringLiteral("NOME"))->asString().left(70));
+        regiao->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+        regiao->post();
+        // A refused row is reported by the module's save-error handler.
+        regiao->applyUpdates(0);
+    } catch (const Error &e) {
+        if (regiao->active() && regiao->isEditing())
+            regiao->cancel();
+        reportSqlError(QStringLiteral("Update/Insert Vendedor"), e.message());
+    }
 }
 
 bool TDMClient::AlteraPrecoCustoNotaFiscal(int nIDNota)

@@ -70,6 +70,12 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     sdsItem_Produto_NFe = direct("sdsItem_Produto_NFe");
     sdsAuxiliarMySql = direct("sdsAuxiliarMySql");
     sdsMunicipiosSQL = direct("sdsMunicipiosSQL");
+    sdsCliente = direct("sdsCliente");
+    sdsClienteLookup = direct("sdsClienteLookup");
+    sdsFornecedor = direct("sdsFornecedor");
+    sdsMunicipio = direct("sdsMunicipio");
+    sdsUF = direct("sdsUF");
+    sdsAuxiliar = direct("sdsAuxiliar");
     DataModuleCreate();
 }
 

@@ -63,6 +63,13 @@ public:
     ClientDataSet *sdsItem_Produto_NFe = nullptr;
     ClientDataSet *sdsAuxiliarMySql = nullptr;   // the maker's database
     ClientDataSet *sdsMunicipiosSQL = nullptr;   // the maker's database
+    // parties: customers, suppliers, municipalities and states read straight from the server
+    ClientDataSet *sdsCliente = nullptr;
+    ClientDataSet *sdsClienteLookup = nullptr;
+    ClientDataSet *sdsFornecedor = nullptr;
+    ClientDataSet *sdsMunicipio = nullptr;
+    ClientDataSet *sdsUF = nullptr;
+    ClientDataSet *sdsAuxiliar = nullptr;
 
 private:
     ClientDataSet *direct(const char *name);

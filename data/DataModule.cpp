@@ -1,9 +1,11 @@
 #include "data/DataModule.h"
 
+#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QDateTime>
 #include <QList>
 #include <stdexcept>
 
@@ -241,6 +243,13 @@ bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
     return found;
 }
 
+void DataModule::openUnguarded(ClientDataSet *target, const QString &sql,
+                               const QVariantList &params)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    reopen(target, sql, params);
+}
+
 QVariant DataModule::selectValue(ClientDataSet *target, const QString &sql,
                                  const QVariantList &params, const QString &column,
                                  const QString &errorTitle)
@@ -310,4 +319,95 @@ QVariantList DataModule::periodParams(Period form, const QDateTime &start, const
         return {QDateTime(start.date(), QTime(0, 0)), QDateTime(end.date(), QTime(0, 0))};
     }
     return {};
+}
+
+// --- removals of dependent rows ----------------------------------------------------------------
+
+QString DataModule::auditText(const ClientDataSet &row, const std::vector<AuditColumn> &columns)
+{
+    QStringList parts;
+    for (const AuditColumn &c : columns) {
+        const QString label = QLatin1String(c.shownAs ? c.shownAs : c.column);
+        const QString value = row.fieldByName(QLatin1String(c.column))->asString();
+        switch (c.label) {
+        case AuditLabel::Equals:
+            parts << label + QLatin1Char('=') + value;
+            break;
+        case AuditLabel::Spaced:
+            parts << label + QStringLiteral(" =") + value;
+            break;
+        case AuditLabel::Bare:
+            parts << label + value;
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(" | "));
+}
+
+bool DataModule::removeAllAudited(const AuditedRemoval &removal)
+{
+    return removeAudited(removal, true);
+}
+
+bool DataModule::removeFirstAudited(const AuditedRemoval &removal)
+{
+    return removeAudited(removal, false);
+}
+
+bool DataModule::removeAudited(const AuditedRemoval &r, bool everyRow)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    ClientDataSet *ds = r.scratch;
+    try {
+        SqlTransaction tx(*ds->provider()->connection());
+        reopen(ds, r.select, r.params);
+        if (ds->isEmpty()) {
+            if (!r.notFound.isEmpty()) {
+                Messages::bringApplicationToFront();
+                Messages::error(r.notFound);
+            }
+            return false;
+        }
+        QStringList texts;
+        ds->first();
+        do {
+            texts << r.prefix + auditText(*ds, r.columns);
+            ds->deleteRecord();
+            ds->first();
+        } while (everyRow && !ds->isEmpty());
+        if (ds->applyUpdates(0) > 0) {
+            // The save-error handler told the user; the rows stay, without audit rows.
+            ds->cancelUpdates();
+            return false;
+        }
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QString &text : texts) {
+            if (!r.caption.isEmpty())
+                DMClient->ExecutaSQLLog(r.user, QStringLiteral("D"), text, now, r.caption);
+        }
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        if (ds->active())
+            ds->cancelUpdates();
+        reportSqlError(r.errorTitle, e.message());
+        return false;
+    }
+}
+
+bool DataModule::deleteAudited(const QString &sql, const QVariantList &params, const QString &text,
+                               const QString &caption, int user, const QString &errorTitle)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        if (DMServer->Conexao->execute(sql, params) > 0)
+            DMClient->ExecutaSQLLog(user, QStringLiteral("D"), text, QDateTime::currentDateTime(),
+                                    caption);
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(errorTitle, e.message());
+        return false;
+    }
 }

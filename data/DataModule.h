@@ -53,6 +53,44 @@ enum class Period {
     Midnights, // midnight of each day, as moments
 };
 
+// How the value of one column is labelled in the text of a removed row's audit row.
+enum class AuditLabel {
+    Equals, // "NUM_NOTA=15"
+    Spaced, // "NUM_NOTA =15"
+    Bare,   // "ID_NOTAFISCAL15"
+};
+
+// One column of a removed row's audit text; `shownAs` names it where the label is not the
+// column's own name.
+struct AuditColumn
+{
+    const char *column;
+    AuditLabel label = AuditLabel::Equals;
+    const char *shownAs = nullptr;
+};
+
+// One kind of dependent row that a removal takes away, with one audit row ("D") per row
+// really removed.
+struct AuditedRemoval
+{
+    AuditedRemoval(ClientDataSet *scratch, QString select, std::vector<AuditColumn> columns,
+                   QString caption, int user, QString errorTitle)
+        : scratch(scratch), select(std::move(select)), columns(std::move(columns)),
+          caption(std::move(caption)), user(user), errorTitle(std::move(errorTitle))
+    {
+    }
+
+    ClientDataSet *scratch; // the dataset the rows are selected into
+    QString select;
+    std::vector<AuditColumn> columns;
+    QString caption; // the audit row's table text; empty: no audit rows
+    int user;
+    QString errorTitle;
+    QVariantList params; // values of :pa0, :pa1, ... in the selection
+    QString prefix;      // text before the columns ("Apagou o item: ")
+    QString notFound;    // message when nothing matched; empty: none
+};
+
 // Base of the client data modules: owns their providers and client datasets, keeps them in
 // declaration order, and wires the new-record and save-error handlers.
 class DataModule : public QObject
@@ -117,6 +155,9 @@ protected:
     // Existence check: whether a row came back (false on error); the target is closed again.
     static bool selectExists(ClientDataSet *target, const QString &sql, const QVariantList &params,
                              const QString &errorTitle);
+    // Selector without a guard, for the few methods whose database errors reach the caller.
+    static void openUnguarded(ClientDataSet *target, const QString &sql,
+                              const QVariantList &params = {});
     // Statement: runs it on the main connection; true when it ran.
     static bool runStatement(const QString &sql, const QVariantList &params,
                              const QString &errorTitle,
@@ -124,6 +165,23 @@ protected:
     // The values of a period's two parameters, bound the way given.
     static QVariantList periodParams(Period form, const QDate &start, const QDate &end);
     static QVariantList periodParams(Period form, const QDateTime &start, const QDateTime &end);
+
+    // --- removals of dependent rows -----------------------------------------------------------
+    // Each removes what it selects and writes the audit rows of the rows it removed, all in one
+    // transaction: inside a caller's transaction (a cascade) a failure undoes the caller's whole
+    // unit of work. A refused row goes to the save-error handler and nothing is removed.
+    // Every selected row; true when at least one was found and removed.
+    static bool removeAllAudited(const AuditedRemoval &removal);
+    // The first selected row only; true when it was found and removed.
+    static bool removeFirstAudited(const AuditedRemoval &removal);
+    // One deletion statement and, when it removed something, its audit row with the text
+    // given; true when it ran.
+    static bool deleteAudited(const QString &sql, const QVariantList &params,
+                              const QString &text, const QString &caption, int user,
+                              const QString &errorTitle);
+    // The text of the current row: each column as label and value, joined by " | ".
+    static QString auditText(const ClientDataSet &row, const std::vector<AuditColumn> &columns);
+    static bool removeAudited(const AuditedRemoval &removal, bool everyRow);
 
     std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;

@@ -158,3 +158,53 @@ void TTucaBoletoFCFortesFr::montarInstrucoes(const TTucaTitulo &titulo)
     MensagemPadrao << titulo.Mensagem;
     boleto().AdicionarMensagensPadroes(titulo, MensagemPadrao);
 }
+
+void TTucaBoletoFCFortesFr::mostrarBanco(Report::Picture &logo, Report::Label &codigo)
+{
+    TTucaBanco &banco = *boleto().Banco();
+    logo.Image = QImage();
+    BoletoFC->CarregaLogo(logo.Image, banco.Numero());
+    codigo.Caption = bankCode(banco);
+}
+
+void TTucaBoletoFCFortesFr::preencherCampos(CamposFicha &f, const TTucaTitulo &t,
+                                            const TextosFicha &textos)
+{
+    TTucaBoleto &b = boleto();
+    TTucaBanco &banco = *b.Banco();
+    montarInstrucoes(t);
+    mostrarBanco(*f.logo, *f.codigoBanco);
+    f.localPagamento->Lines = lines(t.LocalPagamento);
+    f.vencimento->Caption = date(t.Vencimento());
+    f.cedente->Caption = payeeIdentification(*b.Cedente());
+    f.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
+    f.dataDocumento->Caption = date(t.DataDocumento);
+    f.numeroDocumento->Caption = t.NumeroDocumento;
+    f.especieDoc->Caption = t.EspecieDoc;
+    f.aceite->Caption = aceite(t.Aceite);
+    f.dataProcessamento->Caption = textos.dataProcessamento;
+    f.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
+    if (f.usoBanco)
+        f.usoBanco->Caption = t.UsoBanco;
+    f.carteira->Caption = textos.carteira;
+    if (f.especie)
+        f.especie->Caption = currencyKind(t);
+    f.valorDocumento->Caption = textos.valorDocumento;
+    f.instrucoes->Lines = MensagemPadrao;
+    f.pagador->Caption = t.Sacado.NomeSacado;
+    f.enderecoPagador->Caption = textos.enderecoPagador;
+    f.cpfCnpj->Caption = t.Sacado.CNPJCPF;
+    f.avalista->Caption = textos.avalista;
+}
+
+void TTucaBoletoFCFortesFr::preencherFicha(FichaCompensacao &f, const TTucaTitulo &t,
+                                           const TextosFicha &textos)
+{
+    TTucaBanco &banco = *boleto().Banco();
+    const QString codigoBarras = banco.MontarCodigoBarras(t);
+    preencherCampos(f, t, textos);
+    f.linhaDigitavel->Caption = banco.MontarLinhaDigitavel(codigoBarras, t);
+    f.enderecoCedente->Caption = textos.enderecoCedente;
+    f.cidadePagador->Caption = textos.cidadePagador;
+    f.codigoBarras->Caption = codigoBarras;
+}

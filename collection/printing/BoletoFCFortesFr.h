@@ -7,6 +7,8 @@
 class TTucaBoletoFCFortes;
 class TTucaBoleto;
 class TTucaTitulo;
+struct CamposFicha;
+struct FichaCompensacao;
 
 // The report form of the boleto printer: four band reports over the titles of the printer's
 // boleto component, one record per title, and the handlers that fill each band from the
@@ -88,6 +90,16 @@ private:
     TTucaBoleto &boleto() const;
     // Clears MensagemPadrao and fills it with the title's message and the standard texts.
     void montarInstrucoes(const TTucaTitulo &titulo);
+    // The bank's logo (from the logo folder) and its code at the head of a receipt or ficha.
+    void mostrarBanco(Report::Picture &logo, Report::Label &codigo);
+    struct TextosFicha;
+    // Fills the boxes every ficha fills alike (the instructions with MensagemPadrao) from the
+    // title, its payer, the payee and the bank, and the others with the layout's texts.
+    void preencherCampos(CamposFicha &campos, const TTucaTitulo &titulo,
+                         const TextosFicha &textos);
+    // The same for a ficha of its own layout, with its digitable line and barcode.
+    void preencherFicha(FichaCompensacao &ficha, const TTucaTitulo &titulo,
+                        const TextosFicha &textos);
     void setupReport(Report::Definition &report, double left, double top, double right,
                      double bottom);
 
@@ -112,7 +124,6 @@ private:
     struct ReciboTopo;
     struct FaturaCabecalho;
     struct FaturaRecibo;
-    struct FaturaFicha;
     struct VersoControles;
     std::unique_ptr<Entrega2> m_entrega2;
     std::unique_ptr<Entrega> m_entrega;
@@ -123,6 +134,6 @@ private:
     std::unique_ptr<FaturaCabecalho> m_faturaCab;
     Report::Memo *m_detalhamento = nullptr;
     std::unique_ptr<FaturaRecibo> m_faturaRecibo;
-    std::unique_ptr<FaturaFicha> m_faturaFicha;
+    std::unique_ptr<FichaCompensacao> m_faturaFicha;
     std::unique_ptr<VersoControles> m_verso;
 };

@@ -11,9 +11,6 @@ using Report::BandType;
 
 namespace {
 
-constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentred = Qt::AlignCenter;
-
 // Carnê strip: the stub is 38 mm wide; the ficha runs from 40 to 200 mm with its right
 // column from 160 mm.
 constexpr double kStub = 38;
@@ -25,27 +22,16 @@ constexpr double kCarneRight = 160;
 constexpr double kTopoWidth = 203;
 constexpr double kTopoRight = 158;
 
-// A row of boxes from x[0] to x[n]: captions at the top, rules between them, and the value
-// labels (centred) given back in order.
-QList<Report::Label *> boxRow(Band &band, const QList<double> &x, double y, double height,
-                              const QStringList &captions, const Report::TextStyle &style)
+// The payer's street and city lines of the booklet's and the receipt-on-top ficha.
+QString payerStreet(const TTucaSacado &s)
 {
-    QList<Report::Label *> values;
-    for (int i = 0; i < captions.size(); ++i) {
-        caption(band, x[i], y, x[i + 1] - x[i], captions[i]);
-        values << &value(band, QRectF(x[i] + 0.5, y + 2.5, x[i + 1] - x[i] - 1, height - 2.8),
-                         style);
-        if (i > 0)
-            vline(band, x[i], y, y + height);
-    }
-    return values;
+    return join({s.Logradouro, QStringLiteral(" "), s.Numero, QStringLiteral(" "), s.Complemento,
+                 QStringLiteral(" "), s.Bairro});
 }
 
-QString payeeAddress(const TTucaCedente &c)
+QString payerCity(const TTucaSacado &s)
 {
-    return join({c.Logradouro, QStringLiteral(" "), c.NumeroRes, QStringLiteral(" "),
-                 c.Complemento, QStringLiteral(" "), c.Bairro, QStringLiteral(" "), c.Cidade,
-                 QStringLiteral(" "), c.UF, QStringLiteral(" "), c.CEP});
+    return join({s.CEP, QStringLiteral(" "), s.Cidade, QStringLiteral(" "), s.UF});
 }
 
 // The carteira of the receipt-on-top ficha: as stored, and for Banco do Brasil the payee's
@@ -159,15 +145,10 @@ void TTucaBoletoFCFortesFr::buildCarne()
     caption(band, x0, 38, rx - x0,
             QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"));
     c.instrucoes = &band.memo(QRectF(x0 + 1, 40.8, rx - x0 - 2, 18.8), arial(7, false, Qt::AlignLeft | Qt::AlignTop));
-    const QString boxes[] = {QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( + ) Mora / Multa"),
-                             QStringLiteral("( = ) Valor Cobrado")};
-    for (int i = 0; i < 3; ++i) {
-        const double y = 38 + i * 22.0 / 3;
-        caption(band, rx, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, rx, w, y);
-    }
+    boxColumn(band, rx, 38, rw, 22.0 / 3,
+              {QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( + ) Mora / Multa"),
+               QStringLiteral("( = ) Valor Cobrado")});
     hline(band, x0, w, 60);
     caption(band, x0, 60, rx - x0, QStringLiteral("Pagador"));
     c.pagador = &value(band, QRectF(x0 + 1, 62.4, rx - x0 - 2, 3.4), arial(8));
@@ -195,12 +176,6 @@ void TTucaBoletoFCFortesFr::RLBand3BeforePrint(bool &)
     const TTucaCedente &ced = *b.Cedente();
     TTucaBanco &banco = *b.Banco();
     Carne &c = *m_carne;
-    const QString nossoNumero = banco.MontarCampoNossoNumero(t);
-    const QString codigoBarras = banco.MontarCodigoBarras(t);
-    const QString linhaDigitavel = banco.MontarLinhaDigitavel(codigoBarras, t);
-    const QString agenciaCodigo = banco.MontarCampoCodigoCedente(t);
-    const QString carteira = banco.MontarCampoCarteira(t);
-    montarInstrucoes(t);
 
     c.logoCanhoto->Image = QImage();
     BoletoFC->CarregaLogo(c.logoCanhoto->Image, banco.Numero());
@@ -208,10 +183,10 @@ void TTucaBoletoFCFortesFr::RLBand3BeforePrint(bool &)
                          + QStringLiteral(" /")
                          + QString::number(t.TotalParcelas()).rightJustified(3, QLatin1Char('0'));
     c.vencimentoCanhoto->Caption = date(t.Vencimento());
-    c.agenciaCodigoCanhoto->Caption = agenciaCodigo;
+    c.agenciaCodigoCanhoto->Caption = banco.MontarCampoCodigoCedente(t);
     c.valorCanhoto->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
     c.numeroDocumentoCanhoto->Caption = t.NumeroDocumento;
-    c.nossoNumeroCanhoto->Caption = nossoNumero;
+    c.nossoNumeroCanhoto->Caption = banco.MontarCampoNossoNumero(t);
     c.cedenteCanhoto->Lines.clear();
     c.cedenteCanhoto->Lines << QStringLiteral("Beneficiário: ") + ced.Nome + QStringLiteral(" - ")
                                    + payeeAddress(ced) + QLatin1Char(' ')
@@ -220,41 +195,24 @@ void TTucaBoletoFCFortesFr::RLBand3BeforePrint(bool &)
     c.cpfCnpjCanhoto->Caption = QStringLiteral("CPF/CNPJ: ") + t.Sacado.CNPJCPF;
     c.orientacoes->Lines = banco.OrientacoesBanco();
 
-    c.logo->Image = QImage();
-    BoletoFC->CarregaLogo(c.logo->Image, banco.Numero());
-    c.codigoBanco->Caption = bankCode(banco);
-    c.linhaDigitavel->Caption = linhaDigitavel;
-    c.localPagamento->Lines = lines(t.LocalPagamento);
-    c.vencimento->Caption = date(t.Vencimento());
-    c.enderecoCedente->Caption = payeeAddress(ced);
-    c.cedente->Caption = payeeIdentification(ced);
-    c.agenciaCodigo->Caption = agenciaCodigo;
-    c.dataDocumento->Caption = date(t.DataDocumento);
-    c.numeroDocumento->Caption = t.NumeroDocumento;
-    c.especieDoc->Caption = t.EspecieDoc;
-    c.aceite->Caption = aceite(t.Aceite);
-    c.dataProcessamento->Caption = processingDate(t);
-    c.nossoNumero->Caption = nossoNumero;
-    c.carteira->Caption = carteira;
-    c.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
-    c.instrucoes->Lines = MensagemPadrao;
     const TTucaSacado &s = t.Sacado;
-    c.pagador->Caption = s.NomeSacado;
-    c.enderecoPagador->Caption = join({s.Logradouro, QStringLiteral(" "), s.Numero,
-                                       QStringLiteral(" "), s.Complemento, QStringLiteral(" "),
-                                       s.Bairro});
-    c.cidadePagador->Caption = join({s.CEP, QStringLiteral(" "), s.Cidade, QStringLiteral(" "), s.UF});
-    c.cpfCnpj->Caption = s.CNPJCPF;
     const TTucaSacadoAvalista &a = s.SacadoAvalista;
-    c.avalista->Caption =
-        a.NomeAvalista.isEmpty()
-            ? QString()
-            : join({a.NomeAvalista, QStringLiteral(" - "), documentLabel(a.Pessoa),
-                    QStringLiteral(" "), a.CNPJCPF, QStringLiteral(" "), a.Logradouro,
-                    QStringLiteral(" "), a.Numero, QStringLiteral(" "), a.Complemento,
-                    QStringLiteral(" - "), a.Bairro, QStringLiteral(", "), a.Cidade,
-                    QStringLiteral(" / "), a.UF, QStringLiteral(" - "), a.CEP});
-    c.codigoBarras->Caption = codigoBarras;
+    preencherFicha(
+        c, t,
+        {.dataProcessamento = processingDate(t),
+         .carteira = banco.MontarCampoCarteira(t),
+         .valorDocumento = money(t.ValorDocumento(), QStringLiteral(",0.00")),
+         .enderecoPagador = payerStreet(s),
+         .avalista = a.NomeAvalista.isEmpty()
+                         ? QString()
+                         : join({a.NomeAvalista, QStringLiteral(" - "), documentLabel(a.Pessoa),
+                                 QStringLiteral(" "), a.CNPJCPF, QStringLiteral(" "),
+                                 a.Logradouro, QStringLiteral(" "), a.Numero,
+                                 QStringLiteral(" "), a.Complemento, QStringLiteral(" - "),
+                                 a.Bairro, QStringLiteral(", "), a.Cidade,
+                                 QStringLiteral(" / "), a.UF, QStringLiteral(" - "), a.CEP}),
+         .enderecoCedente = payeeAddress(ced),
+         .cidadePagador = payerCity(s)});
 }
 
 void TTucaBoletoFCFortesFr::buildReciboTopo()
@@ -368,15 +326,10 @@ void TTucaBoletoFCFortesFr::buildReciboTopo()
             QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
                            "responsabilidade do beneficiário.)"));
     r.instrucoes = &band.memo(QRectF(1, 88.8, rx - 2, 16.8), arial(7, false, Qt::AlignLeft | Qt::AlignTop));
-    const QString boxes[] = {QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( + ) Juros / Multa"),
-                             QStringLiteral("( = ) Valor Cobrado")};
-    for (int i = 0; i < 3; ++i) {
-        const double y = 86 + i * 20.0 / 3;
-        caption(band, rx, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, rx, w, y);
-    }
+    boxColumn(band, rx, 86, rw, 20.0 / 3,
+              {QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( + ) Juros / Multa"),
+               QStringLiteral("( = ) Valor Cobrado")});
     hline(band, 0, w, 106);
     caption(band, 0, 106, rx, QStringLiteral("Pagador"));
     r.pagador = &value(band, QRectF(1, 108.4, rx - 2, 3.2), arial(8));
@@ -404,60 +357,32 @@ void TTucaBoletoFCFortesFr::RLBand5BeforePrint(bool &)
     const TTucaCedente &ced = *b.Cedente();
     TTucaBanco &banco = *b.Banco();
     ReciboTopo &r = *m_topo;
-    const QString nossoNumero = banco.MontarCampoNossoNumero(t);
-    const QString codigoBarras = banco.MontarCodigoBarras(t);
-    const QString linhaDigitavel = banco.MontarLinhaDigitavel(codigoBarras, t);
-    const QString agenciaCodigo = banco.MontarCampoCodigoCedente(t);
-    montarInstrucoes(t);
-    const QString identificacao = payeeIdentification(ced);
 
-    r.logoRecibo->Image = QImage();
-    BoletoFC->CarregaLogo(r.logoRecibo->Image, banco.Numero());
-    r.codigoBancoRecibo->Caption = bankCode(banco);
-    r.linhaDigitavelRecibo->Caption = linhaDigitavel;
-    r.cedenteRecibo->Caption = identificacao;
-    r.agenciaCodigoRecibo->Caption = agenciaCodigo;
+    mostrarBanco(*r.logoRecibo, *r.codigoBancoRecibo);
+    r.linhaDigitavelRecibo->Caption =
+        banco.MontarLinhaDigitavel(banco.MontarCodigoBarras(t), t);
+    r.cedenteRecibo->Caption = payeeIdentification(ced);
+    r.agenciaCodigoRecibo->Caption = banco.MontarCampoCodigoCedente(t);
     r.pagadorRecibo->Caption = t.Sacado.NomeSacado;
-    r.nossoNumeroRecibo->Caption = nossoNumero;
+    r.nossoNumeroRecibo->Caption = banco.MontarCampoNossoNumero(t);
     r.vencimentoRecibo->Caption = date(t.Vencimento());
     r.numeroDocumentoRecibo->Caption = t.NumeroDocumento;
     r.especieDocRecibo->Caption = t.EspecieDoc;
     r.valorRecibo->Caption = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00"));
     r.orientacoes->Lines = banco.OrientacoesBanco();
 
-    r.logo->Image = QImage();
-    BoletoFC->CarregaLogo(r.logo->Image, banco.Numero());
-    r.codigoBanco->Caption = bankCode(banco);
-    r.linhaDigitavel->Caption = linhaDigitavel;
-    r.localPagamento->Lines = lines(t.LocalPagamento);
-    r.vencimento->Caption = date(t.Vencimento());
-    r.cedente->Caption = identificacao;
-    const QString endereco = join({ced.Logradouro, QStringLiteral(" "), ced.NumeroRes,
-                                   QStringLiteral(" "), ced.Complemento, QStringLiteral(" "),
-                                   ced.Bairro, QStringLiteral(" "), ced.Cidade,
-                                   QStringLiteral(" "), ced.UF, QStringLiteral(" "), ced.CEP});
-    r.enderecoCedente->Caption = endereco;
-    r.enderecoCedente->style.pointSize = endereco.size() > 73 ? 8 : 9;
-    r.agenciaCodigo->Caption = agenciaCodigo;
-    r.dataDocumento->Caption = date(t.DataDocumento);
-    r.numeroDocumento->Caption = t.NumeroDocumento;
-    r.especieDoc->Caption = t.EspecieDoc;
-    r.aceite->Caption = aceite(t.Aceite);
-    r.dataProcessamento->Caption =
-        t.DataProcessamento.isValid() ? date(t.DataProcessamento.date()) : QString();
-    r.nossoNumero->Caption = nossoNumero;
-    r.usoBanco->Caption = t.UsoBanco;
-    r.carteira->Caption = carteiraComModalidade(t, banco, ced);
-    r.especie->Caption = currencyKind(t);
-    r.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00"));
-    r.instrucoes->Lines = MensagemPadrao;
     const TTucaSacado &s = t.Sacado;
-    r.pagador->Caption = s.NomeSacado;
-    r.enderecoPagador->Caption = join({s.Logradouro, QStringLiteral(" "), s.Numero,
-                                       QStringLiteral(" "), s.Complemento, QStringLiteral(" "),
-                                       s.Bairro});
-    r.cidadePagador->Caption = join({s.CEP, QStringLiteral(" "), s.Cidade, QStringLiteral(" "), s.UF});
-    r.cpfCnpj->Caption = s.CNPJCPF;
-    r.avalista->Caption = s.SacadoAvalista.NomeAvalista;
-    r.codigoBarras->Caption = codigoBarras;
+    // This ficha leaves the processing date blank when the title has none.
+    preencherFicha(r, t,
+                   {.dataProcessamento = t.DataProcessamento.isValid()
+                                             ? date(t.DataProcessamento.date())
+                                             : QString(),
+                    .carteira = carteiraComModalidade(t, banco, ced),
+                    .valorDocumento = money(t.ValorDocumento(), QStringLiteral("###,###,##0.00")),
+                    .enderecoPagador = payerStreet(s),
+                    .avalista = s.SacadoAvalista.NomeAvalista,
+                    .enderecoCedente = payeeAddress(ced),
+                    .cidadePagador = payerCity(s)});
+    // A long address prints a point smaller.
+    r.enderecoCedente->style.pointSize = r.enderecoCedente->Caption.size() > 73 ? 8 : 9;
 }

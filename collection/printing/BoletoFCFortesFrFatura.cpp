@@ -14,23 +14,7 @@ namespace {
 
 constexpr double kWidth = 203;
 constexpr double kRight = 158;
-constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
-
-QList<Report::Label *> boxRow(Band &band, const QList<double> &x, double y, double height,
-                              const QStringList &captions, const Report::TextStyle &style)
-{
-    QList<Report::Label *> values;
-    for (int i = 0; i < captions.size(); ++i) {
-        caption(band, x[i], y, x[i + 1] - x[i], captions[i]);
-        values << &value(band, QRectF(x[i] + 0.5, y + 2.5, x[i + 1] - x[i] - 1, height - 2.8),
-                         style);
-        if (i > 0)
-            vline(band, x[i], y, y + height);
-    }
-    return values;
-}
 
 // A small empty square to tick, with its label.
 void checkBox(Band &band, double x, double y, const QString &label)
@@ -130,18 +114,13 @@ void TTucaBoletoFCFortesFr::buildFaturaRecibo()
     hline(band, 0, kRight, 41);
     caption(band, 0, 41, kRight, QStringLiteral("Autenticação Mecânica"));
     // Right column.
-    const QString boxes[] = {QStringLiteral("Vencimento"),
-                             QStringLiteral("Nosso Número"),
-                             QStringLiteral("Valor do Documento"),
-                             QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( + ) Mora / Multa / Juros"),
-                             QStringLiteral("( = ) Valor Cobrado")};
-    for (int i = 0; i < 6; ++i) {
-        const double y = 10 + i * 6.5;
-        caption(band, kRight, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, kRight, kWidth, y);
-    }
+    boxColumn(band, kRight, 10, rw, 6.5,
+              {QStringLiteral("Vencimento"),
+               QStringLiteral("Nosso Número"),
+               QStringLiteral("Valor do Documento"),
+               QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( + ) Mora / Multa / Juros"),
+               QStringLiteral("( = ) Valor Cobrado")});
     r.vencimento = &value(band, QRectF(kRight + 1, 12.4, rw - 2, 3.8), arial(8, true, kRightAligned));
     r.nossoNumero = &value(band, QRectF(kRight + 1, 18.9, rw - 2, 3.8), arial(8, false, kRightAligned));
     r.valorDocumento = &value(band, QRectF(kRight + 1, 25.4, rw - 2, 3.8), arial(8, true, kRightAligned));
@@ -156,8 +135,8 @@ void TTucaBoletoFCFortesFr::buildFaturaFicha()
     RLBand8 = &band;
     band.alignToBottom = true;
     band.beforePrint = [this](bool &print) { RLBand8BeforePrint(print); };
-    m_faturaFicha = std::make_unique<FaturaFicha>();
-    FaturaFicha &f = *m_faturaFicha;
+    m_faturaFicha = std::make_unique<FichaCompensacao>();
+    FichaCompensacao &f = *m_faturaFicha;
     const double rw = kWidth - kRight;
     f.logo = &band.picture(QRectF(0, 0, 47, 11));
     vline(band, 48, 3, 11, kThickLine);
@@ -205,16 +184,11 @@ void TTucaBoletoFCFortesFr::buildFaturaFicha()
     caption(band, 0, 41, kRight,
             QStringLiteral("Instruções - Texto de responsabilidade do cedente."));
     f.instrucoes = &band.memo(QRectF(1, 43.8, kRight - 2, 22.8), courier(8));
-    const QString boxes[] = {QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( + ) Mora / Multa"),
-                             QStringLiteral("( + ) Outros Acrescimos"),
-                             QStringLiteral("( = ) Valor Cobrado")};
-    for (int i = 0; i < 4; ++i) {
-        const double y = 41 + i * 6.5;
-        caption(band, kRight, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, kRight, kWidth, y);
-    }
+    boxColumn(band, kRight, 41, rw, 6.5,
+              {QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( + ) Mora / Multa"),
+               QStringLiteral("( + ) Outros Acrescimos"),
+               QStringLiteral("( = ) Valor Cobrado")});
     hline(band, 0, kWidth, 67);
     caption(band, 0, 67, kRight, QStringLiteral("Pagador"));
     f.pagador = &value(band, QRectF(1, 69.4, kRight - 2, 3.4), arial(9));
@@ -319,9 +293,7 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
     const TTucaCedente &c = *b.Cedente();
     TTucaBanco &banco = *b.Banco();
     FaturaRecibo &r = *m_faturaRecibo;
-    r.logo->Image = QImage();
-    BoletoFC->CarregaLogo(r.logo->Image, banco.Numero());
-    r.codigoBanco->Caption = bankCode(banco);
+    mostrarBanco(*r.logo, *r.codigoBanco);
     r.localPagamento->Lines = lines(t.LocalPagamento);
     r.cedente->Caption = payeeIdentification(c);
     const QString endereco = join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
@@ -352,44 +324,21 @@ void TTucaBoletoFCFortesFr::RLBand6BeforePrint(bool &)
 void TTucaBoletoFCFortesFr::RLBand8BeforePrint(bool &)
 {
     const TTucaTitulo &t = *Titulo();
-    TTucaBoleto &b = boleto();
-    const TTucaCedente &c = *b.Cedente();
-    TTucaBanco &banco = *b.Banco();
-    FaturaFicha &f = *m_faturaFicha;
-    const QString codigoBarras = banco.MontarCodigoBarras(t);
-    montarInstrucoes(t);
-    f.logo->Image = QImage();
-    BoletoFC->CarregaLogo(f.logo->Image, banco.Numero());
-    f.codigoBanco->Caption = bankCode(banco);
-    f.linhaDigitavel->Caption = banco.MontarLinhaDigitavel(codigoBarras, t);
-    f.localPagamento->Lines = lines(t.LocalPagamento);
-    f.vencimento->Caption = date(t.Vencimento());
-    f.cedente->Caption = payeeIdentification(c);
-    f.enderecoCedente->Caption = join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
-                                       QStringLiteral(" "), c.Complemento, QStringLiteral(" "),
-                                       QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "),
-                                       c.Bairro, QStringLiteral(", "), c.Cidade,
-                                       QStringLiteral(" "), c.UF});
-    f.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
-    f.dataDocumento->Caption = date(t.DataDocumento);
-    f.numeroDocumento->Caption = t.NumeroDocumento;
-    f.especieDoc->Caption = t.EspecieDoc;
-    f.aceite->Caption = aceite(t.Aceite);
-    f.dataProcessamento->Caption = processingDate(t);
-    f.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
-    f.usoBanco->Caption = t.UsoBanco;
-    f.carteira->Caption = t.Carteira();
-    f.especie->Caption = currencyKind(t);
-    f.valorDocumento->Caption = moneyIfPositive(t.ValorDocumento(), QStringLiteral("###,###,##0.00"));
-    f.instrucoes->Lines = MensagemPadrao;
+    const TTucaCedente &c = *boleto().Cedente();
     const TTucaSacado &s = t.Sacado;
-    f.pagador->Caption = s.NomeSacado;
-    f.enderecoPagador->Caption = join({s.Logradouro, QStringLiteral(" "), s.Numero, s.Complemento});
-    f.cidadePagador->Caption = join({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro,
-                                     QStringLiteral(", "), s.Cidade, QStringLiteral(" "), s.UF});
-    f.cpfCnpj->Caption = s.CNPJCPF;
-    f.avalista->Caption = s.SacadoAvalista.NomeAvalista;
-    f.codigoBarras->Caption = codigoBarras;
+    preencherFicha(
+        *m_faturaFicha, t,
+        {.dataProcessamento = processingDate(t),
+         .carteira = t.Carteira(),
+         .valorDocumento = moneyIfPositive(t.ValorDocumento(), QStringLiteral("###,###,##0.00")),
+         .enderecoPagador = join({s.Logradouro, QStringLiteral(" "), s.Numero, s.Complemento}),
+         .avalista = s.SacadoAvalista.NomeAvalista,
+         .enderecoCedente = join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
+                                  QStringLiteral(" "), c.Complemento, QStringLiteral(" "),
+                                  QStringLiteral("CEP: "), c.CEP, QStringLiteral(", "), c.Bairro,
+                                  QStringLiteral(", "), c.Cidade, QStringLiteral(" "), c.UF}),
+         .cidadePagador = join({QStringLiteral("CEP: "), s.CEP, QStringLiteral(", "), s.Bairro,
+                                QStringLiteral(", "), s.Cidade, QStringLiteral(" "), s.UF})});
 }
 
 void TTucaBoletoFCFortesFr::Verso()

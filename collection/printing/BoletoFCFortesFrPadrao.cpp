@@ -16,8 +16,6 @@ namespace {
 constexpr double kWidth = 203;
 // The right column of the receipt and the ficha (45 mm).
 constexpr double kRight = 158;
-constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
-constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 
 // Logo, bank code between two rules, and the line below them.
 void header(Band &band, Report::Picture *&logo, Report::Label *&code, double codeWidth,
@@ -95,18 +93,12 @@ void grid(Band &band, CamposBoleto &c, const GridCaptions &captions, double inst
     caption(band, 0, 43, kRight,
             QStringLiteral("Instruçðes (Texto de responsabilidade do beneficiário.)"));
     c.instrucoes = &band.memo(QRectF(1, 46, kRight - 2, instrucoesEnd - 46.5), courier(8));
-    const QString boxes[] = {QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( - ) Outras Deducoes"),
-                             QStringLiteral("( + ) Mora / Multa / Juros"),
-                             QStringLiteral("( + ) Outros Acrescimos"),
-                             QStringLiteral("( = ) Valor Cobrado")};
-    const double boxHeight = (instrucoesEnd - 43) / 5;
-    for (int i = 0; i < 5; ++i) {
-        const double y = 43 + i * boxHeight;
-        caption(band, kRight, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, kRight, kWidth, y);
-    }
+    boxColumn(band, kRight, 43, rw, (instrucoesEnd - 43) / 5,
+              {QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( - ) Outras Deducoes"),
+               QStringLiteral("( + ) Mora / Multa / Juros"),
+               QStringLiteral("( + ) Outros Acrescimos"),
+               QStringLiteral("( = ) Valor Cobrado")});
     hline(band, 0, kWidth, instrucoesEnd);
     // f: payer | its document
     const double f = instrucoesEnd;
@@ -161,18 +153,13 @@ void copy(const CamposBoleto &from, CamposBoleto &to)
     to.instrucoes->Lines = from.instrucoes->Lines;
 }
 
-QString payerAddress(const TTucaSacado &s)
+// The payer's or the guarantor's street to CEP.
+template <typename Pessoa>
+QString fullAddress(const Pessoa &p)
 {
-    return join({s.Logradouro, QStringLiteral(" "), s.Numero, QStringLiteral(" "), s.Complemento,
-                 QStringLiteral(" - "), s.Bairro, QStringLiteral(", "), s.Cidade,
-                 QStringLiteral(" / "), s.UF, QStringLiteral(" - "), s.CEP});
-}
-
-QString guarantorAddress(const TTucaSacadoAvalista &a)
-{
-    return join({a.Logradouro, QStringLiteral(" "), a.Numero, QStringLiteral(" "), a.Complemento,
-                 QStringLiteral(" - "), a.Bairro, QStringLiteral(", "), a.Cidade,
-                 QStringLiteral(" / "), a.UF, QStringLiteral(" - "), a.CEP});
+    return join({p.Logradouro, QStringLiteral(" "), p.Numero, QStringLiteral(" "), p.Complemento,
+                 QStringLiteral(" - "), p.Bairro, QStringLiteral(", "), p.Cidade,
+                 QStringLiteral(" / "), p.UF, QStringLiteral(" - "), p.CEP});
 }
 
 } // namespace
@@ -208,20 +195,15 @@ void TTucaBoletoFCFortesFr::buildComprovanteEntrega2()
     hline(band, 0, 150, 31);
     // Right column.
     const double rx = 150, rw = kWidth - rx;
-    const QString boxes[] = {QStringLiteral("Vencimento"),
-                             QStringLiteral("Nosso Número"),
-                             QStringLiteral("Valor do Documento"),
-                             QStringLiteral("( - ) Desconto / Abatimento"),
-                             QStringLiteral("( + ) Mora / Multa / Juros"),
-                             QStringLiteral("( + ) Outros Acrescimos"),
-                             QStringLiteral("( = ) Valor Cobrado")};
     const double boxHeight = (51 - 11) / 7.0;
-    for (int i = 0; i < 7; ++i) {
-        const double y = 11 + i * boxHeight;
-        caption(band, rx, y, rw, boxes[i]);
-        if (i > 0)
-            hline(band, rx, kWidth, y);
-    }
+    boxColumn(band, rx, 11, rw, boxHeight,
+              {QStringLiteral("Vencimento"),
+               QStringLiteral("Nosso Número"),
+               QStringLiteral("Valor do Documento"),
+               QStringLiteral("( - ) Desconto / Abatimento"),
+               QStringLiteral("( + ) Mora / Multa / Juros"),
+               QStringLiteral("( + ) Outros Acrescimos"),
+               QStringLiteral("( = ) Valor Cobrado")});
     e.vencimento = &value(band, QRectF(rx + 1, 13.2, rw - 2, 3.4), arial(8, true, kRightAligned));
     e.nossoNumero = &value(band, QRectF(rx + 1, 11 + boxHeight + 2.2, rw - 2, 3.4),
                            arial(8, false, kRightAligned));
@@ -385,9 +367,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
     const TTucaCedente &c = *b.Cedente();
     TTucaBanco &banco = *b.Banco();
     Entrega2 &e = *m_entrega2;
-    e.logo->Image = QImage();
-    BoletoFC->CarregaLogo(e.logo->Image, banco.Numero());
-    e.codigoBanco->Caption = bankCode(banco);
+    mostrarBanco(*e.logo, *e.codigoBanco);
     e.rlmCedente5->Lines.clear();
     e.rlmCedente5->Lines << payeeIdentification(c)
                          << join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
@@ -400,7 +380,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
     const QString label = digits.size() > 11 ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: ");
     e.rlmPagador5->Lines.clear();
     e.rlmPagador5->Lines << s.NomeSacado + QStringLiteral(" - ") + label + s.CNPJCPF
-                         << payerAddress(s);
+                         << fullAddress(s);
     e.vencimento->Caption = date(t.Vencimento());
     e.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
     e.valorDocumento->Caption = money(t.ValorDocumento(), QStringLiteral(",0.00"));
@@ -416,9 +396,7 @@ void TTucaBoletoFCFortesFr::RLBand4BeforePrint(bool &)
     TTucaBoleto &b = boleto();
     TTucaBanco &banco = *b.Banco();
     Entrega &e = *m_entrega;
-    e.logo->Image = QImage();
-    BoletoFC->CarregaLogo(e.logo->Image, banco.Numero());
-    e.codigoBanco->Caption = bankCode(banco);
+    mostrarBanco(*e.logo, *e.codigoBanco);
     e.cedente->Caption = payeeIdentification(*b.Cedente());
     e.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
     e.pagador->Caption = t.Sacado.NomeSacado;
@@ -434,45 +412,22 @@ void TTucaBoletoFCFortesFr::RLBand1BeforePrint(bool &)
 {
     const TTucaTitulo &t = *Titulo();
     TTucaBoleto &b = boleto();
-    const TTucaCedente &c = *b.Cedente();
     TTucaBanco &banco = *b.Banco();
     Recibo &r = *m_recibo;
-    r.logo->Image = QImage();
-    BoletoFC->CarregaLogo(r.logo->Image, banco.Numero());
-    r.codigoBanco->Caption = bankCode(banco);
-    r.localPagamento->Lines = lines(t.LocalPagamento);
-    r.vencimento->Caption = date(t.Vencimento());
-    r.cedente->Caption = payeeIdentification(c);
-    r.enderecoCedente->Lines = {join({c.Logradouro, QStringLiteral(" "), c.NumeroRes,
-                                      QStringLiteral(" "), c.Complemento, QStringLiteral(" "),
-                                      c.Bairro, QStringLiteral(" "), c.Cidade,
-                                      QStringLiteral(" "), c.UF, QStringLiteral(" "), c.CEP})};
-    r.agenciaCodigo->Caption = banco.MontarCampoCodigoCedente(t);
-    r.dataDocumento->Caption = date(t.DataDocumento);
-    r.numeroDocumento->Caption = t.NumeroDocumento;
-    r.especieDoc->Caption = t.EspecieDoc;
-    r.aceite->Caption = aceite(t.Aceite);
-    r.dataProcessamento->Caption = processingDate(t);
-    r.nossoNumero->Caption = banco.MontarCampoNossoNumero(t);
-    r.usoBanco->Caption = t.UsoBanco;
-    r.carteira->Caption = banco.MontarCampoCarteira(t);
-    r.especie->Caption = currencyKind(t);
-    r.valorDocumento->Caption = moneyIfPositive(t.ValorDocumento(), QStringLiteral(",0.00"));
-    montarInstrucoes(t);
-    r.instrucoes->Lines = MensagemPadrao;
     const TTucaSacado &s = t.Sacado;
-    r.pagador->Caption = s.NomeSacado;
-    r.enderecoPagador->Caption = payerAddress(s);
-    r.cpfCnpj->Caption = s.CNPJCPF;
     const TTucaSacadoAvalista &a = s.SacadoAvalista;
-    if (!a.NomeAvalista.isEmpty()) {
-        r.avalista->Caption = a.NomeAvalista + QStringLiteral(" - ") + documentLabel(a.Pessoa)
-                              + QStringLiteral(" ") + a.CNPJCPF;
-        r.enderecoAvalista->Caption = guarantorAddress(a);
-    } else {
-        r.avalista->Caption.clear();
-        r.enderecoAvalista->Caption.clear();
-    }
+    const bool comAvalista = !a.NomeAvalista.isEmpty();
+    preencherCampos(r, t,
+                    {.dataProcessamento = processingDate(t),
+                     .carteira = banco.MontarCampoCarteira(t),
+                     .valorDocumento = moneyIfPositive(t.ValorDocumento(), QStringLiteral(",0.00")),
+                     .enderecoPagador = fullAddress(s),
+                     .avalista = comAvalista ? a.NomeAvalista + QStringLiteral(" - ")
+                                                   + documentLabel(a.Pessoa) + QStringLiteral(" ")
+                                                   + a.CNPJCPF
+                                             : QString()});
+    r.enderecoCedente->Lines = {payeeAddress(*b.Cedente())};
+    r.enderecoAvalista->Caption = comAvalista ? fullAddress(a) : QString();
     r.txtOrientacoesBanco->Lines = banco.OrientacoesBanco();
     r.reguaOrientacoes->visible = !banco.OrientacoesBanco().isEmpty();
 }

@@ -3,16 +3,15 @@
 // The controls of the boleto bands, shared by the files that build and fill them.
 #include "collection/printing/BoletoFCFortesFr.h"
 
-// The boxes that a payer's receipt and a ficha have in common: the ficha of the standard
-// layout copies them from the receipt printed just before it.
-struct CamposBoleto
+// The boxes of a ficha de compensação that every layout fills by the same rules (the standard
+// layout's payer's receipt repeats them).
+struct CamposFicha
 {
     Report::Picture *logo = nullptr;
     Report::Label *codigoBanco = nullptr;
     Report::Memo *localPagamento = nullptr;
     Report::Label *vencimento = nullptr;
     Report::Label *cedente = nullptr;
-    Report::Memo *enderecoCedente = nullptr;
     Report::Label *agenciaCodigo = nullptr;
     Report::Label *dataDocumento = nullptr;
     Report::Label *numeroDocumento = nullptr;
@@ -20,16 +19,47 @@ struct CamposBoleto
     Report::Label *aceite = nullptr;
     Report::Label *dataProcessamento = nullptr;
     Report::Label *nossoNumero = nullptr;
-    Report::Label *usoBanco = nullptr;
+    Report::Label *usoBanco = nullptr;  // none on the booklet
     Report::Label *carteira = nullptr;
-    Report::Label *especie = nullptr;
+    Report::Label *especie = nullptr;   // none on the booklet, which prints "R$" there
     Report::Label *valorDocumento = nullptr;
     Report::Memo *instrucoes = nullptr;
     Report::Label *pagador = nullptr;
     Report::Label *enderecoPagador = nullptr;
     Report::Label *cpfCnpj = nullptr;
     Report::Label *avalista = nullptr;
+};
+
+// The standard layout's payer's receipt and ficha: one grid, and the ficha copies what the
+// receipt printed just before it.
+struct CamposBoleto : CamposFicha
+{
+    Report::Memo *enderecoCedente = nullptr;
     Report::Label *enderecoAvalista = nullptr;
+};
+
+// The ficha that the booklet, the receipt-on-top layout and the detailed invoice each draw at
+// their own place.
+struct FichaCompensacao : CamposFicha
+{
+    Report::Label *linhaDigitavel = nullptr;
+    Report::Label *enderecoCedente = nullptr;
+    Report::Label *cidadePagador = nullptr;
+    Report::BarcodeBox *codigoBarras = nullptr;
+};
+
+// What a layout writes its own way in the boxes of its ficha (a number format, a separator,
+// which carteira, how much of an address).
+struct TTucaBoletoFCFortesFr::TextosFicha
+{
+    QString dataProcessamento;
+    QString carteira;
+    QString valorDocumento;
+    QString enderecoPagador;
+    QString avalista;
+    // The fichas of their own layout only.
+    QString enderecoCedente = {};
+    QString cidadePagador = {};
 };
 
 struct TTucaBoletoFCFortesFr::Recibo : CamposBoleto
@@ -74,9 +104,9 @@ struct TTucaBoletoFCFortesFr::Entrega
     Report::Label *dataProcessamento = nullptr;
 };
 
-struct TTucaBoletoFCFortesFr::Carne
+// The stub beside the ficha.
+struct TTucaBoletoFCFortesFr::Carne : FichaCompensacao
 {
-    // Stub.
     Report::Picture *logoCanhoto = nullptr;
     Report::Label *parcela = nullptr;
     Report::Label *vencimentoCanhoto = nullptr;
@@ -88,35 +118,11 @@ struct TTucaBoletoFCFortesFr::Carne
     Report::Memo *pagadorCanhoto = nullptr;
     Report::Label *cpfCnpjCanhoto = nullptr;
     Report::Memo *orientacoes = nullptr;
-    // Ficha.
-    Report::Picture *logo = nullptr;
-    Report::Label *codigoBanco = nullptr;
-    Report::Label *linhaDigitavel = nullptr;
-    Report::Memo *localPagamento = nullptr;
-    Report::Label *vencimento = nullptr;
-    Report::Label *enderecoCedente = nullptr;
-    Report::Label *cedente = nullptr;
-    Report::Label *agenciaCodigo = nullptr;
-    Report::Label *dataDocumento = nullptr;
-    Report::Label *numeroDocumento = nullptr;
-    Report::Label *especieDoc = nullptr;
-    Report::Label *aceite = nullptr;
-    Report::Label *dataProcessamento = nullptr;
-    Report::Label *nossoNumero = nullptr;
-    Report::Label *carteira = nullptr;
-    Report::Label *valorDocumento = nullptr;
-    Report::Memo *instrucoes = nullptr;
-    Report::Label *pagador = nullptr;
-    Report::Label *enderecoPagador = nullptr;
-    Report::Label *cidadePagador = nullptr;
-    Report::Label *cpfCnpj = nullptr;
-    Report::Label *avalista = nullptr;
-    Report::BarcodeBox *codigoBarras = nullptr;
 };
 
-struct TTucaBoletoFCFortesFr::ReciboTopo
+// The payer's receipt over the ficha.
+struct TTucaBoletoFCFortesFr::ReciboTopo : FichaCompensacao
 {
-    // Payer's receipt.
     Report::Picture *logoRecibo = nullptr;
     Report::Label *codigoBancoRecibo = nullptr;
     Report::Label *linhaDigitavelRecibo = nullptr;
@@ -129,32 +135,6 @@ struct TTucaBoletoFCFortesFr::ReciboTopo
     Report::Label *especieDocRecibo = nullptr;
     Report::Label *valorRecibo = nullptr;
     Report::Memo *orientacoes = nullptr;
-    // Ficha.
-    Report::Picture *logo = nullptr;
-    Report::Label *codigoBanco = nullptr;
-    Report::Label *linhaDigitavel = nullptr;
-    Report::Memo *localPagamento = nullptr;
-    Report::Label *vencimento = nullptr;
-    Report::Label *cedente = nullptr;
-    Report::Label *enderecoCedente = nullptr;
-    Report::Label *agenciaCodigo = nullptr;
-    Report::Label *dataDocumento = nullptr;
-    Report::Label *numeroDocumento = nullptr;
-    Report::Label *especieDoc = nullptr;
-    Report::Label *aceite = nullptr;
-    Report::Label *dataProcessamento = nullptr;
-    Report::Label *nossoNumero = nullptr;
-    Report::Label *usoBanco = nullptr;
-    Report::Label *carteira = nullptr;
-    Report::Label *especie = nullptr;
-    Report::Label *valorDocumento = nullptr;
-    Report::Memo *instrucoes = nullptr;
-    Report::Label *pagador = nullptr;
-    Report::Label *enderecoPagador = nullptr;
-    Report::Label *cidadePagador = nullptr;
-    Report::Label *cpfCnpj = nullptr;
-    Report::Label *avalista = nullptr;
-    Report::BarcodeBox *codigoBarras = nullptr;
 };
 
 struct TTucaBoletoFCFortesFr::FaturaCabecalho
@@ -191,35 +171,6 @@ struct TTucaBoletoFCFortesFr::FaturaRecibo
     Report::Label *vencimento = nullptr;
     Report::Label *nossoNumero = nullptr;
     Report::Label *valorDocumento = nullptr;
-};
-
-struct TTucaBoletoFCFortesFr::FaturaFicha
-{
-    Report::Picture *logo = nullptr;
-    Report::Label *codigoBanco = nullptr;
-    Report::Label *linhaDigitavel = nullptr;
-    Report::Memo *localPagamento = nullptr;
-    Report::Label *vencimento = nullptr;
-    Report::Label *cedente = nullptr;
-    Report::Label *enderecoCedente = nullptr;
-    Report::Label *agenciaCodigo = nullptr;
-    Report::Label *dataDocumento = nullptr;
-    Report::Label *numeroDocumento = nullptr;
-    Report::Label *especieDoc = nullptr;
-    Report::Label *aceite = nullptr;
-    Report::Label *dataProcessamento = nullptr;
-    Report::Label *nossoNumero = nullptr;
-    Report::Label *usoBanco = nullptr;
-    Report::Label *carteira = nullptr;
-    Report::Label *especie = nullptr;
-    Report::Label *valorDocumento = nullptr;
-    Report::Memo *instrucoes = nullptr;
-    Report::Label *pagador = nullptr;
-    Report::Label *enderecoPagador = nullptr;
-    Report::Label *cidadePagador = nullptr;
-    Report::Label *cpfCnpj = nullptr;
-    Report::Label *avalista = nullptr;
-    Report::BarcodeBox *codigoBarras = nullptr;
 };
 
 struct TTucaBoletoFCFortesFr::VersoControles

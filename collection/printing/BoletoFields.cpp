@@ -36,6 +36,13 @@ QString payeeIdentification(const TTucaCedente &cedente)
            + cedente.CNPJCPF();
 }
 
+QString payeeAddress(const TTucaCedente &c)
+{
+    return join({c.Logradouro, QStringLiteral(" "), c.NumeroRes, QStringLiteral(" "),
+                 c.Complemento, QStringLiteral(" "), c.Bairro, QStringLiteral(" "), c.Cidade,
+                 QStringLiteral(" "), c.UF, QStringLiteral(" "), c.CEP});
+}
+
 QString date(const QDate &value)
 {
     return value.isValid() ? Format::formatDate(QStringLiteral("dd/mm/yyyy"), value) : QString();
@@ -123,6 +130,32 @@ void caption(Report::Band &band, double x, double y, double width, const QString
 Report::Label &value(Report::Band &band, const QRectF &mm, const Report::TextStyle &style)
 {
     return band.label(mm, QString(), style);
+}
+
+QList<Report::Label *> boxRow(Report::Band &band, const QList<double> &x, double y,
+                              double height, const QStringList &captions,
+                              const Report::TextStyle &style)
+{
+    QList<Report::Label *> values;
+    for (int i = 0; i < captions.size(); ++i) {
+        caption(band, x[i], y, x[i + 1] - x[i], captions[i]);
+        values << &value(band, QRectF(x[i] + 0.5, y + 2.5, x[i + 1] - x[i] - 1, height - 2.8),
+                         style);
+        if (i > 0)
+            vline(band, x[i], y, y + height);
+    }
+    return values;
+}
+
+void boxColumn(Report::Band &band, double x, double y, double width, double step,
+               const QStringList &captions)
+{
+    for (int i = 0; i < captions.size(); ++i) {
+        const double top = y + i * step;
+        caption(band, x, top, width, captions[i]);
+        if (i > 0)
+            hline(band, x, x + width, top);
+    }
 }
 
 void cutLine(Report::Band &band, double y, double width)

@@ -22,6 +22,8 @@ QString bankCode(const TTucaBanco &banco);
 QString documentLabel(TTucaPessoa pessoa);
 // The payee's name, " - ", the document label and its number.
 QString payeeIdentification(const TTucaCedente &cedente);
+// The payee's street to CEP, one space between the parts.
+QString payeeAddress(const TTucaCedente &cedente);
 // dd/mm/yyyy; empty when no date is set.
 QString date(const QDate &value);
 // The title's processing date, or today's when it has none.
@@ -46,6 +48,14 @@ void vline(Report::Band &band, double x, double y1, double y2, double width = 0.
 void caption(Report::Band &band, double x, double y, double width, const QString &text,
              bool bold = false, Qt::Alignment align = Qt::AlignLeft);
 Report::Label &value(Report::Band &band, const QRectF &mm, const Report::TextStyle &style);
+// A row of boxes from x[0] to x[n]: captions at the top, rules between them, and the value
+// labels given back in order.
+QList<Report::Label *> boxRow(Report::Band &band, const QList<double> &x, double y,
+                              double height, const QStringList &captions,
+                              const Report::TextStyle &style);
+// A column of boxes one under the other, each step high: captions and the rules between them.
+void boxColumn(Report::Band &band, double x, double y, double width, double step,
+               const QStringList &captions);
 // A dotted line across the band with the scissors mark at its left end.
 void cutLine(Report::Band &band, double y, double width);
 // The delivery company's reasons for not delivering: a bold title over columns of
@@ -56,8 +66,10 @@ void reasonsNotDelivered(Report::Band &band, double x, double y, double width,
 // The last element added to the band (to show or hide it later).
 Report::Element *last(Report::Band &band);
 
-// Sizes shared by the layouts.
+// Sizes and alignments shared by the layouts.
 inline constexpr double kLine = 0.2;
 inline constexpr double kThickLine = 0.5;
+inline constexpr Qt::Alignment kRightAligned = Qt::AlignRight | Qt::AlignVCenter;
+inline constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 
 } // namespace BoletoFields

@@ -504,4 +504,7 @@ void Upgrade::runScript()
     closingSaleCarrierAndTotals();
     closingBillingPlaces();
     closingWin1252Columns();
+    closingTriangularInvoiceFlags();
+    closingNFeNumbers();
+    closingRomaneioAddressText();
 }

@@ -528,3 +528,22 @@ void ReestruturarSAT()
          "GEN_ID(GEN_CAIXA_VALORES_ADIC_ID, 1); END"});
     addColumn("TIPOPAGAMENTO", "INFORMAR_VALORES_PDV", "CHAR(1)", "'N'");
 }
+
+void closingNFeNumbers()
+{
+    // A number stored twice in a series (two workstations drew it at once) is one number used:
+    // the later copies go, and a unique key keeps it from happening again. The key of a row
+    // comes from the generator, kept above the keys given before. The descending index follows
+    // the order of the numbers, so the last one is read without reading the series.
+    run({"CREATE SEQUENCE GEN_SEQUENCIAL_NFE_ID",
+         "CREATE TRIGGER TR_SEQUENCIAL_NFE_ID_BI FOR SEQUENCIAL_NFE ACTIVE BEFORE INSERT POSITION "
+         "0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_SEQUENCIAL_NFE_ID, 1); END",
+         "DELETE FROM SEQUENCIAL_NFE S WHERE EXISTS (SELECT 1 FROM SEQUENCIAL_NFE D WHERE "
+         "D.ID_EMPRESA = S.ID_EMPRESA AND D.SERIE = S.SERIE AND D.NUM_NOTA = S.NUM_NOTA AND D.ID < "
+         "S.ID)",
+         "ALTER TABLE SEQUENCIAL_NFE ADD CONSTRAINT UK_SEQUENCIAL_NFE_NUMERO UNIQUE (ID_EMPRESA, "
+         "SERIE, NUM_NOTA)",
+         "CREATE DESCENDING INDEX IDX_SEQ_NFE_ULTIMO ON SEQUENCIAL_NFE COMPUTED BY (ID_EMPRESA || "
+         "'/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))"});
+    keepGeneratorAboveKeys(QStringLiteral("GEN_SEQUENCIAL_NFE_ID"), QStringLiteral("SEQUENCIAL_NFE"));
+}

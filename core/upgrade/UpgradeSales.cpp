@@ -177,7 +177,8 @@ void ReestruturarNotaFiscal()
     addColumn("CONFIGURACOES_GERAIS", "NF_ENTRADA_CALC_VL_UNIT", "CHAR(1)", "'N'");
 
     // The sale a triangular-operation invoice belongs to. Its first layout named the exit
-    // invoice; the sale replaces those columns.
+    // invoice; the sale replaces those columns. The two flags stay: the triangular-operation
+    // reports list the invoices whose customer invoice or stock consumption is still pending.
     run({"CREATE SEQUENCE GEN_NOTAFISCAL_TRIANGULO_ID",
          "CREATE TABLE NOTAFISCAL_TRIANGULO (ID INTEGER NOT NULL, ID_NOTAFISCAL INTEGER NOT NULL, "
          "ID_EMPRESA INTEGER NOT NULL, ID_NOTAFISCAL_SAIDA INTEGER NOT NULL, POSSUI_NF_FORNEC "
@@ -194,10 +195,8 @@ void ReestruturarNotaFiscal()
          "(ID_CUPOMFISCAL, ID_EMPRESA) REFERENCES CUPOMFISCAL (IDCUPOM, ID_EMPRESA)",
          "ALTER TABLE NOTAFISCAL_TRIANGULO DROP ID_NOTAFISCAL_SAIDA",
          "ALTER TABLE NOTAFISCAL_TRIANGULO DROP POSSUI_NF_FORNEC",
-         "ALTER TABLE NOTAFISCAL_TRIANGULO DROP RECEBEU_NF_CLIENTE",
          "ALTER TABLE NOTAFISCAL_TRIANGULO DROP NUMERO",
-         "ALTER TABLE NOTAFISCAL_TRIANGULO DROP SERIE",
-         "ALTER TABLE NOTAFISCAL_TRIANGULO DROP CONSUMIU_ESTOQUE"});
+         "ALTER TABLE NOTAFISCAL_TRIANGULO DROP SERIE"});
 }
 
 void ReestruturarCupomReferenciado()
@@ -520,4 +519,17 @@ void closingSaleCarrierAndTotals()
         addColumn("CUPOMFISCAL", c.name, c.type, c.defaultValue);
     addColumn("ORCAMENTO", "DESCONTO_NO_ITEM", "DECIMAL(12,2)");
     addColumn("ORCAMENTO", "ACRESCIMO_NO_ITEM", "DECIMAL(12,2)");
+}
+
+void closingTriangularInvoiceFlags()
+{
+    // A triangular-operation invoice starts with its customer invoice to receive and its stock
+    // to consume, so the reports of what is pending list it until the flag turns "S".
+    for (const char *flag : {"RECEBEU_NF_CLIENTE", "CONSUMIU_ESTOQUE"}) {
+        addColumn("NOTAFISCAL_TRIANGULO", flag, "CHAR(1) DEFAULT 'N'", "'N'");
+        run(QStringLiteral("ALTER TABLE NOTAFISCAL_TRIANGULO ALTER %1 SET DEFAULT 'N'")
+                .arg(QLatin1String(flag)));
+        run(QStringLiteral("UPDATE NOTAFISCAL_TRIANGULO SET %1 = 'N' WHERE %1 IS NULL")
+                .arg(QLatin1String(flag)));
+    }
 }

@@ -40,6 +40,7 @@ void closingQuoteNumber();
 void closingSaleVolume();
 void closingSaleTradeTotal();
 void closingSaleCarrierAndTotals();
+void closingTriangularInvoiceFlags();
 
 // Products, stock and purchasing.
 void AtualizarDataUltimaEntrada();
@@ -77,6 +78,8 @@ void ReestruturarCupomItem();
 void ReestruturarTransferenciaCentral();
 void ReestruturarNFe();
 void ReestruturarSAT();
+// One row per NF-e number used in a series, found last-first by an index.
+void closingNFeNumbers();
 
 // Tax code tables and CFOP.
 void ReestruturarTributacao();
@@ -90,6 +93,8 @@ void ReestruturarSubsetor();
 void ReestruturarRomaneio();
 void ReestruturarContagemEstoque();
 void ReestruturarEnderecoEstoque();
+// The address text of a package holds "Não Alocado".
+void closingRomaneioAddressText();
 
 // Promotions, payment-form groups and loyalty.
 void ReestruturarPromocao();

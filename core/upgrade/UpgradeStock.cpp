@@ -327,3 +327,9 @@ void ReestruturarEnderecoEstoque()
          "NEW.ID = GEN_ID(GEN_PRODUTO_ROMANEIO_HIST_ID, 1); END"});
     addColumn("PRODUTO_ROMANEIO", "DATA_ENTRADA", "DATE");
 }
+
+void closingRomaneioAddressText()
+{
+    // A package not put away yet reads "Não Alocado", eleven characters.
+    run("ALTER TABLE PRODUTO_ROMANEIO ALTER ENDERECO TYPE VARCHAR(11)");
+}

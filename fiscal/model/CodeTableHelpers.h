@@ -26,3 +26,15 @@ QString description(E value, const CodeRow<E> (&table)[N])
 }
 
 } // namespace CodeTable
+
+// The two conversions of one code table, named as the tables' callers know them:
+// <Nome>ToStr writes a value's code, StrTo<Nome> reads one back (ok false for an unknown code).
+#define CODE_TABLE_FUNCTIONS(Nome, Tipo, tabela)                                              \
+    QString Nome##ToStr(Tipo v)                                                                \
+    {                                                                                          \
+        return CodeTable::toStr(v, tabela);                                                    \
+    }                                                                                          \
+    Tipo StrTo##Nome(bool &ok, const QString &s)                                               \
+    {                                                                                          \
+        return CodeTable::fromStr(ok, s, tabela);                                              \
+    }

@@ -122,74 +122,22 @@ QString CodigoUFToSiglaUF(int codigo)
     return QString();
 }
 
-QString IndicadorPagamentoToStr(TpcnIndicadorPagamento v) { return toStr(v, kIndicadorPagamento); }
-TpcnIndicadorPagamento StrToIndicadorPagamento(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kIndicadorPagamento);
-}
-QString TipoImpressaoToStr(TpcnTipoImpressao v) { return toStr(v, kTipoImpressao); }
-TpcnTipoImpressao StrToTipoImpressao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kTipoImpressao);
-}
-QString TipoEmissaoToStr(TpcnTipoEmissao v) { return toStr(v, kTipoEmissao); }
-TpcnTipoEmissao StrToTipoEmissao(bool &ok, const QString &s) { return fromStr(ok, s, kTipoEmissao); }
-QString TipoAmbienteToStr(TpcnTipoAmbiente v) { return toStr(v, kTipoAmbiente); }
-TpcnTipoAmbiente StrToTipoAmbiente(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kTipoAmbiente);
-}
-QString ProcessoEmissaoToStr(TpcnProcessoEmissao v) { return toStr(v, kProcessoEmissao); }
-TpcnProcessoEmissao StrToProcessoEmissao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kProcessoEmissao);
-}
-QString OrigemMercadoriaToStr(TpcnOrigemMercadoria v) { return toStr(v, kOrigemMercadoria); }
-TpcnOrigemMercadoria StrToOrigemMercadoria(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kOrigemMercadoria);
-}
-QString CRTToStr(TpcnCRT v) { return toStr(v, kCRT); }
-TpcnCRT StrToCRT(bool &ok, const QString &s) { return fromStr(ok, s, kCRT); }
-QString IndicadorTotalToStr(TpcnIndicadorTotal v) { return toStr(v, kIndicadorTotal); }
-TpcnIndicadorTotal StrToIndicadorTotal(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kIndicadorTotal);
-}
-QString ECFModRefToStr(TpcnECFModRef v) { return toStr(v, kECFModRef); }
-TpcnECFModRef StrToECFModRef(bool &ok, const QString &s) { return fromStr(ok, s, kECFModRef); }
-QString DestinoOperacaoToStr(TpcnDestinoOperacao v) { return toStr(v, kDestinoOperacao); }
-TpcnDestinoOperacao StrToDestinoOperacao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kDestinoOperacao);
-}
-QString ConsumidorFinalToStr(TpcnConsumidorFinal v) { return toStr(v, kConsumidorFinal); }
-TpcnConsumidorFinal StrToConsumidorFinal(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kConsumidorFinal);
-}
-QString PresencaCompradorToStr(TpcnPresencaComprador v) { return toStr(v, kPresencaComprador); }
-TpcnPresencaComprador StrToPresencaComprador(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kPresencaComprador);
-}
-QString indIEDestToStr(TpcnindIEDest v) { return toStr(v, kindIEDest); }
-TpcnindIEDest StrToindIEDest(bool &ok, const QString &s) { return fromStr(ok, s, kindIEDest); }
-QString TipoViaTranspToStr(TpcnTipoViaTransp v) { return toStr(v, kTipoViaTransp); }
-TpcnTipoViaTransp StrToTipoViaTransp(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kTipoViaTransp);
-}
-QString TipoIntermedioToStr(TpcnTipoIntermedio v) { return toStr(v, kTipoIntermedio); }
-TpcnTipoIntermedio StrToTipoIntermedio(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kTipoIntermedio);
-}
-QString IndicadorProcessoToStr(TpcnIndicadorProcesso v) { return toStr(v, kIndicadorProcesso); }
-TpcnIndicadorProcesso StrToIndicadorProcesso(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kIndicadorProcesso);
-}
+CODE_TABLE_FUNCTIONS(IndicadorPagamento, TpcnIndicadorPagamento, kIndicadorPagamento)
+CODE_TABLE_FUNCTIONS(TipoImpressao, TpcnTipoImpressao, kTipoImpressao)
+CODE_TABLE_FUNCTIONS(TipoEmissao, TpcnTipoEmissao, kTipoEmissao)
+CODE_TABLE_FUNCTIONS(TipoAmbiente, TpcnTipoAmbiente, kTipoAmbiente)
+CODE_TABLE_FUNCTIONS(ProcessoEmissao, TpcnProcessoEmissao, kProcessoEmissao)
+CODE_TABLE_FUNCTIONS(OrigemMercadoria, TpcnOrigemMercadoria, kOrigemMercadoria)
+CODE_TABLE_FUNCTIONS(CRT, TpcnCRT, kCRT)
+CODE_TABLE_FUNCTIONS(IndicadorTotal, TpcnIndicadorTotal, kIndicadorTotal)
+CODE_TABLE_FUNCTIONS(ECFModRef, TpcnECFModRef, kECFModRef)
+CODE_TABLE_FUNCTIONS(DestinoOperacao, TpcnDestinoOperacao, kDestinoOperacao)
+CODE_TABLE_FUNCTIONS(ConsumidorFinal, TpcnConsumidorFinal, kConsumidorFinal)
+CODE_TABLE_FUNCTIONS(PresencaComprador, TpcnPresencaComprador, kPresencaComprador)
+CODE_TABLE_FUNCTIONS(indIEDest, TpcnindIEDest, kindIEDest)
+CODE_TABLE_FUNCTIONS(TipoViaTransp, TpcnTipoViaTransp, kTipoViaTransp)
+CODE_TABLE_FUNCTIONS(TipoIntermedio, TpcnTipoIntermedio, kTipoIntermedio)
+CODE_TABLE_FUNCTIONS(IndicadorProcesso, TpcnIndicadorProcesso, kIndicadorProcesso)
 QString IndicadorProcessoToDescricao(TpcnIndicadorProcesso v)
 {
     return description(v, kIndicadorProcesso);

@@ -120,34 +120,18 @@ QString TpEventoToNome(TpcnTpEvento v)
     return QString::fromLatin1(kEventos[v].nome);
 }
 
-QString FormaPagamentoToStr(TpcnFormaPagamento v) { return toStr(v, kFormaPagamento); }
-TpcnFormaPagamento StrToFormaPagamento(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kFormaPagamento);
-}
+CODE_TABLE_FUNCTIONS(FormaPagamento, TpcnFormaPagamento, kFormaPagamento)
 QString FormaPagamentoToDescricao(TpcnFormaPagamento v) { return description(v, kFormaPagamento); }
-QString BandeiraCartaoToStr(TpcnBandeiraCartao v) { return toStr(v, kBandeiraCartao); }
-TpcnBandeiraCartao StrToBandeiraCartao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kBandeiraCartao);
-}
+CODE_TABLE_FUNCTIONS(BandeiraCartao, TpcnBandeiraCartao, kBandeiraCartao)
 QString BandeiraCartaoToDescricao(TpcnBandeiraCartao v) { return description(v, kBandeiraCartao); }
-QString CodigoMPToStr(TpcnCodigoMP v) { return toStr(v, kCodigoMP); }
-TpcnCodigoMP StrToCodigoMP(bool &ok, const QString &s) { return fromStr(ok, s, kCodigoMP); }
+CODE_TABLE_FUNCTIONS(CodigoMP, TpcnCodigoMP, kCodigoMP)
 QString CodigoMPToDescricao(TpcnCodigoMP v) { return description(v, kCodigoMP); }
-QString tpIntegraToStr(TtpIntegra v) { return toStr(v, ktpIntegra); }
-TtpIntegra StrTotpIntegra(bool &ok, const QString &s) { return fromStr(ok, s, ktpIntegra); }
-QString TipoAutorToStr(TpcnTipoAutor v) { return toStr(v, kTipoAutor); }
-TpcnTipoAutor StrToTipoAutor(bool &ok, const QString &s) { return fromStr(ok, s, kTipoAutor); }
-QString IndOperacaoToStr(TpcnIndOperacao v) { return toStr(v, kIndOperacao); }
-TpcnIndOperacao StrToIndOperacao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kIndOperacao);
-}
+CODE_TABLE_FUNCTIONS(tpIntegra, TtpIntegra, ktpIntegra)
+CODE_TABLE_FUNCTIONS(TipoAutor, TpcnTipoAutor, kTipoAutor)
+CODE_TABLE_FUNCTIONS(IndOperacao, TpcnIndOperacao, kIndOperacao)
 TSituacaoDFe StrToSituacaoDFe(bool &ok, const QString &s) { return fromStr(ok, s, kSituacaoDFe); }
 TpcteModal StrToModal(bool &ok, const QString &s) { return fromStr(ok, s, kModal); }
-QString TipoNFeToStr(TpcnTipoNFe v) { return toStr(v, kTipoNFe); }
-TpcnTipoNFe StrToTipoNFe(bool &ok, const QString &s) { return fromStr(ok, s, kTipoNFe); }
+CODE_TABLE_FUNCTIONS(TipoNFe, TpcnTipoNFe, kTipoNFe)
 
 TSchemaDFe StrToSchemaDFe(const QString &s)
 {

@@ -172,13 +172,8 @@ QString SchemaNFeToStr(TSchemaNFe v)
     return QString::fromLatin1(kSchemaStems[v]);
 }
 
-QString FinalidadeNFeToStr(TpcnFinalidadeNFe v) { return toStr(v, kFinalidadeNFe); }
-TpcnFinalidadeNFe StrToFinalidadeNFe(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kFinalidadeNFe);
-}
-QString ModeloDFToStr(TpcnModeloDF v) { return toStr(v, kModeloDF); }
-TpcnModeloDF StrToModeloDF(bool &ok, const QString &s) { return fromStr(ok, s, kModeloDF); }
+CODE_TABLE_FUNCTIONS(FinalidadeNFe, TpcnFinalidadeNFe, kFinalidadeNFe)
+CODE_TABLE_FUNCTIONS(ModeloDF, TpcnModeloDF, kModeloDF)
 QString ModeloDFToPrefixo(TpcnModeloDF v)
 {
     return v == moNFCe ? QStringLiteral("NFCe") : QStringLiteral("NFe");
@@ -220,25 +215,11 @@ double VersaoQrCodeToDbl(TpcnVersaoQrCode v)
     }
 }
 
-QString TipoOperacaoToStr(TpcnTipoOperacao v) { return toStr(v, kTipoOperacao); }
-TpcnTipoOperacao StrToTipoOperacao(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kTipoOperacao);
-}
-QString CondicaoVeiculoToStr(TpcnCondicaoVeiculo v) { return toStr(v, kCondicaoVeiculo); }
-TpcnCondicaoVeiculo StrToCondicaoVeiculo(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kCondicaoVeiculo);
-}
-QString TipoArmaToStr(TpcnTipoArma v) { return toStr(v, kTipoArma); }
-TpcnTipoArma StrToTipoArma(bool &ok, const QString &s) { return fromStr(ok, s, kTipoArma); }
-QString IndEscalaToStr(TpcnIndEscala v) { return toStr(v, kIndEscala); }
-TpcnIndEscala StrToIndEscala(bool &ok, const QString &s) { return fromStr(ok, s, kIndEscala); }
-QString ModalidadeFreteToStr(TpcnModalidadeFrete v) { return toStr(v, kModalidadeFrete); }
-TpcnModalidadeFrete StrToModalidadeFrete(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kModalidadeFrete);
-}
+CODE_TABLE_FUNCTIONS(TipoOperacao, TpcnTipoOperacao, kTipoOperacao)
+CODE_TABLE_FUNCTIONS(CondicaoVeiculo, TpcnCondicaoVeiculo, kCondicaoVeiculo)
+CODE_TABLE_FUNCTIONS(TipoArma, TpcnTipoArma, kTipoArma)
+CODE_TABLE_FUNCTIONS(IndEscala, TpcnIndEscala, kIndEscala)
+CODE_TABLE_FUNCTIONS(ModalidadeFrete, TpcnModalidadeFrete, kModalidadeFrete)
 
 QString RestricaoVeiculoToDescricao(int codigo)
 {

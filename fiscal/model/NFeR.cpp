@@ -290,15 +290,8 @@ void TNFeR::lerNFref()
     for (int n = 1; extrai(2, QStringLiteral("NFref"), n); ++n) {
         TNFrefCollectionItem &ref = *NFe.Ide.NFref.New();
         ref.refNFe = bruto(QStringLiteral("refNFe"));
-        if (!bruto(QStringLiteral("refNF")).trimmed().isEmpty()) {
-            TRefNF &r = ref.RefNF;
-            r.cUF = inteiro(QStringLiteral("cUF"));
-            r.AAMM = bruto(QStringLiteral("AAMM"));
-            r.CNPJ = bruto(QStringLiteral("CNPJ"));
-            r.modelo = inteiro(QStringLiteral("mod"));
-            r.serie = inteiro(QStringLiteral("serie"));
-            r.nNF = inteiro(QStringLiteral("nNF"));
-        }
+        if (!bruto(QStringLiteral("refNF")).trimmed().isEmpty())
+            grupos().refNF(ref.RefNF);
         if (!bruto(QStringLiteral("refNFP")).trimmed().isEmpty()) {
             TRefNFP &r = ref.RefNFP;
             r.cUF = inteiro(QStringLiteral("cUF"));
@@ -310,26 +303,14 @@ void TNFeR::lerNFref()
             r.nNF = inteiro(QStringLiteral("nNF"));
         }
         ref.refCTe = bruto(QStringLiteral("refCTe"));
-        ref.RefECF.modelo = codigo(StrToECFModRef, QStringLiteral("mod"));
-        ref.RefECF.nECF = texto(QStringLiteral("nECF"));
-        ref.RefECF.nCOO = texto(QStringLiteral("nCOO"));
+        grupos().refECF(ref.RefECF);
     }
 }
 
 void TNFeR::lerPartes()
 {
     const auto endereco = [this](TEndereco &e) {
-        e.xLgr = texto(QStringLiteral("xLgr"));
-        e.nro = texto(QStringLiteral("nro"));
-        e.xCpl = texto(QStringLiteral("xCpl"));
-        e.xBairro = texto(QStringLiteral("xBairro"));
-        e.cMun = inteiro(QStringLiteral("cMun"));
-        e.xMun = texto(QStringLiteral("xMun"));
-        e.UF = texto(QStringLiteral("UF"));
-        e.CEP = inteiro(QStringLiteral("CEP"));
-        e.cPais = inteiro(QStringLiteral("cPais"));
-        e.xPais = texto(QStringLiteral("xPais"));
-        e.fone = texto(QStringLiteral("fone"));
+        grupos().address(e);
         // An address without a country is in Brazil.
         if (e.cPais == 0)
             e.cPais = 1058;
@@ -340,31 +321,13 @@ void TNFeR::lerPartes()
     if (extrai(1, QStringLiteral("emit"))) {
         TEmit &emitente = NFe.Emit;
         emitente.CNPJCPF = Leitor.rCampoCNPJCPF();
-        emitente.xNome = texto(QStringLiteral("xNome"));
-        emitente.xFant = texto(QStringLiteral("xFant"));
-        emitente.IE = texto(QStringLiteral("IE"));
-        emitente.IEST = texto(QStringLiteral("IEST"));
-        emitente.IM = texto(QStringLiteral("IM"));
-        emitente.CNAE = texto(QStringLiteral("CNAE"));
-        emitente.CRT = codigo(StrToCRT, QStringLiteral("CRT"));
+        grupos().issuer(emitente);
     }
     if (extrai(1, QStringLiteral("emit")) && extrai(2, QStringLiteral("enderEmit")))
         endereco(NFe.Emit.EnderEmit);
 
-    if (extrai(1, QStringLiteral("avulsa"))) {
-        TAvulsa &a = NFe.Avulsa;
-        a.CNPJ = texto(QStringLiteral("CNPJ"));
-        a.xOrgao = texto(QStringLiteral("xOrgao"));
-        a.matr = texto(QStringLiteral("matr"));
-        a.xAgente = texto(QStringLiteral("xAgente"));
-        a.fone = texto(QStringLiteral("fone"));
-        a.UF = texto(QStringLiteral("UF"));
-        a.nDAR = texto(QStringLiteral("nDAR"));
-        a.dEmi = data(QStringLiteral("dEmi"));
-        a.vDAR = valor(QStringLiteral("vDAR"));
-        a.repEmi = texto(QStringLiteral("repEmi"));
-        a.dPag = data(QStringLiteral("dPag"));
-    }
+    if (extrai(1, QStringLiteral("avulsa")))
+        grupos().avulsa(NFe.Avulsa);
 
     if (!extrai(1, QStringLiteral("dest"))) {
         NFe.Dest.indIEDest = inNaoContribuinte;
@@ -392,17 +355,7 @@ void TNFeR::lerLocais()
     const auto local = [this](TLocal &l) {
         l.CNPJCPF = Leitor.rCampoCNPJCPF();
         l.xNome = texto(QStringLiteral("xNome"));
-        l.xLgr = texto(QStringLiteral("xLgr"));
-        l.nro = texto(QStringLiteral("nro"));
-        l.xCpl = texto(QStringLiteral("xCpl"));
-        l.xBairro = texto(QStringLiteral("xBairro"));
-        l.cMun = inteiro(QStringLiteral("cMun"));
-        l.xMun = texto(QStringLiteral("xMun"));
-        l.UF = texto(QStringLiteral("UF"));
-        l.CEP = inteiro(QStringLiteral("CEP"));
-        l.cPais = inteiro(QStringLiteral("cPais"));
-        l.xPais = texto(QStringLiteral("xPais"));
-        l.fone = texto(QStringLiteral("fone"));
+        grupos().address(l);
         l.Email = texto(QStringLiteral("email"));
         l.IE = texto(QStringLiteral("IE"));
     };
@@ -547,14 +500,8 @@ void TNFeR::lerProduto(TProd &p)
         di.UFTerceiro = texto(QStringLiteral("UFTerceiro"));
         di.cExportador = texto(QStringLiteral("cExportador"));
         di.adi.Clear();
-        for (int m = 1; extrai(4, QStringLiteral("adi"), m); ++m) {
-            TAdiCollectionItem &a = *di.adi.New();
-            a.nAdicao = inteiro(QStringLiteral("nAdicao"));
-            a.nSeqAdi = inteiro(QStringLiteral("nSeqAdic"));
-            a.cFabricante = texto(QStringLiteral("cFabricante"));
-            a.vDescDI = valor(QStringLiteral("vDescDI"));
-            a.nDraw = texto(QStringLiteral("nDraw"));
-        }
+        for (int m = 1; extrai(4, QStringLiteral("adi"), m); ++m)
+            grupos().adi(*di.adi.New());
     }
 
     p.detExport.Clear();
@@ -568,42 +515,11 @@ void TNFeR::lerProduto(TProd &p)
     }
 
     p.rastro.Clear();
-    for (int n = 1; extrai(3, QStringLiteral("rastro"), n); ++n) {
-        TRastroCollectionItem &r = *p.rastro.New();
-        r.nLote = texto(QStringLiteral("nLote"));
-        r.qLote = valor(QStringLiteral("qLote"));
-        r.dFab = data(QStringLiteral("dFab"));
-        r.dVal = data(QStringLiteral("dVal"));
-        r.cAgreg = texto(QStringLiteral("cAgreg"));
-    }
+    for (int n = 1; extrai(3, QStringLiteral("rastro"), n); ++n)
+        grupos().rastro(*p.rastro.New());
 
-    if (extrai(3, QStringLiteral("veicProd"))) {
-        TveicProd &vp = p.veicProd;
-        vp.tpOP = codigo(StrToTipoOperacao, QStringLiteral("tpOp"));
-        vp.chassi = texto(QStringLiteral("chassi"));
-        vp.cCor = texto(QStringLiteral("cCor"));
-        vp.xCor = texto(QStringLiteral("xCor"));
-        vp.pot = texto(QStringLiteral("pot"));
-        vp.Cilin = texto(QStringLiteral("cilin"));
-        vp.pesoL = texto(QStringLiteral("pesoL"));
-        vp.pesoB = texto(QStringLiteral("pesoB"));
-        vp.nSerie = texto(QStringLiteral("nSerie"));
-        vp.tpComb = texto(QStringLiteral("tpComb"));
-        vp.nMotor = texto(QStringLiteral("nMotor"));
-        vp.CMT = texto(QStringLiteral("CMT"));
-        vp.dist = texto(QStringLiteral("dist"));
-        vp.anoMod = inteiro(QStringLiteral("anoMod"));
-        vp.anoFab = inteiro(QStringLiteral("anoFab"));
-        vp.tpPint = texto(QStringLiteral("tpPint"));
-        vp.tpVeic = inteiro(QStringLiteral("tpVeic"));
-        vp.espVeic = inteiro(QStringLiteral("espVeic"));
-        vp.VIN = texto(QStringLiteral("VIN"));
-        vp.condVeic = codigo(StrToCondicaoVeiculo, QStringLiteral("condVeic"));
-        vp.cMod = texto(QStringLiteral("cMod"));
-        vp.cCorDENATRAN = texto(QStringLiteral("cCorDENATRAN"));
-        vp.lota = inteiro(QStringLiteral("lota"));
-        vp.tpRest = inteiro(QStringLiteral("tpRest"));
-    }
+    if (extrai(3, QStringLiteral("veicProd")))
+        grupos().veicProd(p.veicProd);
 
     p.med.Clear();
     for (int n = 1; extrai(3, QStringLiteral("med"), n); ++n) {
@@ -639,33 +555,16 @@ void TNFeR::lerProduto(TProd &p)
         c.qTemp = valor(QStringLiteral("qTemp"));
         c.UFcons = texto(QStringLiteral("UFCons"));
         c.ICMSCons.UFcons = texto(QStringLiteral("UFCons"));
-        if (extrai(4, QStringLiteral("CIDE"))) {
-            c.CIDE.qBCProd = valor(QStringLiteral("qBCProd"));
-            c.CIDE.vAliqProd = valor(QStringLiteral("vAliqProd"));
-            c.CIDE.vCIDE = valor(QStringLiteral("vCIDE"));
-        }
-        if (extrai(4, QStringLiteral("encerrante"))) {
-            c.encerrante.nBico = inteiro(QStringLiteral("nBico"));
-            c.encerrante.nBomba = inteiro(QStringLiteral("nBomba"));
-            c.encerrante.nTanque = inteiro(QStringLiteral("nTanque"));
-            c.encerrante.vEncIni = valor(QStringLiteral("vEncIni"));
-            c.encerrante.vEncFin = valor(QStringLiteral("vEncFin"));
-        }
-        if (extrai(4, QStringLiteral("ICMSComb"))) {
-            c.ICMS.vBCICMS = valor(QStringLiteral("vBCICMS"));
-            c.ICMS.vICMS = valor(QStringLiteral("vICMS"));
-            c.ICMS.vBCICMSST = valor(QStringLiteral("vBCICMSST"));
-            c.ICMS.vICMSST = valor(QStringLiteral("vICMSST"));
-        }
-        if (extrai(4, QStringLiteral("ICMSInter"))) {
-            c.ICMSInter.vBCICMSSTDest = valor(QStringLiteral("vBCICMSSTDest"));
-            c.ICMSInter.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
-        }
-        if (extrai(4, QStringLiteral("ICMSCons"))) {
-            c.ICMSCons.vBCICMSSTCons = valor(QStringLiteral("vBCICMSSTCons"));
-            c.ICMSCons.vICMSSTCons = valor(QStringLiteral("vICMSSTCons"));
-            c.ICMSCons.UFcons = texto(QStringLiteral("UFCons"));
-        }
+        if (extrai(4, QStringLiteral("CIDE")))
+            grupos().CIDE(c.CIDE);
+        if (extrai(4, QStringLiteral("encerrante")))
+            grupos().encerrante(c.encerrante);
+        if (extrai(4, QStringLiteral("ICMSComb")))
+            grupos().ICMSComb(c.ICMS);
+        if (extrai(4, QStringLiteral("ICMSInter")))
+            grupos().ICMSInter(c.ICMSInter);
+        if (extrai(4, QStringLiteral("ICMSCons")))
+            grupos().ICMSCons(c.ICMSCons);
     }
 }
 
@@ -707,12 +606,8 @@ void TNFeR::lerImposto(TDetCollectionItem &det)
         if (extrai(3, QStringLiteral("IPINT")))
             ipi.CST = codigo(StrToCstIpi, QStringLiteral("CST"));
     }
-    if (extrai(3, QStringLiteral("II"))) {
-        imp.II.vBc = valor(QStringLiteral("vBC"));
-        imp.II.vDespAdu = valor(QStringLiteral("vDespAdu"));
-        imp.II.vII = valor(QStringLiteral("vII"));
-        imp.II.vIOF = valor(QStringLiteral("vIOF"));
-    }
+    if (extrai(3, QStringLiteral("II")))
+        grupos().II(imp.II);
     if (extrai(3, QStringLiteral("PIS"))) {
         TPIS &p = imp.PIS;
         p.CST = codigo(StrToCstPis, QStringLiteral("CST"));
@@ -747,26 +642,8 @@ void TNFeR::lerImposto(TDetCollectionItem &det)
         c.vAliqProd = valor(QStringLiteral("vAliqProd"));
         c.vCOFINS = valor(QStringLiteral("vCOFINS"));
     }
-    if (extrai(3, QStringLiteral("ISSQN"))) {
-        TISSQN &s = imp.ISSQN;
-        s.vBC = valor(QStringLiteral("vBC"));
-        s.vAliq = valor(QStringLiteral("vAliq"));
-        s.vISSQN = valor(QStringLiteral("vISSQN"));
-        s.cMunFG = inteiro(QStringLiteral("cMunFG"));
-        s.cListServ = texto(QStringLiteral("cListServ"));
-        s.cSitTrib = codigo(StrToISSQNcSitTrib, QStringLiteral("cSitTrib"));
-        s.vDeducao = valor(QStringLiteral("vDeducao"));
-        s.vOutro = valor(QStringLiteral("vOutro"));
-        s.vDescIncond = valor(QStringLiteral("vDescIncond"));
-        s.vDescCond = valor(QStringLiteral("vDescCond"));
-        s.vISSRet = valor(QStringLiteral("vISSRet"));
-        s.indISS = codigo(StrToindISS, QStringLiteral("indISS"));
-        s.cServico = texto(QStringLiteral("cServico"));
-        s.cMun = inteiro(QStringLiteral("cMun"));
-        s.cPais = inteiro(QStringLiteral("cPais"));
-        s.nProcesso = texto(QStringLiteral("nProcesso"));
-        s.indIncentivo = codigo(StrToindIncentivo, QStringLiteral("indIncentivo"));
-    }
+    if (extrai(3, QStringLiteral("ISSQN")))
+        grupos().ISSQN(imp.ISSQN);
 }
 
 void TNFeR::lerICMS(TICMS &i)
@@ -813,78 +690,22 @@ void TNFeR::lerICMS(TICMS &i)
     i.pICMSEfet = valor(QStringLiteral("pICMSEfet"));
     i.vICMSEfet = valor(QStringLiteral("vICMSEfet"));
     i.vICMSSubstituto = valor(QStringLiteral("vICMSSubstituto"));
-    // The partition and retained-ST values share their written codes with 10, 90, 41, 60:
-    // their group names tell them apart.
-    if (extrai(4, QStringLiteral("ICMSPart"))) {
-        if (i.CST == cst10)
-            i.CST = cstPart10;
-        else if (i.CST == cst90)
-            i.CST = cstPart90;
-    } else if (extrai(4, QStringLiteral("ICMSST"))) {
-        if (i.CST == cst41)
-            i.CST = cstRep41;
-        else if (i.CST == cst60)
-            i.CST = cstRep60;
-    }
+    if (extrai(4, QStringLiteral("ICMSPart")))
+        grupos().ICMSPart(i);
+    else if (extrai(4, QStringLiteral("ICMSST")))
+        grupos().ICMSST(i);
 }
 
 void TNFeR::lerTotal()
 {
     if (!extrai(1, QStringLiteral("total")))
         return;
-    if (extrai(2, QStringLiteral("ICMSTot"))) {
-        TICMSTot &t = NFe.Total.ICMSTot;
-        t.vBC = valor(QStringLiteral("vBC"));
-        t.vICMS = valor(QStringLiteral("vICMS"));
-        t.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
-        t.vFCPUFDest = valor(QStringLiteral("vFCPUFDest"));
-        t.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
-        t.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
-        t.vFCP = valor(QStringLiteral("vFCP"));
-        t.vBCST = valor(QStringLiteral("vBCST"));
-        t.vST = valor(QStringLiteral("vST"));
-        t.vFCPST = valor(QStringLiteral("vFCPST"));
-        t.vFCPSTRet = valor(QStringLiteral("vFCPSTRet"));
-        t.vProd = valor(QStringLiteral("vProd"));
-        t.vFrete = valor(QStringLiteral("vFrete"));
-        t.vSeg = valor(QStringLiteral("vSeg"));
-        t.vDesc = valor(QStringLiteral("vDesc"));
-        t.vII = valor(QStringLiteral("vII"));
-        t.vIPI = valor(QStringLiteral("vIPI"));
-        t.vIPIDevol = valor(QStringLiteral("vIPIDevol"));
-        t.vPIS = valor(QStringLiteral("vPIS"));
-        t.vCOFINS = valor(QStringLiteral("vCOFINS"));
-        t.vOutro = valor(QStringLiteral("vOutro"));
-        t.vNF = valor(QStringLiteral("vNF"));
-        t.vTotTrib = valor(QStringLiteral("vTotTrib"));
-    }
-    if (extrai(2, QStringLiteral("ISSQNtot"))) {
-        TISSQNtot &t = NFe.Total.ISSQNtot;
-        t.vServ = valor(QStringLiteral("vServ"));
-        t.vBC = valor(QStringLiteral("vBC"));
-        t.vISS = valor(QStringLiteral("vISS"));
-        t.vPIS = valor(QStringLiteral("vPIS"));
-        t.vCOFINS = valor(QStringLiteral("vCOFINS"));
-        if (NFe.infNFe.Versao() >= 3.00) {
-            t.dCompet = data(QStringLiteral("dCompet"));
-            t.vDeducao = valor(QStringLiteral("vDeducao"));
-            t.vOutro = valor(QStringLiteral("vOutro"));
-            t.vDescIncond = valor(QStringLiteral("vDescIncond"));
-            t.vDescCond = valor(QStringLiteral("vDescCond"));
-            t.vISSRet = valor(QStringLiteral("vISSRet"));
-            t.cRegTrib = codigo(StrToRegTribISSQN, QStringLiteral("cRegTrib"));
-        }
-    }
-    if (extrai(2, QStringLiteral("retTrib"))) {
-        TretTrib &r = NFe.Total.retTrib;
-        r.vRetPIS = valor(QStringLiteral("vRetPIS"));
-        r.vRetCOFINS = valor(QStringLiteral("vRetCOFINS"));
-        r.vRetCSLL = valor(QStringLiteral("vRetCSLL"));
-        r.vBCIRRF = valor(QStringLiteral("vBCIRRF"));
-        r.vIRRF = valor(QStringLiteral("vIRRF"));
-        r.vBCRetPrev = valor(QStringLiteral("vBCRetPrev"));
-        r.vRetPrev = valor(QStringLiteral("vRetPrev"));
-    }
+    if (extrai(2, QStringLiteral("ICMSTot")))
+        grupos().ICMSTot(NFe.Total.ICMSTot);
+    if (extrai(2, QStringLiteral("ISSQNtot")))
+        grupos().ISSQNtot(NFe.Total.ISSQNtot, NFe.infNFe.Versao() >= 3.00);
+    if (extrai(2, QStringLiteral("retTrib")))
+        grupos().retTrib(NFe.Total.retTrib);
 }
 
 void TNFeR::lerTransporte()
@@ -898,42 +719,22 @@ void TNFeR::lerTransporte()
     if (extrai(2, QStringLiteral("transporta"))) {
         TTransporta &c = t.Transporta;
         c.CNPJCPF = Leitor.rCampoCNPJCPF();
-        c.xNome = texto(QStringLiteral("xNome"));
-        c.IE = texto(QStringLiteral("IE"));
-        c.xEnder = texto(QStringLiteral("xEnder"));
-        c.xMun = texto(QStringLiteral("xMun"));
-        c.UF = texto(QStringLiteral("UF"));
+        grupos().transporta(c);
     }
     if (extrai(2, QStringLiteral("retTransp"))) {
         TretTransp &r = t.retTransp;
-        r.vServ = valor(QStringLiteral("vServ"));
-        r.vBCRet = valor(QStringLiteral("vBCRet"));
-        r.pICMSRet = valor(QStringLiteral("pICMSRet"));
-        r.vICMSRet = valor(QStringLiteral("vICMSRet"));
-        r.CFOP = bruto(QStringLiteral("CFOP"));
+        grupos().retTransp(r);
         r.cMunFG = inteiroOuErro(texto(QStringLiteral("cMunFG")), QStringLiteral("cMunFG"));
     }
-    if (extrai(2, QStringLiteral("veicTransp"))) {
-        t.veicTransp.placa = texto(QStringLiteral("placa"));
-        t.veicTransp.UF = texto(QStringLiteral("UF"));
-        t.veicTransp.RNTC = texto(QStringLiteral("RNTC"));
-    }
+    if (extrai(2, QStringLiteral("veicTransp")))
+        grupos().vehicle(t.veicTransp);
     t.Reboque.Clear();
-    for (int n = 1; extrai(2, QStringLiteral("reboque"), n); ++n) {
-        TreboqueCollectionItem &r = *t.Reboque.New();
-        r.placa = texto(QStringLiteral("placa"));
-        r.UF = texto(QStringLiteral("UF"));
-        r.RNTC = texto(QStringLiteral("RNTC"));
-    }
+    for (int n = 1; extrai(2, QStringLiteral("reboque"), n); ++n)
+        grupos().vehicle(*t.Reboque.New());
     t.Vol.Clear();
     for (int n = 1; extrai(2, QStringLiteral("vol"), n); ++n) {
         TVolCollectionItem &v = *t.Vol.New();
-        v.qVol = inteiro(QStringLiteral("qVol"));
-        v.esp = texto(QStringLiteral("esp"));
-        v.marca = texto(QStringLiteral("marca"));
-        v.nVol = texto(QStringLiteral("nVol"));
-        v.pesoL = valor(QStringLiteral("pesoL"));
-        v.pesoB = valor(QStringLiteral("pesoB"));
+        grupos().vol(v);
         for (int m = 1; extrai(3, QStringLiteral("lacres"), m); ++m)
             v.Lacres.New()->nLacre = texto(QStringLiteral("nLacre"));
     }
@@ -944,19 +745,11 @@ void TNFeR::lerCobranca()
     if (!extrai(1, QStringLiteral("cobr")))
         return;
     TCobr &c = NFe.Cobr;
-    if (extrai(1, QStringLiteral("fat"))) {
-        c.Fat.nFat = texto(QStringLiteral("nFat"));
-        c.Fat.vOrig = valor(QStringLiteral("vOrig"));
-        c.Fat.vDesc = valor(QStringLiteral("vDesc"));
-        c.Fat.vLiq = valor(QStringLiteral("vLiq"));
-    }
+    if (extrai(1, QStringLiteral("fat")))
+        grupos().fat(c.Fat);
     c.Dup.Clear();
-    for (int n = 1; extrai(1, QStringLiteral("dup"), n); ++n) {
-        TDupCollectionItem &d = *c.Dup.New();
-        d.nDup = texto(QStringLiteral("nDup"));
-        d.dVenc = data(QStringLiteral("dVenc"));
-        d.vDup = valor(QStringLiteral("vDup"));
-    }
+    for (int n = 1; extrai(1, QStringLiteral("dup"), n); ++n)
+        grupos().dup(*c.Dup.New());
 }
 
 void TNFeR::lerPagamentos()
@@ -990,18 +783,17 @@ void TNFeR::lerInfAdic()
     TInfAdic &i = NFe.InfAdic;
     i.infAdFisco = texto(QStringLiteral("infAdFisco"));
     i.infCpl = texto(QStringLiteral("infCpl"));
-    i.obsCont.Clear();
-    for (int n = 1; extrai(2, QStringLiteral("obsCont"), n); ++n) {
-        TobsContCollectionItem &o = *i.obsCont.New();
-        o.xCampo = Leitor.rAtributo(QStringLiteral("xCampo")).toString();
-        o.xTexto = texto(QStringLiteral("xTexto"));
-    }
-    i.obsFisco.Clear();
-    for (int n = 1; extrai(2, QStringLiteral("obsFisco"), n); ++n) {
-        TobsFiscoCollectionItem &o = *i.obsFisco.New();
-        o.xCampo = Leitor.rAtributo(QStringLiteral("xCampo")).toString();
-        o.xTexto = texto(QStringLiteral("xTexto"));
-    }
+    // Observations for the taxpayer and for the tax office alike: a field name and a text.
+    const auto observacoes = [this](auto &lista, const QString &grupo) {
+        lista.Clear();
+        for (int n = 1; extrai(2, grupo, n); ++n) {
+            auto &o = *lista.New();
+            o.xCampo = Leitor.rAtributo(QStringLiteral("xCampo")).toString();
+            o.xTexto = texto(QStringLiteral("xTexto"));
+        }
+    };
+    observacoes(i.obsCont, QStringLiteral("obsCont"));
+    observacoes(i.obsFisco, QStringLiteral("obsFisco"));
     i.procRef.Clear();
     for (int n = 1; extrai(2, QStringLiteral("procRef"), n); ++n) {
         TprocRefCollectionItem &p = *i.procRef.New();
@@ -1012,29 +804,13 @@ void TNFeR::lerInfAdic()
 
 void TNFeR::lerOutrosGrupos()
 {
-    if (extrai(1, QStringLiteral("exporta"))) {
-        TExporta &e = NFe.exporta;
-        e.UFembarq = texto(QStringLiteral("UFEmbarq"));
-        e.xLocEmbarq = texto(QStringLiteral("xLocEmbarq"));
-        e.UFSaidaPais = texto(QStringLiteral("UFSaidaPais"));
-        e.xLocExporta = texto(QStringLiteral("xLocExporta"));
-        e.xLocDespacho = texto(QStringLiteral("xLocDespacho"));
-    }
-    if (extrai(1, QStringLiteral("compra"))) {
-        NFe.compra.xNEmp = texto(QStringLiteral("xNEmp"));
-        NFe.compra.xPed = texto(QStringLiteral("xPed"));
-        NFe.compra.xCont = texto(QStringLiteral("xCont"));
-    }
+    if (extrai(1, QStringLiteral("exporta")))
+        grupos().exporta(NFe.exporta);
+    if (extrai(1, QStringLiteral("compra")))
+        grupos().compra(NFe.compra);
     if (extrai(1, QStringLiteral("cana"))) {
         TCana &c = NFe.cana;
-        c.safra = texto(QStringLiteral("safra"));
-        c.ref = texto(QStringLiteral("ref"));
-        c.qTotMes = real(QStringLiteral("qTotMes"));
-        c.qTotAnt = real(QStringLiteral("qTotAnt"));
-        c.qTotGer = real(QStringLiteral("qTotGer"));
-        c.vFor = valor(QStringLiteral("vFor"));
-        c.vTotDed = valor(QStringLiteral("vTotDed"));
-        c.vLiqFor = valor(QStringLiteral("vLiqFor"));
+        grupos().cana(c);
         c.fordia.Clear();
         for (int n = 1; extrai(2, QStringLiteral("forDia"), n); ++n) {
             TForDiaCollectionItem &f = *c.fordia.New();

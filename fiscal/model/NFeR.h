@@ -2,6 +2,7 @@
 
 #include "fiscal/model/Leitor.h"
 #include "fiscal/model/NFe.h"
+#include "fiscal/model/NFeGroupReader.h"
 
 // Reads one NF-e / NFC-e XML text (the signed document or the processed form with its
 // protocol, layouts 2.00 to 4.00) into a document model. It reads a fixed list of elements
@@ -26,6 +27,9 @@ public:
     bool LerXml();
 
 private:
+    template <typename>
+    friend class NFeGroupReader;
+
     QChar m_aspas;
 
     QString texto(const QString &tag) { return Leitor.rCampo(tcStr, tag).toString(); }
@@ -52,6 +56,8 @@ private:
     {
         return !Leitor.rExtrai(nivel, tag, QString(), item).isEmpty();
     }
+    // The groups read as the TXT layout reads them, from the group extracted last.
+    NFeGroupReader<TNFeR> grupos() { return NFeGroupReader<TNFeR>(*this); }
 
     void lerIde();
     void lerNFref();

@@ -254,15 +254,7 @@ void TNFeRTXT::lerReferencias()
 {
     auto &refs = FNFe.Ide.NFref;
     REGISTRO("|B13|BA02|") refs.New()->refNFe = bruto(QStringLiteral("refNFe"));
-    REGISTRO("|B14|BA03|") {
-        TRefNF &r = refs.New()->RefNF;
-        r.cUF = inteiro(QStringLiteral("cUF"));
-        r.AAMM = bruto(QStringLiteral("AAMM"));
-        r.CNPJ = bruto(QStringLiteral("CNPJ"));
-        r.modelo = inteiro(QStringLiteral("mod"));
-        r.serie = inteiro(QStringLiteral("serie"));
-        r.nNF = inteiro(QStringLiteral("nNF"));
-    }
+    REGISTRO("|B14|BA03|") grupos().refNF(refs.New()->RefNF);
     REGISTRO("|B20A|BA10|") {
         TNFrefCollectionItem &ref = *refs.New();
         TRefNFP &r = ref.RefNFP;
@@ -284,28 +276,13 @@ void TNFeRTXT::lerReferencias()
             refs[refs.Count() - 1].RefNFP.CNPJCPF = bruto(QStringLiteral("CPF"));
     }
     REGISTRO("|B20I|") refs.New()->refCTe = bruto(QStringLiteral("refCTe"));
-    REGISTRO("|B20J|BA20|") {
-        TRefECF &r = refs.New()->RefECF;
-        r.modelo = codigo(StrToECFModRef, QStringLiteral("mod"));
-        r.nECF = texto(QStringLiteral("nECF"));
-        r.nCOO = texto(QStringLiteral("nCOO"));
-    }
+    REGISTRO("|B20J|BA20|") grupos().refECF(refs.New()->RefECF);
 }
 
 void TNFeRTXT::lerPartes()
 {
     const auto endereco = [this](TEndereco &e) {
-        e.xLgr = texto(QStringLiteral("xLgr"));
-        e.nro = texto(QStringLiteral("nro"));
-        e.xCpl = texto(QStringLiteral("xCpl"));
-        e.xBairro = texto(QStringLiteral("xBairro"));
-        e.cMun = inteiro(QStringLiteral("cMun"));
-        e.xMun = texto(QStringLiteral("xMun"));
-        e.UF = texto(QStringLiteral("UF"));
-        e.CEP = inteiro(QStringLiteral("CEP"));
-        e.cPais = inteiro(QStringLiteral("cPais"));
-        e.xPais = texto(QStringLiteral("xPais"));
-        e.fone = texto(QStringLiteral("fone"));
+        grupos().address(e);
         if (e.cPais == 0) {
             e.cPais = 1058;
             e.xPais = QStringLiteral("BRASIL");
@@ -322,13 +299,7 @@ void TNFeRTXT::lerPartes()
     };
     TEmit &emitente = FNFe.Emit;
     REGISTRO("|C|") {
-        emitente.xNome = texto(QStringLiteral("xNome"));
-        emitente.xFant = texto(QStringLiteral("xFant"));
-        emitente.IE = texto(QStringLiteral("IE"));
-        emitente.IEST = texto(QStringLiteral("IEST"));
-        emitente.IM = texto(QStringLiteral("IM"));
-        emitente.CNAE = texto(QStringLiteral("CNAE"));
-        emitente.CRT = codigo(StrToCRT, QStringLiteral("CRT"));
+        grupos().issuer(emitente);
         emitente.CNPJCPF = texto(QStringLiteral("CNPJ"));
         if (emitente.CNPJCPF.isEmpty())
             emitente.CNPJCPF = texto(QStringLiteral("CPF"));
@@ -342,20 +313,7 @@ void TNFeRTXT::lerPartes()
             emitente.CNPJCPF = texto(QStringLiteral("CPF"));
     }
     REGISTRO("|C05|") endereco(emitente.EnderEmit);
-    REGISTRO("|D|") {
-        TAvulsa &a = FNFe.Avulsa;
-        a.CNPJ = texto(QStringLiteral("CNPJ"));
-        a.xOrgao = texto(QStringLiteral("xOrgao"));
-        a.matr = texto(QStringLiteral("matr"));
-        a.xAgente = texto(QStringLiteral("xAgente"));
-        a.fone = texto(QStringLiteral("fone"));
-        a.UF = texto(QStringLiteral("UF"));
-        a.nDAR = texto(QStringLiteral("nDAR"));
-        a.dEmi = data(QStringLiteral("dEmi"));
-        a.vDAR = valor(QStringLiteral("vDAR"));
-        a.repEmi = texto(QStringLiteral("repEmi"));
-        a.dPag = data(QStringLiteral("dPag"));
-    }
+    REGISTRO("|D|") grupos().avulsa(FNFe.Avulsa);
     TDest &dest = FNFe.Dest;
     REGISTRO("|E|") {
         dest.xNome = texto(QStringLiteral("xNome"));
@@ -443,14 +401,7 @@ void TNFeRTXT::lerProduto()
         }
         di.cExportador = texto(QStringLiteral("cExportador"));
     }
-    REGISTRO("|I25|") {
-        TAdiCollectionItem &a = *ultimo(item().Prod.DI, "I18").adi.New();
-        a.nAdicao = inteiro(QStringLiteral("nAdicao"));
-        a.nSeqAdi = inteiro(QStringLiteral("nSeqAdic"));
-        a.cFabricante = texto(QStringLiteral("cFabricante"));
-        a.vDescDI = valor(QStringLiteral("vDescDI"));
-        a.nDraw = texto(QStringLiteral("nDraw"));
-    }
+    REGISTRO("|I25|") grupos().adi(*ultimo(item().Prod.DI, "I18").adi.New());
     REGISTRO("|I50|") item().Prod.detExport.New()->nDraw = texto(QStringLiteral("nDraw"));
     REGISTRO("|I52|") {
         TdetExportCollectionItem &e = ultimo(item().Prod.detExport, "I50");
@@ -458,41 +409,8 @@ void TNFeRTXT::lerProduto()
         e.chNFe = texto(QStringLiteral("chNFe"));
         e.qExport = valor(QStringLiteral("qExport"), tcDe4);
     }
-    REGISTRO("|I80|") {
-        TRastroCollectionItem &r = *item().Prod.rastro.New();
-        r.nLote = texto(QStringLiteral("nLote"));
-        r.qLote = valor(QStringLiteral("qLote"), tcDe3);
-        r.dFab = data(QStringLiteral("dFab"));
-        r.dVal = data(QStringLiteral("dVal"));
-        r.cAgreg = texto(QStringLiteral("cAgreg"));
-    }
-    REGISTRO("|J|JA|") {
-        TveicProd &vp = item().Prod.veicProd;
-        vp.tpOP = codigo(StrToTipoOperacao, QStringLiteral("tpOp"));
-        vp.chassi = texto(QStringLiteral("chassi"));
-        vp.cCor = texto(QStringLiteral("cCor"));
-        vp.xCor = texto(QStringLiteral("xCor"));
-        vp.pot = texto(QStringLiteral("pot"));
-        vp.Cilin = texto(QStringLiteral("Cilin"));
-        vp.pesoL = texto(QStringLiteral("pesoL"));
-        vp.pesoB = texto(QStringLiteral("pesoB"));
-        vp.nSerie = texto(QStringLiteral("nSerie"));
-        vp.tpComb = texto(QStringLiteral("tpComb"));
-        vp.nMotor = texto(QStringLiteral("nMotor"));
-        vp.CMT = texto(QStringLiteral("CMT"));
-        vp.dist = texto(QStringLiteral("dist"));
-        vp.anoMod = inteiro(QStringLiteral("anoMod"));
-        vp.anoFab = inteiro(QStringLiteral("anoFab"));
-        vp.tpPint = texto(QStringLiteral("tpPint"));
-        vp.tpVeic = inteiro(QStringLiteral("tpVeic"));
-        vp.espVeic = inteiro(QStringLiteral("espVeic"));
-        vp.VIN = texto(QStringLiteral("VIN"));
-        vp.condVeic = codigo(StrToCondicaoVeiculo, QStringLiteral("condVeic"));
-        vp.cMod = texto(QStringLiteral("cMod"));
-        vp.cCorDENATRAN = texto(QStringLiteral("cCorDenatran"));
-        vp.lota = inteiro(QStringLiteral("lota"));
-        vp.tpRest = inteiro(QStringLiteral("tpRest"));
-    }
+    REGISTRO("|I80|") grupos().rastro(*item().Prod.rastro.New());
+    REGISTRO("|J|JA|") grupos().veicProd(item().Prod.veicProd);
     REGISTRO("|K|") {
         TmedCollectionItem &m = *item().Prod.med.New();
         if (v >= 4.00) {
@@ -528,39 +446,12 @@ void TNFeRTXT::lerProduto()
         c.qTemp = valor(QStringLiteral("qTemp"), tcDe4);
         c.UFcons = texto(QStringLiteral("UFCons"));
     }
-    REGISTRO("|L105|LA07|") {
-        TCIDE &c = item().Prod.comb.CIDE;
-        c.qBCProd = valor(QStringLiteral("qBCprod"), tcDe4);
-        c.vAliqProd = valor(QStringLiteral("vAliqProd"), tcDe4);
-        c.vCIDE = valor(QStringLiteral("vCIDE"));
-    }
-    REGISTRO("|LA1|LA11|") {
-        Tencerrante &e = item().Prod.comb.encerrante;
-        e.nBico = inteiro(QStringLiteral("nBico"));
-        e.nBomba = inteiro(QStringLiteral("nBomba"));
-        e.nTanque = inteiro(QStringLiteral("nTanque"));
-        e.vEncIni = valor(QStringLiteral("vEncIni"), tcDe3);
-        e.vEncFin = valor(QStringLiteral("vEncFin"), tcDe3);
-    }
+    REGISTRO("|L105|LA07|") grupos().CIDE(item().Prod.comb.CIDE);
+    REGISTRO("|LA1|LA11|") grupos().encerrante(item().Prod.comb.encerrante);
     REGISTRO("|LB|") item().Prod.nRECOPI = texto(QStringLiteral("nRECOPI"));
-    REGISTRO("|L109|") {
-        TICMSComb &c = item().Prod.comb.ICMS;
-        c.vBCICMS = valor(QStringLiteral("vBCICMS"));
-        c.vICMS = valor(QStringLiteral("vICMS"));
-        c.vBCICMSST = valor(QStringLiteral("vBCICMSST"));
-        c.vICMSST = valor(QStringLiteral("vICMSST"));
-    }
-    REGISTRO("|L114|") {
-        TICMSInter &c = item().Prod.comb.ICMSInter;
-        c.vBCICMSSTDest = valor(QStringLiteral("vBCICMSSTDest"));
-        c.vICMSSTDest = valor(QStringLiteral("vICMSSTDest"));
-    }
-    REGISTRO("|L117|") {
-        TICMSCons &c = item().Prod.comb.ICMSCons;
-        c.vBCICMSSTCons = valor(QStringLiteral("vBCICMSSTCons"));
-        c.vICMSSTCons = valor(QStringLiteral("vICMSSTCons"));
-        c.UFcons = texto(QStringLiteral("UFcons"));
-    }
+    REGISTRO("|L109|") grupos().ICMSComb(item().Prod.comb.ICMS);
+    REGISTRO("|L114|") grupos().ICMSInter(item().Prod.comb.ICMSInter);
+    REGISTRO("|L117|") grupos().ICMSCons(item().Prod.comb.ICMSCons);
 }
 
 void TNFeRTXT::lerImpostos()
@@ -610,19 +501,10 @@ void TNFeRTXT::lerImpostos()
             i.pICMSEfet = valor(QStringLiteral("pICMSEfet"));
             i.vICMSEfet = valor(QStringLiteral("vICMSEfet"));
         }
-        // The partition and retained-ST records tell their values apart from the plain
-        // codes they share.
-        if (FID == QLatin1String("N10A")) {
-            if (i.CST == cst10)
-                i.CST = cstPart10;
-            else if (i.CST == cst90)
-                i.CST = cstPart90;
-        } else if (FID == QLatin1String("N10B")) {
-            if (i.CST == cst41)
-                i.CST = cstRep41;
-            else if (i.CST == cst60)
-                i.CST = cstRep60;
-        }
+        if (FID == QLatin1String("N10A"))
+            grupos().ICMSPart(i);
+        else if (FID == QLatin1String("N10B"))
+            grupos().ICMSST(i);
     }
     REGISTRO("|NA|") {
         TICMSUFDest &d = item().Imposto.ICMSUFDest;
@@ -665,13 +547,7 @@ void TNFeRTXT::lerImpostos()
         if (!vIPI.isZero())
             ipi.vIPI = vIPI;
     }
-    REGISTRO("|P|") {
-        TII &ii = item().Imposto.II;
-        ii.vBc = valor(QStringLiteral("vBC"));
-        ii.vDespAdu = valor(QStringLiteral("vDespAdu"));
-        ii.vII = valor(QStringLiteral("vII"));
-        ii.vIOF = valor(QStringLiteral("vIOF"));
-    }
+    REGISTRO("|P|") grupos().II(item().Imposto.II);
     REGISTRO("|Q02|Q03|Q04|Q05|") {
         TPIS &p = item().Imposto.PIS;
         p.CST = codigo(StrToCstPis, QStringLiteral("CST"));
@@ -743,26 +619,7 @@ void TNFeRTXT::lerImpostos()
         c.qBCProd = valor(QStringLiteral("qBCProd"), tcDe4);
         c.vAliqProd = valor(QStringLiteral("vAliqProd"), tcDe4);
     }
-    REGISTRO("|U|") {
-        TISSQN &s = item().Imposto.ISSQN;
-        s.vBC = valor(QStringLiteral("vBC"));
-        s.vAliq = valor(QStringLiteral("vAliq"));
-        s.vISSQN = valor(QStringLiteral("vISSQN"));
-        s.cMunFG = inteiro(QStringLiteral("cMunFG"));
-        s.cListServ = texto(QStringLiteral("cListServ"));
-        s.vDeducao = valor(QStringLiteral("vDeducao"));
-        s.vOutro = valor(QStringLiteral("vOutro"));
-        s.vDescIncond = valor(QStringLiteral("vDescIncond"));
-        s.vDescCond = valor(QStringLiteral("vDescCond"));
-        s.vISSRet = valor(QStringLiteral("vISSRet"));
-        s.indISS = codigo(StrToindISS, QStringLiteral("indISS"));
-        s.cServico = texto(QStringLiteral("cServico"));
-        s.cMun = inteiro(QStringLiteral("cMun"));
-        s.cPais = inteiro(QStringLiteral("cPais"));
-        s.nProcesso = texto(QStringLiteral("nProcesso"));
-        s.indIncentivo = codigo(StrToindIncentivo, QStringLiteral("indIncentivo"));
-        s.cSitTrib = codigo(StrToISSQNcSitTrib, QStringLiteral("cSitTrib"));
-    }
+    REGISTRO("|U|") grupos().ISSQN(item().Imposto.ISSQN);
     REGISTRO("|UA|") {
         TDetCollectionItem &det = item();
         det.pDevol = valor(QStringLiteral("pDevol"));
@@ -773,31 +630,7 @@ void TNFeRTXT::lerImpostos()
 void TNFeRTXT::lerTotaisETransporte()
 {
     TICMSTot &t = FNFe.Total.ICMSTot;
-    REGISTRO("|W02|") {
-        t.vBC = valor(QStringLiteral("vBC"));
-        t.vICMS = valor(QStringLiteral("vICMS"));
-        t.vICMSDeson = valor(QStringLiteral("vICMSDeson"));
-        t.vFCP = valor(QStringLiteral("vFCP"));
-        t.vFCPUFDest = valor(QStringLiteral("vFCPUFDest"));
-        t.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
-        t.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
-        t.vBCST = valor(QStringLiteral("vBCST"));
-        t.vST = valor(QStringLiteral("vST"));
-        t.vFCPST = valor(QStringLiteral("vFCPST"));
-        t.vFCPSTRet = valor(QStringLiteral("vFCPSTRet"));
-        t.vProd = valor(QStringLiteral("vProd"));
-        t.vFrete = valor(QStringLiteral("vFrete"));
-        t.vSeg = valor(QStringLiteral("vSeg"));
-        t.vDesc = valor(QStringLiteral("vDesc"));
-        t.vII = valor(QStringLiteral("vII"));
-        t.vIPI = valor(QStringLiteral("vIPI"));
-        t.vIPIDevol = valor(QStringLiteral("vIPIDevol"));
-        t.vPIS = valor(QStringLiteral("vPIS"));
-        t.vCOFINS = valor(QStringLiteral("vCOFINS"));
-        t.vOutro = valor(QStringLiteral("vOutro"));
-        t.vNF = valor(QStringLiteral("vNF"));
-        t.vTotTrib = valor(QStringLiteral("vTotTrib"));
-    }
+    REGISTRO("|W02|") grupos().ICMSTot(t);
     REGISTRO("|W04C|") {
         t.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
         t.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
@@ -805,79 +638,31 @@ void TNFeRTXT::lerTotaisETransporte()
     }
     REGISTRO("|W04E|") t.vICMSUFDest = valor(QStringLiteral("vICMSUFDest"));
     REGISTRO("|W04G|") t.vICMSUFRemet = valor(QStringLiteral("vICMSUFRemet"));
-    REGISTRO("|W17|") {
-        TISSQNtot &s = FNFe.Total.ISSQNtot;
-        s.vServ = valor(QStringLiteral("vServ"));
-        s.vBC = valor(QStringLiteral("vBC"));
-        s.vISS = valor(QStringLiteral("vISS"));
-        s.vPIS = valor(QStringLiteral("vPIS"));
-        s.vCOFINS = valor(QStringLiteral("vCOFINS"));
-        s.dCompet = data(QStringLiteral("dCompet"));
-        s.vDeducao = valor(QStringLiteral("vDeducao"));
-        s.vOutro = valor(QStringLiteral("vOutro"));
-        s.vDescIncond = valor(QStringLiteral("vDescIncond"));
-        s.vDescCond = valor(QStringLiteral("vDescCond"));
-        s.vISSRet = valor(QStringLiteral("vISSRet"));
-        s.cRegTrib = codigo(StrToRegTribISSQN, QStringLiteral("cRegTrib"));
-    }
-    REGISTRO("|W23|") {
-        TretTrib &r = FNFe.Total.retTrib;
-        r.vRetPIS = valor(QStringLiteral("vRetPIS"));
-        r.vRetCOFINS = valor(QStringLiteral("vRetCOFINS"));
-        r.vRetCSLL = valor(QStringLiteral("vRetCSLL"));
-        r.vBCIRRF = valor(QStringLiteral("vBCIRRF"));
-        r.vIRRF = valor(QStringLiteral("vIRRF"));
-        r.vBCRetPrev = valor(QStringLiteral("vBCRetPrev"));
-        r.vRetPrev = valor(QStringLiteral("vRetPrev"));
-    }
+    // A record of an older version lacks the later fields: they read as empty.
+    REGISTRO("|W17|") grupos().ISSQNtot(FNFe.Total.ISSQNtot, true);
+    REGISTRO("|W23|") grupos().retTrib(FNFe.Total.retTrib);
 
     TTransp &tr = FNFe.Transp;
     REGISTRO("|X|") tr.modFrete = codigo(StrToModalidadeFrete, QStringLiteral("modFrete"));
-    REGISTRO("|X03|") {
-        TTransporta &c = tr.Transporta;
-        c.xNome = texto(QStringLiteral("xNome"));
-        c.IE = texto(QStringLiteral("IE"));
-        c.xEnder = texto(QStringLiteral("xEnder"));
-        c.xMun = texto(QStringLiteral("xMun"));
-        c.UF = texto(QStringLiteral("UF"));
-    }
+    REGISTRO("|X03|") grupos().transporta(tr.Transporta);
     REGISTRO("|X04|") tr.Transporta.CNPJCPF = texto(QStringLiteral("CNPJ"));
     REGISTRO("|X05|") tr.Transporta.CNPJCPF = texto(QStringLiteral("CPF"));
     REGISTRO("|X11|") {
         TretTransp &r = tr.retTransp;
-        r.vServ = valor(QStringLiteral("vServ"));
-        r.vBCRet = valor(QStringLiteral("vBCRet"));
-        r.pICMSRet = valor(QStringLiteral("pICMSRet"));
-        r.vICMSRet = valor(QStringLiteral("vICMSRet"));
-        r.CFOP = bruto(QStringLiteral("CFOP"));
+        grupos().retTransp(r);
         const QString municipio = texto(QStringLiteral("cMunFG"));
         bool ok = false;
         r.cMunFG = municipio.toInt(&ok);
         if (!ok)
             throw ConversionError(erroCampo(QStringLiteral("cMunFG"), municipio));
     }
-    REGISTRO("|X18|") {
-        tr.veicTransp.placa = texto(QStringLiteral("placa"));
-        tr.veicTransp.UF = texto(QStringLiteral("UF"));
-        tr.veicTransp.RNTC = texto(QStringLiteral("RNTC"));
-    }
+    REGISTRO("|X18|") grupos().vehicle(tr.veicTransp);
     REGISTRO("|X22|") {
-        TreboqueCollectionItem &r = *tr.Reboque.New();
-        r.placa = texto(QStringLiteral("placa"));
-        r.UF = texto(QStringLiteral("UF"));
-        r.RNTC = texto(QStringLiteral("RNTC"));
+        grupos().vehicle(*tr.Reboque.New());
         tr.vagao = texto(QStringLiteral("vagao"));
         tr.balsa = texto(QStringLiteral("balsa"));
     }
-    REGISTRO("|X26|") {
-        TVolCollectionItem &vol = *tr.Vol.New();
-        vol.qVol = inteiro(QStringLiteral("qVol"));
-        vol.esp = texto(QStringLiteral("esp"));
-        vol.marca = texto(QStringLiteral("marca"));
-        vol.nVol = texto(QStringLiteral("nVol"));
-        vol.pesoL = valor(QStringLiteral("pesoL"), tcDe3);
-        vol.pesoB = valor(QStringLiteral("pesoB"), tcDe3);
-    }
+    REGISTRO("|X26|") grupos().vol(*tr.Vol.New());
     REGISTRO("|X33|") {
         ultimo(tr.Vol, "X26").Lacres.New()->nLacre = texto(QStringLiteral("nLacre"));
     }
@@ -886,19 +671,8 @@ void TNFeRTXT::lerTotaisETransporte()
 void TNFeRTXT::lerFinais()
 {
     const double v = FNFe.infNFe.Versao();
-    REGISTRO("|Y02|") {
-        TFat &f = FNFe.Cobr.Fat;
-        f.nFat = texto(QStringLiteral("nFat"));
-        f.vOrig = valor(QStringLiteral("vOrig"));
-        f.vDesc = valor(QStringLiteral("vDesc"));
-        f.vLiq = valor(QStringLiteral("vLiq"));
-    }
-    REGISTRO("|Y07|") {
-        TDupCollectionItem &d = *FNFe.Cobr.Dup.New();
-        d.nDup = texto(QStringLiteral("nDup"));
-        d.dVenc = data(QStringLiteral("dVenc"));
-        d.vDup = valor(QStringLiteral("vDup"));
-    }
+    REGISTRO("|Y02|") grupos().fat(FNFe.Cobr.Fat);
+    REGISTRO("|Y07|") grupos().dup(*FNFe.Cobr.Dup.New());
     REGISTRO("|YA|") {
         TpagCollectionItem &p = *FNFe.pag.New();
         if (v >= 4.00)
@@ -930,30 +704,9 @@ void TNFeRTXT::lerFinais()
         p.nProc = texto(QStringLiteral("nProc"));
         p.indProc = codigo(StrToIndicadorProcesso, QStringLiteral("indProc"));
     }
-    REGISTRO("|ZA|") {
-        TExporta &e = FNFe.exporta;
-        e.UFembarq = texto(QStringLiteral("UFembarq"));
-        e.xLocEmbarq = texto(QStringLiteral("xLocEmbarq"));
-        e.UFSaidaPais = texto(QStringLiteral("UFSaidaPais"));
-        e.xLocExporta = texto(QStringLiteral("xLocExporta"));
-        e.xLocDespacho = texto(QStringLiteral("xLocDespacho"));
-    }
-    REGISTRO("|ZB|") {
-        FNFe.compra.xNEmp = texto(QStringLiteral("xNEmp"));
-        FNFe.compra.xPed = texto(QStringLiteral("xPed"));
-        FNFe.compra.xCont = texto(QStringLiteral("xCont"));
-    }
-    REGISTRO("|ZC|") {
-        TCana &c = FNFe.cana;
-        c.safra = texto(QStringLiteral("safra"));
-        c.ref = texto(QStringLiteral("ref"));
-        c.qTotMes = LerCampo(tcDe2, QStringLiteral("qTotMes")).toDouble();
-        c.qTotAnt = LerCampo(tcDe2, QStringLiteral("qTotAnt")).toDouble();
-        c.qTotGer = LerCampo(tcDe2, QStringLiteral("qTotGer")).toDouble();
-        c.vFor = valor(QStringLiteral("vFor"));
-        c.vTotDed = valor(QStringLiteral("vTotDed"));
-        c.vLiqFor = valor(QStringLiteral("vLiqFor"));
-    }
+    REGISTRO("|ZA|") grupos().exporta(FNFe.exporta);
+    REGISTRO("|ZB|") grupos().compra(FNFe.compra);
+    REGISTRO("|ZC|") grupos().cana(FNFe.cana);
     REGISTRO("|ZC04|") {
         TForDiaCollectionItem &f = *FNFe.cana.fordia.New();
         f.dia = inteiro(QStringLiteral("dia"));

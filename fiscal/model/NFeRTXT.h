@@ -2,6 +2,7 @@
 
 #include "fiscal/model/Gerador.h"
 #include "fiscal/model/NFe.h"
+#include "fiscal/model/NFeGroupReader.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +35,9 @@ public:
     int LocalizarPosicaoTAG(const QString &TAG, const QString &Conteudo);
 
 private:
+    template <typename>
+    friend class NFeGroupReader;
+
     TNFe &FNFe;
     QString FRegistro;
     QString FID;
@@ -41,7 +45,9 @@ private:
     QString texto(const QString &tag) { return LerCampo(tcStr, tag).toString(); }
     QString bruto(const QString &tag) { return LerCampo(tcEsp, tag).toString(); }
     int inteiro(const QString &tag) { return LerCampo(tcInt, tag).toInt(); }
+    // Every decimal kind reads alike here: the kind only documents the field.
     Currency valor(const QString &tag, TpcnTipoCampo tipo = tcDe2);
+    double real(const QString &tag) { return LerCampo(tcDe10, tag).toDouble(); }
     QDateTime data(const QString &tag, TpcnTipoCampo tipo = tcDat)
     {
         return LerCampo(tipo, tag).toDateTime();
@@ -57,6 +63,8 @@ private:
     template <typename T>
     T &ultimo(OwningList<T> &lista, const char *registroPai);
     TDetCollectionItem &item();
+    // The groups read as the XML reader reads them, from the current record.
+    NFeGroupReader<TNFeRTXT> grupos() { return NFeGroupReader<TNFeRTXT>(*this); }
 
     void lerIde();
     void lerReferencias();

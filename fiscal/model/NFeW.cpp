@@ -1,4 +1,5 @@
 #include "fiscal/model/NFeW.h"
+#include "fiscal/model/NFeWCampos.h"
 
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
@@ -10,19 +11,16 @@
 // The document frame, identification, parties, totals, transport, billing, payment and the
 // closing groups. Items and their taxes are in NFeWItens.cpp and NFeWImpostos.cpp.
 
+using namespace nfe_escrita;
+
 namespace {
 
-const QString kInvalido = QStringLiteral("Conteúdo inválido");
 const QString kNamespace = QStringLiteral("xmlns=\"http://www.portalfiscal.inf.br/nfe\"");
 const QString kDescUF = QStringLiteral("Sigla da UF");
 const QString kDescIE = QStringLiteral("Inscrição Estadual");
 const QString kDescCMun = QStringLiteral("Código do Município");
 const QString kDescPais = QStringLiteral("Código do País");
 
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
 
 // "ISENTO" is kept as it is; any other registration is written as its digits.
 QString textoIE(const QString &IE)
@@ -361,30 +359,43 @@ void TNFeW::GerarNFref()
                      QStringLiteral("Quantidade de Documento Fiscal"), 500);
 }
 
+// A referenced document's access key, checked.
+void TNFeW::gerarChaveReferenciada(const QString &id, const QString &tag, const QString &chave,
+                                   const QString &descricao)
+{
+    Gerador.wCampo(tcEsp, id, tag, 44, 44, 1, digitos(chave), descricao);
+    if (!ValidarChaveAcesso(chave))
+        Gerador.wAlerta(id, tag, descricao, kInvalido);
+}
+
+// The state and month of a referenced paper invoice or producer's invoice, checked.
+void TNFeW::gerarUFAnoMesReferenciados(const QString &idUF, const QString &idAAMM, int cUF,
+                                       const QString &AAMM)
+{
+    TGerador &g = Gerador;
+    const QString descUF = QStringLiteral("Código do UF (Unidade da Federação)");
+    g.wCampo(tcInt, idUF, QStringLiteral("cUF"), 2, 2, 1, cUF, descUF);
+    if (!ValidarCodigoUF(cUF))
+        g.wAlerta(idUF, QStringLiteral("cUF"), descUF, kInvalido);
+    g.wCampo(tcEsp, idAAMM, QStringLiteral("AAMM"), 4, 4, 1, AAMM, QStringLiteral("Ano e Mês"));
+    if (!ValidarAnoMes(AAMM))
+        g.wAlerta(idAAMM, QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"),
+                  QStringLiteral("Periodo inválido"));
+}
+
 void TNFeW::GerarRefNFe(int i)
 {
-    const QString &chave = NFe.Ide.NFref[i].refNFe;
-    const QString desc = QStringLiteral("Chave de acesso das NF-e referenciadas");
-    Gerador.wCampo(tcEsp, QStringLiteral("B13"), QStringLiteral("refNFe"), 44, 44, 1,
-                   digitos(chave), desc);
-    if (!ValidarChaveAcesso(chave))
-        Gerador.wAlerta(QStringLiteral("B13"), QStringLiteral("refNFe"), desc, kInvalido);
+    gerarChaveReferenciada(QStringLiteral("B13"), QStringLiteral("refNFe"),
+                           NFe.Ide.NFref[i].refNFe,
+                           QStringLiteral("Chave de acesso das NF-e referenciadas"));
 }
 
 void TNFeW::GerarRefNF(int i)
 {
     const TRefNF &ref = NFe.Ide.NFref[i].RefNF;
     TGerador &g = Gerador;
-    const QString descUF = QStringLiteral("Código do UF (Unidade da Federação)");
     g.wGrupo(QStringLiteral("refNF"), QStringLiteral("B14"));
-    g.wCampo(tcInt, QStringLiteral("B15"), QStringLiteral("cUF"), 2, 2, 1, ref.cUF, descUF);
-    if (!ValidarCodigoUF(ref.cUF))
-        g.wAlerta(QStringLiteral("B15"), QStringLiteral("cUF"), descUF, kInvalido);
-    g.wCampo(tcEsp, QStringLiteral("B16"), QStringLiteral("AAMM"), 4, 4, 1, ref.AAMM,
-             QStringLiteral("Ano e Mês"));
-    if (!ValidarAnoMes(ref.AAMM))
-        g.wAlerta(QStringLiteral("B16"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"),
-                  QStringLiteral("Periodo inválido"));
+    gerarUFAnoMesReferenciados(QStringLiteral("B15"), QStringLiteral("B16"), ref.cUF, ref.AAMM);
     g.wCampoCNPJCPF(QStringLiteral("B17"), QStringLiteral("B17"), ref.CNPJ, true, true);
     g.wCampo(tcInt, QStringLiteral("B18"), QStringLiteral("mod"), 2, 2, 1, ref.modelo,
              QStringLiteral("Modelo"));
@@ -402,16 +413,8 @@ void TNFeW::GerarRefNFP(int i)
 {
     const TRefNFP &ref = NFe.Ide.NFref[i].RefNFP;
     TGerador &g = Gerador;
-    const QString descUF = QStringLiteral("Código do UF (Unidade da Federação)");
     g.wGrupo(QStringLiteral("refNFP"), QStringLiteral("B20a"));
-    g.wCampo(tcInt, QStringLiteral("B20b"), QStringLiteral("cUF"), 2, 2, 1, ref.cUF, descUF);
-    if (!ValidarCodigoUF(ref.cUF))
-        g.wAlerta(QStringLiteral("B20b"), QStringLiteral("cUF"), descUF, kInvalido);
-    g.wCampo(tcEsp, QStringLiteral("B20c"), QStringLiteral("AAMM"), 4, 4, 1, ref.AAMM,
-             QStringLiteral("Ano e Mês"));
-    if (!ValidarAnoMes(ref.AAMM))
-        g.wAlerta(QStringLiteral("B20c"), QStringLiteral("AAMM"), QStringLiteral("Ano e Mês"),
-                  QStringLiteral("Periodo inválido"));
+    gerarUFAnoMesReferenciados(QStringLiteral("B20b"), QStringLiteral("B20c"), ref.cUF, ref.AAMM);
     g.wCampoCNPJCPF(QStringLiteral("B20d"), QStringLiteral("B20e"), ref.CNPJCPF, true, true);
     g.wCampo(tcStr, QStringLiteral("B20f"), QStringLiteral("IE"), 1, 14, 1, ref.IE, kDescIE);
     g.wCampo(tcInt, QStringLiteral("B20f"), QStringLiteral("mod"), 2, 2, 1, ref.modelo,
@@ -425,12 +428,9 @@ void TNFeW::GerarRefNFP(int i)
 
 void TNFeW::GerarRefCTe(int i)
 {
-    const QString &chave = NFe.Ide.NFref[i].refCTe;
-    const QString desc = QStringLiteral("Chave de acesso do CT-e referenciado");
-    Gerador.wCampo(tcEsp, QStringLiteral("B20i"), QStringLiteral("refCTe"), 44, 44, 1,
-                   digitos(chave), desc);
-    if (!ValidarChaveAcesso(chave))
-        Gerador.wAlerta(QStringLiteral("B20i"), QStringLiteral("refCTe"), desc, kInvalido);
+    gerarChaveReferenciada(QStringLiteral("B20i"), QStringLiteral("refCTe"),
+                           NFe.Ide.NFref[i].refCTe,
+                           QStringLiteral("Chave de acesso do CT-e referenciado"));
 }
 
 void TNFeW::GerarRefECF(int i)
@@ -504,6 +504,50 @@ void TNFeW::GerarEmit()
     g.wGrupo(QStringLiteral("/emit"));
 }
 
+// The issuer's and the recipient's addresses and the pick-up and delivery places write their
+// street to phone alike. The issuer's address is domestic and has rules of its own: a
+// neighbourhood of two letters at least, a required CEP, the country always 1058 and never
+// checked, a country name of one letter at least.
+template <typename Endereco>
+void TNFeW::gerarEndereco(const Endereco &ender, QChar letra, int primeiro, const QString &UF,
+                          const QString &xMun, int cMun, bool doEmitente)
+{
+    TGerador &g = Gerador;
+    // "C06", "E06", "F03": the ids run on from the first element's.
+    const auto id = [&](int n) {
+        return QString(letra) + QString::number(primeiro + n).rightJustified(2, QLatin1Char('0'));
+    };
+    g.wCampo(tcStr, id(0), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
+             QStringLiteral("Logradouro"));
+    g.wCampo(tcStr, id(1), QStringLiteral("nro"), 1, 60, 1,
+             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
+    g.wCampo(tcStr, id(2), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
+             QStringLiteral("Complemento (Endereço)"));
+    g.wCampo(tcStr, id(3), QStringLiteral("xBairro"), doEmitente ? 2 : 1, 60, 1, ender.xBairro,
+             QStringLiteral("Bairro"));
+    g.wCampo(tcInt, id(4), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
+    if (!ValidarMunicipio(cMun))
+        g.wAlerta(id(4), QStringLiteral("cMun"), kDescCMun, kInvalido);
+    g.wCampo(tcStr, id(5), QStringLiteral("xMun"), 2, 60, 1, xMun,
+             QStringLiteral("Nome do Município"));
+    g.wCampo(tcStr, id(6), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
+    if (!ValidarUF(UF))
+        g.wAlerta(id(6), QStringLiteral("UF"), kDescUF, kInvalido);
+    g.wCampo(tcInt, id(7), QStringLiteral("CEP"), 8, 8, doEmitente ? 1 : 0, ender.CEP,
+             QStringLiteral("CEP"));
+    if (doEmitente) {
+        g.wCampo(tcInt, id(8), QStringLiteral("cPais"), 4, 4, 0, 1058, kDescPais);
+    } else {
+        g.wCampo(tcInt, id(8), QStringLiteral("cPais"), 2, 4, 0, ender.cPais, kDescPais);
+        if (ender.cPais > 0 && ValidarPais(ender.cPais) != 1)
+            g.wAlerta(id(8), QStringLiteral("cPais"), kDescPais, kInvalido);
+    }
+    g.wCampo(tcStr, id(9), QStringLiteral("xPais"), doEmitente ? 1 : 2, 60, 0, ender.xPais,
+             QStringLiteral("Nome do País"));
+    g.wCampo(tcStr, id(10), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
+             QStringLiteral("Telefone"));
+}
+
 void TNFeW::GerarEnderEmit()
 {
     const TenderEmit &ender = NFe.Emit.EnderEmit;
@@ -513,29 +557,7 @@ void TNFeW::GerarEnderEmit()
     // The issuer is always domestic.
     ObterMunicipioUF(xUF, xMun, cMun, 1058, ender.UF, ender.xMun, ender.cMun);
     g.wGrupo(QStringLiteral("enderEmit"), QStringLiteral("C05"));
-    g.wCampo(tcStr, QStringLiteral("C06"), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, QStringLiteral("C07"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, QStringLiteral("C08"), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, QStringLiteral("C09"), QStringLiteral("xBairro"), 2, 60, 1, ender.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("C10"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(QStringLiteral("C10"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("C11"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("UF"), 2, 2, 1, xUF, kDescUF);
-    if (!ValidarUF(xUF))
-        g.wAlerta(QStringLiteral("C12"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, QStringLiteral("C13"), QStringLiteral("CEP"), 8, 8, 1, ender.CEP,
-             QStringLiteral("CEP"));
-    g.wCampo(tcInt, QStringLiteral("C14"), QStringLiteral("cPais"), 4, 4, 0, 1058, kDescPais);
-    g.wCampo(tcStr, QStringLiteral("C15"), QStringLiteral("xPais"), 1, 60, 0, ender.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("C16"), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(ender, QLatin1Char('C'), 6, xUF, xMun, cMun, true);
     g.wGrupo(QStringLiteral("/enderEmit"));
 }
 
@@ -634,32 +656,7 @@ void TNFeW::GerarEnderDest(QString &UF)
     int cMun = 0;
     ObterMunicipioUF(UF, xMun, cMun, ender.cPais, ender.UF, ender.xMun, ender.cMun);
     g.wGrupo(QStringLiteral("enderDest"), QStringLiteral("E05"));
-    g.wCampo(tcStr, QStringLiteral("E06"), QStringLiteral("xLgr"), 2, 60, 1, ender.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, QStringLiteral("E07"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, ender.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, QStringLiteral("E08"), QStringLiteral("xCpl"), 1, 60, 0, ender.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, QStringLiteral("E09"), QStringLiteral("xBairro"), 1, 60, 1, ender.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, QStringLiteral("E10"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(QStringLiteral("E10"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("E11"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, QStringLiteral("E12"), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
-    if (!ValidarUF(UF))
-        g.wAlerta(QStringLiteral("E12"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, QStringLiteral("E13"), QStringLiteral("CEP"), 8, 8, 0, ender.CEP,
-             QStringLiteral("CEP"));
-    g.wCampo(tcInt, QStringLiteral("E14"), QStringLiteral("cPais"), 2, 4, 0, ender.cPais,
-             kDescPais);
-    if (ender.cPais > 0 && ValidarPais(ender.cPais) != 1)
-        g.wAlerta(QStringLiteral("E14"), QStringLiteral("cPais"), kDescPais, kInvalido);
-    g.wCampo(tcStr, QStringLiteral("E15"), QStringLiteral("xPais"), 2, 60, 0, ender.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, QStringLiteral("E16"), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(ender, QLatin1Char('E'), 6, UF, xMun, cMun, false);
     g.wGrupo(QStringLiteral("/enderDest"));
 }
 
@@ -695,30 +692,7 @@ void TNFeW::GerarLocal(const TLocal &local, QChar letra, int cPais)
     g.wCampoCNPJCPF(id("02"), id("02a"), local.CNPJCPF, true, false);
     g.wCampo(tcStr, id("02b"), QStringLiteral("xNome"), 2, 60, 0, local.xNome,
              QStringLiteral("Razão Social ou Nome"));
-    g.wCampo(tcStr, id("03"), QStringLiteral("xLgr"), 2, 60, 1, local.xLgr,
-             QStringLiteral("Logradouro"));
-    g.wCampo(tcStr, id("04"), QStringLiteral("nro"), 1, 60, 1,
-             CompletarTresDigitos(Opcoes.AjustarTagNro, local.nro), QStringLiteral("Número"));
-    g.wCampo(tcStr, id("05"), QStringLiteral("xCpl"), 1, 60, 0, local.xCpl,
-             QStringLiteral("Complemento (Endereço)"));
-    g.wCampo(tcStr, id("06"), QStringLiteral("xBairro"), 1, 60, 1, local.xBairro,
-             QStringLiteral("Bairro"));
-    g.wCampo(tcInt, id("07"), QStringLiteral("cMun"), 1, 7, 1, cMun, kDescCMun);
-    if (!ValidarMunicipio(cMun))
-        g.wAlerta(id("07"), QStringLiteral("cMun"), kDescCMun, kInvalido);
-    g.wCampo(tcStr, id("08"), QStringLiteral("xMun"), 2, 60, 1, xMun,
-             QStringLiteral("Nome do Município"));
-    g.wCampo(tcStr, id("09"), QStringLiteral("UF"), 2, 2, 1, UF, kDescUF);
-    if (!ValidarUF(UF))
-        g.wAlerta(id("09"), QStringLiteral("UF"), kDescUF, kInvalido);
-    g.wCampo(tcInt, id("10"), QStringLiteral("CEP"), 8, 8, 0, local.CEP, QStringLiteral("CEP"));
-    g.wCampo(tcInt, id("11"), QStringLiteral("cPais"), 2, 4, 0, local.cPais, kDescPais);
-    if (local.cPais > 0 && ValidarPais(local.cPais) != 1)
-        g.wAlerta(id("11"), QStringLiteral("cPais"), kDescPais, kInvalido);
-    g.wCampo(tcStr, id("12"), QStringLiteral("xPais"), 2, 60, 0, local.xPais,
-             QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, id("13"), QStringLiteral("fone"), 6, 14, 0, digitos(local.fone),
-             QStringLiteral("Telefone"));
+    gerarEndereco(local, letra, 3, UF, xMun, cMun, false);
     g.wCampo(tcStr, id("14"), QStringLiteral("email"), 1, 60, 0, local.Email,
              QStringLiteral("Endereço de Email"));
     const bool isento = local.IE == QLatin1String("ISENTO");
@@ -743,105 +717,77 @@ void TNFeW::GerarAutXML()
 
 namespace {
 
-// One element of a group whose values all come from one model object.
-template <typename T>
-struct CampoValor
-{
-    TpcnTipoCampo tipo;
-    const char *id;
-    const char *tag;
-    int min;
-    int max;
-    int ocorrencias;
-    const char *descricao;
-    Currency T::*valor;
-    double desde = 0;   // written from this layout version on
-};
 
-template <typename T, std::size_t N>
-void escreverCampos(TGerador &g, const T &objeto, const CampoValor<T> (&campos)[N],
-                    double versao)
-{
-    for (const CampoValor<T> &c : campos) {
-        if (versao < c.desde)
-            continue;
-        g.wCampo(c.tipo, QString::fromLatin1(c.id), QString::fromLatin1(c.tag), c.min, c.max,
-                 c.ocorrencias, objeto.*c.valor, QString::fromUtf8(c.descricao));
-    }
-}
-
-const CampoValor<TICMSTot> kICMSTot[] = {
-    {tcDe2, "W03", "vBC", 1, 15, 1, "Valor da BC do ICMS", &TICMSTot::vBC},
-    {tcDe2, "W04", "vICMS", 1, 15, 1, "Valor do ICMS", &TICMSTot::vICMS},
-    {tcDe2, "W04a", "vICMSDeson", 1, 15, 1, "Valor do ICMS Desoneração", &TICMSTot::vICMSDeson,
-     3.10},
-    {tcDe2, "W04c", "vFCPUFDest", 1, 15, 0, "Valor do ICMS", &TICMSTot::vFCPUFDest, 3.10},
-    {tcDe2, "W04e", "vICMSUFDest", 1, 15, 0, "Valor do ICMS", &TICMSTot::vICMSUFDest, 3.10},
-    {tcDe2, "W04g", "vICMSUFRemet", 1, 15, 0, "Valor do ICMS", &TICMSTot::vICMSUFRemet, 3.10},
+const Campo<TICMSTot> kICMSTot[] = {
+    {tcDe2, "W03", "vBC", 1, 15, 1, "Valor da BC do ICMS", CAMPO(TICMSTot, vBC)},
+    {tcDe2, "W04", "vICMS", 1, 15, 1, "Valor do ICMS", CAMPO(TICMSTot, vICMS)},
+    {tcDe2, "W04a", "vICMSDeson", 1, 15, 1, "Valor do ICMS Desoneração",
+     CAMPO(TICMSTot, vICMSDeson), 3.10},
+    {tcDe2, "W04c", "vFCPUFDest", 1, 15, 0, "Valor do ICMS", CAMPO(TICMSTot, vFCPUFDest), 3.10},
+    {tcDe2, "W04e", "vICMSUFDest", 1, 15, 0, "Valor do ICMS", CAMPO(TICMSTot, vICMSUFDest), 3.10},
+    {tcDe2, "W04g", "vICMSUFRemet", 1, 15, 0, "Valor do ICMS", CAMPO(TICMSTot, vICMSUFRemet), 3.10},
     {tcDe2, "W04h", "vFCP", 1, 15, 1,
-     "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)", &TICMSTot::vFCP, 4.00},
-    {tcDe2, "W05", "vBCST", 1, 15, 1, "Valor da BC do ICMS ST", &TICMSTot::vBCST},
-    {tcDe2, "W06", "vST", 1, 15, 1, "Valor TOTAL Icms substituição Tributária", &TICMSTot::vST},
+     "Valor do ICMS relativo ao Fundo de Combate à Pobreza (FCP)", CAMPO(TICMSTot, vFCP), 4.00},
+    {tcDe2, "W05", "vBCST", 1, 15, 1, "Valor da BC do ICMS ST", CAMPO(TICMSTot, vBCST)},
+    {tcDe2, "W06", "vST", 1, 15, 1, "Valor TOTAL Icms substituição Tributária",
+     CAMPO(TICMSTot, vST)},
     {tcDe2, "W06a", "vFCPST", 1, 15, 1, "Valor do FCP retido por Substituição Tributária",
-     &TICMSTot::vFCPST, 4.00},
+     CAMPO(TICMSTot, vFCPST), 4.00},
     {tcDe2, "W06b", "vFCPSTRet", 1, 15, 1, "Valor do FCP retido por Substituição Tributária",
-     &TICMSTot::vFCPSTRet, 4.00},
+     CAMPO(TICMSTot, vFCPSTRet), 4.00},
     {tcDe2, "W07", "vProd", 1, 15, 1, "Valor Total Bruto dos Produtos ou Serviços",
-     &TICMSTot::vProd},
-    {tcDe2, "W08", "vFrete", 1, 15, 1, "Valor Total do Frete", &TICMSTot::vFrete},
-    {tcDe2, "W09", "vSeg", 1, 15, 1, "Valor Total do Seguro", &TICMSTot::vSeg},
-    {tcDe2, "W10", "vDesc", 1, 15, 1, "Valor do desconto", &TICMSTot::vDesc},
-    {tcDe2, "W11", "vII", 1, 15, 1, "Valor do Imposto de Importação", &TICMSTot::vII},
+     CAMPO(TICMSTot, vProd)},
+    {tcDe2, "W08", "vFrete", 1, 15, 1, "Valor Total do Frete", CAMPO(TICMSTot, vFrete)},
+    {tcDe2, "W09", "vSeg", 1, 15, 1, "Valor Total do Seguro", CAMPO(TICMSTot, vSeg)},
+    {tcDe2, "W10", "vDesc", 1, 15, 1, "Valor do desconto", CAMPO(TICMSTot, vDesc)},
+    {tcDe2, "W11", "vII", 1, 15, 1, "Valor do Imposto de Importação", CAMPO(TICMSTot, vII)},
     {tcDe2, "W12", "vIPI", 1, 15, 1, "Valor do Imposto sobre Produtos Industrializados",
-     &TICMSTot::vIPI},
-    {tcDe2, "W12a", "vIPIDevol", 1, 15, 1, "Valor do IPI Devolvido", &TICMSTot::vIPIDevol, 4.00},
-    {tcDe2, "W13", "vPIS", 1, 15, 1, "Valor do PIS", &TICMSTot::vPIS},
-    {tcDe2, "W14", "vCOFINS", 1, 15, 1, "Valor do COFINS", &TICMSTot::vCOFINS},
-    {tcDe2, "W15", "vOutro", 1, 15, 1, "Outras Despesas Acessórias", &TICMSTot::vOutro},
-    {tcDe2, "W16", "vNF", 1, 15, 1, "Valor Total do DF-e", &TICMSTot::vNF},
+     CAMPO(TICMSTot, vIPI)},
+    {tcDe2, "W12a", "vIPIDevol", 1, 15, 1, "Valor do IPI Devolvido", CAMPO(TICMSTot, vIPIDevol),
+     4.00},
+    {tcDe2, "W13", "vPIS", 1, 15, 1, "Valor do PIS", CAMPO(TICMSTot, vPIS)},
+    {tcDe2, "W14", "vCOFINS", 1, 15, 1, "Valor do COFINS", CAMPO(TICMSTot, vCOFINS)},
+    {tcDe2, "W15", "vOutro", 1, 15, 1, "Outras Despesas Acessórias", CAMPO(TICMSTot, vOutro)},
+    {tcDe2, "W16", "vNF", 1, 15, 1, "Valor Total do DF-e", CAMPO(TICMSTot, vNF)},
     {tcDe2, "W16a", "vTotTrib", 1, 15, 0, "Valor Aproximado Total de Tributos",
-     &TICMSTot::vTotTrib},
+     CAMPO(TICMSTot, vTotTrib)},
 };
 
-const CampoValor<TISSQNtot> kISSQNtotValores[] = {
+const Campo<TISSQNtot> kISSQNtotValores[] = {
     {tcDe2, "W18", "vServ", 1, 15, 0,
      "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do "
      "Serviço",
-     &TISSQNtot::vServ},
-    {tcDe2, "W19", "vBC", 1, 15, 0, "Valor da BC do ICMS", &TISSQNtot::vBC},
-    {tcDe2, "W20", "vISS", 1, 15, 0, "Valor do Imposto sobre Serviço", &TISSQNtot::vISS},
-    {tcDe2, "W21", "vPIS", 1, 15, 0, "Valor do PIS", &TISSQNtot::vPIS},
-    {tcDe2, "W22", "vCOFINS", 1, 15, 0, "Valor do COFINS", &TISSQNtot::vCOFINS},
+     CAMPO(TISSQNtot, vServ)},
+    {tcDe2, "W19", "vBC", 1, 15, 0, "Valor da BC do ICMS", CAMPO(TISSQNtot, vBC)},
+    {tcDe2, "W20", "vISS", 1, 15, 0, "Valor do Imposto sobre Serviço", CAMPO(TISSQNtot, vISS)},
+    {tcDe2, "W21", "vPIS", 1, 15, 0, "Valor do PIS", CAMPO(TISSQNtot, vPIS)},
+    {tcDe2, "W22", "vCOFINS", 1, 15, 0, "Valor do COFINS", CAMPO(TISSQNtot, vCOFINS)},
 };
 
-const CampoValor<TISSQNtot> kISSQNtotDeducoes[] = {
-    {tcDe2, "W22b", "vDeducao", 1, 15, 0, "Valor da Dedução", &TISSQNtot::vDeducao},
-    {tcDe2, "W22c", "vOutro", 1, 15, 0, "Valor Outras Deduções", &TISSQNtot::vOutro},
+const Campo<TISSQNtot> kISSQNtotDeducoes[] = {
+    {tcDe2, "W22b", "vDeducao", 1, 15, 0, "Valor da Dedução", CAMPO(TISSQNtot, vDeducao)},
+    {tcDe2, "W22c", "vOutro", 1, 15, 0, "Valor Outras Deduções", CAMPO(TISSQNtot, vOutro)},
     {tcDe2, "W22d", "vDescIncond", 1, 15, 0, "Valor Desconto Incondicionado",
-     &TISSQNtot::vDescIncond},
+     CAMPO(TISSQNtot, vDescIncond)},
     {tcDe2, "W22e", "vDescCond", 1, 15, 0, "Valor Desconto Condicionado",
-     &TISSQNtot::vDescCond},
-    {tcDe2, "W22f", "vISSRet", 1, 15, 0, "Valor Retenção ISS", &TISSQNtot::vISSRet},
+     CAMPO(TISSQNtot, vDescCond)},
+    {tcDe2, "W22f", "vISSRet", 1, 15, 0, "Valor Retenção ISS", CAMPO(TISSQNtot, vISSRet)},
 };
 
-const CampoValor<TretTrib> kRetTrib[] = {
-    {tcDe2, "W24", "vRetPIS", 1, 15, 0, "Valor Retido do PIS", &TretTrib::vRetPIS},
-    {tcDe2, "W25", "vRetCOFINS", 1, 15, 0, "Valor Retido do COFINS", &TretTrib::vRetCOFINS},
+const Campo<TretTrib> kRetTrib[] = {
+    {tcDe2, "W24", "vRetPIS", 1, 15, 0, "Valor Retido do PIS", CAMPO(TretTrib, vRetPIS)},
+    {tcDe2, "W25", "vRetCOFINS", 1, 15, 0, "Valor Retido do COFINS", CAMPO(TretTrib, vRetCOFINS)},
     {tcDe2, "W26", "vRetCSLL", 1, 15, 0,
-     "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO", &TretTrib::vRetCSLL},
-    {tcDe2, "W27", "vBCIRRF", 1, 15, 0, "Base de Cálculo do IRRF", &TretTrib::vBCIRRF},
+     "Valor Retido da CONTRIBUIÇÃO SOCIAL SOBRE O LUCRO LÍQUIDO", CAMPO(TretTrib, vRetCSLL)},
+    {tcDe2, "W27", "vBCIRRF", 1, 15, 0, "Base de Cálculo do IRRF", CAMPO(TretTrib, vBCIRRF)},
     {tcDe2, "W28", "vIRRF", 1, 15, 0, "Valor do Imposto de Renda Retido na Fonte",
-     &TretTrib::vIRRF},
+     CAMPO(TretTrib, vIRRF)},
     {tcDe2, "W29", "vBCRetPrev", 1, 15, 0, "Base de Cálculo da Retenção da Previdência Social",
-     &TretTrib::vBCRetPrev},
+     CAMPO(TretTrib, vBCRetPrev)},
     {tcDe2, "W30", "vRetPrev", 1, 15, 0, "Valor da Retenção da Previdência Social",
-     &TretTrib::vRetPrev},
+     CAMPO(TretTrib, vRetPrev)},
 };
 
-bool positivo(Currency c)
-{
-    return c > Currency();
-}
 
 } // namespace
 
@@ -885,8 +831,8 @@ void TNFeW::GerarRetTrib()
 {
     const TretTrib &r = NFe.Total.retTrib;
     bool algum = false;
-    for (const CampoValor<TretTrib> &c : kRetTrib)
-        algum = algum || positivo(r.*c.valor);
+    for (const Campo<TretTrib> &c : kRetTrib)
+        algum = algum || positivo(c.valor(r).value<Currency>());
     if (!algum)
         return;
     Gerador.wGrupo(QStringLiteral("retTrib"), QStringLiteral("W23"));

@@ -68,6 +68,10 @@ private:
     void GerarRefNFP(int i);
     void GerarRefCTe(int i);
     void GerarRefECF(int i);
+    void gerarChaveReferenciada(const QString &id, const QString &tag, const QString &chave,
+                                const QString &descricao);
+    void gerarUFAnoMesReferenciados(const QString &idUF, const QString &idAAMM, int cUF,
+                                    const QString &AAMM);
     void GerarEmit();
     void GerarEnderEmit();
     void GerarAvulsa();
@@ -76,6 +80,10 @@ private:
     void GerarRetirada();
     void GerarEntrega();
     void GerarLocal(const TLocal &local, QChar letra, int cPais);
+    // Street to phone of an address, its ids running on from "<letra><primeiro>".
+    template <typename Endereco>
+    void gerarEndereco(const Endereco &ender, QChar letra, int primeiro, const QString &UF,
+                       const QString &xMun, int cMun, bool doEmitente);
     void GerarAutXML();
     void ObterMunicipioUF(QString &xUF, QString &xMun, int &cMun, int cPais, const QString &UF,
                           const QString &Municipio, int Codigo) const;

@@ -1,4 +1,5 @@
 #include "fiscal/model/NFeW.h"
+#include "fiscal/model/NFeWCampos.h"
 
 #include "fiscal/model/FiscalRoutines.h"
 
@@ -6,16 +7,14 @@
 // groups), ISSQN, the interstate sharing group and the returned-tax group. The ICMS variants
 // and the PIS/COFINS groups are driven by tables: one row per element, one row per variant.
 
+using namespace nfe_escrita;
+
 namespace {
 
 const QString kConjunto =
     QStringLiteral("As TAG <vBC> e <%1> não podem ser informadas em conjunto com as TAG "
                    "<qBCProd> e <vAliqProd>");
 
-bool positivo(Currency c)
-{
-    return c > Currency();
-}
 
 // ICMS ----------------------------------------------------------------------------------------
 

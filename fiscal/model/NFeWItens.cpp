@@ -1,4 +1,5 @@
 #include "fiscal/model/NFeW.h"
+#include "fiscal/model/NFeWCampos.h"
 
 #include "fiscal/model/DocumentValidator.h"
 #include "fiscal/model/FiscalRoutines.h"
@@ -8,63 +9,14 @@
 // The item list: det, prod with its customs, export and traceability groups, and the groups
 // of specific products (vehicles, medicines, firearms, fuel).
 
+using namespace nfe_escrita;
+
 namespace {
 
-const QString kInvalido = QStringLiteral("Conteúdo inválido");
 const QString kDescItem = QStringLiteral("Numero do item");
 
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
-
-bool positivo(Currency c)
-{
-    return c > Currency();
-}
-
-// One element of a specific-product group. The version window [desde, ate) limits the
-// layouts that carry it; an empty window means every layout.
-template <typename T>
-struct CampoProduto
-{
-    TpcnTipoCampo tipo;
-    const char *id;
-    const char *tag;
-    int min;
-    int max;
-    int ocorrencias;
-    const char *descricao;
-    QVariant (*valor)(const T &);
-    double desde = 0;
-    double ate = 99;
-};
-
-template <typename T, std::size_t N>
-void escreverCampos(TGerador &g, const T &objeto, const CampoProduto<T> (&campos)[N],
-                    double versao)
-{
-    for (const CampoProduto<T> &c : campos) {
-        if (versao < c.desde || versao >= c.ate)
-            continue;
-        g.wCampo(c.tipo, QString::fromLatin1(c.id), QString::fromLatin1(c.tag), c.min, c.max,
-                 c.ocorrencias, c.valor(objeto), QString::fromUtf8(c.descricao));
-    }
-}
-
-template <typename V>
-QVariant var(const V &v)
-{
-    if constexpr (std::is_same_v<V, Currency>)
-        return QVariant::fromValue(v);
-    else
-        return QVariant(v);
-}
-
-#define CAMPO(T, membro) [](const T &o) { return var(o.membro); }
-
 using V = TveicProd;
-const CampoProduto<V> kVeicProd[] = {
+const Campo<V> kVeicProd[] = {
     {tcStr, "J02", "tpOp", 1, 1, 1, "Tipo da operação",
      [](const V &o) { return QVariant(TipoOperacaoToStr(o.tpOP)); }},
     {tcStr, "J03", "chassi", 17, 17, 1, "Número do chassi", CAMPO(V, chassi)},
@@ -97,7 +49,7 @@ const CampoProduto<V> kVeicProd[] = {
 };
 
 using M = TmedCollectionItem;
-const CampoProduto<M> kMedLote[] = {
+const Campo<M> kMedLote[] = {
     {tcStr, "K02", "nLote", 1, 20, 1, "Número do Lote do medicamento", CAMPO(M, nLote)},
     {tcDe3, "K03", "qLote", 0, 11, 1, "Quantidade de produto no Lote do medicamento",
      CAMPO(M, qLote)},
@@ -106,7 +58,7 @@ const CampoProduto<M> kMedLote[] = {
 };
 
 using A = TarmaCollectionItem;
-const CampoProduto<A> kArma[] = {
+const Campo<A> kArma[] = {
     {tcStr, "L02", "tpArma", 1, 1, 1, "Indicador do tipo de arma de fogo",
      [](const A &o) { return QVariant(TipoArmaToStr(o.tpArma)); }},
     {tcStr, "L03", "nSerie", 1, 15, 1, "Número de série", CAMPO(A, nSerie)},
@@ -114,7 +66,7 @@ const CampoProduto<A> kArma[] = {
     {tcStr, "L05", "descr", 1, 256, 1, "Descrição completa", CAMPO(A, descr)},
 };
 
-const CampoProduto<TCIDE> kCIDE[] = {
+const Campo<TCIDE> kCIDE[] = {
     {tcDe4, "L106", "qBCProd", 1, 16, 1, "BC da CIDE", CAMPO(TCIDE, qBCProd)},
     {tcDe4, "L107", "vAliqProd", 1, 15, 1, "Valor da alíquota (em reais)",
      CAMPO(TCIDE, vAliqProd)},
@@ -122,7 +74,7 @@ const CampoProduto<TCIDE> kCIDE[] = {
 };
 
 using E = Tencerrante;
-const CampoProduto<E> kEncerrante[] = {
+const Campo<E> kEncerrante[] = {
     {tcInt, "LA12", "nBico", 1, 3, 1, "Número de identificação do bico", CAMPO(E, nBico)},
     {tcInt, "LA13", "nBomba", 1, 3, 0, "Número de identificação da bomba", CAMPO(E, nBomba)},
     {tcInt, "LA14", "nTanque", 1, 3, 1, "Número de identificação do tanque", CAMPO(E, nTanque)},
@@ -132,7 +84,7 @@ const CampoProduto<E> kEncerrante[] = {
      CAMPO(E, vEncFin)},
 };
 
-const CampoProduto<TICMSComb> kICMSComb[] = {
+const Campo<TICMSComb> kICMSComb[] = {
     {tcDe2, "L110", "vBCICMS", 1, 15, 1, "BC do ICMS", CAMPO(TICMSComb, vBCICMS)},
     {tcDe2, "L111", "vICMS", 1, 15, 1, "Valor do ICMS", CAMPO(TICMSComb, vICMS)},
     {tcDe2, "L112", "vBCICMSST", 1, 15, 1, "BC do ICMS ST retido", CAMPO(TICMSComb, vBCICMSST)},
@@ -140,14 +92,14 @@ const CampoProduto<TICMSComb> kICMSComb[] = {
      CAMPO(TICMSComb, vICMSST)},
 };
 
-const CampoProduto<TICMSInter> kICMSInter[] = {
+const Campo<TICMSInter> kICMSInter[] = {
     {tcDe2, "L115", "vBCICMSSTDest", 1, 15, 1, "BC do ICMS ST da UF de destino",
      CAMPO(TICMSInter, vBCICMSSTDest)},
     {tcDe2, "L116", "vICMSSTDest", 1, 15, 1,
      "Valor do ICMS Substituição Tributaria da UF de Destino", CAMPO(TICMSInter, vICMSSTDest)},
 };
 
-const CampoProduto<TICMSCons> kICMSCons[] = {
+const Campo<TICMSCons> kICMSCons[] = {
     {tcDe2, "L118", "vBCICMSSTCons", 1, 15, 1, "Valor do ICMS ST da UF de consumo",
      CAMPO(TICMSCons, vBCICMSSTCons)},
     {tcDe2, "L119", "vICMSSTCons", 1, 15, 1,
@@ -155,7 +107,7 @@ const CampoProduto<TICMSCons> kICMSCons[] = {
 };
 
 using R = TRastroCollectionItem;
-const CampoProduto<R> kRastro[] = {
+const Campo<R> kRastro[] = {
     {tcStr, "I81", "nLote", 1, 20, 1, "Número do Lote do medicamento", CAMPO(R, nLote)},
     {tcDe3, "I82", "qLote", 0, 11, 1, "Quantidade de produto no Lote do medicamento",
      CAMPO(R, qLote)},

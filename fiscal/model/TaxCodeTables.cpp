@@ -111,59 +111,16 @@ QString CSOSNIcmsToStr(TpcnCSOSNIcms v) { return toStr(v, kCSOSNEscrita); }
 TpcnCSOSNIcms StrToCSOSNIcms(bool &ok, const QString &s) { return fromStr(ok, s, kCSOSNLeitura); }
 QString CSOSNIcmsToGrupo(TpcnCSOSNIcms v) { return toStr(v, kCSOSNGrupo); }
 QString CSOSNIcmsToIdGrupo(TpcnCSOSNIcms v) { return description(v, kCSOSNGrupo); }
-QString DeterminacaoBaseIcmsToStr(TpcnDeterminacaoBaseIcms v)
-{
-    return toStr(v, kDeterminacaoBaseIcms);
-}
-TpcnDeterminacaoBaseIcms StrToDeterminacaoBaseIcms(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kDeterminacaoBaseIcms);
-}
-QString DeterminacaoBaseIcmsSTToStr(TpcnDeterminacaoBaseIcmsST v)
-{
-    return toStr(v, kDeterminacaoBaseIcmsST);
-}
-TpcnDeterminacaoBaseIcmsST StrToDeterminacaoBaseIcmsST(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kDeterminacaoBaseIcmsST);
-}
-QString MotivoDesoneracaoICMSToStr(TpcnMotivoDesoneracaoICMS v)
-{
-    return toStr(v, kMotivoDesoneracaoICMS);
-}
-TpcnMotivoDesoneracaoICMS StrToMotivoDesoneracaoICMS(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kMotivoDesoneracaoICMS);
-}
-QString CstIpiToStr(TpcnCstIpi v) { return toStr(v, kCstIpi); }
-TpcnCstIpi StrToCstIpi(bool &ok, const QString &s) { return fromStr(ok, s, kCstIpi); }
-QString CstPisToStr(TpcnCstPis v) { return toStr(v, kCstPis); }
-TpcnCstPis StrToCstPis(bool &ok, const QString &s) { return fromStr(ok, s, kCstPis); }
-QString CstCofinsToStr(TpcnCstCofins v) { return toStr(v, kCstCofins); }
-TpcnCstCofins StrToCstCofins(bool &ok, const QString &s) { return fromStr(ok, s, kCstCofins); }
-QString ISSQNcSitTribToStr(TpcnISSQNcSitTrib v) { return toStr(v, kISSQNcSitTrib); }
-TpcnISSQNcSitTrib StrToISSQNcSitTrib(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kISSQNcSitTrib);
-}
-QString RegTribISSQNToStr(TpcnRegTribISSQN v) { return toStr(v, kRegTribISSQN); }
-TpcnRegTribISSQN StrToRegTribISSQN(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kRegTribISSQN);
-}
-QString indISSToStr(TpcnindISS v) { return toStr(v, kindISS); }
-TpcnindISS StrToindISS(bool &ok, const QString &s) { return fromStr(ok, s, kindISS); }
-QString indIncentivoToStr(TpcnindIncentivo v) { return toStr(v, kindIncentivo); }
-TpcnindIncentivo StrToindIncentivo(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kindIncentivo);
-}
-QString RegTribToStr(TpcnRegTrib v) { return toStr(v, kRegTrib); }
-TpcnRegTrib StrToRegTrib(bool &ok, const QString &s) { return fromStr(ok, s, kRegTrib); }
-QString indRatISSQNToStr(TpcnindRatISSQN v) { return toStr(v, kindRatISSQN); }
-TpcnindRatISSQN StrToindRatISSQN(bool &ok, const QString &s)
-{
-    return fromStr(ok, s, kindRatISSQN);
-}
-QString indRegraToStr(TpcnindRegra v) { return toStr(v, kindRegra); }
-TpcnindRegra StrToindRegra(bool &ok, const QString &s) { return fromStr(ok, s, kindRegra); }
+CODE_TABLE_FUNCTIONS(DeterminacaoBaseIcms, TpcnDeterminacaoBaseIcms, kDeterminacaoBaseIcms)
+CODE_TABLE_FUNCTIONS(DeterminacaoBaseIcmsST, TpcnDeterminacaoBaseIcmsST, kDeterminacaoBaseIcmsST)
+CODE_TABLE_FUNCTIONS(MotivoDesoneracaoICMS, TpcnMotivoDesoneracaoICMS, kMotivoDesoneracaoICMS)
+CODE_TABLE_FUNCTIONS(CstIpi, TpcnCstIpi, kCstIpi)
+CODE_TABLE_FUNCTIONS(CstPis, TpcnCstPis, kCstPis)
+CODE_TABLE_FUNCTIONS(CstCofins, TpcnCstCofins, kCstCofins)
+CODE_TABLE_FUNCTIONS(ISSQNcSitTrib, TpcnISSQNcSitTrib, kISSQNcSitTrib)
+CODE_TABLE_FUNCTIONS(RegTribISSQN, TpcnRegTribISSQN, kRegTribISSQN)
+CODE_TABLE_FUNCTIONS(indISS, TpcnindISS, kindISS)
+CODE_TABLE_FUNCTIONS(indIncentivo, TpcnindIncentivo, kindIncentivo)
+CODE_TABLE_FUNCTIONS(RegTrib, TpcnRegTrib, kRegTrib)
+CODE_TABLE_FUNCTIONS(indRatISSQN, TpcnindRatISSQN, kindRatISSQN)
+CODE_TABLE_FUNCTIONS(indRegra, TpcnindRegra, kindRegra)

@@ -4,8 +4,10 @@
 #include "core/ProgramEntry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "data/DMClient3.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
+#include "data/DMServer3.h"
 #include "data/Thread_AbrirCDS.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/TopLevelWindows.h"
@@ -117,8 +119,10 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(messages->texts(), QStringList{"Deseja Realmente Sair  ?"});
     // Everything is freed with the process's end.
     EXPECT_EQ(fPrincipal, nullptr);
+    EXPECT_EQ(DMClient3, nullptr);
     EXPECT_EQ(DMClient2, nullptr);
     EXPECT_EQ(DMClient, nullptr);
+    EXPECT_EQ(DMServer3, nullptr);
     EXPECT_EQ(DMServer2, nullptr);
     EXPECT_EQ(DMServer, nullptr);
 }
@@ -126,16 +130,20 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
 TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgradeAndLocation)
 {
     bool laterCreated = false;
-    const std::vector<ProgramEntry::Module> modules = {
-        ProgramEntry::modules().at(0),
-        ProgramEntry::modules().at(1),
-        ProgramEntry::modules().at(2),
+    // The modules before the second client module are built; it fails, and none after it is.
+    std::vector<ProgramEntry::Module> modules;
+    for (const ProgramEntry::Module &m : ProgramEntry::modules()) {
+        if (QLatin1String(m.name) == QLatin1String("DMClient2"))
+            break;
+        modules.push_back(m);
+    }
+    modules.insert(modules.end(), {
         {"DMClient2", [](QObject *) -> QObject * { throw DataSetError("recurso inválido"); }},
         {"DMClient3", [&](QObject *) -> QObject * {
              laterCreated = true;
              return nullptr;
          }},
-    };
+    });
     EXPECT_EQ(ProgramEntry::run(modules), 0);
     EXPECT_FALSE(laterCreated);
     EXPECT_EQ(dialogs, (QStringList{"frmMensagem", "FLocalBancoDados"}));

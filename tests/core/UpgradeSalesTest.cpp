@@ -463,8 +463,10 @@ TEST_F(UpgradeSalesTest, RestaurantOrdersLiveWithTheSaleAndTriangularInvoicesNam
           "NF_ITEM_DI_ADICAO", "ECF_TIPOPAGTO", "SAT", "CAIXA_VALORES_ADIC", "ETIQUETA_EMPRESA",
           "FISCO_IBPT"})
         EXPECT_TRUE(tableExists(kept)) << kept;
+    // The two flags stay for the reports of pending triangular operations.
     EXPECT_EQ(columnsOf("NOTAFISCAL_TRIANGULO"),
-              QStringList({"ID", "ID_NOTAFISCAL", "ID_EMPRESA", "ID_CUPOMFISCAL"}));
+              QStringList({"ID", "ID_NOTAFISCAL", "ID_EMPRESA", "RECEBEU_NF_CLIENTE",
+                           "CONSUMIU_ESTOQUE", "ID_CUPOMFISCAL"}));
     EXPECT_EQ(columnsOf("PDV").mid(14),
               QStringList({"TIPO_CONEXAO", "TIPO_NF", "SOLICITAR_SENHA", "PW_SUPERVISOR",
                            "PW_GERENTE", "PW_CHEFE_CAIXA", "VENDER_COM_ESTOQUE_ZERO",

@@ -37,8 +37,8 @@ protected:
         QDate vencimento = QDate(2024, 3, 10);
         double valor = 100;
         double pago = 0, multa = 0, juros = 0, desconto = 0, outros = 0;
-        QString numDocumento;
-        QString nossoNumero;
+        QString numDocumento = {};
+        QString nossoNumero = {};
     };
     void aReceivable(const Receivable &r);
     void aReceivablePayment(int id, int receivable, int parcelaPg, const QDate &data, double valor,

@@ -464,8 +464,9 @@ TEST_F(Selectors, ABankNumberIsADigitStringOrOneQuotedLiteral)
         messages->clear();
         const bool achou = DMClient2->SelecionaLancamento_A_Receber_NossoNumero(c.numero);
         EXPECT_EQ(achou, !c.ids.isEmpty());
-        if (achou)
+        if (achou) {
             EXPECT_EQ(ints(DMClient2->cdsLancamento_A_Receber, "ID"), c.ids);
+        }
         if (c.recusado) {
             ASSERT_EQ(messages->texts().size(), 1);
             EXPECT_TRUE(messages->texts()[0].startsWith(

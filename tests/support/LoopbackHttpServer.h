@@ -1,31 +1,21 @@
 #pragma once
 
+#include "LoopbackPeer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
 #include <QString>
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for tests of our HTTP clients: each
 // path answers a canned status, body and extra headers; every request is recorded.
 class LoopbackHttpServer
 {
 public:
-    struct Answer
-    {
-        int status = 200;
-        QByteArray body;
-        QList<QByteArray> headers; // "Name: value"
-    };
-    struct Request
-    {
-        QByteArray method;
-        QByteArray path;
-        QMap<QByteArray, QByteArray> headers; // names in lower case
-    };
+    using Answer = loopback::HttpAnswer;
+    using Request = loopback::HttpRequestHead;
 
     LoopbackHttpServer();
     ~LoopbackHttpServer();
@@ -36,7 +26,7 @@ public:
     void answer(const QByteArray &path, const Answer &answer);
     void answer(const QByteArray &path, int status, const QByteArray &body);
 
-    int port() const { return m_port; }
+    int port() const { return m_loop.port(); }
     // "http://127.0.0.1:<port><path>"
     QString url(const QByteArray &path = "/") const;
     QList<Request> requests() const;
@@ -45,14 +35,10 @@ public:
     static int closedPort();
 
 private:
-    void run();
     void serve(int client);
 
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     QMap<QByteArray, Answer> m_answers;
     QList<Request> m_requests;
-    std::thread m_thread;
+    loopback::AcceptLoop m_loop;
 };

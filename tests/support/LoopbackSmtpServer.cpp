@@ -1,14 +1,8 @@
 #include "LoopbackSmtpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
-#include <stdexcept>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <unistd.h>
 
 // One client's connection, plain or under TLS, read line by line.
 class LoopbackSmtpServer::Connection
@@ -72,27 +66,6 @@ private:
 
 namespace {
 
-int listenLoopback(int *port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw std::runtime_error("socket");
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-        || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind");
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    *port = ntohs(addr.sin_port);
-    return fd;
-}
-
 // The address inside "FROM:<a@b>" or "TO:<a@b>".
 QByteArray pathOf(const QByteArray &argument)
 {
@@ -110,24 +83,14 @@ LoopbackSmtpServer::LoopbackSmtpServer() : LoopbackSmtpServer(Options())
 
 LoopbackSmtpServer::LoopbackSmtpServer(const Options &options) : m_options(options)
 {
-    if (options.tls != Tls::None) {
-        m_context = SSL_CTX_new(TLS_server_method());
-        if (!m_context
-            || SSL_CTX_use_certificate_chain_file(m_context,
-                                                  options.certFile.toLocal8Bit().constData()) != 1
-            || SSL_CTX_use_PrivateKey_file(m_context, options.keyFile.toLocal8Bit().constData(),
-                                           SSL_FILETYPE_PEM) != 1)
-            throw std::runtime_error("server certificate");
-    }
-    m_listener = listenLoopback(&m_port);
-    m_thread = std::thread([this] { run(); });
+    if (options.tls != Tls::None)
+        m_context = loopback::newServerContext(options.certFile, options.keyFile);
+    m_loop.start([this](int client) { serve(client); });
 }
 
 LoopbackSmtpServer::~LoopbackSmtpServer()
 {
-    m_stop = true;
-    m_thread.join();
-    ::close(m_listener);
+    m_loop.stop();
     if (m_context)
         SSL_CTX_free(m_context);
 }
@@ -138,25 +101,9 @@ QList<LoopbackSmtpServer::Message> LoopbackSmtpServer::messages() const
     return m_messages;
 }
 
-void LoopbackSmtpServer::run()
-{
-    while (!m_stop) {
-        pollfd p{m_listener, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) {
-            serve(client);
-            ::close(client);
-        }
-    }
-}
-
 void LoopbackSmtpServer::serve(int client)
 {
-    timeval limit{5, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    loopback::limitIdleTime(client, 5);
     Connection c(client);
     if (m_options.tls == Tls::Implicit && !c.startTls(m_context)) {
         ++m_failedHandshakes;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "LoopbackPeer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <atomic>
 #include <mutex>
-#include <thread>
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -48,7 +49,7 @@ public:
     LoopbackSmtpServer(const LoopbackSmtpServer &) = delete;
     LoopbackSmtpServer &operator=(const LoopbackSmtpServer &) = delete;
 
-    int port() const { return m_port; }
+    int port() const { return m_loop.port(); }
     QList<Message> messages() const;
     // Connections that ended in a failed TLS handshake, and failed logins.
     int failedHandshakes() const { return m_failedHandshakes; }
@@ -56,17 +57,13 @@ public:
 
 private:
     class Connection;
-    void run();
     void serve(int client);
 
     Options m_options;
     SSL_CTX *m_context = nullptr;
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_failedHandshakes{0};
     std::atomic<int> m_failedLogins{0};
     mutable std::mutex m_mutex;
     QList<Message> m_messages;
-    std::thread m_thread;
+    loopback::AcceptLoop m_loop;
 };

@@ -1,47 +1,11 @@
 #include "LoopbackTlsServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <poll.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
-
-int listenLoopback(int *port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        throw std::runtime_error("socket");
-    const int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-        || ::listen(fd, 16) != 0) {
-        ::close(fd);
-        throw std::runtime_error("bind");
-    }
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len);
-    *port = ntohs(addr.sin_port);
-    return fd;
-}
-
-QByteArray reason(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
-    }
-}
 
 QString clientSubject(SSL *ssl)
 {
@@ -59,12 +23,7 @@ QString clientSubject(SSL *ssl)
 LoopbackTlsServer::LoopbackTlsServer(const QString &certFile, const QString &keyFile,
                                      const QString &clientAuthorityFile)
 {
-    m_context = SSL_CTX_new(TLS_server_method());
-    if (!m_context
-        || SSL_CTX_use_certificate_chain_file(m_context, certFile.toLocal8Bit().constData()) != 1
-        || SSL_CTX_use_PrivateKey_file(m_context, keyFile.toLocal8Bit().constData(),
-                                       SSL_FILETYPE_PEM) != 1)
-        throw std::runtime_error("server certificate");
+    m_context = loopback::newServerContext(certFile, keyFile);
     if (!clientAuthorityFile.isEmpty()) {
         const QByteArray ca = clientAuthorityFile.toLocal8Bit();
         if (SSL_CTX_load_verify_locations(m_context, ca.constData(), nullptr) != 1)
@@ -73,15 +32,12 @@ LoopbackTlsServer::LoopbackTlsServer(const QString &certFile, const QString &key
         SSL_CTX_set_verify(m_context, SSL_VERIFY_PEER | SSL_VERIFY_FAIL_IF_NO_PEER_CERT,
                            nullptr);
     }
-    m_listener = listenLoopback(&m_port);
-    m_thread = std::thread([this] { run(); });
+    m_loop.start([this](int client) { serve(client); });
 }
 
 LoopbackTlsServer::~LoopbackTlsServer()
 {
-    m_stop = true;
-    m_thread.join();
-    ::close(m_listener);
+    m_loop.stop();
     SSL_CTX_free(m_context);
 }
 
@@ -105,7 +61,7 @@ void LoopbackTlsServer::respond(const QByteArray &path, Responder responder)
 
 QString LoopbackTlsServer::url(const QByteArray &path) const
 {
-    return QStringLiteral("https://127.0.0.1:%1%2").arg(m_port).arg(QString::fromLatin1(path));
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(port()).arg(QString::fromLatin1(path));
 }
 
 QList<LoopbackTlsServer::Request> LoopbackTlsServer::requests() const
@@ -114,25 +70,9 @@ QList<LoopbackTlsServer::Request> LoopbackTlsServer::requests() const
     return m_requests;
 }
 
-void LoopbackTlsServer::run()
-{
-    while (!m_stop) {
-        pollfd p{m_listener, POLLIN, 0};
-        if (::poll(&p, 1, 50) <= 0)
-            continue;
-        const int client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) {
-            serve(client);
-            ::close(client);
-        }
-    }
-}
-
 void LoopbackTlsServer::serve(int client)
 {
-    timeval limit{5, 0};
-    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    loopback::limitIdleTime(client, 5);
     SSL *ssl = SSL_new(m_context);
     SSL_set_fd(ssl, client);
     if (SSL_accept(ssl) != 1) {
@@ -166,19 +106,8 @@ void LoopbackTlsServer::serve(int client)
         data.append(buffer, n);
     }
 
-    Request request;
-    const QList<QByteArray> lines = data.left(headerEnd).split('\n');
-    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-    request.method = first.value(0);
-    request.path = first.value(1);
-    for (int i = 1; i < lines.size(); ++i) {
-        const int colon = lines[i].indexOf(':');
-        if (colon > 0)
-            request.headers[lines[i].left(colon).trimmed().toLower()] =
-                lines[i].mid(colon + 1).trimmed();
-    }
-    request.body = data.mid(headerEnd + 4, contentLength);
-    request.clientSubject = clientSubject(ssl);
+    const Request request{loopback::parseRequestHead(data.left(headerEnd)),
+                          data.mid(headerEnd + 4, contentLength), clientSubject(ssl)};
     Answer answer{404, "not found", {}};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -188,12 +117,7 @@ void LoopbackTlsServer::serve(int client)
         else
             answer = m_answers.value(request.path, answer);
     }
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) + ' '
-        + reason(answer.status) + "\r\nContent-Length: " + QByteArray::number(answer.body.size())
-        + "\r\nConnection: close\r\n";
-    for (const QByteArray &h : answer.headers)
-        response += h + "\r\n";
-    response += "\r\n" + answer.body;
+    const QByteArray response = loopback::httpResponse(answer);
     SSL_write(ssl, response.constData(), int(response.size()));
     SSL_shutdown(ssl);
     SSL_free(ssl);
@@ -201,7 +125,7 @@ void LoopbackTlsServer::serve(int client)
 
 UnansweredPort::UnansweredPort()
 {
-    m_listener = listenLoopback(&m_port);
+    m_listener = loopback::listenOnFreePort(&m_port);
 }
 
 UnansweredPort::~UnansweredPort()

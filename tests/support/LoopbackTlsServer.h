@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LoopbackPeer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -8,7 +10,6 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 typedef struct ssl_ctx_st SSL_CTX;
 
@@ -20,17 +21,9 @@ typedef struct ssl_ctx_st SSL_CTX;
 class LoopbackTlsServer
 {
 public:
-    struct Answer
+    using Answer = loopback::HttpAnswer;
+    struct Request : loopback::HttpRequestHead
     {
-        int status = 200;
-        QByteArray body;
-        QList<QByteArray> headers; // "Name: value"
-    };
-    struct Request
-    {
-        QByteArray method;
-        QByteArray path;
-        QMap<QByteArray, QByteArray> headers; // names in lower case
         QByteArray body;
         QString clientSubject; // one-line subject of the client certificate, if any
     };
@@ -52,7 +45,7 @@ public:
     using Responder = std::function<Answer(const Request &)>;
     void respond(const QByteArray &path, Responder responder);
 
-    int port() const { return m_port; }
+    int port() const { return m_loop.port(); }
     // "https://127.0.0.1:<port><path>"
     QString url(const QByteArray &path = "/") const;
     QList<Request> requests() const;
@@ -60,19 +53,15 @@ public:
     int failedHandshakes() const { return m_failedHandshakes; }
 
 private:
-    void run();
     void serve(int client);
 
     SSL_CTX *m_context = nullptr;
-    int m_listener = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
     std::atomic<int> m_failedHandshakes{0};
     mutable std::mutex m_mutex;
     QMap<QByteArray, Answer> m_answers;
     QMap<QByteArray, Responder> m_responders;
     QList<Request> m_requests;
-    std::thread m_thread;
+    loopback::AcceptLoop m_loop;
 };
 
 // A port on 127.0.0.1 that takes connections into its queue but never answers, for

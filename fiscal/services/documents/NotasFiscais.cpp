@@ -404,6 +404,15 @@ TConfiguracoesNFe &TNotasFiscais::Configuracoes() const
     return FTucaNFe->Configuracoes();
 }
 
+NotaFiscal *TNotasFiscais::notaDaChave(const QString &chave) const
+{
+    for (const auto &nota : FItems) {
+        if (nota->NumID() == chave)
+            return nota.get();
+    }
+    return nullptr;
+}
+
 NotaFiscal &TNotasFiscais::Add()
 {
     FItems.push_back(std::make_unique<NotaFiscal>(*this));

@@ -115,6 +115,8 @@ public:
     int Count() const { return int(FItems.size()); }
     NotaFiscal &Items(int Index) const { return *FItems.at(std::size_t(Index)); }
     NotaFiscal &operator[](int Index) const { return Items(Index); }
+    // The loaded document whose access key is these digits; null when none is.
+    NotaFiscal *notaDaChave(const QString &chave) const;
     NotaFiscal &Add();
     NotaFiscal &Insert(int Index);
     void Delete(int Index);

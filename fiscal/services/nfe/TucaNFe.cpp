@@ -42,6 +42,15 @@ bool CstatCancelada(int cStat)
     return cStat == 101 || cStat == 151 || cStat == 155;
 }
 
+QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf)
+{
+    switch (forma) {
+    case teSVCAN: return QStringLiteral("SVC-AN");
+    case teSVCRS: return QStringLiteral("SVC-RS");
+    default: return uf;
+    }
+}
+
 TpcnVersaoDF VersaoDFDoNumero(double versao)
 {
     if (versao >= 4.0 - 1e-9)
@@ -112,18 +121,8 @@ void TTucaNFe::LerServicoDeParams(TLayOut LayOutServico, double &Versao, QString
                                   QString &Servico, QString &SoapAction)
 {
     const TConfiguracoesNFe &conf = Configuracoes();
-    QString autorizador;
-    switch (conf.Geral().FormaEmissao()) {
-    case teSVCAN:
-        autorizador = QStringLiteral("SVC-AN");
-        break;
-    case teSVCRS:
-        autorizador = QStringLiteral("SVC-RS");
-        break;
-    default:
-        autorizador = conf.WebServices().UF();
-        break;
-    }
+    const QString autorizador =
+        autorizadorPorEmissao(conf.Geral().FormaEmissao(), conf.WebServices().UF());
     Versao = VersaoDFToDbl(conf.Geral().VersaoDF());
     URL.clear();
     Servico.clear();
@@ -251,12 +250,7 @@ bool TTucaNFe::EnviarEvento(int idLote)
             const QString chave = digitos(evento.chNFe);
             NotaFiscal *nota = nullptr;
             if (!chave.isEmpty()) {
-                for (const auto &n : *FNotasFiscais) {
-                    if (n->NumID() == chave) {
-                        nota = n.get();
-                        break;
-                    }
-                }
+                nota = FNotasFiscais->notaDaChave(chave);
                 if (!nota) {
                     GerarException(QStringLiteral("Não existe NFe com a chave [") + chave
                                    + QStringLiteral("] carregada"));

@@ -37,6 +37,10 @@ bool CstatProcessado(int cStat);
 bool CstatConfirmada(int cStat);
 bool CstatCancelada(int cStat);
 
+// The authority that serves an emission form: "SVC-AN" or "SVC-RS" in those contingencies,
+// else the state given.
+QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf);
+
 // A batch of correction letters waiting to be sent.
 class TCartaCorrecao
 {

@@ -104,6 +104,52 @@ void TNFeWebService::definirMetodoIntegrador(const QString &metodo)
                                   FPConfiguracoesNFe.WebServices().Ambiente() == taHomologacao);
 }
 
+void TNFeWebService::informarVersaoDadosAoIntegrador()
+{
+    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
+        integrador->Parametros << QLatin1String("versaoDados=")
+                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+}
+
+void TNFeWebService::lerServico(const QString &modelo, const QString &autorizador,
+                                TpcnTipoAmbiente ambiente, double versao)
+{
+    FPURL.clear();
+    FPServico.clear();
+    FPSoapAction.clear();
+    FPNFe->LerServicoDeParams(modelo, autorizador, ambiente, LayOutToServico(FPLayout), versao,
+                              FPURL, FPServico, FPSoapAction);
+    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+}
+
+void TNFeWebService::inicializarServicoDoLote(const TNotasFiscais &notas,
+                                              TpcnVersaoDF &versaoDF)
+{
+    versaoDF = notas.Count() > 0 ? VersaoDFDoNumero(notas.Items(0).NFe().infNFe.Versao())
+                                 : FPConfiguracoesNFe.Geral().VersaoDF();
+    TNFeWebService::InicializarServico();
+    FPHeaderElement = versaoDF < ve400 ? FOldHeaderElement : QString();
+}
+
+void TNFeWebService::definirURLDoLote(const TNotasFiscais &notas, TpcnVersaoDF versaoDF,
+                                      TLayOut autorizacao, TLayOut recepcao,
+                                      TpcnTipoAmbiente &tpAmb)
+{
+    TpcnModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
+    int codigoUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    if (notas.Count() > 0) {
+        const TNFe &primeira = notas.Items(0).NFe();
+        modelo = modeloDoNumero(primeira.Ide.modelo);
+        codigoUF = primeira.Ide.cUF;
+    }
+    tpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
+    FPLayout = FPNFe->EhAutorizacao(versaoDF, modelo, codigoUF) ? autorizacao : recepcao;
+    lerServico(ModeloDFToPrefixo(modelo),
+               autorizadorPorEmissao(FPConfiguracoesNFe.Geral().FormaEmissao(),
+                                     CodigoUFToSiglaUF(codigoUF)),
+               tpAmb, VersaoDFToDbl(versaoDF));
+}
+
 QString TNFeWebService::GerarVersaoDadosSoap()
 {
     if (FPVersaoServico.isEmpty())
@@ -207,6 +253,29 @@ void TNFeWebService::RegravarNota(NotaFiscal &nota)
         nota.GravarXML();
 }
 
+void TNFeWebService::definirServicoDoRecibo(TpcnVersaoDF versaoDF)
+{
+    const QString ns = GetUrlWsd();
+    const double versao = VersaoDFToDbl(versaoDF);
+    if (FPLayout == LayNfeRetRecepcao)
+        definirServico(versao, ns + QLatin1String("NfeRetRecepcao2"), QString());
+    else if (versaoDF == ve400)
+        definirServico(versao, ns + QLatin1String("NFeRetAutorizacao4"),
+                       QStringLiteral("/nfeRetAutorizacaoLote"));
+    else
+        definirServico(versao, ns + QLatin1String("NfeRetAutorizacao"), QString());
+}
+
+void TNFeWebService::lerRetornoDoRecibo(std::unique_ptr<TRetConsReciDFe> &retorno)
+{
+    LocalizarRetorno({QStringLiteral("nfeRetAutorizacaoResult"),
+                      QStringLiteral("nfeRetAutorizacaoLoteResult"),
+                      QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
+    retorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
+    retorno->Leitor.Arquivo = RetornoDecodificado();
+    retorno->LerXML();
+}
+
 // ---- service status ----------------------------------------------------------------------
 
 TNFeStatusServico::TNFeStatusServico(TTucaNFe *AOwner) : TNFeWebService(AOwner)
@@ -264,9 +333,7 @@ void TNFeStatusServico::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("NfeStatusServico2Soap12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 bool TNFeStatusServico::TratarResposta()
@@ -352,43 +419,17 @@ void TNFeRecepcao::Clear()
 
 void TNFeRecepcao::InicializarServico()
 {
-    FVersaoDF = FNotasFiscais.Count() > 0
-        ? VersaoDFDoNumero(FNotasFiscais.Items(0).NFe().infNFe.Versao())
-        : FPConfiguracoesNFe.Geral().VersaoDF();
-    TNFeWebService::InicializarServico();
-    FPHeaderElement = FVersaoDF < ve400 ? FOldHeaderElement : QString();
+    inicializarServicoDoLote(FNotasFiscais, FVersaoDF);
 }
 
 void TNFeRecepcao::DefinirURL()
 {
-    TpcnModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
-    int codigoUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    if (FNotasFiscais.Count() > 0) {
-        const TNFe &primeira = FNotasFiscais.Items(0).NFe();
-        modelo = modeloDoNumero(primeira.Ide.modelo);
-        codigoUF = primeira.Ide.cUF;
-        if (primeira.Ide.tpAmb != FPConfiguracoesNFe.WebServices().Ambiente())
-            throw ETucaNFeException(QStringLiteral(
-                "Ambiente do XML (tpAmb) é diferente do configurado no Componente "
-                "(Configuracoes.WebServices.Ambiente)"));
-    }
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FPLayout = FPNFe->EhAutorizacao(FVersaoDF, modelo, codigoUF) ? LayNfeAutorizacao
-                                                                  : LayNfeRecepcao;
-    QString autorizador;
-    switch (FPConfiguracoesNFe.Geral().FormaEmissao()) {
-    case teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = CodigoUFToSiglaUF(codigoUF); break;
-    }
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(ModeloDFToPrefixo(modelo), autorizador, TpAmb,
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    if (FNotasFiscais.Count() > 0
+        && FNotasFiscais.Items(0).NFe().Ide.tpAmb != FPConfiguracoesNFe.WebServices().Ambiente())
+        throw ETucaNFeException(QStringLiteral(
+            "Ambiente do XML (tpAmb) é diferente do configurado no Componente "
+            "(Configuracoes.WebServices.Ambiente)"));
+    definirURLDoLote(FNotasFiscais, FVersaoDF, LayNfeAutorizacao, LayNfeRecepcao, TpAmb);
 }
 
 void TNFeRecepcao::DefinirServicoEAction()
@@ -522,23 +563,18 @@ bool TNFeRecepcao::TratarResposta()
     xMotivo = r.protNFe.xMotivo.isEmpty() ? r.xMotivo : r.protNFe.xMotivo;
     FPMsg = xMotivo;
     const bool sucesso = r.cStat == 104 && CstatProcessado(r.protNFe.cStat);
-    if (sucesso) {
-        const QString chave = digitos(r.protNFe.chNFe);
-        for (const auto &nota : FNotasFiscais) {
-            if (nota->NumID() != chave)
-                continue;
-            TProtocoloNFe p;
-            p.tpAmb = r.tpAmb;
-            p.verAplic = r.verAplic;
-            p.chNFe = r.protNFe.chNFe;
-            p.dhRecbto = r.protNFe.dhRecbto;
-            p.nProt = r.protNFe.nProt;
-            p.digVal = r.protNFe.digVal;
-            p.cStat = r.protNFe.cStat;
-            p.xMotivo = r.protNFe.xMotivo;
-            AplicarProtocolo(*nota, p, r.XMLprotNFe);
-            break;
-        }
+    NotaFiscal *nota = sucesso ? FNotasFiscais.notaDaChave(digitos(r.protNFe.chNFe)) : nullptr;
+    if (nota) {
+        TProtocoloNFe p;
+        p.tpAmb = r.tpAmb;
+        p.verAplic = r.verAplic;
+        p.chNFe = r.protNFe.chNFe;
+        p.dhRecbto = r.protNFe.dhRecbto;
+        p.nProt = r.protNFe.nProt;
+        p.digVal = r.protNFe.digVal;
+        p.cStat = r.protNFe.cStat;
+        p.xMotivo = r.protNFe.xMotivo;
+        AplicarProtocolo(*nota, p, r.XMLprotNFe);
     }
     return sucesso;
 }
@@ -567,6 +603,37 @@ QString TNFeRecepcao::GerarPrefixoArquivo()
 
 // ---- receipt polling ---------------------------------------------------------------------
 
+namespace {
+
+// The polling and the single receipt query show the same fields of the answer.
+template <typename Servico>
+void limparRespostaDoRecibo(Servico &servico, const TWebServicesConf &conf)
+{
+    servico.versao.clear();
+    servico.verAplic.clear();
+    servico.xMotivo.clear();
+    servico.xMsg.clear();
+    servico.cStat = 0;
+    servico.cMsg = 0;
+    servico.TpAmb = conf.Ambiente();
+    servico.cUF = conf.UFCodigo();
+}
+
+template <typename Servico>
+void copiarRespostaDoRecibo(const TRetConsReciDFe &r, Servico &servico)
+{
+    servico.versao = r.versao;
+    servico.TpAmb = r.tpAmb;
+    servico.verAplic = r.verAplic;
+    servico.cStat = r.cStat;
+    servico.cUF = r.cUF;
+    servico.xMotivo = r.xMotivo;
+    servico.cMsg = r.cMsg;
+    servico.xMsg = r.xMsg;
+}
+
+} // namespace
+
 TNFeRetRecepcao::TNFeRetRecepcao(TTucaNFe *AOwner, TNotasFiscais &ANotasFiscais)
     : TNFeWebService(AOwner), FNotasFiscais(ANotasFiscais)
 {
@@ -580,31 +647,21 @@ void TNFeRetRecepcao::Clear()
     FPLayout = LayNfeRetAutorizacao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
-    xMsg.clear();
-    cStat = 0;
-    cMsg = 0;
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    limparRespostaDoRecibo(*this, FPConfiguracoesNFe.WebServices());
     // The protocols of the previous answer leave the documents they were applied to.
     if (FNFeRetorno) {
         for (const TProtDFeCollectionItem &prot : FNFeRetorno->ProtDFe) {
-            const QString chave = digitos(prot.chDFe);
-            for (const auto &nota : FNotasFiscais) {
-                if (nota->NumID() != chave)
-                    continue;
-                TProcNFe &p = nota->NFe().procNFe;
-                p.verAplic.clear();
-                p.chNFe.clear();
-                p.dhRecbto = QDateTime();
-                p.nProt.clear();
-                p.digVal.clear();
-                p.cStat = 0;
-                p.xMotivo.clear();
-                break;
-            }
+            NotaFiscal *nota = FNotasFiscais.notaDaChave(digitos(prot.chDFe));
+            if (!nota)
+                continue;
+            TProcNFe &p = nota->NFe().procNFe;
+            p.verAplic.clear();
+            p.chNFe.clear();
+            p.dhRecbto = QDateTime();
+            p.nProt.clear();
+            p.digVal.clear();
+            p.cStat = 0;
+            p.xMotivo.clear();
         }
     }
     FNFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
@@ -612,62 +669,17 @@ void TNFeRetRecepcao::Clear()
 
 void TNFeRetRecepcao::InicializarServico()
 {
-    FVersaoDF = FNotasFiscais.Count() > 0
-        ? VersaoDFDoNumero(FNotasFiscais.Items(0).NFe().infNFe.Versao())
-        : FPConfiguracoesNFe.Geral().VersaoDF();
-    TNFeWebService::InicializarServico();
-    FPHeaderElement = FVersaoDF < ve400 ? FOldHeaderElement : QString();
+    inicializarServicoDoLote(FNotasFiscais, FVersaoDF);
 }
 
 void TNFeRetRecepcao::DefinirURL()
 {
-    TpcnModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
-    int codigoUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    if (FNotasFiscais.Count() > 0) {
-        const TNFe &primeira = FNotasFiscais.Items(0).NFe();
-        modelo = modeloDoNumero(primeira.Ide.modelo);
-        codigoUF = primeira.Ide.cUF;
-    }
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FPLayout = FPNFe->EhAutorizacao(FVersaoDF, modelo, codigoUF) ? LayNfeRetAutorizacao
-                                                                  : LayNfeRetRecepcao;
-    QString autorizador;
-    switch (FPConfiguracoesNFe.Geral().FormaEmissao()) {
-    case teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = CodigoUFToSiglaUF(codigoUF); break;
-    }
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(ModeloDFToPrefixo(modelo), autorizador, TpAmb,
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    definirURLDoLote(FNotasFiscais, FVersaoDF, LayNfeRetAutorizacao, LayNfeRetRecepcao, TpAmb);
 }
-
-namespace {
-
-void servicoRecibo(TLayOut layout, TpcnVersaoDF versaoDF, const QString &ns,
-                   const std::function<void(double, const QString &, const QString &)> &definir)
-{
-    const double versao = VersaoDFToDbl(versaoDF);
-    if (layout == LayNfeRetRecepcao)
-        definir(versao, ns + QLatin1String("NfeRetRecepcao2"), QString());
-    else if (versaoDF == ve400)
-        definir(versao, ns + QLatin1String("NFeRetAutorizacao4"),
-                QStringLiteral("/nfeRetAutorizacaoLote"));
-    else
-        definir(versao, ns + QLatin1String("NfeRetAutorizacao"), QString());
-}
-
-} // namespace
 
 void TNFeRetRecepcao::DefinirServicoEAction()
 {
-    servicoRecibo(FPLayout, FVersaoDF, GetUrlWsd(),
-                  [this](double v, const QString &s, const QString &a) { definirServico(v, s, a); });
+    definirServicoDoRecibo(FVersaoDF);
 }
 
 void TNFeRetRecepcao::DefinirDadosMsg()
@@ -684,29 +696,15 @@ void TNFeRetRecepcao::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("NfeRetAutorizacaoLote12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 bool TNFeRetRecepcao::TratarResposta()
 {
-    LocalizarRetorno({QStringLiteral("nfeRetAutorizacaoResult"),
-                      QStringLiteral("nfeRetAutorizacaoLoteResult"),
-                      QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
-    FNFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    TRetConsReciDFe &r = *FNFeRetorno;
-    r.Leitor.Arquivo = RetornoDecodificado();
-    r.LerXML();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    cUF = r.cUF;
-    xMotivo = r.xMotivo;
-    cMsg = r.cMsg;
-    xMsg = r.xMsg;
+    lerRetornoDoRecibo(FNFeRetorno);
+    copiarRespostaDoRecibo(*FNFeRetorno, *this);
     FPMsg = xMotivo;
+    // 105: still in processing, ask again.
     return cStat == 105;
 }
 
@@ -751,22 +749,19 @@ bool TNFeRetRecepcao::processarProtocolos()
         xMotivo = FPMsg;
     }
     for (const TProtDFeCollectionItem &prot : protocolos) {
-        const QString chave = digitos(prot.chDFe);
-        for (const auto &nota : FNotasFiscais) {
-            if (nota->NumID() != chave)
-                continue;
-            TProtocoloNFe p;
-            p.tpAmb = prot.tpAmb;
-            p.verAplic = prot.verAplic;
-            p.chNFe = prot.chDFe;
-            p.dhRecbto = prot.dhRecbto;
-            p.nProt = prot.nProt;
-            p.digVal = prot.digVal;
-            p.cStat = prot.cStat;
-            p.xMotivo = prot.xMotivo;
-            AplicarProtocolo(*nota, p, prot.XMLprotDFe);
-            break;
-        }
+        NotaFiscal *nota = FNotasFiscais.notaDaChave(digitos(prot.chDFe));
+        if (!nota)
+            continue;
+        TProtocoloNFe p;
+        p.tpAmb = prot.tpAmb;
+        p.verAplic = prot.verAplic;
+        p.chNFe = prot.chDFe;
+        p.dhRecbto = prot.dhRecbto;
+        p.nProt = prot.nProt;
+        p.digVal = prot.digVal;
+        p.cStat = prot.cStat;
+        p.xMotivo = prot.xMotivo;
+        AplicarProtocolo(*nota, p, prot.XMLprotDFe);
     }
 
     bool algumaConfirmada = false;
@@ -824,57 +819,23 @@ void TNFeRecibo::Clear()
     FPLayout = LayNfeRetAutorizacao;
     FPArqEnv = QStringLiteral("ped-rec");
     FPArqResp = QStringLiteral("pro-rec");
-    versao.clear();
-    verAplic.clear();
-    xMotivo.clear();
-    xMsg.clear();
-    cStat = 0;
-    cMsg = 0;
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    cUF = FPConfiguracoesNFe.WebServices().UFCodigo();
+    limparRespostaDoRecibo(*this, FPConfiguracoesNFe.WebServices());
     FNFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
 }
 
 void TNFeRecibo::InicializarServico()
 {
-    FVersaoDF = FNotasFiscais.Count() > 0
-        ? VersaoDFDoNumero(FNotasFiscais.Items(0).NFe().infNFe.Versao())
-        : FPConfiguracoesNFe.Geral().VersaoDF();
-    TNFeWebService::InicializarServico();
-    FPHeaderElement = FVersaoDF < ve400 ? FOldHeaderElement : QString();
+    inicializarServicoDoLote(FNotasFiscais, FVersaoDF);
 }
 
 void TNFeRecibo::DefinirURL()
 {
-    TpcnModeloDF modelo = FPConfiguracoesNFe.Geral().ModeloDF();
-    int codigoUF = FPConfiguracoesNFe.WebServices().UFCodigo();
-    if (FNotasFiscais.Count() > 0) {
-        modelo = modeloDoNumero(FNotasFiscais.Items(0).NFe().Ide.modelo);
-        codigoUF = FNotasFiscais.Items(0).NFe().Ide.cUF;
-    }
-    TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FPLayout = FPNFe->EhAutorizacao(FVersaoDF, modelo, codigoUF) ? LayNfeRetAutorizacao
-                                                                  : LayNfeRetRecepcao;
-    QString autorizador;
-    switch (FPConfiguracoesNFe.Geral().FormaEmissao()) {
-    case teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = CodigoUFToSiglaUF(codigoUF); break;
-    }
-    double versao = VersaoDFToDbl(FVersaoDF);
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(ModeloDFToPrefixo(modelo), autorizador, TpAmb,
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    definirURLDoLote(FNotasFiscais, FVersaoDF, LayNfeRetAutorizacao, LayNfeRetRecepcao, TpAmb);
 }
 
 void TNFeRecibo::DefinirServicoEAction()
 {
-    servicoRecibo(FPLayout, FVersaoDF, GetUrlWsd(),
-                  [this](double v, const QString &s, const QString &a) { definirServico(v, s, a); });
+    definirServicoDoRecibo(FVersaoDF);
 }
 
 void TNFeRecibo::DefinirDadosMsg()
@@ -891,28 +852,13 @@ void TNFeRecibo::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("NfeRetAutorizacaoLote12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 bool TNFeRecibo::TratarResposta()
 {
-    LocalizarRetorno({QStringLiteral("nfeRetAutorizacaoResult"),
-                      QStringLiteral("nfeRetAutorizacaoLoteResult"),
-                      QStringLiteral("nfeResultMsg"), QStringLiteral("nfeRetRecepcao2Result")});
-    FNFeRetorno = std::make_unique<TRetConsReciDFe>(QStringLiteral("NFe"));
-    TRetConsReciDFe &r = *FNFeRetorno;
-    r.Leitor.Arquivo = RetornoDecodificado();
-    r.LerXML();
-    versao = r.versao;
-    TpAmb = r.tpAmb;
-    verAplic = r.verAplic;
-    cStat = r.cStat;
-    xMotivo = r.xMotivo;
-    cUF = r.cUF;
-    xMsg = r.xMsg;
-    cMsg = r.cMsg;
+    lerRetornoDoRecibo(FNFeRetorno);
+    copiarRespostaDoRecibo(*FNFeRetorno, *this);
     FPMsg = xMotivo;
     return cStat == 104;
 }

@@ -57,7 +57,21 @@ protected:
     // Sets the service namespace and action; a layout-4.00 value the address table gave
     // stays.
     void definirServico(double versao, const QString &servico, const QString &acao);
+    // The endpoint, namespace, action and version text of the layout at an authority.
+    void lerServico(const QString &modelo, const QString &autorizador,
+                    TpcnTipoAmbiente ambiente, double versao);
     void definirMetodoIntegrador(const QString &metodo);
+    // The configured layout version goes to the integrator as versaoDados.
+    void informarVersaoDadosAoIntegrador();
+    // The batch conversations (sending, polling, receipt query) follow the first loaded
+    // document: its layout version, which also decides the SOAP header, and its model and
+    // state for the authority and layout (authorisation or the older reception) it goes to.
+    void inicializarServicoDoLote(const TNotasFiscais &notas, TpcnVersaoDF &versaoDF);
+    void definirURLDoLote(const TNotasFiscais &notas, TpcnVersaoDF versaoDF,
+                          TLayOut autorizacao, TLayOut recepcao, TpcnTipoAmbiente &tpAmb);
+    // The service and action of a receipt query, and its answer read into a new object.
+    void definirServicoDoRecibo(TpcnVersaoDF versaoDF);
+    void lerRetornoDoRecibo(std::unique_ptr<TRetConsReciDFe> &retorno);
     // Applies an authorisation protocol to a loaded document: digest check, protocol data,
     // the nfeProc of an authorised document and its file.
     void AplicarProtocolo(NotaFiscal &nota, const TProtocoloNFe &protocolo,

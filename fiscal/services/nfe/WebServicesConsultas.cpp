@@ -27,15 +27,6 @@ QString semDeclaracao(QString xml)
     return xml;
 }
 
-QString autorizadorPorEmissao(TpcnTipoEmissao forma, const QString &uf)
-{
-    switch (forma) {
-    case teSVCAN: return QStringLiteral("SVC-AN");
-    case teSVCRS: return QStringLiteral("SVC-RS");
-    default: return uf;
-    }
-}
-
 } // namespace
 
 // ---- situation ---------------------------------------------------------------------------
@@ -85,16 +76,10 @@ void TNFeConsulta::DefinirURL()
     FcUFChave = CodigoUFDaChave(FNFeChave);
     TpAmb = FNotasFiscais.Count() > 0 ? FNotasFiscais.Items(0).NFe().Ide.tpAmb
                                       : FPConfiguracoesNFe.WebServices().Ambiente();
-    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(modelo,
-                              autorizadorPorEmissao(FPConfiguracoesNFe.Geral().FormaEmissao(),
-                                                    CodigoUFToSiglaUF(FcUFChave)),
-                              TpAmb, LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    lerServico(modelo,
+               autorizadorPorEmissao(FPConfiguracoesNFe.Geral().FormaEmissao(),
+                                     CodigoUFToSiglaUF(FcUFChave)),
+               TpAmb, VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF()));
 }
 
 void TNFeConsulta::DefinirServicoEAction()
@@ -132,9 +117,7 @@ void TNFeConsulta::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("NfeConsulta2Soap12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 bool TNFeConsulta::TratarResposta()
@@ -183,13 +166,7 @@ bool TNFeConsulta::TratarResposta()
 
     const bool resultado = CstatProcessado(cStat) || CstatCancelada(cStat);
 
-    NotaFiscal *nota = nullptr;
-    for (const auto &n : FNotasFiscais) {
-        if (n->NumID() == FNFeChave) {
-            nota = n.get();
-            break;
-        }
-    }
+    NotaFiscal *nota = FNotasFiscais.notaDaChave(FNFeChave);
     if (!nota)
         return resultado;
 
@@ -336,15 +313,9 @@ void TNFeInutilizacao::DefinirURL()
         modelo = QStringLiteral("NFCe");
     else
         throw ETucaNFeException(QStringLiteral("Modelo Inválido: ") + QString::number(Modelo));
-    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
     TpAmb = FPConfiguracoesNFe.WebServices().Ambiente();
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(modelo, FPConfiguracoesNFe.WebServices().UF(), TpAmb,
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    lerServico(modelo, FPConfiguracoesNFe.WebServices().UF(), TpAmb,
+               VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF()));
 }
 
 void TNFeInutilizacao::DefinirServicoEAction()
@@ -390,9 +361,7 @@ void TNFeInutilizacao::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("NfeInutilizacao2Soap12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 QString TNFeInutilizacao::pastaInutilizacao()
@@ -544,15 +513,8 @@ void TNFeConsultaCadastro::DefinirURL()
 {
     if (UF.isEmpty())
         UF = FPConfiguracoesNFe.WebServices().UF();
-    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(FPNFe->GetNomeModeloDFe(), UF,
-                              FPConfiguracoesNFe.WebServices().Ambiente(),
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    lerServico(FPNFe->GetNomeModeloDFe(), UF, FPConfiguracoesNFe.WebServices().Ambiente(),
+               VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF()));
 }
 
 void TNFeConsultaCadastro::DefinirServicoEAction()
@@ -593,9 +555,7 @@ void TNFeConsultaCadastro::DefinirParamsIntegrador()
 {
     TNFeWebService::DefinirParamsIntegrador();
     definirMetodoIntegrador(QStringLiteral("CadConsultaCadastro2Soap12"));
-    if (ZODAvOvevivadud *integrador = FPDFeOwner->Integrador())
-        integrador->Parametros << QLatin1String("versaoDados=")
-                + VersaoDFToStr(FPConfiguracoesNFe.Geral().VersaoDF());
+    informarVersaoDadosAoIntegrador();
 }
 
 bool TNFeConsultaCadastro::TratarResposta()

@@ -94,12 +94,8 @@ void TNFeEnvEvento::DefinirURL()
     const QString modelo = ModeloDaChave(primeiro.chNFe) == QLatin1String("65")
         ? QStringLiteral("NFCe")
         : QStringLiteral("NFe");
-    QString autorizador;
-    switch (FPConfiguracoesNFe.Geral().FormaEmissao()) {
-    case teSVCAN: autorizador = QStringLiteral("SVC-AN"); break;
-    case teSVCRS: autorizador = QStringLiteral("SVC-RS"); break;
-    default: autorizador = CodigoUFToSiglaUF(CodigoUFDaChave(primeiro.chNFe)); break;
-    }
+    QString autorizador = autorizadorPorEmissao(FPConfiguracoesNFe.Geral().FormaEmissao(),
+                                                CodigoUFToSiglaUF(CodigoUFDaChave(primeiro.chNFe)));
     if (primeiro.tpEvento == teEPECNFe && FPConfiguracoesNFe.WebServices().UFCodigo() == 35
         && FPConfiguracoesNFe.Geral().ModeloDF() == moNFCe) {
         FPLayout = LayNFCeEPEC;
@@ -111,13 +107,7 @@ void TNFeEnvEvento::DefinirURL()
     } else {
         FPLayout = LayNFeEvento;
     }
-    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(modelo, autorizador, TpAmb, LayOutToServico(FPLayout), versao,
-                              FPURL, FPServico, FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    lerServico(modelo, autorizador, TpAmb, VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF()));
 }
 
 void TNFeEnvEvento::DefinirServicoEAction()
@@ -461,15 +451,9 @@ void TDistribuicaoDFe::Clear()
 
 void TDistribuicaoDFe::DefinirURL()
 {
-    double versao = VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF());
-    FPURL.clear();
-    FPServico.clear();
-    FPSoapAction.clear();
-    FPNFe->LerServicoDeParams(FPNFe->GetNomeModeloDFe(), QStringLiteral("AN"),
-                              FPConfiguracoesNFe.WebServices().Ambiente(),
-                              LayOutToServico(FPLayout), versao, FPURL, FPServico,
-                              FPSoapAction);
-    FPVersaoServico = FPNFe->VersaoParaTexto(versao);
+    lerServico(FPNFe->GetNomeModeloDFe(), QStringLiteral("AN"),
+               FPConfiguracoesNFe.WebServices().Ambiente(),
+               VersaoDFToDbl(FPConfiguracoesNFe.Geral().VersaoDF()));
 }
 
 void TDistribuicaoDFe::DefinirServicoEAction()

@@ -1,0 +1,115 @@
+// The NF-e and NFC-e numbers used per company and series: the last one, using a number and
+// giving one back.
+#include "data/DMClient2.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+// A number's place among the series' numbers: the company, the series and the number padded to
+// the column's nine characters, so that text order is numeric order whatever zeros a number was
+// stored with. An index of the database follows the same expression, so the last number is
+// found without reading the series.
+const char *const kOrdem = "(ID_EMPRESA || '/' || SERIE || '/' || LPAD(TRIM(NUM_NOTA), 9, '0'))";
+
+QString ultimoDaSerie(const QString &colunas)
+{
+    // The company and series compared again without an index, so that only the expression's
+    // index is walked, from the top of the series down.
+    return QStringLiteral(" select first 1 %1 from SEQUENCIAL_NFE "
+                          " where %2 starting with :pa0 and ID_EMPRESA + 0 = :pa1 "
+                          " and SERIE || '' = :pa2  order by %2 desc ")
+        .arg(colunas, QLatin1String(kOrdem));
+}
+
+QVariantList daSerie(const QString &serie)
+{
+    const int empresa = DMClient->idEmpresa_DM;
+    return {QStringLiteral("%1/%2/").arg(empresa).arg(serie), empresa, serie};
+}
+
+} // namespace
+
+bool TDMClient2::SelecionaSequencialNFe(const QString &sSerie)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    // Not guarded: a last number that is not a number reaches the caller and stops its action.
+    sds_Exec_2Camadas->close();
+    const QVariant texto =
+        DMServer->Conexao->value(ultimoDaSerie(QStringLiteral("NUM_NOTA")), daSerie(sSerie));
+    if (texto.isValid() && !texto.isNull()) {
+        bool numero = false;
+        texto.toString().trimmed().toLongLong(&numero);
+        if (!numero)
+            throw DatabaseError(
+                QStringLiteral("conversion error from string \"%1\"").arg(texto.toString()));
+    }
+    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+    try {
+        cdsSequencial_NFe->close();
+        ultimo->close();
+        ultimo->clearParams();
+        ultimo->setCommandText(ultimoDaSerie(QStringLiteral("*")));
+        const QVariantList params = daSerie(sSerie);
+        for (int i = 0; i < params.size(); ++i)
+            ultimo->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+        ultimo->open();
+        return !ultimo->isEmpty();
+    } catch (const Error &e) {
+        ultimo->close();
+        reportSqlError(QStringLiteral("Sequencial NFe"), e.message());
+        return false;
+    }
+}
+
+bool TDMClient2::NFe_Inserir_Sequencia(const QString &sNumero, const QString &sSerie)
+{
+    // The unique key refuses a number another workstation recorded first: the caller then draws
+    // the next one.
+    const QString titulo = QStringLiteral("Sequencial NFe");
+    const QString prefixo = QStringLiteral("Erro SQL INSERIR ->");
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        if (!runStatement(
+                QStringLiteral(" INSERT INTO SEQUENCIAL_NFE  (NUM_NOTA, SERIE, ID_EMPRESA) "
+                               " VALUES (:pa0, :pa1, :pa2)"),
+                {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
+            return false;
+        DMClient->ExecutaSQLLog(
+            DMClient->IDUsuario, QStringLiteral("I"),
+            QStringLiteral("Inseriu Sequencia para NF-e Nota Número: %1 Série: %2")
+                .arg(sNumero, sSerie),
+            QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message(), prefixo);
+        return false;
+    }
+}
+
+bool TDMClient2::NFe_Ecluir_Sequencia(const QString &sNumero, const QString &sSerie)
+{
+    const QString titulo = QStringLiteral("Sequencial NFe");
+    const QString prefixo = QStringLiteral("Erro SQL EXCLUIR ->");
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        if (!runStatement(QStringLiteral(" delete from sequencial_nfe where num_nota = :pa0 "
+                                         " and serie = :pa1 and id_empresa = :pa2 "),
+                          {sNumero, sSerie, DMClient->idEmpresa_DM}, titulo, prefixo))
+            return false;
+        DMClient->ExecutaSQLLog(
+            DMClient->IDUsuario, QStringLiteral("D"),
+            QStringLiteral("Apagou a Sequencia para NF-e Nota Número: %1 Série: %2")
+                .arg(sNumero, sSerie),
+            QDateTime::currentDateTime(), QStringLiteral("SEQUENCIAL_NFE"));
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message(), prefixo);
+        return false;
+    }
+}

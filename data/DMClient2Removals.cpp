@@ -1,0 +1,395 @@
+// Deletions and small updates the screens ask of the second module: payables, receivables, quote
+// items and payments, inventory and service-order lines, collection links, the romaneio rows of an
+// invoice, product photos, service-order item kinds and customers' exchange credit.
+#include "data/DMClient2.h"
+
+#include "core/Mensagem.h"
+#include "core/Usuario.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+namespace {
+
+using L = AuditLabel;
+
+const char *const kItemOrcamentoNaoEncontrado =
+    "Erro Faltal : Item Orçamento não encontrado, contato o Administrador do Sistema.";
+
+// The message window of the romaneio work, shown without blocking.
+std::unique_ptr<TfrmMensagem> janelaRomaneio(const QString &mensagem, const QString &modulo)
+{
+    auto frm = std::make_unique<TfrmMensagem>();
+    frm->lblMensagem->setText(mensagem);
+    frm->sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    frm->sLabel009Mens->setText(modulo);
+    frm->show();
+    QApplication::processEvents();
+    return frm;
+}
+
+} // namespace
+
+// --- one row with its audit row
+// --------------------------------------------------------------------
+
+bool TDMClient2::ExcluirRegContasAPagar(int iID, int iID_Empresa, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(" Select * From LANCAMENTO_A_PAGAR  Where ID = %1 AND ID_EMPRESA = %2")
+             .arg(iID)
+             .arg(iID_Empresa),
+         {{"ID"},
+          {"ID_EMPRESA"},
+          {"ID_FORNECEDOR"},
+          {"ID_TIPO_DOCUMENTO"},
+          {"ID_CHEQUE_EXT"},
+          {"ID_USUARIO"},
+          {"TIPO_LANCAMENTO"},
+          {"NUM_NOTA"},
+          {"PARCELA"},
+          {"DT_EMISSAO"},
+          {"DT_VENCIMENTO"},
+          {"VALOR"},
+          {"NUM_DOCUMENTO"},
+          {"DT_ULT_PAGTO"}},
+         QStringLiteral("Contas a Pagar"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Contas a Pagar")});
+}
+
+bool TDMClient2::ExcluirRegContasAReceber(int iID, int iID_Empresa, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where ID = %1 AND ID_EMPRESA = %2")
+             .arg(iID)
+             .arg(iID_Empresa),
+         {{"ID"},
+          {"ID_EMPRESA"},
+          {"ID_CLIENTE"},
+          {"ID_TIPO_DOCUMENTO"},
+          {"ID_CHEQUE_EXT"},
+          {"ID_VENDEDOR"},
+          {"ID_USUARIO"},
+          {"TIPO_LANCAMENTO"},
+          {"NUM_NOTA"},
+          {"PARCELA"},
+          {"DT_EMISSAO"},
+          {"DT_VENCIMENTO"},
+          {"VALOR"},
+          {"NUM_DOCUMENTO"},
+          {"DT_ULT_PAGTO"}},
+         QStringLiteral("Contas a Receber"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Contas a Receber")});
+}
+
+bool TDMClient2::ExcluirRegOrcamentoItem(int iCodigo, int iIDOrcamento, int iIDUsuario)
+{
+    AuditedRemoval r(
+        cdsExecSQL__,
+        QStringLiteral(" Select * From ORCAMENTO_ITEM  Where ID = %1 AND ID_ORCAMENTO = %2")
+            .arg(iCodigo)
+            .arg(iIDOrcamento),
+        {{"ID"}, {"ID_ORCAMENTO"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
+        QStringLiteral("Orçamento Item"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir Item Orçamento"));
+    r.notFound = QString::fromUtf8(kItemOrcamentoNaoEncontrado);
+    return removeFirstAudited(r);
+}
+
+bool TDMClient2::ExcluirRegOrcamentoPagamentos(int iIDOrcamento, int iIDUsuario)
+{
+    AuditedRemoval r(cdsExecSQL__,
+                     QStringLiteral(" Select * From ORCAMENTO_PAGAMENTO  Where ID_ORCAMENTO = %1")
+                         .arg(iIDOrcamento),
+                     {{"ID"}, {"ID_ORCAMENTO"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
+                     QStringLiteral("Orçamento Pagamentos"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Orçamento Pagamentos"));
+    r.notFound = QString::fromUtf8(kItemOrcamentoNaoEncontrado);
+    return removeAllAudited(r);
+}
+
+bool TDMClient2::ExcluirRegItensInventario(int iIDInventario, int iIDEmpresa)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From INVENTARIO_ITENS  Where ID_INVENTARIO = %1"
+                        " and ID_EMPRESA = %2")
+             .arg(iIDInventario)
+             .arg(iIDEmpresa),
+         {{"ID"}, {"ID_INVENTARIO"}, {"ID_EMPRESA"}, {"ID_FORNECEDOR"}, {"ID_PRODUTO"}},
+         QStringLiteral("Inventarios Itens"),
+         DMClient->IDUsuario,
+         QStringLiteral("Auxiliar Excluir Itens Inventario")});
+}
+
+bool TDMClient2::ExcluirRegOrdemServicoItem(int iCodigo, int iIDOS, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(" Select * From ORDEMSERVICOITEM  Where ID = %1 AND IDOS = %2")
+             .arg(iCodigo)
+             .arg(iIDOS),
+         {{"ID"}, {"IDOS"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
+         QStringLiteral("Ordem de Servico Item"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Ordem de Serviço")});
+}
+
+// --- a payable payment that came from a bank statement -------------------------------------------
+
+bool TDMClient2::ExtornarPagtoVindoExtrato(int id_Banco_Conta_Extrato)
+{
+    ClientDataSet *pagamento = cdsLancamento_A_Pagar_PG;
+    const QString titulo = QStringLiteral("Estornar Pagamento Vindo do Extrato");
+    if (!openSelection(pagamento,
+                       QStringLiteral(" Select *  From LANCAMENTO_A_PAGAR_PG "
+                                      "  Where  ID_BANCO_CONTA_EXTRATO = %1")
+                           .arg(id_Banco_Conta_Extrato),
+                       {}, titulo))
+        return pagamento->active(); // nothing to reverse; false when the selection failed
+    const int usuario = TUsuario::GetInstance()->GetIDUsuario().ID;
+    const int quemBaixou = pagamento->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
+    if (quemBaixou != usuario) {
+        // Only who settled it reverses it, from that user's cash.
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                                         "mesmo que esta tentando Estornar.")
+                              .arg(quemBaixou));
+        Messages::information(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1"
+                                             "para efetuar o procedimento de Estorno.")
+                                  .arg(quemBaixou));
+        abortSilently();
+    }
+    const int lancamento =
+        pagamento->fieldByName(QStringLiteral("ID_LANCAMENTO_A_PAGAR"))->asInteger();
+    QString campos;
+    for (int i = 0; i < 11 && i < pagamento->fieldCount(); ++i) {
+        const Field *f = pagamento->field(i);
+        campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    }
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        pagamento->deleteRecord();
+        if (pagamento->applyUpdates(0) > 0) {
+            // The save-error handler told the user; the payment stays, without an audit row.
+            pagamento->cancelUpdates();
+            return false;
+        }
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos, QDateTime::currentDateTime(),
+                                pagamento->name().mid(3).left(30));
+        // The payable's totals from the payments it still has.
+        SelecionarLancamento_Pagar_Notas_PG(lancamento);
+        RecalcularTotaisLancamento_A_Pagar(lancamento);
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
+}
+
+// --- collection links
+// ------------------------------------------------------------------------------
+
+bool TDMClient2::ExcluirVinculoContaCobranca(int iID_Empresa_Cobranca, int iID_Lancamento_A_Receber,
+                                             int iID_Empresa)
+{
+    return runStatement(
+        QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
+                       "  Where ID_EMPRESA_COBRANCA = :pa0 "
+                       " and ID_LANCAMENTO_A_RECEBER = :pa1  and ID_EMPRESA = :pa2 "),
+        {iID_Empresa_Cobranca, iID_Lancamento_A_Receber, iID_Empresa},
+        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
+}
+
+bool TDMClient2::ExcluirVinculoLancamento_Cobranca(int iID_Lancamento_A_Receber, int iID_Empresa)
+{
+    return runStatement(
+        QStringLiteral(" Delete  From COBRANCA_LANCAMENTO_A_RECEBER "
+                       "  Where ID_LANCAMENTO_A_RECEBER = :pa0  and ID_EMPRESA = :pa1 "),
+        {iID_Lancamento_A_Receber, iID_Empresa},
+        QStringLiteral("Excluir vinculo Cobrança Contas à Receber."));
+}
+
+// --- romaneio rows of an invoice
+// -------------------------------------------------------------------
+
+bool TDMClient2::ExcluirItemNotaRomaneio(int iID_Empresa, int iID_NotaFiscal, int iID_Item)
+{
+    auto frm = janelaRomaneio(QStringLiteral("Aguarde.. Excluindo os itens do romaneio"),
+                              QStringLiteral("Modulo - CONTROLE DE ESTOQUE"));
+    frm->BBOK->setVisible(true);
+    QPalette verde = frm->PainelMensagem->palette();
+    verde.setColor(QPalette::Window, Qt::green);
+    frm->PainelMensagem->setPalette(verde);
+    ExecutaSQL_ExceptionDM2(QStringLiteral(" Delete From PRODUTO_ROMANEIO  Where ID_EMPRESA = %1"
+                                           " AND ID_NOTAFISCAL = %2 AND ID_ITEM_NOTAFISCAL = %3")
+                                .arg(iID_Empresa)
+                                .arg(iID_NotaFiscal)
+                                .arg(iID_Item));
+    return true;
+}
+
+bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_Empresa)
+{
+    ClientDataSet *itens = cdsItensSemRomaneioNF;
+    auto frm = janelaRomaneio(QStringLiteral("Aguarde... Inserindo itens sem romaneio !!!"),
+                              QStringLiteral("Modulo - Comercial"));
+    frm->Gauge->setRange(0, itens->recordCount());
+    frm->Gauge->setValue(0);
+    frm->Gauge->setVisible(true);
+    QApplication::processEvents();
+
+    SelecionaProdutoRomaneioPorNF(iID_NotaFiscal, iID_Empresa);
+    ClientDataSet *romaneio = cdsProduto_Romaneio;
+    for (itens->first(); !itens->eof(); itens->next()) {
+        const int produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
+        const QVariant unidade = itens->fieldByName(QStringLiteral("ID_UNIDADEMEDIDA"))->value();
+        const QVariant quantidade = itens->fieldByName(QStringLiteral("QUANTIDADE"))->value();
+        int lote = 0, subLote = 0;
+        GerarLoteRomaneio(produto, itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger(),
+                          DMClient->idEmpresa_DM, lote, subLote);
+        try {
+            romaneio->append();
+            auto set = [romaneio](const char *field, const QVariant &value) {
+                romaneio->fieldByName(QLatin1String(field))->setValue(value);
+            };
+            set("ID_EMPRESA", itens->fieldByName(QStringLiteral("ID_EMPRESA"))->value());
+            set("ID_PRODUTO", produto);
+            set("ID_UNIDADEMEDIDA", unidade);
+            set("ID_UNIEMABLAGEM", unidade);
+            set("QUANTIDADE", quantidade);
+            set("SALDO", quantidade);
+            set("ID_NOTAFISCAL", itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->value());
+            set("QTDEEMBALAGEM", 1);
+            set("STATUS", QStringLiteral("A"));
+            set("ID_END_ESTOQUE", 0);
+            set("ID_END_EST_ALTURA", 0);
+            set("ID_END_EST_NUM", 0);
+            set("ENDERECO", QStringLiteral("Não Alocado"));
+            set("DATA_ENTRADA", itens->fieldByName(QStringLiteral("DATA_ENTRADA_SAIDA"))->value());
+            set("DEVOLUCAO", QStringLiteral("N"));
+            set("NR_ARMAZ_LOTE", lote);
+            set("NR_ARMAZ_SUBLOTE", subLote);
+            romaneio->post();
+            if (romaneio->applyUpdates(0) > 0)
+                throw DatabaseError(
+                    QStringLiteral("o banco de dados recusou o pacote do produto %1.")
+                        .arg(produto));
+        } catch (const Error &e) {
+            // Packages applied before this one stay.
+            romaneio->cancelUpdates();
+            frm->close();
+            Messages::bringApplicationToFront();
+            Messages::error(
+                QStringLiteral("Ocorreu um erro ao inserir romaneio automatico. Erro: ") +
+                e.message());
+            abortSilently();
+        }
+        frm->Gauge->setValue(frm->Gauge->value() + 1);
+        frm->repaint();
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+// --- product photo
+// ---------------------------------------------------------------------------------
+
+bool TDMClient2::ExcluirFotoProduto(int iID)
+{
+    return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = null   Where ID = :pa0"), {iID},
+                        QStringLiteral("Excluir Foto Produto."), QStringLiteral("Erro UPDATE SQL"));
+}
+
+bool TDMClient2::GravarFotoProduto(int iID, const QImage &xImagem)
+{
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (xImagem.isNull() || !xImagem.save(&buffer, "JPEG")) {
+        reportSqlError(QStringLiteral("Gravar Foto Produto."),
+                       QStringLiteral("Não há imagem para gravar."),
+                       QStringLiteral("Erro UPDATE SQL"));
+        return false;
+    }
+    return runStatement(QStringLiteral(" UPDATE PRODUTO SET FOTO = :pa0   Where ID = :pa1"),
+                        {jpeg, iID}, QStringLiteral("Gravar Foto Produto."),
+                        QStringLiteral("Erro UPDATE SQL"));
+}
+
+// --- service-order item kind
+// -----------------------------------------------------------------------
+
+bool TDMClient2::DefinirItemComoServico(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
+{
+    return runStatement(
+        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 1   Where ID = :pa0 "
+                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
+                       " and ID_PRODUTO = :pa3"),
+        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Serviço."),
+        QStringLiteral("Erro UPDATE SQL"));
+}
+
+bool TDMClient2::DefinirItemComoRevisao(int pID, int pID_OS, int pID_Empresa, int pID_Produto)
+{
+    return runStatement(
+        QStringLiteral(" UPDATE ORDEMSERVICOITEM SET TIPOITEM = 2   Where ID = :pa0 "
+                       " and IDOS = :pa1  and ID_EMPRESA = :pa2 "
+                       " and ID_PRODUTO = :pa3"),
+        {pID, pID_OS, pID_Empresa, pID_Produto}, QStringLiteral("Definir Item como Revisão."),
+        QStringLiteral("Erro UPDATE SQL"));
+}
+
+// --- exchange credit
+// -------------------------------------------------------------------------------
+
+bool TDMClient2::InserirAlterarTotalTroca(int idCli, int idEmp, double ValorHAver)
+{
+    const QString titulo = QStringLiteral("Verifica Saldo Troca Cliente.");
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        const bool existe =
+            openSelection(cdsCliente_Troca_Haver,
+                          QStringLiteral(" Select * from CLIENTE_TROCA_HAVER "
+                                         "  Where ID_CLIENTE = :pa0 and ID_EMPRESA = :pa1 "),
+                          {idCli, idEmp}, titulo);
+        if (!existe && !cdsCliente_Troca_Haver->active())
+            return false; // the selection failed and said so
+        cdsCliente_Troca_Haver->close();
+        const QString sql =
+            existe ? QStringLiteral(
+                         " update cliente_troca_haver set  valor_haver = valor_haver + :pa0 "
+                         " where id_cliente = :pa1 and id_empresa = :pa2 ")
+                   : QStringLiteral("  insert into cliente_troca_haver "
+                                    "  (valor_haver, id_cliente, id_empresa, valor_haver_usado ) "
+                                    " values (:pa0, :pa1, :pa2, 0) ");
+        if (!runStatement(sql, {ValorHAver, idCli, idEmp}, titulo))
+            return false;
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
+}
+
+bool TDMClient2::SaldaTroca(int idCli, int idEmp, double ValorUsado)
+{
+    return runStatement(QStringLiteral(" update cliente_troca_haver set "
+                                       " valor_haver_usado = valor_haver_usado + :pa0 "
+                                       " where (id_cliente = :pa1) and (id_empresa = :pa2) "),
+                        {ValorUsado, idCli, idEmp}, QStringLiteral("Salda Troca."));
+}

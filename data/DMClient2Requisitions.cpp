@@ -1,0 +1,283 @@
+// Warehouse requisitions and their picking-list reports, the stock inventory, and the products of
+// purchase orders with what requisitions still hold of them.
+#include "data/DMClient2.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2Selects.h"
+
+namespace {
+
+QString consRequisicao()
+{
+    return QString::fromLatin1(DMClient2Selects::ConsRequisicao);
+}
+
+QString consRequisicaoItem(const QString &condicoes)
+{
+    return QString::fromLatin1(DMClient2Selects::ConsRequisicaoItem) + condicoes;
+}
+
+// The picking list: items in the order of their package's storage address. `fornecedorOpcional`
+// keeps items whose package came without an invoice.
+QString relRequisicao(const QString &condicoes, bool fornecedorOpcional = false)
+{
+    QString sql = QString::fromLatin1(DMClient2Selects::RelRequisicao);
+    if (!fornecedorOpcional)
+        sql.replace(QStringLiteral("left join FORNECEDOR F"),
+                    QStringLiteral("inner join FORNECEDOR F"));
+    return sql + condicoes;
+}
+
+} // namespace
+
+// --- requisitions
+// ----------------------------------------------------------------------------------
+
+bool TDMClient2::SelecionaRequisicaoEmpresa(int iID, int iID_Empresa)
+{
+    return openSelection(cdsRequisicao,
+                         QStringLiteral(" select * from Requisicao R  where r.id = :pa0 "
+                                        " and r.ID_EMPRESA = :pa1   order by r.id  "),
+                         {iID, iID_Empresa}, QStringLiteral("Seleciona Requisicao Empresa "));
+}
+
+bool TDMClient2::ConsultaRequisicaoEmpresa(int iID_Empresa, const QString &sWhere,
+                                           const QString &sOrder)
+{
+    return openSelection(cdsConsRequisicao,
+                         consRequisicao() + QStringLiteral(" and r.id_empresa = :pa0 ") + sWhere +
+                             sOrder,
+                         {iID_Empresa}, QStringLiteral("Consulta Requisicao "));
+}
+
+bool TDMClient2::SelecionaRequisicaoData(int iID_Empresa, const QString &sWhere,
+                                         const QDate &dDataIni, const QDate &dDataFim,
+                                         const QString &sOrder)
+{
+    return openSelection(cdsConsRequisicao,
+                         consRequisicao() +
+                             QStringLiteral(" and r.id_empresa = :pa0 "
+                                            " and r.data_cadastro between :pa1 and :pa2 ") +
+                             sWhere + sOrder,
+                         QVariantList{iID_Empresa} +
+                             periodParams(Period::AsGiven, dDataIni, dDataFim),
+                         QStringLiteral("Consulta Requisicao "));
+}
+
+bool TDMClient2::SelecionaCentroCusto(const QString &sWhere)
+{
+    return openSelection(cdsCentro_Custo,
+                         QStringLiteral(" select * from Centro_Custo c  where 1=1  ") + sWhere +
+                             QStringLiteral(" order by c.descricao  "),
+                         {}, QStringLiteral("Seleciona Centro de Custo "));
+}
+
+bool TDMClient2::SelecionaRequisicaoItem(int iIDEmpresa, int iIDRequisicao)
+{
+    return openSelection(cdsRequisicao_Item,
+                         QStringLiteral(" Select * from Requisicao_Item "
+                                        "  where ID_REQUISICAO = :pa0 and id_empresa = :pa1 "),
+                         {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Requisicao Item "));
+}
+
+bool TDMClient2::SelecionaRequisicaoItemPorItem(int iIDEmpresa, int iIDRequisicao, int iIDItem)
+{
+    return openSelection(cdsRequisicao_Item,
+                         QStringLiteral(" Select * from Requisicao_Item   where ID = :pa0 "
+                                        " and ID_REQUISICAO = :pa1 and id_empresa = :pa2 "),
+                         {iIDItem, iIDRequisicao, iIDEmpresa},
+                         QStringLiteral("Seleciona Requisicao Item Por Item "));
+}
+
+bool TDMClient2::SelecionaRequisicaoItemPorID(int iIDEmpresa, int iIDRequisicao)
+{
+    return openSelection(cdsConsRequisicao_Item,
+                         consRequisicaoItem(QStringLiteral(" and ri.id_requisicao = :pa0 "
+                                                           " and ri.id_empresa = :pa1 "
+                                                           " order by ri.id ")),
+                         {iIDRequisicao, iIDEmpresa},
+                         QStringLiteral("Seleciona Requisicao Item  por ID"));
+}
+
+bool TDMClient2::SelecionaRequisicaoItemMontaSQL(int iIDEmpresa, const QString &sWhere)
+{
+    return openSelection(cdsConsRequisicao_Item,
+                         consRequisicaoItem(QStringLiteral(" and ri.id_empresa = :pa0 ")) + sWhere +
+                             QStringLiteral(" order by ri.id "),
+                         {iIDEmpresa}, QStringLiteral("Seleciona Requisicao Item  por ID"));
+}
+
+// --- picking lists
+// ---------------------------------------------------------------------------------
+
+bool TDMClient2::RelRequisicao(int iIDEmpresa, int iIDRequisicao)
+{
+    return openSelection(cdsRelRequisicao,
+                         relRequisicao(QStringLiteral(" and ri.id_requisicao = :pa0 "
+                                                      " and ri.id_empresa = :pa1 order by ri.id ")),
+                         {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
+}
+
+bool TDMClient2::RelRequisicaoConsolidado(int iIDEmpresa, int iIDRequisicao)
+{
+    return openSelection(
+        cdsRelRequisicao,
+        relRequisicao(QStringLiteral(" and ri.status = 'V' "
+                                     " and ri.id_requisicao = :pa0 "
+                                     " and ri.id_empresa = :pa1 order by pr.endereco ")),
+        {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
+}
+
+bool TDMClient2::RelRequisicaoNaoConsolidado(int iIDEmpresa, int iIDRequisicao)
+{
+    return openSelection(
+        cdsRelRequisicao,
+        relRequisicao(QStringLiteral(" and ri.status = 'A' "
+                                     " and ri.id_requisicao = :pa0 "
+                                     " and ri.id_empresa = :pa1 order by pr.endereco ")),
+        {iIDRequisicao, iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
+}
+
+bool TDMClient2::RelRequisicaoTudoNaoConsolidado(int iIDEmpresa)
+{
+    return openSelection(
+        cdsRelRequisicao,
+        relRequisicao(QStringLiteral(" and ri.status = 'A' "
+                                     " and ri.id_empresa = :pa0 order by pr.endereco ")),
+        {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
+}
+
+bool TDMClient2::RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus,
+                                         const QDate &dDataIni, const QDate &dDataFim)
+{
+    return openSelection(
+        cdsRelRequisicao,
+        relRequisicao(QStringLiteral(" and ri.status = :pa0 and ri.id_empresa = :pa1 "
+                                     " and r.data_cadastro between :pa2 and :pa3 "
+                                     " order by pr.endereco ")),
+        QVariantList{sStatus, iIDEmpresa} + periodParams(Period::AsGiven, dDataIni, dDataFim),
+        QStringLiteral("Seleciona Rel Requisicao Periodo "));
+}
+
+bool TDMClient2::RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere)
+{
+    return openSelection(cdsRelRequisicao,
+                         relRequisicao(QStringLiteral(" and ri.id_empresa = :pa0 "), true) +
+                             sWhere + QStringLiteral(" order by pr.endereco "),
+                         {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
+}
+
+// --- inventory
+// -------------------------------------------------------------------------------------
+
+bool TDMClient2::SelecionaInventarioEmpresa(int iID_Empresa)
+{
+    return openSelection(cdsInventario,
+                         QStringLiteral(" select * from inventario  where ID_EMPRESA = :pa0 "
+                                        "  order by id  "),
+                         {iID_Empresa}, QStringLiteral("Seleciona Inventario Empresa "));
+}
+
+bool TDMClient2::SelecionaInventarioItensID(int iID_Inventario, int iID_Empresa)
+{
+    return openSelection(
+        cdsInventario_Itens,
+        QStringLiteral(" select * from INVENTARIO_ITENS  where ID_INVENTARIO = :pa0 "
+                       " and ID_EMPRESA = :pa1   order by id  "),
+        {iID_Inventario, iID_Empresa}, QStringLiteral("Seleciona Inventario Itens Empresa "));
+}
+
+bool TDMClient2::SelecionaInventario_ItensPorID(int iID_Item, int iID_Inventario, int iID_Empresa)
+{
+    return openSelection(cdsInventario_Itens,
+                         QStringLiteral(" select * from INVENTARIO_ITENS  where ID = :pa0 "
+                                        " and ID_INVENTARIO = :pa1 and ID_EMPRESA = :pa2 "
+                                        "  order by id  "),
+                         {iID_Item, iID_Inventario, iID_Empresa},
+                         QStringLiteral("Seleciona Inventario Itens ID "));
+}
+
+bool TDMClient2::SelecionaInventarioItensID_Produto(int iID_Inventario, int iID_Empresa,
+                                                    int iID_produto)
+{
+    return openSelection(sds_Exec_2Camadas,
+                         QStringLiteral(" select *  from inventario_itens ii "
+                                        " where ii.id_inventario = :pa0 and ii.id_empresa = :pa1 "
+                                        " and ii.id_produto = :pa2 "),
+                         {iID_Inventario, iID_Empresa, iID_produto},
+                         QStringLiteral("Seleciona Inventario Itens Produto "));
+}
+
+bool TDMClient2::ConsInventarioItensID(int iID_Inventario, int iID_Empresa)
+{
+    return openSelection(cdsConsInventarioItens,
+                         QString::fromLatin1(DMClient2Selects::ConsInventarioItens) +
+                             QStringLiteral(" and i.id = :pa0 and i.id_empresa = :pa1 "
+                                            " order by ii.id "),
+                         {iID_Inventario, iID_Empresa},
+                         QStringLiteral("Consulta Inventario Itens Empresa "));
+}
+
+// --- purchase-order links
+// --------------------------------------------------------------------------
+
+bool TDMClient2::SelecionaPedidoItemRelacPorPedido(int iID_Pedido)
+{
+    return openSelection(cdsPedido_Item_Relac,
+                         QStringLiteral(" select *  from PEDIDO_ITEM_RELAC p "
+                                        " where p.ID_PEDIDO_COMPRA = :pa0 "),
+                         {iID_Pedido}, QStringLiteral("Seleciona Pedido Item Relacionado "));
+}
+
+bool TDMClient2::SelecionaPedidoItemRelacPorProdutoPedido(int iID_Pedido, int iIDProduto)
+{
+    return openSelection(
+        cdsPedido_Item_Relac,
+        QStringLiteral(" select *  from PEDIDO_ITEM_RELAC p "
+                       " where p.ID_PEDIDO_COMPRA = :pa0 and p.id_produto = :pa1 "),
+        {iID_Pedido, iIDProduto}, QStringLiteral("Seleciona Pedido Produto Item Relacionado "));
+}
+
+bool TDMClient2::SelecionaPedidoItemRelacPorID(int iID)
+{
+    return openSelection(cdsPedido_Item_Relac,
+                         QStringLiteral(" select *  from PEDIDO_ITEM_RELAC p  where p.ID = :pa0  "),
+                         {iID}, QStringLiteral("Seleciona Pedido Item Relac ID "));
+}
+
+bool TDMClient2::ConsultaPedidoItemRelacPorPedido(int iID_Pedido, const QString &sSQLCompl)
+{
+    return openSelection(cdsConsPedidoItemRelac,
+                         QString::fromLatin1(DMClient2Selects::ConsPedidoItemRelac) +
+                             QStringLiteral(" and pc.id = :pa0 and pe.id_empresa = :pa1 ") +
+                             sSQLCompl + QStringLiteral(" order by p.descricaolonga "),
+                         {iID_Pedido, DMClient->idEmpresa_DM},
+                         QStringLiteral("Consulta Pedido Item Relacionado "));
+}
+
+bool TDMClient2::ConsultaPedidoItemRelac(const QString &sSQLCompl)
+{
+    // What open orders still have to deliver, per product and unit.
+    return openSelection(
+        cdsRelPosicaoEstoque,
+        QStringLiteral(
+            " select pir.id_produto, pir.id_unidademedida, sum(pir.quantidade) as quantidade, "
+            " p.reffabricante, p.descricaolonga, um.descricao as unidade_medida, "
+            " p.codbar, pe.estoque, pe.estoquemin, "
+            " coalesce((select sum(ri.quantidade) from requisicao_item ri "
+            "  where ri.id_empresa = pe.id_empresa and ri.id_produto = pe.id_produto "
+            "  and ri.status = 'A'), 0) as bloqueado_requisicao "
+            " from pedido_compra pc "
+            " inner join pedido_item_relac pir on pir.id_pedido_compra = pc.id "
+            " inner join produto p on p.id = pir.id_produto "
+            " inner join unidademedida um on um.id = pir.id_unidademedida "
+            " inner join produtoestoque pe on pe.id_produto = pir.id_produto "
+            " where pc.saldado = 'N' and pir.quantidade > pir.qtde_recebido "
+            " and pe.id_empresa = :pa0 ") +
+            sSQLCompl +
+            QStringLiteral(" group by pir.id_produto, pir.id_unidademedida, p.reffabricante, "
+                           "p.descricaolonga, "
+                           "         um.descricao, p.codbar, pe.estoque, pe.estoquemin, "
+                           "pe.id_empresa, pe.id_produto  order by p.descricaolonga "),
+        {DMClient->idEmpresa_DM}, QStringLiteral("Consulta Pedido Item Relacionado "));
+}

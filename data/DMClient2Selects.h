@@ -1,0 +1,35 @@
+#pragma once
+
+// The design texts of some of the second module's datasets: the select lists and joins that
+// their query methods extend with conditions and an order, so that a query answers the columns
+// its dataset declares. Each is defined beside its dataset's declaration.
+namespace DMClient2Selects {
+
+// Cash book and cheques.
+extern const char *const CaixaValoresAdic;
+extern const char *const RateioCaixa;
+extern const char *const ConsultaChequeExterno;   // ends with the seller's join
+extern const char *const ConsultaChequeExtPagto;  // ends with the seller's join
+// Fiscal references.
+extern const char *const ConsNotaFiscalRef;       // ends with "where 1=1"
+extern const char *const ConsCupomFiscalRef;      // ends with "where 1=1"
+extern const char *const ConsNFTriangulo;         // ends with a condition
+// Quotes, promotions and side items.
+extern const char *const OrcamentoRel;            // ends with a condition
+extern const char *const OrcamentoItemRel;        // ends with a condition
+extern const char *const ConsultaPromocao;        // ends with "where 1=1"
+extern const char *const ConsultaPromocaoItem;    // ends with "where 1=1"
+extern const char *const ConsultaConflitosPromocao; // ends with "where 1=1"
+extern const char *const ConsProdutoAcomp;        // ends with a condition
+// Romaneio, requisitions, inventory and purchase-order links.
+extern const char *const ConsProdutoRomaneio;     // ends with "where 1=1"
+extern const char *const ItensSemRomaneioNF;      // ends with a condition
+extern const char *const RelEtiquetaRomaneio;     // ends with "where 1=1"
+extern const char *const ConsRequisicao;          // ends with a condition
+extern const char *const ConsRequisicaoItem;      // ends with "where 1=1"
+extern const char *const RelRequisicao;           // ends with "where 1=1"
+extern const char *const ConsInventarioItens;     // ends with "where 1=1"
+extern const char *const ConsPedidoItemRelac;     // ends with "where 1=1"
+extern const char *const ConsultaSomenteProduto;  // ends with "where 1=1"
+
+} // namespace DMClient2Selects

@@ -1,0 +1,350 @@
+// Interstate tax difference tables, SAT devices and states, side items and VIP discounts, the
+// extra values of a cash box, the company cheque-number check, the mobile app's settings, opening
+// hours and messages, the loyalty programme and the kinds of daily stock entry.
+#include "data/DMClient2.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2Selects.h"
+#include "platform/ui/Messages.h"
+
+#include <QRegularExpression>
+
+// --- products and tax tables
+// -----------------------------------------------------------------------
+
+bool TDMClient2::LocalizaSomenteProdutoEmpresa(const QString &pSqlCompl)
+{
+    return openSelection(cdsConsultaSomenteProduto,
+                         QString::fromLatin1(DMClient2Selects::ConsultaSomenteProduto) + pSqlCompl,
+                         {}, QStringLiteral("Localiza Produto"));
+}
+
+bool TDMClient2::LocalizaDifalOrigemDestino(const QString &pSqlCompl)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral(" select *  from TRIB_DIFAL_ORI_DES t  where 1=1 ") +
+                             pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool TDMClient2::LocalizaDifalUFOrigem_Destino(int nID_UF_Origem, int nID_UF_Destino)
+{
+    return openSelection(cdsTRIB_DIFAL_ORI_DES,
+                         QStringLiteral("select * from TRIB_DIFAL_ORI_DES t "
+                                        "where t.id_uf_origem = :pa0 and t.id_uf_destino = :pa1 "),
+                         {nID_UF_Origem, nID_UF_Destino},
+                         QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool TDMClient2::LocalizaDifalFCP(const QString &pSqlCompl)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from TRIB_DIFAL_FCP t  where 1=1 ") + pSqlCompl,
+                         {}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool TDMClient2::LocalizaDifalFCPNCM(int nID_NCM, int nID_UF)
+{
+    return openSelection(cdsTrib_Difal_FCP,
+                         QStringLiteral(" select *  from Trib_Difal_FCP t "
+                                        " where t.ID_NCM_SH = :pa0 and t.ID_UF = :pa1 "),
+                         {nID_NCM, nID_UF}, QStringLiteral("Localiza Difal Origem Destino"));
+}
+
+bool TDMClient2::SelecionaCupomItemDifal(int nIDCupom, int nID_Empresa)
+{
+    return openSelection(cdsCupomItem_Difal,
+                         QStringLiteral(" select *  from cupomitem_difal cd "
+                                        " where cd.idcupom = :pa0 and cd.id_empresa = :pa1 "),
+                         {nIDCupom, nID_Empresa}, QStringLiteral("Localiza Cupom Item Difal"));
+}
+
+bool TDMClient2::SelecionaNotaItemDifal(int nIDNota)
+{
+    return openSelection(
+        cdsNotaFiscal_Item_Difal,
+        QStringLiteral(" select *  from NOTAFISCAL_ITEM_DIFAL ni  where ni.IDNOTA = :pa0  "),
+        {nIDNota}, QStringLiteral("Localiza Nota Item Difal"));
+}
+
+bool TDMClient2::SelecionaUF(const QString &sUF)
+{
+    return openSelection(cdsUF, QStringLiteral(" select *  from uf u  where u.uf_estado = :pa0 "),
+                         {sUF}, QStringLiteral("Localiza UF"));
+}
+
+bool TDMClient2::SelecionaEquipamentosSat(const QString &sWhere)
+{
+    return openSelection(cdsSAT, QStringLiteral(" select *  from sat  where 1=1  ") + sWhere, {},
+                         QStringLiteral("Localiza Sat"));
+}
+
+bool TDMClient2::SelecionaConsNotasFiscalTriangulo(int pID_Cupom, int pID_Empresa)
+{
+    Selection how;
+    how.disableControls = true;
+    return openSelection(
+        cdsConsNF_Triangulo,
+        QString::fromLatin1(DMClient2Selects::ConsNFTriangulo) +
+            QStringLiteral(" and nft.ID_CUPOMFISCAL = :pa0 and nft.id_empresa = :pa1 "),
+        {pID_Cupom, pID_Empresa}, QStringLiteral("Seleciona Consulta Nota Fiscal Triangulo "), how);
+}
+
+// --- side items and VIP discounts ----------------------------------------------------------------
+
+bool TDMClient2::SelecionaProduto_Acomp(const QString &sWhere)
+{
+    return openSelection(cdsProduto_Acompan,
+                         QStringLiteral(" select *  from produto_acompan pa  where 1=1 ") + sWhere,
+                         {}, QStringLiteral("Localiza Produto Acompanhamento"));
+}
+
+bool TDMClient2::SelecionaProduto_AcompItem(int nIDProduto)
+{
+    return openSelection(
+        cdsProduto_Acompan_Item,
+        QStringLiteral(" select *  from produto_acompan_item pa  where pa.id_produto = :pa0 "),
+        {nIDProduto}, QStringLiteral("Localiza Produto Acompanhamento Itens"));
+}
+
+bool TDMClient2::SelecionaProduto_AcompPorItem(int nIDProduto, int nIdItem)
+{
+    return openSelection(cdsAuxiliar__,
+                         QStringLiteral(" select *  from produto_acompan_item pa "
+                                        " where pa.id_produto = :pa0 and pa.ID_ACOMPAN = :pa1 "),
+                         {nIDProduto, nIdItem},
+                         QStringLiteral("Localiza Produto Acompanhamento Por Item"));
+}
+
+bool TDMClient2::ClonarProdutoAcompItem(int iID_PRODUTO, int iID_ACOMPAN, double dPR_VENDA)
+{
+    return runStatement(QStringLiteral(" insert into produto_acompan_item "
+                                       "(id_produto, id_acompan, pr_venda, data_alt) "
+                                       " values (:pa0, :pa1, :pa2, :pa3) "),
+                        {iID_PRODUTO, iID_ACOMPAN, dPR_VENDA, QDateTime::currentDateTime()},
+                        QStringLiteral("Clonar Produto Acompanhamento Item."),
+                        QStringLiteral("Erro Insert SQL"));
+}
+
+bool TDMClient2::SelecionaDescontoVIPID(int nIDDesconto)
+{
+    return openSelection(cdsDesconto_VIP,
+                         QStringLiteral(" select * from desconto_vip d where d.id = :pa0 "),
+                         {nIDDesconto}, QStringLiteral("Localiza Desconto VIP ID"));
+}
+
+bool TDMClient2::SelecionaDescontoVIP(const QString &sWhere)
+{
+    return openSelection(cdsDesconto_VIP,
+                         QStringLiteral(" select * from desconto_vip d where 1=1 ") + sWhere, {},
+                         QStringLiteral("Localiza Desconto VIP ID"));
+}
+
+bool TDMClient2::SelecionarDescontoVIP_ProdutoID(int pID_Produto)
+{
+    Selection how;
+    how.disableControls = true;
+    return openSelection(
+        cdsProduto_Desconto_VIP,
+        QStringLiteral(" select * from produto_desconto_vip p where p.id_produto = :pa0"),
+        {pID_Produto}, QStringLiteral("Seleciona Desconto VIP Produto ID"), how);
+}
+
+bool TDMClient2::SelecionarDescontoVIPProdDescontoID(int pID_Produto, int pIDDesconto)
+{
+    Selection how;
+    how.disableControls = true;
+    return openSelection(cdsConsProdutoDescontoVIP,
+                         QStringLiteral(" select p.desconto  from produto_desconto_vip p "
+                                        " where p.id_produto = :pa0 and p.id_desconto_vip = :pa1"),
+                         {pID_Produto, pIDDesconto},
+                         QStringLiteral("Seleciona Desconto VIP Produto Desconto ID"), how);
+}
+
+// --- cash extras and company cheques -------------------------------------------------------------
+
+bool TDMClient2::SelecionaCaixaValoresAdic_Caixa(int pID_Caixa, int pID_Empresa)
+{
+    Selection how;
+    how.disableControls = true;
+    return openSelection(cdsCaixa_Valores_Adic,
+                         QString::fromLatin1(DMClient2Selects::CaixaValoresAdic) +
+                             QStringLiteral(" and cva.id_empresa = :pa0 and cva.id_caixa = :pa1 "),
+                         {pID_Empresa, pID_Caixa},
+                         QStringLiteral("Seleciona Caixa Valores Adicionais (Caixa)"), how);
+}
+
+bool TDMClient2::SelecionaCaixaValoresAdic_Periodo(int pID_Empresa, const QDate &pDtInicial,
+                                                   const QDate &pDtFinal)
+{
+    // The extra values counted in the period's cash boxes against the sales of those boxes.
+    return openSelection(
+        DMClient->cdsAuxiliar__,
+        QStringLiteral(
+            " SELECT cva.id_empresa, cva.id_tipopagto, sum(cva.valor) as valor, "
+            "        tp.descricao as tipo_pagamento, sum(cf.totalliquido) as valor_venda, "
+            "        sum(cva.valor - cf.totalliquido ) as diferenca "
+            " FROM caixa_valores_adic CVA, tipopagamento tp, caixa c, caixa_movimento cm, "
+            "      cupomfiscal_caixa_movimento ccm, cupomfiscal cf, cupompagamento cp "
+            " where cva.id_tipopagto = tp.id and cva.id_empresa = :pa0 and "
+            "       cva.id_empresa = c.id_empresa and cva.id_caixa = c.id and "
+            "       c.data between :pa1 and :pa2 and c.id = cm.id_caixa and "
+            "       c.id_empresa = cm.id_empresa and cm.id = ccm.id_caixa_movimento and "
+            "       cm.id_empresa = ccm.id_empresa and ccm.id_cupom = cf.idcupom and "
+            "       ccm.id_empresa = cf.id_empresa and cf.idcupom = cp.idcupom and "
+            "       cf.id_empresa = cp.id_empresa and tp.id = cp.id_tipopagamento "
+            " group by cva.id_empresa, cva.id_tipopagto, tp.descricao "),
+        QVariantList{pID_Empresa} + periodParams(Period::AsGiven, pDtInicial, pDtFinal),
+        QStringLiteral("Seleciona Caixa Valores Adicionais (Data)"));
+}
+
+bool TDMClient2::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
+{
+    return openSelection(cdsRateioCaixa,
+                         QString::fromLatin1(DMClient2Selects::RateioCaixa) +
+                             QStringLiteral(" and c.data = :pa0 and c.id_empresa = :pa1 "),
+                         {pData, pID_Empresa}, QStringLiteral("Seleciona Caixas abertos"));
+}
+
+bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
+                                               const QString &sNumConta, int iID_Banco, int iID)
+{
+    // The number is bound as a number: anything else finds no cheque.
+    static const QRegularExpression digitos(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
+    if (!digitos.match(sNumCheque).hasMatch())
+        return false;
+    const QString titulo = QStringLiteral("Verifica Cheque Cadastrado");
+    const bool achou = openSelection(
+        sds_Con_2Camadas,
+        QStringLiteral(" select ci.id, ci.num_cheque, ci.vencimento, ci.valor, ci.nominal_a "
+                       " from cheque_interno ci, cheque_talao ct, banco_conta bc, banco b "
+                       " where ci.id_empresa = ct.id_empresa and ci.id_cheque_talao = ct.id and "
+                       "       ct.id_banco_conta = bc.id and bc.id_banco = b.id and "
+                       "       ci.num_cheque = :pa0 "
+                       "      and bc.agencia = :pa1 "
+                       "      and bc.num_conta = :pa2 "
+                       "      and bc.id_banco = :pa3 "),
+        {sNumCheque.trimmed().toInt(), sAgencia, sNumConta, iID_Banco}, titulo);
+    if (!achou) {
+        sds_Con_2Camadas->close();
+        return false;
+    }
+    sds_Con_2Camadas->first();
+    auto campo = [this](const char *nome) {
+        return sds_Con_2Camadas->fieldByName(QLatin1String(nome));
+    };
+    const bool outro = campo("ID")->asInteger() != iID;
+    if (outro) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Cheque já cadastrado :\nNumero : %1\nVencimento : %2\n"
+                                         "Valor : %3\nNome : %4")
+                              .arg(campo("NUM_CHEQUE")->asString(), campo("VENCIMENTO")->asString(),
+                                   campo("VALOR")->asString(), campo("NOMINAL_A")->asString()));
+    }
+    sds_Con_2Camadas->close();
+    return outro;
+}
+
+// --- the mobile app and opening hours
+// --------------------------------------------------------------
+
+bool TDMClient2::SelecionaConfigApp_Empresa(int pID_Empresa)
+{
+    return openSelection(cdsConfig_App,
+                         QStringLiteral(" select *  from config_app c  where c.id_empresa = :pa0 "),
+                         {pID_Empresa}, QStringLiteral("Seleciona Config App"));
+}
+
+bool TDMClient2::SelecionaEmpresaHorarios(int pID_Empresa)
+{
+    return openSelection(
+        cdsEmpresa_Horarios,
+        QStringLiteral(" select *  from empresa_horarios e  where e.id_empresa = :pa0 "),
+        {pID_Empresa}, QStringLiteral("Seleciona Empresa Horarios"));
+}
+
+bool TDMClient2::VerificaHorarioExistenteNoDia(int pID_Empresa, int pID_DIA)
+{
+    return selectExists(cdsAuxiliar__,
+                        QStringLiteral(" select *  from empresa_horarios e "
+                                       " where e.id_empresa = :pa0 and e.id_dia = :pa1 "),
+                        {pID_Empresa, pID_DIA},
+                        QStringLiteral("Seleciona Auxiliar Empresa Horarios"));
+}
+
+bool TDMClient2::SelecionaAPP_Mensagens(int pID_Empresa)
+{
+    return openSelection(
+        cdsApp_Mensagens,
+        QStringLiteral(" select *  from APP_MENSAGENS a  where a.id_empresa = :pa0 "),
+        {pID_Empresa}, QStringLiteral("Seleciona App Mensagens"));
+}
+
+// --- loyalty -----------------------------------------------------------------------------------
+
+bool TDMClient2::SelecionaFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
+                                            const QString &sOrder)
+{
+    return openSelection(
+        cdsFidelidade,
+        QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ") + sWhere +
+            sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Fidelidade"));
+}
+
+bool TDMClient2::SelecionaConsFidelidadeEmpresa(int pID_Empresa, const QString &sWhere,
+                                                const QString &sOrder)
+{
+    return openSelection(
+        cdsConsFidelidade,
+        QStringLiteral(" select *  from fidelidade f  where f.id_empresa = :pa0 ") + sWhere +
+            sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Consulta Fidelidade"));
+}
+
+bool TDMClient2::SelecionaFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa)
+{
+    return openSelection(cdsFidelidade_Produto,
+                         QStringLiteral(" select *  from fidelidade_produto f "
+                                        " where f.id_fidelidade = :pa0 and f.id_empresa = :pa1  "),
+                         {pID_Fidelidade, pID_Empresa}, QStringLiteral("Seleciona Fidelidade"));
+}
+
+bool TDMClient2::SelecionaClonarFidelidadeProdutos(int pID_Fidelidade, int pID_Empresa)
+{
+    return openSelection(cdsAuxiliar__,
+                         QStringLiteral(" select *  from fidelidade_produto f "
+                                        " where f.id_fidelidade = :pa0 and f.id_empresa = :pa1  "),
+                         {pID_Fidelidade, pID_Empresa},
+                         QStringLiteral("Seleciona Clonar Fidelidade Produtos"));
+}
+
+bool TDMClient2::SelecionaFidelidadeBrindes(int pID_Fidelidade, int pID_Empresa)
+{
+    return openSelection(cdsFidelidade_Brindes,
+                         QStringLiteral(" select *  from fidelidade_brindes f "
+                                        " where f.id_fidelidade = :pa0 and f.id_empresa = :pa1  "),
+                         {pID_Fidelidade, pID_Empresa},
+                         QStringLiteral("Seleciona Fidelidade Brindes"));
+}
+
+bool TDMClient2::SelecionaConsFidelidadeCupomEmpresa(int pID_Empresa, const QString &sWhere,
+                                                     const QString &sOrder)
+{
+    // The loyalty entries of sales not cancelled.
+    return openSelection(
+        cdsFidelidade_Cupom,
+        QStringLiteral(" select f.*  from fidelidade_cupom f, cupomfiscal cf "
+                       " where f.id_cupom = cf.idcupom and f.id_empresa = cf.id_empresa and "
+                       "       cf.pdv_cancelado = 'N' and f.id_empresa = :pa0 ") +
+            sWhere + sOrder,
+        {pID_Empresa}, QStringLiteral("Seleciona Fidelidade Cupom"));
+}
+
+bool TDMClient2::SelecionaTipoLanctoEstoqueDia(const QString &sWhere, const QString &sOrder)
+{
+    return openSelection(cdsTipoEstoqueDia,
+                         QStringLiteral(" select * from tipoestoquedia where 1=1 ") + sWhere +
+                             sOrder,
+                         {}, QStringLiteral("Seleciona Tipo Lancto Estoque Dia"));
+}

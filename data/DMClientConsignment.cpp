@@ -1,0 +1,207 @@
+// Goods a seller takes out on consignment: the consignments and their items, what is still open
+// of a set of them, and the seller registry's two bulk operations, "settle" (every open item
+// comes back) and "delete" (the open items go). None of the selections adds the company: the
+// callers' conditions do.
+#include "data/DMClient.h"
+
+#include "data/MessageWindow.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+bool TDMClient::SelecionaVendedorConsignadoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlCompl)
+{
+    return openSelection(cdsVendedorConsignado,
+                         QStringLiteral(" select *  from VENDEDORCONSIGNADO "
+                                        " where DATA_SAIDA Between :pa0 and :pa1 ")
+                             + pSqlCompl + QStringLiteral(" order by 1"),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Vendedor Consignado Dia."));
+}
+
+bool TDMClient::RelVendedorConsignado(const QDate &pDtInicio, const QDate &pDtFim,
+                                      const QString &pSqlCompl)
+{
+    return openSelection(cdsVendedorConsignado,
+                         QStringLiteral(" Select * From VENDEDORCONSIGNADO "
+                                        "  Where Data_Saida between :pa0 and :pa1 ")
+                             + pSqlCompl + QStringLiteral(" Order By ID "),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Vendedor Consignado"));
+}
+
+bool TDMClient::SelecionaVendedorConsignadoID(int iID)
+{
+    return openSelection(cdsVendedorConsignado,
+                         QStringLiteral(" select *  from VENDEDORCONSIGNADO  where ID = %1")
+                             .arg(iID),
+                         {}, QStringLiteral("ID Vendedor Consignado"));
+}
+
+bool TDMClient::SelecionaVendedorConsignadoItems(int iIDConsignado)
+{
+    return openSelection(cdsVendedorConsigItem,
+                         QStringLiteral(" select *  from VENDEDORCONSIGNADO_ITEM "
+                                        " where ID_VENDEDORCONSIGNADO = %1")
+                             .arg(iIDConsignado),
+                         {}, QStringLiteral("ID Vendedor Consignado Item"));
+}
+
+bool TDMClient::SelecionaVendedorConsignadoItemID(int iIDConsignado, int iIDItem)
+{
+    return openSelection(cdsVendedorConsigItem,
+                         QStringLiteral(" select *  from VENDEDORCONSIGNADO_ITEM  where ID = %1"
+                                        " and ID_VENDEDORCONSIGNADO = %2")
+                             .arg(iIDItem)
+                             .arg(iIDConsignado),
+                         {}, QStringLiteral("ID Vendedor Consignado Item"));
+}
+
+bool TDMClient::SelecionaVendedorConsignadoItemCupom(const QString &pSqlCompl)
+{
+    return openSelection(cdsVendedorConsig_Item_Cupom,
+                         QStringLiteral(" select *  from VENDEDORCONSIG_ITEM_CUPOM  where 1=1 ")
+                             + pSqlCompl,
+                         {}, QStringLiteral("ID Vendedor Consignado Item"));
+}
+
+int TDMClient::SelecionaVendedorConsignadoItemMax(int iIDConsignado)
+{
+    return selectValue(sds_Con_2Camadas,
+                       QStringLiteral(" Select MAX(ID)As ultimo From VENDEDORCONSIGNADO_ITEM "
+                                      " Where ID_VENDEDORCONSIGNADO = %1")
+                           .arg(iIDConsignado),
+                       {}, QStringLiteral("ultimo"),
+                       QStringLiteral("Auxiliar Max Item Vendedor Consignado"))
+        .toInt();
+}
+
+bool TDMClient::PegaSaldoVendedorConsignado(const QString &pSqlCompl, double &dValorCusto,
+                                            double &dValorVenda, int &iSaldo)
+{
+    dValorCusto = dValorVenda = 0;
+    iSaldo = 0;
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        QSqlQuery q = connection()->query(
+            QStringLiteral(" Select Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
+                           " * VCI.PRECOCUSTO)As SomaValorCusto , "
+                           " Sum((VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
+                           " * VCI.PRECO)As SomaValorVenda , "
+                           " Sum(VCI.QUANTIDADE - VCI.QUANT_DEVOLVIDA - VCI.QTD_ACERTADO)"
+                           "As SomaSaldo "
+                           " from VENDEDORCONSIGNADO VC, VENDEDORCONSIGNADO_ITEM VCI "
+                           " Where VC.ID = VCI.ID_VENDEDORCONSIGNADO ")
+            + pSqlCompl);
+        if (q.next()) {
+            const QSqlRecord linha = q.record();
+            dValorCusto = linha.value(QStringLiteral("SOMAVALORCUSTO")).toDouble();
+            dValorVenda = linha.value(QStringLiteral("SOMAVALORVENDA")).toDouble();
+            iSaldo = qRound(linha.value(QStringLiteral("SOMASALDO")).toDouble());
+        }
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Soma Valores - Vendedor Consignado."), e.message());
+        return false;
+    }
+}
+
+namespace {
+
+// The ids of the consignments a caller's condition on VENDEDORCONSIGNADO selects.
+QList<int> consignados(SqlConnection &conexao, const QString &condicao)
+{
+    QList<int> ids;
+    QSqlQuery q =
+        conexao.query(QStringLiteral(" select * from vendedorconsignado   where ") + condicao);
+    while (q.next())
+        ids << q.value(QStringLiteral("ID")).toInt();
+    return ids;
+}
+
+} // namespace
+
+bool TDMClient::SaldarConsignadoVendedor(const QString &pSqlCondicao)
+{
+    MessageWindow janela(
+        QStringLiteral("Aguarde... iniciando processo de Saldar consignado do vendedor."));
+    try {
+        SqlTransaction transacao(*connection());
+        for (int id : consignados(*connection(), pSqlCondicao)) {
+            // What was still open comes back: the returned quantity is all that was not
+            // settled, so nothing of the item stays open.
+            connection()->execute(
+                QStringLiteral(" UPDATE vendedorconsignado_item SET "
+                               " QUANT_DEVOLVIDA = QUANTIDADE - coalesce(QTD_ACERTADO, 0),"
+                               " STATUS = 'D'  where ID_VENDEDORCONSIGNADO = %1"
+                               " and status = 'C'  ")
+                    .arg(id));
+            // The header's open totals follow its items.
+            connection()->execute(
+                QStringLiteral(" update vendedorconsignado set "
+                               " TOTAL_SALDO = (select coalesce(sum((i.QUANTIDADE"
+                               " - coalesce(i.QUANT_DEVOLVIDA, 0) - coalesce(i.QTD_ACERTADO, 0))"
+                               " * i.PRECO), 0) from vendedorconsignado_item i"
+                               " where i.ID_VENDEDORCONSIGNADO = %1 and i.STATUS = 'C'),"
+                               " TOTAL_PECAS_SALDO = (select coalesce(sum(i.QUANTIDADE"
+                               " - coalesce(i.QUANT_DEVOLVIDA, 0) - coalesce(i.QTD_ACERTADO, 0)),"
+                               " 0) from vendedorconsignado_item i"
+                               " where i.ID_VENDEDORCONSIGNADO = %1 and i.STATUS = 'C')"
+                               " where id = %1")
+                    .arg(id));
+            janela.setText(QStringLiteral("Saldando item do consignado."));
+        }
+        transacao.commit();
+    } catch (const Error &e) {
+        janela.close();
+        reportSqlError(QStringLiteral("Saldar Vendedor Consignado."), e.message());
+        return false;
+    }
+    return true;
+}
+
+bool TDMClient::ExcluirConsignadoVendedor(const QString &pSqlCondicao)
+{
+    MessageWindow janela(
+        QStringLiteral("Aguarde... iniciando processo de exclusão dos consignados do vendedor."));
+    try {
+        SqlTransaction transacao(*connection());
+        const QList<int> ids = consignados(*connection(), pSqlCondicao);
+        for (int id : ids) {
+            connection()->execute(QStringLiteral(" delete from vendedorconsignado_item "
+                                                 " where ID_VENDEDORCONSIGNADO = %1"
+                                                 " and status = 'C'  ")
+                                      .arg(id));
+            janela.setText(QStringLiteral("Excluindo o item do consignado "));
+        }
+        // The totals become those of the items that remain (returned or sold).
+        for (int id : ids) {
+            QSqlQuery q = connection()->query(
+                QStringLiteral(" select sum(v.preco * v.quantidade) AS TOTAL, "
+                               " sum(v.quantidade) AS TOTAL_PECAS "
+                               " from vendedorconsignado_item v "
+                               " where v.id_vendedorconsignado =  %1")
+                    .arg(id));
+            double total = 0, pecas = 0;
+            if (q.next()) {
+                total = q.value(0).toDouble();
+                pecas = q.value(1).toDouble();
+            }
+            connection()->execute(QStringLiteral(" update vendedorconsignado set "
+                                                 " TOTAL = :pa0, TOTAL_SALDO = :pa0,"
+                                                 " TOTAL_PECAS = :pa1, TOTAL_PECAS_SALDO = :pa1"
+                                                 " where id = %1")
+                                      .arg(id),
+                                  QVariantList{total, pecas});
+            janela.setText(QStringLiteral("Ajustando o saldo do consignado "));
+        }
+        transacao.commit();
+    } catch (const Error &e) {
+        janela.close();
+        reportSqlError(QStringLiteral("Saldar Vendedor Consignado."), e.message());
+        return false;
+    }
+    return true;
+}

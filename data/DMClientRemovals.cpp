@@ -1,0 +1,309 @@
+// The dependents of a sale, a service order, an invoice and of the lines of a few grids, removed
+// by the program when a screen deletes or reopens their parent, each row with its audit row.
+#include "data/DMClient.h"
+
+#include "data/DMServer.h"
+#include "platform/ui/WaitCursor.h"
+
+namespace {
+
+using L = AuditLabel;
+
+// The audit columns of a receivable or payable (after its ID).
+const std::vector<AuditColumn> kLancamento = {
+    {"ID"},         {"NUM_NOTA", L::Spaced}, {"ID_TIPO_DOCUMENTO"}, {"ID_CHEQUE_EXT"},
+    {"ID_USUARIO"}, {"TIPO_LANCAMENTO"},     {"PARCELA"},           {"DT_VENCIMENTO"},
+    {"VALOR"},      {"NUM_DOCUMENTO"},
+};
+
+// The audit columns of a customer's cheque; `origem` is the sale's or the order's number.
+std::vector<AuditColumn> chequeColumns(const char *origem)
+{
+    return {{"ID"},
+            {origem, L::Spaced},
+            {"ID_EMPRESA", L::Spaced},
+            {"ID_BANCO", L::Spaced},
+            {"ID_USUARIO"},
+            {"ID_CLIENTE", L::Spaced},
+            {"ID_VENDEDOR", L::Spaced},
+            {"EMISSAO", L::Spaced},
+            {"VENCIMENTO", L::Spaced},
+            {"VALOR"},
+            {"CORRENTISTA", L::Spaced},
+            {"CPF", L::Spaced},
+            {"CNPJ", L::Spaced},
+            {"NUM_CHEQUE", L::Spaced}};
+}
+
+// The audit columns of a payment line of a sale, an order or an invoice.
+std::vector<AuditColumn> pagamentoColumns(const char *documento)
+{
+    return {{"ID"}, {documento}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}};
+}
+
+} // namespace
+
+// --- every row of a parent -----------------------------------------------------------------------
+
+bool TDMClient::ExcluirRegCupomAReceber(int iIDCupom, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
+                        " and TIPO_LANCAMENTO = 'C' and ID_EMPRESA = %2")
+             .arg(iIDCupom)
+             .arg(idEmpresa_DM),
+         kLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Cupom Lançamentos a Receber")});
+}
+
+bool TDMClient::ExcluirRegOSAReceber(int iIDOS, int iIDUsuario)
+{
+    // Only the selected company's: an order of another company may carry the same number.
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = %1 "
+                        " and TIPO_LANCAMENTO = 'O'  and ID_EMPRESA = %2")
+             .arg(iIDOS)
+             .arg(idEmpresa_DM),
+         kLancamento, QStringLiteral("Lançamentos A Receber"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir OS Lançamentos a Receber")});
+}
+
+bool TDMClient::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = %1 and ID_EMPRESA = %2")
+             .arg(iIDCupom)
+             .arg(idEmpresa_DM),
+         chequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Cupom Cheques Clientes")});
+}
+
+bool TDMClient::ExcluirRegOSCheques(int iIDOS, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_OS = %1 and ID_EMPRESA = %2")
+             .arg(iIDOS)
+             .arg(idEmpresa_DM),
+         chequeColumns("NUM_OS"), QStringLiteral("Cheques Externos"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir OS Cheques Clientes")});
+}
+
+bool TDMClient::ExcluirRegNotaFiscalAPagar(const QString &iIDNumNota, const QString &serienf,
+                                           int iIDUsuario, int iIdFornecedor)
+{
+    AuditedRemoval r(
+        cdsAuxiliar__,
+        QStringLiteral(" Select * From lancamento_a_pagar  Where NUM_NOTA = :pa0 "
+                       " and serie_nota = :pa1 and ID_FORNECEDOR = %1 and ID_EMPRESA = %2")
+            .arg(iIdFornecedor)
+            .arg(idEmpresa_DM),
+        kLancamento, QStringLiteral("Lançamentos A Pagar"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar"));
+    r.params = {iIDNumNota, serienf};
+    return removeAllAudited(r);
+}
+
+bool TDMClient::ExcluirRegNotaFiscalAPagarPag(int iIDLacto, int Parcela, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From lancamento_a_pagar_pg  Where id_lancamento_a_pagar = %1 "
+                        " and parcela_pg = %2")
+             .arg(iIDLacto)
+             .arg(Parcela),
+         {{"ID"}, {"id_lancamento_a_pagar"}, {"id_tipo_pagamento"}, {"dt_pagamento"}, {"valor"}},
+         QStringLiteral("Lançamentos A Pagar"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir nota Fiscal Lançamentos a Pagar Pagamentos")});
+}
+
+bool TDMClient::ExcluirRegCupomPagamentos(int iIDCupom, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From CUPOMPAGAMENTO  Where IDCUPOM = %1 and ID_EMPRESA = %2")
+             .arg(iIDCupom)
+             .arg(idEmpresa_DM),
+         pagamentoColumns("IDCUPOM"), QStringLiteral("Cupom Pagamentos"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Cupom Pagamentos")});
+}
+
+bool TDMClient::ExcluirRegOSPagamentos(int iIDOS, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__, QStringLiteral(" Select * From OSPAGAMENTO  Where IDOS = %1").arg(iIDOS),
+         pagamentoColumns("IDOS"), QStringLiteral("OS Pagamentos"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir OS Pagamentos")});
+}
+
+bool TDMClient::ExcluirRegNotaFiscalPagamentos(int iIDNF, int iIDUsuario)
+{
+    return removeAllAudited(
+        {cdsAuxiliar__,
+         QStringLiteral(" Select * From notafiscalpagamento  Where id_notafiscal = %1").arg(iIDNF),
+         pagamentoColumns("id_notafiscal"), QStringLiteral("Nota Fiscal Pagamentos"), iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Nota Fiscal Pagamentos")});
+}
+
+// --- one line of a grid
+// ----------------------------------------------------------------------------
+
+bool TDMClient::ExcluirRegCupomItem(int iCodigo, int iIDCupom, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(" Select * From CUPOMITEM  Where ID = %1 AND IDCUPOM = %2"
+                        " and ID_EMPRESA = %3")
+             .arg(iCodigo)
+             .arg(iIDCupom)
+             .arg(idEmpresa_DM),
+         {{"ID"}, {"IDCUPOM"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
+         QStringLiteral("Cupom Item"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Cupom")});
+}
+
+bool TDMClient::ExcluirRegPedidoItem(int iCodigo, int iIDPedido, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(
+             " Select * From PEDIDO_COMPRA_ITEM  Where ID = %1 AND ID_PEDIDO_COMPRA = %2")
+             .arg(iCodigo)
+             .arg(iIDPedido),
+         {{"ID"}, {"ID_PEDIDO_COMPRA"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"VALOR_UNITARIO"}},
+         QStringLiteral("Pedido Compras"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Pedido")});
+}
+
+bool TDMClient::ExcluirRegNotaFiscalItem(int iIDNota, int iIDProduto, int iIDUsuario)
+{
+    // An invoice may hold the product on two lines: one of them goes.
+    AuditedRemoval r(
+        cdsExecSQL__,
+        QStringLiteral(
+            " Select * From NOTAFISCAL_ITEM  Where ID_NOTAFISCAL = %1 AND ID_PRODUTO = %2")
+            .arg(iIDNota)
+            .arg(iIDProduto),
+        {{"ID"}, {"ID_NOTAFISCAL", L::Bare}, {"ID_PRODUTO"}, {"VALOR_UNITARIO"}},
+        QStringLiteral("Nota Fiscal Item"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir Item Nota Fiscal"));
+    r.prefix = QStringLiteral("Apagou o item: ");
+    return removeFirstAudited(r);
+}
+
+bool TDMClient::ExcluirRegNotaFiscalItemDifal(int iIDNota, int iIDProduto, int iIDUsuario,
+                                              int iIDNotaItem)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(
+             " Select * From NOTAFISCAL_ITEM_DIFAL  Where IDNOTA = %1 AND ID_PRODUTO = %2"
+             " AND IDNOTAITEM = %3")
+             .arg(iIDNota)
+             .arg(iIDProduto)
+             .arg(iIDNotaItem),
+         {{"ID"}, {"IDNOTA", L::Bare, "ID_NOTAFISCAL"}, {"ID_PRODUTO"}},
+         QStringLiteral("Nota Fiscal Item Difal"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Difal Nota Fiscal")});
+}
+
+bool TDMClient::ExcluirRegVendedorConsignadoItem(int iID, int iIDConsignado, int iIDUsuario)
+{
+    return removeFirstAudited(
+        {cdsExecSQL__,
+         QStringLiteral(" Select * From VENDEDORCONSIGNADO_ITEM  Where ID = %1"
+                        " AND ID_VENDEDORCONSIGNADO = %2")
+             .arg(iID)
+             .arg(iIDConsignado),
+         {{"ID"},
+          {"ID_VENDEDORCONSIGNADO"},
+          {"ID_PRODUTO"},
+          {"DATA_ACERTO"},
+          {"STATUS"},
+          {"QUANTIDADE"},
+          {"QUANT_DEVOLVIDA"},
+          {"PRECO"},
+          {"PRECOCUSTO"},
+          {"QTD_ACERTADO"}},
+         QStringLiteral("Vendedor Consignado Item"),
+         iIDUsuario,
+         QStringLiteral("Auxiliar Excluir Item Consignado Vendedor")});
+}
+
+bool TDMClient::ExcluirRegBalancoItem(int iCodigo, int iIDBalanco)
+{
+    // No caption: a stock count's line leaves no audit row.
+    AuditedRemoval r(cdsExecSQL__,
+                     QStringLiteral(" Select * From BALANCOITEM  Where ID_PRODUTO = %1"
+                                    " AND IDBALANCO = %2")
+                         .arg(iCodigo)
+                         .arg(iIDBalanco),
+                     {}, {}, 0, QStringLiteral("Auxiliar Excluir Item Balanco"));
+    r.notFound = QStringLiteral("Erro Faltal : Item Balanco não encontrado, contato o "
+                                "Administrador do Sistema.");
+    return removeFirstAudited(r);
+}
+
+// --- statements ----------------------------------------------------------------------------------
+
+void TDMClient::ExcluirRegProd_Forn(int iProduto, int iFornecedor, int iIDUsuario)
+{
+    deleteAudited(QStringLiteral(" DELETE FROM PRODUTO_FORNECEDOR  Where ID_PRODUTO = :pa0"
+                                 " AND ID_FORNECEDOR = :pa1"),
+                  {iProduto, iFornecedor},
+                  QStringLiteral("ID_PRODUTO=%1 | ID_FORNECEDOR=%2").arg(iProduto).arg(iFornecedor),
+                  QStringLiteral("Produto-Fornecedor"), iIDUsuario,
+                  QStringLiteral("Auxiliar Excluir Produto/Fornecedor"));
+}
+
+void TDMClient::ExcluirRegProd_Relacionado(int iProduto, int iRelacionado, int iIDUsuario)
+{
+    deleteAudited(
+        QStringLiteral(" DELETE FROM PRODUTO_RELACIONADO  Where ID_PRODUTO = :pa0"
+                       " AND ID_PRODUTO_RELACIONADO = :pa1"),
+        {iProduto, iRelacionado},
+        QStringLiteral("ID_PRODUTO=%1 | ID_PRODUTO_RELACIONADO=%2").arg(iProduto).arg(iRelacionado),
+        QStringLiteral("Produto-Relacionado"), iIDUsuario,
+        QStringLiteral("Auxiliar Excluir Produtos Relacionados"));
+}
+
+bool TDMClient::AjustarIDdoItem(int iIDCupom)
+{
+    // In the order of their ids, each item takes a number no higher than its own, so no new
+    // number meets an item still waiting for its turn.
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        SqlTransaction tx(*connection());
+        cdsExecSQL__->close();
+        cdsExecSQL__->clearParams();
+        cdsExecSQL__->setCommandText(
+            QStringLiteral(" Select * From CUPOMITEM  Where IDCUPOM = %1 and ID_EMPRESA = %2"
+                           " order by ID")
+                .arg(iIDCupom)
+                .arg(idEmpresa_DM));
+        cdsExecSQL__->open();
+        if (cdsExecSQL__->isEmpty())
+            return false;
+        int numero = 1;
+        for (cdsExecSQL__->first(); !cdsExecSQL__->eof(); cdsExecSQL__->next(), ++numero) {
+            connection()->execute(
+                QStringLiteral(" update cupomitem set id = :pa0 where id = :pa1 and idcupom = :pa2"
+                               " and id_empresa = :pa3 "),
+                {numero, cdsExecSQL__->fieldByName(QStringLiteral("ID"))->value(),
+                 cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(),
+                 cdsExecSQL__->fieldByName(QStringLiteral("ID_EMPRESA"))->value()});
+        }
+        tx.commit();
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Auxiliar Excluir Item Cupom"), e.message());
+        return false;
+    }
+}

@@ -1,0 +1,323 @@
+// What the list and report screens read of sales and notas: sale rows with their names, cost
+// and pieces, nota rows with the partner and the issuing company, the two triangular-operation
+// views, the totals of a set of sales, payment totals per payment type, and the payment forms.
+//
+// Periods are whole days, both ends included; callers' conditions begin with " and".
+#include "data/DMClient.h"
+
+#include "data/DMServer.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+// The sale columns of the grouped sale report, each one also a group-by column.
+const char *const kColunasCupomAgrupado =
+    "CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_CLIENTE, CU.ID_FORMAPAGAMENTO, CU.ID_ICMS, CU.ID_VENDEDOR,"
+    " CU.ID_CFOP, CU.ID_USUARIO, CU.ID_ECF, CU.COO, CU.DATA, CU.TOTALBRUTO, CU.TAXAACRESCIMO,"
+    " CU.TAXADESCONTO, CU.TOTALLIQUIDO, CU.TOTICMS, CU.TOTISS, CU.TOTPIS, CU.TOTCOFINS,"
+    " CU.TAXAPIS, CU.TAXACOFINS, CU.VALIDADO, CU.COMISSAO, CU.DATA_ALT, CU.HORA, CU.DESCONTO,"
+    " CU.ACRESCIMO, CU.VALORFINAL, CU.VALORRECEBIDO, CU.TROCO, CU.NUM_ORCAMENTO,"
+    " CU.ID_ORCAMENTO_TRANSFERIDO, CU.NUMERO, CU.SERIE, CU.BASE_CALC_ICMS_ST, CU.VALOR_ICMS_ST,"
+    " CU.XMLNFEGERADO, CU.XMLNFEENVIADO, CU.TROCA, CU.ID_TRANSPORTADORA, CU.TIPO_FRETE,"
+    " CU.PLACAVEICULO, CU.UFVEICULO, CU.QTDEVOLUME, CU.ESPECIEVOLUME, CU.MARCAVOLUME,"
+    " CU.NUMERACAOVOLUME, CU.PESOLIQUIDO, CU.PESOBRUTO, CU.NUMEROLACRES, CU.TOTALTROCA,"
+    " CU.TIPO_OPERACAO, CU.QTDVOLUME, CU.DESCONTO_NO_ITEM, CU.ACRESCIMO_NO_ITEM,"
+    " CU.CHAVE_ACESSO, CU.DIGITO_CHAVE_ACESSO, CU.UF_EMBARQUE, CU.LOCAL_EMBARQUE,"
+    " CU.INFORMACOES_ADD_FISCO, CU.INFORMACOES_ADD_CONTRIBUINTE,"
+    " CU.INFORMACOES_ADD_COMPLEMENTARES, CU.TAXA_ICMS, CU.BASE_CALC_ICMS, CU.TOTIPI,"
+    " CU.TOTAL_FRETE, CU.TOTAL_SEGURO, CU.NFE_SITUACAO, CU.RESPOSTA_SEFAZ,"
+    " CU.TOTAL_IBPT_NACIONAL_FEDERAL, CU.TOTAL_IBPT_IMPORTADO_FEDERAL, CU.TOTAL_IBPT_ESTADUAL,"
+    " CU.TOTAL_IBPT_MUNICIPAL, CU.VERSAO_IBPT, CU.TRANSP_RNTC, CU.EXPEDICAO, CU.DT_INICIO_EXP,"
+    " CU.HR_INICIO_EXP, CU.DT_FIM_EXP, CU.HR_FIM_EXP, CU.ID_USER_EXP, CU.UF_SAIDAPAIS,"
+    " CU.LOCAL_EXPORTA, CU.LOCAL_DESPACHO, CU.MODELO_NF, CU.OUTRAS_DESPESAS_ACESSORIAS,"
+    " CU.INDICADOR_FORMA_PAGAMENTO, CU.TRANSFERIU_CENTRAL, CU.CPF_CNPJ_CLIENTE, CU.FINALIDADE,"
+    " CU.CARTA_CORRECAO, C.NOME, U.NOME, V.NOME, F.DESCRICAO";
+
+// The short nota rows: the partner's names, documents and phones, its town, the user and the
+// CFOP.
+const char *const kNotaFiscalResumida =
+    " select NF.*, Forn.nomefantasia, Forn.razaosocial, Forn.cnpj, Forn.cpf, Forn.fone1,"
+    " Forn.fone2, U.NOME as NomeUsuario, (CFOP.id)As CFOP, CFOP.DESCRICAO as CFOPCurta,"
+    " M.NOME as NomeMunicipio_Fornecedor"
+    " from NOTAFISCAL NF"
+    " inner join FORNECEDOR Forn on NF.id_fornecedor = Forn.id"
+    " left join USUARIO U on U.PKIDUSUARIO = NF.ID_USUARIO"
+    " inner join CFOP on CFOP.ID = NF.ID_CFOP"
+    " left join MUNICIPIO M on M.ID = Forn.ID_MUNICIPIO"
+    " where 1=1 ";
+
+// The date condition and type of a nota report, after its joins and before the caller's
+// condition.
+QString condicaoNota(bool bUsarData, const QString &pTipoOperacao)
+{
+    return (bUsarData ? QStringLiteral(" and NF.data_emissao >= :pa0 and NF.data_emissao <= :pa1 ")
+                      : QStringLiteral(" "))
+           + QStringLiteral(" and NF.Tipo_Operacao = ") + QuotedStr(pTipoOperacao)
+           + QStringLiteral(" ");
+}
+
+// The first row of a value query on the connection (columns by name); empty when none came.
+QSqlRecord primeiraLinha(SqlConnection &conexao, const QString &sql)
+{
+    QSqlQuery q = conexao.query(sql);
+    return q.next() ? q.record() : QSqlRecord();
+}
+
+double numero(const QSqlRecord &linha, const char *coluna)
+{
+    return linha.isEmpty() ? 0 : linha.value(QLatin1String(coluna)).toDouble();
+}
+
+} // namespace
+
+// --- sales --------------------------------------------------------------------------------------
+
+bool TDMClient::RelCupom(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlCompl,
+                         bool bUsarData)
+{
+    QString sql = QString::fromLatin1(kCupomRelSelect);
+    QVariantList params;
+    if (bUsarData) {
+        sql += QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
+        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
+    }
+    return openSelection(cdsCupomRel, sql + pSqlCompl + QStringLiteral(" Order By cu.idcupom "),
+                         params, QStringLiteral("Relatório Cupom 2"));
+}
+
+bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
+                                  const QString &pSqlCompl, const QString &pSqlOrdem,
+                                  bool bDataCaixa)
+{
+    // Only sales of sellers with a region are listed, each once however many regions its
+    // seller has: the rows are grouped by every column they show.
+    const QString colunas = QString::fromLatin1(kColunasCupomAgrupado);
+    const QString sql =
+        QStringLiteral(" select ") + colunas.left(colunas.indexOf(QStringLiteral(", C.NOME")))
+        + QStringLiteral(", C.NOME as NomeDizimista, U.NOME as NomeUsuario,"
+                         " V.NOME as NomeVendedor, F.DESCRICAO as FormaPagamento,"
+                         " (select sum(cast(CI.QUANTIDADE as decimal(18,2))"
+                         " * cast(CI.PRECOCUSTO as decimal(18,2))) from CUPOMITEM CI"
+                         " where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA)"
+                         " as TotalCusto,"
+                         " (select sum(cast(CI.QUANTIDADE as decimal(18,2))) from CUPOMITEM CI"
+                         " where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA)"
+                         " as QuantidadePecas"
+                         " from CUPOMFISCAL CU, CLIENTE C, USUARIO U, FORMAPAGAMENTO F,"
+                         " VENDEDOR V, VENDEDOR_REGIAO vr"
+                         " where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA"
+                         " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA"
+                         " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA"
+                         " and CU.ID_Usuario = U.PKIDUSUARIO"
+                         " and V.ID_EMPRESA = vr.ID_EMPRESA and V.ID = vr.ID_VENDEDOR")
+        + (bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA") : QStringLiteral(" and CU.DATA"))
+        + QStringLiteral(" Between :pa0 and :pa1 ") + pSqlCompl + QStringLiteral(" Group By ")
+        + colunas + QLatin1Char(' ') + pSqlOrdem;
+    return openSelection(cdsCupomRel, sql, periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Consulta"));
+}
+
+bool TDMClient::PegaSomaCupom(const QString &pSqlCompl, double &dTotalBruto,
+                              double &dTotalLiquido, double &dTotalCusto, double &dQtdPecas,
+                              int &iQtdCupom)
+{
+    dTotalBruto = dTotalLiquido = dTotalCusto = dQtdPecas = 0;
+    iQtdCupom = 0;
+    WaitCursor wait(Qt::BusyCursor);
+    // The same condition serves both sums, so it may name only the sale (CU).
+    try {
+        const QSqlRecord linha = primeiraLinha(
+            *connection(),
+            QStringLiteral(" select Sum(CU.TOTALBRUTO)As TOTALBRUTO  ,Sum(CU.DESCONTO)As DESCONTO "
+                           " ,Sum(CU.ACRESCIMO)As ACRESCIMO  ,Sum(CU.TOTALLIQUIDO)As TOTALLIQUIDO "
+                           " ,Sum(CU.VALORFINAL)As VALORFINAL "
+                           " ,Sum(CU.VALORRECEBIDO)As VALORRECEBIDO  ,Sum(CU.TROCO)As TROCO "
+                           " ,Count(CU.IDCUPOM)As ContaQtd  From CupomFiscal CU  Where 1=1 ")
+                + pSqlCompl);
+        dTotalBruto = numero(linha, "TOTALBRUTO");
+        dTotalLiquido = numero(linha, "TOTALLIQUIDO");
+        iQtdCupom = int(numero(linha, "CONTAQTD"));
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Soma Valores - Cupom de Venda."), e.message());
+    }
+    try {
+        const QSqlRecord linha = primeiraLinha(
+            *connection(),
+            QStringLiteral(" select Sum(CI.QUANTIDADE)As QtdPecas "
+                           " ,Sum(CI.QUANTIDADE * CI.PRECOCUSTO)As TotalPrCusto "
+                           " ,Count(CI.ID)As ContaQtd  From CupomFiscal CU, CupomItem CI "
+                           " Where CU.idcupom = CI.idcupom  and CU.id_empresa = CI.id_empresa ")
+                + pSqlCompl);
+        dTotalCusto = numero(linha, "TOTALPRCUSTO");
+        dQtdPecas = numero(linha, "QTDPECAS");
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Soma Valores - Cupom de Venda/Itens..."), e.message());
+        return false;
+    }
+}
+
+bool TDMClient::SelecionaCupomPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                                const QString &pSqlCompl, bool bUsarData,
+                                                bool bDataCaixa)
+{
+    QString periodo = QStringLiteral(" ");
+    QVariantList params;
+    if (bUsarData) {
+        periodo = bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA Between :pa0 and :pa1 ")
+                             : QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
+        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
+    }
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
+                                        " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
+                                        " TIPOPAGAMENTO TP, Vendedor V  where"
+                                        " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
+                                        " and CP.ID_TIPOPAGAMENTO = TP.ID"
+                                        " and CU.ID_VENDEDOR = V.ID"
+                                        " and CU.ID_EMPRESA = V.ID_EMPRESA")
+                             + periodo + pSqlCompl
+                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
+                         params, QStringLiteral("Cupom Pagamentos Período"));
+}
+
+bool TDMClient::SelecionaCupomPagamentosPeriodoPorRegiao(const QDate &pDtInicio,
+                                                         const QDate &pDtFim,
+                                                         const QString &pSqlCompl, bool bUsarData)
+{
+    // The condition names the region through vr; without one, a seller with several regions
+    // counts its payments once per region.
+    QString periodo = QStringLiteral(" ");
+    QVariantList params;
+    if (bUsarData) {
+        periodo = QStringLiteral(" and CU.DATA Between :pa0 and :pa1 ");
+        params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
+    }
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral("select TP.DESCRICAO,SUM(CP.VALOR)As ValorPagto,"
+                                        " TP.SOMAR_CAIXA  from CUPOMFISCAL CU, CUPOMPAGAMENTO  CP,"
+                                        " TIPOPAGAMENTO TP, Vendedor V, vendedor_regiao vr  where"
+                                        " CU.IDCUPOM = CP.IDCUPOM and CU.ID_EMPRESA = CP.ID_EMPRESA"
+                                        " and CP.ID_TIPOPAGAMENTO = TP.ID"
+                                        " and CU.ID_VENDEDOR = V.ID"
+                                        " and CU.ID_EMPRESA = V.ID_EMPRESA"
+                                        " and V.ID_EMPRESA = vr.ID_EMPRESA"
+                                        " and V.ID = vr.ID_VENDEDOR")
+                             + periodo + pSqlCompl
+                             + QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA"),
+                         params, QStringLiteral("Cupom Pagamentos Período"));
+}
+
+// --- notas --------------------------------------------------------------------------------------
+
+bool TDMClient::RelNotaFiscal(const QDate &pDtInicio, const QDate &pDtFim,
+                              const QString &pSqlCompl, const QString &pTipoOperacao,
+                              bool bUsarData)
+{
+    return openSelection(cdsNotaFiscalRel,
+                         QString::fromLatin1(kNotaFiscalRelSelect)
+                             + condicaoNota(bUsarData, pTipoOperacao) + pSqlCompl
+                             + QStringLiteral(" Order By 1 "),
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim)
+                                   : QVariantList(),
+                         QStringLiteral("Relatório N.F.Entrada 2"));
+}
+
+bool TDMClient::relNotaFiscalTriangulo(const char *flag, const QDate &pDtInicio,
+                                       const QDate &pDtFim, const QString &pSqlCompl,
+                                       const QString &pTipoOperacao, bool bUsarData)
+{
+    // The triangular row joins between the nota's own joins and its conditions.
+    QString sql = QString::fromLatin1(kNotaFiscalRelSelect);
+    const int where = sql.lastIndexOf(QStringLiteral(" where 1=1 "));
+    sql.insert(where, QStringLiteral(" inner join notafiscal_triangulo nft"
+                                     " on nf.id = nft.id_notafiscal"
+                                     " and nf.id_empresa = nft.id_empresa "));
+    sql += QStringLiteral(" and nft.%1 = 'N' ").arg(QLatin1String(flag));
+    return openSelection(cdsNotaFiscalRel,
+                         sql + condicaoNota(bUsarData, pTipoOperacao) + pSqlCompl
+                             + QStringLiteral(" Order By 1 "),
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim)
+                                   : QVariantList(),
+                         QStringLiteral("Relatório N.F.Entrada 2"));
+}
+
+bool TDMClient::RelNotaFiscalTrianguloCLienteEnviou(const QDate &pDtInicio, const QDate &pDtFim,
+                                                    const QString &pSqlCompl,
+                                                    const QString &pTipoOperacao, bool bUsarData)
+{
+    return relNotaFiscalTriangulo("recebeu_nf_cliente", pDtInicio, pDtFim, pSqlCompl,
+                                  pTipoOperacao, bUsarData);
+}
+
+bool TDMClient::RelNotaFiscalTrianguloEstoque(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlCompl,
+                                              const QString &pTipoOperacao, bool bUsarData)
+{
+    return relNotaFiscalTriangulo("consumiu_estoque", pDtInicio, pDtFim, pSqlCompl,
+                                  pTipoOperacao, bUsarData);
+}
+
+bool TDMClient::RelNotaFiscal_Resumido(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlCompl, const QString &pTipoOperacao,
+                                       bool bUsarData)
+{
+    return openSelection(cdsNotaFiscalRel_Resumido,
+                         QString::fromLatin1(kNotaFiscalResumida)
+                             + condicaoNota(bUsarData, pTipoOperacao) + pSqlCompl
+                             + QStringLiteral(" Order By 1 "),
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim)
+                                   : QVariantList(),
+                         QStringLiteral("Relatório N.F.Entrada 2"));
+}
+
+bool TDMClient::SelecionaNotaPagamentosPeriodo(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlCompl, bool bUsarData)
+{
+    return openSelection(sds_Con_2Camadas,
+                         QStringLiteral(" select TP.DESCRICAO,SUM(NP.valor)As ValorPagto "
+                                        " from NOTAFISCAL NF, notafiscalpagamento  NP,"
+                                        " TIPOPAGAMENTO TP  where NF.ID = NP.id_notafiscal "
+                                        " And NP.id_tipopagamento = TP.ID ")
+                             + (bUsarData
+                                    ? QStringLiteral(" and NF.DATA_EMISSAO Between :pa0 and :pa1 ")
+                                    : QStringLiteral(" "))
+                             + pSqlCompl + QStringLiteral(" Group By TP.DESCRICAO"),
+                         bUsarData ? periodParams(Period::DaysOnly, pDtInicio, pDtFim)
+                                   : QVariantList(),
+                         QStringLiteral("Nota Pagamentos Período"));
+}
+
+// --- payment forms ------------------------------------------------------------------------------
+
+void TDMClient::SelectFormaPagamento(const QString &pSqlCompl)
+{
+    openUnguarded(cdsFormaPagamento,
+                     QStringLiteral("Select *  From FORMAPAGAMENTO  Where 1=1  and ID_EMPRESA = %1")
+                             .arg(idEmpresa_DM)
+                         + pSqlCompl + QStringLiteral(" Order By DESCRICAO "));
+}
+
+void TDMClient::SelectFormaPagamentoID(int iID)
+{
+    // The dataset's fields include the active flag and the group, so the list names them too.
+    openUnguarded(cdsFormaPagamento,
+                     QStringLiteral("Select ID, ID_EMPRESA, DESCRICAO, TIPONOTA, QTDPARCELAS  ,"
+                                    " ACRESCIMO, DESCONTO, FORMACALCULO  , DATA_ALT, GERACREDIARIO,"
+                                    " COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO,"
+                                    " LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO "
+                                    "  From FORMAPAGAMENTO  Where ID = %1 and ID_EMPRESA = %2"
+                                    " Order By DESCRICAO ")
+                         .arg(iID)
+                         .arg(idEmpresa_DM));
+}
+
+void TDMClient::SelectFormaPagamento_Grupo(const QString &pSqlCompl)
+{
+    openUnguarded(cdsFormaPagamento_Grupo,
+                     QStringLiteral("Select *  From FORMAPAGAMENTO_GRUPO  Where 1=1 ") + pSqlCompl
+                         + QStringLiteral(" Order By DESCRICAO "));
+}
