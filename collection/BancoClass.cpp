@@ -256,7 +256,7 @@ QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
     m_batch240 = {};
     const TTucaBoleto *boleto = TucaBoleto();
     Cnab240::Record r{*this, cedente()};
-    r.banco = Numero;
+    r.banco = QString::number(Numero);
     r.nomeBanco = Nome.toUpper();
     r.agora = boleto->now();
     r.numeroRemessa = numeroRemessa;
@@ -299,9 +299,10 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
     if (!Remessa240)
         return QString();
     const Cnab240::Remittance &remessa = *Remessa240;
-    const QString where = Cnab::recordOf(titulo);
     Cnab240::Record r{*this, cedente(), &titulo};
-    r.banco = Numero;
+    r.where = Cnab::recordOf(titulo);
+    const QString &where = r.where;
+    r.banco = QString::number(Numero);
     r.tituloNoLote = m_batch240.titulos + 1;
     r.versaoArquivo = LayoutVersaoArquivo;
     r.versaoLote = LayoutVersaoLote;
@@ -312,6 +313,7 @@ QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
 
     // Built in full before the batch moves on, so a refused title changes nothing.
     QString text;
+    text.reserve(int(remessa.segmentos.size()) * 242);
     int registro = segmentsBefore240(titulo);
     int written = 0;
     for (const Cnab240::Segment &s : remessa.segmentos) {
@@ -334,7 +336,7 @@ QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &aRemessa)
     if (!Remessa240)
         return QString();
     Cnab240::Record r{*this, cedente()};
-    r.banco = Numero;
+    r.banco = QString::number(Numero);
     r.entradas = int(aRemessa.size());
     r.segmentos = m_batch240.segmentos;
     r.titulos = m_batch240.titulos;

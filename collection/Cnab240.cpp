@@ -40,6 +40,19 @@ Layout::Layout(std::initializer_list<Rows> layers)
         }
         next = row.start + row.width;
     }
+    // Neighbouring fillers of one kind are written as one: a bank's rows often split the
+    // standard's blanks and zeros, and every row costs a step of the builder for each record.
+    std::vector<Row> merged;
+    merged.reserve(m_rows.size());
+    for (const Row &row : m_rows) {
+        const bool filler = !row.value && row.fill != Lit;
+        if (filler && !merged.empty() && !merged.back().value && merged.back().fill == row.fill) {
+            merged.back().width += row.width;
+            continue;
+        }
+        merged.push_back(row);
+    }
+    m_rows = std::move(merged);
 }
 
 QString Layout::write(const Record &record, const QString &where) const
@@ -57,7 +70,7 @@ QString number(int n)
 }
 
 const Row kArquivoHeaderRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0000"},
     {8, 1, Lit, "0"},
     {9, 9, A},
@@ -85,7 +98,7 @@ const Row kArquivoHeaderRows[] = {
 };
 
 const Row kLoteHeaderRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "1"},
     {9, 1, Lit, "R"},
@@ -112,7 +125,7 @@ const Row kLoteHeaderRows[] = {
 };
 
 const Row kSegmentoPRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
@@ -159,7 +172,7 @@ const Row kSegmentoPRows[] = {
 };
 
 const Row kSegmentoQRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
@@ -189,7 +202,7 @@ const Row kSegmentoQRows[] = {
 };
 
 const Row kSegmentoRRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
@@ -225,7 +238,7 @@ const Row kSegmentoRRows[] = {
 };
 
 const Row kSegmentoSRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "3"},
     {9, 5, N, "Registro", [](const R &r) { return number(r.registro); }},
@@ -242,7 +255,7 @@ const Row kSegmentoSRows[] = {
 };
 
 const Row kLoteTrailerRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "0001"},
     {8, 1, Lit, "5"},
     {9, 9, A},
@@ -260,7 +273,7 @@ const Row kLoteTrailerRows[] = {
 };
 
 const Row kArquivoTrailerRows[] = {
-    {1, 3, N, "Banco", [](const R &r) { return number(r.banco); }},
+    {1, 3, N, "Banco", [](const R &r) { return r.banco; }},
     {4, 4, Lit, "9999"},
     {8, 1, Lit, "9"},
     {9, 9, A},

@@ -40,7 +40,7 @@ struct Record
     const TTucaTitulo *titulo = nullptr;
 
     // The file
-    int banco = 0;
+    QString banco{};       // the layout's number, made once for all the records of a title
     QString nomeBanco{};   // the layout's name in capitals
     QDateTime agora{};     // when the file is written (headers only)
     int numeroRemessa = 0;
@@ -49,6 +49,7 @@ struct Record
     bool homologacao = false;
 
     // A detail segment
+    QString where{};      // the title as the layout's errors name it (Cnab::recordOf)
     int registro = 0;     // the segment's number in the batch
     int tituloNoLote = 0; // the title's number in the batch, from 1
 

@@ -172,7 +172,7 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
 {
     const TTucaTitulo &titulo = r.t();
     const TTucaCedente &c = cedente();
-    const QString where = recordOf(titulo);
+    const QString &where = r.where;
     r.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
     r.agencia = zeroPad(digits(c.Agencia()) + digits(c.AgenciaDigito), 5,
                         QStringLiteral("Agência e dígito"), where);
