@@ -5,6 +5,10 @@
 #include "platform/Exceptions.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
 
 using namespace Cnab;
 
@@ -15,6 +19,33 @@ QString Record::mensagem(int i) const
     const QStringList &m = titulo->Mensagem;
     return i < m.size() ? m.at(i) : QString();
 }
+
+namespace {
+
+// Appends what a row without a value always writes (ASCII only); false for a row whose text
+// depends on the record or that the builder would refuse.
+bool fixedText(const Row &row, std::string &text)
+{
+    if (row.value)
+        return false;
+    char fill = ' ';
+    if (row.fill == Lit) {
+        const std::string_view label = row.label ? row.label : "";
+        if (int(label.size()) > row.width
+            || !std::all_of(label.begin(), label.end(),
+                            [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return false;
+        text += label;
+        text.append(size_t(row.width) - label.size(), ' ');
+        return true;
+    }
+    if (row.fill == N || row.fill == NR)
+        fill = '0';
+    text.append(size_t(row.width), fill);
+    return true;
+}
+
+} // namespace
 
 Layout::Layout(std::initializer_list<Rows> layers)
 {
@@ -40,19 +71,28 @@ Layout::Layout(std::initializer_list<Rows> layers)
         }
         next = row.start + row.width;
     }
-    // Neighbouring fillers of one kind are written as one: a bank's rows often split the
-    // standard's blanks and zeros, and every row costs a step of the builder for each record.
+    // A run of rows without a value (literals, blanks, zeros) is written as one literal: the
+    // standard and a bank's rows split them finely, and every row costs a step of the builder
+    // for each record. The texts live as long as any copy of the layout.
+    auto texts = std::make_shared<std::deque<std::string>>();
     std::vector<Row> merged;
     merged.reserve(m_rows.size());
-    for (const Row &row : m_rows) {
-        const bool filler = !row.value && row.fill != Lit;
-        if (filler && !merged.empty() && !merged.back().value && merged.back().fill == row.fill) {
-            merged.back().width += row.width;
+    for (size_t i = 0; i < m_rows.size();) {
+        size_t j = i;
+        std::string text;
+        while (j < m_rows.size() && fixedText(m_rows[j], text))
+            ++j;
+        if (j - i < 2) {
+            merged.push_back(m_rows[i]);
+            i = std::max(j, i + 1);
             continue;
         }
-        merged.push_back(row);
+        texts->push_back(std::move(text));
+        merged.push_back({m_rows[i].start, int(texts->back().size()), Lit, texts->back().c_str()});
+        i = j;
     }
     m_rows = std::move(merged);
+    m_texts = std::move(texts);
 }
 
 QString Layout::write(const Record &record, const QString &where) const

@@ -7,7 +7,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <deque>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <vector>
 
 class TTucaBancoClass;
@@ -114,6 +117,7 @@ public:
 
 private:
     std::vector<Row> m_rows;
+    std::shared_ptr<const std::deque<std::string>> m_texts;
 };
 
 // A segment of a title, written when `when` is null or says so.
