@@ -7,7 +7,35 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QWidget>
+
+namespace {
+
+class VisibilityFollower : public QObject
+{
+public:
+    VisibilityFollower(QWidget *widget, QAction *place) : QObject(widget), m_place(place) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_place->setVisible(!static_cast<QWidget *>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QAction *m_place;
+};
+
+} // namespace
+
+void followVisibility(QWidget *widget, QAction *place)
+{
+    widget->installEventFilter(new VisibilityFollower(widget, place));
+}
 
 void FecharFormulario(QWidget *form)
 {
@@ -49,4 +77,16 @@ void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column)
         Messages::warning(QStringLiteral("Não é permitido ordernar pelo campo %1.").arg(title));
         abortSilently();
     }
+}
+
+ListaSuspensa::ListaSuspensa(ClientDataSet *lista) : m_lista(lista), m_marca(lista->bookmark())
+{
+    m_lista->disableControls();
+}
+
+ListaSuspensa::~ListaSuspensa()
+{
+    if (m_lista->bookmarkValid(m_marca))
+        m_lista->gotoBookmark(m_marca);
+    m_lista->enableControls();
 }

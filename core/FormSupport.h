@@ -4,8 +4,10 @@
 
 #include <QString>
 
+class ClientDataSet;
 class DataGrid;
 class Field;
+class QAction;
 class QWidget;
 
 
@@ -18,3 +20,22 @@ void FecharFormulario(QWidget *form);
 // next one ascending again; then the first row. A field that cannot be sorted shows
 // "Não é permitido ordernar pelo campo <title>." and aborts the handler.
 void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column);
+
+// A widget put on a toolbar is shown and hidden through the toolbar's action for it: the
+// action follows the widget's own visibility from now on.
+void followVisibility(QWidget *widget, QAction *place);
+
+// While a report is built over a screen's list: the list's controls stop following it, and
+// afterwards it is back on the row it stood on, its controls following again.
+class ListaSuspensa
+{
+public:
+    explicit ListaSuspensa(ClientDataSet *lista);
+    ~ListaSuspensa();
+    ListaSuspensa(const ListaSuspensa &) = delete;
+    ListaSuspensa &operator=(const ListaSuspensa &) = delete;
+
+private:
+    ClientDataSet *m_lista;
+    quint64 m_marca;
+};

@@ -14,6 +14,8 @@
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
 #include "platform/Exceptions.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
@@ -39,11 +41,15 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMServer2 = new TDMServer2(owner); }},
         {"DMServer3",
          [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
+        {"DMRelServer",
+         [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
         {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
         {"DMClient2",
          [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
         {"DMClient3",
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
+        {"DMRelClient",
+         [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
     };
     return list;
 }

@@ -1,7 +1,10 @@
 #include "StartupFixture.h"
 
+#include "core/StartupHooks.h"
+
 #include "core/Mensagem.h"
 #include "core/Principal.h"
+#include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "data/DMServer.h"
@@ -28,8 +31,14 @@ void StartupTest::SetUp()
     TopLevelWindows::setFolder(m_dir.path());
     AppLifecycle::clearTerminated();
     AppLifecycle::setRestarter([this] { ++restarts; });
+    // The update check asks the maker's servers: a test that wants it installs it.
+    StartupHooks::updateCheck = nullptr;
     m_previousPause = EventWait::showPauseMs;
     EventWait::showPauseMs = 0;
+    // The template's only company is the placeholder: these tests start with it as it is,
+    // and the first-run setup's own tests install the setup.
+    m_previousFirstRun = StartupHooks::firstRunSetup;
+    StartupHooks::firstRunSetup = nullptr;
     m_locale = QLocale();
     TUsuario::Reset();
     setPassword(QStringLiteral("MASTER"), QString::fromLatin1(kMasterPassword));
@@ -64,6 +73,7 @@ void StartupTest::TearDown()
     AppLifecycle::setRestarter(nullptr);
     AppLifecycle::clearTerminated();
     EventWait::showPauseMs = m_previousPause;
+    StartupHooks::firstRunSetup = m_previousFirstRun;
     QLocale::setDefault(m_locale);
     TUsuario::Reset();
     UserRegistry::setStorePath(QString());
