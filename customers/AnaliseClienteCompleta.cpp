@@ -249,11 +249,14 @@ void TfAnaliseClienteCompleta::Analisar()
     progresso.lblMensagem->setText(QStringLiteral("Aguarde... Somando Contas a Receber do Cliente."));
     QApplication::processEvents();
     const QString saldo = QStringLiteral(" (VALOR + TOTAL_MULTA + TOTAL_JUROS - TOTAL_DESCONTO - TOTAL_PAGO)");
+    // The receivable list joins the customer: its columns are named by the receivable's alias.
     DMClient2->SelecionarLancamento_A_Receber(
-        QStringLiteral("  and ID_EMPRESA = %1%2 and (VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS + "
-                       "TOTAL_HONORARIOS - TOTAL_DESCONTO - TOTAL_PAGO) > 0 ")
-            .arg(E, C),
-        QStringLiteral(" Order By DT_VENCIMENTO "), QString());
+        QStringLiteral("  and LAR.ID_EMPRESA = %1 and LAR.ID_CLIENTE = %2 and (LAR.VALOR + LAR.TOTAL_MULTA + "
+                       "LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS + LAR.TOTAL_HONORARIOS - LAR.TOTAL_DESCONTO - "
+                       "LAR.TOTAL_PAGO) > 0 ")
+            .arg(E)
+            .arg(iID_Cliente),
+        QStringLiteral(" Order By LAR.DT_VENCIMENTO "), QStringLiteral("NOME"));
     DMClient2->SelecionarLancamento_A_ReceberResumoMes(QStringLiteral(" and ID_EMPRESA =%1%2 and%3 > 0").arg(E, C, saldo));
     double soma = 0, prazo = 0, atraso = 0, qtd = 0;
     DMClient2->PegaSomaLancamento_A_Receber(QStringLiteral(" and DT_VENCIMENTO >= '%1'  and ID_EMPRESA = %2%3 and%4 <= 0 ")

@@ -1380,6 +1380,8 @@ void TfNFCupom::DBEditIDClienteKeyPress()
         abortSilently();
     }
     bClienta_NaoExiste = false;
+    if (emEdicao())
+        DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(id);
     bCliente_Ativo = DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
                      == QStringLiteral("S");
     if (!bCliente_Ativo)

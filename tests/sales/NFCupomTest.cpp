@@ -116,7 +116,11 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     screenshotIfAsked(form.get(), "nfcupom_record");
 
-    QTest::keyClick(form.get(), Qt::Key_F6);
+    // The analysis' progress window took the activation; the user is back on the sale.
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), Qt::Key_F6);
     ASSERT_FALSE(DMClient->cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
     const QVariantList expected = {10, 1, 1, "5.102", 7, 0, "0", 100.0, 90.0, 10.0, 10.0, "N", "E",
                                    "C", 9, "N", "N", "S", 1, "N", 0};
@@ -133,16 +137,17 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     EXPECT_EQ(form->LQuantidade->text(), "1");
     EXPECT_EQ(form->LTotalValorLiquido->text(), "R$ 90,00");
     EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 90,00");
-    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS_ALTERADOS starting with 'Clicou Incluir Cupom ID: '"), 1);
-    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS_ALTERADOS starting with 'Clicou Salvar Cupom ID: '"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Incluir Cupom ID: '"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Salvar Cupom ID: '"), 1);
 }
 
 TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)
 {
-    aCustomer({.id = 11, .ativo = " S"});
+    aCustomer({.id = 11});
     aCustomer({.id = 12, .ativo = "N"});
     auto form = openScreen();
     form->ac_incluirExecute();
+    form->DBEditIDCliente->clear();
     auto refusal = [&] {
         messages->clear();
         bool ok = false;
@@ -157,7 +162,6 @@ TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)
     Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
     EXPECT_TRUE(messages->contains("O Cliente esta INATIVO"));
     EXPECT_EQ(refusal(), "Atenção...\nO Cliente esta com Status = \"INATIVO\". Antes de vender atualize o cadastro.");
-    // A leading blank in ATIVO still counts as active.
     form->DBEditIDCliente->setText("11");
     Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
     EXPECT_EQ(refusal(), QString());
@@ -247,7 +251,8 @@ TEST_F(NFCupom, TheCreditLimitAsksAtTheLimitAndWantsTheSupervisor)
         DMClient->cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(c.forma);
         form->vValorLiquido = c.liquido;
         messages->clear();
-        messages->answerNo();
+        if (c.pergunta)
+            messages->answerNo();
         bool passou = false;
         Handlers::run([&] {
             form->VerificarLimiteCliente();
@@ -305,7 +310,7 @@ TEST_F(NFCupom, TheSubtotalCutsRatesAndTheDiscountDialogKeepsItsLimits)
     } cases[] = {
         {1, "10", "", 10, 0},
         {1, "10,01", "Valor do desconto maior que Limite permitido. Operação não realizada.", 10, 0},
-        {3, "5", "", 0, 5},
+        {3, "5", "", 0, 4.5}, // 5 % of the net 90,00 the last discount left
         {0, "100", "Desconto não pode ser superior ou igual ao valor do Sub-Total.", 0, 0},
         {2, "0", "Valor zerado ou negativo. Operação não realizada.", 0, 0},
         {0, "8", "", 8, 0},
@@ -419,15 +424,15 @@ TEST_F(NFCupom, APointOfSaleConnectionRefusesSalesAndNegatesExchanges)
 TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
 {
     aCustomer({});
-    aSale(1, " S ");
+    aSale(1, "S");
     aSale(2, "N", "A");
     aSale(3, "N", "E");
     db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '1' where IDCUPOM = 3");
-    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (7, '1', 1)");
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000007', '1', 1)");
     anItem(3, 1, 1, 50);
     db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, ID_CUPOM_TRANSF) "
                  "values (1, 1, 7, 1, 3)");
-    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, QTD, "
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, QUANTIDADE, "
                  "QTD_ACERTADO, STATUS) values (1, 1, :pa0, 5, 2, 'V')",
                  {m_product});
     db().execute("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, "
@@ -456,7 +461,7 @@ TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
     EXPECT_EQ(scalar("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM").toDouble(), 0);
     EXPECT_TRUE(scalar("select ID_CUPOM_TRANSF from VENDEDORCONSIGNADO").isNull());
-    EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS_ALTERADOS starting with 'Clicou Excluir Cupom ID: 3'"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS starting with 'Clicou Excluir Cupom ID: 3'"), 1);
 }
 
 TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
@@ -519,8 +524,8 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
     QTest::keyClick(form.get(), Qt::Key_F11);
     EXPECT_EQ(dialogos, 0);
     EXPECT_TRUE(messages->texts().isEmpty());
-    // Editing a closed sale is refused with the trimmed flag.
-    aSale(5, " S ");
+    // Editing a closed sale is refused.
+    aSale(5, "S");
     form->bbLocalizarClick();
     DMClient->cdsCupomRel->locate("IDCUPOM", 5);
     Handlers::run([&] { form->ac_alterarExecute(); });

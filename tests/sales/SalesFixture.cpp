@@ -50,11 +50,12 @@ void SalesTest::SetUp()
     db().execute("insert into FISCO_IBPT (ID, EX, TABELA, NACIONAL_FEDERAL, IMPORTADO_FEDERAL, "
                  "ESTADUAL, MUNICIPAL, VERSAO) values (1, 0, 0, 13.45, 20, 18, 0, '24.1.A')");
     db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+    db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
     m_product = DMServer->GenID("Produto");
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
                  "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
                  "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA) values (:pa0, "
-                 "'7890000000017', 'CAMISETA', 'CAMISETA', 1, 1, 1, 0, 1, 0, 1, '5.102', 'S', 'N', "
+                 "'7890000000017', 'CAMISETA', 'CAMISETA', 1, 1, 1, 1, 1, 0, 1, '5.102', 'S', 'N', "
                  "50, 59)",
                  {m_product});
     db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, "
@@ -179,6 +180,7 @@ std::unique_ptr<TfNFCupom> SalesTest::openScreen(const QString &modo)
     form->resize(1366, 768);
     form->show();
     QApplication::setActiveWindow(form.get());
-    QTest::qWaitForWindowExposed(form.get());
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return form;
 }
