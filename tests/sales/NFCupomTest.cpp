@@ -1,4 +1,4 @@
-#include "SalesFixture.h"
+#include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
 #include "customers/AnaliseClienteCompleta.h"
