@@ -13,6 +13,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
+#include "sales/VisualizaItensCupom.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -531,6 +532,35 @@ TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
     Handlers::run([&] { form->ac_alterarExecute(); });
     EXPECT_TRUE(messages->contains("Cupom válidado, não pode ser alterado."));
     EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NFCupom, TheItemViewerSumsTheLinesByTheirRates)
+{
+    aCustomer({});
+    aSale(1, "S", "A", 130, 120);
+    db().execute("update CUPOMFISCAL set DESCONTO = 10, TAXADESCONTO = 7.69, TROCO = 5 where IDCUPOM = 1");
+    anItem(1, 1, 2, 50);
+    anItem(1, 2, 1, 30);
+    db().execute("update CUPOMITEM set TAXADESCONTO = 10 where ID = 1");
+    db().execute("update CUPOMITEM set TAXAACRESCIMO = 10 where ID = 2");
+    TfVisualizaItensCupom v;
+    v.pID_Cupom = 1;
+    v.FormShow();
+    EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 3,0");
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 123,00"); // 2 x 45,00 + 33,00
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 113,00");
+    EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 7,69%");
+    EXPECT_EQ(v.lblTroco->text(), "R$ 5,00");
+
+    v.pID_Cupom = 2;
+    v.FormShow();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 0,00");
+    EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 0,0");
+    EXPECT_TRUE(DMClient->cdsCupomPagamento->isEmpty());
 }
 
 } // namespace
