@@ -206,6 +206,11 @@ void TfNFCupom::construirConsulta()
     g->addWidget(rotulo(QStringLiteral("Filtrar Status SEFAZ :"), barra), 0, 6);
     g->addWidget(cboxFiltroSEFAZ, 1, 6);
     g->addWidget(cbCancelado, 1, 7);
+    // The quick search of a sale number sits with the filters: the list is not the header
+    // dataset, so the base's own quick-filter panel (keyed on the header) stays hidden.
+    g->addWidget(rotulo(QStringLiteral("ID Cupom :"), barra), 0, 9);
+    g->addWidget(edtFiltroID, 1, 9);
+    g->addWidget(sbFiltraID, 1, 10);
     g->setColumnStretch(8, 1);
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);

@@ -479,6 +479,7 @@ TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
     EXPECT_EQ(form->LQuantidade->text(), "2");
     EXPECT_EQ(form->LTotalValorLiquido->text(), "R$ 140,00");
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1") << "a lower-case s is not closed";
+    screenshotIfAsked(form.get(), "nfcupom_list");
 
     form->cboxFiltro->setCurrentIndex(2);
     form->cboxFiltroSEFAZ->setCurrentIndex(2);
