@@ -518,16 +518,19 @@ void TfNFCupom::construirCadastro()
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
             QWidget *aba = PaginaExtra->currentWidget();
+            ClientDataSet *lista = DMClient->cdsCupomRel;
+            if (m_abaAnterior == TabInfoAdicionais && aba != TabInfoAdicionais && emEdicao()
+                && lista->active() && !lista->isEmpty()
+                && lista->fieldByName(QStringLiteral("VALIDADO"))->asString() == QStringLiteral("S")) {
+                DMClient->cdsCupomFiscal->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
+                aplicarCabecalho();
+            }
+            m_abaAnterior = aba;
             if (aba == tshCadastroExtra)
                 ConfigurarBotoesCadastro();
             else if (aba == TabInfoAdicionais) {
                 ConfigurarBotoesVisualizacao();
-                const int frete = DMClient->cdsCupomFiscal->active()
-                                      ? campo("TIPO_FRETE") : -1;
-                if (frete == 0 || frete == 1 || frete == 2)
-                    cbModalidadeFrete->setCurrentIndex(frete);
-                else if (frete == 9)
-                    cbModalidadeFrete->setCurrentIndex(3);
+                mostrarFrete();
                 MostrarBotoesFiscais();
             } else if (aba == tbsTributacao)
                 tbsTributacaoShow();
@@ -820,8 +823,21 @@ void TfNFCupom::carregarCupomDaLista(int idCupom)
                                      : cli->fieldByName(QStringLiteral("CPF"))->asString());
         }
     }
+    mostrarFrete();
     SubTotalizaCupomAtual();
     DMClient->SelecionaCupomPagamentos(idCupom);
+}
+
+void TfNFCupom::mostrarFrete()
+{
+    // The freight choice shows the sale's own mode, so saving never changes a mode that the
+    // user did not touch.
+    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    const int frete = cab->active() && !cab->isEmpty() ? static_cast<int>(campo("TIPO_FRETE")) : -1;
+    if (frete == 0 || frete == 1 || frete == 2)
+        cbModalidadeFrete->setCurrentIndex(frete);
+    else if (frete == 9)
+        cbModalidadeFrete->setCurrentIndex(3);
 }
 
 // --- list page -----------------------------------------------------------------------------------
@@ -1029,6 +1045,7 @@ void TfNFCupom::ac_incluirExecute()
     set("ID_TRANSPORTADORA", 0);
     set("TRANSFERIU_CENTRAL", QStringLiteral("S"));
     set("TIPO_FRETE", 9);
+    cbModalidadeFrete->setCurrentIndex(3);
     set("NFE_SITUACAO", QStringLiteral("E"));
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
     set("INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao);
@@ -1180,10 +1197,7 @@ void TfNFCupom::ac_cancelarExecute()
         DMClient2->NFe_Ecluir_Sequencia(DBEditNUMERO->text(), DBEditSERIE->text());
     const int id = cab->active() ? cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger() : 0;
     TfFormBase::ac_cancelarExecute();
-    if (vTipoCupomCouT != QStringLiteral("T"))
-        mostrarAbasMovimento(true);
-    else
-        mostrarAbasMovimento(true);
+    mostrarAbasMovimento(true);
     habilitarEdicao(false);
     lblDescricaoProduto->clear();
     if (DMClient->cdsCupomRel->active() && !DMClient->cdsCupomRel->isEmpty()) {

@@ -174,5 +174,8 @@ private:
     void mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao);
     void gravaLogCupom(const QString &acao, const QString &clicou);
     void aplicarCabecalho();
+    void mostrarFrete();
     double campo(const char *nome) const;
+
+    QWidget *m_abaAnterior = nullptr;
 };

@@ -565,3 +565,24 @@ TEST_F(NFCupom, TheItemViewerSumsTheLinesByTheirRates)
 }
 
 } // namespace
+
+namespace {
+
+// Editing and saving a sale keeps what the user did not touch, and the edit is an update.
+TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
+{
+    aCustomer({});
+    aSale(4);
+    db().execute("update CUPOMFISCAL set TIPO_FRETE = 0 where IDCUPOM = 4");
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 4));
+    form->ac_alterarExecute();
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(column(4, "TIPO_FRETE").toInt(), 0);
+    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Alterar Cupom ID: 4'"), 1);
+}
+
+} // namespace
