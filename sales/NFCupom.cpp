@@ -484,6 +484,28 @@ void TfNFCupom::construirCadastro()
     trib->addWidget(refs, 0, 2, linha, 1);
     trib->setColumnStretch(2, 1);
 
+    // --- "Contas à Receber" and "Cheques Cadastrados na Venda" -------------------------------------
+    auto *receber = new QVBoxLayout(tshHistorio);
+    GridReceber = new DataGrid(tshHistorio);
+    GridReceber->setObjectName(QStringLiteral("GridReceber"));
+    GridReceber->setReadOnly(true);
+    GridReceber->setDataSet(DMClient2->cdsLancamento_A_Receber);
+    receber->addWidget(GridReceber, 2);
+    GridReceberPG = new DataGrid(tshHistorio);
+    GridReceberPG->setObjectName(QStringLiteral("GridReceberPG"));
+    GridReceberPG->setReadOnly(true);
+    GridReceberPG->setDataSet(DMClient2->cdsLancamento_A_Receber_PG);
+    receber->addWidget(GridReceberPG, 1);
+    auto *cheques = new QVBoxLayout(tshChequeCadastrados);
+    GridCheques = new DataGrid(tshChequeCadastrados);
+    GridCheques->setObjectName(QStringLiteral("GridCheques"));
+    GridCheques->setReadOnly(true);
+    GridCheques->setDataSet(DMClient->cdsCheque_Externo);
+    cheques->addWidget(GridCheques, 1);
+    connect(GridReceber, &QAbstractItemView::clicked, this, [this] {
+        Handlers::run([this] { carregarPagamentosReceber(); });
+    });
+
     // --- bindings and events ------------------------------------------------------------------
     FieldBinding::bind(DBEditIDCupom, cab, QStringLiteral("IDCUPOM"));
     FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
@@ -1325,28 +1347,59 @@ void TfNFCupom::AbrirDadosCupomAtual()
     carregarCupomDaLista(lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
 }
 
+void TfNFCupom::carregarPagamentosReceber()
+{
+    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    if (receber->active() && !receber->isEmpty())
+        DMClient2->SelecionarLancamento_Receber_Cupom_PG(receber->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                                         DMClient->idEmpresa_DM);
+}
+
+void TfNFCupom::atualizarAbaAtiva()
+{
+    // The list row moved: the active tab shows that sale.
+    ClientDataSet *lista = DMClient->cdsCupomRel;
+    if (!lista->active() || lista->isEmpty())
+        return;
+    QWidget *aba = PaginaExtra->currentWidget();
+    const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    const int cliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    if (aba == tshHistorio) {
+        DMClient2->SelecionarLancamento_Receber_Cupom(id, cliente);
+        carregarPagamentosReceber();
+    } else if (aba == tshChequeCadastrados) {
+        DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
+                                              .arg(DMClient->idEmpresa_DM)
+                                              .arg(cliente)
+                                              .arg(id),
+                                          QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    } else {
+        carregarCupomDaLista(id);
+    }
+}
+
 void TfNFCupom::ac_nav_primeiroExecute()
 {
     DMClient->cdsCupomRel->first();
-    AbrirDadosCupomAtual();
+    atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_anteriorExecute()
 {
     DMClient->cdsCupomRel->prior();
-    AbrirDadosCupomAtual();
+    atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_proximoExecute()
 {
     DMClient->cdsCupomRel->next();
-    AbrirDadosCupomAtual();
+    atualizarAbaAtiva();
 }
 
 void TfNFCupom::ac_nav_ultimoExecute()
 {
     DMClient->cdsCupomRel->last();
-    AbrirDadosCupomAtual();
+    atualizarAbaAtiva();
 }
 
 void TfNFCupom::keyPressEvent(QKeyEvent *event)
@@ -1952,7 +2005,9 @@ void TfNFCupom::BitBtn1Click()
     ref->fieldByName(QStringLiteral("ID_CUPOM_REF"))->setValue(lista->fieldByName(QStringLiteral("IDCUPOM"))->value());
     ref->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(lista->fieldByName(QStringLiteral("ID_EMPRESA"))->value());
     ref->post();
-    ref->applyUpdates(0);
+    // A document referred to already is refused by the table's key (the data layer tells).
+    if (ref->applyUpdates(0) > 0)
+        ref->cancelUpdates();
     DMClient2->SelecionaCupomFiscaisRefPorID(id, DMClient->idEmpresa_DM);
 }
 

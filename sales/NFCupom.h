@@ -107,6 +107,7 @@ public:
     QLabel *lblTotICMS, *lblBaseICMS, *lblTotPIS, *lblTotCOFINS, *lblTotIPI, *lblIBPTFederal,
         *lblIBPTEstadual, *lblIBPTMunicipal;
     DataGrid *GridCupomRef;
+    DataGrid *GridReceber, *GridReceberPG, *GridCheques;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
 
@@ -175,6 +176,8 @@ private:
     void gravaLogCupom(const QString &acao, const QString &clicou);
     void aplicarCabecalho();
     void mostrarFrete();
+    void atualizarAbaAtiva();
+    void carregarPagamentosReceber();
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;

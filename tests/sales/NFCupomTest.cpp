@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
 #include "sales/NFCupom.h"
 #include "sales/VisualizaItensCupom.h"
@@ -23,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -583,6 +585,81 @@ TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
     EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
     EXPECT_EQ(column(4, "TIPO_FRETE").toInt(), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Alterar Cupom ID: 4'"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A referenced document is picked in the issued-sale lookup, added once (the key refuses a
+// second), listed on the taxes page and removed after a Yes.
+TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
+{
+    aCustomer({});
+    aSale(1, "S", "A");
+    aSale(2);
+    db().execute("update CUPOMFISCAL set NUMERO = '00000031', CHAVE_ACESSO = '3524' where IDCUPOM = 1");
+    auto form = openScreen();
+    DMClient->SelecionaCupomID(2);
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsCupomFiscal *>(d)) {
+            EXPECT_EQ(c->cbxCampos->currentText(), "Chave de Acesso");
+            c->cbxCampos->setCurrentText("Número");
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText("00000031");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+        }
+        return -1;
+    };
+    form->BitBtn1Click();
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
+    form->tbsTributacaoShow();
+    EXPECT_EQ(DMClient2->cdsConsCupomFiscal_Ref->recordCount(), 1);
+    EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
+
+    messages->clear();
+    DMClient->SelecionaCupomID(2);
+    form->BitBtn1Click();
+    EXPECT_TRUE(messages->contains("Ocorreu um erro ao gravar registro")) << "the key refuses a second one";
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+
+    DMClient->SelecionaCupomID(2);
+    form->tbsTributacaoShow();
+    messages->answerNo();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+    messages->answerYes();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 0);
+    EXPECT_TRUE(messages->contains("Cupom fiscal excluido com sucesso!"));
+    messages->clear();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
+{
+    aCustomer({});
+    aSale(1, "S", "A");
+    aSale(2, "S", "A");
+    aReceivable(1, 10, QDate::currentDate().addDays(30), 60); // of sale 1 (NUM_NOTA 1)
+    auto form = openScreen();
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    form->ac_nav_primeiroExecute();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 1);
+    form->ac_nav_proximoExecute();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 0);
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    form->ac_nav_primeiroExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);
+    form->ac_nav_ultimoExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 2);
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
 }
 
 } // namespace
