@@ -21,6 +21,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -527,6 +528,11 @@ void TfNFCupom::construirCadastro()
     FieldBinding::bind(memoInfoComplementares, cab, QStringLiteral("INFORMACOES_ADD_COMPLEMENTARES"));
 
     Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
+    // After the seller's quote number the barcode reader takes over.
+    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] {
+        if (pnlCabecalho->isEnabled() && DBEditNum_Orcamento->hasFocus())
+            edtCodBarra->setFocus();
+    });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
     Handlers::connect(sbAnaliseCliente, &QPushButton::clicked, this, [this] { sbAnaliseClienteClick(); });
     Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
@@ -808,6 +814,21 @@ void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modul
         frm.PainelMensagem->setAutoFillBackground(true);
     }
     ModalRunner::exec(&frm);
+}
+
+TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
+{
+    auto *frm = new TfrmMensagem(this);
+    frm->lblMensagem->setText(texto);
+    frm->sLabelVias->setText(QStringLiteral("executando..."));
+    if (pontos > 0) {
+        QFont f = frm->lblMensagem->font();
+        f.setPointSize(pontos);
+        frm->lblMensagem->setFont(f);
+    }
+    frm->show();
+    frm->repaint();
+    return frm;
 }
 
 void TfNFCupom::AbrirListaPeriodo(const QDate &inicio, const QDate &fim)
@@ -1172,11 +1193,17 @@ void TfNFCupom::ac_salvarExecute()
         return;
     gravaLogCupom(cab->state() == DataSetState::Insert ? QStringLiteral("I") : QStringLiteral("U"),
                   QStringLiteral("Salvar"));
+    {
+        std::unique_ptr<TfrmMensagem> validando(janelaEspera(QStringLiteral("Validando dados da Nota Fiscal..."), 0));
+        EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
+    }
     if (!ValidarCabecalhoCupom())
         abortSilently();
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    // Gone with the save, also when a step fails.
+    std::unique_ptr<TfrmMensagem> salvando(janelaEspera(QStringLiteral("Aguarde... salvando cupom."), 14));
     GravarDadosIBPT(id);
     sInserirAlterarItem = QStringLiteral("I");
     TfFormBase::ac_salvarExecute();
@@ -1199,6 +1226,7 @@ void TfNFCupom::ac_salvarExecute()
     CalcularRegistrosTela();
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     lblDescricaoProduto->clear();
+    salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
     if (cfg->Emit_Usar_NFe_Direto == QStringLiteral("S") || cfg->Emit_Usar_NFCe == QStringLiteral("S")) {
         showPage(pagCadastro);

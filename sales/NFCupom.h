@@ -10,6 +10,7 @@ class QGroupBox;
 class QPlainTextEdit;
 class QRadioButton;
 class RadioGroup;
+class TfrmMensagem;
 
 // The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
 // chosen by the main-window action that opened the screen. A list page finds and sums the
@@ -176,6 +177,7 @@ private:
     void gravaLogCupom(const QString &acao, const QString &clicou);
     void aplicarCabecalho();
     void mostrarFrete();
+    TfrmMensagem *janelaEspera(const QString &texto, int pontos);
     void atualizarAbaAtiva();
     void carregarPagamentosReceber();
     double campo(const char *nome) const;
