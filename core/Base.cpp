@@ -1,9 +1,11 @@
 #include "core/Base.h"
 
 #include "core/FormSupport.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/Handlers.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
@@ -59,6 +61,16 @@ TfBase::TfBase(QWidget *owner) : QWidget(owner)
     ToolBar->addSeparator();
     tbtnSair = button("tbtnSair", ac_sair, nullptr);
 
+    const std::pair<QAction *, const char *> icones[] = {
+        {ac_incluir, "document-new"},    {ac_alterar, "document-properties"},
+        {ac_excluir, "edit-delete"},     {ac_visualizar, "edit-find"},
+        {ac_cancelar, "edit-undo"},      {ac_salvar, "document-save"},
+        {ac_imprimir, "document-print"}, {ac_sair, "system-log-out"},
+    };
+    for (const auto &[acao, icone] : icones)
+        acao->setIcon(AppLook::icon(QString::fromLatin1(icone)));
+    ToolBar->setIconSize(QSize(24, 24));
+
     Corpo = new QWidget(this);
     Corpo->setObjectName(QStringLiteral("Corpo"));
 
@@ -104,7 +116,13 @@ QToolButton *TfBase::button(const char *name, QAction *action, void (TfBase::*cl
     b->setObjectName(QString::fromLatin1(name));
     b->setDefaultAction(action);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    ToolBar->addWidget(b);
+    // The toolbar holds the button; its visibility is the button's own, and a hidden button
+    // leaves no gap.
+    auto *holder = new QWidget(ToolBar);
+    auto *l = new QHBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(b);
+    followVisibility(b, ToolBar->addWidget(holder));
     if (click) {
         QObject::connect(b, &QToolButton::clicked, this,
                          [this, click] { Handlers::run([&] { (this->*click)(); }); });

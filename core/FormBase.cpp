@@ -79,24 +79,6 @@ bool listedAsChanged(const Field *f)
     }
 }
 
-// Shows the toolbar's place of a button exactly while the button is not hidden.
-class VisibilityFollower : public QObject
-{
-public:
-    VisibilityFollower(QWidget *button, QAction *place) : QObject(button), m_place(place) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-            m_place->setVisible(!static_cast<QWidget *>(watched)->isHidden());
-        return false;
-    }
-
-private:
-    QAction *m_place;
-};
-
 class UpperCaseValidator : public QValidator
 {
 public:
@@ -363,7 +345,7 @@ QToolButton *TfFormBase::makeButton(const char *name, QAction *action, const QSt
     l->addWidget(b);
     QAction *lugar = ToolBar->addWidget(holder);
     // A hidden button leaves no gap in the toolbar.
-    b->installEventFilter(new VisibilityFollower(b, lugar));
+    followVisibility(b, lugar);
     return b;
 }
 

@@ -7,7 +7,35 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 
+#include <QAction>
+#include <QEvent>
 #include <QWidget>
+
+namespace {
+
+class VisibilityFollower : public QObject
+{
+public:
+    VisibilityFollower(QWidget *widget, QAction *place) : QObject(widget), m_place(place) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_place->setVisible(!static_cast<QWidget *>(watched)->isHidden());
+        return false;
+    }
+
+private:
+    QAction *m_place;
+};
+
+} // namespace
+
+void followVisibility(QWidget *widget, QAction *place)
+{
+    widget->installEventFilter(new VisibilityFollower(widget, place));
+}
 
 void FecharFormulario(QWidget *form)
 {

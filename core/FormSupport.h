@@ -6,6 +6,7 @@
 
 class DataGrid;
 class Field;
+class QAction;
 class QWidget;
 
 
@@ -18,3 +19,7 @@ void FecharFormulario(QWidget *form);
 // next one ascending again; then the first row. A field that cannot be sorted shows
 // "Não é permitido ordernar pelo campo <title>." and aborts the handler.
 void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column);
+
+// A widget put on a toolbar is shown and hidden through the toolbar's action for it: the
+// action follows the widget's own visibility from now on.
+void followVisibility(QWidget *widget, QAction *place);

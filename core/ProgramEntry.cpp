@@ -14,6 +14,8 @@
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
 #include "platform/Exceptions.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
@@ -29,21 +31,26 @@ namespace ProgramEntry {
 
 const std::vector<Module> &modules()
 {
-    // Server modules first (DMRelServer, DMLoteamentoServer, DMCRM_Server follow DMServer3),
-    // then the client modules (DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client,
-    // DM_Eventos_Client, DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
-    // DM_Client_Clinica follow DMClient3), and DMTuca last.
+    // Server modules first (DMServer3 comes before DMRelServer; DMLoteamentoServer and
+    // DMCRM_Server follow it), then the client modules (DMClient3 comes before DMRelClient;
+    // DMLoteamento, DMLoteamentoClient, DMCRM_Client, DM_Eventos_Client,
+    // DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server, DM_Client_Clinica
+    // follow DMClient2), and DMTuca last.
     static const std::vector<Module> list = {
         {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
         {"DMServer2",
          [](QObject *owner) -> QObject * { return DMServer2 = new TDMServer2(owner); }},
         {"DMServer3",
          [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
+        {"DMRelServer",
+         [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
         {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
         {"DMClient2",
          [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
         {"DMClient3",
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
+        {"DMRelClient",
+         [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
     };
     return list;
 }

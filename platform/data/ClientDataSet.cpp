@@ -310,6 +310,17 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
                     break;
                 }
             }
+            // A column the answer repeats ("select * from a, b" with a column in both) is
+            // known by its name the first time and by the name with "_1", "_2"... after.
+            static const QRegularExpression repeated(QStringLiteral("^(.+)_([1-9][0-9]*)$"));
+            if (const auto m = repeated.match(f->fieldName()); found < 0 && m.hasMatch()) {
+                int seen = -1;
+                for (int k = 0; k < rec.count() && found < 0; ++k) {
+                    if (rec.fieldName(k).compare(m.captured(1), Qt::CaseInsensitive) == 0
+                        && ++seen == m.captured(2).toInt())
+                        found = k;
+                }
+            }
             if (found < 0)
                 throw DataSetError(QStringLiteral("%1: Campo '%2' não encontrado").arg(name(), f->fieldName()));
             column[i] = found;

@@ -2,6 +2,7 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -147,6 +148,18 @@ void FieldBinding::refresh()
         c->setCurrentIndex(index);
         break;
     }
+    case Kind::Radio: {
+        auto *g = static_cast<RadioGroup *>(m_widget.data());
+        const QString text = f && !f->isNull() ? f->asString().trimmed() : QString();
+        int index = -1;
+        for (int i = 0; i < g->count() && !text.isEmpty(); ++i) {
+            const QString stored = m_values.isEmpty() ? QString::number(i) : m_values.value(i);
+            if (stored == text)
+                index = i;
+        }
+        g->setItemIndex(index);
+        break;
+    }
     case Kind::Date: {
         auto *d = static_cast<QDateEdit *>(m_widget.data());
         const QDate date = f ? f->asDate() : QDate();
@@ -275,6 +288,20 @@ FieldBinding *FieldBinding::bind(QDateEdit *edit, ClientDataSet *dataSet, const 
     edit->setCalendarPopup(true);
     connect(edit, &QDateEdit::dateChanged, b, [b](const QDate &d) {
         b->write(d == kNullDate ? QVariant() : QVariant(d));
+    });
+    b->refresh();
+    return b;
+}
+
+FieldBinding *FieldBinding::bind(RadioGroup *group, ClientDataSet *dataSet, const QString &field,
+                                 const QStringList &values)
+{
+    auto *b = new FieldBinding(Kind::Radio, group, dataSet, field);
+    b->m_values = values;
+    connect(group, &RadioGroup::itemIndexChanged, b, [b](int index) {
+        if (index < 0)
+            return;
+        b->write(b->m_values.isEmpty() ? QVariant(index) : QVariant(b->m_values.value(index)));
     });
     b->refresh();
     return b;

@@ -11,6 +11,7 @@ class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+class RadioGroup;
 
 // Ties an edit control to a field of a client dataset: the control shows the current row's
 // value and a change the user makes goes into the field, putting the dataset in edit mode
@@ -36,6 +37,10 @@ public:
                                     ClientDataSet *list, const QString &listKey,
                                     const QString &listDisplay);
     static FieldBinding *bind(QDateEdit *edit, ClientDataSet *dataSet, const QString &field);
+    // A radio group: values[i] is stored for item i (the item's index as a number when
+    // values is empty); a stored value no item has chooses none.
+    static FieldBinding *bind(RadioGroup *group, ClientDataSet *dataSet, const QString &field,
+                              const QStringList &values = {});
 
     // Shows the field's current value again.
     void refresh();
@@ -46,7 +51,7 @@ public:
     static QString inputMaskFrom(const QString &editMask, bool *keepLiterals = nullptr);
 
 private:
-    enum class Kind { Line, Memo, Check, Combo, Lookup, Date };
+    enum class Kind { Line, Memo, Check, Combo, Lookup, Date, Radio };
     FieldBinding(Kind kind, QWidget *widget, ClientDataSet *dataSet, const QString &field);
     void write(const QVariant &value);
     void fillLookupItems();

@@ -224,6 +224,7 @@ TEST_F(PrincipalTest, WrongPasswordIsRefusedAndCancellingTheLoginEndsTheProgram)
 TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
 {
     addSettings(1);
+    setTipoRegime(1, "S"); // no company page opens at the start
     auto unidade = ScopedScreen::of<TelaUnica>(QStringLiteral("TfCadUnidadeMedida"));
     auto produto = ScopedScreen::of<TelaMultipla>(QStringLiteral("TfCadProduto"));
     const int perfil = addProfile("CAIXA");

@@ -1,5 +1,7 @@
 #include "StartupFixture.h"
 
+#include "core/StartupHooks.h"
+
 #include "core/Mensagem.h"
 #include "core/Principal.h"
 #include "core/Usuario.h"
@@ -30,6 +32,10 @@ void StartupTest::SetUp()
     AppLifecycle::setRestarter([this] { ++restarts; });
     m_previousPause = EventWait::showPauseMs;
     EventWait::showPauseMs = 0;
+    // The template's only company is the placeholder: these tests start with it as it is,
+    // and the first-run setup's own tests install the setup.
+    m_previousFirstRun = StartupHooks::firstRunSetup;
+    StartupHooks::firstRunSetup = nullptr;
     m_locale = QLocale();
     TUsuario::Reset();
     setPassword(QStringLiteral("MASTER"), QString::fromLatin1(kMasterPassword));
@@ -64,6 +70,7 @@ void StartupTest::TearDown()
     AppLifecycle::setRestarter(nullptr);
     AppLifecycle::clearTerminated();
     EventWait::showPauseMs = m_previousPause;
+    StartupHooks::firstRunSetup = m_previousFirstRun;
     QLocale::setDefault(m_locale);
     TUsuario::Reset();
     UserRegistry::setStorePath(QString());

@@ -64,6 +64,7 @@ private:
 
     ModalRunner::Runner m_previousRunner;
     int m_previousPause = 0;
+    std::function<void(QWidget *)> m_previousFirstRun;
     QLocale m_locale;
 };
 

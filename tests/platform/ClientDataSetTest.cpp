@@ -354,3 +354,31 @@ TEST_F(ClientDataSetDbTest, RowsComeInTrimmedAndCalculatedAndAFailingCalculation
     EXPECT_FALSE(ds.active());
     EXPECT_TRUE(ds.isEmpty());
 }
+
+TEST_F(ClientDataSetDbTest, AColumnTheAnswerRepeatsIsKnownWithASuffixTheSecondTime)
+{
+    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (77, 'LUCELIA', "
+                 "'LUCÉLIA', 'SP')");
+    db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF) "
+                 "values (5, 'RAPIDO', 'RAPIDO LTDA', 77, 'MG')");
+    ClientDataSet joined("cdsRelTransportadora");
+    joined.declareFields("ID integer; NOMEFANTASIA string(50); UF char(2); ID_1 integer; "
+                         "NOME string(40); UF_1 char(2)");
+    joined.setProvider(provider.get());
+    joined.setCommandText("select * from transportadora t, municipio m "
+                          "where t.id_municipio = m.id and t.ID = 5");
+    joined.open();
+    ASSERT_EQ(joined.recordCount(), 1);
+    EXPECT_EQ(joined.fieldByName("ID")->asInteger(), 5);
+    EXPECT_EQ(joined.fieldByName("UF")->asString(), "MG");
+    EXPECT_EQ(joined.fieldByName("ID_1")->asInteger(), 77);
+    EXPECT_EQ(joined.fieldByName("UF_1")->asString(), "SP");
+
+    // A suffix beyond the repetitions names no column.
+    joined.close();
+    ClientDataSet wrong("cdsErrado");
+    wrong.declareFields("ID_2 integer");
+    wrong.setProvider(provider.get());
+    wrong.setCommandText(joined.commandText());
+    EXPECT_THROW(wrong.open(), DataSetError);
+}

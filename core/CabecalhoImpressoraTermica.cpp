@@ -1,0 +1,114 @@
+#include "core/CabecalhoImpressoraTermica.h"
+
+#include "core/ScreenRegistry.h"
+#include "platform/Exceptions.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCabecalho = QStringLiteral("CabecalhoCupom");
+const QString kRodape = QStringLiteral("RodapeCupom");
+
+} // namespace
+
+TFCabecalhoImpressoraTermica::TFCabecalhoImpressoraTermica(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FCabecalhoImpressoraTermica"));
+    setWindowTitle(QStringLiteral("Cabeçalho de Impressão \"Cupom Adicional\""));
+    sArquivoIni = ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini");
+
+    auto *layout = new QVBoxLayout(this);
+    auto *cabecalho = new QGroupBox(QStringLiteral("Cabeçalho do Cupom"), this);
+    auto *form = new QFormLayout(cabecalho);
+    QLineEdit **edits[] = {&edtCabecalho1, &edtCabecalho2, &edtCabecalho3, &edtCabecalho4,
+                           &edtCabecalho5};
+    for (int i = 0; i < 5; ++i) {
+        auto *e = new QLineEdit(cabecalho);
+        e->setObjectName(QStringLiteral("edtCabecalho%1").arg(i + 1));
+        e->setMaxLength(60);
+        // Sixty characters of the receipt's font fit the edit.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('M'))) * 3 / 4);
+        form->addRow(QStringLiteral("%1ª Linha").arg(i + 1), e);
+        *edits[i] = e;
+    }
+    layout->addWidget(cabecalho);
+    auto *rodape = new QGroupBox(QStringLiteral("Rodapé do Cupom"), this);
+    auto *r = new QVBoxLayout(rodape);
+    memoRodape = new QPlainTextEdit(rodape);
+    memoRodape->setObjectName(QStringLiteral("memoRodape"));
+    memoRodape->setMaximumHeight(90);
+    r->addWidget(memoRodape);
+    layout->addWidget(rodape);
+
+    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(bbOK);
+    botoes->addWidget(bbCancelar);
+    layout->addLayout(botoes);
+
+    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
+    connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    installEnterAsTab(this);
+    Handlers::run([this] { FormCreate(); });
+}
+
+QList<QLineEdit *> TFCabecalhoImpressoraTermica::linhas() const
+{
+    return {edtCabecalho1, edtCabecalho2, edtCabecalho3, edtCabecalho4, edtCabecalho5};
+}
+
+QString TFCabecalhoImpressoraTermica::RodapeCupomTexto(const QString &memo)
+{
+    QString texto = memo;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return texto.split(QLatin1Char('\n')).join(QLatin1Char('|'));
+}
+
+QStringList TFCabecalhoImpressoraTermica::RodapeCupomLinhas(const QString &valor)
+{
+    return valor.split(QLatin1Char('|'));
+}
+
+void TFCabecalhoImpressoraTermica::FormCreate()
+{
+    const QList<QLineEdit *> edits = linhas();
+    for (int i = 0; i < edits.size(); ++i)
+        edits[i]->setText(
+            IniFile::read(sArquivoIni, kCabecalho, QStringLiteral("Cabecalho%1").arg(i + 1)).trimmed());
+    memoRodape->setPlainText(
+        RodapeCupomLinhas(IniFile::read(sArquivoIni, kRodape, QStringLiteral("Rodape1")))
+            .join(QLatin1Char('\n')));
+}
+
+void TFCabecalhoImpressoraTermica::bbOKClick()
+{
+    const QList<QLineEdit *> edits = linhas();
+    bool ok = true;
+    for (int i = 0; i < edits.size(); ++i) {
+        // The last line keeps its blanks: it may be laid out by hand.
+        const QString valor = i < 4 ? edits[i]->text().trimmed() : edits[i]->text();
+        ok = ok && IniFile::write(sArquivoIni, kCabecalho, QStringLiteral("Cabecalho%1").arg(i + 1), valor);
+    }
+    ok = ok && IniFile::write(sArquivoIni, kRodape, QStringLiteral("Rodape1"),
+                              RodapeCupomTexto(memoRodape->toPlainText()));
+    if (!ok)
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(sArquivoIni));
+    accept();
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TFCabecalhoImpressoraTermica>();

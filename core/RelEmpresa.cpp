@@ -1,0 +1,53 @@
+#include "core/RelEmpresa.h"
+
+#include "platform/data/ClientDataSet.h"
+
+TfRelEmpresa::TfRelEmpresa(QObject *owner) : TfFormBaseRelatorio(owner)
+{
+    using namespace Report;
+    setObjectName(QStringLiteral("fRelEmpresa"));
+    Band &titulo = RLReport.addBand(BandType::Title, 10);
+    RLLabelTitulo = &titulo.label({0, 2, 190, 7}, QStringLiteral("Listagem de EMPRESAS"),
+                                  bold(12, Qt::AlignCenter));
+
+    struct Coluna
+    {
+        const char *titulo;
+        double x, largura;
+    };
+    const Coluna colunas[] = {{"Código ID", 0, 13},  {"Razão Social", 13, 44}, {"Nome Fantasia", 57, 36},
+                              {"Endereço", 93, 38},  {"Bairro", 131, 22},      {"Telefone", 153, 19},
+                              {"Celular", 172, 18}};
+    Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
+    for (const Coluna &c : colunas)
+        cabecalho.text({c.x, 0.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7.5));
+    cabecalho.line({0, 5.8, 190, 5.8});
+
+    const TextStyle texto = plain(7.5);
+    Band &detalhe = RLReport.addBand(BandType::Detail, 5);
+    detalhe.field({0, 0, 13, 5}, QStringLiteral("ID"), texto);
+    detalhe.field({13, 0, 43, 5}, QStringLiteral("RAZAOSOCIAL"), texto);
+    detalhe.field({57, 0, 35, 5}, QStringLiteral("NOMEFANTASIA"), texto);
+    // The street with its number.
+    detalhe.expression(
+        {93, 0, 37, 5},
+        [](const Context &c) {
+            const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
+            const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
+            return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
+        },
+        texto);
+    detalhe.field({131, 0, 21, 5}, QStringLiteral("BAIRRO"), texto);
+    detalhe.field({153, 0, 19, 5}, QStringLiteral("FONE1"), texto);
+    detalhe.field({172, 0, 18, 5}, QStringLiteral("CELULAR1"), texto);
+
+    Band &resumo = RLReport.addBand(BandType::Summary, 8);
+    resumo.line({0, 1, 190, 1});
+    resumo.expression(
+        {0, 2, 190, 5},
+        [](const Context &c) {
+            return QStringLiteral("Quantidade de Registros selecionados : %1")
+                .arg(c.dataSet ? c.dataSet->recordCount() : 0);
+        },
+        bold(8));
+}

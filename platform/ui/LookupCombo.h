@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+#include <QVariant>
+
+class ClientDataSet;
+
+// A drop-down list of the rows of a dataset that chooses a key without being bound to a
+// field: it shows one column (display) and answers another (key) of the chosen row. A key
+// set that the list does not hold shows no text but is kept, so saving what was loaded
+// writes it back unchanged.
+class LookupCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit LookupCombo(QWidget *parent = nullptr);
+
+    // Fills the list from the dataset's rows (in their order); the key chosen stays.
+    void setList(ClientDataSet *list, const QString &keyField, const QString &displayField);
+    // Reads the rows of the list again.
+    void refill();
+    void setKey(const QVariant &key);
+    QVariant key() const { return m_key; }
+    // The key as text ("" when none).
+    QString keyText() const;
+    bool hasKey() const { return m_key.isValid() && !m_key.isNull() && !keyText().isEmpty(); }
+    void clearKey() { setKey(QVariant()); }
+    // Another column of the chosen row of the list; empty when none is chosen.
+    QVariant listValue(const QString &field) const;
+
+signals:
+    // The user or the code chose another key.
+    void keyChanged(const QVariant &key);
+
+private:
+    void showKey();
+    QPointer<ClientDataSet> m_list;
+    QString m_keyField, m_displayField;
+    QVariant m_key;
+    bool m_filling = false;
+};

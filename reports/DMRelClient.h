@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/DataModule.h"
+
+#include <QDate>
+
+// The report client data module: one client dataset per report query, each read through a
+// provider over a SQL dataset of the report server module, the calculated fields of those
+// datasets, and the report query methods. A query method puts its text into its dataset and
+// opens it, answering whether rows came back; nothing here writes to the database.
+//
+// The caller's condition is appended as given (clauses beginning with " and "); the fixed
+// text joins a report's tables by company but leaves the company to the condition.
+class TDMRelClient : public DataModule
+{
+    Q_OBJECT
+public:
+    explicit TDMRelClient(QObject *parent = nullptr);
+    ~TDMRelClient() override;
+
+    // --- one record by key, for a registry's record sheet -------------------------------------
+    bool SelecionaEmpresaID(int pID);        // cdsRelEmpresa
+    bool SelecionaMunicipioID(int pID);      // cdsRelMunicipios
+    // The carrier joined with its municipality: the columns both have come back a second time
+    // with "_1" (ID_1, UF_1 are the municipality's).
+    bool SelecionaTransportadoraID(int pIDVendedor); // cdsRelTransportadora
+
+    // --- sellers ------------------------------------------------------------------------------
+    // One row per seller, region and municipality of the region, with the seller's sales to
+    // customers of that municipality and the receivables of type "C" it holds for them. With
+    // both dates given (dd/mm/yyyy) sales count by date and receivables by due date within
+    // them; with either missing, everything counts.
+    bool SelectionaRegiaoVendedor(const QString &sSQLCompl, const QString &sSQLOrdem,
+                                  const QString &dtInicial, const QString &dtFinal);
+
+    void cdsRelRegiaoVendedorCalcFields(ClientDataSet &DataSet);
+
+    // --- datasets -----------------------------------------------------------------------------
+    ClientDataSet *cdsRelMunicipios = nullptr;
+    ClientDataSet *cdsRelEmpresa = nullptr;
+    ClientDataSet *cdsRelTransportadora = nullptr;
+    ClientDataSet *cdsRelRegiaoVendedor = nullptr;
+    // Scratch datasets of the single-value queries.
+    ClientDataSet *cdsExecSQL = nullptr;
+    ClientDataSet *cdsAuxiliar = nullptr;
+
+protected:
+    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+};
+
+extern TDMRelClient *DMRelClient;

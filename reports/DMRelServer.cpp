@@ -1,0 +1,31 @@
+#include "reports/DMRelServer.h"
+
+#include "data/DMServer.h"
+
+TDMRelServer *DMRelServer = nullptr;
+
+TDMRelServer::TDMRelServer(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMRelServer"));
+}
+
+TDMRelServer::~TDMRelServer()
+{
+    m_dataSets.clear();
+    if (DMRelServer == this)
+        DMRelServer = nullptr;
+}
+
+SqlDataSet *TDMRelServer::dataSet(const QString &name, const QString &commandText)
+{
+    auto it = m_dataSets.find(name);
+    if (it != m_dataSets.end()) {
+        if (it->second->commandText().isEmpty())
+            it->second->setCommandText(commandText);
+        return it->second.get();
+    }
+    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
+    SqlDataSet *raw = ds.get();
+    m_dataSets.emplace(name, std::move(ds));
+    return raw;
+}

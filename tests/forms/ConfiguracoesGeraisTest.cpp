@@ -1,0 +1,189 @@
+#include "FormsFixture.h"
+#include "support/Screenshots.h"
+
+#include "core/ConfiguracoesGerais.h"
+#include "core/MasterPassword.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+void choose(QComboBox *combo, const QString &text)
+{
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+} // namespace
+
+class ConfiguracoesGerais : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        int id = 10;
+        for (const char *conta : {"RECEBIMENTOS", "PAGAMENTOS", "CHEQUES DEVOLVIDOS", "VENDAS A VISTA",
+                                  "VENDAS A PRAZO"}) {
+            db().execute("insert into PLANO_CONTA (ID, CONTA, DESCRICAO, ID_EMPRESA) "
+                         "values (:pa0, :pa1, :pa2, 1)",
+                         {id, QString("1.%1").arg(id), QString::fromUtf8(conta)});
+            ++id;
+        }
+    }
+
+    std::unique_ptr<TfConfiguracoesGerais> openScreen()
+    {
+        auto screen = std::make_unique<TfConfiguracoesGerais>();
+        screen->resize(1200, 700);
+        screen->show();
+        return screen;
+    }
+
+    // Every required account chosen but the ones left out.
+    void chooseAccounts(TfConfiguracoesGerais &s, const QStringList &skip = {})
+    {
+        const std::pair<QComboBox *, QString> contas[] = {
+            {s.dblPlanoContaReceber, "RECEBIMENTOS"},
+            {s.dblPlanoContaPagar, "PAGAMENTOS"},
+            {s.dblPlanoContaChequeDev, "CHEQUES DEVOLVIDOS"},
+            {s.dblPlanoContaVendaAVista, "VENDAS A VISTA"},
+            {s.dblPlanoContaVendaAPrazo, "VENDAS A PRAZO"},
+        };
+        for (const auto &[combo, conta] : contas)
+            if (!skip.contains(conta))
+                choose(combo, conta);
+    }
+
+    QString storedPassword()
+    {
+        return scalar("select SENHA_MASTER from CONFIGURACOES_GERAIS where ID_EMPRESA = 1").toString();
+    }
+};
+
+TEST_F(ConfiguracoesGerais, ACompanyWithoutSettingsGetsItsRowOnAlterar)
+{
+    db().execute("delete from CONFIGURACOES_GERAIS");
+    auto screen = openScreen();
+    EXPECT_FALSE(screen->tabCadastros->isEnabled());
+    EXPECT_FALSE(screen->tabGerais->isEnabled());
+    EXPECT_FALSE(screen->ac_salvar->isEnabled());
+    EXPECT_FALSE(screen->pgcConfiguracoes->isTabVisible(screen->pgcConfiguracoes->indexOf(screen->tabMesas)));
+
+    screen->ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains(">>> Pode iniciar as alterações. <<<"));
+    EXPECT_TRUE(screen->tabGerais->isEnabled());
+    EXPECT_TRUE(screen->ac_salvar->isEnabled());
+    EXPECT_FALSE(screen->ac_alterar->isEnabled());
+    chooseAccounts(*screen);
+    screen->edtSenhaMaster->setText("chefe");
+    screen->edtConfirmaSenha->setText("chefe");
+    screen->ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Informações salvas com sucesso !!!"));
+
+    QSqlQuery q = db().query("select ABRE_TELA_SEPARADA, SALVAR_LOG, IND_AUTORIZACAO, ID_EMPRESA, "
+                             "VENDA_A_PRAZO_ID_PLANO_CONTA, DATA_ALT from CONFIGURACOES_GERAIS");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString().trimmed(), "S");
+    EXPECT_EQ(q.value(1).toString().trimmed(), "S");
+    EXPECT_EQ(q.value(2).toString().trimmed(), "N");
+    EXPECT_EQ(q.value(3).toInt(), 1);
+    EXPECT_EQ(q.value(4).toInt(), 14);
+    EXPECT_FALSE(q.value(5).isNull());
+    EXPECT_FALSE(q.next());
+    EXPECT_FALSE(screen->tabGerais->isEnabled());
+}
+
+TEST_F(ConfiguracoesGerais, SavingWithoutTheCreditSalesAccountIsRefused)
+{
+    auto screen = openScreen();
+    screen->ac_alterar->trigger();
+    screen->resize(kPageArea);
+    for (QWidget *tab : {screen->tabCadastros, screen->tabCadastroContas, screen->tabNotas,
+                         screen->tabPlanoContas, screen->tabGerais}) {
+        screen->pgcConfiguracoes->setCurrentWidget(tab);
+        screenshotIfAsked(screen.get(), "configuracoes-gerais-" + tab->objectName());
+    }
+    chooseAccounts(*screen, {"VENDAS A PRAZO"});
+    screen->edtSenhaMaster->setText("chefe");
+    screen->edtConfirmaSenha->setText("chefe");
+    messages->clear();
+    screen->ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\nÉ necessário informar o Plano de Conta - Vendas À Prazo."});
+    EXPECT_EQ(screen->pgcConfiguracoes->currentWidget(), screen->tabPlanoContas);
+    EXPECT_TRUE(DMClient->cdsConfiguracoesGerais->isEditing());
+    EXPECT_TRUE(storedPassword().isEmpty());
+}
+
+TEST_F(ConfiguracoesGerais, TheMasterPasswordIsConfirmedStoredHashedAndKeptWhenLeftEmpty)
+{
+    auto screen = openScreen();
+    screen->ac_alterar->trigger();
+    chooseAccounts(*screen);
+
+    // None stored yet: both edits are required and must match once trimmed.
+    const std::pair<QString, QString> refused[] = {
+        {"", "chefe"}, {"chefe", ""}, {"chefe", "chefa"}};
+    const QStringList motivos = {
+        "Atenção...\nNão é possivel salvar, pois a senha esta em braco.",
+        "Atenção...\nNão é possivel salvar, pois a senha de confirmação esta em braco.",
+        "Atenção...\nNão é possivel salvar, pois a confirmação da senha master não é igual a senha "
+        "master digitada."};
+    for (int i = 0; i < 3; ++i) {
+        messages->clear();
+        screen->edtSenhaMaster->setText(refused[i].first);
+        screen->edtConfirmaSenha->setText(refused[i].second);
+        screen->ac_salvar->trigger();
+        EXPECT_EQ(messages->texts(), QStringList{motivos[i]});
+        EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação Inválida.");
+    }
+
+    screen->edtSenhaMaster->setText("  chefe ");
+    screen->edtConfirmaSenha->setText("chefe");
+    screen->bbConfirmarSenha->click();
+    EXPECT_EQ(screen->LValidarSenha->text(), "Confirmação OK...");
+    screen->ac_salvar->trigger();
+    const QString stored = storedPassword();
+    EXPECT_NE(stored, "chefe");
+    EXPECT_TRUE(stored.startsWith("$P")) << stored.toStdString();
+    EXPECT_TRUE(MasterPassword::matches("chefe", stored));
+
+    // The release dialog accepts it.
+    {
+        TfSenhaMaster dialog;
+        dialog.EditSenhaMasterConfirma->setText("chefe");
+        dialog.bbOK->click();
+        EXPECT_TRUE(dialog.bOKConfirmado);
+    }
+
+    // A later edit starts with empty password edits; leaving them empty keeps the password.
+    screen->ac_alterar->trigger();
+    EXPECT_TRUE(screen->edtSenhaMaster->text().isEmpty());
+    EXPECT_TRUE(screen->edtConfirmaSenha->text().isEmpty());
+    screen->findChild<QCheckBox *>("chkAbreTelaSeparada")->click();
+    messages->clear();
+    screen->ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Informações salvas com sucesso !!!"});
+    EXPECT_EQ(storedPassword(), stored);
+
+    // Only one edit typed: the checks apply again.
+    screen->ac_alterar->trigger();
+    screen->edtConfirmaSenha->setText("nova");
+    messages->clear();
+    screen->ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{motivos[0]});
+    EXPECT_EQ(storedPassword(), stored);
+}
