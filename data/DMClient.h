@@ -686,6 +686,23 @@ public:
     ClientDataSet *cdsCheque_Externo_Devolvido = nullptr;
     ClientDataSet *cdsCheque_Externo_Dev_Pagto = nullptr;
 
+    // --- manual stock movements and the closing of a stock count ----------------------------
+    // The outcome of a manual entry or write-off.
+    enum class MovimentoManual { Gravado, EstoqueNegativo, SemEstoque, Falhou };
+    // Adds fQuantidade (negative for a write-off) to the product's stock in the company as a
+    // server-side increment, with DATA_ALT and DTULTIMABAIXA now, and the audit row of the
+    // change, in one transaction. The row is locked and read first, so a sale or another
+    // workstation's move made since the product was identified still counts and the
+    // negative-stock rule (bPermiteNegativo false) is checked against that fresh stock.
+    // pNovoEstoque receives the stored stock. A database error is shown ("Erro SQL").
+    MovimentoManual MovimentaEstoqueManual(int iCodigo, int iEmpresa, double fQuantidade,
+                                           bool bPermiteNegativo, int pIDUsuario,
+                                           double *pNovoEstoque = nullptr);
+    // Locks every stock row of the company until the caller's transaction ends, so that no
+    // other workstation moves its stock while a stock count is being closed; a database
+    // error reaches the caller.
+    void TravaEstoqueEmpresa(int iEmpresa);
+
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.
     static const char *const kNotaFiscalRelSelect;
