@@ -182,7 +182,7 @@ TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
     EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
     EXPECT_DOUBLE_EQ(stock(id), 10);
 
-    QTest::keyClicks(form.DBMemoObs, "QUEBRA NO TRANSPORTE");
+    form.DsPrinc()->fieldByName("OBS")->setAsString("QUEBRA NO TRANSPORTE");
     form.ac_salvar->trigger();
     EXPECT_EQ(scalar("select ESTOQUEANTERIOR from PRODUTOAJUSTAESTOQUE").toDouble(), 10)
         << messages->texts().join('\n').toStdString();
@@ -204,7 +204,7 @@ TEST_F(StockMovements, AnAdjustmentWhoseStockWriteFailsLeavesNoRow)
     type(form.DBEditID_Produto, QString::number(id));
     QTest::keyClick(form.DBEditID_Produto, Qt::Key_Return);
     type(form.DBEditQuantidade, "4");
-    QTest::keyClicks(form.DBMemoObs, "CONTAGEM");
+    form.DsPrinc()->fieldByName("OBS")->setAsString("CONTAGEM");
     form.ac_salvar->trigger();
     EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
     EXPECT_DOUBLE_EQ(stock(id), 10);
