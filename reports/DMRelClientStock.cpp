@@ -280,7 +280,7 @@ bool TDMRelClient::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QStrin
             " join produto_romaneio pr on pr.id_produto = p.id and pr.id_empresa = pe.id_empresa "
             " join notafiscal nf on nf.id = pr.id_notafiscal and nf.id_empresa = pr.id_empresa "
             " join notafiscal_item nfi on nfi.id_notafiscal = nf.id and "
-            "      nfi.id_empresa = nf.id_empresa and nfi.id_produto = p.id "
+            "      nfi.id_produto = p.id "
             " join unidademedida un on un.id = p.id_unidademedida "
             " join produto_fornecedor pf on pf.id_produto = p.id "
             " join fornecedor f on f.id = pf.id_fornecedor "

@@ -351,4 +351,10 @@ void closingStockCountAndShipping()
         "COALESCE(:QUANTIDADE, 0), :PRECOVENDA, :PRECOCUSTO, :ESTOQUEDIA); END");
     // Items sold by weight ship exactly: the shipped quantity takes the quantity's type.
     run("ALTER TABLE CUPOMITEM ALTER QTDE_EXPEDIDO TYPE DECIMAL(15,4)");
+    // The two entry kinds the table starts with took their keys by hand: a new kind's key
+    // follows them instead of repeating one.
+    run("EXECUTE BLOCK AS DECLARE M INTEGER; BEGIN "
+        "SELECT COALESCE(MAX(ID), 0) FROM TIPOESTOQUEDIA INTO :M; "
+        "IF (M > GEN_ID(GEN_TIPOESTOQUEDIA_ID, 0)) THEN "
+        "M = GEN_ID(GEN_TIPOESTOQUEDIA_ID, M - GEN_ID(GEN_TIPOESTOQUEDIA_ID, 0)); END");
 }
