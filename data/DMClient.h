@@ -142,9 +142,12 @@ public:
     // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
     // caller's condition, one row per company stock row (and per supplier link where the
     // supplier is joined); no company or active-product condition of their own.
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);             // cdsConsProduto
+    // The condition may use bound values (:pa0, ...) given in params.
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
+                                const QVariantList &params = {});      // cdsConsProduto
     bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
-    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl);          // DMServer->sdsConsProduto
+    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
+                                    const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
     // The summary row into cdsConsProdutoRes, once per product and stock row.
     bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);

@@ -176,9 +176,8 @@ void TfAjustaEstoque::EditCodigoBarraKeyPress()
     const QString codbar = EditCodigoBarra->text().trimmed();
     if (codbar.isEmpty())
         return;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = %1 and P.CODBAR = %2")
-                                              .arg(DMClient->idEmpresa_DM)
-                                              .arg(QuotedStr(codbar)))) {
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                          {DMClient->idEmpresa_DM, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         DBEditID_Produto->setFocus();
         abortSilently();

@@ -340,9 +340,8 @@ void TfBalanco::InserirProduto()
         return;
     const int empresa = DMClient->idEmpresa_DM;
     ClientDataSet *p = DMClient->cdsConsProduto;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = %1 and P.CODBAR = %2")
-                                              .arg(empresa)
-                                              .arg(QuotedStr(codbar)))) {
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                          {empresa, codbar})) {
         Messages::information(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
         EdtCodigoBarra->setFocus();
         return;

@@ -82,6 +82,8 @@ private:
 
 void BarcodeInput::onEnter(QWidget *edit, std::function<void()> handler)
 {
+    // The window's Enter-as-Tab leaves this box's Enter to it.
+    edit->setProperty("handlesEnter", true);
     edit->installEventFilter(new EnterFilter(edit, std::move(handler)));
 }
 

@@ -165,9 +165,8 @@ void TfMovimentoEstoqueManual::limpa()
 void TfMovimentoEstoqueManual::identifica(const QString &codbar)
 {
     const int empresa = DMClient->idEmpresa_DM;
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = %1 and P.CODBAR = %2")
-                                              .arg(empresa)
-                                              .arg(QuotedStr(codbar)))) {
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                          {empresa, codbar})) {
         Messages::information(QStringLiteral("Atenção.. código de barra do Produto não localizado."));
         DBEditID_Produto->setFocus();
         abortSilently();

@@ -220,9 +220,8 @@ void TfrmFecharExpedicao::EdtCodigoBarraExit()
         }
         return;
     }
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = %1 and p.codbar = %2")
-                                              .arg(DMClient->idEmpresa_DM)
-                                              .arg(QuotedStr(texto)))
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and p.codbar = :pa1"),
+                                          {DMClient->idEmpresa_DM, texto})
         || !itens->locate(QStringLiteral("ID_PRODUTO"),
                           DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID"))->value())) {
         btnGravarItem->setEnabled(false);
