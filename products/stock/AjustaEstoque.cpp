@@ -1,5 +1,6 @@
 #include "products/stock/AjustaEstoque.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -308,3 +309,5 @@ void TfAjustaEstoque::ac_visualizarExecute()
         Messages::information(QStringLiteral("Atenção...\nCódigo do Produto não localizado."));
     }
 }
+
+static const bool registeredScreen = ScreenRegistry::add<TfAjustaEstoque>();

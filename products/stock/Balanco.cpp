@@ -1,5 +1,6 @@
 #include "products/stock/Balanco.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/FormSupport.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
@@ -560,3 +561,5 @@ void TfBalanco::sbFecharBalancoClick()
     DMClient->SelecionaBalancoItem(n);
     Messages::information(QStringLiteral("Balanço Gravado e Fechado com sucesso."));
 }
+
+static const bool registeredScreen = ScreenRegistry::add<TfBalanco>();

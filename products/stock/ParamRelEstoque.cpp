@@ -1,5 +1,6 @@
 #include "products/stock/ParamRelEstoque.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
@@ -299,3 +300,5 @@ void TfParamRelEstoque::bbLocalizaFornecedorClick()
 {
     Seletores->localizaFornecedor(this);
 }
+
+static const bool registeredScreen = ScreenRegistry::add<TfParamRelEstoque>();

@@ -1,5 +1,6 @@
 #include "products/stock/ParamRelProdutos.h"
 
+#include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
 #include "core/WaitScreenProgram.h"
@@ -450,3 +451,5 @@ void TfParamRelProdutos::bbGradeExportacaoClick()
     if (GerarConsultaSQL())
         showGradeExportacaoOffice(DMRelClient->cdsRelProdutos, this);
 }
+
+static const bool registeredScreen = ScreenRegistry::add<TfParamRelProdutos>();

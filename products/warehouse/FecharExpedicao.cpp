@@ -1,5 +1,6 @@
 #include "products/warehouse/FecharExpedicao.h"
 
+#include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -290,3 +291,5 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
     Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
     accept();
 }
+
+static const bool registeredScreen = ScreenRegistry::add<TfrmFecharExpedicao>();
