@@ -63,6 +63,10 @@ public:
     bool SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
                                    const QString &pSqlComp);
 
+    // The items of one seller consignment of the current company, with the product's barcode
+    // and stock (cdsVendedorConsigRel).
+    bool SelecionaVendedorConsignadoIDItens(int pID);
+
     void cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet);
     void cdsRelProdutosCalcFields(ClientDataSet &DataSet);
     void cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet);
@@ -74,6 +78,7 @@ public:
     ClientDataSet *cdsSetorAgrupado = nullptr;
     ClientDataSet *cdsRelProdutoEnderecoAgrupado = nullptr;
     ClientDataSet *cdsRelProdutoAgrupadoLote = nullptr;
+    ClientDataSet *cdsVendedorConsigRel = nullptr;
 
     // --- datasets -----------------------------------------------------------------------------
     ClientDataSet *cdsRelMunicipios = nullptr;

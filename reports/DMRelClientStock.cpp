@@ -64,6 +64,14 @@ const char *const kRelProdutoAgrupadoLote =
     "VALOR float fmt(#,##0.00); UNIDADE string(20); RAZAOSOCIAL string(80); "
     "xValorTotal float calc fmt(#,##0.00); xSaldo float calc fmt(#,##0.00)";
 
+// The consignment's columns a count's import reads.
+const char *const kVendedorConsigRel =
+    "ID_VENDEDORCONSIGNADO integer; FECHADO char(1); ID_PRODUTO integer; "
+    "QUANTIDADE float fmt(#,##0.00); QUANT_DEVOLVIDA float fmt(#,##0.00); "
+    "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
+    "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
+    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc";
+
 // clang-format off
 const DataSetDecl kStockReports[] = {
     {"cdsProdutoEstoqueDia", "", "dspProdutoEstoqueDia", "sdsProdutoEstoqueDia", kText, kAll,
@@ -76,6 +84,8 @@ const DataSetDecl kStockReports[] = {
      "sdsRelProdutoEnderecoAgrupado", kText, kAll, kRelProdutoEnderecoAgrupado},
     {"cdsRelProdutoAgrupadoLote", "", "dspRelProdutoAgrupadoLote", "sdsRelProdutoAgrupadoLote",
      kText, kAll, kRelProdutoAgrupadoLote},
+    {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
+     kVendedorConsigRel},
 };
 // clang-format on
 
@@ -153,6 +163,13 @@ void TDMRelClient::declareStockReports()
     cdsSetorAgrupado = dataSet(QStringLiteral("cdsSetorAgrupado"));
     cdsRelProdutoEnderecoAgrupado = dataSet(QStringLiteral("cdsRelProdutoEnderecoAgrupado"));
     cdsRelProdutoAgrupadoLote = dataSet(QStringLiteral("cdsRelProdutoAgrupadoLote"));
+    cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
+    cdsVendedorConsigRel->onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByLiteral("xFechado")
+            ->setAsString(ds.fieldByLiteral("FECHADO")->asString() == QLatin1String("S")
+                              ? QStringLiteral("Sim")
+                              : QStringLiteral("Não"));
+    };
     cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
         cdsProdutoEstoqueDiaCalcFields(ds);
     };
@@ -326,6 +343,20 @@ bool TDMRelClient::SelecionaRelSetorAgrupado(const QString &pCampo1, const QStri
             .arg(pCampo1, pCampo2, empresaAtual())
         + pSqlComp + QStringLiteral(" Group by %1,%2 Order by 1,2").arg(pCampo1, pCampo2);
     return openSelection(cdsSetorAgrupado, sql, {}, QStringLiteral("Relatório Setor Agrupado "));
+}
+
+bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
+{
+    const QString sql = QStringLiteral(
+        " Select VC.*,VCI.*  ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
+        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+        " USUARIO U,  ProdutoEstoque PE "
+        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
+        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
+        " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
+    return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
+                         QStringLiteral("Relatório Vendedor Consignado Itens ID"));
 }
 
 void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)

@@ -1,7 +1,7 @@
 #include "products/stock/Balanco.h"
 
-#include "core/ScreenRegistry.h"
 #include "core/FormSupport.h"
+#include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -17,11 +17,14 @@
 #include "products/registry/ConsultaProduto.h"
 #include "products/stock/BarcodeInput.h"
 #include "products/stock/RelBalancoInventario.h"
+#include "reports/DMRelClient.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -95,6 +98,21 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
     cab->addWidget(imgAberto, 2, 0);
     cab->addWidget(imgFechado, 2, 1);
     cab->addWidget(sbFecharBalanco, 1, 3);
+    edtIdConsignado = new QLineEdit(GroupBox1);
+    edtIdConsignado->setObjectName(QStringLiteral("edtIdConsignado"));
+    edtIdConsignado->setValidator(new QIntValidator(0, 999999999, edtIdConsignado));
+    edtIdConsignado->setMaximumWidth(100);
+    sbImportarConsignado = new QPushButton(QStringLiteral("Importar Consignado"), GroupBox1);
+    sbImportarConsignado->setObjectName(QStringLiteral("sbImportarConsignado"));
+    sbImportarConsignado->setAutoDefault(false);
+    lblTotalConsignado = new QLabel(GroupBox1);
+    lblTotalConsignado->setObjectName(QStringLiteral("lblTotalConsignado"));
+    auto *consignado = new QHBoxLayout;
+    consignado->addWidget(new QLabel(QStringLiteral("Id - Consignado"), GroupBox1));
+    consignado->addWidget(edtIdConsignado);
+    consignado->addWidget(sbImportarConsignado);
+    consignado->addWidget(lblTotalConsignado);
+    cab->addLayout(consignado, 2, 3);
     cab->setColumnStretch(2, 1);
 
     gbItens = new QGroupBox(QStringLiteral("  Itens  (Para altear a quantidade digite o valor no campo "
@@ -157,6 +175,8 @@ TfBalanco::TfBalanco(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoClick(); });
     Handlers::connect(sbFecharBalanco, &QPushButton::clicked, this, [this] { sbFecharBalancoClick(); });
+    Handlers::connect(sbImportarConsignado, &QPushButton::clicked, this,
+                      [this] { sbImportarConsignadoClick(); });
     auto *insert = new QShortcut(QKeySequence(Qt::Key_Insert), this);
     insert->setContext(Qt::WidgetWithChildrenShortcut);
     Handlers::connect(insert, &QShortcut::activated, this, [this] { FormKeyDown(); });
@@ -560,6 +580,69 @@ void TfBalanco::sbFecharBalancoClick()
     ac_salvarExecute();
     DMClient->SelecionaBalancoItem(n);
     Messages::information(QStringLiteral("Balanço Gravado e Fechado com sucesso."));
+}
+
+QPair<double, double> TfBalanco::SubTotalizaConsignadoSelecionado()
+{
+    ClientDataSet *c = DMRelClient->cdsVendedorConsigRel;
+    double pecas = 0, total = 0;
+    for (c->first(); !c->eof(); c->next()) {
+        const double saldo = valor(c, "QUANTIDADE") - valor(c, "QUANT_DEVOLVIDA") - valor(c, "QTD_ACERTADO");
+        pecas += saldo;
+        total += valor(c, "PRECO") * saldo;
+    }
+    lblTotalConsignado->setText(QStringLiteral("Total Consignado : ") + Format::formatFloat(QStringLiteral("0.0"), pecas)
+                                + QStringLiteral("  ") + Format::formatFloat(QStringLiteral("R$ #,##0.00"), total));
+    return {pecas, total};
+}
+
+void TfBalanco::sbImportarConsignadoClick()
+{
+    if (recusaFechado())
+        return;
+    const QString id = edtIdConsignado->text().trimmed();
+    if (id.isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::information(QStringLiteral("Atenção...\nÉ necessário informar o ID ( Código ) do "
+                                             "consignado que deseja importar para o Balanço."));
+        return;
+    }
+    ClientDataSet *c = DMRelClient->cdsVendedorConsigRel;
+    if (!DMRelClient->SelecionaVendedorConsignadoIDItens(id.toInt())) {
+        Messages::information(QStringLiteral("Atenção...\nNenhum registro selecionado para este ID ( Código ) = \"")
+                              + id + QStringLiteral("\"."));
+        return;
+    }
+    if (campo(c, "FECHADO") != QLatin1String("S")) {
+        Messages::information(QStringLiteral("Atenção...\nO Consignado ID = \"") + id
+                              + QStringLiteral("\" tem que estar Fechado."));
+        c->close();
+        return;
+    }
+    const auto [pecas, total] = SubTotalizaConsignadoSelecionado();
+    if (pecas <= 0) {
+        Messages::information(QStringLiteral("Atenção...\nSaldo igual a Zero (0) para este Consignado."));
+        c->close();
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja importar o Saldo do Consignado ID:") + id + QStringLiteral(" Saldo: ")
+                           + Format::formatFloat(QStringLiteral("0.0"), pecas) + QStringLiteral("  ")
+                           + Format::formatFloat(QStringLiteral("R$ #,##0.00"), total) + QStringLiteral(" ? "))) {
+        c->close();
+        return;
+    }
+    // Each item counts its balance, one after the other, as a scan would.
+    QList<QPair<QString, double>> itens;
+    for (c->first(); !c->eof(); c->next())
+        itens.append({campo(c, "CODBAR"),
+                      valor(c, "QUANTIDADE") - valor(c, "QUANT_DEVOLVIDA") - valor(c, "QTD_ACERTADO")});
+    c->close();
+    for (const auto &[codbar, saldo] : itens) {
+        EdtCodigoBarra->setText(codbar);
+        lblQuantidade->setText(Format::generalText(saldo).replace(QLatin1Char('.'), QLatin1Char(',')));
+        InserirProduto();
+    }
+    Messages::information(QStringLiteral("Importação efetuada com sucesso."));
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfBalanco>();

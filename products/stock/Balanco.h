@@ -25,6 +25,9 @@ public:
     QLabel *imgAberto;
     QLabel *imgFechado;
     QPushButton *sbFecharBalanco;
+    QLineEdit *edtIdConsignado;
+    QPushButton *sbImportarConsignado;
+    QLabel *lblTotalConsignado;
     QGroupBox *gbItens;
     QLineEdit *EdtCodigoBarra;
     QPushButton *bbLocalizaProduto;
@@ -45,10 +48,13 @@ public slots:
     void bbLocalizaProdutoClick();
     void GridItensKeyDown(); // the DELETE key
     void sbFecharBalancoClick();
+    void sbImportarConsignadoClick();
 
     void InserirProduto();
     void SubTotalizaBalanco();
     bool ValidarBalanco();
+    // The pieces and value still with the seller in the loaded consignment.
+    QPair<double, double> SubTotalizaConsignadoSelecionado();
     void ImagemValidada();
 
 private:

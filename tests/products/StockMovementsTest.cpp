@@ -11,6 +11,8 @@
 #include "products/stock/EntradaEstoque.h"
 #include "products/stock/InventarioArquivo.h"
 #include "products/warehouse/FecharExpedicao.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 
 #include <QAction>
 #include <QLabel>
@@ -305,6 +307,49 @@ TEST_F(StockCount, AFailureWhileClosingLeavesTheCountOpenAndTheStockUntouched)
     EXPECT_EQ(count("BALANCOITEM"), 1);
     EXPECT_TRUE(scalar("select STATUS from BALANCOITEM").isNull());
     EXPECT_TRUE(form.sbFecharBalanco->isVisible());
+}
+
+TEST_F(StockCount, AClosedConsignmentImportsTheBalanceOfEachItem)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int a = aStocked("3301", 5);
+    const int b = aStocked("3302", 1);
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME) values (4, 1, 'ANA')");
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, FECHADO) "
+                 "values (70, 4, 7, 1, 'N')");
+    // 6 out, 1 back, 2 settled: 3 still with the seller; the other item is all back.
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, "
+                 "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO) values (1, 70, :pa0, 6, 1, 2, 10)",
+                 {a});
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, "
+                 "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO) values (2, 70, :pa0, 2, 2, 0, 10)",
+                 {b});
+    TfBalanco form;
+    open(form);
+    struct Case
+    {
+        const char *id;
+        const char *message;
+    };
+    for (const Case &c : {Case{"", "É necessário informar o ID"}, Case{"71", "\"71\"."},
+                          Case{"70", "tem que estar Fechado."}}) {
+        messages->clear();
+        form.edtIdConsignado->setText(c.id);
+        form.sbImportarConsignado->click();
+        EXPECT_TRUE(messages->contains(c.message)) << c.id << messages->texts().join('\n').toStdString();
+    }
+    db().execute("update VENDEDORCONSIGNADO set FECHADO = 'S'");
+    messages->clear();
+    messages->answerYes();
+    form.sbImportarConsignado->click();
+    EXPECT_TRUE(messages->contains("Deseja importar o Saldo do Consignado ID:70 Saldo: 3,0  R$ 30,00 ? "))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->contains("Importação efetuada com sucesso."));
+    EXPECT_DOUBLE_EQ(item(a)->quantidade, 3);
+    EXPECT_DOUBLE_EQ(item(b).value_or(Item{0, 0, {}}).quantidade, 0);
+    delete DMRelClient;
+    delete DMRelServer;
 }
 
 TEST_F(StockCount, TheInventoryRecordShowsPageAndOverallTotals)
