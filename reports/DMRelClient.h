@@ -66,6 +66,9 @@ public:
     // The items of one seller consignment of the current company, with the product's barcode
     // and stock (cdsVendedorConsigRel).
     bool SelecionaVendedorConsignadoIDItens(int pID);
+    // The items of one sale of the company with its customer (cdsRelCupomItem); false for a
+    // sale of another company.
+    bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
 
     void cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet);
     void cdsRelProdutosCalcFields(ClientDataSet &DataSet);
@@ -79,6 +82,7 @@ public:
     ClientDataSet *cdsRelProdutoEnderecoAgrupado = nullptr;
     ClientDataSet *cdsRelProdutoAgrupadoLote = nullptr;
     ClientDataSet *cdsVendedorConsigRel = nullptr;
+    ClientDataSet *cdsRelCupomItem = nullptr;
 
     // --- datasets -----------------------------------------------------------------------------
     ClientDataSet *cdsRelMunicipios = nullptr;

@@ -72,6 +72,13 @@ const char *const kVendedorConsigRel =
     "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
     "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc";
 
+// The sale's and item's columns the shipping report prints.
+const char *const kRelCupomItem =
+    "IDCUPOM integer; DATA date; NOMECLIENTE string(60); ID integer; ID_PRODUTO integer; "
+    "CODBAR string(20); DESCRICAOECF string(30); QUANTIDADE float fmt(#,##0.000); "
+    "QTDE_EXPEDIDO float fmt(#,##0.000); PRECO float fmt(#,##0.00); "
+    "xSaldoExpedir float calc fmt(#,##0.000)";
+
 // clang-format off
 const DataSetDecl kStockReports[] = {
     {"cdsProdutoEstoqueDia", "", "dspProdutoEstoqueDia", "sdsProdutoEstoqueDia", kText, kAll,
@@ -86,6 +93,7 @@ const DataSetDecl kStockReports[] = {
      kText, kAll, kRelProdutoAgrupadoLote},
     {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
      kVendedorConsigRel},
+    {"cdsRelCupomItem", "", "dspRelCupomItem", "sdsRelCupomItem", kText, kAll, kRelCupomItem},
 };
 // clang-format on
 
@@ -169,6 +177,10 @@ void TDMRelClient::declareStockReports()
             ->setAsString(ds.fieldByLiteral("FECHADO")->asString() == QLatin1String("S")
                               ? QStringLiteral("Sim")
                               : QStringLiteral("Não"));
+    };
+    cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
+    cdsRelCupomItem->onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByLiteral("xSaldoExpedir")->setValue(campo(ds, "QUANTIDADE") - campo(ds, "QTDE_EXPEDIDO"));
     };
     cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
         cdsProdutoEstoqueDiaCalcFields(ds);
@@ -357,6 +369,32 @@ bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
         " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
     return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
                          QStringLiteral("Relatório Vendedor Consignado Itens ID"));
+}
+
+bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
+{
+    // The descriptive rows are outer joins: a sale prints even when one of them is gone.
+    const QString sql = QStringLiteral(
+        " Select C.*, I.*, P.CODBAR, P.DESCRICAOECF, (CL.nome) as NomeCliente, CL.cpf, CL.cnpj, "
+        " CL.endereco, CL.endereconum, CL.complemento, CL.bairro, CL.cep, CL.uf, "
+        " (MU.nomeacentuado) as Cidade, CL.razao, (FP.descricao) as FormaDePagamento, "
+        " (FP.desconto) as DescontoFP, (FP.acrescimo) as AcrescimoFP, "
+        " (ICMS.porcicms) as ICMS_Aplicada, (V.nome) as NomeVendedor, (U.nome) as NomeUsuario, "
+        " (CFOP.descricao) as DescricaoCFOP, (CL.FONE1) as FoneCliente1, (CL.FONE2) as FoneCliente2, "
+        " (CL.CELULAR1) as CelularCliente1, (CL.CELULAR2) as CelularCliente2 "
+        " From CUPOMFISCAL C "
+        " join CUPOMITEM I on C.IDCUPOM = I.IDCUPOM and C.ID_EMPRESA = I.ID_EMPRESA "
+        " join PRODUTO P on P.ID = I.ID_PRODUTO "
+        " left outer join CFOP on CFOP.ID = I.ID_CFOP "
+        " left outer join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join ICMS on ICMS.ID = C.ID_ICMS "
+        " left outer join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO "
+        " left outer join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
+        " Where C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1  Order By I.ID ");
+    return openSelection(cdsRelCupomItem, sql, {pIdEmpresa, pIdCupom},
+                         QStringLiteral("Relatório Cupom Itens"));
 }
 
 void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)

@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -12,8 +13,11 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/BarcodeInput.h"
+#include "products/warehouse/RelPedidoExpedicao.h"
+#include "reports/DMRelClient.h"
 
 #include <QAction>
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,6 +70,13 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
     GridItens->setDataSet(itens);
+    // Items with nothing left to ship stand out.
+    GridItens->dataModel()->setRowStyle([](const ClientDataSet &ds, int row) {
+        const Field *saldo = ds.findField(QStringLiteral("xSaldoExpedir"));
+        if (saldo && ds.valueAt(row, saldo).toDouble() <= 0)
+            return DataSetModel::RowColors{QColor(Qt::red), QColor(Qt::yellow)};
+        return DataSetModel::RowColors{};
+    });
     GridItens->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
          QStringLiteral("QUANTIDADE"), QStringLiteral("QTDE_EXPEDIDO"), QStringLiteral("xSaldoExpedir"),
@@ -108,9 +119,11 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     btnGravarItem->setEnabled(false);
     btnFecharExpedicao = new QPushButton(QStringLiteral("Fechar Expedição"), this);
     btnFecharExpedicao->setObjectName(QStringLiteral("btnFecharExpedicao"));
+    btnGerarPedido = new QPushButton(QStringLiteral("Gerar Pedido - Faltas"), this);
+    btnGerarPedido->setObjectName(QStringLiteral("btnGerarPedido"));
     btnSair = new QPushButton(QStringLiteral("&Sair"), this);
     btnSair->setObjectName(QStringLiteral("btnSair"));
-    for (QPushButton *b : {btnPesquisar, btnGravarItem, btnFecharExpedicao, btnSair})
+    for (QPushButton *b : {btnPesquisar, btnGravarItem, btnFecharExpedicao, btnGerarPedido, btnSair})
         b->setAutoDefault(false);
     auto *leitura = new QGridLayout;
     leitura->addWidget(new QLabel(QStringLiteral("Código de Barras"), this), 0, 0);
@@ -121,6 +134,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
     botoes->addWidget(btnFecharExpedicao);
+    botoes->addWidget(btnGerarPedido);
     botoes->addWidget(btnSair);
 
     auto *layout = new QVBoxLayout(this);
@@ -136,6 +150,7 @@ TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
     Handlers::connect(btnGravarItem, &QPushButton::clicked, this, [this] { btnGravarItemClick(); });
     Handlers::connect(btnFecharExpedicao, &QPushButton::clicked, this,
                       [this] { btnFecharExpedicaoClick(); });
+    Handlers::connect(btnGerarPedido, &QPushButton::clicked, this, [this] { btnGerarPedidoClick(); });
     Handlers::connect(btnSair, &QPushButton::clicked, this, [this] { close(); });
     Handlers::connect(extornar, &QAction::triggered, this, [this] { ExtornarLancamentoClick(); });
     Handlers::connect(sair, &QAction::triggered, this, [this] { close(); });
@@ -290,6 +305,19 @@ void TfrmFecharExpedicao::btnFecharExpedicaoClick()
         return;
     Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
     accept();
+}
+
+void TfrmFecharExpedicao::btnGerarPedidoClick()
+{
+    const int cupom = edtPesquisa->text().trimmed().toInt();
+    if (!DMRelClient->SelecionaRelCupomItemPorCupom(cupom, DMClient->idEmpresa_DM)) {
+        Messages::information(QStringLiteral("Nenhum registro a ser visuzalido!"));
+        return;
+    }
+    if (!DMClient->cdsEmpresa->active())
+        DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
+    TfRelPedidoExpedicao rel;
+    rel.PreviewModal(this);
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfrmFecharExpedicao>();

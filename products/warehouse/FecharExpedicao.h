@@ -29,6 +29,7 @@ public:
     QLabel *lblDescricao;
     QPushButton *btnGravarItem;
     QPushButton *btnFecharExpedicao;
+    QPushButton *btnGerarPedido;
     QPushButton *btnSair;
 
 public slots:
@@ -37,6 +38,7 @@ public slots:
     void btnGravarItemClick();
     void ExtornarLancamentoClick();
     void btnFecharExpedicaoClick();
+    void btnGerarPedidoClick();
 
 private:
     int m_cupom = 0;

@@ -4,6 +4,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/AjustaEstoque.h"
 #include "products/stock/Balanco.h"
@@ -15,6 +16,7 @@
 #include "reports/DMRelServer.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -522,4 +524,61 @@ TEST(InventoryFile, ALineMatchesTheFixedWidthLayout)
     const QByteArray bytes = got.readAll();
     EXPECT_EQ(bytes.size(), 328);
     EXPECT_EQ(bytes, golden.readAll());
+}
+
+TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int p = aStocked("4201", 10);
+    const int q = aStocked("4202", 10);
+    aSaleToShip(57, p, 4);
+    db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (2, 57, 1, :pa0, '5.102', 2, 10, 5, 0)",
+                 {q});
+    TfrmFecharExpedicao form;
+    form.show();
+    form.edtPesquisa->setText("57");
+    form.btnPesquisarClick();
+    scan(form, "x1");
+    scan(form, "4201");
+    form.btnGravarItem->click();
+    scan(form, "4202");
+    form.btnGravarItem->click();
+
+    // The fully shipped item is drawn red on yellow; the other keeps the usual colours.
+    DataSetModel *model = form.GridItens->dataModel();
+    const int linhaQ = int(column(DMClient->cdsCupomItemRel, "ID_PRODUTO").indexOf(QString::number(q)));
+    ASSERT_GE(linhaQ, 0);
+    EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::yellow));
+    EXPECT_NE(model->data(model->index(1 - linhaQ, 0), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(Qt::red));
+
+    QString text;
+    ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+            const QString file = m_dir.filePath("expedicao.pdf");
+            preview->saveAsPdf(file);
+            QProcess pdf;
+            pdf.start("pdftotext", {"-layout", file, "-"});
+            pdf.waitForFinished(30000);
+            text = QString::fromUtf8(pdf.readAllStandardOutput());
+        }
+        return int(QDialog::Accepted);
+    });
+    form.btnGerarPedido->click();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_TRUE(text.contains("Expedição")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Cliente: CONSUMIDOR"));
+    EXPECT_TRUE(text.contains(QRegularExpression("Total:\\s+6,000\\s+3,000\\s+3,000"))) << text.toStdString();
+
+    // Another company's sale is not printed.
+    DMClient->idEmpresa_DM = 2;
+    messages->clear();
+    form.btnGerarPedido->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));
+    delete DMRelClient;
+    delete DMRelServer;
 }
