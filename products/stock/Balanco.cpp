@@ -1,6 +1,7 @@
 #include "products/stock/Balanco.h"
 
 #include "core/FormSupport.h"
+#include "core/Mensagem.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
@@ -490,8 +491,16 @@ void TfBalanco::fechamento(const QList<QPair<int, double>> &itens)
         if (!DMClient->LocalizaProdutoEmpresa(condicao))
             throw Error(QStringLiteral("Produto não localizado: %1").arg(condicao.trimmed()));
     };
-    auto passo = [this](const QString &texto) {
+    // The wait window tells each step while the closing runs.
+    TfrmMensagem aguarde(this);
+    aguarde.sLabelVias->setText(QStringLiteral("Balanço"));
+    aguarde.lblMensagem->setText(QStringLiteral("Aguarde... iniciando processo de gravar balanço."));
+    aguarde.sLabel009Mens->setText(QStringLiteral("executando..."));
+    aguarde.show();
+    auto passo = [this, &aguarde](const QString &texto) {
         StatusPanel0->setText(texto);
+        aguarde.lblMensagem->setText(texto);
+        aguarde.sLabel009Mens->setText(QStringLiteral("Processando... "));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 
