@@ -128,8 +128,9 @@ TfCadInventario::TfCadInventario(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("DATAGERACAO"), QStringLiteral("LOCALARQUIVO")});
     PaginaExtra->setVisible(false);
 
+    GroupBox1->setTitle(QStringLiteral("  Dados do Inventário  "));
     auto *layout = new QVBoxLayout(GroupBox1);
-    auto *dados = new QGroupBox(QStringLiteral("  Dados do Inventário  "), GroupBox1);
+    auto *dados = new QGroupBox(QStringLiteral("  Cabeçalho  "), GroupBox1);
     auto *grade = new QGridLayout(dados);
     auto edit = [&](const char *nome, const char *f, int coluna, int largura) {
         auto *e = new QLineEdit(dados);
@@ -159,6 +160,7 @@ TfCadInventario::TfCadInventario(QWidget *owner) : TfFormBase(owner)
     bbLocalizaProduto = new QPushButton(QStringLiteral("..."), item);
     bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
     bbLocalizaProduto->setAutoDefault(false);
+    bbLocalizaProduto->setMaximumWidth(32);
     lblProduto = new QLabel(item);
     lblProduto->setObjectName(QStringLiteral("lblProduto"));
     editItemQuantidade = numero(item, "editItemQuantidade", 4);

@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 #include "products/stock/CadInventario.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>
@@ -49,6 +50,7 @@ protected:
     }
     void open(TfCadInventario &form)
     {
+        form.resize(kPageArea);
         form.show();
         form.ac_incluir->trigger();
         QTest::keyClicks(form.DBEditMes, "3");
@@ -123,6 +125,7 @@ TEST_F(InventoryScreen, AllProductsAddsEachActiveTypeThreeProductOncePerSupplier
     EXPECT_EQ(count("INVENTARIO_ITENS"), 2);
     EXPECT_EQ(count("INVENTARIO_ITENS", "ID_PRODUTO = " + QString::number(dois)), 2);
     EXPECT_EQ(DMClient2->cdsConsInventarioItens->recordCount(), 2);
+    screenshotIfAsked(&form, "CadInventario");
 
     // One item by the grid's menu, then the rest.
     messages->answerYes();

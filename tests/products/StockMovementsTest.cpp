@@ -14,6 +14,7 @@
 #include "products/warehouse/FecharExpedicao.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QBrush>
@@ -88,6 +89,7 @@ TEST_F(StockMovements, AnEntryShowsTheBalanceAtOnceAndStoresItWithTheMovementDat
     EXPECT_EQ(form.edtEstoqueAtual->text(), "4,0");
     EXPECT_EQ(form.edtQtdeASerBaixada->text(), "1,0");
     EXPECT_EQ(form.edtSaldoAtualizado->text(), "5,0");
+    screenshotIfAsked(&form, "EntradaEstoque");
     form.bbGravar->click();
     EXPECT_DOUBLE_EQ(stock(id), 5);
     EXPECT_FALSE(scalar("select DTULTIMABAIXA from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).isNull());
@@ -167,7 +169,7 @@ TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
     const int id = aStocked("2001", 10);
     TfAjustaEstoque form;
     form.setNameMenuAction("ac_proc_ajuste");
-    form.resize(1000, 700);
+    form.resize(kPageArea);
     form.show();
     form.ac_incluir->trigger();
     type(form.DBEditID_Produto, QString::number(id));
@@ -181,6 +183,7 @@ TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
     type(form.DBEditQuantidade, "7");
     form.DBEditQuantidadeExit();
     EXPECT_EQ(form.LCalculo->text(), "Calcula diferença de Estoque com o Ajuste : -3,0");
+    screenshotIfAsked(&form, "AjustaEstoque");
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->contains("Descreva o ocorrido para ser ter feito o ajuste."));
     EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
@@ -202,7 +205,7 @@ TEST_F(StockMovements, AnAdjustmentWhoseStockWriteFailsLeavesNoRow)
     refuseStock(4);
     TfAjustaEstoque form;
     form.setNameMenuAction("ac_proc_ajuste");
-    form.resize(1000, 700);
+    form.resize(kPageArea);
     form.show();
     form.ac_incluir->trigger();
     type(form.DBEditID_Produto, QString::number(id));
@@ -223,7 +226,7 @@ protected:
     void open(TfBalanco &form)
     {
         form.setNameMenuAction("ac_proc_balanco");
-        form.resize(1100, 720);
+        form.resize(kPageArea);
         form.show();
         form.ac_incluir->trigger();
     }
@@ -348,6 +351,7 @@ TEST_F(StockCount, AClosedConsignmentImportsTheBalanceOfEachItem)
     EXPECT_TRUE(messages->contains("Deseja importar o Saldo do Consignado ID:70 Saldo: 3,0  R$ 30,00 ? "))
         << messages->texts().join('\n').toStdString();
     EXPECT_TRUE(messages->contains("Importação efetuada com sucesso."));
+    screenshotIfAsked(&form, "Balanco");
     EXPECT_DOUBLE_EQ(item(a)->quantidade, 3);
     EXPECT_DOUBLE_EQ(item(b).value_or(Item{0, 0, {}}).quantidade, 0);
     delete DMRelClient;
@@ -545,6 +549,7 @@ TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
     form.btnGravarItem->click();
     scan(form, "4202");
     form.btnGravarItem->click();
+    screenshotIfAsked(&form, "FecharExpedicao");
 
     // The fully shipped item is drawn red on yellow; the other keeps the usual colours.
     DataSetModel *model = form.GridItens->dataModel();

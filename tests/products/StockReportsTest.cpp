@@ -14,6 +14,7 @@
 #include "products/stock/ParamRelProdutos.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/Screenshots.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -148,6 +149,7 @@ TEST_F(StockReports, OrderByDateSortsTheLastMovementByDayAndThePeriodListingBySt
     // The last movement prices from the product itself.
     db().execute("update PRODUTO set PRCOMPRA = 5");
     form.rgTipoRelatorio->button(8)->click();
+    screenshotIfAsked(&form, "ParamRelEstoque");
     ASSERT_TRUE(form.GerarConsultaSQL());
     EXPECT_EQ(column(DMRelClient->cdsProdutoEstoqueDia, "DESCRICAOECF"),
               QStringList({"PRODUTO A", "PRODUTO B"}));
@@ -209,6 +211,7 @@ TEST_F(StockReports, TheSectorListingTotalsEachSectorAndTheWholeCompany)
     form.show();
     form.rgTipoRelatorio->button(4)->click();
     EXPECT_EQ(form.rgOrdem->itemIndex(), 6);
+    screenshotIfAsked(&form, "ParamRelProdutos");
     form.bbVisualizar->click();
     ASSERT_EQ(previews, 1) << messages->texts().join('\n').toStdString();
     // Stock 10 each (company 1), purchase price 5.
@@ -334,6 +337,7 @@ TEST_F(StockReports, ListingFiguresAndTheRomaneioQueries)
 TEST_F(StockReports, ANewEntryKindIsAnActiveCreditAndNeedsADescription)
 {
     TfCadTipoEstoqueDia form;
+    form.resize(kPageArea);
     form.show();
     form.ac_incluir->trigger();
     EXPECT_TRUE(form.DBCheckBoxAtivo->isChecked());
@@ -347,4 +351,5 @@ TEST_F(StockReports, ANewEntryKindIsAnActiveCreditAndNeedsADescription)
     ASSERT_EQ(messages->shown().size(), 1u) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select CREDITO_DEBITO from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").toString(), "D");
     EXPECT_FALSE(scalar("select DATA_ALT from TIPOESTOQUEDIA where DESCRICAO = 'QUEBRA'").isNull());
+    screenshotIfAsked(&form, "CadTipoEstoqueDia");
 }
