@@ -507,5 +507,6 @@ void Upgrade::runScript()
     closingTriangularInvoiceFlags();
     closingNFeNumbers();
     closingRomaneioAddressText();
+    closingNcmCodeIndex();
     closingStockCountAndShipping();
 }
