@@ -216,9 +216,8 @@ TfRelContagemEstoqueDia::TfRelContagemEstoqueDia(QObject *owner) : TfFormBaseRel
 }
 
 TfRelProdutosListagem::TfRelProdutosListagem(Layout layout, bool hidePrices, QObject *owner)
-    : TfFormBaseRelatorio(owner)
+    : TfRelProdutosListagem(owner)
 {
-    setObjectName(QStringLiteral("fRelProdutosListagem"));
     setDataSet(DMRelClient->cdsRelProdutos);
     Listagem l;
     l.somas = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/FormBaseRelatorio.h"
+// TfRelProdutosListagem, whose listings of the product report are built with these forms.
+#include "products/registry/RelProdutosListagem.h"
 
 // The report forms of the stock and product report screens. Each is built for one of its
 // layouts, previewed once and freed.
@@ -21,19 +23,6 @@ class TfRelContagemEstoqueDia : public TfFormBaseRelatorio
 public:
     explicit TfRelContagemEstoqueDia(QObject *owner = nullptr);
     Report::Label *rlPeriodo = nullptr;
-};
-
-// The product listings (TDMRelClient::cdsRelProdutos). The titled layouts of the price lists
-// carry a company line and a title that the screen fills.
-class TfRelProdutosListagem : public TfFormBaseRelatorio
-{
-    Q_OBJECT
-public:
-    enum Layout { RLReportSimples, RLReport_, RLReportVIP };
-    // hidePrices leaves out the cost and purchase price columns of the price lists.
-    TfRelProdutosListagem(Layout layout, bool hidePrices, QObject *owner = nullptr);
-    Report::Label *rlTitulo = nullptr;
-    Report::Label *rlEmpresa = nullptr;
 };
 
 class TfRelProdutosEstoque : public TfFormBaseRelatorio
