@@ -161,6 +161,23 @@ TEST_F(StockReports, OrderByDateSortsTheLastMovementByDayAndThePeriodListingBySt
         << preview_.toStdString();
 }
 
+TEST_F(StockReports, OnlyTheExportChecksThePeriod)
+{
+    const int a = aProduct({.descricao = "PRODUTO A", .codbar = "7251"});
+    aDay(a, "2026-03-02 10:00", 4);
+    TfParamRelEstoque form;
+    form.show();
+    form.dtpInicio->setDate(QDate(2026, 3, 5));
+    form.dtpFim->setDate(QDate(2026, 3, 1));
+    form.bbGradeExportacao->click();
+    EXPECT_TRUE(messages->contains("Atenção... data inicio deve ser menor ou igual a data final."));
+    EXPECT_FALSE(DMRelClient->cdsProdutoEstoqueDia->active());
+    // The preview runs the query as asked: an inverted period simply finds nothing.
+    messages->clear();
+    form.bbVisualizar->click();
+    EXPECT_EQ(messages->texts(), QStringList{kSemRegistros});
+}
+
 TEST_F(StockReports, TheSupplierFilterGoesThroughTheProductsSupplierLinks)
 {
     const int a = aProduct({.descricao = "PRODUTO A", .codbar = "7201"});
