@@ -70,10 +70,12 @@ Label *monta(TfFormBaseRelatorio &rel, const Listagem &l, Label **linhaExtra = n
     }
 
     Band &cabecalho = rel.RLReport.addBand(BandType::ColumnHeader, 6);
+    // Many narrow columns take a smaller title.
+    const double fonte = l.colunas.size() > 7 ? 6.5 : 8;
     double x = 0;
     for (const Coluna &c : l.colunas) {
         cabecalho.text({x, 0.5, c.largura, 5}, c.titulo,
-                       bold(8, c.numero ? kDireita : Qt::AlignLeft | Qt::AlignVCenter));
+                       bold(fonte, c.numero ? kDireita : Qt::AlignLeft | Qt::AlignVCenter));
         x += c.largura;
     }
     cabecalho.line({0, 5.8, kLargura, 5.8});
@@ -200,7 +202,7 @@ TfRelContagemEstoqueDia::TfRelContagemEstoqueDia(QObject *owner) : TfFormBaseRel
     double x = 0;
     for (const auto &[rotulo, campo] : saldos) {
         produto.text({x, 10.5, 20, 5}, QString::fromUtf8(rotulo), bold(8));
-        produto.field({x + 20, 10.5, 18, 5}, QString::fromLatin1(campo), plain(8, kDireita),
+        produto.field({x + 19, 10.5, 16, 5}, QString::fromLatin1(campo), plain(8, kDireita),
                       QStringLiteral("#,##0.000"));
         x += 38;
     }
@@ -273,7 +275,7 @@ TfRelProdutosEstoque::TfRelProdutosEstoque(Layout layout, QObject *owner) : TfFo
     Listagem l;
     if (layout == RLReport_) {
         l.titulo = QStringLiteral("Listagem de Produtos - Estoque Detalhado");
-        l.colunas = {numero("Código ID", "ID", 14, false, "0"), texto("Código de Barra", "CODBAR", 22),
+        l.colunas = {texto("Código ID", "ID", 14), texto("Código de Barra", "CODBAR", 22),
                      texto("Descrição Curta", "DESCRICAOECF", 34), texto("Ref.Fabricante", "REFFABRICANTE", 18),
                      texto("Setor", "SETOR", 18), numero("Pr.Compra", "PRCUSTO", 14),
                      numero("Pr.Venda", "PRVENDA", 14), numero("Estoque", "xEstoque", 14, true),
@@ -297,8 +299,8 @@ TfRelProdutosSetor::TfRelProdutosSetor(Layout layout, QObject *owner) : TfFormBa
     Listagem l;
     const Grupo setor{QStringLiteral("SETOR"), QStringLiteral("Setor:")};
     const std::vector<Coluna> detalhadas = {
-        numero("Código ID", "ID", 14, false, "0"), texto("Código de Barra", "CODBAR", 24),
-        texto("Descrição Curta", "DESCRICAOECF", 40), texto("Ref.Fabricante", "REFFABRICANTE", 20),
+        texto("Código ID", "ID", 15), texto("Código de Barra", "CODBAR", 23),
+        texto("Descrição Curta", "DESCRICAOECF", 36), texto("Ref.Fabricante", "REFFABRICANTE", 19),
         numero("Pr.Compra", "PRCOMPRA", 15), numero("Pr.Venda", "PRVENDA", 15),
         numero("Estoque", "xEstoque", 15, true), numero("Est.Minimo", "ESTOQUEMIN", 15),
         numero("Tot.Venda", "xSubTotalPrVenda", 16, true), numero("Tot.Compra", "xSubTotalPrCompra", 16, true)};

@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +55,14 @@ protected:
                 p.waitForFinished(30000);
                 preview_ = QString::fromUtf8(p.readAllStandardOutput());
                 ++previews;
+                // Kept beside the screenshots when they are asked for, for a person to look at.
+                const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+                if (!folder.isEmpty())
+                    QFile::copy(file, QDir(folder).filePath(
+                                          QString::fromUtf8(::testing::UnitTest::GetInstance()
+                                                                ->current_test_info()
+                                                                ->name())
+                                          + QStringLiteral(".pdf")));
             }
             return int(QDialog::Accepted);
         });
