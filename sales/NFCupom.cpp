@@ -491,6 +491,12 @@ void TfNFCupom::construirCadastro()
     GridReceber->setObjectName(QStringLiteral("GridReceber"));
     GridReceber->setReadOnly(true);
     GridReceber->setDataSet(DMClient2->cdsLancamento_A_Receber);
+    GridReceber->dataModel()->setColumns(
+        {QStringLiteral("xCheck"), QStringLiteral("PARCELA"), QStringLiteral("DT_EMISSAO"),
+         QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("TOTAL_PAGO")},
+        {QString(), QStringLiteral("Parcela"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"),
+         QStringLiteral("Valor"), QStringLiteral("Total Pago")});
+    GridReceber->setCheckBoxColumn(QStringLiteral("xCheck"));
     receber->addWidget(GridReceber, 2);
     GridReceberPG = new DataGrid(tshHistorio);
     GridReceberPG->setObjectName(QStringLiteral("GridReceberPG"));
@@ -503,8 +509,13 @@ void TfNFCupom::construirCadastro()
     GridCheques->setReadOnly(true);
     GridCheques->setDataSet(DMClient->cdsCheque_Externo);
     cheques->addWidget(GridCheques, 1);
-    connect(GridReceber, &QAbstractItemView::clicked, this, [this] {
-        Handlers::run([this] { carregarPagamentosReceber(); });
+    connect(GridReceber, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        Handlers::run([this, index] {
+            // The check column marks the instalments the remittance and boleto actions take.
+            if (index.column() == 0)
+                marcarParcela();
+            carregarPagamentosReceber();
+        });
     });
 
     // --- bindings and events ------------------------------------------------------------------
@@ -1381,6 +1392,18 @@ void TfNFCupom::carregarPagamentosReceber()
     if (receber->active() && !receber->isEmpty())
         DMClient2->SelecionarLancamento_Receber_Cupom_PG(receber->fieldByName(QStringLiteral("ID"))->asInteger(),
                                                          DMClient->idEmpresa_DM);
+}
+
+void TfNFCupom::marcarParcela()
+{
+    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    if (!receber->active() || receber->isEmpty())
+        return;
+    Field *marca = receber->fieldByName(QStringLiteral("xCheck"));
+    const QString novo = marca->asString() == QStringLiteral("S") ? QStringLiteral("N") : QStringLiteral("S");
+    receber->edit();
+    marca->setValue(novo);
+    receber->post();
 }
 
 void TfNFCupom::atualizarAbaAtiva()

@@ -180,6 +180,7 @@ private:
     TfrmMensagem *janelaEspera(const QString &texto, int pontos);
     void atualizarAbaAtiva();
     void carregarPagamentosReceber();
+    void marcarParcela();
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;

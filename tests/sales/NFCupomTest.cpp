@@ -652,6 +652,14 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     form->ac_nav_primeiroExecute();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 1);
+    // A click on the check column marks the instalment in memory, a second one clears it.
+    const QModelIndex marca = form->GridReceber->model()->index(0, 0);
+    QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
+                      form->GridReceber->visualRect(marca).center());
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");
+    QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
+                      form->GridReceber->visualRect(marca).center());
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "N");
     form->ac_nav_proximoExecute();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 0);
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
