@@ -107,7 +107,9 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridTipoPagamento = new QTableWidget(0, 2, compras);
     GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
     GridTipoPagamento->setHorizontalHeaderLabels({QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor")});
-    GridTipoPagamento->horizontalHeader()->setStretchLastSection(true);
+    GridTipoPagamento->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    GridTipoPagamento->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    GridTipoPagamento->verticalHeader()->setVisible(false);
     GridTipoPagamento->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cl->addRow(new QLabel(QStringLiteral("3 Anos de Venda - Tipo de Pagamento"), compras));
     cl->addRow(GridTipoPagamento);
@@ -127,6 +129,13 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridReceberMes->setObjectName(QStringLiteral("GridReceberMes"));
     GridReceberMes->setReadOnly(true);
     GridReceberMes->setDataSet(DMClient2->cdsConta_a_Receber_ResumoMes);
+    GridReceberMes->dataModel()->setColumns(
+        {QStringLiteral("MES"), QStringLiteral("ANO"), QStringLiteral("SOMAVALORORIGINAL"),
+         QStringLiteral("SOMAVALORPAGAR"), QStringLiteral("SOMAVALORPAGO"), QStringLiteral("SALDO"),
+         QStringLiteral("CONTAQTD"), QStringLiteral("MEDIAPRAZO")},
+        {QStringLiteral("Mês"), QStringLiteral("Ano"), QStringLiteral("Valor Original"),
+         QStringLiteral("Valor à Pagar"), QStringLiteral("Pago"), QStringLiteral("Saldo"),
+         QStringLiteral("Qtd"), QStringLiteral("Prazo Médio")});
     rl->addRow(new QLabel(QStringLiteral("Vencimentos Agrupado por Mês - ( Apenas Saldo )"), receber));
     rl->addRow(GridReceberMes);
     r->addWidget(receber, 0, 1);
@@ -153,6 +162,14 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridChequeMes->setObjectName(QStringLiteral("GridChequeMes"));
     GridChequeMes->setReadOnly(true);
     GridChequeMes->setDataSet(DMClient2->cdsCheque_Externo_ResumoMes);
+    GridChequeMes->dataModel()->setColumns(
+        {QStringLiteral("MES"), QStringLiteral("ANO"), QStringLiteral("SOMAVALOR"),
+         QStringLiteral("SOMACHDEPOSITADO"), QStringLiteral("SOMACHREPASSADO"),
+         QStringLiteral("SOMACHANTECIPADO"), QStringLiteral("SOMACHDEVOLVIDO"),
+         QStringLiteral("MEDIAPRAZO"), QStringLiteral("QTDCH")},
+        {QStringLiteral("Mês"), QStringLiteral("Ano"), QStringLiteral("Valor"), QStringLiteral("Depositado"),
+         QStringLiteral("Repassado"), QStringLiteral("Antecipado"), QStringLiteral("Devolvido"),
+         QStringLiteral("Prazo Médio"), QStringLiteral("Qtd")});
     chl->addRow(new QLabel(QStringLiteral("Cheques Agrupado Mês - ( Apenas Saldo Vencer )"), cheques));
     chl->addRow(GridChequeMes);
     r->addWidget(cheques, 0, 2);

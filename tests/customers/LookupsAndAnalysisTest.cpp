@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
+#include "support/Screenshots.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,6 +68,9 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
     EXPECT_EQ(search(d, "Nome do Cliente", 1, "d'avila", ds), QStringList({"12"}));
     EXPECT_EQ(search(d, "Nome do Cliente", 2, "SIL", ds), QStringList({"14"})) << "starts with";
     EXPECT_EQ(ds->fieldByName("xAtivo")->asString(), "Sim");
+    d.resize(1000, 500);
+    d.show();
+    screenshotIfAsked(&d, "consulta_cliente");
     messages->clear();
     EXPECT_TRUE(search(d, "Nome do Cliente", 1, "ninguem", ds).isEmpty());
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
@@ -153,6 +157,8 @@ TEST_F(Lookups, TheAnalysisSumsThreeYearsOfClosedSales)
     ASSERT_EQ(a.GridTipoPagamento->rowCount(), 1);
     EXPECT_EQ(a.lblReceberVencido->text(), "R$ 0,00 | 000,0");
     EXPECT_EQ(a.lblStatus->text(), "Sem restrições !!!");
+    a.show();
+    screenshotIfAsked(&a, "analise_cliente");
 }
 
 } // namespace
