@@ -338,9 +338,10 @@ public:
 
     // A fixed moment for "now" and "today" (tests); an invalid one restores the clock.
     void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
+    // "Now": the clock, or the moment setClock fixed.
+    QDateTime agora() const;
 
 private:
-    QDateTime agora() const;
     // A general setting of the selected company (its settings row opened when closed).
     QString configuracaoGeral(const char *campo) const;
     QDateTime m_fixedNow;
