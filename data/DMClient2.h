@@ -29,6 +29,9 @@ public:
     // Runs one statement; a database error shows the SQL error and then the statement, and
     // answers false.
     bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL);
+    // The same with the values of :pa0, :pa1, ... bound (copied values such as a cloned
+    // chart's descriptions go in as they are).
+    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVariantList &pParametros);
 
     // --- registries -------------------------------------------------------------------------
     // Every row of the per-user, per-screen access table, into cdsAcessos.
