@@ -32,6 +32,8 @@ protected:
         anAccount(2, 1, "01.01.00.00.00", "RECEITAS DIVERSAS", "+", "A");
         anAccount(3, 1, "02.01.00.00.00", "DESPESAS DIVERSAS", "-", "A");
         anAccount(4, 1, "03.01.00.00.00", "APURACAO", "a", "A");
+        // New accounts take keys after the ones given here.
+        db().execute("alter sequence GEN_PLANO_CONTA_ID restart with 100");
         db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0, CONTA_RECEBER_ID_PLANO_CONTA = 2, "
                      "CONTA_PAGAR_ID_PLANO_CONTA = 3, CHEQUE_DEV_PG_ID_PLANO_CONTA = 2, "
                      "VENDA_A_VISTA_ID_PLANO_CONTA = 2, VENDA_A_PRAZO_ID_PLANO_CONTA = 2, "

@@ -245,7 +245,7 @@ void TfCadPlano_Conta::ac_imprimirExecute()
     }
     ListaSuspensa suspensa(ds);
     TfRelPlanoDeContas relatorio;
-    relatorio.setDataSet(ds);
+    relatorio.setLista(ds);
     relatorio.PreviewModal(this);
 }
 

@@ -35,7 +35,7 @@ void TfConsultaPlanoContas::FormShow()
 void TfConsultaPlanoContas::cbxCamposChange()
 {
     // The code is a number: it is found by equality; texts by the words they contain.
-    cboxTipoConsulta->setCurrentIndex(cbxCampos->currentText() == QLatin1String("Código") ? 0 : 1);
+    cboxTipoConsulta->setCurrentIndex(cbxCampos->currentText() == QStringLiteral("Código") ? 0 : 1);
 }
 
 void TfConsultaPlanoContas::bbLocalizarClick()
@@ -47,8 +47,8 @@ void TfConsultaPlanoContas::bbLocalizarClick()
 void TfConsultaPlanoContas::LocalizarInformacoes()
 {
     const QString campo = cbxCampos->currentText();
-    const QString coluna = campo == QLatin1String("Código")  ? QStringLiteral("ID")
-                           : campo == QLatin1String("Conta") ? QStringLiteral("CONTA")
+    const QString coluna = campo == QStringLiteral("Código")  ? QStringLiteral("ID")
+                           : campo == QStringLiteral("Conta") ? QStringLiteral("CONTA")
                                                              : QStringLiteral("DESCRICAO");
     const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(coluna)
                              + QStringLiteral(" and ID_EMPRESA = %1 Order by %2").arg(DMClient->idEmpresa_DM).arg(coluna);

@@ -23,7 +23,7 @@ TfRelPlanoDeContas::TfRelPlanoDeContas(QObject *owner) : TfFormBaseRelatorio(own
     RLSinal = &detalhe.label({149, 0, 12, 5}, QString(), plain(8, Qt::AlignCenter));
     RLTipo = &detalhe.label({163, 0, 27, 5}, QString(), plain(8));
     detalhe.beforePrint = [this](bool &) {
-        const ClientDataSet *ds = dsRel();
+        const ClientDataSet *ds = m_lista;
         if (!ds)
             return;
         const QString sinal = ds->fieldByName(QStringLiteral("SINAL"))->asString().trimmed();
@@ -36,5 +36,19 @@ TfRelPlanoDeContas::TfRelPlanoDeContas(QObject *owner) : TfFormBaseRelatorio(own
         RLDescricaoNivel->Caption = nivel ? descricao : QString();
         RLSinal->Caption = nivel ? QString() : sinal;
         RLTipo->Caption = ds->fieldByName(QStringLiteral("xTipo"))->asString();
+    };
+}
+
+void TfRelPlanoDeContas::setLista(ClientDataSet *lista)
+{
+    // The line's handler reads the list's current row: the report walks the list itself.
+    m_lista = lista;
+    RLReport.dataSet = nullptr;
+    RLReport.recordCount = [lista] { return lista && lista->active() ? lista->recordCount() : 0; };
+    RLReport.nextRecord = [lista](int record) {
+        if (record > lista->recordCount())
+            return false;
+        lista->setRecNo(record);
+        return true;
     };
 }
