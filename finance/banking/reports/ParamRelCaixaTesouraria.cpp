@@ -158,14 +158,20 @@ void TfParamRelCaixaTesouraria::bbVisualizarClick()
     DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa), QString());
     TfRelCaixa_Movimento relatorio;
     if (modelo == 1) {
+        // The service orders have no status nor account of their own: they follow the cash
+        // movements their payments went to, as the movements of the report do.
         QString condicaoOS;
-        if (cboxFiltro->currentIndex() == 1)
-            condicaoOS += QStringLiteral(" and Upper(OS.FECHADO) <> 'S' ");
-        else if (cboxFiltro->currentIndex() == 2)
-            condicaoOS += QStringLiteral(" and Upper(OS.FECHADO) = 'S' ");
+        const QString ligacao = QStringLiteral(" and exists (select 1 from ORDEMSERVICO_CAIXA_MOVIMENTO OCM %1 "
+                                               "where OCM.ID_OS = OS.ID and OCM.ID_EMPRESA = OS.ID_EMPRESA %2) ");
+        if (cboxFiltro->currentIndex() > 0)
+            condicaoOS += ligacao.arg(QStringLiteral("join CAIXA CX on CX.ID = OCM.ID_CAIXA and CX.ID_EMPRESA = "
+                                                     "OCM.ID_EMPRESA"),
+                                      QStringLiteral("and Upper(CX.FECHADO)")
+                                          + (cboxFiltro->currentIndex() == 1 ? QStringLiteral(" <> 'S' ")
+                                                                             : QStringLiteral(" = 'S' ")));
         const int item = cboxPlanoContas->currentIndex();
         if (item > 0 && item < ListarCampoPlanoContas.size())
-            condicaoOS += QStringLiteral(" and OS.ID_PLANO_CONTA = %1").arg(ListarCampoPlanoContas[item]);
+            condicaoOS += ligacao.arg(QString(), QStringLiteral("and OCM.ID_PLANO_CONTA = %1").arg(ListarCampoPlanoContas[item]));
         condicaoOS += QStringLiteral(" and os.ID_EMPRESA = %1").arg(empresa);
         const bool temOS =
             DMClient2->SelecionaOSTipoPagamentosPeriodo(condicaoOS, true, dtpInicio->date(), dtpFim->date());

@@ -79,7 +79,10 @@ void TfRelCaixa::figurasCaixa(Band &band, double y, bool comFaturamento)
         band.text({5, y, 60, 4.5}, QString::fromUtf8(l.titulo), rotulo);
         const char *campo = l.campo;
         band.expression({65, y, 35, 4.5}, [campo](const Context &) { return valorCaixa(campo); }, valor);
-        band.text({103, y, 50, 4.5}, QString::fromUtf8(l.marca), plain(8));
+        // The marks in a fixed-width face keep their blanks readable.
+        TextStyle marca = plain(8);
+        marca.family = QStringLiteral("Liberation Mono");
+        band.text({103, y, 50, 4.5}, QString::fromUtf8(l.marca), marca);
         y += 5;
     }
 }
