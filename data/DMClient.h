@@ -550,6 +550,13 @@ public:
     // when the sale had items.
     bool AjustarIDdoItem(int iIDCupom);
 
+    // === product registry ========================================================================
+    // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
+    // values come from a screen's edits.
+    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params);
+    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
+    // === end of product registry =================================================================
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
