@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 // Two closed cashes of the user (the second with a credit of 70.00, a debit of 30.00, a bank
 // posting of 0 and an additional value), and another user's open cash.
@@ -99,6 +100,11 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
 
     form.ac_visualizar->trigger();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    // The movement tab leaves only the navigation on the toolbar.
+    EXPECT_EQ(form.ac_nav_ultimo->text(), "Ùltimo");
+    for (QToolButton *b : {form.tbtnIncluir, form.tbtnSalvar, form.tbtnImprimir, form.tbtnAuxiliar})
+        EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();
+    screenshotIfAsked(&form, "caixa-movimentacao");
     form.sbRelMovimentoCaixaClick();
     EXPECT_TRUE(lastPreview.contains("Movimento de Caixa Dia 05/03/2024"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Créditos :\\s+70,00")));
@@ -108,9 +114,13 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
 
     // The reconciliation prints the bank accounts of the day beside the cash.
     form.PaginaExtra->setCurrentWidget(form.tshConciliacao);
+    screenshotIfAsked(&form, "caixa-conciliacao");
     form.sbRelConciliacao->click();
     EXPECT_TRUE(lastPreview.contains("Total Geral Saldo de Caixa :"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Geral\\s+R\\$ 100,00")));
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    EXPECT_FALSE(form.tbtnIncluir->isHidden());
+    EXPECT_FALSE(form.tbtnAuxiliar->isHidden());
 }
 
 TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount)
@@ -120,6 +130,7 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     param.dtpInicio->setDate(QDate(2024, 3, 5));
     param.dtpFim->setDate(QDate(2024, 3, 5));
     EXPECT_FALSE(param.cboxPlanoContas->isVisible());
+    screenshotIfAsked(&param, "caixa-tesouraria-parametros");
 
     // Report 0: every user's cash of the period; the status filter restricts the cashes.
     param.bbVisualizar->click();

@@ -32,7 +32,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -98,6 +100,37 @@ void somaResumo(ClientDataSet *ds, const QString &coluna, double &total, double 
     ds->first();
     ds->enableControls();
 }
+
+// The kind column of the movements as a credit or debit mark.
+class DelegateCredDeb : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        auto *model = qobject_cast<const DataSetModel *>(index.model());
+        const Field *f = model ? model->fieldAt(index.column()) : nullptr;
+        if (!f || f->fieldName() != QLatin1String("xCredDeb"))
+            return;
+        const bool debito = option->text.trimmed() == QLatin1String("D");
+        QPixmap p(16, 16);
+        p.fill(Qt::transparent);
+        QPainter painter(&p);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(debito ? QColor(0xc0, 0x1c, 0x28) : QColor(0x1a, 0x5f, 0xb4));
+        const QPolygonF seta = debito ? QPolygonF({{2, 4}, {14, 4}, {8, 13}}) : QPolygonF({{2, 12}, {14, 12}, {8, 3}});
+        painter.drawPolygon(seta);
+        painter.end();
+        option->text.clear();
+        option->icon = QIcon(p);
+        option->features |= QStyleOptionViewItem::HasDecoration;
+        option->decorationAlignment = Qt::AlignCenter;
+    }
+};
 
 QLineEdit *somenteLeitura(QWidget *parent, const char *name)
 {
@@ -218,6 +251,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
         FieldBinding::bind(e, ds, QString::fromLatin1(field));
         e->setReadOnly(leitura);
         e->setMaximumWidth(140);
+        if (DsPrinc()->fieldByName(QString::fromLatin1(field))->isNumeric())
+            e->setAlignment(Qt::AlignRight);
         return e;
     };
     auto row = [&](const QString &titulo, QWidget *w, const QString &marca = QString()) {
@@ -360,6 +395,7 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("xVALOR"), QStringLiteral("xCredDeb")},
         {QStringLiteral("Data/Hora"), QStringLiteral("Plano de Contas"), QStringLiteral("Descrição"),
          QStringLiteral("Nº Documento"), QStringLiteral("Valor"), QStringLiteral("C/D")});
+    GridMov->setItemDelegate(new DelegateCredDeb(GridMov));
     mov->addWidget(GridMov, 1);
     auto *totaisMov = new QHBoxLayout;
     auto par = [&](QBoxLayout *l, QWidget *pai, const QString &titulo, const char *name) {
@@ -960,7 +996,11 @@ void TfCaixa::TotalizarSomarCAIXA()
 {
     if (temCaixa()) {
         tbtnAuxiliar->setDefaultAction(caixaFechado() ? ac_pad_reabrircaixa : ac_pad_fecharcaixa);
-        tbtnAuxiliar->setVisible(!chkboxMostrarTodosCaixasUsuarios->isChecked());
+        // The tabs of navigation only keep every other button hidden.
+        QWidget *aba = PaginaExtra->currentWidget();
+        const bool navegacao = Paginas->currentWidget() == pagCadastro
+                               && (aba == tshHistorio || aba == tshConciliacao || aba == tbsRecebiveis);
+        tbtnAuxiliar->setVisible(!navegacao && !chkboxMostrarTodosCaixasUsuarios->isChecked());
     }
     double total = 0;
     somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total, dValorVendaCaixaGlobal);
