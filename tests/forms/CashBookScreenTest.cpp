@@ -3,6 +3,7 @@
 #include "finance/banking/cash/CadCaixaMovimento.h"
 #include "finance/banking/cash/Caixa.h"
 #include "platform/ui/DataGrid.h"
+#include "reports/DMRelClient.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -364,4 +365,69 @@ TEST_F(CashBookScreen, AnAuditorListsEveryUsersCashesWithoutTheEditingButtons)
     form.chkboxMostrarTodosCaixasUsuarios->click();
     QApplication::processEvents(); // the toolbar lays its buttons out again
     EXPECT_TRUE(form.tbtnIncluir->isVisible());
+}
+
+TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
+{
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+                 "values (1, 'DINHEIRO', 'S', 1, 0)");
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+                 "values (2, 'CARTAO', 'N', 3, 0)");
+    auto aSale = [&](int id, const char *cancelado) {
+        QVariantList chaves;
+        for (const char *c : {"ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_ECF"}) {
+            const QVariant k = firstReferencedKey("CUPOMFISCAL", c);
+            chaves << (k.isNull() ? QVariant(0) : k);
+        }
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                     "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, PDV_CANCELADO, DT_CAIXA, TIPO_OPERACAO) "
+                     "values (:pa0, 1, :pa1, :pa2, :pa3, :pa4, '5102', 7, :pa5, '2024-03-04', '09:00:00', 'S', :pa6, "
+                     "'2024-03-04', 'C')",
+                     {id, chaves[0], chaves[1], chaves[2], chaves[3], chaves[4], QString::fromLatin1(cancelado)});
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
+                     "(:pa0, :pa1, 1, 1, 30)",
+                     {id * 10 + 1, id});
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
+                     "(:pa0, :pa1, 1, 2, 20)",
+                     {id * 10 + 2, id});
+    };
+    aSale(1, "N");
+    aSale(2, "S"); // cancelled at the point of sale
+    today(QDate(2024, 3, 4));
+    TfCaixa form;
+    openCashScreen(form);
+    form.ac_incluir->trigger();
+    EXPECT_EQ(DMRelClient->cdsRelCupomPagtoAgrupado->recordCount(), 2);
+    EXPECT_EQ(form.LTotalVenda->text(), "Total Venda : R$ 50,00");
+    EXPECT_EQ(form.editFaturamentoDinheiro->text(), "30,00");
+    form.ac_salvar->trigger();
+    EXPECT_DOUBLE_EQ(scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(), 30);
+    // The figure is information only: the difference leaves it out.
+    EXPECT_DOUBLE_EQ(scalar("select DIFERENCA from CAIXA where ID_USUARIO = 7").toDouble(), 0);
+}
+
+TEST_F(CashBookScreen, ALatestCashDatedAfterTodayGivesTheOpeningBalanceAndRecalculatingStoresNothing)
+{
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, CHEQUE_AVISTA, "
+                 "SALDO_INICIAL, SALDO_FINAL, FECHADO, DIFERENCA) values (90, 1, 7, '2024-03-20', 'T', 0, 35, 0, 0, 35, "
+                 "'S', 99)");
+    db().execute("alter sequence GEN_CAIXA_ID restart with 100");
+    today(QDate(2024, 3, 4));
+    TfCaixa form;
+    openCashScreen(form);
+    form.ac_incluir->trigger();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"O Caixa será inciado com o Saldo Final do dia 20/03/2024  no Valor de R$ 35,00"}));
+    EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 35);
+    form.ac_cancelar->trigger();
+
+    form.dtpFinal->setDate(QDate(2024, 3, 31));
+    form.bbLocalizar->click();
+    ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", 90));
+    form.ac_visualizar->trigger();
+    messages->clear();
+    form.sbRecalcular->click();
+    EXPECT_EQ(messages->texts(), QStringList({"Caixa do dia (20/03/2024) recalculado com sucesso!"}));
+    EXPECT_EQ(form.editDiferencaCaixa->text(), "35,00");
+    EXPECT_DOUBLE_EQ(cash(90, "DIFERENCA").toDouble(), 99);
 }

@@ -1,5 +1,6 @@
 #include "CashBookFixture.h"
 
+#include "core/GradeExportacaoOffice.h"
 #include "finance/banking/cash/Caixa.h"
 #include "finance/banking/reports/ParamRelCaixaTesouraria.h"
 #include "platform/ui/RadioGroup.h"
@@ -9,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 // Two closed cashes of the user (the second with a credit of 70.00, a debit of 30.00, a bank
@@ -172,4 +174,18 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     param.bbVisualizar->click();
     EXPECT_EQ(previews, antes);
     EXPECT_EQ(messages->texts(), QStringList({"Atenção... Nenhum registro a ser visualizado."}));
+
+    // "Exportar Office" shows the selection in the export grid: the cashes for report 0.
+    int linhas = -1;
+    QTimer::singleShot(0, [&] {
+        if (auto *grade = qobject_cast<TfGradeExportacaoOffice *>(QApplication::activeModalWidget())) {
+            linhas = grade->dsPrinc()->recordCount();
+            grade->reject();
+        }
+    });
+    param.dtpInicio->setDate(QDate(2024, 3, 1));
+    param.dtpFim->setDate(QDate(2024, 3, 31));
+    param.rgModeloRelatorio->setItemIndex(0);
+    param.bbGradeExportacao->click();
+    EXPECT_EQ(linhas, 3);
 }

@@ -769,6 +769,7 @@ void TfCaixa::ac_cancelarExecute()
 {
     TfFormBase::ac_cancelarExecute();
     mostraAbasMovimento(true);
+    tshCadastroExtra->setEnabled(true);
     GroupBox1->setEnabled(false);
 }
 
@@ -788,6 +789,8 @@ void TfCaixa::ac_visualizarExecute()
 {
     semCaixaAborta();
     TfFormBase::ac_visualizarExecute();
+    // Only the cash's own fields wait for insert or edit; the summaries and buttons do not.
+    tshCadastroExtra->setEnabled(true);
     GroupBox1->setEnabled(false);
     if (Paginas->currentWidget() == pagCadastro && temCaixa()) {
         EsperaPrograma espera;
