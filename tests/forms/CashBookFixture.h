@@ -34,11 +34,13 @@ protected:
         anAccount(4, 1, "03.01.00.00.00", "APURACAO", "a", "A");
         // New accounts take keys after the ones given here.
         db().execute("alter sequence GEN_PLANO_CONTA_ID restart with 100");
-        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0, CONTA_RECEBER_ID_PLANO_CONTA = 2, "
-                     "CONTA_PAGAR_ID_PLANO_CONTA = 3, CHEQUE_DEV_PG_ID_PLANO_CONTA = 2, "
-                     "VENDA_A_VISTA_ID_PLANO_CONTA = 2, VENDA_A_PRAZO_ID_PLANO_CONTA = 2, "
-                     "ORDEMSERVICO_ID_PLANO_CONTA = 2, OS_ID_PLANO_CONTA_A_PRAZO = 2 where ID_EMPRESA = 1",
-                     {MasterPassword::hash("4321")});
+        db().execute(
+            "update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0, CONTA_RECEBER_ID_PLANO_CONTA = "
+            "2, "
+            "CONTA_PAGAR_ID_PLANO_CONTA = 3, CHEQUE_DEV_PG_ID_PLANO_CONTA = 2, "
+            "VENDA_A_VISTA_ID_PLANO_CONTA = 2, VENDA_A_PRAZO_ID_PLANO_CONTA = 2, "
+            "ORDEMSERVICO_ID_PLANO_CONTA = 2, OS_ID_PLANO_CONTA_A_PRAZO = 2 where ID_EMPRESA = 1",
+            {MasterPassword::hash("4321")});
         DMClient->SelecionaConfig_Gerais_Empresa(1);
         onDialog = [this](QDialog *d) {
             if (auto *janela = qobject_cast<TfrmMensagem *>(d)) {
@@ -66,10 +68,11 @@ protected:
         RegistriesTest::TearDown();
     }
 
-    void anAccount(int id, int empresa, const QString &conta, const QString &descricao, const QString &sinal,
-                   const QString &tipo)
+    void anAccount(int id, int empresa, const QString &conta, const QString &descricao,
+                   const QString &sinal, const QString &tipo)
     {
-        db().execute("insert into PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL, TIPO, ATIVO, DATA_ALT) "
+        db().execute("insert into PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL, TIPO, "
+                     "ATIVO, DATA_ALT) "
                      "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, 'S', current_timestamp)",
                      {id, empresa, conta, descricao, sinal, tipo});
     }

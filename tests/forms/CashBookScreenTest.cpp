@@ -109,8 +109,10 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     today(QDate(2024, 3, 5));
     messages->clear();
     form.ac_incluir->trigger();
-    EXPECT_EQ(messages->texts(),
-              QStringList({"O Caixa será inciado com o Saldo Final do dia 04/03/2024  no Valor de R$ 50,00"}));
+    EXPECT_EQ(
+        messages->texts(),
+        QStringList(
+            {"O Caixa será inciado com o Saldo Final do dia 04/03/2024  no Valor de R$ 50,00"}));
     EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 50);
     EXPECT_TRUE(form.PaginaExtra->isTabVisible(0));
     EXPECT_FALSE(form.PaginaExtra->isTabVisible(form.PaginaExtra->indexOf(form.tshHistorio)));
@@ -127,10 +129,12 @@ TEST_F(CashBookScreen, AUsersCashesChainTheirDrawerAndCloseWithTheDifference)
     EXPECT_FALSE(offered.contains("RECEITAS")); // a level only
     movement(form, form.sbInserirDebito, {"SANGRIA", "2", "DESPESAS DIVERSAS", "30"});
     EXPECT_FALSE(offered.contains("RECEITAS DIVERSAS"));
-    EXPECT_EQ(captions, QStringList({"Movimento de Caixa ( Crédito )", "Movimento de Caixa ( Débito )"}));
+    EXPECT_EQ(captions,
+              QStringList({"Movimento de Caixa ( Crédito )", "Movimento de Caixa ( Débito )"}));
     EXPECT_EQ(messages->count("Registro inserido com sucesso."), 2);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID_CAIXA = %1").arg(segundo)), 2);
-    EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || VALOR_DEBITO || '|' || cast(DATA_HORA as date) "
+    EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || VALOR_DEBITO || '|' || "
+                     "cast(DATA_HORA as date) "
                      "from CAIXA_MOVIMENTO where DESCRICAO = 'SANGRIA'")
                   .toString(),
               "D|0.00|30.00|2024-03-05");
@@ -158,17 +162,19 @@ TEST_F(CashBookScreen, ClosingAnEarlierDayRewritesTheOpeningBalancesOfTheLaterDa
     // movements of their own; another user's cash of the same days stays as it is.
     auto aCash = [&](int id, int usuario, const QDate &dia, double saldoInicial, double dinheiro,
                      const char *fechado) {
-        db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, "
-                     "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, FECHADO) values (:pa0, 1, :pa1, "
-                     ":pa2, 'T', 0, :pa3, 0, :pa4, :pa3, :pa5)",
-                     {id, usuario, dia, dinheiro, saldoInicial, fechado});
+        db().execute(
+            "insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, "
+            "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, FECHADO) values (:pa0, 1, :pa1, "
+            ":pa2, 'T', 0, :pa3, 0, :pa4, :pa3, :pa5)",
+            {id, usuario, dia, dinheiro, saldoInicial, fechado});
     };
     aCash(101, kUsuario, QDate(2024, 3, 1), 0, 0, "N");
     aCash(102, kUsuario, QDate(2024, 3, 2), 999, 40, "S");
     aCash(103, kUsuario, QDate(2024, 3, 3), 999, 25, "S");
     aCash(104, kUsuario, QDate(2024, 3, 4), 999, 60, "N");
     aCash(105, 1, QDate(2024, 3, 2), 999, 1, "S");
-    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
+    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                 "DESCRICAO, VALOR_CREDITO, "
                  "VALOR_DEBITO, TIPO) values (500, 1, 103, 2, 'REFORCO', 5, 0, 'C')");
     today(QDate(2024, 3, 6));
     TfCaixa form;
@@ -202,7 +208,8 @@ TEST_F(CashBookScreen, ClosingAnEarlierDayRewritesTheOpeningBalancesOfTheLaterDa
     EXPECT_EQ(DMClient2->cdsCaixa->fieldByName("ID")->asInteger(), 101);
 }
 
-TEST_F(CashBookScreen, RefusesASecondCashOfTheDayAnEditOfAClosedCashAndReopensOnlyWithTheMasterPassword)
+TEST_F(CashBookScreen,
+       RefusesASecondCashOfTheDayAnEditOfAClosedCashAndReopensOnlyWithTheMasterPassword)
 {
     today(QDate(2024, 3, 4));
     TfCaixa form;
@@ -215,7 +222,8 @@ TEST_F(CashBookScreen, RefusesASecondCashOfTheDayAnEditOfAClosedCashAndReopensOn
     messages->clear();
     form.ac_incluir->trigger();
     form.ac_salvar->trigger();
-    EXPECT_TRUE(messages->contains("Atenção...\nO Caixa já foi aberto para este Dia. (04/03/2024)"));
+    EXPECT_TRUE(
+        messages->contains("Atenção...\nO Caixa já foi aberto para este Dia. (04/03/2024)"));
     EXPECT_TRUE(DMClient2->cdsCaixa->isEditing());
     form.ac_cancelar->trigger();
     EXPECT_EQ(count("CAIXA", "ID_USUARIO = 7"), 1);
@@ -223,15 +231,16 @@ TEST_F(CashBookScreen, RefusesASecondCashOfTheDayAnEditOfAClosedCashAndReopensOn
     ASSERT_TRUE(DMClient2->cdsCaixa->locate("ID", id));
     messages->clear();
     form.ac_alterar->trigger();
-    EXPECT_EQ(messages->texts(),
-              QStringList({"Atenção...\nO Caixa se encontra FECHADO, para altera-lo o mesmo tem que ser reaberto."}));
+    EXPECT_EQ(messages->texts(), QStringList({"Atenção...\nO Caixa se encontra FECHADO, para "
+                                              "altera-lo o mesmo tem que ser reaberto."}));
     EXPECT_FALSE(DMClient2->cdsCaixa->isEditing());
 
     // A movement of a closed cash is refused too.
     messages->clear();
     form.PaginaExtra->setVisible(true);
     form.sbInserirCredito->click();
-    EXPECT_EQ(messages->texts(), QStringList({"Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo."}));
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo."}));
 
     for (const QString &senha : {QString(), QString("1234")}) {
         masterPassword = senha;
@@ -248,8 +257,9 @@ TEST_F(CashBookScreen, RefusesASecondCashOfTheDayAnEditOfAClosedCashAndReopensOn
     messages->clear();
     today(QDate(2024, 3, 5));
     form.ac_incluir->trigger();
-    EXPECT_EQ(messages->texts(),
-              QStringList({"O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "}));
+    EXPECT_EQ(
+        messages->texts(),
+        QStringList({"O Caixa anterior deve estar FECHADO, para você abrir um novo Caixa. "}));
     EXPECT_FALSE(DMClient2->cdsCaixa->isEditing());
 
     // Deleting asks the master password as well.
@@ -268,7 +278,8 @@ TEST_F(CashBookScreen, TheMovementFilterChangesTheListButNotTheStoredTotals)
     TfCaixa form;
     openCashScreen(form);
     const int id = openAndSave(form);
-    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DESCRICAO, VALOR_CREDITO, "
+    db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                 "DESCRICAO, VALOR_CREDITO, "
                  "VALOR_DEBITO, TIPO) values (601, 1, :pa0, 2, 'EXTRATO BANCO/1', 0, 0, 'C')",
                  {id});
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
@@ -298,10 +309,13 @@ TEST_F(CashBookScreen, TheMovementDialogRefusesIncompleteEntries)
         const char *message;
     } casos[] = {
         {{" ", "1", "RECEITAS DIVERSAS", "5"}, "Atenção.. O campo descrição deve ser preenchido."},
-        {{"X", " ", "RECEITAS DIVERSAS", "5"}, "Atenção.. O campo Nº Documento deve ser preenchido."},
+        {{"X", " ", "RECEITAS DIVERSAS", "5"},
+         "Atenção.. O campo Nº Documento deve ser preenchido."},
         {{"X", "1", "", "5"}, "Atenção.. O campo Plano de Contas deve ser preenchido."},
-        {{"X", "1", "RECEITAS DIVERSAS", "0"}, "Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."},
-        {{"X", "1", "RECEITAS DIVERSAS", "-3"}, "Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."},
+        {{"X", "1", "RECEITAS DIVERSAS", "0"},
+         "Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."},
+        {{"X", "1", "RECEITAS DIVERSAS", "-3"},
+         "Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.message);
@@ -322,12 +336,14 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
     EXPECT_LT(id, 0);
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     movement(form, form.sbInserirDebito, {"TROCO", "3", "DESPESAS DIVERSAS", "8"});
-    const int movimento = scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'TROCO'").toInt();
+    const int movimento =
+        scalar("select ID from CAIXA_MOVIMENTO where DESCRICAO = 'TROCO'").toInt();
     EXPECT_LT(movimento, 0);
     today(QDate(2024, 3, 4), QTime(15, 30));
     movement(form, form.sbAlterarLancamento, {"TROCO MAIOR", "3", "DESPESAS DIVERSAS", "9"});
     EXPECT_EQ(captions.last(), "Movimento de Caixa ( Débito )");
-    EXPECT_EQ(scalar("select DESCRICAO || '|' || VALOR_DEBITO || '|' || DATA_HORA from CAIXA_MOVIMENTO where ID = :pa0",
+    EXPECT_EQ(scalar("select DESCRICAO || '|' || VALOR_DEBITO || '|' || DATA_HORA from "
+                     "CAIXA_MOVIMENTO where ID = :pa0",
                      {movimento})
                   .toString(),
               "TROCO MAIOR|9.00|2024-03-04 15:30:00.0000");
@@ -338,7 +354,8 @@ TEST_F(CashBookScreen, EditingAMovementKeepsItsKeyAndAPointOfSaleStationNegatesN
     form.sbExluirLancamento->click();
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID_CAIXA = %1").arg(id)), 0);
     EXPECT_DOUBLE_EQ(cash(id, "DEBITO_MOVIMENTO").toDouble(), 0);
-    EXPECT_TRUE(auditRows().last().startsWith("D|Caixa_Movimento|ID:" + QString::number(movimento) + " | "));
+    EXPECT_TRUE(auditRows().last().startsWith("D|Caixa_Movimento|ID:" + QString::number(movimento)
+                                              + " | "));
 }
 
 TEST_F(CashBookScreen, AnAuditorListsEveryUsersCashesWithoutTheEditingButtons)
@@ -369,27 +386,36 @@ TEST_F(CashBookScreen, AnAuditorListsEveryUsersCashesWithoutTheEditingButtons)
 
 TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
 {
-    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) "
                  "values (1, 'DINHEIRO', 'S', 1, 0)");
-    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) "
                  "values (2, 'CARTAO', 'N', 3, 0)");
     auto aSale = [&](int id, const char *cancelado) {
         QVariantList chaves;
-        for (const char *c : {"ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_ECF"}) {
+        for (const char *c :
+             {"ID_CLIENTE", "ID_FORMAPAGAMENTO", "ID_ICMS", "ID_VENDEDOR", "ID_ECF"}) {
             const QVariant k = firstReferencedKey("CUPOMFISCAL", c);
             chaves << (k.isNull() ? QVariant(0) : k);
         }
-        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
-                     "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, PDV_CANCELADO, DT_CAIXA, TIPO_OPERACAO) "
-                     "values (:pa0, 1, :pa1, :pa2, :pa3, :pa4, '5102', 7, :pa5, '2024-03-04', '09:00:00', 'S', :pa6, "
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                     "ID_ICMS, ID_VENDEDOR, "
+                     "ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, PDV_CANCELADO, DT_CAIXA, "
+                     "TIPO_OPERACAO) "
+                     "values (:pa0, 1, :pa1, :pa2, :pa3, :pa4, '5102', 7, :pa5, '2024-03-04', "
+                     "'09:00:00', 'S', :pa6, "
                      "'2024-03-04', 'C')",
-                     {id, chaves[0], chaves[1], chaves[2], chaves[3], chaves[4], QString::fromLatin1(cancelado)});
-        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
-                     "(:pa0, :pa1, 1, 1, 30)",
-                     {id * 10 + 1, id});
-        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
-                     "(:pa0, :pa1, 1, 2, 20)",
-                     {id * 10 + 2, id});
+                     {id, chaves[0], chaves[1], chaves[2], chaves[3], chaves[4],
+                      QString::fromLatin1(cancelado)});
+        db().execute(
+            "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
+            "(:pa0, :pa1, 1, 1, 30)",
+            {id * 10 + 1, id});
+        db().execute(
+            "insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) values "
+            "(:pa0, :pa1, 1, 2, 20)",
+            {id * 10 + 2, id});
     };
     aSale(1, "N");
     aSale(2, "S"); // cancelled at the point of sale
@@ -401,23 +427,29 @@ TEST_F(CashBookScreen, OnlyPaymentTypesThatSumInTheCashMakeTheCashCountedSales)
     EXPECT_EQ(form.LTotalVenda->text(), "Total Venda : R$ 50,00");
     EXPECT_EQ(form.editFaturamentoDinheiro->text(), "30,00");
     form.ac_salvar->trigger();
-    EXPECT_DOUBLE_EQ(scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(), 30);
+    EXPECT_DOUBLE_EQ(
+        scalar("select FATURAMENTO_DINHEIRO from CAIXA where ID_USUARIO = 7").toDouble(), 30);
     // The figure is information only: the difference leaves it out.
     EXPECT_DOUBLE_EQ(scalar("select DIFERENCA from CAIXA where ID_USUARIO = 7").toDouble(), 0);
 }
 
-TEST_F(CashBookScreen, ALatestCashDatedAfterTodayGivesTheOpeningBalanceAndRecalculatingStoresNothing)
+TEST_F(CashBookScreen,
+       ALatestCashDatedAfterTodayGivesTheOpeningBalanceAndRecalculatingStoresNothing)
 {
-    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, CHEQUE_AVISTA, "
-                 "SALDO_INICIAL, SALDO_FINAL, FECHADO, DIFERENCA) values (90, 1, 7, '2024-03-20', 'T', 0, 35, 0, 0, 35, "
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, "
+                 "DINHEIRO, CHEQUE_AVISTA, "
+                 "SALDO_INICIAL, SALDO_FINAL, FECHADO, DIFERENCA) values (90, 1, 7, '2024-03-20', "
+                 "'T', 0, 35, 0, 0, 35, "
                  "'S', 99)");
     db().execute("alter sequence GEN_CAIXA_ID restart with 100");
     today(QDate(2024, 3, 4));
     TfCaixa form;
     openCashScreen(form);
     form.ac_incluir->trigger();
-    EXPECT_EQ(messages->texts(),
-              QStringList({"O Caixa será inciado com o Saldo Final do dia 20/03/2024  no Valor de R$ 35,00"}));
+    EXPECT_EQ(
+        messages->texts(),
+        QStringList(
+            {"O Caixa será inciado com o Saldo Final do dia 20/03/2024  no Valor de R$ 35,00"}));
     EXPECT_DOUBLE_EQ(DMClient2->cdsCaixa->fieldByName("SALDO_INICIAL")->asFloat(), 35);
     form.ac_cancelar->trigger();
 
@@ -427,7 +459,8 @@ TEST_F(CashBookScreen, ALatestCashDatedAfterTodayGivesTheOpeningBalanceAndRecalc
     form.ac_visualizar->trigger();
     messages->clear();
     form.sbRecalcular->click();
-    EXPECT_EQ(messages->texts(), QStringList({"Caixa do dia (20/03/2024) recalculado com sucesso!"}));
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Caixa do dia (20/03/2024) recalculado com sucesso!"}));
     EXPECT_EQ(form.editDiferencaCaixa->text(), "35,00");
     EXPECT_DOUBLE_EQ(cash(90, "DIFERENCA").toDouble(), 99);
 }

@@ -28,31 +28,38 @@ protected:
         aMovement(402, 302, "2024-03-05 11:40:00", "SANGRIA", 3, 0, 30, "D");
         aMovement(403, 302, "2024-03-05 12:00:00", "EXTRATO BANCO/7", 2, 0, 0, "C");
         aMovement(404, 303, "2024-03-05 00:00:30", "TROCO INICIAL", 2, 5, 0, "C");
-        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO) "
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                     "ID_NFCE_BANDEIRACARTAO) "
                      "values (1, 'DINHEIRO', 'S', 1, 0)");
-        db().execute("insert into CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) "
-                     "values (1, 1, 302, 1, 12.34)");
+        db().execute(
+            "insert into CAIXA_VALORES_ADIC (ID, ID_EMPRESA, ID_CAIXA, ID_TIPOPAGTO, VALOR) "
+            "values (1, 1, 302, 1, 12.34)");
         today(QDate(2024, 3, 6));
     }
 
-    void aCash(int id, int usuario, const QDate &dia, double inicial, double dinheiro, double creditos,
-               double debitos, double diferenca, const char *fechado)
+    void aCash(int id, int usuario, const QDate &dia, double inicial, double dinheiro,
+               double creditos, double debitos, double diferenca, const char *fechado)
     {
-        db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, HORA_ABERTURA, TIPO_CAIXA, MOEDA, DINHEIRO, "
-                     "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, FECHADO, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, "
-                     "FATURAMENTO_DINHEIRO, DIFERENCA) values (:pa0, 1, :pa1, :pa2, '08:00:00', 'T', 0, :pa3, 0, "
+        db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, HORA_ABERTURA, "
+                     "TIPO_CAIXA, MOEDA, DINHEIRO, "
+                     "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, FECHADO, CREDITO_MOVIMENTO, "
+                     "DEBITO_MOVIMENTO, "
+                     "FATURAMENTO_DINHEIRO, DIFERENCA) values (:pa0, 1, :pa1, :pa2, '08:00:00', "
+                     "'T', 0, :pa3, 0, "
                      ":pa4, :pa3, :pa5, :pa6, :pa7, 0, :pa8)",
                      {id, usuario, dia, dinheiro, inicial, fechado, creditos, debitos, diferenca});
     }
 
-    void aMovement(int id, int caixa, const char *momento, const char *descricao, int conta, double credito,
-                   double debito, const char *tipo)
+    void aMovement(int id, int caixa, const char *momento, const char *descricao, int conta,
+                   double credito, double debito, const char *tipo)
     {
-        db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, DATA_HORA, DESCRICAO, "
-                     "NUM_DOCUMENTO, VALOR_CREDITO, VALOR_DEBITO, TIPO) values (:pa0, 1, :pa1, :pa2, :pa3, :pa4, "
+        db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                     "DATA_HORA, DESCRICAO, "
+                     "NUM_DOCUMENTO, VALOR_CREDITO, VALOR_DEBITO, TIPO) values (:pa0, 1, :pa1, "
+                     ":pa2, :pa3, :pa4, "
                      "'DOC', :pa5, :pa6, :pa7)",
-                     {id, caixa, conta, QString::fromLatin1(momento), QString::fromLatin1(descricao), credito, debito,
-                      QString::fromLatin1(tipo)});
+                     {id, caixa, conta, QString::fromLatin1(momento),
+                      QString::fromLatin1(descricao), credito, debito, QString::fromLatin1(tipo)});
     }
 
     void openOn(TfCaixa &form, int id)
@@ -78,8 +85,8 @@ TEST_F(CashReports, TheCashSheetPrintsTheChosenCashAloneWithItsFiguresAndSummari
     ASSERT_EQ(previews, 1);
     for (const char *texto : {"Valores para Conferencia do Caixa :", "Saldo Incial", "( A - B = )",
                               "( Apenas Informação )", "Assinatura Usuário", "05/03/2024",
-                              "Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :", "DINHEIRO",
-                              "12,34", "Total Venda : R$ 0,00"})
+                              "Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :",
+                              "DINHEIRO", "12,34", "Total Venda : R$ 0,00"})
         EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(texto))) << texto;
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Diferença do Caixa\\s+10,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo Final\\s+100,00")));
@@ -97,7 +104,8 @@ TEST_F(CashReports, ThePeriodSummaryAndTheDayMovementsRender)
     form.sbRelCaixaPeriodo->click();
     EXPECT_TRUE(lastPreview.contains("Relação de Caixa"));
     EXPECT_TRUE(lastPreview.contains("Período de : 01/03/2024 à 06/03/2024"));
-    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Geral :\\s+150,00\\s+70,00\\s+30,00\\s+0,00\\s+60,00")))
+    EXPECT_TRUE(lastPreview.contains(
+        QRegularExpression("Total Geral :\\s+150,00\\s+70,00\\s+30,00\\s+0,00\\s+60,00")))
         << lastPreview.toStdString();
 
     form.ac_visualizar->trigger();
@@ -178,7 +186,8 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
     // "Exportar Office" shows the selection in the export grid: the cashes for report 0.
     int linhas = -1;
     QTimer::singleShot(0, [&] {
-        if (auto *grade = qobject_cast<TfGradeExportacaoOffice *>(QApplication::activeModalWidget())) {
+        if (auto *grade =
+                qobject_cast<TfGradeExportacaoOffice *>(QApplication::activeModalWidget())) {
             linhas = grade->dsPrinc()->recordCount();
             grade->reject();
         }

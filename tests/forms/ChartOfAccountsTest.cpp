@@ -44,7 +44,8 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
     TfCadPlano_Conta form;
     openScreen(form, "ac_pcad_planoconta");
     EXPECT_EQ(column(DMClient2->cdsPlano_Conta, "CONTA"),
-              QStringList({"01.00.00.00.00", "01.01.00.00.00", "02.01.00.00.00", "03.01.00.00.00", "04.01.00.00.00"}));
+              QStringList({"01.00.00.00.00", "01.01.00.00.00", "02.01.00.00.00", "03.01.00.00.00",
+                           "04.01.00.00.00"}));
     form.ac_incluir->trigger();
     EXPECT_EQ(form.DBEditConta->text(), "00.00.00.00.00");
 
@@ -54,8 +55,10 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
         const char *message;
     } passos[] = {
         {[] {}, "Atenção... Deve ser selecionado o Nivel da Conta."},
-        {[&] { form.rgSinal->button(1)->click(); }, "Atenção... Deve ser selecionado o Tipo da Conta."},
-        {[&] { form.rgTipo->button(0)->click(); }, "Atenção... O campo Descrição deve ser preenchido."},
+        {[&] { form.rgSinal->button(1)->click(); },
+         "Atenção... Deve ser selecionado o Tipo da Conta."},
+        {[&] { form.rgTipo->button(0)->click(); },
+         "Atenção... O campo Descrição deve ser preenchido."},
         {[&] {
              type(form.DBEditDescricao, "VENDAS");
              type(form.DBEditConta, "0101000000");
@@ -75,16 +78,19 @@ TEST_F(ChartOfAccounts, ANewAccountNeedsSignTypeDescriptionAndACodeUniqueInItsCo
     messages->clear();
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join("|").toStdString();
-    EXPECT_EQ(scalar("select SINAL || TIPO || DESCRICAO from PLANO_CONTA where ID_EMPRESA = 1 and CONTA = "
-                     "'07.00.00.00.00'")
-                  .toString(),
-              "+AVENDAS");
+    EXPECT_EQ(
+        scalar(
+            "select SINAL || TIPO || DESCRICAO from PLANO_CONTA where ID_EMPRESA = 1 and CONTA = "
+            "'07.00.00.00.00'")
+            .toString(),
+        "+AVENDAS");
     EXPECT_EQ(DMClient2->cdsPlano_Conta->fieldByName("CONTA")->asString(), "07.00.00.00.00");
 
     // The listing prints level and future-value lines without their sign.
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Relação de Plano de Contas - Regime de Caixa"));
-    EXPECT_TRUE(lastPreview.contains("CAIXA D'AGUA")) << lastPreview.toStdString() << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(lastPreview.contains("CAIXA D'AGUA"))
+        << lastPreview.toStdString() << messages->texts().join("|").toStdString();
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("RECEITAS DIVERSAS\\s+\\+\\s+Analitico")));
     EXPECT_FALSE(lastPreview.contains(QRegularExpression("CAIXA D'AGUA\\s+f")));
     screenshotIfAsked(&form, "plano-de-contas");
@@ -119,9 +125,12 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
         form.ac_clonaplano->trigger();
     }
     EXPECT_FALSE(clonou);
-    EXPECT_EQ(correntes.first(), "A Empresa Corrente já contém 5 contas cadastradas. \"Não pode Clonar\".");
-    EXPECT_EQ(escolhidas.first(), "A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\".");
-    EXPECT_TRUE(messages->contains("Atenção...\nNão é permitido clonar conforme instruções da tela."));
+    EXPECT_EQ(correntes.first(),
+              "A Empresa Corrente já contém 5 contas cadastradas. \"Não pode Clonar\".");
+    EXPECT_EQ(escolhidas.first(),
+              "A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\".");
+    EXPECT_TRUE(
+        messages->contains("Atenção...\nNão é permitido clonar conforme instruções da tela."));
 
     // Into company 2, which has none, from company 1.
     correntes.clear();
@@ -133,18 +142,23 @@ TEST_F(ChartOfAccounts, CloningCopiesAnotherCompanysChartOnlyIntoAnEmptyOne)
     form.ac_clonaplano->trigger();
     EXPECT_TRUE(clonou);
     EXPECT_EQ(correntes.last(), "Empresa Corrente OK para Clonagem.");
-    EXPECT_EQ(escolhidas, QStringList({"A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\".",
-                                       "A Empresa selecionada contém 5 contas para clonar."}));
+    EXPECT_EQ(
+        escolhidas,
+        QStringList({"A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\".",
+                     "A Empresa selecionada contém 5 contas para clonar."}));
     EXPECT_EQ(windowTexts.last(), "PROCESSO FINALIZADO COM SUCESSO !!!");
-    EXPECT_EQ(DMClient2->cdsPlano_Conta->recordCount(), 5) << messages->texts().join("|").toStdString() << windowTexts.join("|").toStdString();
-    QSqlQuery q = db().query("select CONTA || '|' || DESCRICAO || '|' || SINAL || TIPO || ATIVO from PLANO_CONTA "
-                             "where ID_EMPRESA = 2 order by CONTA");
+    EXPECT_EQ(DMClient2->cdsPlano_Conta->recordCount(), 5)
+        << messages->texts().join("|").toStdString() << windowTexts.join("|").toStdString();
+    QSqlQuery q = db().query(
+        "select CONTA || '|' || DESCRICAO || '|' || SINAL || TIPO || ATIVO from PLANO_CONTA "
+        "where ID_EMPRESA = 2 order by CONTA");
     QStringList copiadas;
     while (q.next())
         copiadas << q.value(0).toString();
-    EXPECT_EQ(copiadas, QStringList({"01.00.00.00.00|RECEITAS|nSS", "01.01.00.00.00|RECEITAS DIVERSAS|+AS",
-                                     "02.01.00.00.00|DESPESAS DIVERSAS|-AN", "03.01.00.00.00|APURACAO|aAS",
-                                     "04.01.00.00.00|CAIXA D'AGUA|fAS"}));
+    EXPECT_EQ(copiadas,
+              QStringList({"01.00.00.00.00|RECEITAS|nSS", "01.01.00.00.00|RECEITAS DIVERSAS|+AS",
+                           "02.01.00.00.00|DESPESAS DIVERSAS|-AN", "03.01.00.00.00|APURACAO|aAS",
+                           "04.01.00.00.00|CAIXA D'AGUA|fAS"}));
     EXPECT_EQ(count("PLANO_CONTA", "ID_EMPRESA = 2 and DATA_ALT is null"), 0);
     // The company list is whole again for the reports' header.
     EXPECT_FALSE(DMClient->cdsEmpresa->filtered());
@@ -157,8 +171,8 @@ TEST_F(ChartOfAccounts, TheLookupFindsTheCompanysAccountsByCodeTextOrStart)
     consulta.show();
     ClientDataSet *ds = DMClient2->cdsConsPlanoContas;
     EXPECT_EQ(consulta.cbxCampos->currentText(), "Descrição");
-    EXPECT_EQ(column(ds, "DESCRICAO"),
-              QStringList({"APURACAO", "CAIXA D'AGUA", "DESPESAS DIVERSAS", "RECEITAS", "RECEITAS DIVERSAS"}));
+    EXPECT_EQ(column(ds, "DESCRICAO"), QStringList({"APURACAO", "CAIXA D'AGUA", "DESPESAS DIVERSAS",
+                                                    "RECEITAS", "RECEITAS DIVERSAS"}));
 
     const struct
     {
@@ -181,8 +195,9 @@ TEST_F(ChartOfAccounts, TheLookupFindsTheCompanysAccountsByCodeTextOrStart)
         messages->clear();
         consulta.bbLocalizar->click();
         EXPECT_EQ(column(ds, "DESCRICAO"), b.esperado);
-        EXPECT_EQ(messages->texts(), b.esperado.isEmpty() ? QStringList({"Nenhum registro foi localizado."})
-                                                          : QStringList());
+        EXPECT_EQ(messages->texts(), b.esperado.isEmpty()
+                                         ? QStringList({"Nenhum registro foi localizado."})
+                                         : QStringList());
     }
     // Choosing the code searches by equality, any other field by words.
     choose(consulta.cbxCampos, "Código");
@@ -201,12 +216,14 @@ TEST_F(ChartOfAccounts, CostCentresAndPaymentFormGroupsAreSharedRegistries)
         form.ac_incluir->trigger();
         type(form.DBEditDescricao, "ALMOXARIFADO");
         form.ac_salvar->trigger();
-        EXPECT_EQ(count("CENTRO_CUSTO", "DESCRICAO = 'ALMOXARIFADO' and ID > 1"), 1) << messages->texts().join("|").toStdString();
+        EXPECT_EQ(count("CENTRO_CUSTO", "DESCRICAO = 'ALMOXARIFADO' and ID > 1"), 1)
+            << messages->texts().join("|").toStdString();
     }
     TfCadFormaPagamento_Grupo form;
     openScreen(form, "ac_grupoformapagto");
     EXPECT_EQ(column(DMClient->cdsFormaPagamento_Grupo, "DESCRICAO"),
-              QStringList({"A PRAZO CARTÃO", "A PRAZO CHEQUE", "A PRAZO CREDIÁRIO", "A VISTA", "FORMA PAGAMENTO GERAL"}));
+              QStringList({"A PRAZO CARTÃO", "A PRAZO CHEQUE", "A PRAZO CREDIÁRIO", "A VISTA",
+                           "FORMA PAGAMENTO GERAL"}));
     form.ac_incluir->trigger();
     type(form.DBEditDescricao, "BOLETO");
     form.ac_salvar->trigger();

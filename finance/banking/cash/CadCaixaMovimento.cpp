@@ -39,8 +39,9 @@ TfCadCaixaMovimento::TfCadCaixaMovimento(QWidget *owner) : TfFormBaseLancamentos
     DBLboxPlano_Contas = new QComboBox(corpo);
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(280);
-    FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"), DMClient2->cdsPlano_Conta,
-                             QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"),
+                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             QStringLiteral("DESCRICAO"));
     form->addRow(QStringLiteral("Plano de Contas"), DBLboxPlano_Contas);
     editValor = new QLineEdit(corpo);
     editValor->setObjectName(QStringLiteral("editValor"));
@@ -112,14 +113,16 @@ void TfCadCaixaMovimento::bbGravarClick()
     }
     const double v = valor();
     if (!(v > 0)) {
-        Messages::warning(QStringLiteral("Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."));
+        Messages::warning(
+            QStringLiteral("Atenção.. O campo Valor deve ser maior ou diferente de zero ( 0 )."));
         editValor->setFocus();
         abortSilently();
     }
     if (ds->state() == DataSetState::Insert) {
         DMClient2->SelecinaPDVPadrao();
         ClientDataSet *pdv = DMClient2->cdsPDV;
-        if (pdv->active() && !pdv->isEmpty() && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
+        if (pdv->active() && !pdv->isEmpty()
+            && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
             Field *id = ds->fieldByName(QStringLiteral("ID"));
             id->setAsInteger(-std::abs(id->asInteger()));
         }
@@ -129,7 +132,8 @@ void TfCadCaixaMovimento::bbGravarClick()
     ds->fieldByName(QStringLiteral("DATA_HORA"))
         ->setAsDateTime(QDateTime(dDataCaixa.date(), DMClient2->agora().time()));
     const bool credito = sSinal == QLatin1String("+");
-    ds->fieldByName(QStringLiteral("TIPO"))->setAsString(credito ? QStringLiteral("C") : QStringLiteral("D"));
+    ds->fieldByName(QStringLiteral("TIPO"))
+        ->setAsString(credito ? QStringLiteral("C") : QStringLiteral("D"));
     ds->fieldByName(QStringLiteral("VALOR_CREDITO"))->setAsFloat(credito ? v : 0);
     ds->fieldByName(QStringLiteral("VALOR_DEBITO"))->setAsFloat(credito ? 0 : v);
     TfFormBaseLancamentos::bbGravarClick();

@@ -43,8 +43,8 @@
 namespace {
 
 const QString kNenhumRegistro = QStringLiteral("Atenção...\nNenhum registro a ser visualizado.");
-const QString kCaixaFechadoAlterar =
-    QStringLiteral("Atenção...\nO Caixa se encontra FECHADO, para altera-lo o mesmo tem que ser reaberto.");
+const QString kCaixaFechadoAlterar = QStringLiteral(
+    "Atenção...\nO Caixa se encontra FECHADO, para altera-lo o mesmo tem que ser reaberto.");
 const QString kCaixaFechadoMovimento =
     QStringLiteral("Atenção...\nO Caixa esta fechado, não é permitido movimenta-lo.");
 
@@ -93,7 +93,8 @@ void somaResumo(ClientDataSet *ds, const QString &coluna, double &total, double 
     while (!ds->eof()) {
         const double v = ds->fieldByName(coluna)->asFloat();
         total += v;
-        if (ds->fieldByName(QStringLiteral("SOMAR_CAIXA"))->asString().trimmed() == QLatin1String("S"))
+        if (ds->fieldByName(QStringLiteral("SOMAR_CAIXA"))->asString().trimmed()
+            == QLatin1String("S"))
             somaCaixa += v;
         ds->next();
     }
@@ -122,7 +123,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(debito ? QColor(0xc0, 0x1c, 0x28) : QColor(0x1a, 0x5f, 0xb4));
-        const QPolygonF seta = debito ? QPolygonF({{2, 4}, {14, 4}, {8, 13}}) : QPolygonF({{2, 12}, {14, 12}, {8, 3}});
+        const QPolygonF seta =
+            debito ? QPolygonF({{2, 4}, {14, 4}, {8, 13}}) : QPolygonF({{2, 12}, {14, 12}, {8, 3}});
         painter.drawPolygon(seta);
         painter.end();
         option->text.clear();
@@ -162,10 +164,11 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("xSemana"),
-         QStringLiteral("lookupUsuario"), QStringLiteral("SALDO_INICIAL"), QStringLiteral("xSoma_Gaveta"),
-         QStringLiteral("SALDO_FINAL"), QStringLiteral("xFechado")},
-        {QStringLiteral("ID"), QStringLiteral("Data"), QStringLiteral("Dia"), QStringLiteral("Usuário"),
-         QStringLiteral("Saldo Inicial"), QStringLiteral("Soma da Gaveta"), QStringLiteral("Saldo Final"),
+         QStringLiteral("lookupUsuario"), QStringLiteral("SALDO_INICIAL"),
+         QStringLiteral("xSoma_Gaveta"), QStringLiteral("SALDO_FINAL"), QStringLiteral("xFechado")},
+        {QStringLiteral("ID"), QStringLiteral("Data"), QStringLiteral("Dia"),
+         QStringLiteral("Usuário"), QStringLiteral("Saldo Inicial"),
+         QStringLiteral("Soma da Gaveta"), QStringLiteral("Saldo Final"),
          QStringLiteral("Status")});
 
     // --- search page: period, status and user filters ------------------------------------------
@@ -189,7 +192,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     addLabel(QStringLiteral("Filtro Status :"));
     cboxFiltro = new QComboBox(pagConsulta);
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
-    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Caixa Aberto"), QStringLiteral("Caixa Fechado")});
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Caixa Aberto"),
+                          QStringLiteral("Caixa Fechado")});
     filtros->addWidget(cboxFiltro);
     lblFiltroUsuario = new QLabel(QStringLiteral("Usuário :"), pagConsulta);
     lblFiltroUsuario->setObjectName(QStringLiteral("lblFiltroUsuario"));
@@ -200,7 +204,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     filtros->addWidget(cboxFiltroUsuario);
     chkboxMostrarTodosCaixasUsuarios =
         new QCheckBox(QStringLiteral("Mostrar todos os Caixas de Usuários"), pagConsulta);
-    chkboxMostrarTodosCaixasUsuarios->setObjectName(QStringLiteral("chkboxMostrarTodosCaixasUsuarios"));
+    chkboxMostrarTodosCaixasUsuarios->setObjectName(
+        QStringLiteral("chkboxMostrarTodosCaixasUsuarios"));
     filtros->addWidget(chkboxMostrarTodosCaixasUsuarios);
     for (QWidget *w : std::initializer_list<QWidget *>{lblFiltroUsuario, cboxFiltroUsuario,
                                                        chkboxMostrarTodosCaixasUsuarios})
@@ -215,14 +220,16 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     LQtdCaixa->setObjectName(QStringLiteral("LQtdCaixa"));
     rodape->addWidget(LQtdCaixa);
     rodape->addStretch(1);
-    sbRelCaixaPeriodo = new QPushButton(QStringLiteral("Relatório Resumido no Período"), pagConsulta);
+    sbRelCaixaPeriodo =
+        new QPushButton(QStringLiteral("Relatório Resumido no Período"), pagConsulta);
     sbRelCaixaPeriodo->setObjectName(QStringLiteral("sbRelCaixaPeriodo"));
     rodape->addWidget(sbRelCaixaPeriodo);
     if (auto *consulta = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
         consulta->addLayout(rodape);
     Handlers::connect(chkboxMostrarTodosCaixasUsuarios, &QCheckBox::clicked, this,
                       [this] { chkboxMostrarTodosCaixasUsuariosClick(); });
-    Handlers::connect(sbRelCaixaPeriodo, &QPushButton::clicked, this, [this] { sbRelCaixaPeriodoClick(); });
+    Handlers::connect(sbRelCaixaPeriodo, &QPushButton::clicked, this,
+                      [this] { sbRelCaixaPeriodoClick(); });
 
     // --- data page: the five tabs -------------------------------------------------------------
     PaginaExtra->setTabText(PaginaExtra->indexOf(tshCadastroExtra), QStringLiteral("Caixa Diário"));
@@ -276,7 +283,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     row(QStringLiteral("Hora abertura"), DBEditHoraAbertura);
     DBEditHoraFechamento = bound("DBEditHoraFechamento", "HORA_FECHAMENTO", true);
     row(QStringLiteral("Hora Fechamento"), DBEditHoraFechamento);
-    auto *conferencia = new QLabel(QStringLiteral("Valores para Conferencia do Caixa :"), GroupBox1);
+    auto *conferencia =
+        new QLabel(QStringLiteral("Valores para Conferencia do Caixa :"), GroupBox1);
     QFont negrito = conferencia->font();
     negrito.setBold(true);
     conferencia->setFont(negrito);
@@ -290,26 +298,28 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     DBEditChequeAVista = bound("DBEditChequeAVista", "CHEQUE_AVISTA", false);
     row(QStringLiteral("Cheque A Vista da Gaveta"), DBEditChequeAVista);
     editSomaGaveta = somenteLeitura(GroupBox1, "editSomaGaveta");
-    editSomaGaveta->setToolTip(QStringLiteral("Soma os valores da gaveta ( Moeda  + Dinheiro + Cheque à vista)"));
+    editSomaGaveta->setToolTip(
+        QStringLiteral("Soma os valores da gaveta ( Moeda  + Dinheiro + Cheque à vista)"));
     row(QStringLiteral("Somatório da Gaveta"), editSomaGaveta, QStringLiteral("( B )"));
     editReposicaoCaixa = somenteLeitura(GroupBox1, "editReposicaoCaixa");
     row(QStringLiteral("Crédito Movimento"), editReposicaoCaixa, QStringLiteral("( A )"));
     editSangriaCaixa = somenteLeitura(GroupBox1, "editSangriaCaixa");
     row(QStringLiteral("Débitos  Movimento"), editSangriaCaixa, QStringLiteral("( B )"));
     editDiferencaCaixa = somenteLeitura(GroupBox1, "editDiferencaCaixa");
-    editDiferencaCaixa->setToolTip(
-        QStringLiteral("Compara o (Faturamento em dinheiro + o Crédito do Movimento + Saldo Inicial) - "
-                       "(Soma da gaveta + Débito do Movimento)"));
+    editDiferencaCaixa->setToolTip(QStringLiteral(
+        "Compara o (Faturamento em dinheiro + o Crédito do Movimento + Saldo Inicial) - "
+        "(Soma da gaveta + Débito do Movimento)"));
     row(QStringLiteral("Diferença do Caixa"), editDiferencaCaixa, QStringLiteral("( A - B = )"));
     editSaldoFinal = somenteLeitura(GroupBox1, "editSaldoFinal");
-    editSaldoFinal->setToolTip(
-        QStringLiteral("O saldo final fica com o valor da Soma da gaveta, pois é o que restou no caixa."));
+    editSaldoFinal->setToolTip(QStringLiteral(
+        "O saldo final fica com o valor da Soma da gaveta, pois é o que restou no caixa."));
     row(QStringLiteral("Saldo Final"), editSaldoFinal);
     editFaturamentoDinheiro = somenteLeitura(GroupBox1, "editFaturamentoDinheiro");
-    editFaturamentoDinheiro->setToolTip(
-        QStringLiteral("O faturamento dinheiro é a soma das vendas recebidas em dinheiro ou cheque à vista + "
-                       "recebimento do crediário"));
-    row(QStringLiteral("Faturamento Dinheiro...........(apenas informação)... :"), editFaturamentoDinheiro);
+    editFaturamentoDinheiro->setToolTip(QStringLiteral(
+        "O faturamento dinheiro é a soma das vendas recebidas em dinheiro ou cheque à vista + "
+        "recebimento do crediário"));
+    row(QStringLiteral("Faturamento Dinheiro...........(apenas informação)... :"),
+        editFaturamentoDinheiro);
     DBMemoObservacao = new QPlainTextEdit(GroupBox1);
     DBMemoObservacao->setObjectName(QStringLiteral("DBMemoObservacao"));
     DBMemoObservacao->setMaximumHeight(60);
@@ -339,7 +349,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
         return std::pair{g, total};
     };
     std::tie(GridPagamentosVenda, LTotalVenda) =
-        resumo(QStringLiteral("Informações de Vendas referente ao Caixa :"), "GridPagamentosVenda", "LTotalVenda");
+        resumo(QStringLiteral("Informações de Vendas referente ao Caixa :"), "GridPagamentosVenda",
+               "LTotalVenda");
     std::tie(GridPagamentosContasReceber, LTotalContasReceber) =
         resumo(QStringLiteral("Informações de Contas a Receber referente ao Caixa :"),
                "GridPagamentosContasReceber", "LTotalContasReceber");
@@ -352,7 +363,8 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(sbRecalcular, &QPushButton::clicked, this, [this] { sbRecalcularClick(); });
     for (QLineEdit *e : {DBEditMoeda, DBEditDinheiro, DBEditChequeAVista, DBEditSaldoInicial})
         Handlers::connect(e, &QLineEdit::editingFinished, this, [this] { DBEditMoedaExit(); });
-    Handlers::connect(EditDataCaixa, &QLineEdit::editingFinished, this, [this] { EditDataCaixaExit(); });
+    Handlers::connect(EditDataCaixa, &QLineEdit::editingFinished, this,
+                      [this] { EditDataCaixaExit(); });
 
     // "Movimentação".
     auto *mov = new QVBoxLayout(tshHistorio);
@@ -371,14 +383,16 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     sbInserirDebito = botao(tshHistorio, "sbInserirDebito", QStringLiteral("Inserir Débito"));
     sbAlterarLancamento = botao(tshHistorio, "sbAlterarLancamento", QStringLiteral("Alterar"));
     sbExluirLancamento = botao(tshHistorio, "sbExluirLancamento", QStringLiteral("Excluir"));
-    for (QPushButton *b : {sbInserirCredito, sbInserirDebito, sbAlterarLancamento, sbExluirLancamento})
+    for (QPushButton *b :
+         {sbInserirCredito, sbInserirDebito, sbAlterarLancamento, sbExluirLancamento})
         topo->addWidget(b);
     mov->addLayout(topo);
     auto *filtro = new QHBoxLayout;
     filtro->addWidget(new QLabel(QStringLiteral("Filtro : "), tshHistorio));
     cboxFiltroCaixaExtrato = new QComboBox(tshHistorio);
     cboxFiltroCaixaExtrato->setObjectName(QStringLiteral("cboxFiltroCaixaExtrato"));
-    cboxFiltroCaixaExtrato->addItems({QStringLiteral("Nenhum"), QStringLiteral("Somente valores do caixa"),
+    cboxFiltroCaixaExtrato->addItems({QStringLiteral("Nenhum"),
+                                      QStringLiteral("Somente valores do caixa"),
                                       QStringLiteral("Valores lançados na conta banco")});
     filtro->addWidget(cboxFiltroCaixaExtrato);
     sbFiltrar = botao(tshHistorio, "sbFiltrar", QStringLiteral("Filtrar"));
@@ -391,10 +405,12 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     GridMov->setReadOnly(true);
     GridMov->setDataSet(DMClient2->cdsCaixa_Movimento);
     GridMov->dataModel()->setColumns(
-        {QStringLiteral("DATA_HORA"), QStringLiteral("lookupPlanoContas"), QStringLiteral("DESCRICAO"),
-         QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("xVALOR"), QStringLiteral("xCredDeb")},
-        {QStringLiteral("Data/Hora"), QStringLiteral("Plano de Contas"), QStringLiteral("Descrição"),
-         QStringLiteral("Nº Documento"), QStringLiteral("Valor"), QStringLiteral("C/D")});
+        {QStringLiteral("DATA_HORA"), QStringLiteral("lookupPlanoContas"),
+         QStringLiteral("DESCRICAO"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("xVALOR"),
+         QStringLiteral("xCredDeb")},
+        {QStringLiteral("Data/Hora"), QStringLiteral("Plano de Contas"),
+         QStringLiteral("Descrição"), QStringLiteral("Nº Documento"), QStringLiteral("Valor"),
+         QStringLiteral("C/D")});
     GridMov->setItemDelegate(new DelegateCredDeb(GridMov));
     mov->addWidget(GridMov, 1);
     auto *totaisMov = new QHBoxLayout;
@@ -406,19 +422,28 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
         l->addWidget(v);
         return v;
     };
-    LQtdMovimento = par(totaisMov, tshHistorio, QStringLiteral("Quantidade de Lançamentos :"), "LQtdMovimento");
-    LTotalCreditos = par(totaisMov, tshHistorio, QStringLiteral("Total Geral Créditos :"), "LTotalCreditos");
-    LTotalDebitos = par(totaisMov, tshHistorio, QStringLiteral("Total Geral Débitos :"), "LTotalDebitos");
+    LQtdMovimento =
+        par(totaisMov, tshHistorio, QStringLiteral("Quantidade de Lançamentos :"), "LQtdMovimento");
+    LTotalCreditos =
+        par(totaisMov, tshHistorio, QStringLiteral("Total Geral Créditos :"), "LTotalCreditos");
+    LTotalDebitos =
+        par(totaisMov, tshHistorio, QStringLiteral("Total Geral Débitos :"), "LTotalDebitos");
     totaisMov->addStretch(1);
-    sbRelMovimentoCaixa = botao(tshHistorio, "sbRelMovimentoCaixa", QStringLiteral("Relatório de Movimentação Período"));
+    sbRelMovimentoCaixa = botao(tshHistorio, "sbRelMovimentoCaixa",
+                                QStringLiteral("Relatório de Movimentação Período"));
     totaisMov->addWidget(sbRelMovimentoCaixa);
     mov->addLayout(totaisMov);
-    Handlers::connect(sbInserirCredito, &QPushButton::clicked, this, [this] { sbInserirCreditoClick(); });
-    Handlers::connect(sbInserirDebito, &QPushButton::clicked, this, [this] { sbInserirDebitoClick(); });
-    Handlers::connect(sbAlterarLancamento, &QPushButton::clicked, this, [this] { sbAlterarLancamentoClick(); });
-    Handlers::connect(sbExluirLancamento, &QPushButton::clicked, this, [this] { sbExluirLancamentoClick(); });
+    Handlers::connect(sbInserirCredito, &QPushButton::clicked, this,
+                      [this] { sbInserirCreditoClick(); });
+    Handlers::connect(sbInserirDebito, &QPushButton::clicked, this,
+                      [this] { sbInserirDebitoClick(); });
+    Handlers::connect(sbAlterarLancamento, &QPushButton::clicked, this,
+                      [this] { sbAlterarLancamentoClick(); });
+    Handlers::connect(sbExluirLancamento, &QPushButton::clicked, this,
+                      [this] { sbExluirLancamentoClick(); });
     Handlers::connect(sbFiltrar, &QPushButton::clicked, this, [this] { sbFiltraIDClick(); });
-    Handlers::connect(sbRelMovimentoCaixa, &QPushButton::clicked, this, [this] { sbRelMovimentoCaixaClick(); });
+    Handlers::connect(sbRelMovimentoCaixa, &QPushButton::clicked, this,
+                      [this] { sbRelMovimentoCaixaClick(); });
 
     // "Conciliação Caixa + Banco".
     auto *conc = new QVBoxLayout(tshConciliacao);
@@ -427,23 +452,28 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     GridConciliacao->setReadOnly(true);
     GridConciliacao->setDataSet(DMClient2->cdsBanco_Conta_Saldos);
     GridConciliacao->dataModel()->setColumns(
-        {QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("AGENCIA"), QStringLiteral("NUM_CONTA"),
-         QStringLiteral("CORRENTISTA"), QStringLiteral("DATA"), QStringLiteral("SALDO")},
-        {QStringLiteral("Banco"), QStringLiteral("Código"), QStringLiteral("Agência"), QStringLiteral("Nº da Conta"),
-         QStringLiteral("Correntista"), QStringLiteral("Data"), QStringLiteral("Saldo")});
+        {QStringLiteral("NOME"), QStringLiteral("CODIGO"), QStringLiteral("AGENCIA"),
+         QStringLiteral("NUM_CONTA"), QStringLiteral("CORRENTISTA"), QStringLiteral("DATA"),
+         QStringLiteral("SALDO")},
+        {QStringLiteral("Banco"), QStringLiteral("Código"), QStringLiteral("Agência"),
+         QStringLiteral("Nº da Conta"), QStringLiteral("Correntista"), QStringLiteral("Data"),
+         QStringLiteral("Saldo")});
     conc->addWidget(GridConciliacao, 1);
     auto *totaisConc = new QHBoxLayout;
-    LTotalSaldoBancario = par(totaisConc, tshConciliacao, QStringLiteral("Total Geral Saldo Bancário :"),
-                              "LTotalSaldoBancario");
-    LTotalSaldoCaixa = par(totaisConc, tshConciliacao, QStringLiteral("Total Geral Saldo de Caixa :"),
-                           "LTotalSaldoCaixa");
-    LTotalGeral = par(totaisConc, tshConciliacao, QStringLiteral("Total Geral                        : :"),
-                      "LTotalGeral");
+    LTotalSaldoBancario =
+        par(totaisConc, tshConciliacao, QStringLiteral("Total Geral Saldo Bancário :"),
+            "LTotalSaldoBancario");
+    LTotalSaldoCaixa = par(totaisConc, tshConciliacao,
+                           QStringLiteral("Total Geral Saldo de Caixa :"), "LTotalSaldoCaixa");
+    LTotalGeral = par(totaisConc, tshConciliacao,
+                      QStringLiteral("Total Geral                        : :"), "LTotalGeral");
     totaisConc->addStretch(1);
-    sbRelConciliacao = botao(tshConciliacao, "sbRelConciliacao", QStringLiteral("Relatório de Conciliação"));
+    sbRelConciliacao =
+        botao(tshConciliacao, "sbRelConciliacao", QStringLiteral("Relatório de Conciliação"));
     totaisConc->addWidget(sbRelConciliacao);
     conc->addLayout(totaisConc);
-    Handlers::connect(sbRelConciliacao, &QPushButton::clicked, this, [this] { sbRelConciliacaoClick(); });
+    Handlers::connect(sbRelConciliacao, &QPushButton::clicked, this,
+                      [this] { sbRelConciliacaoClick(); });
 
     // "Estatistica de Contas à Pagar e Receber": fixed captions only.
     auto *est = new QGridLayout(tbsRecebiveis);
@@ -451,8 +481,9 @@ TfCaixa::TfCaixa(QWidget *owner) : TfFormBase(owner)
     construcao->setFont(negrito);
     est->addWidget(construcao, 0, 0, 1, 2);
     int l = 1;
-    for (const char *titulo : {"Cheques a Receber :", "Cheques Devolvidos :", "Contas a Receber :",
-                               "Contas a Receber Vencidas :", "Contas a Pagar :", "Contas a Pagar Vencidas :"}) {
+    for (const char *titulo :
+         {"Cheques a Receber :", "Cheques Devolvidos :", "Contas a Receber :",
+          "Contas a Receber Vencidas :", "Contas a Pagar :", "Contas a Pagar Vencidas :"}) {
         est->addWidget(new QLabel(QString::fromUtf8(titulo), tbsRecebiveis), l, 0);
         est->addWidget(new QLabel(QStringLiteral("0,00"), tbsRecebiveis), l++, 1);
     }
@@ -519,7 +550,8 @@ bool TfCaixa::temCaixa() const
 
 bool TfCaixa::caixaFechado() const
 {
-    return DsPrinc()->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed() == QLatin1String("S");
+    return DsPrinc()->fieldByName(QStringLiteral("FECHADO"))->asString().trimmed()
+           == QLatin1String("S");
 }
 
 int TfCaixa::idCaixa() const
@@ -621,7 +653,8 @@ void TfCaixa::FormShow()
     usuarios->first();
     while (!usuarios->eof()) {
         cboxFiltroUsuario->addItem(usuarios->fieldByName(QStringLiteral("NOME"))->asString());
-        ListarCampoUsuario.append(usuarios->fieldByName(QStringLiteral("PKIDUSUARIO"))->asInteger());
+        ListarCampoUsuario.append(
+            usuarios->fieldByName(QStringLiteral("PKIDUSUARIO"))->asInteger());
         usuarios->next();
     }
     usuarios->first();
@@ -645,7 +678,8 @@ void TfCaixa::bbLocalizarClick()
         condicao += QStringLiteral(" and FECHADO = 'S' ");
     if (!chkboxMostrarTodosCaixasUsuarios->isChecked()) {
         const int item = cboxFiltroUsuario->currentIndex();
-        const int usuario = item > 0 && item < ListarCampoUsuario.size() ? ListarCampoUsuario[item] : IDUsuario;
+        const int usuario =
+            item > 0 && item < ListarCampoUsuario.size() ? ListarCampoUsuario[item] : IDUsuario;
         condicao += QStringLiteral(" and ID_USUARIO = %1").arg(usuario);
     }
     {
@@ -675,7 +709,8 @@ void TfCaixa::ac_incluirExecute()
 {
     bool bFechado = true;
     const double saldo = DMRelClient->SelecionarUltimoSaldoCaixa(
-        QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(IDUsuario), true, bFechado);
+        QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(IDUsuario),
+        true, bFechado);
     if (!bFechado)
         abortSilently();
     TfFormBase::ac_incluirExecute();
@@ -686,7 +721,8 @@ void TfCaixa::ac_incluirExecute()
     ClientDataSet *ds = DsPrinc();
     DMClient2->SelecinaPDVPadrao();
     ClientDataSet *pdv = DMClient2->cdsPDV;
-    if (pdv->active() && !pdv->isEmpty() && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
+    if (pdv->active() && !pdv->isEmpty()
+        && pdv->fieldByName(QStringLiteral("TIPO_CONEXAO"))->asInteger() > 0) {
         Field *id = ds->fieldByName(QStringLiteral("ID"));
         id->setAsInteger(-std::abs(id->asInteger()));
     }
@@ -737,7 +773,8 @@ void TfCaixa::copiaTotaisParaCaixa()
     ds->fieldByName(QStringLiteral("SALDO_FINAL"))->setAsFloat(valorEdit(editSaldoFinal));
     ds->fieldByName(QStringLiteral("CREDITO_MOVIMENTO"))->setAsFloat(valorEdit(editReposicaoCaixa));
     ds->fieldByName(QStringLiteral("DEBITO_MOVIMENTO"))->setAsFloat(valorEdit(editSangriaCaixa));
-    ds->fieldByName(QStringLiteral("FATURAMENTO_DINHEIRO"))->setAsFloat(valorEdit(editFaturamentoDinheiro));
+    ds->fieldByName(QStringLiteral("FATURAMENTO_DINHEIRO"))
+        ->setAsFloat(valorEdit(editFaturamentoDinheiro));
     ds->fieldByName(QStringLiteral("DIFERENCA"))->setAsFloat(valorEdit(editDiferencaCaixa));
 }
 
@@ -747,8 +784,8 @@ void TfCaixa::ac_salvarExecute()
     if (!ds || !ds->isEditing())
         return;
     esperaBreve(this, QStringLiteral("Validando informações..."), EventWait::showPauseMs);
-    if (DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(), idCaixa(),
-                                          empresa(), IDUsuario))
+    if (DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+                                          idCaixa(), empresa(), IDUsuario))
         abortSilently();
     AtualizaInfoTelaCadastro();
     copiaTotaisParaCaixa();
@@ -761,8 +798,8 @@ void TfCaixa::ac_salvarExecute()
     PaginaExtra->setVisible(true);
     LQtdCaixa->setText(QString::number(ds->recordCount()));
     TotalizarSomarCAIXA();
-    Messages::information(
-        QStringLiteral("Conferencia de informações OK...              \n>>>  Caixa salvo com sucesso !!! <<<"));
+    Messages::information(QStringLiteral(
+        "Conferencia de informações OK...              \n>>>  Caixa salvo com sucesso !!! <<<"));
 }
 
 void TfCaixa::ac_cancelarExecute()
@@ -805,8 +842,8 @@ void TfCaixa::ac_pad_fecharcaixaExecute()
     if (caixaFechado())
         return;
     if (ds->state() == DataSetState::Insert
-        && DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(), idCaixa(),
-                                             empresa(), IDUsuario))
+        && DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+                                             idCaixa(), empresa(), IDUsuario))
         abortSilently();
     AtualizaInfoTelaCadastro();
     if (!ds->isEditing())
@@ -837,7 +874,8 @@ void TfCaixa::RefazerSaldosPosteriores()
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();
     double saldo = ds->fieldByName(QStringLiteral("SALDO_FINAL"))->asFloat();
     DMClient2->SelecionaCaixaPeriodo_APartir_De(
-        dia, QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(usuario));
+        dia,
+        QStringLiteral(" and ID_EMPRESA = %1 and ID_USUARIO = %2").arg(empresa()).arg(usuario));
     if (ds->active() && ds->recordCount() > 1) {
         dtpInicio->setDate(dia);
         TfrmMensagem janela(this);
@@ -864,30 +902,36 @@ void TfCaixa::RefazerSaldosPosteriores()
                 continue;
             }
             const QDate data = ds->fieldByName(QStringLiteral("DATA"))->asDate();
-            janela.lblMensagem->setText(QStringLiteral("Aguarde... refazendo o saldo do Período !!! \nDia: ")
-                                        + Format::formatDate(QStringLiteral("dd/mm/yyyy"), data));
+            janela.lblMensagem->setText(
+                QStringLiteral("Aguarde... refazendo o saldo do Período !!! \nDia: ")
+                + Format::formatDate(QStringLiteral("dd/mm/yyyy"), data));
             QApplication::processEvents();
             // The day's summaries of the cash's own user give its cash-counted sales.
             const int usuarioDia = ds->fieldByName(QStringLiteral("ID_USUARIO"))->asInteger();
             DMRelClient->SelecionaCupomPagamentosCaixa(
                 data, data,
-                QStringLiteral(" and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
-                               "and cu.pdv_cancelado = 'N' ")
+                QStringLiteral(
+                    " and CU.ID_EMPRESA = %1 and CU.ID_USUARIO = %2 and CU.VALIDADO = 'S' "
+                    "and cu.pdv_cancelado = 'N' ")
                     .arg(empresa())
                     .arg(usuarioDia),
                 true);
             DMRelClient->SelecionarConta_A_Receber_PG_Agrupar(
                 data, data,
-                QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2").arg(empresa()).arg(usuarioDia));
+                QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
+                    .arg(empresa())
+                    .arg(usuarioDia));
             double total = 0, vendas = 0, receber = 0;
-            somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total, vendas);
-            somaResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total, receber);
+            somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
+                       vendas);
+            somaResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"),
+                       total, receber);
             double creditos = 0, debitos = 0;
             DMRelClient->SomaCaixaMovimento(idDia, empresa(), creditos, debitos);
-            const Totais t = calcularTotais(saldo, ds->fieldByName(QStringLiteral("MOEDA"))->asFloat(),
-                                            ds->fieldByName(QStringLiteral("DINHEIRO"))->asFloat(),
-                                            ds->fieldByName(QStringLiteral("CHEQUE_AVISTA"))->asFloat(),
-                                            creditos, debitos);
+            const Totais t = calcularTotais(
+                saldo, ds->fieldByName(QStringLiteral("MOEDA"))->asFloat(),
+                ds->fieldByName(QStringLiteral("DINHEIRO"))->asFloat(),
+                ds->fieldByName(QStringLiteral("CHEQUE_AVISTA"))->asFloat(), creditos, debitos);
             ds->edit();
             ds->fieldByName(QStringLiteral("SALDO_INICIAL"))->setAsFloat(saldo);
             ds->fieldByName(QStringLiteral("SALDO_FINAL"))->setAsFloat(t.saldoFinal);
@@ -957,15 +1001,22 @@ void TfCaixa::Selecionar_Dados_Navegar(const QDate &data)
             .arg(usuario),
         true);
     DMRelClient->SelecionarConta_A_Receber_PG_Agrupar(
-        data, data, QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2").arg(empresa()).arg(usuario));
+        data, data,
+        QStringLiteral(" and LARPG.ID_EMPRESA = %1 and LARPG.ID_USUARIO = %2")
+            .arg(empresa())
+            .arg(usuario));
     DMRelClient->SelecionarConta_A_Pagar_PG_Agrupar(
-        data, data, QStringLiteral(" and LAPPG.ID_EMPRESA = %1 and LAPPG.ID_USUARIO = %2").arg(empresa()).arg(usuario));
-    auto mostra = [](DataGrid *grid, ClientDataSet *ds, const QString &descricao, const QString &valor) {
+        data, data,
+        QStringLiteral(" and LAPPG.ID_EMPRESA = %1 and LAPPG.ID_USUARIO = %2")
+            .arg(empresa())
+            .arg(usuario));
+    auto mostra = [](DataGrid *grid, ClientDataSet *ds, const QString &descricao,
+                     const QString &valor) {
         grid->setDataSet(ds);
         if (ds->active() && ds->findField(descricao)) {
             grid->dataModel()->setColumns({descricao, valor, QStringLiteral("SOMAR_CAIXA")},
-                                          {QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor"),
-                                           QStringLiteral("Soma Caixa")});
+                                          {QStringLiteral("Tipo de Pagamento"),
+                                           QStringLiteral("Valor"), QStringLiteral("Soma Caixa")});
             grid->setCheckBoxColumn(QStringLiteral("SOMAR_CAIXA"));
         }
     };
@@ -985,12 +1036,14 @@ void TfCaixa::Selecionar_Dados_Caixa_Movimento(int idCaixaMov)
     else if (cboxFiltroCaixaExtrato->currentIndex() == 2)
         filtro = QStringLiteral("and (VALOR_CREDITO + VALOR_DEBITO) = 0 ");
     DMClient2->SelecionaCaixaMovimento(
-        QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2 ").arg(empresa()).arg(idCaixaMov) + filtro,
+        QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2 ").arg(empresa()).arg(idCaixaMov)
+            + filtro,
         QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO"));
-    const QString texto = temCaixa() ? QStringLiteral("Caixa Dia : %1  -  %2")
-                                           .arg(DsPrinc()->fieldByName(QStringLiteral("DATA"))->displayText(),
-                                                DsPrinc()->fieldByName(QStringLiteral("xFechado"))->asString())
-                                     : QStringLiteral("Caixa Dia :");
+    const QString texto =
+        temCaixa() ? QStringLiteral("Caixa Dia : %1  -  %2")
+                         .arg(DsPrinc()->fieldByName(QStringLiteral("DATA"))->displayText(),
+                              DsPrinc()->fieldByName(QStringLiteral("xFechado"))->asString())
+                   : QStringLiteral("Caixa Dia :");
     LCaixaDia->setText(texto);
     LCaixaDiaAdic->setText(texto);
 }
@@ -1001,18 +1054,21 @@ void TfCaixa::TotalizarSomarCAIXA()
         tbtnAuxiliar->setDefaultAction(caixaFechado() ? ac_pad_reabrircaixa : ac_pad_fecharcaixa);
         // The tabs of navigation only keep every other button hidden.
         QWidget *aba = PaginaExtra->currentWidget();
-        const bool navegacao = Paginas->currentWidget() == pagCadastro
-                               && (aba == tshHistorio || aba == tshConciliacao || aba == tbsRecebiveis);
+        const bool navegacao =
+            Paginas->currentWidget() == pagCadastro
+            && (aba == tshHistorio || aba == tshConciliacao || aba == tbsRecebiveis);
         tbtnAuxiliar->setVisible(!navegacao && !chkboxMostrarTodosCaixasUsuarios->isChecked());
     }
     double total = 0;
-    somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total, dValorVendaCaixaGlobal);
+    somaResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("VALORPAGTO"), total,
+               dValorVendaCaixaGlobal);
     LTotalVenda->setText(QStringLiteral("Total Venda : ") + moeda(total));
     somaResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
                dValorContaAReceberCaixaGlobal);
     LTotalContasReceber->setText(QStringLiteral("Total Contas a Receber : ") + moeda(total));
     double pagar = 0;
-    somaResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado, QStringLiteral("VVL_PAGO"), total, pagar);
+    somaResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado, QStringLiteral("VVL_PAGO"), total,
+               pagar);
     LTotalContasPagar->setText(QStringLiteral("Total Contas a Pagar : ") + moeda(total));
     setValorEdit(editFaturamentoDinheiro, dValorVendaCaixaGlobal + dValorContaAReceberCaixaGlobal);
     SomarMovimentoGaveta();
@@ -1049,9 +1105,10 @@ void TfCaixa::SomarMovimentoGaveta()
 
 void TfCaixa::CalcularDiferenca()
 {
-    const double saldoInicial = lerValor(DBEditSaldoInicial, QStringLiteral("Erro de calculo de Diferença : "));
-    const Totais t = calcularTotais(saldoInicial, valorEdit(editSomaGaveta), 0, 0, valorEdit(editReposicaoCaixa),
-                                    valorEdit(editSangriaCaixa));
+    const double saldoInicial =
+        lerValor(DBEditSaldoInicial, QStringLiteral("Erro de calculo de Diferença : "));
+    const Totais t = calcularTotais(saldoInicial, valorEdit(editSomaGaveta), 0, 0,
+                                    valorEdit(editReposicaoCaixa), valorEdit(editSangriaCaixa));
     setValorEdit(editDiferencaCaixa, t.diferenca);
 }
 
@@ -1105,8 +1162,8 @@ void TfCaixa::EditDataCaixaExit()
 {
     ClientDataSet *ds = DsPrinc();
     if (ds->isEditing())
-        DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(), idCaixa(), empresa(),
-                                          IDUsuario);
+        DMClient2->SelecionaCaixaJaExiste(ds->fieldByName(QStringLiteral("DATA"))->asDate(),
+                                          idCaixa(), empresa(), IDUsuario);
 }
 
 void TfCaixa::sbRecalcularClick()
@@ -1118,7 +1175,8 @@ void TfCaixa::sbRecalcularClick()
     }
     Messages::information(
         QStringLiteral("Caixa do dia (%1) recalculado com sucesso!")
-            .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate())));
+            .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"),
+                                    DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate())));
 }
 
 void TfCaixa::sbFiltraIDClick()
@@ -1184,7 +1242,8 @@ void TfCaixa::TabSheet1Show()
 void TfCaixa::Conciliar_Banco_Caixa()
 {
     const QDate dia = DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate();
-    DMClient2->SelecionaContaBancoSaldoPeriodo(dia, dia, QStringLiteral(" and BC.id_empresa = %1").arg(empresa()));
+    DMClient2->SelecionaContaBancoSaldoPeriodo(
+        dia, dia, QStringLiteral(" and BC.id_empresa = %1").arg(empresa()));
     AtualizaSaldoDiaGeral();
 }
 
@@ -1198,24 +1257,24 @@ void TfCaixa::AtualizaSaldoDiaGeral()
     LTotalGeral->setText(moeda(banco + caixa));
 }
 
-#define TFCAIXA_NAV(handler)                                                                      \
-    void TfCaixa::handler()                                                                       \
-    {                                                                                             \
-        TfFormBase::handler();                                                                    \
-        semCaixaAborta();                                                                         \
-        QWidget *aba = PaginaExtra->currentWidget();                                              \
-        const QDate dia = DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate();               \
-        if (aba == tshHistorio) {                                                                 \
-            Selecionar_Dados_Caixa_Movimento(idCaixa());                                          \
-            TotalizarSomarCAIXA();                                                                \
-            AtualizarValoresMovimento();                                                          \
-        } else {                                                                                  \
-            Selecionar_Dados_Navegar(dia);                                                        \
-            TotalizarSomarCAIXA();                                                                \
-            if (aba == tshConciliacao)                                                            \
-                Conciliar_Banco_Caixa();                                                          \
-        }                                                                                         \
-        AtualizaInfoTelaCadastro();                                                               \
+#define TFCAIXA_NAV(handler)                                                                       \
+    void TfCaixa::handler()                                                                        \
+    {                                                                                              \
+        TfFormBase::handler();                                                                     \
+        semCaixaAborta();                                                                          \
+        QWidget *aba = PaginaExtra->currentWidget();                                               \
+        const QDate dia = DsPrinc()->fieldByName(QStringLiteral("DATA"))->asDate();                \
+        if (aba == tshHistorio) {                                                                  \
+            Selecionar_Dados_Caixa_Movimento(idCaixa());                                           \
+            TotalizarSomarCAIXA();                                                                 \
+            AtualizarValoresMovimento();                                                           \
+        } else {                                                                                   \
+            Selecionar_Dados_Navegar(dia);                                                         \
+            TotalizarSomarCAIXA();                                                                 \
+            if (aba == tshConciliacao)                                                             \
+                Conciliar_Banco_Caixa();                                                           \
+        }                                                                                          \
+        AtualizaInfoTelaCadastro();                                                                \
     }
 
 TFCAIXA_NAV(ac_nav_primeiroExecute)
@@ -1244,7 +1303,8 @@ void TfCaixa::abrirMovimento(bool inserir, bool credito)
     dialogo.dDataCaixa = QDateTime(ds->fieldByName(QStringLiteral("DATA"))->asDate(), QTime(0, 0));
     dialogo.iID = idCaixa();
     if (!inserir)
-        dialogo.setValor(mov->fieldByName(credito ? QStringLiteral("VALOR_CREDITO") : QStringLiteral("VALOR_DEBITO"))
+        dialogo.setValor(mov->fieldByName(credito ? QStringLiteral("VALOR_CREDITO")
+                                                  : QStringLiteral("VALOR_DEBITO"))
                              ->asFloat());
     ModalRunner::exec(&dialogo);
     // The dialog narrowed the chart to the accounts of one sign; the list names every one.
@@ -1276,8 +1336,9 @@ void TfCaixa::sbAlterarLancamentoClick()
 {
     recusaCaixaFechado();
     ClientDataSet *mov = DMClient2->cdsCaixa_Movimento;
-    const bool credito = mov->active() && !mov->isEmpty()
-                         && mov->fieldByName(QStringLiteral("TIPO"))->asString().trimmed() == QLatin1String("C");
+    const bool credito =
+        mov->active() && !mov->isEmpty()
+        && mov->fieldByName(QStringLiteral("TIPO"))->asString().trimmed() == QLatin1String("C");
     abrirMovimento(false, credito);
 }
 
@@ -1348,7 +1409,8 @@ void TfCaixa::sbRelConciliacaoClick()
     const int id = idCaixa();
     Conciliar_Banco_Caixa();
     TfRelCaixa relatorio;
-    relatorio.prepararConciliacao(LTotalSaldoCaixa->text(), LTotalSaldoBancario->text(), LTotalGeral->text());
+    relatorio.prepararConciliacao(LTotalSaldoCaixa->text(), LTotalSaldoBancario->text(),
+                                  LTotalGeral->text());
     struct Restaura
     {
         ClientDataSet *ds;
@@ -1374,9 +1436,10 @@ void TfCaixa::sbRelCaixaPeriodoClick()
     }
     TfRelCaixaResumoPeriodo relatorio;
     relatorio.setDataSet(ds);
-    relatorio.setMensagem(QStringLiteral("Período de : %1 à %2")
-                              .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpInicio->date()),
-                                   Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpFinal->date())));
+    relatorio.setMensagem(
+        QStringLiteral("Período de : %1 à %2")
+            .arg(Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpInicio->date()),
+                 Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpFinal->date())));
     const int id = temCaixa() ? idCaixa() : 0;
     relatorio.PreviewModal(this);
     ds->locate(QStringLiteral("ID"), id);

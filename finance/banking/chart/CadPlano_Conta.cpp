@@ -25,8 +25,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-const QStringList TfCadPlano_Conta::kSinais = {QStringLiteral("n"), QStringLiteral("+"), QStringLiteral("-"),
-                                               QStringLiteral("a"), QStringLiteral("f")};
+const QStringList TfCadPlano_Conta::kSinais = {QStringLiteral("n"), QStringLiteral("+"),
+                                               QStringLiteral("-"), QStringLiteral("a"),
+                                               QStringLiteral("f")};
 const QStringList TfCadPlano_Conta::kTipos = {QStringLiteral("A"), QStringLiteral("S")};
 
 namespace {
@@ -73,7 +74,8 @@ protected:
         if (!model || !model->dataSet())
             return;
         ClientDataSet *ds = model->dataSet();
-        const QString sinal = ds->valueAt(index.row(), ds->fieldByName(QStringLiteral("SINAL"))).toString().trimmed();
+        const QString sinal =
+            ds->valueAt(index.row(), ds->fieldByName(QStringLiteral("SINAL"))).toString().trimmed();
         if (sinal == QLatin1String("n"))
             option->font.setBold(true);
         const Field *f = model->fieldAt(index.column());
@@ -93,13 +95,17 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
     setObjectName(QStringLiteral("fCadPlano_Conta"));
     setWindowTitle(QStringLiteral("Plano de Contas - Regime de Caixa"));
     ClientDataSet *ds = DMClient2->cdsPlano_Conta;
-    for (const auto &[campo, titulo] : {std::pair{"ID", "ID"}, {"CONTA", "Código da Conta"},
-                                        {"DESCRICAO", "Descrição"}, {"DATA_ALT", "Dt.Alteração "},
-                                        {"xSinal", "Sinal"}, {"xTipo", "Tipo"}})
+    for (const auto &[campo, titulo] : {std::pair{"ID", "ID"},
+                                        {"CONTA", "Código da Conta"},
+                                        {"DESCRICAO", "Descrição"},
+                                        {"DATA_ALT", "Dt.Alteração "},
+                                        {"xSinal", "Sinal"},
+                                        {"xTipo", "Tipo"}})
         ds->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
     setDsPrinc(ds);
-    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CONTA"), QStringLiteral("DESCRICAO"),
-                                   QStringLiteral("xSinal"), QStringLiteral("xTipo")});
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CONTA"),
+                                   QStringLiteral("DESCRICAO"), QStringLiteral("xSinal"),
+                                   QStringLiteral("xTipo")});
     Grid->setItemDelegate(new DelegatePlano(Grid));
 
     GroupBox1->setTitle(QStringLiteral("  Dados do  Plano de Contas  "));
@@ -126,7 +132,8 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
     DBEditDataAlt->setReadOnly(true);
     rgSinal = new RadioGroup(QStringLiteral("  Nivel :  "), GroupBox1);
     rgSinal->setObjectName(QStringLiteral("rgSinal"));
-    rgSinal->setItems({QStringLiteral("Apenas Nivel"), QStringLiteral("Sinal positivo ( + ) Contas de Crédito"),
+    rgSinal->setItems({QStringLiteral("Apenas Nivel"),
+                       QStringLiteral("Sinal positivo ( + ) Contas de Crédito"),
                        QStringLiteral("Sinal negativo ( - ) Contas de Débito"),
                        QStringLiteral("Apuração de Resultados"), QStringLiteral("Valores Futuro")});
     FieldBinding::bind(rgSinal, ds, QStringLiteral("SINAL"), kSinais);
@@ -138,7 +145,8 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
     grade->addWidget(rgTipo, linha++, 0, 1, 2);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(linha, 1);
-    Handlers::connect(DBEditConta, &QLineEdit::editingFinished, this, [this] { DBEditContaExit(); });
+    Handlers::connect(DBEditConta, &QLineEdit::editingFinished, this,
+                      [this] { DBEditContaExit(); });
 
     ac_clonaplano = new QAction(QStringLiteral("Clonar Plano"), this);
     ac_clonaplano->setObjectName(QStringLiteral("ac_clonaplano"));
@@ -151,8 +159,9 @@ TfCadPlano_Conta::TfCadPlano_Conta(QWidget *owner) : TfFormBase(owner)
 
 void TfCadPlano_Conta::selecionaPlanoEmpresa()
 {
-    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
-                                             QStringLiteral(" Order By ID "));
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" Order By ID "));
     ReabrirPlanoContas(1);
 }
 
@@ -186,9 +195,12 @@ bool TfCadPlano_Conta::contaDuplicada()
     ClientDataSet *ds = DsPrinc();
     const QString conta = ds->fieldByName(QStringLiteral("CONTA"))->asString().trimmed();
     if (conta.isEmpty()
-        || !DMClient2->VerificaContaExiste(conta, ds->fieldByName(QStringLiteral("ID"))->asInteger()))
+        || !DMClient2->VerificaContaExiste(conta,
+                                           ds->fieldByName(QStringLiteral("ID"))->asInteger()))
         return false;
-    Messages::warning(QStringLiteral("Atenção... A Conta Nº %1 já existe cadastrada no Plano de Contas.").arg(conta));
+    Messages::warning(
+        QStringLiteral("Atenção... A Conta Nº %1 já existe cadastrada no Plano de Contas.")
+            .arg(conta));
     DBEditConta->setFocus();
     return true;
 }
@@ -203,12 +215,15 @@ void TfCadPlano_Conta::ac_salvarExecute()
         foco->setFocus();
         abortSilently();
     };
-    if (ds->fieldByName(QStringLiteral("SINAL"))->asString().trimmed().isEmpty() || rgSinal->itemIndex() < 0)
+    if (ds->fieldByName(QStringLiteral("SINAL"))->asString().trimmed().isEmpty()
+        || rgSinal->itemIndex() < 0)
         recusa(rgSinal, QStringLiteral("Atenção... Deve ser selecionado o Nivel da Conta."));
-    if (ds->fieldByName(QStringLiteral("TIPO"))->asString().trimmed().isEmpty() || rgTipo->itemIndex() < 0)
+    if (ds->fieldByName(QStringLiteral("TIPO"))->asString().trimmed().isEmpty()
+        || rgTipo->itemIndex() < 0)
         recusa(rgTipo, QStringLiteral("Atenção... Deve ser selecionado o Tipo da Conta."));
     if (ds->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed().isEmpty())
-        recusa(DBEditDescricao, QStringLiteral("Atenção... O campo Descrição deve ser preenchido."));
+        recusa(DBEditDescricao,
+               QStringLiteral("Atenção... O campo Descrição deve ser preenchido."));
     if (ds->fieldByName(QStringLiteral("CONTA"))->asString().trimmed().isEmpty())
         recusa(DBEditConta, QStringLiteral("Atenção... O campo Conta deve ser preenchido."));
     if (contaDuplicada())

@@ -16,12 +16,15 @@ TfConsultaPlanoContas::TfConsultaPlanoContas(QWidget *owner) : TfFormBaseConsult
     setObjectName(QStringLiteral("fConsultaPlanoContas"));
     setWindowTitle(QStringLiteral("Consulta de Plano de Contas"));
     cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Descrição")});
+    cbxCampos->addItems(
+        {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Descrição")});
     setDataSet(DMClient2->cdsConsPlanoContas);
-    Grid->dataModel()->setColumns(
-        {QStringLiteral("ID"), QStringLiteral("DESCRICAO"), QStringLiteral("CONTA"), QStringLiteral("TIPO")},
-        {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Conta"), QStringLiteral("Tipo")});
-    Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this, [this] { cbxCamposChange(); });
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"),
+                                   QStringLiteral("CONTA"), QStringLiteral("TIPO")},
+                                  {QStringLiteral("Código"), QStringLiteral("Descrição"),
+                                   QStringLiteral("Conta"), QStringLiteral("Tipo")});
+    Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+                      [this] { cbxCamposChange(); });
 }
 
 void TfConsultaPlanoContas::FormShow()
@@ -49,9 +52,11 @@ void TfConsultaPlanoContas::LocalizarInformacoes()
     const QString campo = cbxCampos->currentText();
     const QString coluna = campo == QStringLiteral("Código")  ? QStringLiteral("ID")
                            : campo == QStringLiteral("Conta") ? QStringLiteral("CONTA")
-                                                             : QStringLiteral("DESCRICAO");
+                                                              : QStringLiteral("DESCRICAO");
     const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(coluna)
-                             + QStringLiteral(" and ID_EMPRESA = %1 Order by %2").arg(DMClient->idEmpresa_DM).arg(coluna);
+                             + QStringLiteral(" and ID_EMPRESA = %1 Order by %2")
+                                   .arg(DMClient->idEmpresa_DM)
+                                   .arg(coluna);
     if (!DMClient2->LocalizaPlanoContas(QStringLiteral(" where 1=1 ") + condicao)
         || DMClient2->cdsConsPlanoContas->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));

@@ -80,36 +80,43 @@ TfPlano_Conta_Clonar::~TfPlano_Conta_Clonar()
 void TfPlano_Conta_Clonar::painel(QLabel *p, const QString &texto, bool ok)
 {
     p->setText(texto);
-    p->setStyleSheet(ok ? QStringLiteral("color: blue; font-weight: bold;") : QStringLiteral("color: red; font-weight: bold;"));
+    p->setStyleSheet(ok ? QStringLiteral("color: blue; font-weight: bold;")
+                        : QStringLiteral("color: red; font-weight: bold;"));
 }
 
 bool TfPlano_Conta_Clonar::VerificarInicioDaClonagem()
 {
-    const int correntes =
-        DMClient2->SelecionaPlano_de_Contas_Contar(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+    const int correntes = DMClient2->SelecionaPlano_de_Contas_Contar(
+        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
     if (correntes >= 1)
         painel(PainelEmpresaCorrente,
-               QStringLiteral("A Empresa Corrente já contém %1 contas cadastradas. \"Não pode Clonar\".").arg(correntes),
+               QStringLiteral(
+                   "A Empresa Corrente já contém %1 contas cadastradas. \"Não pode Clonar\".")
+                   .arg(correntes),
                false);
     else
         painel(PainelEmpresaCorrente, QStringLiteral("Empresa Corrente OK para Clonagem."), true);
-    const int escolhidas = cbxEmpresa->hasKey()
-                               ? DMClient2->SelecionaPlano_de_Contas_Contar(
-                                     QStringLiteral(" and ID_EMPRESA=%1").arg(cbxEmpresa->key().toInt()))
-                               : 0;
+    const int escolhidas = cbxEmpresa->hasKey() ? DMClient2->SelecionaPlano_de_Contas_Contar(
+                               QStringLiteral(" and ID_EMPRESA=%1").arg(cbxEmpresa->key().toInt()))
+                                                : 0;
     if (escolhidas == 0)
         painel(PainelEmpresaSelecionada,
-               QStringLiteral("A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\"."), false);
+               QStringLiteral(
+                   "A Empresa selecionada não contém contas cadastradas. \"Não pode Clonar\"."),
+               false);
     else
-        painel(PainelEmpresaSelecionada,
-               QStringLiteral("A Empresa selecionada contém %1 contas para clonar.").arg(escolhidas), true);
+        painel(
+            PainelEmpresaSelecionada,
+            QStringLiteral("A Empresa selecionada contém %1 contas para clonar.").arg(escolhidas),
+            true);
     return correntes == 0 && escolhidas >= 1;
 }
 
 void TfPlano_Conta_Clonar::bbClonarClick()
 {
     if (!VerificarInicioDaClonagem()) {
-        Messages::warning(QStringLiteral("Atenção...\nNão é permitido clonar conforme instruções da tela."));
+        Messages::warning(
+            QStringLiteral("Atenção...\nNão é permitido clonar conforme instruções da tela."));
         abortSilently();
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente Clonar as contas da Empresa :")
@@ -134,12 +141,15 @@ void TfPlano_Conta_Clonar::bbClonarClick()
     if (plano->active()) {
         plano->first();
         while (!plano->eof()) {
-            auto texto = [&](const char *campo) { return plano->fieldByName(QString::fromLatin1(campo))->asString(); };
-            janela.lblMensagem->setText(QStringLiteral("Inserir Conta :") + texto("CONTA") + QStringLiteral(" - ")
-                                        + texto("DESCRICAO"));
+            auto texto = [&](const char *campo) {
+                return plano->fieldByName(QString::fromLatin1(campo))->asString();
+            };
+            janela.lblMensagem->setText(QStringLiteral("Inserir Conta :") + texto("CONTA")
+                                        + QStringLiteral(" - ") + texto("DESCRICAO"));
             QApplication::processEvents();
-            DMClient2->ExecutaSQL_ExceptionDM2(insert, {destino, texto("CONTA"), texto("DESCRICAO"), texto("TIPO"),
-                                                        texto("ATIVO"), texto("SINAL")});
+            DMClient2->ExecutaSQL_ExceptionDM2(insert,
+                                               {destino, texto("CONTA"), texto("DESCRICAO"),
+                                                texto("TIPO"), texto("ATIVO"), texto("SINAL")});
             plano->next();
         }
     }

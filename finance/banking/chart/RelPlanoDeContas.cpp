@@ -8,7 +8,8 @@ TfRelPlanoDeContas::TfRelPlanoDeContas(QObject *owner) : TfFormBaseRelatorio(own
 {
     setObjectName(QStringLiteral("fRelPlanoDeContas"));
     Band &titulo = RLReport.addBand(BandType::Title, 10);
-    titulo.text({0, 2, 190, 7}, QStringLiteral("Relação de Plano de Contas - Regime de Caixa"), bold(12, Qt::AlignCenter));
+    titulo.text({0, 2, 190, 7}, QStringLiteral("Relação de Plano de Contas - Regime de Caixa"),
+                bold(12, Qt::AlignCenter));
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     cabecalho.text({0, 0.5, 35, 5}, QStringLiteral("Conta"), bold(8));
     cabecalho.text({37, 0.5, 110, 5}, QStringLiteral("Descrição"), bold(8));

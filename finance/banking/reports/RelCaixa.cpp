@@ -22,7 +22,8 @@ QString valorCaixa(const char *campo)
     ClientDataSet *ds = DMClient2->cdsCaixa;
     if (!ds->active() || ds->isEmpty())
         return {};
-    return Format::formatFloat(QStringLiteral("#,##0.00"), ds->fieldByName(QString::fromLatin1(campo))->asFloat());
+    return Format::formatFloat(QStringLiteral("#,##0.00"),
+                               ds->fieldByName(QString::fromLatin1(campo))->asFloat());
 }
 
 // Memo lines of a summary: the description, the value and, last, the screen's total text.
@@ -33,8 +34,10 @@ QStringList linhasResumo(ClientDataSet *ds, const QString &descricao, const QStr
     if (ds->active()) {
         ds->first();
         while (!ds->eof()) {
-            linhas << ds->fieldByName(descricao)->asString().trimmed() + QStringLiteral("_________________R$ ")
-                          + Format::formatFloat(QStringLiteral("0.00"), ds->fieldByName(valor)->asFloat());
+            linhas << ds->fieldByName(descricao)->asString().trimmed()
+                          + QStringLiteral("_________________R$ ")
+                          + Format::formatFloat(QStringLiteral("0.00"),
+                                                ds->fieldByName(valor)->asFloat());
             ds->next();
         }
         ds->first();
@@ -78,7 +81,8 @@ void TfRelCaixa::figurasCaixa(Band &band, double y, bool comFaturamento)
     for (const Linha &l : linhas) {
         band.text({5, y, 60, 4.5}, QString::fromUtf8(l.titulo), rotulo);
         const char *campo = l.campo;
-        band.expression({65, y, 35, 4.5}, [campo](const Context &) { return valorCaixa(campo); }, valor);
+        band.expression(
+            {65, y, 35, 4.5}, [campo](const Context &) { return valorCaixa(campo); }, valor);
         // The marks in a fixed-width face keep their blanks readable.
         TextStyle marca = plain(8);
         marca.family = QStringLiteral("Liberation Mono");
@@ -94,60 +98,77 @@ void TfRelCaixa::prepararFicha(int idCaixa, int idEmpresa, const QString &totalV
     Band &titulo = RLReport.addBand(BandType::Title, 28);
     titulo.text({0, 1, 190, 7}, QStringLiteral("Caixa"), bold(13, Qt::AlignCenter));
     titulo.text({0, 9, 20, 5}, QStringLiteral("Empresa :"), bold(8));
-    titulo.expression({20, 9, 20, 5}, [](const Context &) { return caixa("ID_EMPRESA"); }, plain(8));
+    titulo.expression(
+        {20, 9, 20, 5}, [](const Context &) { return caixa("ID_EMPRESA"); }, plain(8));
     titulo.text({45, 9, 20, 5}, QStringLiteral("Usuário :"), bold(8));
-    titulo.expression({65, 9, 80, 5}, [](const Context &) { return caixa("lookupUsuario"); }, plain(8));
+    titulo.expression(
+        {65, 9, 80, 5}, [](const Context &) { return caixa("lookupUsuario"); }, plain(8));
     titulo.text({0, 15, 22, 5}, QStringLiteral("Data Caixa"), bold(8));
-    titulo.expression({22, 15, 70, 5},
-                      [](const Context &) { return caixa("DATA") + QStringLiteral("  ") + caixa("xFechado"); },
-                      plain(8));
+    titulo.expression(
+        {22, 15, 70, 5},
+        [](const Context &) { return caixa("DATA") + QStringLiteral("  ") + caixa("xFechado"); },
+        plain(8));
     titulo.text({0, 21, 28, 5}, QStringLiteral("Hora Abertura"), bold(8));
-    titulo.expression({28, 21, 30, 5}, [](const Context &) { return caixa("HORA_ABERTURA"); }, plain(8));
+    titulo.expression(
+        {28, 21, 30, 5}, [](const Context &) { return caixa("HORA_ABERTURA"); }, plain(8));
     titulo.text({65, 21, 30, 5}, QStringLiteral("Hora Fechamento"), bold(8));
-    titulo.expression({95, 21, 30, 5}, [](const Context &) { return caixa("HORA_FECHAMENTO"); }, plain(8));
+    titulo.expression(
+        {95, 21, 30, 5}, [](const Context &) { return caixa("HORA_FECHAMENTO"); }, plain(8));
 
     Band &figuras = RLReport.addBand(BandType::Detail, 80);
     figurasCaixa(figuras, 1, true);
     figuras.text({0, 58, 30, 5}, QStringLiteral("Observação :"), bold(8));
-    figuras.expression({30, 58, 160, 5}, [](const Context &) { return caixa("OBSERVACAO"); }, plain(8));
-    figuras.text({0, 68, 190, 5}, QStringLiteral("Assinatura Usuário : __________________________"), bold(9));
+    figuras.expression(
+        {30, 58, 160, 5}, [](const Context &) { return caixa("OBSERVACAO"); }, plain(8));
+    figuras.text({0, 68, 190, 5}, QStringLiteral("Assinatura Usuário : __________________________"),
+                 bold(9));
 
     Band &resumos = RLReport.addBand(BandType::Summary, 110);
-    resumos.text({0, 1, 190, 5}, QStringLiteral("Informações de Vendas referente ao Caixa :"), bold(9));
+    resumos.text({0, 1, 190, 5}, QStringLiteral("Informações de Vendas referente ao Caixa :"),
+                 bold(9));
     RLMemoVendas = &resumos.memo({5, 7, 185, 20}, plain(8));
-    resumos.text({0, 28, 190, 5}, QStringLiteral("Informações de Contas a Receber referente ao Caixa :"), bold(9));
+    resumos.text({0, 28, 190, 5},
+                 QStringLiteral("Informações de Contas a Receber referente ao Caixa :"), bold(9));
     RLMemoContasReceber = &resumos.memo({5, 34, 185, 20}, plain(8));
-    resumos.text({0, 55, 190, 5}, QStringLiteral("Informações de Contas a Pagar referente ao Caixa :"), bold(9));
+    resumos.text({0, 55, 190, 5},
+                 QStringLiteral("Informações de Contas a Pagar referente ao Caixa :"), bold(9));
     RLMemoContasPagar = &resumos.memo({5, 61, 185, 20}, plain(8));
     resumos.text({0, 82, 190, 5},
-                 QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"), bold(9));
+                 QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"),
+                 bold(9));
     resumos.text({5, 88, 60, 4.5}, QStringLiteral("Tipo de Pagamento"), bold(8));
-    resumos.text({70, 88, 35, 4.5}, QStringLiteral("Vl. Informado"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
-    resumos.text({110, 88, 35, 4.5}, QStringLiteral("Vl. Vendido"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
-    resumos.text({150, 88, 35, 4.5}, QStringLiteral("Diferença"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    resumos.text({70, 88, 35, 4.5}, QStringLiteral("Vl. Informado"),
+                 bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    resumos.text({110, 88, 35, 4.5}, QStringLiteral("Vl. Vendido"),
+                 bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    resumos.text({150, 88, 35, 4.5}, QStringLiteral("Diferença"),
+                 bold(8, Qt::AlignRight | Qt::AlignVCenter));
     const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignTop);
     RLMemoTipoPagamento = &resumos.memo({5, 93, 60, 16}, plain(8, Qt::AlignLeft | Qt::AlignTop));
     RLMemoValorInformado = &resumos.memo({70, 93, 35, 16}, direita);
     RLMemoValorVendido = &resumos.memo({110, 93, 35, 16}, direita);
     RLMemoDiferenca = &resumos.memo({150, 93, 35, 16}, direita);
 
-    RLMemoVendas->Lines = linhasResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
-                                       QStringLiteral("VALORPAGTO"), totalVenda);
-    RLMemoContasReceber->Lines = linhasResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado,
-                                              QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"),
-                                              totalReceber);
-    RLMemoContasPagar->Lines = linhasResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado,
-                                            QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"),
-                                            totalPagar);
+    RLMemoVendas->Lines =
+        linhasResumo(DMRelClient->cdsRelCupomPagtoAgrupado, QStringLiteral("DESCRICAO"),
+                     QStringLiteral("VALORPAGTO"), totalVenda);
+    RLMemoContasReceber->Lines =
+        linhasResumo(DMRelClient->cdsRelContaReceberPagtoAgrupado,
+                     QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"), totalReceber);
+    RLMemoContasPagar->Lines =
+        linhasResumo(DMRelClient->cdsRelContaPagarPagtoAgrupado,
+                     QStringLiteral("V_TIPODEPAGAMENTO"), QStringLiteral("VVL_PAGO"), totalPagar);
     ClientDataSet *adic = DMClient2->cdsCaixa_Valores_Adic;
     if (DMClient2->SelecionaCaixaValoresAdic_Caixa(idCaixa, idEmpresa)) {
         adic->first();
         while (!adic->eof()) {
             auto valor = [&](const char *campo) {
-                return Format::formatFloat(QStringLiteral("#,##0.00"),
-                                           adic->fieldByName(QString::fromLatin1(campo))->asFloat());
+                return Format::formatFloat(
+                    QStringLiteral("#,##0.00"),
+                    adic->fieldByName(QString::fromLatin1(campo))->asFloat());
             };
-            RLMemoTipoPagamento->Lines << adic->fieldByName(QStringLiteral("TIPO_PAGAMENTO"))->asString();
+            RLMemoTipoPagamento->Lines
+                << adic->fieldByName(QStringLiteral("TIPO_PAGAMENTO"))->asString();
             RLMemoValorInformado->Lines << valor("VALOR");
             RLMemoValorVendido->Lines << valor("xValorVenda");
             RLMemoDiferenca->Lines << valor("xValorDif");
@@ -161,13 +182,16 @@ void TfRelCaixa::prepararConciliacao(const QString &totalCaixa, const QString &t
 {
     setDataSet(DMClient2->cdsBanco_Conta_Saldos);
     Band &titulo = RLReport.addBand(BandType::Title, 82);
-    titulo.text({0, 1, 190, 7}, QStringLiteral("Conciliação Caixa + Banco"), bold(13, Qt::AlignCenter));
+    titulo.text({0, 1, 190, 7}, QStringLiteral("Conciliação Caixa + Banco"),
+                bold(13, Qt::AlignCenter));
     titulo.text({0, 9, 22, 5}, QStringLiteral("Data Caixa"), bold(8));
-    titulo.expression({22, 9, 70, 5},
-                      [](const Context &) { return caixa("DATA") + QStringLiteral("  ") + caixa("xFechado"); },
-                      plain(8));
+    titulo.expression(
+        {22, 9, 70, 5},
+        [](const Context &) { return caixa("DATA") + QStringLiteral("  ") + caixa("xFechado"); },
+        plain(8));
     titulo.text({95, 9, 20, 5}, QStringLiteral("Usuário :"), bold(8));
-    titulo.expression({115, 9, 75, 5}, [](const Context &) { return caixa("lookupUsuario"); }, plain(8));
+    titulo.expression(
+        {115, 9, 75, 5}, [](const Context &) { return caixa("lookupUsuario"); }, plain(8));
     figurasCaixa(titulo, 16, true);
 
     Band &colunas = RLReport.addBand(BandType::ColumnHeader, 6);
@@ -177,7 +201,8 @@ void TfRelCaixa::prepararConciliacao(const QString &totalCaixa, const QString &t
     colunas.text({69, 0.5, 25, 5}, QStringLiteral("Nº da Conta"), c);
     colunas.text({96, 0.5, 45, 5}, QStringLiteral("Correntista"), c);
     colunas.text({143, 0.5, 20, 5}, QStringLiteral("Data"), c);
-    colunas.text({165, 0.5, 25, 5}, QStringLiteral("Saldo"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    colunas.text({165, 0.5, 25, 5}, QStringLiteral("Saldo"),
+                 bold(8, Qt::AlignRight | Qt::AlignVCenter));
     colunas.line({0, 5.8, 190, 5.8});
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
     const TextStyle t = plain(8);
@@ -186,8 +211,8 @@ void TfRelCaixa::prepararConciliacao(const QString &totalCaixa, const QString &t
     detalhe.field({69, 0, 25, 5}, QStringLiteral("NUM_CONTA"), t);
     detalhe.field({96, 0, 45, 5}, QStringLiteral("CORRENTISTA"), t);
     detalhe.field({143, 0, 20, 5}, QStringLiteral("DATA"), t);
-    detalhe.field({165, 0, 25, 5}, QStringLiteral("SALDO"), plain(8, Qt::AlignRight | Qt::AlignVCenter),
-                  QStringLiteral("#,##0.00"));
+    detalhe.field({165, 0, 25, 5}, QStringLiteral("SALDO"),
+                  plain(8, Qt::AlignRight | Qt::AlignVCenter), QStringLiteral("#,##0.00"));
     Band &resumo = RLReport.addBand(BandType::Summary, 32);
     resumo.line({0, 1, 190, 1});
     resumo.text({0, 3, 60, 5}, QStringLiteral("Total Geral Saldo de Caixa :"), bold(8));
@@ -196,5 +221,6 @@ void TfRelCaixa::prepararConciliacao(const QString &totalCaixa, const QString &t
     resumo.label({60, 9, 40, 5}, totalBanco, bold(8));
     resumo.text({0, 15, 60, 5}, QStringLiteral("Total Geral"), bold(8));
     resumo.label({60, 15, 40, 5}, totalGeral, bold(8));
-    resumo.text({0, 25, 190, 5}, QStringLiteral("Assinatura Usuário : __________________________"), bold(9));
+    resumo.text({0, 25, 190, 5}, QStringLiteral("Assinatura Usuário : __________________________"),
+                bold(9));
 }

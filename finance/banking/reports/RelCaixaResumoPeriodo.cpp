@@ -51,14 +51,17 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject *owner) : TfFormBaseRel
     for (const Coluna &c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         if (campo == QLatin1String("xSoma_Gaveta") || campo == QLatin1String("CREDITO_MOVIMENTO")
-            || campo == QLatin1String("DEBITO_MOVIMENTO") || campo == QLatin1String("FATURAMENTO_DINHEIRO")
+            || campo == QLatin1String("DEBITO_MOVIMENTO")
+            || campo == QLatin1String("FATURAMENTO_DINHEIRO")
             || campo == QLatin1String("DIFERENCA"))
             resumo.sum({c.x, 1.5, c.w, 5}, campo, QStringLiteral("#,##0.00"), soma);
     }
 
     RLBandAdicionais = &RLReport.addBand(BandType::Summary, 40);
     Band &a = *RLBandAdicionais;
-    a.text({0, 2, 277, 5}, QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"), bold(9));
+    a.text({0, 2, 277, 5},
+           QStringLiteral("Informações Adicionais de Valores Por Tipo de Pagamento (PDV) :"),
+           bold(9));
     a.text({5, 8, 60, 4.5}, QStringLiteral("Tipo de Pagamento"), bold(8));
     a.text({70, 8, 35, 4.5}, QStringLiteral("Vl. Informado"), soma);
     a.text({110, 8, 35, 4.5}, QStringLiteral("Vl. Vendido"), soma);
@@ -82,7 +85,8 @@ void TfRelCaixaResumoPeriodo::preencherAdicionais(ClientDataSet *valores)
             return Format::formatFloat(QStringLiteral("#,##0.00"),
                                        valores->fieldByName(QString::fromLatin1(campo))->asFloat());
         };
-        RLMemoTipoPagamento->Lines << valores->fieldByName(QStringLiteral("TIPO_PAGAMENTO"))->asString();
+        RLMemoTipoPagamento->Lines
+            << valores->fieldByName(QStringLiteral("TIPO_PAGAMENTO"))->asString();
         RLMemoValorInformado->Lines << valor("VALOR");
         RLMemoValorVendido->Lines << valor("VALOR_VENDA");
         RLMemoDiferenca->Lines << valor("DIFERENCA");

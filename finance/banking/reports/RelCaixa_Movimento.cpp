@@ -29,7 +29,8 @@ void TfRelCaixa_Movimento::colunas(bool comOperacao)
     cabecalho.text({31, 0.5, 25, 5}, QStringLiteral("Nº Documento"), t);
     cabecalho.text({57, 0.5, 40, 5}, QStringLiteral("Plano de Contas"), t);
     cabecalho.text({98, 0.5, 50, 5}, QStringLiteral("Descrição"), t);
-    cabecalho.text({149, 0.5, 22, 5}, QStringLiteral("Valor"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
+    cabecalho.text({149, 0.5, 22, 5}, QStringLiteral("Valor"),
+                   bold(8, Qt::AlignRight | Qt::AlignVCenter));
     if (comOperacao)
         cabecalho.text({173, 0.5, 17, 5}, QStringLiteral("Operação"), t);
     cabecalho.line({0, 5.8, 190, 5.8});
@@ -66,7 +67,8 @@ void detalhe(Definition &report, bool comOperacao)
 
 QString resultadoTexto(double valor)
 {
-    return QStringLiteral("Resultado : ") + Format::formatFloat(QStringLiteral("R$ #,##0.00"), valor);
+    return QStringLiteral("Resultado : ")
+           + Format::formatFloat(QStringLiteral("R$ #,##0.00"), valor);
 }
 
 } // namespace
@@ -77,11 +79,13 @@ void TfRelCaixa_Movimento::prepararIndividual(ClientDataSet *caixa)
         return caixa->fieldByName(QString::fromLatin1(campo))->displayText();
     };
     auto valor = [caixa](const char *campo) {
-        return Format::formatFloat(QStringLiteral("#,##0.00"), caixa->fieldByName(QString::fromLatin1(campo))->asFloat());
+        return Format::formatFloat(QStringLiteral("#,##0.00"),
+                                   caixa->fieldByName(QString::fromLatin1(campo))->asFloat());
     };
     Band &titulo = RLReport.addBand(BandType::Title, 62);
     titulo.text({0, 1, 190, 7},
-                QStringLiteral("Movimento de Caixa Dia ") + texto("DATA") + QStringLiteral("  ") + texto("xFechado"),
+                QStringLiteral("Movimento de Caixa Dia ") + texto("DATA") + QStringLiteral("  ")
+                    + texto("xFechado"),
                 bold(12, Qt::AlignCenter));
     titulo.text({0, 9, 20, 5}, QStringLiteral("Empresa :"), bold(8));
     titulo.text({20, 9, 20, 5}, texto("ID_EMPRESA"), plain(8));
@@ -92,9 +96,12 @@ void TfRelCaixa_Movimento::prepararIndividual(ClientDataSet *caixa)
     titulo.text({65, 15, 30, 5}, QStringLiteral("Hora Fechamento"), bold(8));
     titulo.text({95, 15, 30, 5}, texto("HORA_FECHAMENTO"), plain(8));
     const std::pair<const char *, const char *> figuras[] = {
-        {"Saldo Inicial ( A )", "SALDO_INICIAL"},   {"Soma da Gaveta ( B )", "xSoma_Gaveta"},
-        {"Crédito Movimento ( A )", "CREDITO_MOVIMENTO"}, {"Débitos Movimento ( B )", "DEBITO_MOVIMENTO"},
-        {"Diferença ( A - B = )", "DIFERENCA"},    {"Saldo Final", "SALDO_FINAL"},
+        {"Saldo Inicial ( A )", "SALDO_INICIAL"},
+        {"Soma da Gaveta ( B )", "xSoma_Gaveta"},
+        {"Crédito Movimento ( A )", "CREDITO_MOVIMENTO"},
+        {"Débitos Movimento ( B )", "DEBITO_MOVIMENTO"},
+        {"Diferença ( A - B = )", "DIFERENCA"},
+        {"Saldo Final", "SALDO_FINAL"},
     };
     double y = 22;
     for (const auto &[rotulo, campo] : figuras) {
@@ -121,9 +128,12 @@ void TfRelCaixa_Movimento::prepararPorTipo(const QString &mensagem, ClientDataSe
     titulo.text({0, 8, 190, 5}, mensagem, plain(9, Qt::AlignCenter));
     colunas(false);
     Band &grupo = RLReport.addBand(BandType::GroupHeader, 6, QStringLiteral("TIPO"));
-    grupo.expression({0, 0.5, 190, 5},
-                     [](const Context &c) { return QStringLiteral("Movimento Tipo : ") + c.text(QStringLiteral("xTexto")); },
-                     bold(9));
+    grupo.expression(
+        {0, 0.5, 190, 5},
+        [](const Context &c) {
+            return QStringLiteral("Movimento Tipo : ") + c.text(QStringLiteral("xTexto"));
+        },
+        bold(9));
     detalhe(RLReport, false);
     Band &rodapeGrupo = RLReport.addBand(BandType::GroupFooter, 7, QStringLiteral("TIPO"));
     rodapeGrupo.line({120, 0.5, 190, 0.5});
@@ -136,7 +146,8 @@ void TfRelCaixa_Movimento::prepararPorTipo(const QString &mensagem, ClientDataSe
     RLMemoOSTexto = &resumo.memo({0, 9, 70, 30}, plain(8, Qt::AlignLeft | Qt::AlignTop));
     RLMemoOSValor = &resumo.memo({72, 9, 40, 30}, plain(8, Qt::AlignLeft | Qt::AlignTop));
     if (pagamentosOS && pagamentosOS->active() && !pagamentosOS->isEmpty()) {
-        RLMemoOSTexto->Lines << QStringLiteral("     Ordem de Serviço ") << QStringLiteral("     Tipo de Pagamento ");
+        RLMemoOSTexto->Lines << QStringLiteral("     Ordem de Serviço ")
+                             << QStringLiteral("     Tipo de Pagamento ");
         RLMemoOSValor->Lines << QStringLiteral("    ") << QStringLiteral("   Valor ");
         pagamentosOS->first();
         while (!pagamentosOS->eof()) {
@@ -145,8 +156,9 @@ void TfRelCaixa_Movimento::prepararPorTipo(const QString &mensagem, ClientDataSe
                     + QStringLiteral("........................................"),
                 35);
             RLMemoOSValor->Lines << CompletaComEspacos(
-                Format::formatFloat(QStringLiteral("R$ #,##0.00"),
-                                    pagamentosOS->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
+                Format::formatFloat(
+                    QStringLiteral("R$ #,##0.00"),
+                    pagamentosOS->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
                 18);
             pagamentosOS->next();
         }
@@ -156,7 +168,8 @@ void TfRelCaixa_Movimento::prepararPorTipo(const QString &mensagem, ClientDataSe
 void TfRelCaixa_Movimento::prepararDiaADia(const QString &mensagem)
 {
     Band &titulo = RLReport.addBand(BandType::Title, 14);
-    titulo.text({0, 1, 190, 7}, QStringLiteral("Relação de Movimento de Caixa Dia a Dia"), bold(12, Qt::AlignCenter));
+    titulo.text({0, 1, 190, 7}, QStringLiteral("Relação de Movimento de Caixa Dia a Dia"),
+                bold(12, Qt::AlignCenter));
     titulo.text({0, 8, 190, 5}, mensagem, plain(9, Qt::AlignCenter));
     colunas(true);
     detalhe(RLReport, true);
