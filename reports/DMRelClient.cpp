@@ -113,6 +113,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
         cdsRelRegiaoVendedorCalcFields(ds);
     };
     declareProducts();
+    declareStockReports();
 }
 
 TDMRelClient::~TDMRelClient()
