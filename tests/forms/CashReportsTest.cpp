@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 
 // Two closed cashes of the user (the second with a credit of 70.00, a debit of 30.00, a bank
@@ -185,13 +184,11 @@ TEST_F(CashReports, TheTreasuryReportsFilterCashesAndMovementsByStatusAndAccount
 
     // "Exportar Office" shows the selection in the export grid: the cashes for report 0.
     int linhas = -1;
-    QTimer::singleShot(0, [&] {
-        if (auto *grade =
-                qobject_cast<TfGradeExportacaoOffice *>(QApplication::activeModalWidget())) {
+    onScreenDialog = [&](QDialog *d) {
+        if (auto *grade = qobject_cast<TfGradeExportacaoOffice *>(d))
             linhas = grade->dsPrinc()->recordCount();
-            grade->reject();
-        }
-    });
+        return int(QDialog::Rejected);
+    };
     param.dtpInicio->setDate(QDate(2024, 3, 1));
     param.dtpFim->setDate(QDate(2024, 3, 31));
     param.rgModeloRelatorio->setItemIndex(0);
