@@ -190,6 +190,44 @@ TfAnaliseClienteCompleta::TfAnaliseClienteCompleta(QWidget *owner) : QDialog(own
     GridCheques->setReadOnly(true);
     GridCheques->setDataSet(DMClient->cdsCheque_Externo);
     d->addWidget(GridCheques, 1);
+    auto *detalhes = new QHBoxLayout;
+    auto *repasse = new QGroupBox(QStringLiteral(" Repasse "), detalhado);
+    auto *rp = new QFormLayout(repasse);
+    lblMotivoRepasse = valor(repasse, "lblMotivoRepasse");
+    lblNomeRepasse = valor(repasse, "lblNomeRepasse");
+    lblDataRepasse = valor(repasse, "lblDataRepasse");
+    rp->addRow(QStringLiteral("Motivo do Repasse"), lblMotivoRepasse);
+    rp->addRow(QStringLiteral("Nome para quem repassou"), lblNomeRepasse);
+    rp->addRow(QStringLiteral("Data Repasse"), lblDataRepasse);
+    detalhes->addWidget(repasse, 1);
+    auto *devolucao = new QGroupBox(QStringLiteral(" Devolução "), detalhado);
+    auto *dv = new QGridLayout(devolucao);
+    lblDataDevolucao = valor(devolucao, "lblDataDevolucao");
+    lblTotalPagoDev = valor(devolucao, "lblTotalPagoDev");
+    lblDataQuitacao = valor(devolucao, "lblDataQuitacao");
+    lblQuitado = valor(devolucao, "lblQuitado");
+    lblUltimoPagto = valor(devolucao, "lblUltimoPagto");
+    lblMultaDev = valor(devolucao, "lblMultaDev");
+    lblJurosDev = valor(devolucao, "lblJurosDev");
+    lblDescontoDev = valor(devolucao, "lblDescontoDev");
+    lblQtdPagtos = valor(devolucao, "lblQtdPagtos");
+    lblSaldoPagar = valor(devolucao, "lblSaldoPagar");
+    const std::pair<const char *, QLabel *> devolvido[] = {
+        {"Data Devolução :", lblDataDevolucao}, {"Total Pago :", lblTotalPagoDev},
+        {"Data Quitação :", lblDataQuitacao},   {"Cheque Quitado :", lblQuitado},
+        {"Último Pagamento :", lblUltimoPagto}, {"Multa :", lblMultaDev},
+        {"Juros :", lblJurosDev},               {"Desconto :", lblDescontoDev},
+        {"Qtd. Pagamentos :", lblQtdPagtos},    {"Saldo a Pagar :", lblSaldoPagar}};
+    int k = 0;
+    for (const auto &[texto, l] : devolvido) {
+        dv->addWidget(new QLabel(QString::fromUtf8(texto), devolucao), k / 2, (k % 2) * 2);
+        dv->addWidget(l, k / 2, (k % 2) * 2 + 1);
+        ++k;
+    }
+    detalhes->addWidget(devolucao, 2);
+    d->addLayout(detalhes);
+    connect(GridCheques, &QAbstractItemView::clicked, this,
+            [this] { Handlers::run([this] { MostrarDetalheCheque(); }); });
 
     auto *sair = new QPushButton(QStringLiteral("&Sair"), this);
     sair->setObjectName(QStringLiteral("bbSair"));
@@ -216,6 +254,45 @@ void TfAnaliseClienteCompleta::PreencherCabecalho(const ClientDataSet &cliente)
     lblCNPJ->setText(t("CNPJ"));
     lblRendaFatura->setText(dinheiro(n("RENDA_FATURAMENTO")));
     lblLimiteCredito->setText(dinheiro(n("LIMITE_CREDITO")));
+}
+
+void TfAnaliseClienteCompleta::MostrarDetalheCheque()
+{
+    ClientDataSet *cheques = DMClient->cdsCheque_Externo;
+    const bool tem = cheques->active() && !cheques->isEmpty();
+    const int id = tem ? cheques->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    const double valorCheque = tem ? cheques->fieldByName(QStringLiteral("VALOR"))->asFloat() : 0;
+    ClientDataSet *repasse = DMClient->cdsCheque_Externo_Repassado;
+    ClientDataSet *devolvido = DMClient->cdsCheque_Externo_Devolvido;
+    DMClient->SelecionarChequeExternoRepassadoID(id);
+    DMClient->SelecionarChequeExternoDevolvidoID(id);
+    DMClient->SelecionarChequeExternoDevolvido_PG(id);
+    auto texto = [](ClientDataSet *ds, const char *nome) {
+        return ds->active() && !ds->isEmpty() ? ds->fieldByName(QString::fromLatin1(nome))->asString() : QString();
+    };
+    auto numero = [](ClientDataSet *ds, const char *nome) {
+        return ds->active() && !ds->isEmpty() ? ds->fieldByName(QString::fromLatin1(nome))->asFloat() : 0.0;
+    };
+    lblMotivoRepasse->setText(texto(repasse, "MOTIVO"));
+    lblNomeRepasse->setText(texto(repasse, "NOME_REPASSE"));
+    lblDataRepasse->setText(texto(repasse, "DATA_REPASSE"));
+    lblDataDevolucao->setText(texto(devolvido, "DATA_DEVOLUCAO"));
+    lblTotalPagoDev->setText(dinheiro(numero(devolvido, "TOTAL_PAGO")));
+    lblDataQuitacao->setText(texto(devolvido, "DATA_QUITACAO"));
+    lblQuitado->setText(texto(devolvido, "QUITADO") == QStringLiteral("S") ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    lblUltimoPagto->setText(texto(devolvido, "DT_ULT_PAGTO"));
+    lblMultaDev->setText(dinheiro(numero(devolvido, "TOTAL_MULTA")));
+    lblJurosDev->setText(dinheiro(numero(devolvido, "TOTAL_JUROS")));
+    lblDescontoDev->setText(dinheiro(numero(devolvido, "TOTAL_DESCONTO")));
+    lblQtdPagtos->setText(QString::number(static_cast<int>(numero(devolvido, "QTD_PAGTOS"))));
+    // What is left of a returned cheque: its value with the fine and interest, less the discount
+    // and what was paid.
+    const bool foiDevolvido = devolvido->active() && !devolvido->isEmpty();
+    lblSaldoPagar->setText(dinheiro(foiDevolvido ? valorCheque + numero(devolvido, "TOTAL_MULTA")
+                                                       + numero(devolvido, "TOTAL_JUROS")
+                                                       - numero(devolvido, "TOTAL_DESCONTO")
+                                                       - numero(devolvido, "TOTAL_PAGO")
+                                                 : 0));
 }
 
 void TfAnaliseClienteCompleta::showEvent(QShowEvent *event)
@@ -300,6 +377,7 @@ void TfAnaliseClienteCompleta::Analisar()
     const QString empresaCliente = QStringLiteral(" and ID_EMPRESA =%1%2").arg(E, C);
     DMClient2->SelecionarCheque_Externo_ResumoMes(empresaCliente + QStringLiteral(" and VENCIMENTO >= '%1' ").arg(dia(hoje)));
     DMClient->SelecionarChequeExterno(empresaCliente, QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    MostrarDetalheCheque();
     auto cheques = [&](const QString &cond, QLabel *total, QLabel *media) {
         double v = 0, p = 0;
         int n = 0;

@@ -34,6 +34,10 @@ public:
         *lblChequeVencido, *lblChequeDevolvido, *lblChequeQuitado, *lblChequeDevolvidoSaldo;
     DataGrid *GridChequeMes;
     DataGrid *GridReceber, *GridCheques;
+    // The cheque clicked: its pass-on and return records.
+    QLabel *lblMotivoRepasse, *lblNomeRepasse, *lblDataRepasse;
+    QLabel *lblDataDevolucao, *lblTotalPagoDev, *lblDataQuitacao, *lblQuitado, *lblUltimoPagto,
+        *lblMultaDev, *lblJurosDev, *lblDescontoDev, *lblQtdPagtos, *lblSaldoPagar;
     QFrame *pnlStatus;
     QLabel *lblStatus;
 
@@ -41,6 +45,8 @@ public:
     void PreencherCabecalho(const ClientDataSet &cliente);
     // Runs every sum and sets the verdict.
     void Analisar();
+    // The detail panels of the current cheque of the list.
+    void MostrarDetalheCheque();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -132,6 +132,10 @@ TEST_F(Lookups, TheAnalysisVerdictFollowsWhatIsStillToSettle)
         EXPECT_EQ(a.lblStatus->text(), c.pendente ? "Atenção - Existe pendências a serem resolvidas !!!"
                                                   : "Sem restrições !!!")
             << c.nome;
+        // The detail panels show the first cheque's return record.
+        if (QString::fromLatin1(c.nome).startsWith("returned")) {
+            EXPECT_EQ(a.lblQuitado->text(), c.pendente ? "Não" : "Sim") << c.nome;
+        }
         ++cliente;
     }
 }

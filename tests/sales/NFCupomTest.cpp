@@ -100,7 +100,8 @@ TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
     QTest::keyClick(form.get(), Qt::Key_F1);
     ASSERT_EQ(DMClient->cdsCupomFiscal->state(), DataSetState::Insert);
     form->bbLocalizaClienteClick();
-    EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!");
+    EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!")
+        << messages->texts().join("|").toStdString() << dialogTexts.join("|").toStdString();
     EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
     EXPECT_TRUE(dialogTexts.contains("Lembrete... : Cobrar carnê"));
     EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
@@ -346,6 +347,7 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     const int id = saleId();
     anItem(id, 1, 3, 10, 2, 1, "0102");
     anItem(id, 2, 1, 170, 0, 0, "102");
+    db().execute("update CUPOMITEM set NCM = '61091000' where ID = 1");
     reloadItems(*form);
     QList<TfNFCupom::ItemCalculo> vistos;
     auto padrao = TfNFCupom::CalculadoraNotaFiscal;
@@ -357,6 +359,7 @@ TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
     form->GravarTotaisCupom();
     ASSERT_EQ(vistos.size(), 2);
     EXPECT_EQ(vistos[0].CodProduto, QString::number(m_product)) << "each row's own product";
+    EXPECT_EQ(vistos[0].NCMSH, "6109.10.00") << "and its own NCM";
     EXPECT_EQ(vistos[0].CST_ICMS, "cst10");
     EXPECT_EQ(vistos[1].CST_ICMS, "cstVazio");
     EXPECT_EQ(messages->count("CST do item vazia para o Calculo dos Tributos."), 1);
