@@ -1,6 +1,7 @@
 #include "core/CadEmpresa.h"
 
 #include "core/EmpresaDados.h"
+#include "core/FormSupport.h"
 #include "core/RelEmpresa.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenProgress_Informar.h"
@@ -845,26 +846,17 @@ void TfCadEmpresa::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
     ClientDataSet *empresa = DMClient->cdsEmpresa;
-    empresa->disableControls();
-    const ClientDataSet::Bookmark marca = empresa->bookmark();
-    struct Retoma
-    {
-        ClientDataSet *ds;
-        ClientDataSet::Bookmark marca;
-        ~Retoma()
-        {
-            if (ds->bookmarkValid(marca))
-                ds->gotoBookmark(marca);
-            ds->enableControls();
-        }
-    } retoma{empresa, marca};
+    ListaSuspensa suspensa(empresa);
     if (!empresa->active() || empresa->isEmpty()) {
         Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
         abortSilently();
     }
+    // The report's header moves the shared company list to the current company: the
+    // company shown is read first.
+    const int id = empresa->fieldByName(QStringLiteral("ID"))->asInteger();
     TfRelEmpresa relatorio;
     if (Paginas->currentWidget() == pagCadastro) {
-        if (!DMRelClient->SelecionaEmpresaID(empresa->fieldByName(QStringLiteral("ID"))->asInteger()))
+        if (!DMRelClient->SelecionaEmpresaID(id))
             abortSilently();
         relatorio.setDataSet(DMRelClient->cdsRelEmpresa);
         relatorio.RLLabelTitulo->Caption = QStringLiteral("Ficha de Empresa");

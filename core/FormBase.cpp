@@ -825,7 +825,8 @@ void TfFormBase::ac_salvarExecute()
     ClientDataSet *ds = m_dsPrinc;
     if (!ds)
         return;
-    if (DMServer && DMServer->Conexao) {
+    // A fresh login, unless the screen saves as part of a unit of work of its own.
+    if (DMServer && DMServer->Conexao && !DMServer->Conexao->inTransaction()) {
         DMServer->Conexao->close();
         DMServer->Conexao->open();
     }

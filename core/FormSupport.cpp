@@ -78,3 +78,15 @@ void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column)
         abortSilently();
     }
 }
+
+ListaSuspensa::ListaSuspensa(ClientDataSet *lista) : m_lista(lista), m_marca(lista->bookmark())
+{
+    m_lista->disableControls();
+}
+
+ListaSuspensa::~ListaSuspensa()
+{
+    if (m_lista->bookmarkValid(m_marca))
+        m_lista->gotoBookmark(m_marca);
+    m_lista->enableControls();
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class ClientDataSet;
 class DataGrid;
 class Field;
 class QAction;
@@ -23,3 +24,18 @@ void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column);
 // A widget put on a toolbar is shown and hidden through the toolbar's action for it: the
 // action follows the widget's own visibility from now on.
 void followVisibility(QWidget *widget, QAction *place);
+
+// While a report is built over a screen's list: the list's controls stop following it, and
+// afterwards it is back on the row it stood on, its controls following again.
+class ListaSuspensa
+{
+public:
+    explicit ListaSuspensa(ClientDataSet *lista);
+    ~ListaSuspensa();
+    ListaSuspensa(const ListaSuspensa &) = delete;
+    ListaSuspensa &operator=(const ListaSuspensa &) = delete;
+
+private:
+    ClientDataSet *m_lista;
+    quint64 m_marca;
+};

@@ -31,11 +31,10 @@ namespace ProgramEntry {
 
 const std::vector<Module> &modules()
 {
-    // Server modules first (DMServer3 comes before DMRelServer; DMLoteamentoServer and
-    // DMCRM_Server follow it), then the client modules (DMClient3 comes before DMRelClient;
-    // DMLoteamento, DMLoteamentoClient, DMCRM_Client, DM_Eventos_Client,
-    // DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server, DM_Client_Clinica
-    // follow DMClient2), and DMTuca last.
+    // Server modules first (DMRelServer, DMLoteamentoServer, DMCRM_Server follow DMServer3),
+    // then the client modules (DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client,
+    // DM_Eventos_Client, DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
+    // DM_Client_Clinica follow DMClient3), and DMTuca last.
     static const std::vector<Module> list = {
         {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
         {"DMServer2",

@@ -222,8 +222,9 @@ TEST_F(ConfiguracoesLocais, SavingFollowsTheRulesOfEachKey)
         screen->ac_salvar->trigger();
         for (const Key &k : c.expected)
             EXPECT_EQ(read(k.secao, k.chave), k.valor) << qPrintable(k.secao + "/" + k.chave);
-        if (c.file.empty())
+        if (c.file.empty()) {
             EXPECT_FALSE(IniFile(ini).valueExists("VendasExternas", "VENDEDOR"));
+        }
     }
     EXPECT_EQ(messages->count("é inválido e foi considerado \"Nenhuma Impressora\""), 1);
 }

@@ -1,0 +1,200 @@
+#include "RegistriesFixture.h"
+#include "support/Screenshots.h"
+
+#include "core/CadEmpresa.h"
+#include "core/CadEmpresaSetup.h"
+#include "core/EmpresaDados.h"
+#include "core/StartupHooks.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/PathEdit.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+class CadEmpresa : public RegistriesTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistriesTest::SetUp();
+        makeAdministrator();
+        // The settings row of the fixture was written with its key: the key generator follows.
+        db().executeDirect("set generator GEN_CONFIGURACOES_GERAIS_ID to 100");
+        aMunicipality(900001, "ADAMANTINA", "SP");
+        DMClient->cdsMunicipio->close();
+        DMClient->cdsMunicipio->open();
+        m_previousIssuer = StartupHooks::configureIssuer;
+        StartupHooks::configureIssuer = [this](int id) { issuers << id; };
+    }
+
+    void TearDown() override
+    {
+        StartupHooks::configureIssuer = m_previousIssuer;
+        RegistriesTest::TearDown();
+    }
+
+    // A file of that many bytes, beginning as a JPEG does.
+    QString aLogo(int bytes)
+    {
+        const QString file = m_dir.filePath(QString("logo-%1.jpg").arg(bytes));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray data(bytes, '\0');
+        data[0] = char(0xFF);
+        data[1] = char(0xD8);
+        f.write(data);
+        return file;
+    }
+
+    void fill(TfCadEmpresa &form, const QString &nome)
+    {
+        type(form.pnlDados->DBEditNome, nome);
+        emit form.pnlDados->DBEditNome->editingFinished();
+        type(form.pnlDados->DBEditCNPJ, "11222333000181");
+        type(form.pnlDados->DBEditCEP, "17800000");
+        choose(form.pnlDados->dblIDMunicipio, "ADAMANTINA");
+    }
+
+    QList<int> issuers;
+    std::function<void(int)> m_previousIssuer;
+};
+
+TEST_F(CadEmpresa, ANewCompanyIsSeededAndAnEditSeedsNothing)
+{
+    // The current company's settings hold a NULL decimal; its customers and sellers are
+    // copied into a new company when customers are kept per company.
+    db().execute("update CONFIGURACOES_GERAIS set CONTA_RECEBER_JUROS = null, TAXA_SERVICO = 2.5, "
+                 "VER_CLIENTE_EMPRESA = 'N' where ID_EMPRESA = 1");
+    aSeller(501, 1, "ANA");
+    aCustomer(801, 1, "JOSE DA SILVA", 501, 900001);
+    const QString xml = m_dir.filePath("xml");
+
+    TfCadEmpresa form;
+    openScreen(form, "ac_cad_empresa");
+    form.ac_incluir->trigger();
+    fill(form, "loja nova");
+    EXPECT_EQ(form.pnlDados->DBEditRazao->text(), "LOJA NOVA");
+    form.DBRadioGroupTipoRegime->setItemIndex(1); // presumed profit: CRT 2
+    form.edt_caminho_salvar_xml->setText(xml);
+    screenshotIfAsked(&form, "cad-empresa-registro");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(DMClient->cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+
+    const int id = scalar("select ID from EMPRESA where NOMEFANTASIA = 'LOJA NOVA'").toInt();
+    ASSERT_GT(id, 1);
+    EXPECT_EQ(scalar("select TIPO_REGIME from EMPRESA where ID = :pa0", {id}).toString().trimmed(), "P");
+    EXPECT_EQ(scalar("select CRT from EMPRESA where ID = :pa0", {id}).toString().trimmed(), "2");
+    EXPECT_EQ(scalar("select DTCADASTRO from EMPRESA where ID = :pa0", {id}).toDate(), QDate::currentDate());
+    EXPECT_EQ(count("CONFIGURACOES_GERAIS", QString("ID_EMPRESA = %1").arg(id)), 1);
+    EXPECT_TRUE(scalar("select CONTA_RECEBER_JUROS from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0", {id})
+                    .isNull());
+    EXPECT_DOUBLE_EQ(
+        scalar("select TAXA_SERVICO from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0", {id}).toDouble(), 2.5);
+    for (const char *tabela : {"CAIXA", "CAIXA_MOVIMENTO", "CHEQUE_EXTERNO", "BANCO_CONTA", "CHEQUE_TALAO",
+                               "CHEQUE_INTERNO"})
+        EXPECT_EQ(count(tabela, QString("ID = 0 and ID_EMPRESA = %1").arg(id)), 1) << tabela;
+    EXPECT_EQ(count("VENDEDOR", QString("NOME = 'ANA' and ID_EMPRESA = %1").arg(id)), 1);
+    EXPECT_EQ(count("CLIENTE", QString("NOME = 'JOSE DA SILVA' and ID_EMPRESA = %1").arg(id)), 1);
+    for (const char *pasta : {"Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log"})
+        EXPECT_TRUE(QDir(xml).exists(pasta)) << pasta;
+    EXPECT_EQ(issuers, QList<int>{1});
+
+    // An edit seeds nothing more.
+    const int configuracoes = count("CONFIGURACOES_GERAIS");
+    const int caixas = count("CAIXA");
+    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", id));
+    form.ac_alterar->trigger();
+    type(form.pnlDados->DBEditBairro, "CENTRO");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(DMClient->cdsEmpresa->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select BAIRRO from EMPRESA where ID = :pa0", {id}).toString(), "CENTRO");
+    EXPECT_EQ(count("CONFIGURACOES_GERAIS"), configuracoes);
+    EXPECT_EQ(count("CAIXA"), caixas);
+    EXPECT_EQ(scalar("select DTCADASTRO from EMPRESA where ID = :pa0", {id}).toDate(), QDate::currentDate());
+}
+
+TEST_F(CadEmpresa, ALogoUpTo101999BytesIsKeptAndALargerOneRefused)
+{
+    TfCadEmpresa form;
+    openScreen(form, "ac_cad_empresa");
+    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", 1));
+    form.ac_alterar->trigger();
+    fileToChoose = aLogo(101999);
+    form.pnlDados->sbInserirFoto->click();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(DMClient->cdsEmpresa->fieldByName("LOGO_SIZE")->asFloat(), 102.0);
+    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
+
+    fileToChoose = aLogo(102000);
+    form.pnlDados->sbInserirFoto->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nTamanho da imagem excedeu 100Kb"});
+    EXPECT_EQ(DMClient->cdsEmpresa->fieldByName("LOGO")->asBytes().size(), 101999);
+}
+
+TEST_F(CadEmpresa, TheCompanySheetAndListRenderToPdf)
+{
+    aCompany(2, "FILIAL NORTE", "11.222.333/0001-81", 900001);
+    TfCadEmpresa form;
+    openScreen(form, "ac_cad_empresa");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de EMPRESAS"));
+    EXPECT_TRUE(lastPreview.contains("FILIAL NORTE"));
+    ASSERT_TRUE(DMClient->cdsEmpresa->locate("ID", 2));
+    form.ac_visualizar->trigger();
+    screenshotIfAsked(&form, "cad-empresa-ficha");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Ficha de Empresa"));
+    EXPECT_TRUE(lastPreview.contains("FILIAL NORTE")) << lastPreview.toStdString();
+    EXPECT_EQ(previews, 2);
+}
+
+TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
+{
+    TfCadEmpresaSetup setup;
+    setup.show();
+    QApplication::processEvents();
+    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    ASSERT_TRUE(empresa->isEditing());
+    auto tenta = [&] {
+        messages->clear();
+        setup.btnProximo->click();
+        return messages->texts().join("\n").toStdString();
+    };
+    type(setup.pnlDados->DBEditCEP, "17800000");
+    choose(setup.pnlDados->dblIDMunicipio, "ADAMANTINA");
+    type(setup.pnlDados->DBEditNome, "  EMPRESA PADRÃO ");
+    type(setup.pnlDados->DBEditRazao, "LOJA DO POVO LTDA");
+    // The database's placeholder CNPJ is no CNPJ.
+    EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o CNPJ.");
+    type(setup.pnlDados->DBEditCNPJ, "11222333000181");
+    EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o Nome Fantasia -> \"EMPRESA PADRÃO\" inválido.");
+    type(setup.pnlDados->DBEditNome, "LOJA DO POVO");
+    type(setup.pnlDados->DBEditRazao, "EMPRESA PADRÃO");
+    EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o Razão Social -> \"EMPRESA PADRÃO\" inválido.");
+    type(setup.pnlDados->DBEditRazao, "LOJA DO POVO LTDA");
+    setup.DBRadioGroupTipoRegime->setItemIndex(1);
+    EXPECT_EQ(tenta(), std::string());
+    EXPECT_EQ(setup.result(), QDialog::Accepted);
+
+    EXPECT_EQ(scalar("select NOMEFANTASIA from EMPRESA where ID = 1").toString(), "LOJA DO POVO");
+    EXPECT_EQ(scalar("select CRT from EMPRESA where ID = 1").toString().trimmed(), "2");
+    // The new own cheque hangs on the new cheque book, the book on the new account: the ids
+    // the database gave them.
+    const int conta = scalar("select max(ID) from BANCO_CONTA where ID_EMPRESA = 1").toInt();
+    const int talao = scalar("select max(ID) from CHEQUE_TALAO where ID_EMPRESA = 1").toInt();
+    EXPECT_GT(conta, 0);
+    EXPECT_EQ(scalar("select ID_BANCO_CONTA from CHEQUE_TALAO where ID = :pa0", {talao}).toInt(), conta);
+    EXPECT_EQ(scalar("select ID_CHEQUE_TALAO from CHEQUE_INTERNO where ID = (select max(ID) from "
+                     "CHEQUE_INTERNO where ID_EMPRESA = 1)")
+                  .toInt(),
+              talao);
+}

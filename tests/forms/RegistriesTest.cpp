@@ -1,0 +1,390 @@
+#include "RegistriesFixture.h"
+
+#include "core/CadMunicipio.h"
+#include "core/CadSequencialNFe.h"
+#include "core/CadTransportadora.h"
+#include "core/CadVendedor_Regiao.h"
+#include "core/ParamRelDinamico.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/ParamPeriodo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kCpf = "529.982.247-25";
+const QString kCnpj = "11.222.333/0001-81";
+
+} // namespace
+
+class Registries : public RegistriesTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistriesTest::SetUp();
+        makeAdministrator();
+        aMunicipality(900001, "ADAMANTINA", "SP");
+        aMunicipality(900002, "LUCELIA", "SP");
+        aMunicipality(900003, "OSVALDO CRUZ", "SP");
+        aMunicipality(900004, "PACAEMBU", "SP");
+        DMClient->cdsMunicipio->close();
+        DMClient->cdsMunicipio->open();
+    }
+
+    void aCarrier(int id, const QString &nome, const QString &cpf, const QString &cnpj)
+    {
+        db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, CEP, UF, "
+                     "CPF, CNPJ, DTCADASTRO, DATA_ALT) values (:pa0, :pa1, :pa1, 900001, '17.800-000', "
+                     "'SP', :pa2, :pa3, '2001-02-03', '2001-02-03 10:00:00')",
+                     {id, nome, cpf.isEmpty() ? QVariant() : QVariant(cpf),
+                      cnpj.isEmpty() ? QVariant() : QVariant(cnpj)});
+    }
+};
+
+TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
+{
+    aCarrier(700, "RAPIDO OESTE", "", kCnpj);
+    TfCadTransportadora form;
+    openScreen(form, "ac_cad_transportadora");
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient->cdsTransportadora;
+    EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
+    EXPECT_EQ(ds->fieldByName("MOSTRAR_DANFE")->asString(), "S");
+    type(form.DBEditNome, "expresso");
+    EXPECT_EQ(form.DBEditNome->text(), "EXPRESSO");
+    type(form.DBEditRazao, "expresso ltda");
+    type(form.DBEditCEP, "17800000");
+    choose(form.dblIDMunicipio, "LUCELIA");
+    EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
+
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... é necessário informar o CPF ou CNPJ."});
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+
+    // An invalid CNPJ is refused as it is left; the other carrier's CNPJ is told.
+    messages->clear();
+    type(form.DBEditCNPJ, "11222333000100");
+    emit form.DBEditCNPJ->editingFinished();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção.. o CNPJ digitado é inválido."});
+    messages->clear();
+    type(form.DBEditCNPJ, "11222333000181");
+    emit form.DBEditCNPJ->editingFinished();
+    EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 700\nNome : RAPIDO OESTE"});
+
+    // A CPF alone is enough.
+    type(form.DBEditCNPJ, "");
+    type(form.DBEditCPF, "52998224725");
+    messages->clear();
+    emit form.DBEditCPF->editingFinished();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    const int id = scalar("select ID from TRANSPORTADORA where NOMEFANTASIA = 'EXPRESSO'").toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar("select CPF from TRANSPORTADORA where ID = :pa0", {id}).toString(), kCpf);
+    EXPECT_EQ(scalar("select DTCADASTRO from TRANSPORTADORA where ID = :pa0", {id}).toDate(),
+              QDate::currentDate());
+
+    // A change moves only the change date.
+    ASSERT_TRUE(ds->locate("ID", 700));
+    form.ac_alterar->trigger();
+    type(form.DBEditContato1, "MARIA");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select DTCADASTRO from TRANSPORTADORA where ID = 700").toDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from TRANSPORTADORA where ID = 700").toDate(),
+              QDate::currentDate());
+}
+
+TEST_F(Registries, TheCarrierSheetAndListRenderToPdf)
+{
+    aCarrier(700, "RAPIDO OESTE", "", kCnpj);
+    aCarrier(701, "VIA SUL", kCpf, "");
+    TfCadTransportadora form;
+    openScreen(form, "ac_cad_transportadora");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de Trnasportadora"));
+    EXPECT_TRUE(lastPreview.contains("VIA SUL"));
+    EXPECT_TRUE(lastPreview.contains("ADAMANTINA"));
+    ASSERT_TRUE(DMClient->cdsTransportadora->locate("ID", 700));
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Ficha de Transportadora"));
+    EXPECT_TRUE(lastPreview.contains(kCnpj));
+    EXPECT_FALSE(lastPreview.contains("VIA SUL"));
+}
+
+TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
+{
+    TfCadSequencialNFe form;
+    openScreen(form, "ac_pcad_seqNFe");
+    ClientDataSet *ds = DMClient2->cdsSequencial_NFe;
+
+    form.ac_incluir->trigger();
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar um numero sequencial."});
+    type(form.DBEditNumero, "123");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um numero de Série.");
+    type(form.DBEditSerie, "1");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+
+    form.ac_incluir->trigger();
+    type(form.DBEditNumero, "123456789");
+    type(form.DBEditSerie, "2");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+
+    // Not a number: nothing is saved.
+    form.ac_incluir->trigger();
+    type(form.DBEditNumero, "12A");
+    type(form.DBEditSerie, "1");
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_EQ(ds->state(), DataSetState::Insert);
+    EXPECT_EQ(messages->shown().size(), 1u);
+    form.ac_cancelar->trigger();
+
+    QStringList rows;
+    QSqlQuery q = db().query("select NUM_NOTA, SERIE, ID_EMPRESA from SEQUENCIAL_NFE order by ID");
+    while (q.next())
+        rows << q.value(0).toString().trimmed() + "/" + q.value(1).toString().trimmed() + "@"
+                    + q.value(2).toString();
+    EXPECT_EQ(rows, (QStringList{"00000123/001@1", "123456789/002@1"}));
+}
+
+TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedList)
+{
+    {
+        TfCadMunicipio form;
+        openScreen(form, "ac_pcad_municipio");
+        form.close();
+    }
+    // Without a change the shared list is not read again.
+    aMunicipality(900005, "TUPI PAULISTA", "SP");
+    EXPECT_FALSE(DMClient->cdsMunicipio->locate("ID", 900005));
+
+    TfCadMunicipio form;
+    openScreen(form, "ac_pcad_municipio");
+    ASSERT_TRUE(DMClient->cdsMunicipio->locate("ID", 900002));
+    form.ac_alterar->trigger();
+    type(form.DBEditNomeAcentuado, "LUCÉLIA");
+    form.ac_salvar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de Municípios"));
+    EXPECT_TRUE(lastPreview.contains("LUCÉLIA"));
+    form.close();
+    EXPECT_TRUE(DMClient->cdsMunicipio->active());
+    EXPECT_TRUE(DMClient->cdsMunicipio->locate("ID", 900005));
+}
+
+class SellerRegions : public Registries
+{
+protected:
+    void SetUp() override
+    {
+        Registries::SetUp();
+        aCompany(2, "FILIAL");
+        aSeller(501, 1, "ANA");
+        aSeller(502, 1, "BRUNO");
+        aSeller(503, 2, "CARLA");
+        aRegion(9001, 1, 501, "ALTA PAULISTA", {900001, 900002, 900003});
+        aRegion(9002, 1, 502, "NOVA ALTA", {});
+        aRegion(9003, 2, 503, "FILIAL OESTE", {900004});
+        DMClient->cdsVendedor->close();
+        DMClient->cdsVendedor->open();
+    }
+
+    void aRegion(int id, int empresa, int vendedor, const QString &nome, const QList<int> &cidades)
+    {
+        db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                     "values (:pa0, :pa1, :pa2, :pa3)",
+                     {id, empresa, vendedor, nome});
+        for (int cidade : cidades)
+            db().execute("insert into VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, "
+                         "ID_MUNICIPIO) values (:pa0, :pa1, :pa2, :pa3)",
+                         {id, empresa, vendedor, cidade});
+    }
+
+    // The sellers of a region's cities in the database, as "city:seller".
+    QStringList citySellers(int regiao)
+    {
+        QStringList out;
+        QSqlQuery q = db().query("select ID_MUNICIPIO, ID_VENDEDOR from VENDEDOR_REGIAO_MUNICIPIO "
+                                 "where ID_REGIAO = :pa0 order by ID_MUNICIPIO",
+                                 {regiao});
+        while (q.next())
+            out << q.value(0).toString() + ":" + q.value(1).toString();
+        return out;
+    }
+};
+
+TEST_F(SellerRegions, ChangingTheSellerMovesTheRegionsCitiesWithIt)
+{
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
+    ASSERT_EQ(ds->recordCount(), 2); // the current company's only
+    ASSERT_TRUE(ds->locate("ID", 9001));
+    form.ac_alterar->trigger();
+    EXPECT_EQ(form.nIdVendedorAlterar, 501);
+    EXPECT_EQ(DMClient2->cdsVendedor_Regiao_Municipio->recordCount(), 3);
+    choose(form.dblVendedor, "BRUNO");
+
+    // No: the region stays in edit and nothing moves.
+    messages->answerNo();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(citySellers(9001), (QStringList{"900001:501", "900002:501", "900003:501"}));
+    EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 501);
+
+    messages->answerYes();
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(citySellers(9001), (QStringList{"900001:502", "900002:502", "900003:502"}));
+    EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 502);
+}
+
+TEST_F(SellerRegions, AFailedRegionSaveLeavesTheCitiesWithTheOldSeller)
+{
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
+    ASSERT_TRUE(ds->locate("ID", 9001));
+    form.ac_alterar->trigger();
+    choose(form.dblVendedor, "BRUNO");
+    // The database refuses the region's new seller.
+    db().executeDirect("create trigger TST_REGIAO_RECUSA for VENDEDOR_REGIAO before update as "
+                       "begin if (new.ID_VENDEDOR = 502) then new.ID = 1 / 0; end");
+    messages->answerYes();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(ds->isEditing());
+    EXPECT_EQ(citySellers(9001), (QStringList{"900001:501", "900002:501", "900003:501"}));
+    EXPECT_EQ(scalar("select ID_VENDEDOR from VENDEDOR_REGIAO where ID = 9001").toInt(), 501);
+}
+
+TEST_F(SellerRegions, ACityOfAnotherRegionOfTheCompanyIsRefused)
+{
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    ClientDataSet *ds = DMClient2->cdsVendedor_Regiao;
+    ClientDataSet *cidades = DMClient2->cdsVendedor_Regiao_Municipio;
+    ASSERT_TRUE(ds->locate("ID", 9002));
+    form.ac_alterar->trigger();
+    EXPECT_FALSE(form.dblMunicipio->isEnabled());
+    form.ac_sub_incluir->trigger();
+    EXPECT_TRUE(form.dblMunicipio->isEnabled());
+    EXPECT_FALSE(form.ac_sub_incluir->isEnabled());
+    EXPECT_TRUE(form.ac_sub_salvar->isEnabled());
+    choose(form.dblMunicipio, "LUCELIA");
+    form.ac_sub_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nA Cidade ja existe para outra Região :\n"
+                                             "(ALTA PAULISTA)\nA Cidade não será salva!"});
+    EXPECT_TRUE(cidades->isEditing());
+    EXPECT_EQ(citySellers(9002), QStringList{});
+
+    // A city of a region of another company is free in this one.
+    choose(form.dblMunicipio, "PACAEMBU");
+    form.ac_sub_salvar->trigger();
+    EXPECT_FALSE(cidades->isEditing());
+    EXPECT_FALSE(form.dblMunicipio->isEnabled());
+    EXPECT_EQ(citySellers(9002), QStringList{"900004:502"});
+    EXPECT_EQ(count("VENDEDOR_REGIAO_MUNICIPIO", "ID_REGIAO = 9002 and ID_EMPRESA = 1"), 1);
+}
+
+TEST_F(SellerRegions, ANewRegionIsWrittenBeforeItsFirstCity)
+{
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    form.ac_incluir->trigger();
+    EXPECT_TRUE(form.bInserindo);
+    choose(form.dblVendedor, "ANA");
+    type(form.DBEditDescricao, "litoral");
+    form.ac_sub_incluir->trigger();
+    choose(form.dblMunicipio, "PACAEMBU");
+    form.ac_sub_salvar->trigger();
+    const int id = scalar("select ID from VENDEDOR_REGIAO where DESCRICAO = 'LITORAL'").toInt();
+    ASSERT_GT(id, 0) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(citySellers(id), QStringList{"900004:501"});
+    form.ac_salvar->trigger();
+    EXPECT_EQ(DMClient2->cdsVendedor_Regiao->state(), DataSetState::Browse)
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(count("VENDEDOR_REGIAO", "DESCRICAO = 'LITORAL'"), 1);
+}
+
+TEST_F(SellerRegions, ARegionWhoseSellerSoldCannotBeDeleted)
+{
+    db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                 "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) values "
+                 "(9, 1, 0, 17, 1, 501, '5.102', 0, 0, current_date, '10:00:00', 150)");
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    ASSERT_TRUE(DMClient2->cdsVendedor_Regiao->locate("ID", 9001));
+    form.ac_excluir->trigger();
+    EXPECT_TRUE(messages->contains("A Região ja possui vendas cadastradas"));
+    EXPECT_EQ(count("VENDEDOR_REGIAO", "ID = 9001"), 1);
+}
+
+TEST_F(SellerRegions, TheRegionTotalsRenderForThePeriodChosen)
+{
+    aCustomer(800, 1, "CLIENTE LUCELIA", 501, 900002);
+    db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                 "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALLIQUIDO) values "
+                 "(9, 1, 800, 17, 1, 501, '5.102', 0, 0, '2024-03-10', '10:00:00', 1234.5)");
+    TfCadVendedor_Regiao form;
+    openScreen(form, "ac_pcad_regiaovend");
+    ASSERT_TRUE(DMClient2->cdsVendedor_Regiao->locate("ID", 9001));
+    QStringList dialogs;
+    onDialog = [&](QDialog *d) {
+        dialogs << d->objectName();
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            EXPECT_EQ(escolha->rgTipoParam->itemIndex(), 0);
+            escolha->rgTipoParam->setItemIndex(2);
+            escolha->bbOK->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto *periodo = qobject_cast<TfrmParamPeriodo *>(d)) {
+            EXPECT_EQ(periodo->lblDescricao->text(), "Selecione o Período das Vendas!");
+            EXPECT_EQ(periodo->dtpInicio->date(), QDate::currentDate());
+            periodo->dtpInicio->setDate(QDate(2024, 3, 1));
+            periodo->dtpFim->setDate(QDate(2024, 3, 31));
+            periodo->bbVisualizar->click();
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    form.ac_imprimir->trigger();
+    ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
+    EXPECT_TRUE(lastPreview.contains("Período das Vendas de: 01/03/2024 até 31/03/2024"));
+    EXPECT_TRUE(lastPreview.contains("Totais por Região:"));
+    EXPECT_TRUE(lastPreview.contains("ALTA PAULISTA"));
+    EXPECT_TRUE(lastPreview.contains("1.234,50"));
+    EXPECT_TRUE(lastPreview.contains("LUCELIA"));
+
+    // Cancelling the period prints nothing.
+    onDialog = [&](QDialog *d) {
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            escolha->rgTipoParam->setItemIndex(3);
+            escolha->bbOK->click();
+            return int(QDialog::Accepted);
+        }
+        if (auto *periodo = qobject_cast<TfrmParamPeriodo *>(d)) {
+            periodo->bbCancelar->click();
+            return int(QDialog::Rejected);
+        }
+        return int(QDialog::Rejected);
+    };
+    form.ac_imprimir->trigger();
+    EXPECT_EQ(previews, 1);
+}
