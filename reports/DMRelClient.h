@@ -25,6 +25,11 @@ public:
     // with "_1" (ID_1, UF_1 are the municipality's).
     bool SelecionaTransportadoraID(int pIDVendedor); // cdsRelTransportadora
 
+    // --- catalogue reference tables: one record for the registry's sheet -----------------------
+    bool SelecionaUnidadeMedidaID(int pID); // cdsRelunidadeMedida
+    bool SelecionaProdutosNCNID(int pID);   // cdsRelProdutosNCM
+    bool SelecionaICMSID(int pID);          // cdsRelICMS
+
     // --- sellers ------------------------------------------------------------------------------
     // One row per seller, region and municipality of the region, with the seller's sales to
     // customers of that municipality and the receivables of type "C" it holds for them. With
@@ -40,12 +45,19 @@ public:
     ClientDataSet *cdsRelEmpresa = nullptr;
     ClientDataSet *cdsRelTransportadora = nullptr;
     ClientDataSet *cdsRelRegiaoVendedor = nullptr;
+    // catalogue reference tables
+    ClientDataSet *cdsRelunidadeMedida = nullptr;
+    ClientDataSet *cdsRelProdutosNCM = nullptr;
+    ClientDataSet *cdsRelICMS = nullptr;
     // Scratch datasets of the single-value queries.
     ClientDataSet *cdsExecSQL = nullptr;
     ClientDataSet *cdsAuxiliar = nullptr;
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+
+private:
+    void declareCatalogueDataSets(); // reports/DMRelClientCatalogue.cpp
 };
 
 extern TDMRelClient *DMRelClient;
