@@ -223,3 +223,84 @@ int GravaPromocao(SqlConnection &c, PromocaoGravacao &p, int idEmpresaAtual)
     }
     return quantidade;
 }
+
+namespace {
+
+QList<int> idsDe(SqlConnection &c, const QString &sql, int id)
+{
+    QList<int> out;
+    QSqlQuery q = c.query(sql, {id});
+    while (q.next())
+        out << q.value(0).toInt();
+    return out;
+}
+
+// Runs the work in one transaction of the connection, rolled back on any failure.
+template <typename Work>
+void emTransacao(SqlConnection &c, Work work)
+{
+    c.beginTransaction();
+    try {
+        work();
+        c.commit();
+    } catch (...) {
+        c.rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void IncluiProdutoPromocao(SqlConnection &c, int idPromocao, int idProduto)
+{
+    emTransacao(c, [&] {
+        QSqlQuery existe = c.query(QStringLiteral("select count(*) from PROMOCAO_ITEM where "
+                                                  "ID_PROMOCAO = :pa0 and ID_PRODUTO = :pa1"),
+                                   {idPromocao, idProduto});
+        existe.next();
+        try {
+            if (existe.value(0).toInt() == 0)
+                c.execute(QStringLiteral("insert into PROMOCAO_ITEM (ID_PROMOCAO, ID_PRODUTO, "
+                                         "DATA_ALT) values (:pa0, :pa1, current_timestamp)"),
+                          {idPromocao, idProduto});
+            QSqlQuery del = c.query(
+                QStringLiteral("select DEL_CONFLITOS from PROMOCAO where ID = :pa0"), {idPromocao});
+            if (del.next() && del.value(0).toString().trimmed() == QStringLiteral("S"))
+                eliminaConflito(
+                    c, idPromocao, idProduto,
+                    idsDe(c,
+                          QStringLiteral("select ID_FORMAPAGAMENTO_GRUPO from PROMOCAO_PRECO "
+                                         "where ID_PROMOCAO = :pa0 and VALOR_TAXA_PROMO is not null"),
+                          idPromocao),
+                    idsDe(c,
+                          QStringLiteral("select ID_EMPRESA from PROMOCAO_EMPRESA where "
+                                         "ID_PROMOCAO = :pa0"),
+                          idPromocao));
+        } catch (const Error &e) {
+            throw Error(QStringLiteral("Erro ao gravar itens Promoção:\nerror:") + e.message());
+        }
+    });
+}
+
+void ExcluiItensPromocao(SqlConnection &c, const QList<QPair<int, int>> &itens)
+{
+    emTransacao(c, [&] {
+        for (const auto &[promocao, produto] : itens)
+            c.execute(QStringLiteral("delete from PROMOCAO_ITEM where ID_PROMOCAO = :pa0 and "
+                                     "ID_PRODUTO = :pa1"),
+                      {promocao, produto});
+    });
+}
+
+void ExcluiPromocao(SqlConnection &c, int idPromocao)
+{
+    emTransacao(c, [&] {
+        c.execute(QStringLiteral("update PROMOCAO set EXCLUIDO = 'S', DATA_ALT = current_timestamp "
+                                 "where ID = :pa0"),
+                  {idPromocao});
+        for (const char *tabela : {"PROMOCAO_EMPRESA", "PROMOCAO_ITEM", "PROMOCAO_PRECO"})
+            c.execute(QStringLiteral("delete from %1 where ID_PROMOCAO = :pa0")
+                          .arg(QString::fromLatin1(tabela)),
+                      {idPromocao});
+    });
+}

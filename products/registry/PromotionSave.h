@@ -35,3 +35,15 @@ struct PromocaoGravacao
 // Answers the number of products of the promotion (those with a stock row in the company for
 // a filter promotion, the list's for a fixed price).
 int GravaPromocao(SqlConnection &connection, PromocaoGravacao &promocao, int idEmpresaAtual);
+
+// Forces a product into a saved promotion (nothing when it is already an item) and, when the
+// promotion removes conflicts, takes it out of the one conflicting promotion for the
+// promotion's own payment groups and companies. One transaction; throws Error.
+void IncluiProdutoPromocao(SqlConnection &connection, int idPromocao, int idProduto);
+
+// Removes the marked items (promotion, product) of other promotions, all or none.
+void ExcluiItensPromocao(SqlConnection &connection, const QList<QPair<int, int>> &itens);
+
+// Deletes a promotion: the row marked deleted, its companies, items and rates removed; all or
+// none.
+void ExcluiPromocao(SqlConnection &connection, int idPromocao);
