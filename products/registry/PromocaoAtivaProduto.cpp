@@ -30,6 +30,10 @@ TfrmPromocaoAtivaProduto::TfrmPromocaoAtivaProduto(QWidget *owner) : TfFormBaseL
     setWindowTitle(QStringLiteral("Promoções ativas para o produto."));
     LMensagem->setObjectName(QStringLiteral("LMensagem"));
     ClientDataSet *ds = DMClient2->cdsConsulta_Promocao;
+    // The only change made to these rows is the check mark: descriptions the outer joins
+    // leave empty (a promotion for every sector) must not stop it.
+    for (Field *f : ds->fields())
+        f->setRequired(false);
     DBGridPromocoes = new DataGrid(this);
     DBGridPromocoes->setObjectName(QStringLiteral("DBGridPromocoes"));
     DBGridPromocoes->setDataSet(ds);
