@@ -18,10 +18,12 @@ const DataSetDecl kDataSets[] = {
      "sdsProduto_Observacao", kText, kKeyOnly, "ID integer key req; DESCRICAO string(50)"},
     {"cdsTipoProduto_Complemento", "TIPOPRODUTO_COMPLEMENTO", "dspTipoProduto_Complemento",
      "sdsTipoProduto_Complemento", kText, kKeyOnly,
-     "ID_TIPO integer key req; ID_COMPLEMENTO integer key req"},
+     "ID_TIPO integer key req; ID_COMPLEMENTO integer key req; "
+     "xDescricao string(50) lookup(cdsProduto_Complemento, ID_COMPLEMENTO=ID, DESCRICAO)"},
     {"cdsTipoProduto_Observacao", "TIPOPRODUTO_OBSERVACAO", "dspTipoProduto_Observacao",
      "sdsTipoProduto_Observacao", kText, kKeyOnly,
-     "ID_TIPO integer key req; ID_OBSERVACAO integer key req"},
+     "ID_TIPO integer key req; ID_OBSERVACAO integer key req; "
+     "xDescricao string(50) lookup(cdsProduto_Observacao, ID_OBSERVACAO=ID, DESCRICAO)"},
 };
 
 } // namespace
