@@ -59,6 +59,8 @@ TDMMesas_Client::TDMMesas_Client(QObject *parent) : DataModule(QStringLiteral("D
     cdsProduto_Observacao = dataSet(QStringLiteral("cdsProduto_Observacao"));
     cdsTipoProduto_Complemento = dataSet(QStringLiteral("cdsTipoProduto_Complemento"));
     cdsTipoProduto_Observacao = dataSet(QStringLiteral("cdsTipoProduto_Observacao"));
+    // The type lists show the descriptions of the module's own catalogues.
+    resolveLookups();
     // The type lists are keyed by hand (the type and the complement or remark chosen).
     wireHandlers(
         {QStringLiteral("cdsTipoProduto_Complemento"), QStringLiteral("cdsTipoProduto_Observacao")},
