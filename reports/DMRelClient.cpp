@@ -109,6 +109,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsExecSQL = dataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = dataSet(QStringLiteral("cdsAuxiliar"));
     declareCatalogueDataSets();
+    declareProductHistoryDataSets();
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);
     };

@@ -30,6 +30,28 @@ public:
     bool SelecionaProdutosNCNID(int pID);   // cdsRelProdutosNCM
     bool SelecionaICMSID(int pID);          // cdsRelICMS
 
+    // --- a product's history: invoices, sales and exchanges, seller consignment ------------------
+    // Invoice items issued in the period (NF, NFI, P, F, U aliases).
+    bool SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlComp); // cdsNotaEntradaDetalhado
+    // Sold items of the period, by cash date or sale date (CU, CUI, P, PE, C, U, F, V, vr).
+    bool SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlComp,
+                                        bool pDT_Caixa); // cdsCupomVendaDetalhado
+    // Consigned items by the consignment's departure date, for the current company (VC, VCI, V,
+    // P, U, PE).
+    bool SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlCompl); // cdsVendedorConsigRel
+    bool SelecionaRelVendedorConsignadoItensAgrupado(
+        const QDate &pDtInicio, const QDate &pDtFim,
+        const QString &pSqlCompl); // cdsVendedorConsigRelAgrupado
+    // Sums per item status and seller into cdsAuxiliar.
+    bool SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlCompl);
+    void cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet);
+    void cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet);
+    void cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet);
+
     // --- sellers ------------------------------------------------------------------------------
     // One row per seller, region and municipality of the region, with the seller's sales to
     // customers of that municipality and the receivables of type "C" it holds for them. With
@@ -49,6 +71,11 @@ public:
     ClientDataSet *cdsRelunidadeMedida = nullptr;
     ClientDataSet *cdsRelProdutosNCM = nullptr;
     ClientDataSet *cdsRelICMS = nullptr;
+    // a product's history
+    ClientDataSet *cdsNotaEntradaDetalhado = nullptr;
+    ClientDataSet *cdsCupomVendaDetalhado = nullptr;
+    ClientDataSet *cdsVendedorConsigRel = nullptr;
+    ClientDataSet *cdsVendedorConsigRelAgrupado = nullptr;
     // Scratch datasets of the single-value queries.
     ClientDataSet *cdsExecSQL = nullptr;
     ClientDataSet *cdsAuxiliar = nullptr;
@@ -57,7 +84,8 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
-    void declareCatalogueDataSets(); // reports/DMRelClientCatalogue.cpp
+    void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
+    void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
 };
 
 extern TDMRelClient *DMRelClient;
