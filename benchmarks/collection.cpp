@@ -128,19 +128,20 @@ BENCHMARK(BM_BoletoIni)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-// CNAB 400 remittances of 10,000 titles, and 10,000-title returns (CNAB 400 and 240) read
-// into titles, at a month's scale of a shop that sends thousands of boletos.
+// Remittances of 10,000 titles (CNAB 400 and 240), and 10,000-title returns (CNAB 400 and 240)
+// read into titles, at a month's scale of a shop that sends thousands of boletos.
 namespace {
 
 constexpr int kTitulos = 10000;
 
-void remessa400(benchmark::State &state, TTucaTipoCobranca banco)
+void remessa(benchmark::State &state, TTucaTipoCobranca banco,
+             TTucaLayoutRemessa layout = TTucaLayoutRemessa::c400)
 {
     QTemporaryDir pasta;
     TTucaBoleto boleto;
     CnabFixture::prepararBanco(boleto, banco, pasta.path());
     CnabFixture::criarTitulos(boleto, kTitulos);
-    boleto.LayoutRemessa = TTucaLayoutRemessa::c400;
+    boleto.LayoutRemessa = layout;
     boleto.NomeArqRemessa = QStringLiteral("remessa.rem");
     for (auto _ : state)
         benchmark::DoNotOptimize(boleto.GerarRemessa(1));
@@ -149,15 +150,27 @@ void remessa400(benchmark::State &state, TTucaTipoCobranca banco)
 
 void RemessaBradesco400De10000Titulos(benchmark::State &state)
 {
-    remessa400(state, TTucaTipoCobranca::cobBradesco);
+    remessa(state, TTucaTipoCobranca::cobBradesco);
 }
 BENCHMARK(RemessaBradesco400De10000Titulos)->Unit(benchmark::kMillisecond);
 
 void RemessaItau400De10000Titulos(benchmark::State &state)
 {
-    remessa400(state, TTucaTipoCobranca::cobItau);
+    remessa(state, TTucaTipoCobranca::cobItau);
 }
 BENCHMARK(RemessaItau400De10000Titulos)->Unit(benchmark::kMillisecond);
+
+void RemessaSantander240De10000Titulos(benchmark::State &state)
+{
+    remessa(state, TTucaTipoCobranca::cobSantander, TTucaLayoutRemessa::c240);
+}
+BENCHMARK(RemessaSantander240De10000Titulos)->Unit(benchmark::kMillisecond);
+
+void RemessaBradesco240De10000Titulos(benchmark::State &state)
+{
+    remessa(state, TTucaTipoCobranca::cobBradesco, TTucaLayoutRemessa::c240);
+}
+BENCHMARK(RemessaBradesco240De10000Titulos)->Unit(benchmark::kMillisecond);
 
 // Reading a return: the file read and every title of it in the component's list. The memory
 // figure is the most the reading holds at once (the titles included).

@@ -2,6 +2,8 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
+#include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
@@ -232,23 +234,116 @@ void TTucaBancoClass::GerarRegistroHeader400(int, QStringList &)
     ErroNaoImplementado(QStringLiteral("GerarRemessa400"));
 }
 
-QString TTucaBancoClass::GerarRegistroHeader240(int)
-{
-    ErroNaoImplementado(QStringLiteral("GerarRemessa240"));
-}
-
 void TTucaBancoClass::GerarRegistroTransacao400(const TTucaTitulo &, QStringList &) {}
-
-QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &)
-{
-    return QString();
-}
 
 void TTucaBancoClass::GerarRegistroTrailler400(QStringList &) {}
 
-QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &)
+void TTucaBancoClass::prepareHeader240(Cnab240::Record &) {}
+
+void TTucaBancoClass::prepareTitle240(Cnab240::Record &) {}
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
 {
-    return QString();
+    if (!Remessa240)
+        ErroNaoImplementado(QStringLiteral("GerarRemessa240"));
+    // A new file: nothing of an earlier remittance counts in this one.
+    m_batch240 = {};
+    const TTucaBoleto *boleto = TucaBoleto();
+    Cnab240::Record r{*this, cedente()};
+    r.banco = QString::number(Numero);
+    r.nomeBanco = Nome.toUpper();
+    r.agora = boleto->now();
+    r.numeroRemessa = numeroRemessa;
+    r.versaoArquivo = LayoutVersaoArquivo;
+    r.versaoLote = LayoutVersaoLote;
+    r.homologacao = boleto->Homologacao;
+    prepareHeader240(r);
+    const QString text =
+        Remessa240->arquivoHeader.write(r, QStringLiteral("header do arquivo")) + kCrLf
+        + Remessa240->loteHeader.write(r, QStringLiteral("header do lote"));
+    return Remessa240->capitals == Cnab240::Capitals::None ? text : Cnab::upperAscii(text);
+}
+
+int TTucaBancoClass::segmentsBefore240(const TTucaTitulo &titulo) const
+{
+    const Cnab240::Remittance &remessa = *Remessa240;
+    if (remessa.numbering == Cnab240::Numbering::Running)
+        return m_batch240.segmentos;
+    const TListadeBoletos &lista = TucaBoleto()->ListadeBoletos();
+    const bool fixed = std::none_of(remessa.segmentos.begin(), remessa.segmentos.end(),
+                                    [](const Cnab240::Segment &s) { return s.when; });
+    // A title outside the list is numbered as the first.
+    if (fixed)
+        return std::max(lista.IndexOf(&titulo), 0) * int(remessa.segmentos.size());
+    if (lista.IndexOf(&titulo) < 0)
+        return 0;
+    int before = 0;
+    for (const auto &t : lista) {
+        if (t.get() == &titulo)
+            break;
+        const Cnab240::Record r{*this, cedente(), t.get()};
+        for (const Cnab240::Segment &s : remessa.segmentos)
+            before += !s.when || s.when(r) ? 1 : 0;
+    }
+    return before;
+}
+
+QString TTucaBancoClass::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+{
+    if (!Remessa240)
+        return QString();
+    const Cnab240::Remittance &remessa = *Remessa240;
+    Cnab240::Record r{*this, cedente(), &titulo};
+    r.where = Cnab::recordOf(titulo);
+    const QString &where = r.where;
+    r.banco = QString::number(Numero);
+    r.tituloNoLote = m_batch240.titulos + 1;
+    r.versaoArquivo = LayoutVersaoArquivo;
+    r.versaoLote = LayoutVersaoLote;
+    const Occurrences::Code *movimento = Occurrences::byTipo(
+        {remessa.movimentos, remessa.movimentosComuns}, titulo.OcorrenciaOriginal.Tipo);
+    r.movimento = Occurrences::codeText(movimento ? movimento->code : 1);
+    prepareTitle240(r);
+
+    // Built in full before the batch moves on, so a refused title changes nothing.
+    QString text;
+    text.reserve(int(remessa.segmentos.size()) * 242);
+    int registro = segmentsBefore240(titulo);
+    int written = 0;
+    for (const Cnab240::Segment &s : remessa.segmentos) {
+        if (s.when && !s.when(r))
+            continue;
+        r.registro = ++registro;
+        if (written++ > 0)
+            text += kCrLf;
+        text += s.layout.write(r, where);
+    }
+    m_batch240.segmentos += written;
+    ++m_batch240.titulos;
+    m_batch240.total += titulo.ValorDocumento();
+    return remessa.capitals == Cnab240::Capitals::HeadersAndSegments ? Cnab::upperAscii(text)
+                                                                     : text;
+}
+
+QString TTucaBancoClass::GerarRegistroTrailler240(const QStringList &aRemessa)
+{
+    if (!Remessa240)
+        return QString();
+    Cnab240::Record r{*this, cedente()};
+    r.banco = QString::number(Numero);
+    r.entradas = int(aRemessa.size());
+    r.segmentos = m_batch240.segmentos;
+    r.titulos = m_batch240.titulos;
+    r.total = m_batch240.total;
+    m_batch240 = {};
+    return Remessa240->loteTrailer.write(r, QStringLiteral("trailer do lote")) + kCrLf
+           + Remessa240->arquivoTrailer.write(r, QStringLiteral("trailer do arquivo"));
 }
 
 void TTucaBancoClass::LerRetorno400(const Cnab::ReturnFile &)

@@ -4,6 +4,7 @@
 #include "collection/CalcDigito.h"
 #include "collection/OccurrenceTable.h"
 #include "collection/ReturnFile.h"
+#include "platform/Currency.h"
 
 #include <QDate>
 #include <QString>
@@ -12,6 +13,10 @@
 namespace Cnab {
 class ReturnLine;
 }
+namespace Cnab240 {
+struct Record;
+struct Remittance;
+} // namespace Cnab240
 class TTucaBanco;
 class TTucaBoleto;
 class TTucaCedente;
@@ -40,9 +45,20 @@ class TTucaTitulo;
 //    which holds the check digit, barcode frame, detail (Detalhe400: its differences as
 //    data), message record, trailer and return reading; a Banco do Brasil layout derives
 //    BancoBrasilFamily.
-//  - CNAB 240: what the FEBRABAN standard fixes is in Cnab240Return.h (the file header and the
-//    walk over segments T and U with Cnab::Return240, the amounts and dates of segment U in
-//    kSegmentoUValores / kSegmentoUDatas); a bank gives its own positions (nosso número,
+//  - CNAB 240 remittance: do not override slots 20, 22 and 24. Declare the bank's file once
+//    as a Cnab240::Remittance (Cnab240.h) and point Remessa240 at it in the constructor: each
+//    record is the standard's table (Cnab240::kArquivoHeader ... kArquivoTrailer) with only
+//    the rows the bank moves or fills its own way laid over it, the segments a title gets
+//    (each with its condition), the numbering, and the movement codes as a table over the
+//    standard's (Cnab240::kMovimentos). What the bank works out in code (nosso número, codes
+//    of kind, interest, protest, write-off) goes in prepareTitle240 (and prepareHeader240 for
+//    the headers), which sets it in the Cnab240::Record the rows read. See
+//    BancoBradesco240.cpp or BancoBanese240.cpp for a bank close to the standard. Only a file
+//    that is not the standard's batch (SICOOB through Banco do Brasil: one header, one
+//    trailer) overrides the slots.
+//  - CNAB 240 return: what the FEBRABAN standard fixes is in Cnab240Return.h (the file header
+//    and the walk over segments T and U with Cnab::Return240, the amounts and dates of segment
+//    U in kSegmentoUValores / kSegmentoUDatas); a bank gives its own positions (nosso número,
 //    carteira, document) as data in its segment T table.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
@@ -146,6 +162,15 @@ protected:
     // The return occurrences of that layout.
     Occurrences::Table codigosRetornoLayout() const;
 
+    // The bank's CNAB 240 remittance, from which slots 20, 22 and 24 write the file
+    // (Cnab240.h); a layout without one writes no CNAB 240 file. Before the records are
+    // written the layout puts its own values in the record: prepareHeader240 for the file
+    // and batch headers, prepareTitle240 for the segments of a title (a refusal there
+    // writes nothing of the title).
+    const Cnab240::Remittance *Remessa240 = nullptr;
+    virtual void prepareHeader240(Cnab240::Record &record);
+    virtual void prepareTitle240(Cnab240::Record &record);
+
     // Helpers for layouts.
     TTucaCedente &cedente() const;
     // A new title appended to the component's list (return readers: one per detail).
@@ -181,5 +206,16 @@ protected:
     };
 
 private:
+    // The first segment's number of a title, less one.
+    int segmentsBefore240(const TTucaTitulo &titulo) const;
+
     TTucaBanco *m_banco;
+    // The CNAB 240 batch being written: segments, titles and amount since the file header,
+    // which starts every file from nothing.
+    struct Batch240
+    {
+        int segmentos = 0;
+        int titulos = 0;
+        Currency total{};
+    } m_batch240;
 };

@@ -37,4 +37,31 @@ QString makerContactEmail()
     return setting("EmailContato", "contato@korva.com.br");
 }
 
+QString makerWebSite()
+{
+    return setting("SiteFabricante", "http://www.korva.com.br");
+}
+
+QString updateServerHost()
+{
+    return setting("ServidorAtualizacao", "ftp.korva.com.br");
+}
+
+int updateServerPort()
+{
+    bool ok = false;
+    const int port = setting("PortaAtualizacao", "21").toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : 21;
+}
+
+QString updateServerUser()
+{
+    return setting("UsuarioAtualizacao", "korva");
+}
+
+QString updateServerPassword()
+{
+    return setting("SenhaAtualizacao", "dum482hal");
+}
+
 } // namespace InstallationSettings

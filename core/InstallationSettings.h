@@ -15,5 +15,12 @@ QString databasePassword();
 QString masterPasswordDigest();
 // The maker's contact e-mail address of the reports' system line.
 QString makerContactEmail();
+// The maker's web site, whose answer tells that the Internet can be reached.
+QString makerWebSite();
+// The maker's update server (FTP): address, port, user and password.
+QString updateServerHost();
+int updateServerPort();
+QString updateServerUser();
+QString updateServerPassword();
 
 } // namespace InstallationSettings

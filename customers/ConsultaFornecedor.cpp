@@ -50,7 +50,8 @@ TfConsultaFornecedor::TfConsultaFornecedor(QWidget *owner) : TfFormBaseConsulta(
                                    QStringLiteral("Cidade"), QStringLiteral("Telefone"),
                                    QStringLiteral("Celular"), QStringLiteral("Razão Social")});
 
-    connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+    // The list takes typed text too: a typed entry counts as a choice.
+    connect(cbxCampos, &QComboBox::currentTextChanged, this,
             [this] { Handlers::run([this] { cbxCamposChange(); }); });
 }
 

@@ -44,6 +44,8 @@ bool TDMClient::VerificarConexao()
     WaitCursor wait(Qt::BusyCursor);
     connectionFault = FirebirdConnect::Fault::Other;
     connectionFaultText.clear();
+    if (!Tratar_Conexao_Remota())
+        return false;
     try {
         // A fresh login, so that the parameters of the connection file in force now count.
         DMServer->Conexao->close();
@@ -252,11 +254,11 @@ QString TDMClient::LocalizaClientes_KORVA_Get_Host(const QString &sCNPJ)
 {
     ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
     QString host;
+    // The CNPJ is bound: the maker's server reads backslashes in quoted text as escapes.
     if (openSelection(ds,
                       QStringLiteral(" SELECT IP_DNS_SERVER_EXTERNO FROM CLIENTES_KORVA "
-                                     " Where cnpj =  ")
-                          + QuotedStr(sCNPJ),
-                      {}, QStringLiteral("Localiza CLIENTES KORVA Get Host")))
+                                     " Where cnpj = :pa0 "),
+                      {sCNPJ}, QStringLiteral("Localiza CLIENTES KORVA Get Host")))
         host = ds->fieldByName(QStringLiteral("IP_DNS_SERVER_EXTERNO"))->asString().trimmed();
     ds->close();
     return isHostOrAddress(host) ? host : QString();
@@ -273,9 +275,9 @@ int TDMClient::LocalizaMunicipioPorCodIBGE(int iCodigo)
     return ds->field(0)->asInteger();
 }
 
-bool TDMClient::LocalizaClientes_KORVA(const QString &sWhere)
+bool TDMClient::LocalizaClientes_KORVA(const QString &sWhere, const QVariantList &params)
 {
     return openSelection(cdsClientes_KORVA,
-                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere, {},
+                         QStringLiteral(" SELECT * FROM CLIENTES_KORVA  Where 1=1 ") + sWhere, params,
                          QStringLiteral("Localiza CLIENTES KORVA"));
 }

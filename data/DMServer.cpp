@@ -70,6 +70,7 @@ TDMServer::TDMServer(QObject *parent) : QObject(parent)
     sdsItem_Produto_NFe = direct("sdsItem_Produto_NFe");
     sdsAuxiliarMySql = direct("sdsAuxiliarMySql");
     sdsMunicipiosSQL = direct("sdsMunicipiosSQL");
+    sdsMunicipio_KORVA_Web = direct("sdsMunicipio_KORVA_Web");
     sdsCliente = direct("sdsCliente");
     sdsClienteLookup = direct("sdsClienteLookup");
     sdsFornecedor = direct("sdsFornecedor");

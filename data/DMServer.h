@@ -63,6 +63,7 @@ public:
     ClientDataSet *sdsItem_Produto_NFe = nullptr;
     ClientDataSet *sdsAuxiliarMySql = nullptr;   // the maker's database
     ClientDataSet *sdsMunicipiosSQL = nullptr;   // the maker's database
+    ClientDataSet *sdsMunicipio_KORVA_Web = nullptr; // the maker's database
     // parties: customers, suppliers, municipalities and states read straight from the server
     ClientDataSet *sdsCliente = nullptr;
     ClientDataSet *sdsClienteLookup = nullptr;

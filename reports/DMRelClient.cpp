@@ -113,6 +113,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);
     };
+    declareProducts();
 }
 
 TDMRelClient::~TDMRelClient()

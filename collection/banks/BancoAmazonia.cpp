@@ -94,6 +94,7 @@ TTucaBancoAmazonia::TTucaBancoAmazonia(TTucaBanco *owner) : BancoBrasilFamily(ow
     TamanhoCarteira = 3;
     CodigosMoraAceitos = QStringLiteral("123");
     Codigos = AmazoniaCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 int TTucaBancoAmazonia::CalcularTamMaximoNossoNumero(const QString &carteira, const QString &,

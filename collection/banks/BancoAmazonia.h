@@ -24,21 +24,20 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
     QString CalcularNomeArquivoRemessa() override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The nosso número as slips and files carry it, sized by the carteira and the convênio.
     QString MontarNossoNumeroCompleto(const TTucaTitulo &titulo);
 
-    // Segments written in the CNAB 240 batch being written; the file header starts it again.
-    int m_segmentos = 0;
 };
 
 namespace AmazoniaCodes {

@@ -162,6 +162,7 @@ TTucaBancoBanese::TTucaBancoBanese(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoConta = 9;
     TamanhoCarteira = 2;
     Codigos = BaneseCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoBanese::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -30,30 +30,25 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
     // The channel through which a title was paid, as the CNAB 240 return codes it.
     static QString CodigoLiquidacao_Descricao(int codLiquidacao);
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The nosso número as the bank numbers it: eight digits and the check digit. A title's
     // number is never changed by this: printing and writing it twice give the same text.
     QString nossoNumeroComDigito(const TTucaTitulo &titulo);
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
-    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 
     QString m_asbace;
-
-    // The CNAB 240 batch being written; the header starts every file from zero.
-    int RegLote = 0;
-    int QtRegLote = 0;
-    Currency ValorTotalDocs;
 };
 
 namespace BaneseCodes {

@@ -13,22 +13,6 @@ using Occurrences::Code;
 using Occurrences::Motive;
 using Occurrences::MotiveTable;
 
-// ---- remittance
-
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {11, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-};
-
 // ---- motives
 
 const MotiveTable kMotivos[] = {
@@ -44,11 +28,6 @@ const MotiveTable kMotivos[] = {
 QString TTucaBancoBanese::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
     return LayoutRules::remittanceCode(BaneseBanestes::instrucoes400(), tipo);
-}
-
-QString TTucaBancoBanese::codigoMovimento240(TTucaTipoOcorrencia tipo)
-{
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
 QString TTucaBancoBanese::CodMotivoRejeicaoToDescricao(TTucaTipoOcorrencia tipo, int codMotivo)

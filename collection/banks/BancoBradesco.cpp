@@ -193,6 +193,7 @@ TTucaBancoBradesco::TTucaBancoBradesco(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoConta = 7;
     TamanhoCarteira = 2;
     Codigos = BradescoCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoBradesco::CalcularDigitoVerificador(const TTucaTitulo &titulo)

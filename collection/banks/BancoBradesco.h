@@ -19,15 +19,16 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The motives of a CNAB 400 return line, as MotivoRejeicaoComando and its texts.
     void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
 };

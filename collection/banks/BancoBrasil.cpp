@@ -245,6 +245,7 @@ TTucaBancoBrasil::TTucaBancoBrasil(TTucaBanco *owner) : BancoBrasilFamily(owner)
     TamanhoCarteira = 2;
     CodigosMoraAceitos = QStringLiteral("123");
     Codigos = BancoBrasilTabelas::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoBrasil::convenio() const

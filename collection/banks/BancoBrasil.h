@@ -23,15 +23,17 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareHeader240(Cnab240::Record &r) override;
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The payee's convênio without blanks; it sizes and composes the nosso número.
     QString convenio() const;
     // The nosso número with the convênio in front, as barcode, slip and files carry it.
@@ -39,9 +41,6 @@ private:
     // A title of a six-digit convênio in carteira 16 or 18 with the 17-digit free number.
     bool nossoNumeroLivre(const TTucaTitulo &titulo);
 
-    // Segments written in the CNAB 240 batch being written; the file header starts it again,
-    // so no remittance inherits another's.
-    int m_segmentos = 0;
 };
 
 namespace BancoBrasilTabelas {

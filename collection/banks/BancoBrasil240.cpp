@@ -4,64 +4,31 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
+#include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Cnab240::Row;
+using R = Cnab240::Record;
 
-// A one-character field that the bank wants filled: the first character, or "0".
-QString firstOr0(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("0") : text.left(1);
-}
-
-struct Header240
-{
-    const TTucaCedente &c;
-    QDateTime agora;
-    int numeroRemessa;
-    QString carteira; // of the first title: the batch is one carteira's
-
-    QString tipoInscricao() const
-    {
-        return c.TipoInscricao == TTucaPessoa::pJuridica ? QStringLiteral("2")
-                                                         : QStringLiteral("1");
-    }
-};
-using H = Header240;
-
-const Field<H> kArquivoHeader[] = {
-    {1, 3, Lit, "001"},
-    {4, 4, Lit, "0000"},
-    {8, 1, Lit, "0"},
-    {9, 9, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return h.tipoInscricao(); }},
-    {19, 14, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {33, 9, N, "Convênio", [](const H &h) { return h.c.Convenio.trimmed(); }},
+// The convênio, the bank's product 0014, the carteira of the batch and its variation.
+const Row kArquivoHeader[] = {
+    {18, 1, A, "Tipo de inscrição",
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.c.TipoInscricao); }},
+    {33, 9, N, "Convênio", [](const R &r) { return r.c.Convenio.trimmed(); }},
     {42, 4, Lit, "0014"},
-    {46, 2, N, "Carteira", [](const H &h) { return h.carteira; }},
-    {48, 3, N, "Variação da carteira", [](const H &h) { return h.c.Modalidade.trimmed(); }},
+    {46, 2, N, "Carteira", [](const R &r) { return r.carteira; }},
+    {48, 3, N, "Variação da carteira", [](const R &r) { return r.c.Modalidade.trimmed(); }},
     {51, 2, A},
-    {53, 5, N, "Agência", [](const H &h) { return digits(h.c.Agencia()); }},
-    {58, 1, A, "Dígito da agência", [](const H &h) { return firstOr0(h.c.AgenciaDigito); }},
-    {59, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {71, 1, A, "Dígito da conta", [](const H &h) { return firstOr0(h.c.ContaDigito); }},
-    {72, 1, A},
     {73, 30, AT, "Nome do beneficiário",
-     [](const H &h) { return upperAscii(removeAccents(h.c.Nome)); }},
+     [](const R &r) { return upperAscii(removeAccents(r.c.Nome)); }},
     {103, 30, Lit, "BANCO DO BRASIL"},
-    {133, 10, A},
-    {143, 1, Lit, "1"},
-    {144, 8, A, "Data de geração", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {152, 6, A, "Hora de geração", [](const H &h) { return time(h.agora); }},
-    {158, 6, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
     {164, 3, Lit, "030"},
-    {167, 5, Lit, "00000"},
-    {172, 20, A},
     {192, 20, N},
     {212, 11, A},
     {223, 3, Lit, "CSP"},
@@ -69,214 +36,59 @@ const Field<H> kArquivoHeader[] = {
     {229, 12, A},
 };
 
-const Field<H> kLoteHeader[] = {
-    {1, 3, Lit, "001"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "1"},
-    {9, 1, Lit, "R"},
-    {10, 2, Lit, "01"},
+const Row kLoteHeader[] = {
     {12, 2, Lit, "00"},
     {14, 3, Lit, "020"},
-    {17, 1, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return h.tipoInscricao(); }},
-    {19, 15, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {34, 9, N, "Convênio", [](const H &h) { return h.c.Convenio.trimmed(); }},
+    {18, 1, A, "Tipo de inscrição",
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.c.TipoInscricao); }},
+    {34, 9, N, "Convênio", [](const R &r) { return r.c.Convenio.trimmed(); }},
     {43, 4, Lit, "0014"},
-    {47, 2, N, "Carteira", [](const H &h) { return h.carteira; }},
-    {49, 3, N, "Variação da carteira", [](const H &h) { return h.c.Modalidade.trimmed(); }},
+    {47, 2, N, "Carteira", [](const R &r) { return r.carteira; }},
+    {49, 3, N, "Variação da carteira", [](const R &r) { return r.c.Modalidade.trimmed(); }},
     {52, 2, A},
-    {54, 5, N, "Agência", [](const H &h) { return digits(h.c.Agencia()); }},
-    {59, 1, A, "Dígito da agência", [](const H &h) { return firstOr0(h.c.AgenciaDigito); }},
-    {60, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {72, 1, A, "Dígito da conta", [](const H &h) { return firstOr0(h.c.ContaDigito); }},
-    {73, 1, A},
-    {74, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {104, 80, A},
-    {184, 8, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
-    {192, 8, A, "Data de gravação", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {200, 8, N},
-    {208, 33, A},
 };
 
-// Values of a title prepared once for its segments.
-struct Segmentos
-{
-    const TTucaTitulo &t;
-    const TTucaCedente &c;
-    int registro = 0; // number of the segment being written
-    char segmento = 'P';
-    QString movimento{};
-    QString nossoNumero{};
-    QString carteira{};
-    QString emissao{};
-    QString especie{};
-    QString codigoMora{};
-    QString dataMora{};
-    QString codigoDesconto{};
-    QString dataDesconto{};
-    QString codigoProtesto{};
-    QString diasProtesto{};
-
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
-};
-using S = Segmentos;
-
-// Positions 1 to 17, the same in every segment.
-const Field<S> kSegmento[] = {
-    {1, 3, Lit, "001"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return QString::number(s.registro); }},
-    {14, 1, A, "Segmento", [](const S &s) { return QString(QChar(s.segmento)); }},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
+const Row kSegmentoP[] = {
+    {60, 1, A, "Tipo de documento", [](const R &r) { return QString::number(r.c.TipoDocumento); }},
 };
 
-const Field<S> kSegmentoP[] = {
-    {18, 5, N, "Agência", [](const S &s) { return s.c.Agencia(); }},
-    {23, 1, A, "Dígito da agência", [](const S &s) { return firstOr0(s.c.AgenciaDigito); }},
-    {24, 12, N, "Conta", [](const S &s) { return s.c.Conta(); }},
-    {36, 1, A, "Dígito da conta", [](const S &s) { return firstOr0(s.c.ContaDigito); }},
-    {37, 1, A},
-    {38, 20, A, "Nosso número", [](const S &s) { return s.nossoNumero; }},
-    {58, 1, A, "Carteira", [](const S &s) { return s.carteira; }},
-    {59, 1, Lit, "1"},
-    {60, 1, A, "Tipo de documento",
-     [](const S &s) { return QString::number(s.c.TipoDocumento); }},
-    {61, 2, A, "Emissão do boleto", [](const S &s) { return s.emissao; }},
-    {63, 15, A, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
-    {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
-    {101, 5, N},
-    {106, 1, A},
-    {107, 2, A, "Espécie do título", [](const S &s) { return s.especie; }},
-    {109, 1, A, "Aceite",
-     [](const S &s) {
-         return s.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
-     }},
-    {110, 8, A, "Data de emissão", [](const S &s) { return date(s.t.DataDocumento, "ddmmyyyy"); }},
-    {118, 1, AR, "Código de juros", [](const S &s) { return s.codigoMora; }},
-    {119, 8, A, "Data de juros", [](const S &s) { return s.dataMora; }},
-    {127, 15, N, "Juros de mora",
-     [](const S &s) {
-         return s.t.ValorMoraJuros > Currency() ? cents(s.t.ValorMoraJuros) : QString();
-     }},
-    {142, 1, A, "Código do desconto", [](const S &s) { return s.codigoDesconto; }},
-    {143, 8, A, "Data do desconto", [](const S &s) { return s.dataDesconto; }},
-    {151, 15, N, "Valor do desconto",
-     [](const S &s) {
-         return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString();
-     }},
-    {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
-    {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
-    {196, 25, A, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
-    {221, 1, A, "Código de protesto", [](const S &s) { return s.codigoProtesto; }},
-    {222, 2, N, "Dias para protesto", [](const S &s) { return s.diasProtesto; }},
-    {224, 1, Lit, "0"},
-    {225, 3, Lit, "000"},
-    {228, 2, Lit, "09"},
-    {230, 10, N},
-    {240, 1, A},
-};
-
-const Field<S> kSegmentoQ[] = {
-    {18, 1, A, "Tipo de inscrição do pagador",
-     [](const S &s) {
-         return s.p().Pessoa == TTucaPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1");
-     }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.p().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const S &s) { return s.p().NomeSacado; }},
-    {74, 40, AT, "Endereço do pagador",
-     [](const S &s) { return joinAddress(s.p().Logradouro, s.p().Numero, s.p().Complemento); }},
-    {114, 15, AT, "Bairro do pagador", [](const S &s) { return s.p().Bairro; }},
-    {129, 8, N, "CEP do pagador", [](const S &s) { return digits(s.p().CEP); }},
-    {137, 15, AT, "Cidade do pagador", [](const S &s) { return s.p().Cidade; }},
-    {152, 2, A, "UF do pagador", [](const S &s) { return s.p().UF; }},
+const Row kSegmentoQ[] = {
     {154, 1, A, "Tipo de inscrição do sacador/avalista",
-     [](const S &s) {
-         if (s.a().Pessoa == TTucaPessoa::pJuridica)
+     [](const R &r) {
+         if (r.a().Pessoa == TTucaPessoa::pJuridica)
              return QStringLiteral("2");
-         return s.a().CNPJCPF.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
+         return r.a().CNPJCPF.isEmpty() ? QStringLiteral("0") : QStringLiteral("1");
      }},
-    {155, 15, N, "CNPJ/CPF do sacador/avalista", [](const S &s) { return digits(s.a().CNPJCPF); }},
-    {170, 40, AT, "Sacador/avalista", [](const S &s) { return s.a().NomeAvalista; }},
-    {210, 3, Lit, "000"},
-    {213, 28, A},
 };
 
-const Field<S> kSegmentoR[] = {
-    {18, 48, N},
-    {66, 1, A, "Código da multa",
-     [](const S &s) {
-         if (s.t.PercentualMulta <= 0)
-             return QStringLiteral("0");
-         return s.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
-     }},
-    {67, 8, A, "Data da multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0 ? date(s.t.DataMulta, "ddmmyyyy")
-                                        : QStringLiteral("00000000");
-     }},
-    {75, 15, N, "Valor da multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0
-                    ? QString::number(roundHalfEven(s.t.PercentualMulta * 100.0))
-                    : QString();
-     }},
-    {90, 10, A},
-    {100, 40, AT, "Mensagem", [](const S &s) { return s.mensagem(0); }},
-    {140, 60, A},
+const Row kSegmentoR[] = {
+    {100, 40, AT, "Mensagem", [](const R &r) { return r.mensagem(0); }},
     {200, 41, N},
 };
 
-// Lines 2 to 6 of the messages...
-const Field<S> kSegmentoS[] = {
-    {18, 1, Lit, "3"},
-    {19, 40, AT, "Mensagem 2", [](const S &s) { return s.mensagem(1); }},
-    {59, 40, AT, "Mensagem 3", [](const S &s) { return s.mensagem(2); }},
-    {99, 40, AT, "Mensagem 4", [](const S &s) { return s.mensagem(3); }},
-    {139, 40, AT, "Mensagem 5", [](const S &s) { return s.mensagem(4); }},
-    {179, 40, AT, "Mensagem 6", [](const S &s) { return s.mensagem(5); }},
-    {219, 22, A},
-};
-
-// ...or the payer's e-mail, when the bank sends the slip by e-mail.
-const Field<S> kSegmentoSEmail[] = {
+// The payer's e-mail, when the bank sends the slip by e-mail.
+const Row kSegmentoSEmail[] = {
     {18, 1, Lit, "8"},
     {19, 2, Lit, "00"},
-    {21, 140, A, "E-mail do pagador", [](const S &s) { return s.p().Email; }},
+    {21, 140, A, "E-mail do pagador", [](const R &r) { return r.p().Email; }},
     {161, 2, Lit, "00"},
     {163, 78, A},
 };
 
-struct Trailer240
-{
-    int segmentos;
-};
-using T = Trailer240;
-
-const Field<T> kLoteTrailer[] = {
-    {1, 3, Lit, "001"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "5"},
-    {9, 9, A},
-    {18, 6, N, "Registros do lote", [](const T &t) { return QString::number(t.segmentos + 2); }},
-    {24, 92, N},
-    {116, 125, A},
-};
-
-const Field<T> kArquivoTrailer[] = {
-    {1, 3, Lit, "001"},
-    {4, 4, Lit, "9999"},
-    {8, 1, Lit, "9"},
-    {9, 9, A},
-    {18, 6, Lit, "000001"},
-    {24, 6, N, "Registros do arquivo",
-     [](const T &t) { return QString::number(t.segmentos + 4); }},
+const Row kArquivoTrailer[] = {
     {30, 211, A},
 };
+
+bool email(const R &r)
+{
+    return r.t().CarteiraEnvio == TTucaCarteiraEnvio::tceBancoEmail;
+}
+
+// Messages beyond the first, or the e-mail, need a segment S.
+bool mensagens(const R &r)
+{
+    return !email(r) && r.t().Mensagem.size() >= 2;
+}
 
 QString especie240(const QString &especieDoc)
 {
@@ -289,17 +101,6 @@ QString especie240(const QString &especieDoc)
             return QString::number(i + 1).rightJustified(2, '0');
     }
     return especieDoc;
-}
-
-QString emissao240(TTucaResponEmissao r)
-{
-    switch (r) {
-    case TTucaResponEmissao::tbCliEmite: return QStringLiteral("22");
-    case TTucaResponEmissao::tbBancoEmite: return QStringLiteral("11");
-    case TTucaResponEmissao::tbBancoReemite: return QStringLiteral("41");
-    case TTucaResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
-    }
-    return QStringLiteral("22");
 }
 
 // The collection type of the segment: simple, bound, pledged, discounted or vendor, as the
@@ -327,104 +128,74 @@ QString carteira240(int carteira, TTucaCaracTitulo carac)
 
 } // namespace
 
-QString TTucaBancoBrasil::GerarRegistroHeader240(int numeroRemessa)
+const Cnab240::Remittance &TTucaBancoBrasil::remessa240()
 {
-    // A new file: no segment of an earlier remittance counts in this one.
-    m_segmentos = 0;
-    const TListadeBoletos &lista = TucaBoleto()->ListadeBoletos();
-    const H h{cedente(), TucaBoleto()->now(), numeroRemessa,
-              lista.Count() > 0 ? lista[0]->Carteira() : QString()};
-    return buildRecord<H>(kArquivoHeader, h, 240, QStringLiteral("header do arquivo")) + kCrLf
-           + buildRecord<H>(kLoteHeader, h, 240, QStringLiteral("header do lote"));
+    static const Cnab240::Remittance r{
+        .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader240, kArquivoHeader},
+        .loteHeader = {Cnab240::kLoteHeader, kLoteHeader240, kLoteHeader},
+        .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP240, kSegmentoP}},
+                      {{Cnab240::kSegmentoQ, kSegmentoQ240, kSegmentoQ}},
+                      {{Cnab240::kSegmentoR, kSegmentoR}},
+                      {{Cnab240::kSegmentoS, kSegmentoSEmail}, email},
+                      {{Cnab240::kSegmentoS}, mensagens}},
+        .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer240},
+        .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},
+        .movimentos = BancoBrasilCodes::kMovimentos240,
+    };
+    return r;
 }
 
-QString TTucaBancoBrasil::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+void TTucaBancoBrasil::prepareHeader240(Cnab240::Record &r)
 {
-    const TTucaCedente &c = cedente();
-    const QString where = recordOf(titulo);
-    S s{titulo, c};
+    // The batch is one carteira's: the first title's.
+    const TListadeBoletos &lista = TucaBoleto()->ListadeBoletos();
+    r.carteira = lista.Count() > 0 ? lista[0]->Carteira() : QString();
+}
+
+void TTucaBancoBrasil::prepareTitle240(Cnab240::Record &r)
+{
+    const TTucaTitulo &titulo = r.t();
 
     // In these carteiras, when the bank issues the slip and numbers the title itself, the
     // nosso número goes as zeros.
-    const int carteira = toIntOr(titulo.Carteira(), 0);
-    const bool carteiraDoBanco = carteira == 11 || carteira == 12 || carteira == 15
-                                 || carteira == 17 || carteira == 31 || carteira == 51;
-    const QString &numero = titulo.NossoNumero();
-    const bool semNumero = !isNumber(numero) || numero.count('0') == numero.size();
-    if (carteiraDoBanco && c.ResponEmissao != TTucaResponEmissao::tbCliEmite && semNumero) {
-        s.nossoNumero = QString(20, '0');
+    if (bancoNumera240(titulo)) {
+        r.nossoNumero = QString(20, '0');
     } else {
-        s.nossoNumero = MontarNossoNumeroCompleto(titulo);
+        r.nossoNumero = MontarNossoNumeroCompleto(titulo);
         if (convenio().size() != 7 && !nossoNumeroLivre(titulo))
-            s.nossoNumero += CalcularDigitoVerificador(titulo);
+            r.nossoNumero += CalcularDigitoVerificador(titulo);
     }
-    s.movimento = codigoRemessa(BancoBrasilCodes::kMovimentos240, titulo.OcorrenciaOriginal.Tipo);
-    s.especie = especie240(titulo.EspecieDoc);
-    s.emissao = emissao240(c.ResponEmissao);
-    s.carteira = carteira240(carteira, titulo.CaracTitulo);
+    r.especie = especie240(titulo.EspecieDoc);
+    r.carteira = carteira240(toIntOr(titulo.Carteira(), 0), titulo.CaracTitulo);
 
-    const bool juros = titulo.ValorMoraJuros > Currency();
-    s.dataMora = juros && titulo.DataMoraJuros.isValid() ? date(titulo.DataMoraJuros, "ddmmyyyy")
-                                                         : QStringLiteral("00000000");
+    datasJurosDesconto240(r);
     // Without a code of its own, a title with interest is charged by the day; one without is
     // exempt. The title itself is left as it is.
-    s.codigoMora = titulo.CodigoMora().trimmed();
-    if (s.codigoMora.isEmpty())
-        s.codigoMora = juros ? QStringLiteral("1") : QStringLiteral("3");
+    r.codigoJuros = titulo.CodigoMora().trimmed();
+    if (r.codigoJuros.isEmpty())
+        r.codigoJuros = titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
 
-    const bool desconto = titulo.ValorDesconto > Currency();
-    if (!desconto)
-        s.codigoDesconto = QStringLiteral("0");
+    if (titulo.ValorDesconto <= Currency())
+        r.codigoDesconto = QStringLiteral("0");
     else if (!titulo.DataDesconto.isValid())
-        s.codigoDesconto = QStringLiteral("3");
+        r.codigoDesconto = QStringLiteral("3");
     else if (titulo.TipoDesconto == TTucaTipoDesconto::tdPercentualAteDataInformada)
-        s.codigoDesconto = QStringLiteral("2");
+        r.codigoDesconto = QStringLiteral("2");
     else
-        s.codigoDesconto = QStringLiteral("1");
-    s.dataDesconto = desconto && titulo.DataDesconto.isValid()
-                         ? date(titulo.DataDesconto, "ddmmyyyy")
-                         : QStringLiteral("00000000");
+        r.codigoDesconto = QStringLiteral("1");
 
     if (titulo.DataProtesto().isValid() && titulo.DiasDeProtesto() > 0) {
-        s.codigoProtesto = titulo.TipoDiasProtesto() == TTucaTipoDiasIntrucao::diCorridos
+        r.codigoProtesto = titulo.TipoDiasProtesto() == TTucaTipoDiasIntrucao::diCorridos
                                ? QStringLiteral("1")
                                : QStringLiteral("2");
-        s.diasProtesto = QString::number(titulo.DiasDeProtesto());
+        r.diasProtesto = QString::number(titulo.DiasDeProtesto());
     } else {
-        s.codigoProtesto = QStringLiteral("3");
-        s.diasProtesto = QStringLiteral("00");
+        r.codigoProtesto = QStringLiteral("3");
+        r.diasProtesto = QStringLiteral("00");
     }
-
-    const bool email = titulo.CarteiraEnvio == TTucaCarteiraEnvio::tceBancoEmail;
-
-    // Built in full before the batch counter moves, so a refused title changes nothing.
-    QStringList segments;
-    int registro = m_segmentos;
-    const auto add = [&](Part<S> layout, char segmento) {
-        s.registro = ++registro;
-        s.segmento = segmento;
-        segments << buildRecordParts<S>({kSegmento, layout}, s, 240, where);
-    };
-    add(kSegmentoP, 'P');
-    add(kSegmentoQ, 'Q');
-    add(kSegmentoR, 'R');
-    // Messages beyond the first, or the e-mail, need a segment S.
-    if (email)
-        add(kSegmentoSEmail, 'S');
-    else if (titulo.Mensagem.size() >= 2)
-        add(kSegmentoS, 'S');
-    m_segmentos = registro;
-    return segments.join(kCrLf);
-}
-
-QString TTucaBancoBrasil::GerarRegistroTrailler240(const QStringList &)
-{
-    // The counts are those of the segments written, whatever mix of titles with and without a
-    // segment S the batch holds.
-    const T t{m_segmentos};
-    m_segmentos = 0;
-    return buildRecord<T>(kLoteTrailer, t, 240, QStringLiteral("trailer do lote")) + kCrLf
-           + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
+    // Lines 2 to 6 of the messages go in segment S.
+    if (titulo.Mensagem.size() > 1)
+        r.mensagens = titulo.Mensagem.mid(1);
 }
 
 void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)

@@ -7,6 +7,78 @@
 
 using namespace Cnab;
 
+namespace {
+
+using Cnab240::Row;
+using R = Cnab240::Record;
+
+// A one-character field that the bank wants filled: the first character, or "0".
+QString firstOr0(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("0") : text.left(1);
+}
+
+const Row kArquivoHeaderRows[] = {
+    {58, 1, A, "Dígito da agência", [](const R &r) { return firstOr0(r.c.AgenciaDigito); }},
+    {71, 1, A, "Dígito da conta", [](const R &r) { return firstOr0(r.c.ContaDigito); }},
+};
+
+const Row kLoteHeaderRows[] = {
+    {59, 1, A, "Dígito da agência", [](const R &r) { return firstOr0(r.c.AgenciaDigito); }},
+    {72, 1, A, "Dígito da conta", [](const R &r) { return firstOr0(r.c.ContaDigito); }},
+};
+
+const Row kSegmentoPRows[] = {
+    {18, 5, N, "Agência", [](const R &r) { return r.c.Agencia(); }},
+    {23, 1, A, "Dígito da agência", [](const R &r) { return firstOr0(r.c.AgenciaDigito); }},
+    {24, 12, N, "Conta", [](const R &r) { return r.c.Conta(); }},
+    {36, 1, A, "Dígito da conta", [](const R &r) { return firstOr0(r.c.ContaDigito); }},
+    {119, 8, A, "Data de juros", [](const R &r) { return r.dataJuros; }},
+    {143, 8, A, "Data do desconto", [](const R &r) { return r.dataDesconto; }},
+    {224, 1, Lit, "0"},
+    {225, 3, Lit, "000"},
+};
+
+const Row kSegmentoQRows[] = {
+    {18, 1, A, "Tipo de inscrição do pagador",
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
+};
+
+const Row kLoteTrailerRows[] = {
+    {24, 92, N},
+};
+
+} // namespace
+
+const Cnab240::Rows BancoBrasilFamily::kArquivoHeader240(kArquivoHeaderRows);
+const Cnab240::Rows BancoBrasilFamily::kLoteHeader240(kLoteHeaderRows);
+const Cnab240::Rows BancoBrasilFamily::kSegmentoP240(kSegmentoPRows);
+const Cnab240::Rows BancoBrasilFamily::kSegmentoQ240(kSegmentoQRows);
+const Cnab240::Rows BancoBrasilFamily::kLoteTrailer240(kLoteTrailerRows);
+
+bool BancoBrasilFamily::bancoNumera240(const TTucaTitulo &titulo) const
+{
+    const int carteira = toIntOr(titulo.Carteira(), 0);
+    const bool carteiraDoBanco = carteira == 11 || carteira == 12 || carteira == 15
+                                 || carteira == 17 || carteira == 31 || carteira == 51;
+    const QString &numero = titulo.NossoNumero();
+    const bool semNumero = !isNumber(numero) || numero.count('0') == numero.size();
+    return carteiraDoBanco && cedente().ResponEmissao != TTucaResponEmissao::tbCliEmite
+           && semNumero;
+}
+
+void BancoBrasilFamily::datasJurosDesconto240(Cnab240::Record &r)
+{
+    const TTucaTitulo &titulo = r.t();
+    const bool juros = titulo.ValorMoraJuros > Currency();
+    r.dataJuros = juros && titulo.DataMoraJuros.isValid() ? date(titulo.DataMoraJuros, "ddmmyyyy")
+                                                          : QStringLiteral("00000000");
+    const bool desconto = titulo.ValorDesconto > Currency();
+    r.dataDesconto = desconto && titulo.DataDesconto.isValid()
+                         ? date(titulo.DataDesconto, "ddmmyyyy")
+                         : QStringLiteral("00000000");
+}
+
 int BancoBrasilFamily::motiveCode(const ReturnLine &line, int start)
 {
     if (line.at(start, 2).trimmed().isEmpty())

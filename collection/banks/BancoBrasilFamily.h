@@ -2,6 +2,7 @@
 
 #include "collection/BancoClass.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/OccurrenceTable.h"
 
 #include <initializer_list>
@@ -36,6 +37,22 @@ protected:
     // The whole CNAB 400 return: the bank's number in the header, the payee check, and one
     // title per detail. The payee's convênio decides nothing here: the caller chose the layout.
     void readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout);
+
+    // What the family's CNAB 240 remittances lay over the standard's records before their
+    // own rows: agency and account digits of one character ("0" when there is none), the
+    // payee's agency and account as stored in segment P, the interest and discount dates
+    // the bank works out, the payer's kind "2" for a company and "1" for anyone else, and
+    // the zeros of the batch trailer's totals.
+    static const Cnab240::Rows kArquivoHeader240;
+    static const Cnab240::Rows kLoteHeader240;
+    static const Cnab240::Rows kSegmentoP240;
+    static const Cnab240::Rows kSegmentoQ240;
+    static const Cnab240::Rows kLoteTrailer240;
+    // Whether the bank numbers the title itself: a carteira of the bank's (11, 12, 15, 17,
+    // 31, 51), a slip the bank issues and a title without a number of its own.
+    bool bancoNumera240(const TTucaTitulo &titulo) const;
+    // The interest and discount dates of segment P: zeros without an amount or a date.
+    static void datasJurosDesconto240(Cnab240::Record &r);
 
     // Segment T of a CNAB 240 return, all but its nosso número, which each bank places
     // differently: the title is filled in the order the writers need (carteira before the

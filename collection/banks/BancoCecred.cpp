@@ -159,6 +159,7 @@ TTucaBancoCecred::TTucaBancoCecred(TTucaBanco *owner) : TTucaBancoClass(owner)
     LayoutVersaoArquivo = 87;
     LayoutVersaoLote = 45;
     Codigos = CecredCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoCecred::FormatarNossoNumeroCecred(const TTucaTitulo &titulo) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "collection/BancoClass.h"
-#include "platform/Currency.h"
 
 // Cecred (085): a 17-digit nosso número made of the payee's account and the title's number,
 // its modulo-11 digit, the barcode with the convênio, the CNAB 400 remittance (detail and a
@@ -23,25 +22,20 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The payee's account with its digit (8 digits) followed by the title's number (9).
     QString FormatarNossoNumeroCecred(const TTucaTitulo &titulo) const;
-    // Instruction codes of the CNAB 400 detail and movement codes of the CNAB 240 segments.
+    // Instruction codes of the CNAB 400 detail.
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
-    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
-
-    // The CNAB 240 batch being written: segments R and the sum of the titles' amounts since
-    // the header, which starts every file from zero.
-    int CountRegR = 0;
-    Currency ValorTotalDocs;
 };
 
 namespace CecredCodes {

@@ -13,24 +13,6 @@ using Occurrences::Code;
 using Occurrences::Motive;
 using Occurrences::MotiveTable;
 
-// ---- remittance
-
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {11, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaAlterarNomeEnderecoSacado, nullptr},
-    {93, toRemessaNegativacaoSerasa, nullptr},
-    {94, toRemessaExcluirNegativacaoSerasa, nullptr},
-};
-
 // ---- return occurrences: the rows of one layout go before the rows both layouts share
 
 const Code kAmbos[] = {
@@ -148,11 +130,6 @@ const MotiveTable kMotivos[] = {
 QString TTucaBancoCecred::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
     return LayoutRules::remittanceCode(CaixaSicobCodes::instrucoes400(), tipo);
-}
-
-QString TTucaBancoCecred::codigoMovimento240(TTucaTipoOcorrencia tipo)
-{
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
 Occurrences::BankCodes CecredCodes::tabelas()

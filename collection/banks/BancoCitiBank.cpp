@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/LayoutRules.h"
 #include "collection/OccurrenceTable.h"
 #include "platform/Exceptions.h"
@@ -12,9 +13,6 @@ using namespace Cnab;
 namespace {
 
 using enum TTucaTipoOcorrencia;
-
-const QString kCrLf = QStringLiteral("\r\n");
-const char *const kCitibank = "745";
 
 // Movements of the remittance; any other occurrence registers the title ("01").
 const Occurrences::Code kMovimentos[] = {
@@ -26,203 +24,83 @@ const Occurrences::Code kMovimentos[] = {
     {11, toRemessaSustarProtesto, nullptr},
 };
 
-using LayoutRules::tipoInscricao;
+using Cnab240::Row;
+using R = Cnab240::Record;
 
-struct Header
-{
-    const TTucaCedente &c;
-    QDateTime agora;
-    int numeroRemessa;
-};
-using H = Header;
-
-const Field<H> kArquivoHeader[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "0000"},
-    {8, 1, Lit, "0"},
-    {9, 9, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 14, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {33, 20, A, "Código do beneficiário", [](const H &h) { return h.c.CodigoCedente; }},
+const Row kArquivoHeader[] = {
+    {33, 20, A, "Código do beneficiário", [](const R &r) { return r.c.CodigoCedente; }},
     {53, 5, Lit, "00000"},
     {58, 1, A},
-    {59, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
     {71, 2, A},
-    {73, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {103, 30, Lit, "CITIBANK"},
-    {133, 10, A},
-    {143, 1, Lit, "1"},
-    {144, 8, A, "Data de geração", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {152, 6, A, "Hora de geração", [](const H &h) { return time(h.agora); }},
-    {158, 6, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
     {164, 3, Lit, "040"},
     {167, 5, Lit, "01600"},
-    {172, 69, A},
 };
 
-const Field<H> kLoteHeader[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "1"},
-    {9, 1, Lit, "R"},
-    {10, 2, Lit, "01"},
-    {12, 2, A},
+const Row kLoteHeader[] = {
     {14, 3, Lit, "030"},
-    {17, 1, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 15, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {34, 20, A, "Código do beneficiário", [](const H &h) { return h.c.CodigoCedente; }},
+    {34, 20, A, "Código do beneficiário", [](const R &r) { return r.c.CodigoCedente; }},
     {54, 5, Lit, "00000"},
     {59, 1, A},
-    {60, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
     {72, 2, A},
-    {74, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {104, 80, A},
     {184, 8, Lit, "00000000"},
-    {192, 8, A, "Data de gravação", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {200, 8, Lit, "00000000"},
-    {208, 33, A},
 };
 
-// Values of a title prepared once for its two segments.
-struct Segmentos
-{
-    const TTucaTitulo &t;
-    const TTucaCedente &c;
-    int primeiro; // number of the P segment in the batch
-    QString movimento{};
-    QString nossoNumero{}; // with its digit
-    QString emissao{};
-    QString codigoProtesto{};
-    QString diasProtesto{};
-    QString codigoBaixa{};
-    QString tipoAvalista{};
-
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
-    QString numero(int offset) const { return QString::number(primeiro + offset); }
-    QString cep() const { return digits(s().CEP).rightJustified(8, '0'); }
-};
-using S = Segmentos;
-
-const Field<S> kSegmentoP[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(0); }},
-    {14, 1, Lit, "P"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
+// The Cosmos account without the agency, the nosso número with its digit, the carteira's
+// modality and who prints the slip.
+const Row kSegmentoP[] = {
     {18, 5, Lit, "00000"},
     {23, 1, A},
-    {24, 12, N, "Conta", [](const S &s) { return digits(s.c.Conta()); }},
     {36, 2, A},
-    {38, 12, A, "Nosso número", [](const S &s) { return s.nossoNumero; }},
+    {38, 12, A, "Nosso número", [](const R &r) { return r.nossoNumero; }},
     {50, 8, A},
-    {58, 1, A, "Modalidade", [](const S &s) { return s.c.Modalidade.left(1); }},
-    {59, 1, Lit, "1"},
+    {58, 1, A, "Modalidade", [](const R &r) { return r.c.Modalidade.left(1); }},
     {60, 1, A},
-    {61, 1, A, "Emissão do boleto", [](const S &s) { return s.emissao; }},
+    {61, 1, A, "Emissão do boleto", [](const R &r) { return r.emissao; }},
     {62, 1, A},
-    {63, 10, A, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
+    {63, 10, A, "Número do documento", [](const R &r) { return r.t().NumeroDocumento; }},
     {73, 5, A},
-    {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
-    {101, 5, Lit, "00000"},
-    {106, 1, A},
-    {107, 2, A, "Espécie do título",
-     [](const S &s) {
-         const QString e = s.t.EspecieDoc.toUpper();
-         return e == QLatin1String("DM") || e == QLatin1String("DMI") ? QStringLiteral("03")
-                                                                      : QStringLiteral("99");
-     }},
-    {109, 1, A, "Aceite",
-     [](const S &s) {
-         return s.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
-     }},
-    {110, 8, A, "Data de emissão", [](const S &s) { return date(s.t.DataDocumento, "ddmmyyyy"); }},
     {118, 1, Lit, "1"},
     {119, 8, Lit, "00000000"},
-    {127, 15, N, "Juros de mora", [](const S &s) { return cents(s.t.ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", [](const R &r) { return cents(r.t().ValorMoraJuros); }},
     {142, 1, Lit, "1"},
     {143, 8, A, "Data do desconto",
-     [](const S &s) {
-         return s.t.ValorDesconto.isZero() ? QStringLiteral("00000000")
-                                           : date(s.t.Vencimento(), "ddmmyyyy");
+     [](const R &r) {
+         return r.t().ValorDesconto.isZero() ? QStringLiteral("00000000")
+                                             : date(r.t().Vencimento(), "ddmmyyyy");
      }},
-    {151, 15, N, "Valor do desconto", [](const S &s) { return cents(s.t.ValorDesconto); }},
-    {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
-    {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
-    {196, 25, A, "Identificação do título", [](const S &s) { return s.t.NumeroDocumento; }},
-    {221, 1, A, "Código de protesto", [](const S &s) { return s.codigoProtesto; }},
-    {222, 2, N, "Dias para protesto", [](const S &s) { return s.diasProtesto; }},
-    {224, 1, A, "Código de baixa", [](const S &s) { return s.codigoBaixa; }},
+    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
     {225, 3, A},
-    {228, 2, Lit, "09"},
-    {230, 10, N},
-    {240, 1, A},
 };
 
-const Field<S> kSegmentoQ[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(1); }},
-    {14, 1, Lit, "Q"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Tipo de inscrição do pagador",
-     [](const S &s) { return tipoInscricao(s.s().Pessoa); }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.s().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const S &s) { return s.s().NomeSacado; }},
+const Row kSegmentoQ[] = {
     {74, 40, AT, "Endereço do pagador",
-     [](const S &s) {
-         QString endereco = s.s().Logradouro;
-         if (!s.s().Numero.isEmpty())
-             endereco += QStringLiteral(", ") + s.s().Numero;
+     [](const R &r) {
+         QString endereco = r.p().Logradouro;
+         if (!r.p().Numero.isEmpty())
+             endereco += QStringLiteral(", ") + r.p().Numero;
          return endereco.trimmed();
      }},
-    {114, 15, AT, "Bairro do pagador", [](const S &s) { return s.s().Bairro; }},
-    {129, 5, N, "CEP do pagador", [](const S &s) { return s.cep().left(5); }},
-    {134, 3, N, "Sufixo do CEP do pagador", [](const S &s) { return s.cep().mid(5); }},
-    {137, 15, AT, "Cidade do pagador", [](const S &s) { return s.s().Cidade; }},
-    {152, 2, A, "UF do pagador", [](const S &s) { return s.s().UF; }},
-    {154, 1, A, "Tipo de inscrição do avalista", [](const S &s) { return s.tipoAvalista; }},
-    {155, 15, N, "CNPJ/CPF do avalista", [](const S &s) { return digits(s.a().CNPJCPF); }},
-    {170, 40, AT, "Nome do avalista", [](const S &s) { return s.a().NomeAvalista; }},
+    {154, 1, A, "Tipo de inscrição do avalista",
+     [](const R &r) {
+         // A guarantor's number of zeros only is no guarantor.
+         if (LayoutRules::withoutLeadingZeros(digits(r.a().CNPJCPF)).isEmpty())
+             return QStringLiteral("0");
+         return LayoutRules::tipoInscricao(r.a().Pessoa);
+     }},
     {210, 9, N},
     {219, 22, A},
 };
 
-struct Trailer
-{
-    int entradas; // the remittance's entries: the headers and one per title
-    Currency total;
-};
-using T = Trailer;
-
-const Field<T> kLoteTrailer[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "5"},
-    {9, 9, A},
-    {18, 6, N, "Registros do lote", [](const T &t) { return QString::number(t.entradas * 2); }},
-    {24, 6, N, "Títulos do lote", [](const T &t) { return QString::number(t.entradas - 1); }},
-    {30, 17, N, "Valor dos títulos", [](const T &t) { return cents(t.total); }},
-    {47, 69, N},
-    {116, 125, A},
+// The batch counts two records a title and the two headers of the remittance's entries.
+const Row kLoteTrailer[] = {
+    {18, 6, N, "Registros do lote", [](const R &r) { return QString::number(r.entradas * 2); }},
+    {24, 6, N, "Títulos do lote", [](const R &r) { return QString::number(r.entradas - 1); }},
 };
 
-const Field<T> kArquivoTrailer[] = {
-    {1, 3, Lit, kCitibank},
-    {4, 4, Lit, "9999"},
-    {8, 1, Lit, "9"},
-    {9, 9, A},
-    {18, 6, Lit, "000001"},
+const Row kArquivoTrailer[] = {
     {24, 6, N, "Registros do arquivo",
-     [](const T &t) { return QString::number(t.entradas * 2 + 2); }},
-    {30, 6, Lit, "000000"},
-    {36, 205, A},
+     [](const R &r) { return QString::number(r.entradas * 2 + 2); }},
 };
 
 } // namespace
@@ -236,6 +114,7 @@ TTucaBancoCitiBank::TTucaBancoCitiBank(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoAgencia = 5;
     TamanhoConta = 12;
     TamanhoCarteira = 3;
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoCitiBank::CalcularDigitoVerificador(const TTucaTitulo &titulo)
@@ -279,50 +158,40 @@ QString TTucaBancoCitiBank::MontarCodigoBarras(const TTucaTitulo &titulo)
     return barcodeWithCheckDigit(codigo);
 }
 
-QString TTucaBancoCitiBank::GerarRegistroHeader240(int numeroRemessa)
+const Cnab240::Remittance &TTucaBancoCitiBank::remessa240()
 {
-    ValorTotalDocs = Currency();
-    const H h{cedente(), TucaBoleto()->now(), numeroRemessa};
-    return buildRecord<H>(kArquivoHeader, h, 240, QStringLiteral("header do arquivo")) + kCrLf
-           + buildRecord<H>(kLoteHeader, h, 240, QStringLiteral("header do lote"));
+    static const Cnab240::Remittance r{
+        .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
+        .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
+        .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}}},
+        .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
+        .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},
+        .movimentos = kMovimentos,
+        .numbering = Cnab240::Numbering::ByList,
+    };
+    return r;
 }
 
-QString TTucaBancoCitiBank::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+void TTucaBancoCitiBank::prepareTitle240(Cnab240::Record &r)
 {
-    const QString where = recordOf(titulo);
-    const int index = TucaBoleto()->ListadeBoletos().IndexOf(&titulo);
-    const TTucaCedente &c = cedente();
-    S s{titulo, c, 2 * std::max(index, 0) + 1};
-    s.movimento = LayoutRules::remittanceCode(kMovimentos, titulo.OcorrenciaOriginal.Tipo);
-    s.nossoNumero = titulo.NossoNumero() + CalcularDigitoVerificador(titulo);
+    const TTucaTitulo &titulo = r.t();
+    r.nossoNumero = titulo.NossoNumero() + CalcularDigitoVerificador(titulo);
     // Citibank prints the slip unless the payee does.
-    s.emissao = c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QStringLiteral("2")
-                                                                   : QStringLiteral("1");
+    r.emissao = r.c.ResponEmissao == TTucaResponEmissao::tbCliEmite ? QStringLiteral("2")
+                                                                     : QStringLiteral("1");
+    const QString e = titulo.EspecieDoc.toUpper();
+    r.especie = e == QLatin1String("DM") || e == QLatin1String("DMI") ? QStringLiteral("03")
+                                                                      : QStringLiteral("99");
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        s.codigoProtesto = QStringLiteral("1");
-        s.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
+        r.codigoProtesto = QStringLiteral("1");
+        r.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
     } else {
-        s.codigoProtesto = QStringLiteral("3");
-        s.diasProtesto = QStringLiteral("00");
+        r.codigoProtesto = QStringLiteral("3");
+        r.diasProtesto = QStringLiteral("00");
     }
-    s.codigoBaixa = titulo.DataBaixa.isValid() && titulo.DataBaixa > venc ? QStringLiteral("1")
+    r.codigoBaixa = titulo.DataBaixa.isValid() && titulo.DataBaixa > venc ? QStringLiteral("1")
                                                                           : QStringLiteral("2");
-    const TTucaSacadoAvalista &a = titulo.Sacado.SacadoAvalista;
-    if (LayoutRules::withoutLeadingZeros(digits(a.CNPJCPF)).isEmpty())
-        s.tipoAvalista = QStringLiteral("0"); // no guarantor
-    else
-        s.tipoAvalista = tipoInscricao(a.Pessoa);
-
-    const QString registros = buildRecord<S>(kSegmentoP, s, 240, where) + kCrLf
-                              + buildRecord<S>(kSegmentoQ, s, 240, where);
-    ValorTotalDocs += titulo.ValorDocumento();
-    return registros;
-}
-
-QString TTucaBancoCitiBank::GerarRegistroTrailler240(const QStringList &aRemessa)
-{
-    const T t{int(aRemessa.size()), ValorTotalDocs};
-    return buildRecord<T>(kLoteTrailer, t, 240, QStringLiteral("trailer do lote")) + kCrLf
-           + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
+    r.cep = digits(titulo.Sacado.CEP).rightJustified(8, '0');
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "collection/BancoClass.h"
-#include "platform/Currency.h"
 
 // Citibank (745): nosso número of eleven digits with a modulo-11 digit, the barcode with the
 // carteira and the Cosmos account, and the CNAB 240 remittance (file and batch headers,
@@ -16,12 +15,10 @@ public:
     QString MontarCodigoBarras(const TTucaTitulo &titulo) override;
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
+
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
 
 private:
-    // Sum of the amounts of the titles written since the header, for the batch trailer; the
-    // header starts every file from zero.
-    Currency ValorTotalDocs;
+    static const Cnab240::Remittance &remessa240();
 };

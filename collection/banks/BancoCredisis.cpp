@@ -236,6 +236,7 @@ TTucaBancoCredisis::TTucaBancoCredisis(TTucaBanco *owner) : TTucaBancoClass(owne
     TamanhoCarteira = 2;
     CodigosMoraAceitos = QStringLiteral("123");
     Codigos = CredisisCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoCredisis::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -21,15 +21,16 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The nosso número of a CNAB 400 detail, shaped by the size of the payee's convênio.
     QString FormatarNossoNumeroConvenio(const TTucaTitulo &titulo);
     void LerRetorno400Convenio6(const Cnab::ReturnFile &aRetorno);
@@ -38,7 +39,6 @@ private:
     void lerRetorno400(const Cnab::ReturnFile &aRetorno, const Retorno400 &forma);
 
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
-    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
 
 namespace CredisisCodes {

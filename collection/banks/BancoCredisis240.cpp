@@ -4,7 +4,9 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
 #include "platform/Exceptions.h"
@@ -13,101 +15,33 @@ using namespace Cnab;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Cnab240::Row;
+using R = Cnab240::Record;
 
-QString tipoInscricao(TTucaPessoa p)
-{
-    return p == TTucaPessoa::pJuridica ? QStringLiteral("2") : QStringLiteral("1");
-}
-
-struct Header240
-{
-    const TTucaCedente &c;
-    QDateTime agora;
-    int numeroRemessa;
-};
-using H = Header240;
-
-const Field<H> kArquivoHeader[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0000"},
-    {8, 1, Lit, "0"},
-    {9, 9, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 14, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {33, 20, N, "Convênio", [](const H &h) { return h.c.Convenio.trimmed(); }},
-    {53, 5, N, "Agência", [](const H &h) { return h.c.Agencia(); }},
+const Row kArquivoHeader[] = {
+    {18, 1, A, "Tipo de inscrição",
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.c.TipoInscricao); }},
+    {53, 5, N, "Agência", [](const R &r) { return r.c.Agencia(); }},
     {58, 1, A},
-    {59, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {71, 1, NR, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
-    {72, 1, A},
+    {71, 1, NR, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
     {73, 30, AT, "Nome do beneficiário",
-     [](const H &h) { return upperAscii(removeAccents(h.c.Nome)); }},
+     [](const R &r) { return upperAscii(removeAccents(r.c.Nome)); }},
     {103, 30, Lit, "097CENTRALCREDI"},
-    {133, 10, A},
-    {143, 1, Lit, "1"},
-    {144, 8, A, "Data de geração", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {152, 6, A, "Hora de geração", [](const H &h) { return time(h.agora); }},
-    {158, 6, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
     {164, 3, Lit, "101"},
     {167, 56, A},
     {223, 3, Lit, "CSP"},
     {226, 15, A},
 };
 
-const Field<H> kLoteHeader[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "1"},
-    {9, 1, Lit, "R"},
-    {10, 2, Lit, "01"},
-    {12, 2, A},
+const Row kLoteHeader[] = {
     {14, 3, Lit, "060"},
-    {17, 1, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 15, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
-    {34, 20, N, "Convênio", [](const H &h) { return h.c.Convenio.trimmed(); }},
-    {54, 5, N, "Agência", [](const H &h) { return h.c.Agencia(); }},
+    {18, 1, A, "Tipo de inscrição",
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.c.TipoInscricao); }},
+    {54, 5, N, "Agência", [](const R &r) { return r.c.Agencia(); }},
     {59, 1, A},
-    {60, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {72, 1, NR, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
-    {73, 1, A},
-    {74, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {104, 80, A},
-    {184, 8, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
-    {192, 8, A, "Data de gravação", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
+    {72, 1, NR, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
     {200, 41, A},
 };
-
-// Values of a title prepared once for its three segments.
-struct Segmentos
-{
-    const TTucaTitulo &t;
-    const TTucaCedente &c;
-    int primeiro; // number of the P segment in the batch
-    QString movimento{};
-    QString nossoNumero{}; // the printed nosso número
-    QString especie{};
-    QString cep{};
-    QString diasProtesto{};
-
-    const TTucaSacado &s() const { return t.Sacado; }
-    QString numero(int offset) const { return QString::number(primeiro + offset); }
-};
-using S = Segmentos;
-
-QString emissao(TTucaResponEmissao r)
-{
-    switch (r) {
-    case TTucaResponEmissao::tbCliEmite: return QStringLiteral("22");
-    case TTucaResponEmissao::tbBancoEmite: return QStringLiteral("11");
-    case TTucaResponEmissao::tbBancoReemite: return QStringLiteral("41");
-    case TTucaResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
-    }
-    return QStringLiteral("22");
-}
-
-using LayoutRules::dataSeValor;
 
 // The bank reads these amounts with two more places: the cents are followed by "00".
 QString valorComCasas(Currency valor)
@@ -124,186 +58,107 @@ QString codigoProtesto(const TTucaTitulo &t)
                                                                   : QStringLiteral("1");
 }
 
-const Field<S> kSegmentoP[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(1); }},
-    {14, 1, Lit, "P"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 5, N, "Agência", [](const S &s) { return s.c.Agencia(); }},
+const Row kSegmentoP[] = {
+    {18, 5, N, "Agência", [](const R &r) { return r.c.Agencia(); }},
     {23, 1, A},
-    {24, 12, N, "Conta", [](const S &s) { return s.c.Conta(); }},
-    {36, 1, NR, "Dígito da conta", [](const S &s) { return s.c.ContaDigito; }},
-    {37, 1, A},
-    {38, 20, A, "Nosso número", [](const S &s) { return s.nossoNumero; }},
+    {24, 12, N, "Conta", [](const R &r) { return r.c.Conta(); }},
+    {36, 1, NR, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
     {58, 2, Lit, "11"},
     {60, 1, A},
-    {61, 2, A, "Emissão e distribuição", [](const S &s) { return emissao(s.c.ResponEmissao); }},
-    {63, 15, A, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
-    {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
-    {101, 5, N, "Agência cobradora", [](const S &s) { return s.c.Agencia(); }},
-    {106, 1, A},
-    {107, 2, A, "Espécie do título", [](const S &s) { return s.especie; }},
-    {109, 1, A, "Aceite",
-     [](const S &s) {
-         return s.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
-     }},
-    {110, 8, A, "Data de emissão", [](const S &s) { return date(s.t.DataDocumento, "ddmmyyyy"); }},
+    {101, 5, N, "Agência cobradora", [](const R &r) { return r.c.Agencia(); }},
     {118, 1, A, "Código de juros",
-     [](const S &s) {
-         return s.t.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
+     [](const R &r) {
+         return r.t().ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
      }},
-    {119, 8, A, "Data de juros",
-     [](const S &s) { return dataSeValor(s.t.ValorMoraJuros, s.t.DataMoraJuros); }},
-    {127, 15, N, "Juros de mora", [](const S &s) { return valorComCasas(s.t.ValorMoraJuros); }},
+    {127, 15, N, "Juros de mora", [](const R &r) { return valorComCasas(r.t().ValorMoraJuros); }},
     {142, 1, A, "Código do desconto",
-     [](const S &s) {
-         if (s.t.ValorDesconto <= Currency())
+     [](const R &r) {
+         if (r.t().ValorDesconto <= Currency())
              return QStringLiteral("0");
-         return s.t.DataDesconto.isValid() ? QStringLiteral("1") : QStringLiteral("3");
+         return r.t().DataDesconto.isValid() ? QStringLiteral("1") : QStringLiteral("3");
      }},
-    {143, 8, A, "Data do desconto",
-     [](const S &s) { return dataSeValor(s.t.ValorDesconto, s.t.DataDesconto); }},
-    {151, 15, N, "Valor do desconto", [](const S &s) { return valorComCasas(s.t.ValorDesconto); }},
+    {151, 15, N, "Valor do desconto", [](const R &r) { return valorComCasas(r.t().ValorDesconto); }},
     {166, 30, A},
-    {196, 25, A, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
-    {221, 1, A, "Código de protesto", [](const S &s) { return codigoProtesto(s.t); }},
-    {222, 2, N, "Dias para protesto", [](const S &s) { return s.diasProtesto; }},
+    {221, 1, A, "Código de protesto", [](const R &r) { return codigoProtesto(r.t()); }},
     {224, 4, A},
-    {228, 2, Lit, "09"},
     {230, 11, A},
 };
 
-const Field<S> kSegmentoQ[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(2); }},
-    {14, 1, Lit, "Q"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
+const Row kSegmentoQ[] = {
     {18, 1, A, "Tipo de inscrição do pagador",
-     [](const S &s) { return tipoInscricao(s.s().Pessoa); }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.s().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const S &s) { return s.s().NomeSacado; }},
-    {74, 40, AT, "Endereço do pagador",
-     [](const S &s) { return joinAddress(s.s().Logradouro, s.s().Numero, s.s().Complemento); }},
-    {114, 15, AT, "Bairro do pagador", [](const S &s) { return s.s().Bairro; }},
-    {129, 5, N, "CEP do pagador", [](const S &s) { return s.cep.left(5); }},
-    {134, 3, N, "Sufixo do CEP", [](const S &s) { return s.cep.mid(5); }},
-    {137, 15, AT, "Cidade do pagador", [](const S &s) { return s.s().Cidade; }},
-    {152, 2, A, "UF do pagador", [](const S &s) { return s.s().UF; }},
+     [](const R &r) { return Cnab240::juridicaOuFisica(r.p().Pessoa); }},
     {154, 56, A},
     {210, 3, Lit, "097"},
-    {213, 20, A, "Nosso número no banco", [](const S &s) { return s.nossoNumero.mid(3); }},
-    {233, 8, A},
+    {213, 20, A, "Nosso número no banco", [](const R &r) { return r.nossoNumero.mid(3); }},
 };
 
-const Field<S> kSegmentoR[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(3); }},
-    {14, 1, Lit, "R"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 48, N},
+const Row kSegmentoR[] = {
     {66, 1, A, "Código da multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
+     [](const R &r) {
+         return r.t().PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
      }},
     {67, 8, A, "Data da multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0 ? date(s.t.DataMoraJuros, "ddmmyyyy")
-                                        : QStringLiteral("00000000");
+     [](const R &r) {
+         return r.t().PercentualMulta > 0 ? date(r.t().DataMoraJuros, "ddmmyyyy")
+                                          : QStringLiteral("00000000");
      }},
     {75, 15, N, "Multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0
-                    ? LayoutRules::hundredths(s.t.PercentualMulta).rightJustified(13, '0')
+     [](const R &r) {
+         return r.t().PercentualMulta > 0
+                    ? LayoutRules::hundredths(r.t().PercentualMulta).rightJustified(13, '0')
                           + QStringLiteral("00")
                     : QString();
      }},
     {90, 151, A},
 };
 
-struct Trailer240
-{
-    int entradas; // entries of the remittance list: the headers and one per title
-};
-using T = Trailer240;
-
-const Field<T> kLoteTrailer[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "5"},
-    {9, 9, A},
-    {18, 6, N, "Registros do lote", [](const T &t) { return QString::number(3 * t.entradas - 1); }},
+const Row kLoteTrailer[] = {
     {24, 23, N},
     {47, 194, A},
 };
 
-const Field<T> kArquivoTrailer[] = {
-    {1, 3, Lit, "097"},
-    {4, 4, Lit, "9999"},
-    {8, 1, Lit, "9"},
-    {9, 9, A},
-    {18, 6, Lit, "000001"},
-    {24, 6, N, "Registros do arquivo",
-     [](const T &t) { return QString::number(3 * t.entradas + 1); }},
+const Row kArquivoTrailer[] = {
     {30, 211, A},
 };
 
 } // namespace
 
-QString TTucaBancoCredisis::GerarRegistroHeader240(int numeroRemessa)
+const Cnab240::Remittance &TTucaBancoCredisis::remessa240()
 {
-    const H h{cedente(), TucaBoleto()->now(), numeroRemessa};
-    return buildRecord<H>(kArquivoHeader, h, 240, QStringLiteral("header do arquivo")) + kCrLf
-           + buildRecord<H>(kLoteHeader, h, 240, QStringLiteral("header do lote"));
+    // Three segments for each title before this one in the list.
+    static const Cnab240::Remittance r{
+        .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
+        .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
+        .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}},
+                      {{Cnab240::kSegmentoR, kSegmentoR}}},
+        .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
+        .arquivoTrailer = {Cnab240::kArquivoTrailer, kArquivoTrailer},
+        .movimentos = BancoBrasilCodes::kMovimentos240,
+        .numbering = Cnab240::Numbering::ByList,
+    };
+    return r;
 }
 
-QString TTucaBancoCredisis::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+void TTucaBancoCredisis::prepareTitle240(Cnab240::Record &r)
 {
-    const QString where = recordOf(titulo);
-    // Three segments for each title before this one in the list.
-    int posicao = 0;
-    for (const auto &t : TucaBoleto()->ListadeBoletos()) {
-        if (t.get() == &titulo)
-            break;
-        ++posicao;
-    }
-    S s{titulo, cedente(), 3 * posicao};
-    s.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
-    s.nossoNumero = MontarCampoNossoNumero(titulo);
+    const TTucaTitulo &titulo = r.t();
+    const QString &where = r.where;
+    r.nossoNumero = MontarCampoNossoNumero(titulo);
 
     // The bank's code of the kind goes in the file only: the title keeps its own.
     static const LayoutRules::Especie kEspecies[] = {
         {"DMI", "03"}, {"DSI", "05"}, {"NP", "12"}, {"RC", "17"}, {"NE", "21"}, {"NF", "23"},
     };
-    s.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    s.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
+    r.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
+    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
 
     const QDate protesto = titulo.DataProtesto();
-    s.diasProtesto =
+    r.diasProtesto =
         protesto.isValid() && protesto > titulo.Vencimento()
             ? zeroPad(QString::number(daysBetween(titulo.Vencimento(), protesto)), 2,
                       QStringLiteral("Dias para protesto"), where)
             : QStringLiteral("00");
-
-    return buildRecord<S>(kSegmentoP, s, 240, where) + kCrLf
-           + buildRecord<S>(kSegmentoQ, s, 240, where) + kCrLf
-           + buildRecord<S>(kSegmentoR, s, 240, where);
-}
-
-QString TTucaBancoCredisis::GerarRegistroTrailler240(const QStringList &aRemessa)
-{
-    const T t{int(aRemessa.size())};
-    return buildRecord<T>(kLoteTrailer, t, 240, QStringLiteral("trailer do lote")) + kCrLf
-           + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
 }
 
 void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)

@@ -33,20 +33,6 @@ const Code kComandos400[] = {
     {40, toRemessaAlterarModalidade, nullptr},
 };
 
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaDispensarJuros, nullptr},
-    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
-};
-
 // ---- return occurrences, one table per layout. Each row is both ways: the code a file gives
 // reads as the row's occurrence, and that occurrence has the row's code and text, so a code
 // is never described with the text of another. Both layouts read as Banco do Brasil's do,
@@ -275,11 +261,6 @@ const MotiveTable kMotivos400[] = {
 QString TTucaBancoCredisis::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
     return LayoutRules::remittanceCode(kComandos400, tipo);
-}
-
-QString TTucaBancoCredisis::codigoMovimento240(TTucaTipoOcorrencia tipo)
-{
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
 Occurrences::BankCodes CredisisCodes::tabelas()

@@ -322,6 +322,7 @@ TTucaBancoItau::TTucaBancoItau(TTucaBanco *owner) : TTucaBancoClass(owner)
     TamanhoConta = 5;
     TamanhoCarteira = 3;
     Codigos = ItauCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoItau::nossoNumero8(const TTucaTitulo &titulo) const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "collection/BancoClass.h"
-#include "platform/Currency.h"
 
 // Banco Itaú (341-7): nosso número of 8 digits with a modulo-10 digit, the Itaú barcode,
 // CNAB 400 (records 1, 2, 5 and, for the direct-mail carteiras, 61 and 62) and CNAB 240
@@ -19,22 +18,18 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The nosso número as the bank numbers it: eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
-
-    // Segments written and documents summed in the CNAB 240 batch being written; the file
-    // header starts them again, so no remittance inherits another's.
-    int fQtRegLote = 0;
-    Currency fValorTotalDocs;
 };
 
 namespace ItauCodes {

@@ -9,44 +9,10 @@ namespace {
 using enum TTucaTipoOcorrencia;
 using Occurrences::Code;
 
-// Return occurrences. A row without a text reads a code into an occurrence that an earlier
-// row already gives its own code and text (16 is a settlement, 99 a rejected entry); codes 34
-// and 51 have no text of the bank's own.
+// Return occurrences of Banco do Nordeste's own, over the classic table: 51 has no text of
+// the bank's own.
 const Code kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {16, toRetornoLiquidado, nullptr},
-    {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados,
-     "33-Confirmação Pedido Alteração Outros Dados"},
-    {34, toRetornoRetiradoDeCartorio, nullptr},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {51, toRetornoEntradaRejeitadaCarne, nullptr},
-    {99, toRetornoRegistroRecusado, nullptr},
 };
 
 struct TipoOperacao
@@ -162,7 +128,9 @@ QString TTucaBancoNordeste::MotivoRejeicaoColuna(int coluna) const
 
 Occurrences::BankCodes NordesteCodes::tabelas()
 {
-    return {.retornoComum = kOcorrencias,
+    return {.retorno400 = kOcorrencias,
+            .retorno240 = kOcorrencias,
+            .retornoComum = ClassicCnab400::ocorrencias(),
             .instrucoes = ClassicCnab400::instrucoes(),
             .motivos400 = ClassicCnab400::motivos(),
             .motivos240 = ClassicCnab400::motivos()};

@@ -227,6 +227,7 @@ TTucaBancoSantander::TTucaBancoSantander(TTucaBanco *owner) : TTucaBancoClass(ow
     TamanhoCarteira = 3;
     TamanhoConta = 11;
     Codigos = SantanderCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoSantander::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -23,15 +23,16 @@ public:
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     QString MontarCampoCarteira(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The CNAB 400 remittance code of an instruction ("01" for a registration), and the
     // CNAB 240 movement code.
     static QString codigoRemessa400(TTucaTipoOcorrencia tipo);
@@ -39,11 +40,9 @@ private:
     // The type of a CNAB 240 return occurrence code, and whether its line carries motives.
     static TTucaTipoOcorrencia ocorrenciaRetorno240(int code, bool *comMotivos);
 
-    // Sum of the document values of the CNAB 400 remittance being written, and the segments
-    // of the CNAB 240 batch being written; the headers start them again, so no file inherits
-    // another's.
+    // Sum of the document values of the CNAB 400 remittance being written; the header starts
+    // it again, so no file inherits another's.
     Currency FvTotalTitulos;
-    int fQtSegmentos = 0;
 };
 
 namespace SantanderCodes {

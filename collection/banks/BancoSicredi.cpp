@@ -307,6 +307,7 @@ TTucaBancoSicredi::TTucaBancoSicredi(TTucaBanco *owner) : TTucaBancoClass(owner)
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
     Codigos = SicrediCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoSicredi::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -28,22 +28,21 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
     QString CalcularNomeArquivoRemessa() override;
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The digits of the printed nosso número: year, generation code, sequence and digit.
     QString nossoNumeroCompleto(const TTucaTitulo &titulo);
-    // The CNAB 400 instruction code of an occurrence ("01" for a registration), and the
-    // CNAB 240 movement code.
+    // The CNAB 400 instruction code of an occurrence ("01" for a registration).
     static QString codigoInstrucao400(TTucaTipoOcorrencia tipo);
-    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };
 
 namespace SicrediCodes {

@@ -4,110 +4,34 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Cnab240::Row;
+using R = Cnab240::Record;
 
-QString tipoPessoa240(TTucaPessoa p)
-{
-    switch (p) {
-    case TTucaPessoa::pFisica: return QStringLiteral("1");
-    case TTucaPessoa::pJuridica: return QStringLiteral("2");
-    case TTucaPessoa::pOutras: break;
-    }
-    return QStringLiteral("9");
-}
-
-struct Header240
-{
-    const TTucaCedente &c;
-    QDateTime agora;
-    int numeroRemessa;
-    int versaoArquivo;
-    int versaoLote;
-
-    QString remessa() const { return QString::number(numeroRemessa); }
-};
-using H = Header240;
-
-const Field<H> kArquivoHeader[] = {
-    {1, 8, Lit, "74800000"},
-    {9, 9, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoPessoa240(h.c.TipoInscricao); }},
-    {19, 14, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
+const Row kArquivoHeader[] = {
     {33, 20, A},
-    {53, 5, N, "Cooperativa", [](const H &h) { return digits(h.c.Agencia()); }},
     {58, 1, A},
-    {59, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {71, 1, NR, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
+    {71, 1, NR, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
     {72, 1, A, "Dígito da cooperativa/conta",
-     [](const H &h) { return h.c.DigitoVerificadorAgenciaConta; }},
-    {73, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
+     [](const R &r) { return r.c.DigitoVerificadorAgenciaConta; }},
     {103, 30, Lit, "SICREDI"},
-    {133, 10, A},
-    {143, 1, Lit, "1"},
-    {144, 8, A, "Data de geração", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {152, 6, A, "Hora de geração", [](const H &h) { return time(h.agora); }},
-    {158, 6, N, "Número da remessa", [](const H &h) { return h.remessa(); }},
-    {164, 3, N, "Versão do layout do arquivo",
-     [](const H &h) { return QString::number(h.versaoArquivo); }},
     {167, 5, Lit, "01600"},
-    {172, 69, A},
 };
 
-const Field<H> kLoteHeader[] = {
-    {1, 3, Lit, "748"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "1"},
-    {9, 1, Lit, "R"},
-    {10, 2, Lit, "01"},
-    {12, 2, A},
-    {14, 3, N, "Versão do layout do lote",
-     [](const H &h) { return QString::number(h.versaoLote); }},
-    {17, 1, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoPessoa240(h.c.TipoInscricao); }},
-    {19, 15, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
+const Row kLoteHeader[] = {
     {34, 20, A},
-    {54, 5, N, "Cooperativa", [](const H &h) { return digits(h.c.Agencia()); }},
     {59, 1, A},
-    {60, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {72, 1, A, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
     {73, 1, A, "Dígito da cooperativa/conta",
-     [](const H &h) { return h.c.DigitoVerificadorAgenciaConta; }},
-    {74, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {104, 80, A},
-    {184, 8, N, "Número da remessa", [](const H &h) { return h.remessa(); }},
-    {192, 8, A, "Data de gravação", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {200, 8, N},
-    {208, 33, A},
+     [](const R &r) { return r.c.DigitoVerificadorAgenciaConta; }},
 };
-
-// Values of a title prepared once for its segments.
-struct Segmentos
-{
-    const TTucaTitulo &t;
-    const TTucaCedente &c;
-    int primeiro; // number of the P segment in the batch
-    QString movimento{};
-    QString nossoNumero{};
-    QString protesto{};
-    QString diasProtesto{};
-    QString juros{};
-    QString desconto{};
-    QString desconto2{};
-    QString cep{}; // eight digits
-
-    const TTucaSacado &p() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
-    QString numero(int offset) const { return QString::number(primeiro + offset); }
-    QString mensagem(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
-};
-using S = Segmentos;
 
 // A discount's limit date: its own date, or the due date when none was given.
 QString dataDesconto(Currency valor, const QDate &data, const QDate &vencimento)
@@ -117,225 +41,125 @@ QString dataDesconto(Currency valor, const QDate &data, const QDate &vencimento)
     return date(data.isValid() ? data : vencimento, "ddmmyyyy");
 }
 
-QString emissao(TTucaResponEmissao r)
-{
-    switch (r) {
-    case TTucaResponEmissao::tbCliEmite: return QStringLiteral("22");
-    case TTucaResponEmissao::tbBancoEmite: return QStringLiteral("11");
-    case TTucaResponEmissao::tbBancoReemite: return QStringLiteral("41");
-    case TTucaResponEmissao::tbBancoNaoReemite: return QStringLiteral("52");
-    }
-    return QStringLiteral("22");
-}
-
-const Field<S> kSegmentoP[] = {
-    {1, 8, Lit, "74800013"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(0); }},
-    {14, 1, Lit, "P"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 5, N, "Cooperativa", [](const S &s) { return digits(s.c.Agencia()); }},
+const Row kSegmentoP[] = {
     {23, 1, A},
-    {24, 12, N, "Conta", [](const S &s) { return digits(s.c.Conta()); }},
-    {36, 1, A, "Dígito da conta", [](const S &s) { return s.c.ContaDigito; }},
-    {37, 1, A},
-    {38, 20, NR, "Nosso número", [](const S &s) { return s.nossoNumero; }},
+    {38, 20, NR, "Nosso número", [](const R &r) { return r.nossoNumero; }},
     {58, 1, Lit, "1"},
-    {59, 1, Lit, "1"},
-    {60, 1, A, "Tipo de documento", [](const S &s) { return QString::number(s.c.TipoDocumento); }},
-    {61, 2, A, "Emissão e distribuição", [](const S &s) { return emissao(s.c.ResponEmissao); }},
-    {63, 15, A, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
-    {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
-    {101, 5, Lit, "00000"},
-    {106, 1, A},
+    {60, 1, A, "Tipo de documento", [](const R &r) { return QString::number(r.c.TipoDocumento); }},
     {107, 2, N, "Espécie do título",
-     [](const S &s) {
-         const QString &e = s.t.EspecieDoc;
+     [](const R &r) {
+         const QString &e = r.t().EspecieDoc;
          return e == QLatin1String("DM") || e == QLatin1String("DMI") ? QStringLiteral("03")
                                                                       : QStringLiteral("99");
      }},
-    {109, 1, A, "Aceite",
-     [](const S &s) {
-         return s.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
-     }},
-    {110, 8, A, "Data de emissão", [](const S &s) { return date(s.t.DataDocumento, "ddmmyyyy"); }},
-    {118, 1, A, "Código de juros", [](const S &s) { return s.juros; }},
-    {119, 8, A, "Data de juros", [](const S &s) { return date(s.t.DataMoraJuros, "ddmmyyyy"); }},
-    {127, 15, N, "Juros de mora", [](const S &s) { return cents(s.t.ValorMoraJuros); }},
-    {142, 1, A, "Código do desconto", [](const S &s) { return s.desconto; }},
+    {119, 8, A, "Data de juros", [](const R &r) { return date(r.t().DataMoraJuros, "ddmmyyyy"); }},
+    {127, 15, N, "Juros de mora", [](const R &r) { return cents(r.t().ValorMoraJuros); }},
     {143, 8, A, "Data do desconto",
-     [](const S &s) {
-         return dataDesconto(s.t.ValorDesconto, s.t.DataDesconto, s.t.Vencimento());
+     [](const R &r) {
+         return dataDesconto(r.t().ValorDesconto, r.t().DataDesconto, r.t().Vencimento());
      }},
-    {151, 15, N, "Valor do desconto", [](const S &s) { return cents(s.t.ValorDesconto); }},
-    {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
-    {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
-    {196, 25, A, "Identificação do título", [](const S &s) { return s.t.NumeroDocumento; }},
-    {221, 1, A, "Código de protesto", [](const S &s) { return s.protesto; }},
-    {222, 2, N, "Dias para protesto", [](const S &s) { return s.diasProtesto; }},
+    {151, 15, N, "Valor do desconto", [](const R &r) { return cents(r.t().ValorDesconto); }},
+    {196, 25, A, "Identificação do título", [](const R &r) { return r.t().NumeroDocumento; }},
     {224, 1, Lit, "1"},
     {225, 3, Lit, "060"},
-    {228, 2, Lit, "09"},
-    {230, 10, N},
-    {240, 1, A},
 };
 
-const Field<S> kSegmentoQ[] = {
-    {1, 8, Lit, "74800013"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(1); }},
-    {14, 1, Lit, "Q"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Tipo de inscrição do pagador",
-     [](const S &s) { return tipoPessoa240(s.p().Pessoa); }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.p().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const S &s) { return removeAccents(s.p().NomeSacado); }},
+const Row kSegmentoQ[] = {
+    {34, 40, AT, "Nome do pagador", [](const R &r) { return removeAccents(r.p().NomeSacado); }},
     {74, 40, AT, "Endereço do pagador",
-     [](const S &s) {
-         QString endereco = s.p().Logradouro;
-         if (!s.p().Numero.isEmpty())
-             endereco += QStringLiteral(", ") + s.p().Numero;
+     [](const R &r) {
+         QString endereco = r.p().Logradouro;
+         if (!r.p().Numero.isEmpty())
+             endereco += QStringLiteral(", ") + r.p().Numero;
          return endereco.trimmed();
      }},
-    {114, 15, AT, "Bairro do pagador", [](const S &s) { return removeAccents(s.p().Bairro); }},
-    {129, 5, N, "CEP do pagador", [](const S &s) { return s.cep.left(5); }},
-    {134, 3, N, "Sufixo do CEP do pagador", [](const S &s) { return s.cep.mid(5); }},
-    {137, 15, AT, "Cidade do pagador", [](const S &s) { return removeAccents(s.p().Cidade); }},
-    {152, 2, AR, "UF do pagador", [](const S &s) { return s.p().UF; }},
+    {114, 15, AT, "Bairro do pagador", [](const R &r) { return removeAccents(r.p().Bairro); }},
+    {137, 15, AT, "Cidade do pagador", [](const R &r) { return removeAccents(r.p().Cidade); }},
+    {152, 2, AR, "UF do pagador", [](const R &r) { return r.p().UF; }},
     {154, 1, A, "Tipo de inscrição do sacador/avalista",
-     [](const S &s) { return tipoPessoa240(s.a().Pessoa); }},
-    {155, 15, N, "CNPJ/CPF do sacador/avalista", [](const S &s) { return digits(s.a().CNPJCPF); }},
-    {170, 40, AT, "Sacador/avalista", [](const S &s) { return removeAccents(s.a().NomeAvalista); }},
-    {210, 3, Lit, "000"},
-    {213, 28, A},
+     [](const R &r) { return LayoutRules::tipoInscricao(r.a().Pessoa); }},
+    {170, 40, AT, "Sacador/avalista",
+     [](const R &r) { return removeAccents(r.a().NomeAvalista); }},
 };
 
-// The second discount, the fine and two message lines.
-const Field<S> kSegmentoR[] = {
-    {1, 8, Lit, "74800013"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(2); }},
-    {14, 1, Lit, "R"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Código do segundo desconto", [](const S &s) { return s.desconto2; }},
+// The second discount (also the code of the third), the fine and two message lines.
+const Row kSegmentoR[] = {
+    {18, 1, A, "Código do segundo desconto", [](const R &r) { return r.codigoDesconto2; }},
     {19, 8, A, "Data do segundo desconto",
-     [](const S &s) {
-         return dataDesconto(s.t.ValorDesconto2, s.t.DataDesconto2, s.t.Vencimento());
+     [](const R &r) {
+         return dataDesconto(r.t().ValorDesconto2, r.t().DataDesconto2, r.t().Vencimento());
      }},
-    {27, 15, N, "Valor do segundo desconto", [](const S &s) { return cents(s.t.ValorDesconto2); }},
-    {42, 1, A, "Código do terceiro desconto", [](const S &s) { return s.desconto2; }},
-    {43, 8, N},
-    {51, 15, N},
+    {27, 15, N, "Valor do segundo desconto", [](const R &r) { return cents(r.t().ValorDesconto2); }},
+    {42, 1, A, "Código do terceiro desconto", [](const R &r) { return r.codigoDesconto2; }},
     {66, 1, A, "Código da multa",
-     [](const S &s) {
-         if (s.t.PercentualMulta == 0)
+     [](const R &r) {
+         if (r.t().PercentualMulta == 0)
              return QStringLiteral("0");
-         return s.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
+         return r.t().MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
      }},
-    {67, 8, A, "Data da multa", [](const S &s) { return date(s.t.DataMulta, "ddmmyyyy"); }},
+    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
     {75, 15, N, "Valor da multa",
-     [](const S &s) { return QString::number(roundHalfEven(s.t.PercentualMulta * 100.0)); }},
-    {90, 10, A},
-    {100, 40, AT, "Mensagem 1", [](const S &s) { return s.mensagem(0); }},
-    {140, 40, AT, "Mensagem 2", [](const S &s) { return s.mensagem(1); }},
-    {180, 20, A},
-    {200, 8, N},
-    {208, 3, N},
-    {211, 5, N},
-    {216, 1, A},
-    {217, 12, N},
-    {229, 2, A},
-    {231, 1, Lit, "0"},
-    {232, 9, A},
+     [](const R &r) { return QString::number(roundHalfEven(r.t().PercentualMulta * 100.0)); }},
 };
 
-struct Trailer240
-{
-    int segmentos; // detail segments of the batch
-};
-using T = Trailer240;
-
-const Field<T> kLoteTrailer[] = {
-    {1, 3, Lit, "748"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "5"},
-    {9, 9, A},
-    {18, 6, N, "Registros do lote", [](const T &t) { return QString::number(t.segmentos + 2); }},
-    {24, 6, N},
-    {30, 17, N},
-    {47, 6, N},
-    {53, 17, N},
-    {70, 6, N},
-    {76, 17, N},
-    {93, 6, N},
-    {99, 17, N},
-    {116, 8, A},
-    {124, 117, A},
+const Row kLoteTrailer[] = {
+    {24, 23, N},
 };
 
-const Field<T> kArquivoTrailer[] = {
-    {1, 3, Lit, "748"},
-    {4, 4, Lit, "9999"},
-    {8, 1, Lit, "9"},
-    {9, 9, A},
-    {18, 6, Lit, "000001"},
-    {24, 6, N, "Registros do arquivo",
-     [](const T &t) { return QString::number(t.segmentos + 4); }},
-    {30, 6, N},
-    {36, 205, A},
+using enum TTucaTipoOcorrencia;
+const Occurrences::Code kMovimentos[] = {
+    {12, toRemessaAlterarJurosMora, nullptr},
+    {13, toRemessaDispensarJuros, nullptr},
+    {16, toRemessaAlterarDesconto, nullptr},
+    {17, toRemessaNaoConcederDesconto, nullptr},
+    {31, toRemessaOutrasOcorrencias, nullptr},
+    {45, toRemessaNegativacaoSerasa, nullptr},
+    {75, toRemessaExcluirNegativacaoSerasa, nullptr},
+    {76, toRemessaExcluirNegativacaoSerasaBaixar, nullptr},
 };
 
 } // namespace
 
-QString TTucaBancoSicredi::GerarRegistroHeader240(int numeroRemessa)
+const Cnab240::Remittance &TTucaBancoSicredi::remessa240()
 {
-    const H h{cedente(), TucaBoleto()->now(), numeroRemessa, LayoutVersaoArquivo,
-              LayoutVersaoLote};
-    return upperAscii(buildRecord<H>(kArquivoHeader, h, 240, QStringLiteral("header do arquivo"))
-                      + kCrLf
-                      + buildRecord<H>(kLoteHeader, h, 240, QStringLiteral("header do lote")));
+    // Three segments a title, numbered from the title's place in the list; the whole file
+    // in capitals.
+    static const Cnab240::Remittance r{
+        .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
+        .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
+        .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
+                      {{Cnab240::kSegmentoQ, Cnab240::kCepEmDuasPartes, kSegmentoQ}},
+                      {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}}},
+        .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
+        .arquivoTrailer = {Cnab240::kArquivoTrailer},
+        .movimentos = kMovimentos,
+        .movimentosComuns = Cnab240::kMovimentos,
+        .numbering = Cnab240::Numbering::ByList,
+        .capitals = Cnab240::Capitals::HeadersAndSegments,
+    };
+    return r;
 }
 
-QString TTucaBancoSicredi::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+void TTucaBancoSicredi::prepareTitle240(Cnab240::Record &r)
 {
-    const QString where = recordOf(titulo);
-    // Three segments a title, numbered from the title's place in the list.
-    const int index = TucaBoleto()->ListadeBoletos().IndexOf(&titulo);
-    S s{titulo, cedente(), 3 * std::max(index, 0) + 1};
-    s.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
-    s.nossoNumero = nossoNumeroCompleto(titulo);
+    const TTucaTitulo &titulo = r.t();
+    r.nossoNumero = nossoNumeroCompleto(titulo);
     const QDate venc = titulo.Vencimento();
     if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        s.protesto = QStringLiteral("1");
-        s.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
+        r.codigoProtesto = QStringLiteral("1");
+        r.diasProtesto = QString::number(daysBetween(venc, titulo.DataProtesto()));
     } else {
-        s.protesto = QStringLiteral("3");
-        s.diasProtesto = QStringLiteral("00");
+        r.codigoProtesto = QStringLiteral("3");
+        r.diasProtesto = QStringLiteral("00");
     }
     const QString mora = titulo.CodigoMora();
     if (mora.isEmpty())
-        s.juros = titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
+        r.codigoJuros = titulo.ValorMoraJuros > Currency() ? QStringLiteral("1") : QStringLiteral("3");
     else
-        s.juros = mora.left(1);
-    s.desconto = TipoDescontoToString(titulo.TipoDesconto);
-    s.desconto2 = TipoDescontoToString(titulo.TipoDesconto2);
-    s.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), where);
-
-    return upperAscii(buildRecord<S>(kSegmentoP, s, 240, where) + kCrLf
-                      + buildRecord<S>(kSegmentoQ, s, 240, where) + kCrLf
-                      + buildRecord<S>(kSegmentoR, s, 240, where));
-}
-
-QString TTucaBancoSicredi::GerarRegistroTrailler240(const QStringList &aRemessa)
-{
-    // The segments written: every record after the header's two.
-    int segmentos = 0;
-    for (qsizetype i = 1; i < aRemessa.size(); ++i)
-        segmentos += int(aRemessa.at(i).split(kCrLf, Qt::SkipEmptyParts).size());
-    const T t{segmentos};
-    return buildRecord<T>(kLoteTrailer, t, 240, QStringLiteral("trailer do lote")) + kCrLf
-           + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
+        r.codigoJuros = mora.left(1);
+    r.codigoDesconto = TipoDescontoToString(titulo.TipoDesconto);
+    r.codigoDesconto2 = TipoDescontoToString(titulo.TipoDesconto2);
+    r.cep = zeroPad(digits(titulo.Sacado.CEP), 8, QStringLiteral("CEP do pagador"), r.where);
 }
 
 void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)

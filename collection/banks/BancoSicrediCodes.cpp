@@ -27,27 +27,6 @@ const Code kInstrucoes400[] = {
     {76, toRemessaExcluirNegativacaoSerasaBaixar, nullptr},
 };
 
-// The movements of a CNAB 240 remittance; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {11, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {12, toRemessaAlterarJurosMora, nullptr},
-    {13, toRemessaDispensarJuros, nullptr},
-    {16, toRemessaAlterarDesconto, nullptr},
-    {17, toRemessaNaoConcederDesconto, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-    {45, toRemessaNegativacaoSerasa, nullptr},
-    {75, toRemessaExcluirNegativacaoSerasa, nullptr},
-    {76, toRemessaExcluirNegativacaoSerasaBaixar, nullptr},
-};
-
 // ---- return occurrences: the rows of one layout go before the rows both layouts share
 
 const Code kSo240[] = {
@@ -502,12 +481,6 @@ const Motivos400 kMotivos400[] = {
 QString TTucaBancoSicredi::codigoInstrucao400(TTucaTipoOcorrencia tipo)
 {
     const Code *row = Occurrences::byTipo({kInstrucoes400}, tipo);
-    return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
-}
-
-QString TTucaBancoSicredi::codigoMovimento240(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kMovimentos240}, tipo);
     return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
 }
 

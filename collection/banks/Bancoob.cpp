@@ -165,6 +165,7 @@ TTucaBancoob::TTucaBancoob(TTucaBanco *owner) : TTucaBancoClass(owner)
     CodigosMoraAceitos = QStringLiteral("012");
     LayoutVersaoArquivo = 81;
     LayoutVersaoLote = 40;
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBancoob::CalcularDigitoVerificador(const TTucaTitulo &titulo)

@@ -26,20 +26,16 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
-private:
-    // Instruction codes of the CNAB 400 detail and movement codes of the CNAB 240 segments.
-    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
-    static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
 
-    // Segment records written in the CNAB 240 batch since its header, which starts every file
-    // from zero.
-    qint64 NumeroSequencialRegistroNoLote = 0;
+private:
+    static const Cnab240::Remittance &remessa240();
+    // Instruction codes of the CNAB 400 detail.
+    static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
 };

@@ -4,6 +4,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
@@ -13,98 +14,27 @@ using namespace Cnab;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using Cnab240::Row;
+using R = Cnab240::Record;
 
-using LayoutRules::tipoInscricao;
-
-struct Header240
-{
-    const TTucaCedente &c;
-    QDateTime agora;
-    int numeroRemessa;
-    int versaoArquivo;
-    int versaoLote;
-};
-using H = Header240;
-
-const Field<H> kArquivoHeader[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0000"},
-    {8, 1, Lit, "0"},
-    {9, 9, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 14, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
+const Row kArquivoHeader[] = {
     {33, 20, A},
     {53, 1, Lit, "0"},
-    {54, 4, N, "Cooperativa", [](const H &h) { return digits(h.c.Agencia()); }},
-    {58, 1, N, "Dígito da cooperativa", [](const H &h) { return h.c.AgenciaDigito; }},
-    {59, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {71, 1, N, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
+    {54, 4, N, "Cooperativa", [](const R &r) { return digits(r.c.Agencia()); }},
+    {58, 1, N, "Dígito da cooperativa", [](const R &r) { return r.c.AgenciaDigito; }},
+    {71, 1, N, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
     {72, 1, A, "Dígito da cooperativa/conta",
-     [](const H &h) { return h.c.DigitoVerificadorAgenciaConta; }},
-    {73, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
+     [](const R &r) { return r.c.DigitoVerificadorAgenciaConta; }},
     {103, 30, Lit, "SICOOB"},
-    {133, 10, A},
-    {143, 1, Lit, "1"},
-    {144, 8, A, "Data de geração", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {152, 6, A, "Hora de geração", [](const H &h) { return time(h.agora); }},
-    {158, 6, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
-    {164, 3, N, "Versão do layout do arquivo",
-     [](const H &h) { return QString::number(h.versaoArquivo); }},
-    {167, 5, Lit, "00000"},
-    {172, 69, A},
 };
 
-const Field<H> kLoteHeader[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "1"},
-    {9, 1, Lit, "R"},
-    {10, 2, Lit, "01"},
-    {12, 2, A},
-    {14, 3, N, "Versão do layout do lote",
-     [](const H &h) { return QString::number(h.versaoLote); }},
-    {17, 1, A},
-    {18, 1, A, "Tipo de inscrição", [](const H &h) { return tipoInscricao(h.c.TipoInscricao); }},
-    {19, 15, N, "CNPJ/CPF do beneficiário", [](const H &h) { return digits(h.c.CNPJCPF()); }},
+const Row kLoteHeader[] = {
     {34, 20, A},
     {54, 1, Lit, "0"},
-    {55, 4, N, "Cooperativa", [](const H &h) { return digits(h.c.Agencia()); }},
-    {59, 1, N, "Dígito da cooperativa", [](const H &h) { return h.c.AgenciaDigito; }},
-    {60, 12, N, "Conta", [](const H &h) { return digits(h.c.Conta()); }},
-    {72, 1, N, "Dígito da conta", [](const H &h) { return h.c.ContaDigito; }},
-    {73, 1, A},
-    {74, 30, AT, "Nome do beneficiário", [](const H &h) { return h.c.Nome; }},
-    {104, 80, A},
-    {184, 8, N, "Número da remessa", [](const H &h) { return QString::number(h.numeroRemessa); }},
-    {192, 8, A, "Data de gravação", [](const H &h) { return date(h.agora.date(), "ddmmyyyy"); }},
-    {200, 8, N},
-    {208, 33, A},
+    {55, 4, N, "Cooperativa", [](const R &r) { return digits(r.c.Agencia()); }},
+    {59, 1, N, "Dígito da cooperativa", [](const R &r) { return r.c.AgenciaDigito; }},
+    {72, 1, N, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
 };
-
-// Values of a title prepared once for its four segments.
-struct Segmentos
-{
-    const TTucaTitulo &t;
-    const TTucaCedente &c;
-    qint64 primeiro; // number of the P segment in the batch
-    QString movimento{};
-    QString nossoNumero{};
-    QString especie{};
-    QString codigoMora{};
-    QString modalidade{};
-    QString desconto{};
-    QString desconto2{};
-    QStringList mensagem{}; // five pieces of 40
-
-    const TTucaSacado &s() const { return t.Sacado; }
-    const TTucaSacadoAvalista &a() const { return t.Sacado.SacadoAvalista; }
-    QString numero(int offset) const { return QString::number(primeiro + offset); }
-    QString linha(int i) const { return i < t.Mensagem.size() ? t.Mensagem.at(i) : QString(); }
-};
-using S = Segmentos;
-
-using LayoutRules::dataSeValor;
 
 QString emissao(TTucaResponEmissao r)
 {
@@ -117,221 +47,89 @@ QString emissao(TTucaResponEmissao r)
     return QStringLiteral("2");
 }
 
-const Field<S> kSegmentoP[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(0); }},
-    {14, 1, Lit, "P"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
+const Row kSegmentoP[] = {
     {18, 1, Lit, "0"},
-    {19, 4, N, "Cooperativa", [](const S &s) { return digits(s.c.Agencia()); }},
-    {23, 1, N, "Dígito da cooperativa", [](const S &s) { return s.c.AgenciaDigito; }},
-    {24, 12, N, "Conta", [](const S &s) { return digits(s.c.Conta()); }},
-    {36, 1, N, "Dígito da conta", [](const S &s) { return s.c.ContaDigito; }},
-    {37, 1, A},
-    {38, 10, N, "Nosso número", [](const S &s) { return s.nossoNumero; }},
+    {19, 4, N, "Cooperativa", [](const R &r) { return digits(r.c.Agencia()); }},
+    {23, 1, N, "Dígito da cooperativa", [](const R &r) { return r.c.AgenciaDigito; }},
+    {36, 1, N, "Dígito da conta", [](const R &r) { return r.c.ContaDigito; }},
+    {38, 10, N, "Nosso número", [](const R &r) { return r.nossoNumero; }},
     {48, 2, N, "Parcela",
-     [](const S &s) { return QString::number(s.t.Parcela() == 0 ? 1 : s.t.Parcela()); }},
-    {50, 2, N, "Modalidade", [](const S &s) { return s.modalidade; }},
+     [](const R &r) { return QString::number(r.t().Parcela() == 0 ? 1 : r.t().Parcela()); }},
+    {50, 2, N, "Modalidade", [](const R &r) { return r.modalidade; }},
     {52, 1, Lit, "4"},
     {53, 5, A},
-    {58, 1, A, "Carteira", [](const S &s) { return s.t.Carteira(); }},
+    {58, 1, A, "Carteira", [](const R &r) { return r.t().Carteira(); }},
     {59, 1, Lit, "0"},
     {60, 1, A},
-    {61, 1, A, "Emissão do boleto", [](const S &s) { return emissao(s.c.ResponEmissao); }},
+    {61, 1, A, "Emissão do boleto", [](const R &r) { return emissao(r.c.ResponEmissao); }},
     {62, 1, A, "Distribuição do boleto",
-     [](const S &s) {
-         return s.t.CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
-                                                                    : QStringLiteral("1");
+     [](const R &r) {
+         return r.t().CarteiraEnvio == TTucaCarteiraEnvio::tceCedente ? QStringLiteral("2")
+                                                                      : QStringLiteral("1");
      }},
-    {63, 15, A, "Número do documento", [](const S &s) { return s.t.NumeroDocumento; }},
-    {78, 8, A, "Vencimento", [](const S &s) { return date(s.t.Vencimento(), "ddmmyyyy"); }},
-    {86, 15, N, "Valor do título", [](const S &s) { return cents(s.t.ValorDocumento()); }},
-    {101, 5, Lit, "00000"},
-    {106, 1, A},
-    {107, 2, A, "Espécie do título", [](const S &s) { return s.especie; }},
-    {109, 1, A, "Aceite",
-     [](const S &s) {
-         return s.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
-     }},
-    {110, 8, A, "Data de emissão", [](const S &s) { return date(s.t.DataDocumento, "ddmmyyyy"); }},
-    {118, 1, N, "Código de juros", [](const S &s) { return s.codigoMora; }},
-    {119, 8, A, "Data de juros",
-     [](const S &s) { return dataSeValor(s.t.ValorMoraJuros, s.t.DataMoraJuros); }},
     {127, 15, N, "Juros de mora",
-     [](const S &s) {
-         return s.codigoMora == QLatin1String("0") ? QString() : cents(s.t.ValorMoraJuros);
+     [](const R &r) {
+         return r.codigoJuros == QLatin1String("0") ? QString() : cents(r.t().ValorMoraJuros);
      }},
-    {142, 1, A, "Código do desconto", [](const S &s) { return s.desconto; }},
-    {143, 8, A, "Data do desconto",
-     [](const S &s) { return dataSeValor(s.t.ValorDesconto, s.t.DataDesconto); }},
-    {151, 15, N, "Valor do desconto",
-     [](const S &s) {
-         return s.t.ValorDesconto > Currency() ? cents(s.t.ValorDesconto) : QString();
-     }},
-    {166, 15, N, "Valor do IOF", [](const S &s) { return cents(s.t.ValorIOF); }},
-    {181, 15, N, "Valor do abatimento", [](const S &s) { return cents(s.t.ValorAbatimento); }},
-    {196, 25, A, "Seu número", [](const S &s) { return s.t.SeuNumero; }},
-    {221, 1, A, "Código de protesto",
-     [](const S &s) {
-         return s.t.DataProtesto().isValid() ? QStringLiteral("1") : QStringLiteral("3");
-     }},
-    {222, 2, N, "Dias para protesto",
-     [](const S &s) { return QString::number(s.t.DiasDeProtesto()); }},
     {224, 1, Lit, "0"},
     {225, 3, A},
-    {228, 2, Lit, "09"},
-    {230, 10, Lit, "0000000000"},
-    {240, 1, A},
 };
 
-const Field<S> kSegmentoQ[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(1); }},
-    {14, 1, Lit, "Q"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Tipo de inscrição do pagador",
-     [](const S &s) { return tipoInscricao(s.s().Pessoa); }},
-    {19, 15, N, "CNPJ/CPF do pagador", [](const S &s) { return digits(s.s().CNPJCPF); }},
-    {34, 40, AT, "Nome do pagador", [](const S &s) { return s.s().NomeSacado; }},
-    {74, 40, AT, "Endereço do pagador",
-     [](const S &s) { return joinAddress(s.s().Logradouro, s.s().Numero, s.s().Complemento); }},
-    {114, 15, AT, "Bairro do pagador", [](const S &s) { return s.s().Bairro; }},
-    {129, 8, N, "CEP do pagador", [](const S &s) { return digits(s.s().CEP); }},
-    {137, 15, AT, "Cidade do pagador", [](const S &s) { return s.s().Cidade; }},
-    {152, 2, A, "UF do pagador", [](const S &s) { return s.s().UF; }},
-    {154, 1, A, "Tipo de inscrição do avalista",
-     [](const S &s) {
-         return s.a().CNPJCPF.isEmpty() ? QStringLiteral("0") : tipoInscricao(s.a().Pessoa);
-     }},
-    {155, 15, N, "CNPJ/CPF do avalista", [](const S &s) { return digits(s.a().CNPJCPF); }},
-    {170, 30, AT, "Nome do avalista", [](const S &s) { return s.a().NomeAvalista; }},
+const Row kSegmentoQ[] = {
+    {170, 30, AT, "Nome do avalista", [](const R &r) { return r.a().NomeAvalista; }},
     {200, 10, A},
-    {210, 3, Lit, "000"},
-    {213, 28, A},
 };
 
-const Field<S> kSegmentoR[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(2); }},
-    {14, 1, Lit, "R"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, A, "Código do segundo desconto", [](const S &s) { return s.desconto2; }},
+const Row kSegmentoR[] = {
+    {18, 1, A, "Código do segundo desconto", [](const R &r) { return r.codigoDesconto2; }},
     {19, 8, A, "Data do segundo desconto",
-     [](const S &s) { return dataSeValor(s.t.ValorDesconto2, s.t.DataDesconto2); }},
+     [](const R &r) {
+         return LayoutRules::dataSeValor(r.t().ValorDesconto2, r.t().DataDesconto2);
+     }},
     {27, 15, N, "Valor do segundo desconto",
-     [](const S &s) {
-         return s.t.ValorDesconto2 > Currency() ? cents(s.t.ValorDesconto2) : QString();
-     }},
-    {42, 1, Lit, "0"},
-    {43, 8, N},
-    {51, 15, N},
-    {66, 1, A, "Código da multa",
-     [](const S &s) {
-         if (s.t.PercentualMulta <= 0)
-             return QStringLiteral("0");
-         return s.t.MultaValorFixo ? QStringLiteral("1") : QStringLiteral("2");
-     }},
-    {67, 8, A, "Data da multa", [](const S &s) { return date(s.t.DataMulta, "ddmmyyyy"); }},
-    {75, 15, N, "Valor da multa",
-     [](const S &s) {
-         return s.t.PercentualMulta > 0 ? LayoutRules::hundredths(s.t.PercentualMulta)
-                                        : QString();
-     }},
-    {90, 10, A},
-    {100, 40, AT, "Mensagem 1", [](const S &s) { return s.linha(0); }},
-    {140, 40, AT, "Mensagem 2", [](const S &s) { return s.linha(1); }},
-    {180, 20, A},
+     [](const R &r) { return Cnab240::centsIfAny(r.t().ValorDesconto2); }},
+    {67, 8, A, "Data da multa", [](const R &r) { return date(r.t().DataMulta, "ddmmyyyy"); }},
     {200, 8, A, "Data limite de pagamento",
-     [](const S &s) { return date(s.t.DataLimitePagto, "ddmmyyyy"); }},
-    {208, 3, Lit, "000"},
-    {211, 5, Lit, "00000"},
-    {216, 1, A},
-    {217, 12, N},
-    {229, 1, A},
-    {230, 1, A},
-    {231, 1, Lit, "0"},
-    {232, 9, A},
+     [](const R &r) { return date(r.t().DataLimitePagto, "ddmmyyyy"); }},
 };
 
-const Field<S> kSegmentoS[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "3"},
-    {9, 5, N, "Registro", [](const S &s) { return s.numero(3); }},
-    {14, 1, Lit, "S"},
-    {15, 1, A},
-    {16, 2, A, "Movimento", [](const S &s) { return s.movimento; }},
-    {18, 1, Lit, "3"},
-    {19, 40, AT, "Mensagem 1", [](const S &s) { return s.mensagem.at(0); }},
-    {59, 40, AT, "Mensagem 2", [](const S &s) { return s.mensagem.at(1); }},
-    {99, 40, AT, "Mensagem 3", [](const S &s) { return s.mensagem.at(2); }},
-    {139, 40, AT, "Mensagem 4", [](const S &s) { return s.mensagem.at(3); }},
-    {179, 40, AT, "Mensagem 5", [](const S &s) { return s.mensagem.at(4); }},
-    {219, 22, A},
-};
-
-struct Trailer240
-{
-    int entradas; // the remittance's entries: the headers and one per title
-};
-using T = Trailer240;
-
-const Field<T> kLoteTrailer[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "0001"},
-    {8, 1, Lit, "5"},
-    {9, 9, A},
-    {18, 6, N, "Registros do lote", [](const T &t) { return QString::number(4 * t.entradas - 2); }},
-    {24, 6, N, "Títulos do lote", [](const T &t) { return QString::number(t.entradas - 1); }},
+const Row kLoteTrailer[] = {
     {30, 17, N},
-    {47, 6, N},
-    {53, 17, N},
-    {70, 46, N},
-    {116, 125, A},
 };
 
-const Field<T> kArquivoTrailer[] = {
-    {1, 3, Lit, "756"},
-    {4, 4, Lit, "9999"},
-    {8, 1, Lit, "9"},
-    {9, 9, A},
-    {18, 6, Lit, "000001"},
-    {24, 6, N, "Registros do arquivo", [](const T &t) { return QString::number(4 * t.entradas); }},
-    {30, 6, N},
-    {36, 205, A},
+using enum TTucaTipoOcorrencia;
+const Occurrences::Code kMovimentos[] = {
+    {31, toRemessaOutrasOcorrencias, nullptr},
 };
 
 } // namespace
 
-QString TTucaBancoob::GerarRegistroHeader240(int numeroRemessa)
+const Cnab240::Remittance &TTucaBancoob::remessa240()
 {
-    NumeroSequencialRegistroNoLote = 0;
-    const H h{cedente(), TucaBoleto()->now(), numeroRemessa, LayoutVersaoArquivo,
-              LayoutVersaoLote};
-    return buildRecord<H>(kArquivoHeader, h, 240, QStringLiteral("header do arquivo")) + kCrLf
-           + buildRecord<H>(kLoteHeader, h, 240, QStringLiteral("header do lote"));
+    static const Cnab240::Remittance r{
+        .arquivoHeader = {Cnab240::kArquivoHeader, kArquivoHeader},
+        .loteHeader = {Cnab240::kLoteHeader, kLoteHeader},
+        .segmentos = {{{Cnab240::kSegmentoP, kSegmentoP}},
+                      {{Cnab240::kSegmentoQ, kSegmentoQ}},
+                      {{Cnab240::kSegmentoR, Cnab240::kMensagensNoSegmentoR, kSegmentoR}},
+                      {{Cnab240::kSegmentoS}}},
+        .loteTrailer = {Cnab240::kLoteTrailer, kLoteTrailer},
+        .arquivoTrailer = {Cnab240::kArquivoTrailer},
+        .movimentos = kMovimentos,
+        .movimentosComuns = Cnab240::kMovimentos,
+    };
+    return r;
 }
 
-QString TTucaBancoob::GerarRegistroTransacao240(const TTucaTitulo &titulo)
+void TTucaBancoob::prepareTitle240(Cnab240::Record &r)
 {
-    const QString where = recordOf(titulo);
-    S s{titulo, cedente(), NumeroSequencialRegistroNoLote + 1};
-    s.movimento = codigoMovimento240(titulo.OcorrenciaOriginal.Tipo);
+    const TTucaTitulo &titulo = r.t();
     // A title without a number goes without a digit; the bank numbers it.
     const QString nn = titulo.NossoNumero();
     if (LayoutRules::withoutLeadingZeros(nn).isEmpty())
-        s.nossoNumero = nn;
+        r.nossoNumero = nn;
     else
-        s.nossoNumero = nn + CalcularDigitoVerificador(titulo);
+        r.nossoNumero = nn + CalcularDigitoVerificador(titulo);
 
     static const char *const kEspecies[][2] = {
         {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"},  {"DSI", "05"},
@@ -341,47 +139,36 @@ QString TTucaBancoob::GerarRegistroTransacao240(const TTucaTitulo &titulo)
         {"ME", "21"},  {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"BDP", "32"},
     };
     // Compared as written: a kind in small letters or with blanks is not one of the bank's.
-    s.especie = QStringLiteral("99");
+    r.especie = QStringLiteral("99");
     for (const auto &e : kEspecies) {
         if (titulo.EspecieDoc == QLatin1String(e[0]))
-            s.especie = QString::fromLatin1(e[1]);
+            r.especie = QString::fromLatin1(e[1]);
     }
 
     // The interest code the title gives, else the one its interest calls for. The title
     // itself is left as it is, so a second file comes out the same.
-    s.codigoMora = titulo.CodigoMora();
-    if (s.codigoMora.isEmpty()) {
-        s.codigoMora = QStringLiteral("0");
+    r.codigoJuros = titulo.CodigoMora();
+    if (r.codigoJuros.isEmpty()) {
+        r.codigoJuros = QStringLiteral("0");
         if (titulo.ValorMoraJuros > Currency()) {
             if (titulo.CodigoMoraJuros == TTucaCodigoJuros::cjValorDia)
-                s.codigoMora = QStringLiteral("1");
+                r.codigoJuros = QStringLiteral("1");
             else if (titulo.CodigoMoraJuros == TTucaCodigoJuros::cjTaxaMensal)
-                s.codigoMora = QStringLiteral("2");
+                r.codigoJuros = QStringLiteral("2");
         }
     }
-    s.modalidade = cedente().Modalidade.trimmed().isEmpty() ? QStringLiteral("02")
+    r.modalidade = cedente().Modalidade.trimmed().isEmpty() ? QStringLiteral("02")
                                                             : cedente().Modalidade;
-    s.desconto = TipoDescontoToString(titulo.TipoDesconto);
-    s.desconto2 = TipoDescontoToString(titulo.TipoDesconto2);
+    r.codigoDesconto = TipoDescontoToString(titulo.TipoDesconto);
+    r.codigoDesconto2 = TipoDescontoToString(titulo.TipoDesconto2);
+    r.codigoProtesto = titulo.DataProtesto().isValid() ? QStringLiteral("1") : QStringLiteral("3");
+    r.diasProtesto = QString::number(titulo.DiasDeProtesto());
+    // Segment S carries the message as one text in five pieces of 40, its line breaks left out.
     QString texto = titulo.Mensagem.join(QString());
     texto.remove('\r');
     texto.remove('\n');
     for (int i = 0; i < 5; ++i)
-        s.mensagem << texto.mid(40 * i, 40);
-
-    const QString registros = buildRecord<S>(kSegmentoP, s, 240, where) + kCrLf
-                              + buildRecord<S>(kSegmentoQ, s, 240, where) + kCrLf
-                              + buildRecord<S>(kSegmentoR, s, 240, where) + kCrLf
-                              + buildRecord<S>(kSegmentoS, s, 240, where);
-    NumeroSequencialRegistroNoLote += 4;
-    return registros;
-}
-
-QString TTucaBancoob::GerarRegistroTrailler240(const QStringList &aRemessa)
-{
-    const T t{int(aRemessa.size())};
-    return buildRecord<T>(kLoteTrailer, t, 240, QStringLiteral("trailer do lote")) + kCrLf
-           + buildRecord<T>(kArquivoTrailer, t, 240, QStringLiteral("trailer do arquivo"));
+        r.mensagens << texto.mid(40 * i, 40);
 }
 
 void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)

@@ -28,20 +28,6 @@ const Code kOcorrencias400[] = {
     {34, toRemessaBaixaporPagtoDiretoCedente, nullptr},
 };
 
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {11, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-};
-
 // ---- return occurrences. The bank's codes and its own codes of the occurrences are two
 // tables that are not each other's inverse: a code read gives an occurrence, and an
 // occurrence gives the code (and the text) it is reported with.
@@ -302,11 +288,6 @@ const MotiveTable kMotivos[] = {
 QString TTucaBancoob::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
     return LayoutRules::remittanceCode(kOcorrencias400, tipo);
-}
-
-QString TTucaBancoob::codigoMovimento240(TTucaTipoOcorrencia tipo)
-{
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
 }
 
 TTucaTipoOcorrencia TTucaBancoob::CodOcorrenciaToTipoRemessa(int codOcorrencia)

@@ -173,6 +173,7 @@ TTucaBanrisul::TTucaBanrisul(TTucaBanco *owner) : TTucaBancoClass(owner)
     OrientacoesBanco << QStringLiteral("SAC       BANRISUL - 0800 646 1515") + kCrLf
                             + QStringLiteral("OUVIDORIA BANRISUL - 0800 644 2200");
     Codigos = BanrisulCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaBanrisul::CalculaDigitosChaveASBACE(const QString &chaveASBACESemDigito)

@@ -23,11 +23,8 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
@@ -36,7 +33,11 @@ public:
     // digit and counts again).
     QString CalculaDigitosChaveASBACE(const QString &chaveASBACESemDigito);
 
+protected:
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // The title's number with eight digits.
     QString nossoNumero8(const TTucaTitulo &titulo) const;
     // The agency as the barcode and the CNAB 400 records carry it: four digits.
@@ -46,16 +47,9 @@ private:
     // The Banrisul error of a return that is not its own.
     [[noreturn]] void naoEhRetornoDoBanco() const;
     static QString comando400(TTucaTipoOcorrencia tipo);
-    static QString movimento240(TTucaTipoOcorrencia tipo);
 
     // Sum of the documents of the CNAB 400 file being written, for its trailer.
     Currency m_total400;
-    // Of the CNAB 240 batch being written: segments (their sequence), titles, R segments and
-    // the sum of the documents. The file header starts them again.
-    int m_segmentos = 0;
-    int m_titulos = 0;
-    int FiQtdSegmentoR = 0;
-    Currency m_total240;
 };
 
 namespace BanrisulCodes {

@@ -23,18 +23,6 @@ const Code kComandos400[] = {
     {16, toRemessaAlterarNumeroDiasProtesto, nullptr},
 };
 
-// Movement codes of the CNAB 240 segments.
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {18, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {19, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-};
-
 const Code kRetorno400[] = {
     {2, toRetornoRegistroConfirmado, "02–Confirmação de entrada"},
     {3, toRetornoRegistroRecusado, "03–Entrada Rejeitada"},
@@ -238,12 +226,6 @@ const Occurrences::MotiveTable kMotivos[] = {
 QString TTucaBanrisul::comando400(TTucaTipoOcorrencia tipo)
 {
     const Code *row = Occurrences::byTipo({kComandos400}, tipo);
-    return Occurrences::codeText(row ? row->code : 1);
-}
-
-QString TTucaBanrisul::movimento240(TTucaTipoOcorrencia tipo)
-{
-    const Code *row = Occurrences::byTipo({kMovimentos240}, tipo);
     return Occurrences::codeText(row ? row->code : 1);
 }
 

@@ -229,6 +229,7 @@ TTucaCaixaEconomica::TTucaCaixaEconomica(TTucaBanco *owner) : TTucaBancoClass(ow
                                              "0800 726 2492 ")
                             + kCrLf + QStringLiteral("Ouvidoria: 0800 725 7474 - www.caixa.gov.br");
     Codigos = CaixaCodes::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaCaixaEconomica::GetLocalPagamento()

@@ -22,11 +22,8 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
@@ -35,7 +32,12 @@ public:
     // The text of a settlement channel of a CNAB 240 return; empty for a code Caixa lacks.
     QString CodigoLiquidacao_Descricao(int codLiquidacao) const;
 
+protected:
+    void prepareHeader240(Cnab240::Record &r) override;
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     // "11", "14", "21" or "24": carteira RG or SR, issued by the bank or by the payee.
     QString CalcularModalidade(const TTucaTitulo &titulo) const;
     int CalcularModalidadeNumerica(const QString &carteira, const TTucaTitulo &titulo) const;
@@ -48,11 +50,6 @@ private:
     QString codigoCedente6(const QString &where) const;
     // The CNAB 400 command code of a title's occurrence.
     static QString comando400(TTucaTipoOcorrencia tipo);
-
-    // Segments written and documents summed in the CNAB 240 batch being written; the file
-    // header starts them again, so no remittance inherits another's.
-    int fQtRegLote = 0;
-    Currency fValorTotalDocs;
 };
 
 namespace CaixaCodes {

@@ -181,6 +181,7 @@ TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBan
                             + QStringLiteral("\r\n")
                             + QStringLiteral("     www.caixa.gov.br      ");
     Codigos = CaixaSicobTabelas::tabelas();
+    Remessa240 = &remessa240();
 }
 
 QString TTucaCaixaEconomicaSICOB::GetLocalPagamento()

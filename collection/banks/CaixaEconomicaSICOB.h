@@ -24,11 +24,8 @@ public:
     QString MontarCampoNossoNumero(const TTucaTitulo &titulo) override;
     QString MontarCampoCodigoCedente(const TTucaTitulo &titulo) override;
     void GerarRegistroHeader400(int numeroRemessa, QStringList &aRemessa) override;
-    QString GerarRegistroHeader240(int numeroRemessa) override;
     void GerarRegistroTransacao400(const TTucaTitulo &titulo, QStringList &aRemessa) override;
-    QString GerarRegistroTransacao240(const TTucaTitulo &titulo) override;
     void GerarRegistroTrailler400(QStringList &aRemessa) override;
-    QString GerarRegistroTrailler240(const QStringList &aRemessa) override;
     void LerRetorno400(const Cnab::ReturnFile &aRetorno) override;
     void LerRetorno240(const Cnab::ReturnFile &aRetorno) override;
 
@@ -42,7 +39,12 @@ public:
     // "CS" 11, "CR" 12, "SR" 14, "DE" 41, any other 11.
     static int CarteiraToCod(const QString &carteira);
 
+protected:
+    void prepareHeader240(Cnab240::Record &r) override;
+    void prepareTitle240(Cnab240::Record &r) override;
+
 private:
+    static const Cnab240::Remittance &remessa240();
     static QString codigoOcorrencia400(TTucaTipoOcorrencia tipo);
     static QString codigoMovimento240(TTucaTipoOcorrencia tipo);
 };

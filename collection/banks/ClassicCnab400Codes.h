@@ -6,10 +6,13 @@
 
 // The CNAB 400 codes of the collection layout that Bradesco published while the payer was
 // still called "sacado", which the Bic, HSBC and Banco do Nordeste layouts keep word for word:
-// the remittance instruction codes and the motive texts of the return occurrences. Each of
-// these banks has its own return occurrence table (they differ); these two tables they share
-// as they are, so they are declared once here.
+// the remittance instruction codes, the motive texts of the return occurrences, and the
+// return occurrences that HSBC and Banco do Nordeste share (each adds its own few rows).
 namespace ClassicCnab400 {
+
+// Return occurrences 02 to 35 and 99, without the rows a bank adds of its own (searched
+// before these: they hold codes and occurrences this table lacks).
+Occurrences::Table ocorrencias();
 
 // Remittance instructions: 02 write-off, 04 and 05 grant and cancel a rebate, 06 new due
 // date, 08 new control number, 09 protest, 18 and 19 cancel a protest instruction, 31 other

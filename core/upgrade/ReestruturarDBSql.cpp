@@ -507,4 +507,5 @@ void Upgrade::runScript()
     closingTriangularInvoiceFlags();
     closingNFeNumbers();
     closingRomaneioAddressText();
+    closingNcmCodeIndex();
 }

@@ -66,6 +66,21 @@ void record(SqlConnection &connection)
         connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "
                                           "VALUES (:pa0, :pa1, 'N')"),
                            key);
+    // The script brings any older structure to this one: rows of earlier versions that still
+    // ask for the upgrade are done by this run too.
+    QList<QVariant> asking;
+    {
+        QSqlQuery q = connection.query(QStringLiteral("SELECT ID, VERSAO FROM VERSAO WHERE "
+                                                      "MODULO = :pa0 AND REESTRUTURA = 'S'"),
+                                       {key[0]});
+        while (q.next()) {
+            if (compare(q.value(1).toString(), program) <= 0)
+                asking << q.value(0);
+        }
+    }
+    for (const QVariant &id : asking)
+        connection.execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' WHERE ID = :pa0"),
+                           {id});
     const QVariantList structure{QString::fromLatin1(kModuloEstrutura), fingerprint()};
     connection.execute(QStringLiteral("DELETE FROM VERSAO WHERE MODULO = :pa0"), {structure[0]});
     connection.execute(QStringLiteral("INSERT INTO VERSAO (MODULO, VERSAO, REESTRUTURA) "

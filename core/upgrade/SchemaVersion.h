@@ -28,7 +28,8 @@ QString fingerprint();
 // (made by a much older version) is older too.
 bool olderThanProgram(SqlConnection &connection);
 
-// Records that the structure is at this program's version (after the upgrade ran).
+// Records that the structure is at this program's version (after the upgrade ran): the
+// module's rows of this version and earlier ones no longer ask for the upgrade.
 void record(SqlConnection &connection);
 
 // Compares two version texts part by part as numbers ("2.0.10" is later than "2.0.9");

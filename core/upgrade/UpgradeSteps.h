@@ -128,3 +128,6 @@ void closingCrmGenerators();
 
 // Text columns still in the Central European code page move to WIN1252, keeping their data.
 void closingWin1252Columns();
+
+// The NCM codes are found by their text (the IBPT copy links every row to its code).
+void closingNcmCodeIndex();

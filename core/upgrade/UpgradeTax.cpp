@@ -345,3 +345,8 @@ void ReestruturarCFOP4()
          "UPDATE CFOP SET TIPO = 'C' WHERE OPERACAO = 'E'",
          "UPDATE CFOP SET TIPO = 'D' WHERE OPERACAO = 'S'"});
 }
+
+void closingNcmCodeIndex()
+{
+    run("CREATE INDEX IDX_PRODUTO_NCM_SH_NCM_SH ON PRODUTO_NCM_SH (NCM_SH)");
+}

@@ -1,6 +1,7 @@
 #include "platform/data/SqlConnection.h"
 
 #include "platform/data/FirebirdAdmin.h"
+#include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/IniFile.h"
@@ -12,6 +13,8 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+
+#include <optional>
 
 namespace {
 
@@ -188,6 +191,14 @@ QSqlDatabase SqlConnection::database()
             db.setHostName(p.hostName);
         if (p.port > 0)
             db.setPort(p.port);
+        std::optional<FirebirdClientSettings> secure;
+        if (p.driver == QLatin1String("QIBASE") && p.secureServer) {
+            if (!FirebirdConnect::serverOf(p.database))
+                throw DatabaseError(QStringLiteral("A conexão remota precisa do endereço de um "
+                                                   "servidor: \"%1\".")
+                                        .arg(p.database));
+            secure.emplace(FirebirdClientSettings::secureServer());
+        }
         if (p.driver == QLatin1String("QIBASE")) {
             QString options = QStringLiteral("ISC_DPB_LC_CTYPE=UTF8");
             if (!p.role.isEmpty() && p.role != QLatin1String("RoleName"))

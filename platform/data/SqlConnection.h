@@ -22,6 +22,9 @@ struct ConnectionParams
     QString driver = QStringLiteral("QIBASE");
     QString hostName; // used by drivers that take the host apart (QMYSQL)
     int port = -1;
+    // Firebird: the database must be on a server, reached only with an SRP login over an
+    // encrypted wire (a server whose address came from outside the installation).
+    bool secureServer = false;
 };
 
 using SqlParams = QMap<QString, QVariant>;
@@ -50,6 +53,8 @@ public:
     QString connectionFile() const;
     // Explicit parameters win over the file (tests, the database location dialog).
     void setParams(const ConnectionParams &params);
+    // Back to the defaults and the connection file.
+    void clearParams() { m_hasExplicitParams = false; }
     ConnectionParams params() const;
 
     // Seconds to wait for a database server before the connection is given up (0: the

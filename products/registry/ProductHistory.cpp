@@ -1,5 +1,7 @@
 #include "products/registry/ProductHistory.h"
 
+#include "products/registry/ProductTurnover.h"
+
 #include "core/ParamRelDinamico.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
@@ -154,10 +156,8 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
 {
     const QDate hoje = QDate::currentDate();
     auto novaAba = [&](QWidget *&w, const char *name, const QString &caption) {
-        w = new QWidget;
-        w->setObjectName(QString::fromLatin1(name));
-        PaginaExtra->addTab(w, caption);
-        return new QVBoxLayout(w);
+        w = paginaDoControle(PaginaExtra, name, caption);
+        return layoutDaPagina(w);
     };
 
     // --- invoices --------------------------------------------------------------------------
@@ -260,7 +260,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
 
     // --- seller consignment (the registry's history page) ----------------------------------
     PaginaExtra->setTabText(PaginaExtra->indexOf(tshHistorio), QStringLiteral("Consignado Vendedor"));
-    auto *consig = new QVBoxLayout(tshHistorio);
+    QVBoxLayout *consig = layoutDaPagina(tshHistorio);
     dtpInicio = data(tshHistorio, "dtpInicio", hoje);
     dtpFinal = data(tshHistorio, "dtpFinal", hoje);
     cboxFiltroConsig = combo(tshHistorio, "cboxFiltroConsig",

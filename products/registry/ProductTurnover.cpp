@@ -42,13 +42,31 @@ void mostra(QLineEdit *edit, double v)
 
 } // namespace
 
+QWidget *paginaDoControle(QTabWidget *paginas, const char *nome, const QString &titulo)
+{
+    for (int i = 0; i < paginas->count(); ++i)
+        if (paginas->widget(i)->objectName() == QLatin1String(nome))
+            return paginas->widget(i);
+    auto *pagina = new QWidget(paginas);
+    pagina->setObjectName(QString::fromLatin1(nome));
+    paginas->addTab(pagina, titulo);
+    return pagina;
+}
+
+QVBoxLayout *layoutDaPagina(QWidget *pagina)
+{
+    if (auto *v = qobject_cast<QVBoxLayout *>(pagina->layout()))
+        return v;
+    return new QVBoxLayout(pagina);
+}
+
 ProductTurnover::ProductTurnover(QTabWidget *PaginaExtra, std::function<Produto()> produtoAtual,
                                  QObject *parent)
     : QObject(parent), m_produto(std::move(produtoAtual))
 {
-    tbsAnaliseGiroProduto = new QWidget(PaginaExtra);
-    tbsAnaliseGiroProduto->setObjectName(QStringLiteral("tbsAnaliseGiroProduto"));
-    auto *layout = new QVBoxLayout(tbsAnaliseGiroProduto);
+    tbsAnaliseGiroProduto =
+        paginaDoControle(PaginaExtra, "tbsAnaliseGiroProduto", QStringLiteral("Giro do Produto"));
+    auto *layout = layoutDaPagina(tbsAnaliseGiroProduto);
     auto *grade = new QGridLayout;
     layout->addLayout(grade);
     const QStringList titulos = {QStringLiteral("Entradas\nQuantidade"),
@@ -84,15 +102,12 @@ ProductTurnover::ProductTurnover(QTabWidget *PaginaExtra, std::function<Produto(
     layout->addLayout(botoes);
     layout->addStretch(1);
     ZerarEditsGiro();
-    PaginaExtra->addTab(tbsAnaliseGiroProduto, QStringLiteral("Giro do Produto"));
 
-    tbsGiroGrafico = new QWidget(PaginaExtra);
-    tbsGiroGrafico->setObjectName(QStringLiteral("tbsGiroGrafico"));
-    auto *grafico = new QVBoxLayout(tbsGiroGrafico);
+    tbsGiroGrafico = paginaDoControle(PaginaExtra, "tbsGiroGrafico", QStringLiteral("Gráfico Giro"));
+    auto *grafico = layoutDaPagina(tbsGiroGrafico);
     Chart1 = new BarChart(tbsGiroGrafico);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     grafico->addWidget(Chart1);
-    PaginaExtra->addTab(tbsGiroGrafico, QStringLiteral("Gráfico Giro"));
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this, PaginaExtra](int) {
         if (PaginaExtra->currentWidget() == tbsGiroGrafico)
             tbsGiroGraficoShow();

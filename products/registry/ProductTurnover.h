@@ -7,7 +7,14 @@
 class BarChart;
 class QLineEdit;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
+
+// The page of a tab control with this object name, made and added with the title when the
+// control has none yet (a screen may place its pages first, in its own order).
+QWidget *paginaDoControle(QTabWidget *paginas, const char *nome, const QString &titulo);
+// The page's column layout, made when it has none.
+QVBoxLayout *layoutDaPagina(QWidget *pagina);
 
 // The product registry's turnover tabs: "Giro do Produto" with the entries, sales and
 // turnover percentages of the last one to five calendar months, and "Gráfico Giro" with the

@@ -4,6 +4,7 @@
 
 #include "core/Mensagem.h"
 #include "core/Principal.h"
+#include "core/StartupHooks.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "data/DMServer.h"
@@ -30,6 +31,8 @@ void StartupTest::SetUp()
     TopLevelWindows::setFolder(m_dir.path());
     AppLifecycle::clearTerminated();
     AppLifecycle::setRestarter([this] { ++restarts; });
+    // The update check asks the maker's servers: a test that wants it installs it.
+    StartupHooks::updateCheck = nullptr;
     m_previousPause = EventWait::showPauseMs;
     EventWait::showPauseMs = 0;
     // The template's only company is the placeholder: these tests start with it as it is,

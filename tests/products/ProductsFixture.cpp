@@ -5,11 +5,16 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/EventWait.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 
 void ProductsTest::SetUp()
 {
     DatabaseTest::SetUp();
     EventWait::showPauseMs = 0;
+    // The registry's supplier and related-product grids read through the report modules.
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF) "
                  "values (2, 'FILIAL', 'FILIAL LTDA', -1, 'SP')");
     for (int empresa : {1, 2})
@@ -30,6 +35,15 @@ void ProductsTest::SetUp()
                  "values (1, '6109.10.00', 'CAMISETAS')");
     db().execute("insert into ICMS (ID, PORCICMS) values (1, 18)");
     db().execute("insert into TIPOPRODUTO (ID, DESCRICAO) values (2, 'Matéria Prima')");
+}
+
+void ProductsTest::TearDown()
+{
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
+    DatabaseTest::TearDown();
 }
 
 void ProductsTest::aSector(int id, const QString &descricao, const QStringList &subSetores)

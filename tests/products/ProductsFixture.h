@@ -13,6 +13,7 @@ class ProductsTest : public DatabaseTest
 {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // A sector with one sub-sector per description given (numbered from 1).
     void aSector(int id, const QString &descricao, const QStringList &subSetores = {"GERAL"});
@@ -20,8 +21,8 @@ protected:
     // product generator.
     struct Product
     {
-        QString descricao;
-        QString codbar;
+        QString descricao = {};
+        QString codbar = {};
         QList<int> empresas = {1, 2};
         QString ativo = "S";
         QString servico = "N";

@@ -20,8 +20,6 @@ public:
     QByteArray member(const QString &name) const { return m_members.value(name); }
 
 private:
-    void read(const QByteArray &zip);
-
     QMap<QString, QByteArray> m_members;
     QString m_error;
 };

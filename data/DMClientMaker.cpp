@@ -1,0 +1,430 @@
+// The maker's services: the remote server whose address the maker's database publishes, the
+// versions the maker offers and the one this database was prepared for, and the reference
+// tables (tax burden, NCM codes, municipalities) copied from the maker's database.
+#include "data/DMClient.h"
+
+#include "core/InstallationSettings.h"
+#include "core/Principal.h"
+#include "core/ScreenProgress_Processos.h"
+#include "core/Utilities.h"
+#include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/SchemaVersion.h"
+#include "data/DMServer.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QDate>
+#include <QSqlQuery>
+
+namespace {
+
+const char *const kSecaoRemota = "SERVIDOR_REMOTO";
+// Written before the defaults: on its own it reads as a heading of the remote options.
+const char *const kSecaoObservacao = "\n\r***ABAIXO REMOTO***";
+const char *const kAviso = ">>>>>>>>>>>>    AVISO  <<<<<<<<<<<<<<<";
+
+// The options of the remote server with the values a new connection file receives.
+const struct
+{
+    const char *key;
+    const char *value;
+} kPadroesRemotos[] = {
+    {"gravar_host", "nao"},
+    {"usar_remoto", "nao"},
+    {"host", "ip ou dominio"},
+    {"port", "3050"},
+    {"caminho_db", "c:\\Korva\\DB\\Korva.fdb"},
+    {"cnpj_cliente_korva", "00.000.000/0000-00"},
+};
+
+QString semInternet()
+{
+    return QString::fromLatin1(kAviso)
+           + QStringLiteral("\n \nSem conexão com a Internet no momento.\n \n"
+                            "\"Servidor Remoto não será atualizado.\"");
+}
+
+// The maker's queries answer false on any error and show nothing.
+bool openQuietly(ClientDataSet *target, const QString &sql, const QVariantList &params = {})
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        target->close();
+        target->clearParams();
+        target->setCommandText(sql);
+        for (int i = 0; i < params.size(); ++i)
+            target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+        target->open();
+        return !target->isEmpty();
+    } catch (const Error &) {
+        target->close();
+        Messages::bringApplicationToFront();
+        return false;
+    }
+}
+
+// The versions of a module the maker's ATUALIZA_KORVA lists, with their restructure flags and
+// archive digests; nothing when the maker's database cannot answer.
+struct MakerVersion
+{
+    QString versao;
+    QString executarReestrutura;
+    QString hash;
+};
+
+QList<MakerVersion> makerVersions(const QString &modulo, bool withHash)
+{
+    QList<MakerVersion> out;
+    QString sql = QStringLiteral(" SELECT VERSAO, EXECUTAR_REESTRUTURA");
+    if (withHash)
+        sql += QStringLiteral(", HASH_SHA256");
+    sql += QStringLiteral(" FROM ATUALIZA_KORVA  WHERE NOME = :pa0 ");
+    ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
+    if (!openQuietly(ds, sql, {modulo})) {
+        ds->close();
+        return out;
+    }
+    for (ds->first(); !ds->eof(); ds->next()) {
+        MakerVersion v;
+        v.versao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
+        v.executarReestrutura =
+            ds->fieldByName(QStringLiteral("EXECUTAR_REESTRUTURA"))->asString().trimmed();
+        if (withHash)
+            v.hash = ds->fieldByName(QStringLiteral("HASH_SHA256"))->asString().trimmed();
+        out << v;
+    }
+    ds->close();
+    return out;
+}
+
+QString ncmDoId(int id)
+{
+    // The mask "0000.00.00" over the code written with eight digits.
+    const QString digits = QStringLiteral("%1").arg(id, 8, 10, QLatin1Char('0'));
+    if (digits.size() > 8)
+        return QString();
+    return digits.left(4) + '.' + digits.mid(4, 2) + '.' + digits.mid(6, 2);
+}
+
+} // namespace
+
+// --- remote server ------------------------------------------------------------------------------
+
+bool TDMClient::Tratar_Conexao_Remota()
+{
+    SqlConnection *conexao = DMServer->Conexao;
+    conexao->close();
+    // A remote server set by an earlier call of this run gives way to the file again.
+    if (conexao->params().secureServer)
+        conexao->clearParams();
+    conexao->setLoadParamsOnConnect(true);
+    bConexaoRemota_Usar = false;
+
+    const QString arquivo = conexao->connectionFile();
+    const QString secao = QString::fromLatin1(kSecaoRemota);
+    const auto ler = [&](const char *key) {
+        return LerValorIni(arquivo, secao, QString::fromLatin1(key)).trimmed();
+    };
+    if (ler("gravar_host").isEmpty()) {
+        try {
+            GravarValorIni(arquivo, QString::fromLatin1(kSecaoObservacao),
+                           QStringLiteral("observacao"), QString());
+            for (const auto &padrao : kPadroesRemotos)
+                GravarValorIni(arquivo, secao, QString::fromLatin1(padrao.key),
+                               QString::fromUtf8(padrao.value));
+        } catch (const Error &) {
+            // A file that cannot be written keeps the workstation on its local database.
+        }
+    }
+
+    const QString site = InstallationSettings::makerWebSite();
+    if (ler("usar_remoto") == QLatin1String("sim")) {
+        bConexaoRemota_Usar = true;
+        sCNPJEmpresaSelecionada = ler("cnpj_cliente_korva");
+        if (!VerificaConexaoInternet(site)) {
+            Messages::bringApplicationToFront();
+            Messages::warning(semInternet());
+            return false;
+        }
+        const QString host = LocalizaClientes_KORVA_Get_Host(sCNPJEmpresaSelecionada);
+        conexao->close();
+        GravarValorIni(arquivo, secao, QStringLiteral("host"), host);
+    }
+
+    if (ler("gravar_host") == QLatin1String("sim")) {
+        sCNPJEmpresaSelecionada = ler("cnpj_cliente_korva");
+        if (VerificaConexaoInternet(site)) {
+            QString ip = Pega_IP_Externo_Obj();
+            if (ip == QLatin1String("ERRO_IP"))
+                ip = PegaIpExterno();
+            if (ip != QLatin1String("ERRO_IP")) {
+                ExecutaSQLMySql(QStringLiteral(" UPDATE CLIENTES_KORVA SET "
+                                               " IP_DNS_SERVER_EXTERNO = :pa0 WHERE CNPJ = :pa1"),
+                                {ip, sCNPJEmpresaSelecionada});
+            } else {
+                Messages::bringApplicationToFront();
+                Messages::warning(QString::fromLatin1(kAviso)
+                                  + QStringLiteral("\n \nNão foi possível atualiar o IP/DNS no "
+                                                   "Servidor Korva.\n \n\"Problemas com a "
+                                                   "conexão com a internet.\""));
+            }
+        } else {
+            Messages::bringApplicationToFront();
+            Messages::warning(semInternet());
+        }
+    }
+
+    if (ler("usar_remoto") == QLatin1String("sim")) {
+        bConexaoRemota_Usar = true;
+        conexao->close();
+        const QString database = ler("host") + QLatin1Char('/') + ler("port") + QLatin1Char(':')
+                                 + ler("caminho_db");
+        GravarValorIni(arquivo, QStringLiteral("KORVA"), QStringLiteral("Database"), database);
+        // The address came from the maker's table: the server gets an SRP login over an
+        // encrypted wire, and nothing else.
+        ConnectionParams params = conexao->params();
+        params.database = database;
+        params.secureServer = true;
+        conexao->setParams(params);
+    }
+    return true;
+}
+
+bool TDMClient::ExecutaSQLMySql(const QString &pTextoSQL, const QVariantList &params)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        DMServer->ConexaoMySql->execute(pTextoSQL, params);
+        return true;
+    } catch (const Error &e) {
+        reportSqlError(QStringLiteral("Script MySql"), e.message());
+        return false;
+    }
+}
+
+// --- the maker's reference tables -------------------------------------------------------------
+
+bool TDMClient::Pesquisa_WebKorva_IBPT(const QString &sWhere)
+{
+    return openQuietly(cdsFisco_IBPT_KORVA_Web,
+                       QStringLiteral(" SELECT * FROM FISCO_IBPT  WHERE 1=1 ") + sWhere);
+}
+
+bool TDMClient::Pesquisa_WebKorva_IBPT_Estatistica(const QString &sWhere, QString &sVersao,
+                                                   int &iQtdRegistros, QString &sChave)
+{
+    sVersao.clear();
+    iQtdRegistros = 0;
+    sChave.clear();
+    ClientDataSet *ds = DMServer->sdsAuxiliarMySql;
+    // The condition follows the statement's end: callers pass none.
+    if (!openQuietly(ds, QStringLiteral(" SELECT COUNT(id)AS QtdRegistros,VERSAO,CHAVE FROM "
+                                        "FISCO_IBPT  WHERE 1=1  GROUP BY versao,chave; ")
+                             + sWhere))
+        return false;
+    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString();
+    iQtdRegistros = ds->fieldByName(QStringLiteral("QtdRegistros"))->asInteger();
+    sChave = ds->fieldByName(QStringLiteral("CHAVE"))->asString();
+    return true;
+}
+
+bool TDMClient::Pesquisa_WebKorva_Municipios(const QString &sWhere, const QVariantList &params)
+{
+    const QString sql = QStringLiteral(" SELECT * FROM MUNICIPIO_KORVA  WHERE 1=1 ") + sWhere;
+    // The result dataset of the look-up dialog reads the same text, with the same values, when
+    // it opens.
+    DMServer->dataSet(QStringLiteral("sdsMunicipio_KORVA_Web"))->setCommandText(sql);
+    cdsMunicipio_KORVA_Web->clearParams();
+    for (int i = 0; i < params.size(); ++i)
+        cdsMunicipio_KORVA_Web->setParam(QStringLiteral("pa%1").arg(i), params[i]);
+    return openQuietly(DMServer->sdsMunicipio_KORVA_Web, sql, params);
+}
+
+bool TDMClient::Pesquisa_WebKorva_NCM(const QString &sWhere, const QVariantList &params)
+{
+    return openQuietly(DMServer->sdsAuxiliarMySql,
+                       QStringLiteral(" SELECT * FROM PRODUTO_NCM_SH  WHERE 1=1 ") + sWhere,
+                       params);
+}
+
+// --- versions -----------------------------------------------------------------------------------
+
+void TDMClient::VerificaNecessidadeReestrutura()
+{
+    try {
+        {
+            TfScreenProgress_Processos espera(nullptr);
+            espera.lblInformacao->setText(
+                QStringLiteral("Aguarde... Reestruturando Banco de Dados."));
+            espera.show();
+            espera.repaint();
+            QApplication::processEvents();
+            ExecutarReestruturacao();
+            SchemaVersion::record(*DMServer->Conexao);
+        }
+        Messages::bringApplicationToFront();
+        // By its key: the upgrade may have marked the row of this program's version already,
+        // and the dataset still holds what it read before.
+        const int id = cdsVersao->fieldByName(QStringLiteral("ID"))->asInteger();
+        DMServer->Conexao->execute(QStringLiteral("UPDATE VERSAO SET REESTRUTURA = 'N' "
+                                                  "WHERE ID = :pa0"),
+                                   {id});
+        cdsVersao->refresh();
+        Messages::information(QStringLiteral("Estrutura alterada com sucesso."));
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &e) {
+        Messages::bringApplicationToFront();
+        Messages::error(QStringLiteral("Ocorreu um erro rodar o reestrutura! Erro: ")
+                        + QString::fromUtf8(e.what()));
+        abortSilently();
+    }
+}
+
+void TDMClient::SalvarVersaoAtual(const QString &sModulo, const QString &sVersao,
+                                  const QString &sRodarReestrutura)
+{
+    if (SelecionaVersaoDB(sModulo, sVersao))
+        return;
+    try {
+        if (!cdsVersao->active())
+            cdsVersao->open();
+        cdsVersao->append();
+        cdsVersao->fieldByName(QStringLiteral("MODULO"))->setAsString(sModulo);
+        cdsVersao->fieldByName(QStringLiteral("VERSAO"))->setAsString(sVersao);
+        cdsVersao->fieldByName(QStringLiteral("REESTRUTURA"))->setAsString(sRodarReestrutura);
+        cdsVersao->post();
+        if (cdsVersao->applyUpdates(0) > 0)
+            throw DatabaseError(QStringLiteral("a linha foi recusada"));
+    } catch (const Error &) {
+        if (cdsVersao->active())
+            cdsVersao->cancelUpdates();
+        Messages::bringApplicationToFront();
+        Messages::error(QStringLiteral("Ocorreu um erro ao inserir a nova versão !"));
+        abortSilently();
+    }
+}
+
+bool TDMClient::VerificaVersao(const QString &sModulo, const QString &sVersaoAtual)
+{
+    for (const MakerVersion &v : makerVersions(sModulo, false)) {
+        if (SchemaVersion::compare(v.versao, sVersaoAtual) > 0)
+            return true;
+    }
+    return false;
+}
+
+void TDMClient::VerificaVersaoReestrutura(const QString &sModulo, const QString &sVersaoAtual,
+                                          QString &sExecutarReestrutura)
+{
+    sExecutarReestrutura = QStringLiteral("N");
+    for (const MakerVersion &v : makerVersions(sModulo, false)) {
+        if (SchemaVersion::compare(v.versao, sVersaoAtual) == 0) {
+            sExecutarReestrutura = v.executarReestrutura;
+            return;
+        }
+    }
+}
+
+bool TDMClient::VerificaVersaoSalvaDB()
+{
+    const QString local = LerValorIni(PastaExecutavel() + QStringLiteral("VersaoLocal.ini"),
+                                      QStringLiteral("VersaoLocal"), QStringLiteral("Numero"));
+    WaitCursor wait(Qt::BusyCursor);
+    try {
+        QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" Select VERSAO FROM VERSAO "
+                                                              " WHERE MODULO = :pa0 "),
+                                               {LerNomeVersaoLocal()});
+        while (q.next()) {
+            if (SchemaVersion::compare(q.value(0).toString(), local) >= 0)
+                return true;
+        }
+        return false;
+    } catch (const Error &e) {
+        Messages::bringApplicationToFront();
+        Messages::error(e.message());
+        return false;
+    }
+}
+
+bool TDMClient::VerificaNovaVersaoKORVA()
+{
+    if (!VerificaConexaoInternet(InstallationSettings::makerWebSite()))
+        return false;
+    const QString local = LerValorIni(PastaExecutavel() + QStringLiteral("VersaoLocal.ini"),
+                                      QStringLiteral("VersaoLocal"), QStringLiteral("Numero"));
+    if (VerificaVersao(LerNomeVersaoLocal(), local)) {
+        if (openUpdateWindow)
+            openUpdateWindow();
+        return false;
+    }
+    return true;
+}
+
+QString TDMClient::updateArchiveHash(const QString &sModulo, const QString &sVersao)
+{
+    for (const MakerVersion &v : makerVersions(sModulo, true)) {
+        if (SchemaVersion::compare(v.versao, sVersao) == 0)
+            return v.hash;
+    }
+    return QString();
+}
+
+// --- the tax-burden table -------------------------------------------------------------------------
+
+bool TDMClient::Insert_IBPT_Local(int ID, int EX, int TABELA, double ALIQ_NACIONAL,
+                                  double ALIQ_IMPORTADO, double NACIONAL_FEDERAL,
+                                  double IMPORTADO_FEDERAL, double ESTADUAL, double MUNICIPAL,
+                                  const QString &DESCRICAO, const QString &VERSAO,
+                                  const QString &CHAVE)
+{
+    WaitCursor wait(Qt::BusyCursor);
+    SqlConnection *conexao = DMServer->Conexao;
+    bool inserted = false;
+    bool duplicate = false;
+    try {
+        conexao->execute(QStringLiteral(
+                             " INSERT INTO FISCO_IBPT  (ID,EX,TABELA,DESCRICAO,ALIQ_NACIONAL, "
+                             " ALIQ_IMPORTADO, NACIONAL_FEDERAL, IMPORTADO_FEDERAL,  ESTADUAL, "
+                             "MUNICIPAL,  VERSAO, CHAVE, DATA_ALT)  VALUES  (:pa0 ,:pa1 ,:pa2 ,"
+                             ":pa3 ,:pa4 ,:pa5 ,:pa6 ,:pa7 ,:pa8  ,:pa9 ,:pa10 ,:pa11, :pa12)"),
+                         {ID, EX, TABELA, DESCRICAO.left(250), ALIQ_NACIONAL, ALIQ_IMPORTADO,
+                          NACIONAL_FEDERAL, IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO, CHAVE,
+                          QDate::currentDate()});
+        inserted = true;
+    } catch (const DatabaseError &e) {
+        // -803: the key is in the table already.
+        duplicate = e.sqlCode() == -803;
+        reportSqlError(QStringLiteral("INSERT LOCAL IBPT"), e.message());
+    }
+
+    // The NCM code is linked only to a row that is there.
+    bool present = inserted || duplicate;
+    if (!present) {
+        try {
+            present = conexao->exists(QStringLiteral("SELECT 1 FROM FISCO_IBPT WHERE ID = :pa0"),
+                                      {ID});
+        } catch (const DatabaseError &) {
+            present = false;
+        }
+    }
+    const QString ncm = ncmDoId(ID);
+    bool linked = true;
+    if (present && !ncm.isEmpty()) {
+        try {
+            conexao->execute(QStringLiteral(" UPDATE PRODUTO_NCM_SH SET  ID_FISCO_IBPT = :pa0 "
+                                            "WHERE NCM_SH = :pa1"),
+                             {ID, ncm});
+        } catch (const DatabaseError &e) {
+            linked = false;
+            reportSqlError(QStringLiteral("INSERT LOCAL IBPT vinculado ao NCM_SH"),
+                           QStringLiteral("id = %1\nNCM = %2\nError: %3")
+                               .arg(ID)
+                               .arg(ncm, e.message()));
+        }
+    }
+    return (inserted || duplicate) && linked;
+}
