@@ -81,3 +81,12 @@ void ProductScreensTest::choose(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(i);
     emit combo->activated(i);
 }
+
+void ProductScreensTest::screenshot(QWidget *window, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+        return;
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    window->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath(name + ".png"));
+}
