@@ -478,11 +478,10 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
             {QStringLiteral("Grupo de Pagamento"),
              i == 0 ? QStringLiteral("R$-Valor") : QStringLiteral("%-Desconto")});
     });
-    connect(PageControlPromocao, &QTabWidget::currentChanged, this, [this] {
-        const bool dados = PageControlPromocao->currentWidget() == tshDados;
-        for (QAction *a : {ac_incluir, ac_alterar, ac_excluir, ac_cancelar, ac_salvar, ac_imprimir})
-            a->setVisible(dados);
-    });
+    // The toolbar by page: the search page has every button, the data tab no navigation, the
+    // simulation and conflict tabs only "Visualizar" (back to the list).
+    connect(PageControlPromocao, &QTabWidget::currentChanged, this, [this] { BarraPorPagina(); });
+    connect(Paginas, &QTabWidget::currentChanged, this, [this] { BarraPorPagina(); });
 }
 
 bool TfCadPromocoes::eventFilter(QObject *watched, QEvent *event)
@@ -506,6 +505,18 @@ bool TfCadPromocoes::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfFormBase::eventFilter(watched, event);
+}
+
+void TfCadPromocoes::BarraPorPagina()
+{
+    const bool lista = Paginas->currentWidget() == pagConsulta;
+    const bool dados = !lista && PageControlPromocao->currentWidget() == tshDados;
+    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnCancelar, tbtnSalvar, tbtnImprimir,
+                           tbtnExportacao})
+        b->setVisible(lista || dados);
+    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
+        b->setVisible(lista);
+    tbtnexcluir->setVisible(lista);
 }
 
 int TfCadPromocoes::idPromocaoAtual() const
@@ -730,7 +741,6 @@ void TfCadPromocoes::ac_incluirExecute()
     TfFormBase::ac_incluirExecute();
     const QDate hoje = QDate::currentDate();
     auto set = [&](const char *campo, const QVariant &v) { ds->fieldByName(QString::fromLatin1(campo))->setValue(v); };
-    set("ID", -999);
     set("ID_PRODUTO", -1);
     for (const char *campo : {"ID_PRODUTO_MARCA", "ID_PRODUTO_SETOR", "ID_PRODUTO_SUBSETOR", "ID_PRODUTO_ESTACAO"})
         set(campo, -1);

@@ -85,6 +85,7 @@ public slots:
     void btnExcluirMarcadosClick();
     void MarcarConflitos(int modo); // 0 clear, 1 mark, 2 invert
     void ModoPrecoFixo();
+    void BarraPorPagina();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

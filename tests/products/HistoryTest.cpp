@@ -4,6 +4,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
 #include "products/registry/ProductHistory.h"
+#include "products/registry/ProductTurnover.h"
+#include "platform/ui/BarChart.h"
 #include "reports/DMRelClient.h"
 
 #include <QComboBox>
@@ -190,4 +192,28 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
     h.sbRelResumoPeriodo->click();
     EXPECT_TRUE(lastPreview.contains("Consignado Vendedor - Itens Detalhados")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("CARLOS"));
+}
+
+TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)
+{
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Consignado Vendedor");
+    ProductTurnover giro(&paginas, [this] {
+        return ProductTurnover::Produto{produto, "7890001", "CAMISETA AZUL"};
+    });
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    paginas.show();
+    paginas.setCurrentWidget(h.tbsUltimasCompras);
+    screenshot(&paginas, "historico-notas");
+    paginas.setCurrentWidget(&historico);
+    screenshot(&paginas, "historico-consignado");
+    EventWait::resultPauseMs = 0;
+    giro.CalcularGiroProduto();
+    paginas.setCurrentWidget(giro.tbsGiroGrafico);
+    ASSERT_EQ(giro.Chart1->bars().size(), 5);
+    // 12 entered in closed entry invoices (the open one does not count), 4 in validated sales
+    // and exchanges.
+    EXPECT_NEAR(giro.Chart1->bars()[0].value, 33.33, 0.001);
+    screenshot(&paginas, "giro-grafico");
 }

@@ -112,6 +112,7 @@ TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEn
     EXPECT_EQ(form.ListBoxEmpresas->item(1)->text(), "00002-FILIAL");
     form.chkTodosMarca->click();
     form.dblMarca->setKey(1);
+    screenshot(&form, "promocoes-dados");
     messages->clear();
     form.ac_salvar->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar a Data Entrada Estoque Inicio."});
@@ -213,6 +214,7 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     ASSERT_EQ(c->recordCount(), 1);
     EXPECT_EQ(c->fieldByName("ID")->asInteger(), antiga);
     form.btnInverter->click();
+    screenshot(&form, "promocoes-conflitos");
     EXPECT_EQ(c->fieldByName("xMarque")->asString(), "S");
     messages->answerYes();
     form.btnExcluirMarcados->click();
@@ -225,6 +227,7 @@ TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionL
     form.rgFiltroSimular->setItemIndex(1);
     form.btnExecutarSimular->click();
     EXPECT_EQ(messages->texts().last(), "Consulta realizada com sucesso!!!");
+    screenshot(&form, "promocoes-simular");
     EXPECT_EQ(DMClient2->cdsConsulta_Promocao_Item->recordCount(), 1);
 
     // Deleting asks nothing.

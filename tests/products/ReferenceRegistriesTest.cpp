@@ -62,6 +62,7 @@ TEST_F(ReferenceRegistries, AnNcmNeedsItsIbptRowWhichTheLookupGivesEvenWhenLeftW
     };
     form.btnIBPT->click();
     EXPECT_EQ(form.DBEditIBPT->text(), "4711");
+    screenshot(&form, "ncm");
     messages->clear();
     form.ac_salvar->trigger();
     ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse)
@@ -94,6 +95,7 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
     type(form.DBEditAliqInterna, "18");
     leave(form.DBEditAliqInterna);
     EXPECT_DOUBLE_EQ(ds->fieldByName("MVA_IVA_AJUSTADO")->asFloat(), 50.24);
+    screenshot(&form, "mva-estados");
 
     // The destination is still the origin's state.
     choose(form.dblUFDestino, "SP");
@@ -136,6 +138,7 @@ TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)
     EXPECT_TRUE(form.gbDePara->isEnabled());
     EXPECT_FALSE(form.btnAlterarDePara->isEnabled());
     choose(form.dblUnidadePara, "PALETE X9");
+    screenshot(&form, "unidade-de-para");
     form.btnSalvarDePara->click();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
     EXPECT_FALSE(form.gbDePara->isEnabled());

@@ -80,6 +80,7 @@ TEST_F(TypeScreens, ATypeTakesItsAccountFromTheCompanysChartAndItsComplements)
     form.Complementos.incluir->click();
     EXPECT_TRUE(form.Complementos.salvar->isEnabled());
     choose(form.Complementos.picker, "OVO");
+    screenshot(&form, "tipo-produto");
     form.Complementos.salvar->click();
     EXPECT_EQ(scalar("select ID_COMPLEMENTO from TIPOPRODUTO_COMPLEMENTO where ID_TIPO = :pa0", {tipo}).toInt(), 2);
     EXPECT_EQ(column(DMMesas_Client->cdsTipoProduto_Complemento, "xDescricao"), QStringList{"OVO"});
@@ -106,6 +107,7 @@ TEST_F(TypeScreens, SideItemsAreInsertedAndDeletedWithoutAQuestion)
     EXPECT_FALSE(form.btnInserir->isEnabled());
     type(form.DBEditAcompanhamento, QString::number(batata));
     type(form.DBEditValor, "4,50");
+    screenshot(&form, "acompanhamento");
     form.btnSalvarItem->click();
     EXPECT_FALSE(form.pnlItem->isEnabled());
     EXPECT_DOUBLE_EQ(scalar("select PR_VENDA from PRODUTO_ACOMPAN_ITEM where ID_PRODUTO = :pa0 "
