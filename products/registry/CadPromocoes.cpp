@@ -16,6 +16,8 @@
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/ConsultaProduto.h"
+#include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/PromotionSave.h"
 
 #include <QCheckBox>
@@ -272,7 +274,12 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     edtCodigoProduto->setValidator(new QIntValidator(0, 999999999, edtCodigoProduto));
     LProdutoDescricao = new QLabel(pnlFiltro);
     LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
-    gf->addWidget(edtCodigoProduto, 0, 1);
+    btnProduto = botao(pnlFiltro, "btnProduto", QStringLiteral("..."));
+    btnProduto->setMaximumWidth(40);
+    auto *produtoLinha = new QHBoxLayout;
+    produtoLinha->addWidget(edtCodigoProduto);
+    produtoLinha->addWidget(btnProduto);
+    gf->addLayout(produtoLinha, 0, 1);
     gf->addWidget(LProdutoDescricao, 0, 2, 1, 2);
     chkTodosMarca = todos("chkTodosMarca", QStringLiteral("Todos  - Marca / Fabricante"), 1);
     dblMarca = new LookupCombo(pnlFiltro);
@@ -285,7 +292,12 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     edtCodigoSubSetor->setValidator(new QIntValidator(0, 999999, edtCodigoSubSetor));
     LSubSetorDescricao = new QLabel(pnlFiltro);
     LSubSetorDescricao->setObjectName(QStringLiteral("LSubSetorDescricao"));
-    gf->addWidget(dblSetor, 2, 1);
+    btnSetor = botao(pnlFiltro, "btnSetor", QStringLiteral("..."));
+    btnSetor->setMaximumWidth(40);
+    auto *setorLinha = new QHBoxLayout;
+    setorLinha->addWidget(dblSetor, 1);
+    setorLinha->addWidget(btnSetor);
+    gf->addLayout(setorLinha, 2, 1);
     gf->addWidget(edtCodigoSubSetor, 2, 2);
     gf->addWidget(LSubSetorDescricao, 2, 3);
     chkTodosEstacao = todos("chkTodosEstacao", QStringLiteral("Todos - Estação do Ano"), 3);
@@ -392,7 +404,12 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("Preço Venda"), QStringLiteral("Valor Promocional"),
          QStringLiteral("Margem Final")});
     sim->addWidget(new QLabel(QStringLiteral("Código do Produto:"), tshSimular), 0, 0);
-    sim->addWidget(edtCodigoSimular, 0, 1);
+    btnProdutoSimular = botao(tshSimular, "btnProdutoSimular", QStringLiteral("..."));
+    btnProdutoSimular->setMaximumWidth(40);
+    auto *simLinha = new QHBoxLayout;
+    simLinha->addWidget(edtCodigoSimular);
+    simLinha->addWidget(btnProdutoSimular);
+    sim->addLayout(simLinha, 0, 1);
     sim->addWidget(rgFiltroSimular, 0, 2);
     sim->addWidget(btnExecutarSimular, 0, 3);
     sim->addWidget(DBGridSimular, 1, 0, 1, 5);
@@ -435,6 +452,11 @@ TfCadPromocoes::TfCadPromocoes(QWidget *owner) : TfFormBase(owner)
     conf->setColumnStretch(col, 1);
 
     // --- handlers ----------------------------------------------------------------------------
+    Handlers::connect(btnProduto, &QPushButton::clicked, this,
+                      [this] { escolheProduto(edtCodigoProduto, LProdutoDescricao); });
+    Handlers::connect(btnProdutoSimular, &QPushButton::clicked, this,
+                      [this] { escolheProduto(edtCodigoSimular, nullptr); });
+    Handlers::connect(btnSetor, &QPushButton::clicked, this, [this] { btnSetorClick(); });
     Handlers::connect(btnAplicarEmpresa, &QPushButton::clicked, this, [this] { btnAplicarEmpresaClick(); });
     Handlers::connect(btnLimparEmpresa, &QPushButton::clicked, this, [this] { btnLimparEmpresaClick(); });
     Handlers::connect(btnAplicarPrecoFixo, &QPushButton::clicked, this, [this] { AplicarPrecoFixo(); });
@@ -505,6 +527,53 @@ bool TfCadPromocoes::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return TfFormBase::eventFilter(watched, event);
+}
+
+void TfCadPromocoes::escolheProduto(QLineEdit *codigo, QLabel *descricao)
+{
+    TfConsultaProduto consulta(this);
+    ModalRunner::exec(&consulta);
+    ClientDataSet *achados = DMClient->cdsConsProduto;
+    if (consulta.Confirmou) {
+        if (achados->active() && !achados->isEmpty()) {
+            codigo->setText(achados->fieldByName(QStringLiteral("ID"))->asString());
+            if (descricao)
+                descricao->setText(achados->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
+        } else {
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    achados->close();
+}
+
+void TfCadPromocoes::btnSetorClick()
+{
+    const int setor = dblSetor->hasKey() ? dblSetor->key().toInt() : -1;
+    DMClient->SelecionarSetorProduto(setor);
+    TfConsultaSetorSubSetor picker(this);
+    picker.ID_Setor = setor;
+    ModalRunner::exec(&picker);
+    if (picker.Confirmou) {
+        ClientDataSet *setores = DMServer->sdsProdutoSetor;
+        if (setores->active() && !setores->isEmpty()) {
+            if (picker.ID_Setor > 0)
+                dblSetor->setKey(picker.ID_Setor);
+            if (picker.ID_SubSetor < 0) {
+                edtCodigoSubSetor->setText(QStringLiteral("0"));
+                LSubSetorDescricao->setText(QStringLiteral("\nÉ necessário ter um sub-setor"));
+            } else {
+                edtCodigoSubSetor->setText(QString::number(picker.ID_SubSetor));
+                LSubSetorDescricao->setText(QLatin1Char('\n') + picker.NomeSubSetor);
+            }
+        } else {
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    if (promocao()->state() != DataSetState::Browse)
+        promocao()->fieldByName(QStringLiteral("ID_PRODUTO_SUBSETOR"))
+            ->setValue(edtCodigoSubSetor->text().toInt());
+    DMClient->cdsProdutoSetor->close();
+    DMClient->cdsProdutoSetor->open();
 }
 
 void TfCadPromocoes::BarraPorPagina()

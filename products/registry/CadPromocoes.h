@@ -42,6 +42,7 @@ public:
     QLineEdit *edtCodigoProduto, *edtCodigoSubSetor;
     QLabel *LProdutoDescricao, *LSubSetorDescricao;
     LookupCombo *dblMarca, *dblSetor, *dblEstacao;
+    QPushButton *btnProduto, *btnSetor, *btnProdutoSimular;
     QWidget *pnlFiltro, *pnlPrecoFixo;
     DataGrid *DBGridTaxas;
     ClientDataSet *cdsPrecoFixo;
@@ -86,6 +87,10 @@ public slots:
     void MarcarConflitos(int modo); // 0 clear, 1 mark, 2 invert
     void ModoPrecoFixo();
     void BarraPorPagina();
+    void btnSetorClick();
+    // The product lookup: the chosen product's id into the code edit (and its short description
+    // into the line), its barcode into `codbar` when given.
+    void escolheProduto(QLineEdit *codigo, QLabel *descricao);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

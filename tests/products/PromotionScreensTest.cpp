@@ -6,10 +6,12 @@
 #include "platform/os/UserDataFolder.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/CadProdutoEstacao.h"
 #include "products/registry/CadPromocoes.h"
 #include "products/registry/PromocaoAtivaProduto.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -278,4 +280,18 @@ TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneA
     EXPECT_FALSE(dialogo.ObterPromocaoProduto());
     EXPECT_TRUE(dialogo.bJaEmPromocao);
     EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(PromotionScreens, ASeasonIsSavedWithItsChangeTime)
+{
+    db().execute("alter sequence GEN_PRODUTO_ESTACAO_ID restart with 50");
+    TfCadProdutoEstacao form;
+    open(form, "ac_cad_estacao");
+    form.ac_incluir->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
+    type(form.DBEditDescricao, "verao");
+    form.ac_salvar->trigger();
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO_ESTACAO where DESCRICAO = 'VERAO'").toDate(),
+              QDate::currentDate());
 }
