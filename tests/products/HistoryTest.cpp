@@ -1,5 +1,6 @@
 #include "ProductScreens.h"
 
+#include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -216,4 +217,29 @@ TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)
     // and exchanges.
     EXPECT_NEAR(giro.Chart1->bars()[0].value, 33.33, 0.001);
     screenshot(&paginas, "giro-grafico");
+}
+
+TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
+{
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) values (2, 2, 'CARLA', -1)");
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Consignado Vendedor");
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    QStringList achados;
+    onDialog = [&](QDialog *d) {
+        auto *consulta = qobject_cast<TfConsultaVendedor *>(d);
+        EXPECT_NE(consulta, nullptr);
+        consulta->edtPesquisa->setText("CAR");
+        consulta->bbLocalizar->click();
+        achados = column(DMClient->cdsConsVendedor, "NOME");
+        consulta->GridDblClick();
+        return int(QDialog::Accepted);
+    };
+    h.bbLocalizaVendedor->click();
+    // CARLA belongs to the other company.
+    EXPECT_EQ(achados, QStringList{"CARLOS"});
+    EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
+    EXPECT_EQ(h.LVendedorDescricao->text(), "CARLOS");
+    EXPECT_FALSE(DMClient->cdsConsVendedor->active());
 }

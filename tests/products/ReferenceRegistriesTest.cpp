@@ -4,7 +4,11 @@
 #include "data/DMClient2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
+#include "products/registry/CadAliquotaFCP_NCM.h"
 #include "products/registry/CadICMS.h"
+#include "products/registry/CadProduto_Marca.h"
+#include "products/registry/CadTribDifalUF.h"
+#include "products/registry/FormPais.h"
 #include "products/registry/CadProduto_NCM_SH.h"
 #include "products/registry/CadUnidadeMedida.h"
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
@@ -174,4 +178,57 @@ TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
     form.ac_imprimir->trigger();
     EXPECT_EQ(previews, antes);
     EXPECT_EQ(messages->texts().last(), "Atenção... Nenhum registro a ser visualizado.");
+}
+
+TEST_F(ReferenceRegistries, BrandsCountriesAndStateRatesAreTypedAndSaved)
+{
+    // The fixture's brands took the first keys; the state pair comes with the database.
+    db().execute("alter sequence GEN_PRODUTO_MARCA_ID restart with 100");
+    db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41");
+    {
+        TfCadProduto_Marca form;
+        open(form, "ac_cad_marca");
+        form.ac_incluir->trigger();
+        EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
+        type(form.DBEditDescricao, "tecelagem sul");
+        form.ac_salvar->trigger();
+        EXPECT_EQ(scalar("select count(*) from PRODUTO_MARCA where DESCRICAO = 'TECELAGEM SUL' "
+                         "and DATA_ALT is not null").toInt(), 1);
+    }
+    {
+        TfFormPais form;
+        open(form, "ac_cad_pais");
+        form.ac_incluir->trigger();
+        type(form.DBEditID, "9001");
+        type(form.DBEditCodigo, "1058");
+        type(form.DBEditNomeEN, "Brazil test");
+        type(form.DBEditNomePTBR, "Brasil teste");
+        type(form.DBEditSigla2, "bx");
+        form.ac_salvar->trigger();
+        EXPECT_EQ(scalar("select SIGLA2 from PAIS where ID = 9001").toString(), "BX");
+    }
+    {
+        TfCadTribDifalUF form;
+        open(form, "ac_trib_difal");
+        form.ac_incluir->trigger();
+        choose(form.dblUFOrigem, "São Paulo");
+        choose(form.dblUFDestino, "Paraná");
+        type(form.DBEditAliqInterna, "19");
+        type(form.DBEditAliqInterestadual, "12");
+        form.ac_salvar->trigger();
+        EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_INTERNA from TRIB_DIFAL_ORI_DES where "
+                                "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41").toDouble(), 19);
+    }
+    {
+        TfCadAliquotaFCP_NCM form;
+        open(form, "ac_trib_fcp");
+        form.ac_incluir->trigger();
+        choose(form.dblUF, "Paraná");
+        choose(form.dblNCM, "6109.10.00");
+        type(form.DBEditAliquotaFCP, "2");
+        form.ac_salvar->trigger();
+        EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_FCP from TRIB_DIFAL_FCP where ID_UF = 41 "
+                                "and ID_NCM_SH = 1").toDouble(), 2);
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
