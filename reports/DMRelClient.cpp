@@ -114,6 +114,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
         cdsRelRegiaoVendedorCalcFields(ds);
     };
     declareProducts();
+    declareStockReports();
 }
 
 TDMRelClient::~TDMRelClient()

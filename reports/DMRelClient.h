@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 
 #include <QDate>
+#include <QDateTime>
 
 // The report client data module: one client dataset per report query, each read through a
 // provider over a SQL dataset of the report server module, the calculated fields of those
@@ -62,6 +63,54 @@ public:
 
     void cdsRelRegiaoVendedorCalcFields(ClientDataSet &DataSet);
 
+    // --- stock and product reports ------------------------------------------------------------
+    // The daily stock history of the current company's products (cdsProdutoEstoqueDia): every
+    // product with its history rows up to dDtIni, only those from dDtIni to dDtFim, or the
+    // latest row (by ID) on or before dDtFim. The condition may use the bound dates as :pa0.
+    bool SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp, const QDateTime &dDtIni,
+                                               const QDateTime &dDtFim);
+    bool SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
+                                                          const QDateTime &dDtIni,
+                                                          const QDateTime &dDtFim);
+    bool SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
+                                                       const QDateTime &dDtIni,
+                                                       const QDateTime &dDtFim);
+    // The daily counts dated within the period, one row per count line (cdsRelContaEstoqueDia).
+    bool SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
+                                        const QDateTime &dDtFim);
+    // Romaneio lines of the company by storage address, and their balance by supplier and
+    // product valued at the incoming invoice's price.
+    bool SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql);
+    bool SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql);
+    // The current company's products with their stock row (cdsRelProdutos), once per supplier
+    // link; the VIP form once per VIP discount of the product.
+    bool SelecionaRelProdutosEmpresa(const QString &pSqlComp);
+    bool SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp);
+    // Stock and value totals grouped by the two expressions given (cdsSetorAgrupado).
+    bool SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
+                                   const QString &pSqlComp);
+
+    // The items of one seller consignment of the current company, with the product's barcode
+    // and stock (cdsVendedorConsigRel).
+    bool SelecionaVendedorConsignadoIDItens(int pID);
+    // The items of one sale of the company with its customer (cdsRelCupomItem); false for a
+    // sale of another company.
+    bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
+
+    void cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet);
+    void cdsRelProdutosCalcFields(ClientDataSet &DataSet);
+    void cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet);
+    void cdsRelProdutoAgrupadoLoteCalcFields(ClientDataSet &DataSet);
+
+    ClientDataSet *cdsProdutoEstoqueDia = nullptr;
+    ClientDataSet *cdsRelContaEstoqueDia = nullptr;
+    ClientDataSet *cdsRelProdutos = nullptr;
+    ClientDataSet *cdsSetorAgrupado = nullptr;
+    ClientDataSet *cdsRelProdutoEnderecoAgrupado = nullptr;
+    ClientDataSet *cdsRelProdutoAgrupadoLote = nullptr;
+    ClientDataSet *cdsVendedorConsigRel = nullptr;
+    ClientDataSet *cdsRelCupomItem = nullptr;
+
     // --- datasets -----------------------------------------------------------------------------
     ClientDataSet *cdsRelMunicipios = nullptr;
     ClientDataSet *cdsRelEmpresa = nullptr;
@@ -103,6 +152,7 @@ private:
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declareProducts();
+    void declareStockReports();
 };
 
 extern TDMRelClient *DMRelClient;

@@ -13,6 +13,14 @@ class TfRelProdutosListagem : public TfFormBaseRelatorio
 public:
     explicit TfRelProdutosListagem(QObject *owner = nullptr);
 
+    // The product report's listings over TDMRelClient::cdsRelProdutos (built with the other
+    // product report forms); the price lists hide the cost and purchase prices and carry a
+    // company line and a title that the report screen fills.
+    enum Layout { RLReportSimples, RLReport_, RLReportVIP };
+    TfRelProdutosListagem(Layout layout, bool hidePrices, QObject *owner = nullptr);
+    Report::Label *rlTitulo = nullptr;
+    Report::Label *rlEmpresa = nullptr;
+
     TfFormBaseRelatorio *RLReportCadConsulta;
 
     // The registry's listing over its search result (ID, CODBAR, DESCRICAOLONGA,
