@@ -40,7 +40,7 @@ public:
                                         const QString &pSqlComp,
                                         bool pDT_Caixa); // cdsCupomVendaDetalhado
     // Consigned items by the consignment's departure date, for the current company (VC, VCI, V,
-    // P, U, PE).
+    // P, U, PE), into cdsVendedorConsigRel (declared with the stock reports).
     bool SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
                                              const QString &pSqlCompl); // cdsVendedorConsigRel
     bool SelecionaRelVendedorConsignadoItensAgrupado(
@@ -123,7 +123,6 @@ public:
     // a product's history
     ClientDataSet *cdsNotaEntradaDetalhado = nullptr;
     ClientDataSet *cdsCupomVendaDetalhado = nullptr;
-    ClientDataSet *cdsVendedorConsigRel = nullptr;
     ClientDataSet *cdsVendedorConsigRelAgrupado = nullptr;
     // Scratch datasets of the single-value queries.
     ClientDataSet *cdsExecSQL = nullptr;

@@ -45,19 +45,6 @@ const char *const kCupomDetalhado =
     "xAcrescimo_Global float calc fmt(0.00); xQuantidade float calc fmt(0.0); "
     "xQtdePecas float calc fmt(0.0)";
 
-const char *const kConsignado =
-    "ID integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
-    "FECHADO char(1); ID_EMPRESA integer; ID_1 integer; ID_VENDEDORCONSIGNADO integer; "
-    "ID_PRODUTO integer; DATA_ACERTO date; STATUS char(1); QUANTIDADE decimal(15,2) fmt(0.0); "
-    "QUANT_DEVOLVIDA decimal(15,2) fmt(0.0); PRECO decimal(15,2) fmt(#,##0.00); "
-    "PRECOCUSTO decimal(15,2) fmt(#,##0.00); QTD_ACERTADO decimal(15,2) fmt(0.0); "
-    "VENDEDOR string(50); CODBAR string(20); DESCRICAOECF string(30); "
-    "DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0); NOMEUSUARIO string(50); "
-    "xFechado string(5) calc; xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
-    "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
-    "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
-    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
-
 const char *const kConsignadoAgrupado =
     "ID_PRODUTO integer; STATUS char(1); QUANTIDADE decimal(15,2) fmt(0.0); "
     "QUANT_DEVOLVIDA decimal(15,2) fmt(0.0); QTD_ACERTADO decimal(15,2) fmt(0.0); "
@@ -70,8 +57,6 @@ const DataSetDecl kHistoryDataSets[] = {
      kAll, kNotaDetalhado},
     {"cdsCupomVendaDetalhado", "", "dspCupomVendaDetalhado", "sdsCupomVendaDetalhado", kText, kAll,
      kCupomDetalhado},
-    {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
-     kConsignado},
     {"cdsVendedorConsigRelAgrupado", "", "dspVendedorConsigRelAgrupado",
      "sdsVendedorConsigRelAgrupado", kText, kAll, kConsignadoAgrupado},
 };
@@ -97,11 +82,9 @@ void TDMRelClient::declareProductHistoryDataSets()
         declare(d);
     cdsNotaEntradaDetalhado = dataSet(QStringLiteral("cdsNotaEntradaDetalhado"));
     cdsCupomVendaDetalhado = dataSet(QStringLiteral("cdsCupomVendaDetalhado"));
-    cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
     cdsVendedorConsigRelAgrupado = dataSet(QStringLiteral("cdsVendedorConsigRelAgrupado"));
     cdsNotaEntradaDetalhado->onCalcFields = [this](ClientDataSet &d) { cdsNotaEntradaDetalhadoCalcFields(d); };
     cdsCupomVendaDetalhado->onCalcFields = [this](ClientDataSet &d) { cdsCupomVendaDetalhadoCalcFields(d); };
-    cdsVendedorConsigRel->onCalcFields = [this](ClientDataSet &d) { cdsVendedorConsigRelCalcFields(d); };
 }
 
 bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
