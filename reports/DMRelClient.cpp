@@ -110,6 +110,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsAuxiliar = dataSet(QStringLiteral("cdsAuxiliar"));
     declareCatalogueDataSets();
     declareProductHistoryDataSets();
+    declaraDataSetsCaixa();
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);
     };

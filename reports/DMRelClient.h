@@ -63,6 +63,28 @@ public:
 
     void cdsRelRegiaoVendedorCalcFields(ClientDataSet &DataSet);
 
+    // --- cash book ----------------------------------------------------------------------------
+    // The opening balance of a user's new cash: the final balance of the latest cash the
+    // condition selects (" and ID_EMPRESA = n and ID_USUARIO = u") when it is closed, told
+    // when bMostrarMensagem; 0 with bFechado false (and the refusal shown) while it is open.
+    double SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool bMostrarMensagem,
+                                      bool &bFechado);
+    // The day's sales summed by payment type (cdsRelCupomPagtoAgrupado); the cash date
+    // restricts them only with bUsarData.
+    bool SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDate &dFim,
+                                       const QString &pSqlCompl, bool bUsarData);
+    // Receivable and payable payments of a period summed by payment type
+    // (cdsRelContaReceberPagtoAgrupado, cdsRelContaPagarPagtoAgrupado).
+    bool SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+                                              const QString &sSqlCompl);
+    bool SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+                                            const QString &sSqlCompl);
+    // The credits and debits of every movement of a cash (0 when it has none).
+    void SomaCaixaMovimento(int pID_Caixa, int pID_Empresa, double &dCredito, double &dDebito);
+    ClientDataSet *cdsRelCupomPagtoAgrupado = nullptr;
+    ClientDataSet *cdsRelContaReceberPagtoAgrupado = nullptr;
+    ClientDataSet *cdsRelContaPagarPagtoAgrupado = nullptr;
+
     // --- stock and product reports ------------------------------------------------------------
     // The daily stock history of the current company's products (cdsProdutoEstoqueDia): every
     // product with its history rows up to dDtIni, only those from dDtIni to dDtFim, or the
@@ -150,6 +172,7 @@ protected:
 private:
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
+    void declaraDataSetsCaixa();
     void declareProducts();
     void declareStockReports();
 };

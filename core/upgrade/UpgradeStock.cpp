@@ -102,6 +102,11 @@ void ReestruturarRomaneio()
          "CREATE TABLE REQUISICAO_ITEM (ID INTEGER NOT NULL, ID_REQUISICAO INTEGER NOT NULL, "
          "ID_EMPRESA INTEGER NOT NULL, ID_PRODUTO INTEGER NOT NULL, ID_ROMANEIO INTEGER NOT NULL, "
          "QUANTIDADE DECIMAL(18,6))"});
+    // The seeded cost centre must not be handed out again by the registry's first insert.
+    ReiniciarGenerator(QStringLiteral("GEN_CENTRO_CUSTO_ID"),
+                       qMax(1, RetornarMaximo(QStringLiteral("CENTRO_CUSTO"), QStringLiteral("ID"),
+                                              Upgrade::mainConnection())),
+                       Upgrade::mainConnection());
     addColumn("REQUISICAO_ITEM", "OBSERVACAO", "VARCHAR(200)");
     addColumn("REQUISICAO_ITEM", "STATUS", "CHAR(1)");
     run({"ALTER TABLE REQUISICAO_ITEM ADD CONSTRAINT PK_REQUISICAO_ITEM PRIMARY KEY (ID)",

@@ -4,7 +4,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMMesas.h"
-#include "finance/accounts/ConsultaPlanoContas.h"
+#include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"

@@ -3,7 +3,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMMesas.h"
-#include "finance/accounts/ConsultaPlanoContas.h"
+#include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/data/ClientDataSet.h"
 #include "products/registry/CadProduto_Acomp.h"
 #include "products/registry/CadTipoProduto.h"

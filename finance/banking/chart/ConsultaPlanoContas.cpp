@@ -1,4 +1,4 @@
-#include "finance/accounts/ConsultaPlanoContas.h"
+#include "finance/banking/chart/ConsultaPlanoContas.h"
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -11,34 +11,20 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-namespace {
-
-const std::pair<const char *, const char *> kCampos[] = {
-    {"Código", "ID"}, {"Conta", "CONTA"}, {"Descrição", "DESCRICAO"}};
-
-} // namespace
-
 TfConsultaPlanoContas::TfConsultaPlanoContas(QWidget *owner) : TfFormBaseConsulta(owner)
 {
     setObjectName(QStringLiteral("fConsultaPlanoContas"));
     setWindowTitle(QStringLiteral("Consulta de Plano de Contas"));
-    for (const auto &[campo, coluna] : kCampos)
-        cbxCampos->addItem(QString::fromUtf8(campo));
+    cbxCampos->clear();
+    cbxCampos->addItems(
+        {QStringLiteral("Código"), QStringLiteral("Conta"), QStringLiteral("Descrição")});
     setDataSet(DMClient2->cdsConsPlanoContas);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO"),
                                    QStringLiteral("CONTA"), QStringLiteral("TIPO")},
                                   {QStringLiteral("Código"), QStringLiteral("Descrição"),
                                    QStringLiteral("Conta"), QStringLiteral("Tipo")});
-    connect(cbxCampos, &QComboBox::currentIndexChanged, this,
-            [this] { Handlers::run([this] { cbxCamposChange(); }); });
-}
-
-QString TfConsultaPlanoContas::ColunaDoCampo(const QString &campo)
-{
-    for (const auto &[nome, coluna] : kCampos)
-        if (campo == QString::fromUtf8(nome))
-            return QString::fromLatin1(coluna);
-    return {};
+    Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+                      [this] { cbxCamposChange(); });
 }
 
 void TfConsultaPlanoContas::FormShow()
@@ -51,6 +37,7 @@ void TfConsultaPlanoContas::FormShow()
 
 void TfConsultaPlanoContas::cbxCamposChange()
 {
+    // The code is a number: it is found by equality; texts by the words they contain.
     cboxTipoConsulta->setCurrentIndex(cbxCampos->currentText() == QStringLiteral("Código") ? 0 : 1);
 }
 
@@ -62,14 +49,16 @@ void TfConsultaPlanoContas::bbLocalizarClick()
 
 void TfConsultaPlanoContas::LocalizarInformacoes()
 {
-    const QString coluna = ColunaDoCampo(cbxCampos->currentText());
-    QString condicao = QStringLiteral(" where 1=1 ");
-    if (!coluna.isEmpty() && !edtPesquisa->text().isEmpty())
-        condicao += QStringLiteral(" and ") + CondicaoPesquisa(coluna);
-    condicao += QStringLiteral(" and ID_EMPRESA = %1 Order by %2")
-                    .arg(DMClient->idEmpresa_DM)
-                    .arg(coluna.isEmpty() ? QStringLiteral("DESCRICAO") : coluna);
-    if (!DMClient2->LocalizaPlanoContas(condicao)) {
+    const QString campo = cbxCampos->currentText();
+    const QString coluna = campo == QStringLiteral("Código")  ? QStringLiteral("ID")
+                           : campo == QStringLiteral("Conta") ? QStringLiteral("CONTA")
+                                                              : QStringLiteral("DESCRICAO");
+    const QString condicao = QStringLiteral(" and ") + CondicaoPesquisa(coluna)
+                             + QStringLiteral(" and ID_EMPRESA = %1 Order by %2")
+                                   .arg(DMClient->idEmpresa_DM)
+                                   .arg(coluna);
+    if (!DMClient2->LocalizaPlanoContas(QStringLiteral(" where 1=1 ") + condicao)
+        || DMClient2->cdsConsPlanoContas->isEmpty()) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         edtPesquisa->setFocus();
     }
