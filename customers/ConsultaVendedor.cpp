@@ -15,7 +15,6 @@
 
 namespace {
 
-// The search fields and the column each compares, in the list's order.
 const std::pair<const char *, const char *> kCampos[] = {
     {"Código", "V.ID"}, {"Nome do Vendedor(a)", "V.NOME"}, {"CPF", "V.CPF"},
     {"RG", "V.RG"},     {"Cidade", "M.NOME"},
@@ -31,7 +30,6 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
-
     setDataSet(DMClient->cdsConsVendedor);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("NOME"),
                                    QStringLiteral("CIDADE"), QStringLiteral("FONE1"),
@@ -39,18 +37,16 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
                                   {QStringLiteral("Código"), QStringLiteral("Nome"),
                                    QStringLiteral("Cidade"), QStringLiteral("Telefone"),
                                    QStringLiteral("Celular")});
-
-    connect(cbxCampos, &QComboBox::currentTextChanged, this,
+    connect(cbxCampos, &QComboBox::currentIndexChanged, this,
             [this] { Handlers::run([this] { cbxCamposChange(); }); });
 }
 
 QString TfConsultaVendedor::ColunaDoCampo(const QString &campo)
 {
     const QString chosen = campo.toUpper();
-    for (const auto &[nome, coluna] : kCampos) {
+    for (const auto &[nome, coluna] : kCampos)
         if (chosen == QString::fromUtf8(nome).toUpper())
             return QString::fromLatin1(coluna);
-    }
     return QString();
 }
 
@@ -62,14 +58,14 @@ void TfConsultaVendedor::cbxCamposChange()
 void TfConsultaVendedor::LocalizarInformacoes()
 {
     const QString coluna = ColunaDoCampo(cbxCampos->currentText());
-    const QString condicao = CondicaoPesquisa(coluna)
-                             + QStringLiteral(" and V.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
-                             + QStringLiteral(" Order by ") + coluna;
+    QString condicao = CondicaoPesquisa(coluna);
+    condicao += QStringLiteral(" and V.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    condicao += QStringLiteral(" Order by ") + coluna;
     QApplication::processEvents();
     bool achou = false;
     {
         ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs);
+        EventWait::processEventsFor(EventWait::showPauseMs / 2);
         achou = DMClient->LocalizaVendedor(QStringLiteral(" and ") + condicao);
     }
     if (!achou) {

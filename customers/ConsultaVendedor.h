@@ -2,9 +2,9 @@
 
 #include "core/FormBaseConsulta.h"
 
-// The seller lookup ("Consulta Vendedor"): sellers of the selected company with their city.
-// The caller reads the chosen seller from the current row of DMClient->cdsConsVendedor when
-// Confirmou, then closes that dataset.
+// The seller lookup ("Consulta Vendedor"): sellers of the current company. The caller reads the
+// chosen seller from the current row of DMClient->cdsConsVendedor when Confirmou, then closes
+// that dataset.
 class TfConsultaVendedor : public TfFormBaseConsulta
 {
     Q_OBJECT
