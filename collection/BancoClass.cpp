@@ -131,7 +131,7 @@ bool TTucaBancoClass::reading240() const
     return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
 }
 
-Occurrences::Table TTucaBancoClass::codigosRetornoLayout() const
+Occurrences::Layers TTucaBancoClass::codigosRetornoLayout() const
 {
     return reading240() ? Codigos.retorno240 : Codigos.retorno400;
 }

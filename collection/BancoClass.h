@@ -160,7 +160,7 @@ protected:
     // motives of that layout are the ones that answer.
     bool reading240() const;
     // The return occurrences of that layout.
-    Occurrences::Table codigosRetornoLayout() const;
+    Occurrences::Layers codigosRetornoLayout() const;
 
     // The bank's CNAB 240 remittance, from which slots 20, 22 and 24 write the file
     // (Cnab240.h); a layout without one writes no CNAB 240 file. Before the records are

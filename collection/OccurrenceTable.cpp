@@ -2,22 +2,40 @@
 
 namespace Occurrences {
 
-const Code *byCode(std::initializer_list<Table> tables, int code)
+namespace {
+
+const Code *rowWithCode(Table table, int code)
 {
-    for (const Table &t : tables) {
-        for (const Code &row : t) {
-            if (row.code == code)
-                return &row;
-        }
+    for (const Code &row : table) {
+        if (row.code == code)
+            return &row;
     }
     return nullptr;
 }
 
-const Code *byTipo(std::initializer_list<Table> tables, TTucaTipoOcorrencia tipo)
+} // namespace
+
+const Code *byCode(std::initializer_list<Layers> tables, int code)
 {
-    for (const Table &t : tables) {
-        for (const Code &row : t) {
+    for (const Layers &t : tables) {
+        if (const Code *row = rowWithCode(t.own, code))
+            return row;
+        if (const Code *row = rowWithCode(t.base, code))
+            return row;
+    }
+    return nullptr;
+}
+
+const Code *byTipo(std::initializer_list<Layers> tables, TTucaTipoOcorrencia tipo)
+{
+    for (const Layers &t : tables) {
+        for (const Code &row : t.own) {
             if (row.tipo == tipo)
+                return &row;
+        }
+        // A shared row whose code the bank states again is not the bank's.
+        for (const Code &row : t.base) {
+            if (row.tipo == tipo && !rowWithCode(t.own, row.code))
                 return &row;
         }
     }

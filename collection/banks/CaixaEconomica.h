@@ -54,4 +54,6 @@ private:
 
 namespace CaixaCodes {
 Occurrences::BankCodes tabelas();
+// The CNAB 400 return occurrences, which Caixa SICOB reads with a few rows of its own.
+Occurrences::Table retorno400();
 } // namespace CaixaCodes

@@ -1,5 +1,6 @@
 // Caixa SICOB's occurrence, instruction and motive codes, and the slots that answer from them.
 #include "collection/banks/CaixaEconomicaSICOB.h"
+#include "collection/banks/CaixaEconomica.h"
 
 #include "collection/Boleto.h"
 #include "collection/LayoutRules.h"
@@ -46,39 +47,16 @@ const Code kMovimentos240[] = {
 
 // ---- return occurrences, one table per layout
 
+// Read over Caixa's CNAB 400 occurrences: these rows replace Caixa's of the same code.
 const Code kRetorno400[] = {
-    {1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, toRetornoBaixado, "02-Baixa Confirmada"},
-    {3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
-    {4, toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
-    {5, toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
-    {6, toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
-    {7, toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
-    {8, toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
-    {9, toRetornoDadosAlterados, "09-Alteração Confirmada"},
-    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada,
-     "10-Alteração com Reemissão de Bloqueto Confirmada"},
     {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada,
      "11-Alteração da Opção de Protesto para Devolução"},
     {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
      "12-Alteração da Opção de Devolução para Protesto"},
-    {20, toRetornoTituloEmSer, "20-Em Ser"},
-    {21, toRetornoLiquidado, "21-Liquidação"},
-    {22, toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
-    {23, toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
     {24, toRetornoBaixadoFrancoPagamento, "24-Baixa por Franco Pagamento"},
-    {25, toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
-    {26, toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
-    {27, toRetornoProtestoSustado, "27-Sustação de Protesto"},
-    {28, toRetornoEstornoProtesto, "28-Estorno de Protesto"},
-    {29, toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
-    {30, toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
-    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
-    {32, toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
-    {33, toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
     {34, toRetornoTransferenciaCarteiraEntrada, "34-Transferência de Carteira/Entrada"},
     {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
-    {99, toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
 
 const Code kRetorno240[] = {
@@ -258,7 +236,7 @@ QString TTucaCaixaEconomicaSICOB::codigoMovimento240(TTucaTipoOcorrencia tipo)
 
 Occurrences::BankCodes CaixaSicobTabelas::tabelas()
 {
-    return {.retorno400 = kRetorno400,
+    return {.retorno400 = {kRetorno400, CaixaCodes::retorno400()},
             .retorno240 = kRetorno240,
             // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
             .instrucoes = kOcorrencias400,
