@@ -123,4 +123,33 @@ TEST(LayoutRules, CodesWithBlanksReadAsZeroAndAnythingElseFailsTheLine)
     }
 }
 
+// A bank's rows over a shared table: the bank's row of a code replaces the shared one both
+// ways, so the shared occurrence of a replaced code has no code at that bank any more, while
+// the shared rows it does not replace still answer.
+TEST(LayoutRules, BankRowsReplaceTheSharedRowsOfTheirCode)
+{
+    using enum TTucaTipoOcorrencia;
+    const Occurrences::Code shared[] = {{2, toRetornoBaixaManualConfirmada, "02-Manual"},
+                                        {6, toRetornoLiquidado, "06-Liquidação"},
+                                        {34, toRetornoDebitoTarifas, "34-Tarifas"}};
+    const Occurrences::Code own[] = {{2, toRetornoBaixado, "02-Baixa"},
+                                     {35, toRetornoDebitoTarifas, "35-Tarifas"}};
+    const Occurrences::Layers bank{own, shared};
+
+    struct Case { int code; TTucaTipoOcorrencia tipo; int codeOfTipo; };
+    const Case cases[] = {
+        {2, toRetornoBaixado, 2},           // the bank's row
+        {6, toRetornoLiquidado, 6},         // a shared row it keeps
+        {34, toRetornoDebitoTarifas, 35},   // the bank's own row of the occurrence comes first
+    };
+    for (const Case &c : cases) {
+        const Occurrences::Code *row = Occurrences::byCode({bank}, c.code);
+        ASSERT_NE(row, nullptr) << c.code;
+        EXPECT_EQ(row->tipo, c.tipo) << c.code;
+        EXPECT_EQ(Occurrences::byTipo({bank}, c.tipo)->code, c.codeOfTipo) << c.code;
+    }
+    EXPECT_EQ(Occurrences::byTipo({bank}, toRetornoBaixaManualConfirmada), nullptr);
+    EXPECT_EQ(Occurrences::byCode({bank}, 7), nullptr);
+}
+
 } // namespace
