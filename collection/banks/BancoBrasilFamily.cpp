@@ -136,13 +136,8 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
     static const TextField kTexts[] = {
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
+    // After the credits that most banks share: the collection tariff.
     static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Tarifa de cobrança"},
         {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
     };
@@ -159,7 +154,8 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
             continue;
         TTucaTitulo &t = novoTitulo();
         t.SeuNumero = line.at(layout.convenio7 ? 39 : 38, 25);
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         // Settlements say how the title was paid.

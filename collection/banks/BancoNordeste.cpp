@@ -307,15 +307,6 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {38, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
-    static const AmountField kAmounts[] = {
-        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-    };
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
@@ -331,7 +322,8 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             if (line.charAt(coluna) == '1')
                 t.DescricaoMotivoRejeicaoComando << MotivoRejeicaoColuna(coluna);
         }
-        readFields(t, line, kTexts, kAmounts, {});
+        // Every amount but the other credits.
+        readFields(t, line, kTexts, despesasECreditos400().first(7), {});
         if (line.at(111, 2) != QLatin1String("00"))
             t.DataOcorrencia = line.date(111, "ddmmyy");
         if (line.at(147, 2) != QLatin1String("00"))

@@ -286,16 +286,6 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         {38, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
-    static const AmountField kAmounts[] = {
-        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
     // Zeros (no date) and impossible dates read as no date.
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -307,7 +297,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, despesasECreditos400(), kDates);
         applyReturnOccurrence(t, line, 109);
         if (line.at(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
