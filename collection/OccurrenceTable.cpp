@@ -18,10 +18,12 @@ const Code *rowWithCode(Table table, int code)
 const Code *byCode(std::initializer_list<Layers> tables, int code)
 {
     for (const Layers &t : tables) {
-        if (const Code *row = rowWithCode(t.own, code))
+        if (const Code *row = rowWithCode(t.own, code)) {
+            if (row->tipo != TTucaTipoOcorrencia::toTipoOcorrenciaNenhum)
+                return row;
+        } else if (const Code *row = rowWithCode(t.base, code)) {
             return row;
-        if (const Code *row = rowWithCode(t.base, code))
-            return row;
+        }
     }
     return nullptr;
 }
@@ -30,7 +32,7 @@ const Code *byTipo(std::initializer_list<Layers> tables, TTucaTipoOcorrencia tip
 {
     for (const Layers &t : tables) {
         for (const Code &row : t.own) {
-            if (row.tipo == tipo)
+            if (row.tipo == tipo && tipo != TTucaTipoOcorrencia::toTipoOcorrenciaNenhum)
                 return &row;
         }
         // A shared row whose code the bank states again is not the bank's.

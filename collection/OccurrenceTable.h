@@ -21,10 +21,18 @@ struct Code
 
 using Table = std::span<const Code>;
 
+// A bank's row that takes a shared code away: the bank does not send it, and it reads as a
+// code no table holds.
+constexpr Code semCodigo(int code)
+{
+    return {code, TTucaTipoOcorrencia::toTipoOcorrenciaNenhum, nullptr};
+}
+
 // A table, or a bank's rows laid over a table it shares with other banks: each of the bank's
 // rows replaces the shared row with the same code, from a code to its occurrence and from an
-// occurrence back to its code alike, and the shared rows it does not replace stand as they
-// are. A bank whose table differs from another's in a few rows states only those rows.
+// occurrence back to its code alike (semCodigo takes it away), and the shared rows it does
+// not replace stand as they are. A bank whose table differs from another's in a few rows
+// states only those rows.
 struct Layers
 {
     Table own{};

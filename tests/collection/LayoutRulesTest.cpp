@@ -125,7 +125,7 @@ TEST(LayoutRules, CodesWithBlanksReadAsZeroAndAnythingElseFailsTheLine)
 
 // A bank's rows over a shared table: the bank's row of a code replaces the shared one both
 // ways, so the shared occurrence of a replaced code has no code at that bank any more, while
-// the shared rows it does not replace still answer.
+// the shared rows it does not replace still answer; a code it takes away is unknown.
 TEST(LayoutRules, BankRowsReplaceTheSharedRowsOfTheirCode)
 {
     using enum TTucaTipoOcorrencia;
@@ -150,6 +150,14 @@ TEST(LayoutRules, BankRowsReplaceTheSharedRowsOfTheirCode)
     }
     EXPECT_EQ(Occurrences::byTipo({bank}, toRetornoBaixaManualConfirmada), nullptr);
     EXPECT_EQ(Occurrences::byCode({bank}, 7), nullptr);
+
+    // A code the bank does not send reads as no code at all, and its occurrence has none.
+    const Occurrences::Code semLiquidacao[] = {Occurrences::semCodigo(6)};
+    const Occurrences::Layers other{semLiquidacao, shared};
+    EXPECT_EQ(Occurrences::byCode({other}, 6), nullptr);
+    EXPECT_EQ(Occurrences::byTipo({other}, toRetornoLiquidado), nullptr);
+    EXPECT_EQ(Occurrences::byTipo({other}, toTipoOcorrenciaNenhum), nullptr);
+    EXPECT_EQ(Occurrences::byCode({other}, 2)->tipo, toRetornoBaixaManualConfirmada);
 }
 
 } // namespace
