@@ -58,6 +58,10 @@ const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code)
             if (m.code == code)
                 return m.text;
         }
+        for (const Motive &m : t.base) {
+            if (m.code == code)
+                return m.text;
+        }
     }
     return nullptr;
 }

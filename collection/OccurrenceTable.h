@@ -67,6 +67,8 @@ struct MotiveTable
 {
     TTucaTipoOcorrencia tipo;
     std::span<const Motive> motives;
+    // A shared table these motives lie over: a motive the bank's rows lack reads from it.
+    std::span<const Motive> base{};
 };
 
 using MotiveTables = std::span<const MotiveTable>;

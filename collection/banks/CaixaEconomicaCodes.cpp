@@ -442,6 +442,11 @@ Occurrences::Table CaixaCodes::retorno400()
     return kRetorno400;
 }
 
+Occurrences::Table CaixaCodes::retorno240()
+{
+    return kRetorno240;
+}
+
 Occurrences::BankCodes CaixaCodes::tabelas()
 {
     return {.retorno400 = kRetorno400,

@@ -59,40 +59,22 @@ const Code kRetorno400[] = {
     {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
 };
 
+// Read over Caixa's CNAB 240 occurrences: these rows replace Caixa's of the same code, and
+// the codes Caixa alone sends are unknown here.
 const Code kRetorno240[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {6, toRetornoLiquidado, "06-Liquidação"},
-    {9, toRetornoBaixado, "09-Baixa"},
-    {12, toRetornoRecebimentoInstrucaoConcederAbatimento,
-     "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
-     "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, toRetornoRecebimentoInstrucaoAlterarVencimento,
-     "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
     {24, toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
     {25, toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
     {36, toRetornoConfirmacaoEmailSMS, "36-Confirmação de envio de e-mail/SMS"},
     {37, toRetornoEmailSMSRejeitado, "37-Envio de e-mail/SMS rejeitado"},
     {43, toRetornoEstornoProtesto, "43-Estorno de Protesto/Sustação"},
     {44, toRetornoEstornoBaixaLiquidacao, "44-Estorno de Baixa/Liquidação"},
-    {45, toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
     {51, toRetornoTituloDDAReconhecidoPagador, "51-Título DDA reconhecido pelo sacado"},
     {52, toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
     {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
+    Occurrences::semCodigo(1),  Occurrences::semCodigo(7),  Occurrences::semCodigo(8),
+    Occurrences::semCodigo(35), Occurrences::semCodigo(38), Occurrences::semCodigo(39),
+    Occurrences::semCodigo(40), Occurrences::semCodigo(41), Occurrences::semCodigo(46),
+    Occurrences::semCodigo(47), Occurrences::semCodigo(61), Occurrences::semCodigo(62),
 };
 
 // ---- motives
@@ -237,7 +219,7 @@ QString TTucaCaixaEconomicaSICOB::codigoMovimento240(TTucaTipoOcorrencia tipo)
 Occurrences::BankCodes CaixaSicobTabelas::tabelas()
 {
     return {.retorno400 = {kRetorno400, CaixaCodes::retorno400()},
-            .retorno240 = kRetorno240,
+            .retorno240 = {kRetorno240, CaixaCodes::retorno240()},
             // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
             .instrucoes = kOcorrencias400,
             .motivos400 = kMotivos,
