@@ -54,11 +54,16 @@ const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code)
     for (const MotiveTable &t : tables) {
         if (t.tipo != tipo)
             continue;
+        bool own = false;
         for (const Motive &m : t.motives) {
-            if (m.code == code)
-                return m.text;
+            if (m.code == code) {
+                if (m.text)
+                    return m.text;
+                own = true;
+                break;
+            }
         }
-        for (const Motive &m : t.base) {
+        for (const Motive &m : own ? std::span<const Motive>() : t.base) {
             if (m.code == code)
                 return m.text;
         }

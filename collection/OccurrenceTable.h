@@ -67,9 +67,16 @@ struct MotiveTable
 {
     TTucaTipoOcorrencia tipo;
     std::span<const Motive> motives;
-    // A shared table these motives lie over: a motive the bank's rows lack reads from it.
+    // A shared table these motives lie over: a motive the bank's rows lack reads from it
+    // (semMotivo takes one away).
     std::span<const Motive> base{};
 };
+
+// A bank's motive row that takes a shared motive away: it has no text at that bank.
+constexpr Motive semMotivo(int code)
+{
+    return {code, nullptr};
+}
 
 using MotiveTables = std::span<const MotiveTable>;
 
