@@ -160,4 +160,26 @@ TEST(LayoutRules, BankRowsReplaceTheSharedRowsOfTheirCode)
     EXPECT_EQ(Occurrences::byCode({other}, 2)->tipo, toRetornoBaixaManualConfirmada);
 }
 
+// Motives over a shared table: the bank's text first, the shared one where the bank has none,
+// and no text where the bank takes the shared motive away.
+TEST(LayoutRules, BankMotivesReadOverTheSharedOnes)
+{
+    using enum TTucaTipoOcorrencia;
+    const Occurrences::Motive shared[] = {{1, "01-Banco"}, {45, "45-Nome do Sacado"}, {50, "50-CEP"}};
+    const Occurrences::Motive own[] = {{45, "45-Nome do Pagador"}, Occurrences::semMotivo(50)};
+    const Occurrences::MotiveTable tables[] = {{toRetornoComandoRecusado, own, shared}};
+
+    struct Case { int code; const char *text; };
+    const Case cases[] = {
+        {1, "01-Banco"},
+        {45, "45-Nome do Pagador"},
+        {50, "50 - Outros Motivos"},
+        {7, "07 - Outros Motivos"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Occurrences::motiveText(tables, toRetornoComandoRecusado, c.code),
+                  QString::fromUtf8(c.text)) << c.code;
+    EXPECT_EQ(Occurrences::findMotive(tables, toRetornoLiquidado, 1), nullptr);
+}
+
 } // namespace
