@@ -132,6 +132,12 @@ const Field<Trailer> kTrailer[] = {
 
 } // namespace
 
+QString SafraRecords::trailer(int quantidade, Currency total, int numeroRemessa, int sequencia)
+{
+    const Trailer t{quantidade, total, numeroRemessa, sequencia};
+    return buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
+}
+
 TTucaBancoSafra::TTucaBancoSafra(TTucaBanco *owner) : TTucaBancoClass(owner)
 {
     Numero = 422;
@@ -235,9 +241,8 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
 
 void TTucaBancoSafra::GerarRegistroTrailler400(QStringList &aRemessa)
 {
-    const Trailer t{m_quantidade, m_total, NumeroRemessa, int(aRemessa.size()) + 1};
-    aRemessa << upperAscii(
-        buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer")));
+    aRemessa << SafraRecords::trailer(m_quantidade, m_total, NumeroRemessa,
+                                      int(aRemessa.size()) + 1);
 }
 
 void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
