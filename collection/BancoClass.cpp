@@ -38,6 +38,35 @@ TTucaCedente &TTucaBancoClass::cedente() const
     return *TucaBoleto()->Cedente();
 }
 
+void TTucaBancoClass::takePayee(const PayeeFromFile &p)
+{
+    TTucaCedente &c = cedente();
+    if (p.tipoInscricao)
+        c.TipoInscricao = *p.tipoInscricao;
+    if (!p.documento.isNull()) {
+        try {
+            c.setCNPJCPF(p.documento);
+        } catch (const Error &) {
+            if (!p.ignoreInvalidDocument)
+                throw;
+        }
+    }
+    if (!p.codigo.isNull())
+        c.CodigoCedente = p.codigo;
+    if (!p.nome.isNull())
+        c.Nome = p.nome;
+    if (!p.agencia.isNull())
+        c.setAgencia(p.agencia);
+    if (!p.agenciaDigito.isNull())
+        c.AgenciaDigito = p.agenciaDigito;
+    if (!p.conta.isNull())
+        c.setConta(p.conta);
+    if (!p.contaDigito.isNull())
+        c.ContaDigito = p.contaDigito;
+    if (!p.convenio.isNull())
+        c.Convenio = p.convenio;
+}
+
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
 {
     return *TucaBoleto()->CriarTituloNaLista();

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace Cnab {
 class ReturnLine;
@@ -173,6 +174,24 @@ protected:
 
     // Helpers for layouts.
     TTucaCedente &cedente() const;
+    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
+    // asks for it. A null text is a value the file does not give, which stays as it is, and
+    // so does the kind of person when the file does not tell it (nullopt).
+    struct PayeeFromFile
+    {
+        std::optional<TTucaPessoa> tipoInscricao = TTucaPessoa::pJuridica;
+        QString documento;
+        // A document the payee's writer refuses is left out instead of stopping the reading.
+        bool ignoreInvalidDocument = true;
+        QString codigo;
+        QString nome;
+        QString agencia;
+        QString agenciaDigito;
+        QString conta;
+        QString contaDigito;
+        QString convenio;
+    };
+    void takePayee(const PayeeFromFile &payee);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
     // Sets the title's occurrence from the return code at the given positions (through slot

@@ -453,14 +453,14 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
 
     ValidarDadosRetorno(agencia, conta);
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = convenio;
-        c.Convenio = convenio;
+        takePayee({.tipoInscricao = std::nullopt,
+                   .codigo = convenio,
+                   .nome = nome,
+                   .agencia = agencia,
+                   .agenciaDigito = digitoAgencia,
+                   .conta = conta,
+                   .contaDigito = digitoConta,
+                   .convenio = convenio});
     }
 
     static const TextField kTexts[] = {

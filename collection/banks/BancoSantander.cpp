@@ -364,14 +364,14 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
     ValidarDadosRetorno(agencia, conta, documento);
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito = QStringLiteral("0");
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
+        takePayee({.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+                   .documento = documento,
+                   .ignoreInvalidDocument = false,
+                   .nome = nome,
+                   .agencia = agencia,
+                   .agenciaDigito = QStringLiteral("0"),
+                   .conta = conta,
+                   .contaDigito = digitoConta});
     }
 
     static const TextField kTexts[] = {

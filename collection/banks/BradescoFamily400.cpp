@@ -254,32 +254,6 @@ void BradescoFamily400::checkReturnBank(const ReturnLine &header, int numero,
     }
 }
 
-void BradescoFamily400::takePayee(const PayeeFromFile &p)
-{
-    TTucaCedente &c = cedente();
-    c.TipoInscricao = p.tipoInscricao;
-    if (!p.documento.isNull()) {
-        try {
-            c.setCNPJCPF(p.documento);
-        } catch (const Error &) {
-            if (!p.ignoreInvalidDocument)
-                throw;
-        }
-    }
-    if (!p.codigo.isNull())
-        c.CodigoCedente = p.codigo;
-    if (!p.nome.isNull())
-        c.Nome = p.nome;
-    if (!p.agencia.isNull())
-        c.setAgencia(p.agencia);
-    if (!p.agenciaDigito.isNull())
-        c.AgenciaDigito = p.agenciaDigito;
-    if (!p.conta.isNull())
-        c.setConta(p.conta);
-    if (!p.contaDigito.isNull())
-        c.ContaDigito = p.contaDigito;
-}
-
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {

@@ -120,23 +120,6 @@ protected:
     // "<return file name><text><bank name>".
     void checkReturnBank(const Cnab::ReturnLine &header, int numero, const char *text) const;
 
-    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
-    // asks for it. A null text is a value the file does not give, which stays as it is.
-    struct PayeeFromFile
-    {
-        TTucaPessoa tipoInscricao = TTucaPessoa::pJuridica;
-        QString documento;
-        // A document the payee's writer refuses is left out instead of stopping the reading.
-        bool ignoreInvalidDocument = true;
-        QString codigo;
-        QString nome;
-        QString agencia;
-        QString agenciaDigito;
-        QString conta;
-        QString contaDigito;
-    };
-    void takePayee(const PayeeFromFile &payee);
-
     // Where a bank's return detail has the nosso número and the carteira; every other field
     // is at the same place in all the banks of the family.
     struct DetailPositions
