@@ -67,6 +67,15 @@ void TTucaBancoClass::takePayee(const PayeeFromFile &p)
         c.Convenio = p.convenio;
 }
 
+TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfFirstDetail400(const Cnab::ReturnLine &first)
+{
+    const bool cpf = first.integerOr(2, 2, 0) == 1;
+    return {.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+            .documento = cpf ? first.at(7, 11) : first.at(4, 14),
+            .ignoreInvalidDocument = false,
+            .agenciaDigito = QStringLiteral("0")};
+}
+
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
 {
     return *TucaBoleto()->CriarTituloNaLista();

@@ -192,6 +192,10 @@ protected:
         QString convenio;
     };
     void takePayee(const PayeeFromFile &payee);
+    // The payee's kind and document as the first detail of a CNAB 400 return gives them
+    // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
+    // the payee's writer refuses fails the reading, and the agency's digit is "0".
+    static PayeeFromFile payeeOfFirstDetail400(const Cnab::ReturnLine &first);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
     // Sets the title's occurrence from the return code at the given positions (through slot

@@ -103,6 +103,22 @@ QString BancoBrasilFamily::codigoRemessa(Occurrences::Table table, TTucaTipoOcor
     return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
 }
 
+TTucaBancoClass::PayeeFromFile BancoBrasilFamily::payeeOfHeader400(const Cnab::ReturnLine &header,
+                                                                   TTucaBoleto &boleto,
+                                                                   const QString &convenio)
+{
+    boleto.NumeroArquivo = header.integerOr(101, 7, 0);
+    boleto.DataArquivo = header.date(95, "ddmmyy");
+    return {.tipoInscricao = std::nullopt,
+            .codigo = convenio,
+            .nome = header.at(47, 30).trimmed(),
+            .agencia = header.at(27, 4).trimmed(),
+            .agenciaDigito = header.at(31, 1),
+            .conta = header.at(32, 8).trimmed(),
+            .contaDigito = header.at(40, 1),
+            .convenio = convenio};
+}
+
 void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout)
 {
     TTucaBoleto *boleto = TucaBoleto();
@@ -111,27 +127,11 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
                     + Nome);
     }
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString convenio =
-        (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed();
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        takePayee({.tipoInscricao = std::nullopt,
-                   .codigo = convenio,
-                   .nome = nome,
-                   .agencia = agencia,
-                   .agenciaDigito = digitoAgencia,
-                   .conta = conta,
-                   .contaDigito = digitoConta,
-                   .convenio = convenio});
-    }
+    const PayeeFromFile payee = payeeOfHeader400(
+        header, *boleto, (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed());
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {117, 10, &TTucaTitulo::NumeroDocumento},

@@ -14,6 +14,13 @@
 class BancoBrasilFamily : public TTucaBancoClass
 {
 public:
+    // The payee that the header of a CNAB 400 return in Banco do Brasil's layout names (name
+    // at 47, agency and account with their digits at 27 to 40), with the convênio the caller
+    // reads as its code; the file's number (101) and date (95) go into the component. CrediSIS
+    // writes the same header.
+    static PayeeFromFile payeeOfHeader400(const Cnab::ReturnLine &header, TTucaBoleto &boleto,
+                                          const QString &convenio);
+
     using TTucaBancoClass::TTucaBancoClass;
 
 protected:

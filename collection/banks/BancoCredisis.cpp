@@ -1,5 +1,6 @@
 // CrediSIS: nosso-número digit, printed fields, barcode, and the CNAB 400 remittance and return.
 #include "collection/banks/BancoCredisis.h"
+#include "collection/banks/BancoBrasilFamily.h"
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
@@ -442,26 +443,11 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString convenio = header.at(forma.convenioStart, forma.convenioWidth);
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        takePayee({.tipoInscricao = std::nullopt,
-                   .codigo = convenio,
-                   .nome = nome,
-                   .agencia = agencia,
-                   .agenciaDigito = digitoAgencia,
-                   .conta = conta,
-                   .contaDigito = digitoConta,
-                   .convenio = convenio});
-    }
+    const PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(
+        header, *boleto, header.at(forma.convenioStart, forma.convenioWidth));
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {117, 10, &TTucaTitulo::NumeroDocumento},
