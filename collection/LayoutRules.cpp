@@ -99,7 +99,7 @@ QString tipoInscricao(TTucaPessoa pessoa)
     return QStringLiteral("9");
 }
 
-QString remittanceCode(Occurrences::Table table, TTucaTipoOcorrencia tipo, const char *fallback)
+QString remittanceCode(Occurrences::Layers table, TTucaTipoOcorrencia tipo, const char *fallback)
 {
     const Occurrences::Code *row = Occurrences::byTipo({table}, tipo);
     return row ? Occurrences::codeText(row->code) : QString::fromLatin1(fallback);

@@ -109,7 +109,7 @@ QString tipoInscricao(TTucaPessoa pessoa);
 
 // The code of the first row of the table that has this occurrence, or `fallback` (the
 // registration code of most banks) when none has it.
-QString remittanceCode(Occurrences::Table table, TTucaTipoOcorrencia tipo,
+QString remittanceCode(Occurrences::Layers table, TTucaTipoOcorrencia tipo,
                        const char *fallback = "01");
 
 // Document kinds ("DM", "NP" ...) with the bank's code.

@@ -53,7 +53,7 @@ namespace CaixaSicobCodes {
 
 // The instructions of a CNAB 400 detail (code 10 twice: the write-off's cancel of protest
 // first); any other occurrence registers the title ("01"). Cecred publishes the same table.
-Occurrences::Table instrucoes400();
+Occurrences::Layers instrucoes400();
 
 } // namespace CaixaSicobCodes
 

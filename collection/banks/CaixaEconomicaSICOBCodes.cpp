@@ -1,5 +1,6 @@
 // Caixa SICOB's occurrence, instruction and motive codes, and the slots that answer from them.
 #include "collection/banks/CaixaEconomicaSICOB.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "collection/banks/CaixaEconomica.h"
 
 #include "collection/Boleto.h"
@@ -15,35 +16,16 @@ using Occurrences::MotiveTable;
 
 // ---- remittance
 
-// The instructions of a CNAB 400 detail; any other occurrence registers the title ("01").
-const Code kOcorrencias400[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaAlterarControleParticipante, nullptr},
-    {8, toRemessaAlterarNumeroControle, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {11, toRemessaDispensarJuros, nullptr},
-    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-    {32, toRemessaCancelarDesconto, nullptr},
-};
+// The instructions of a CNAB 400 detail and the movements of the CNAB 240 segments are Banco
+// do Brasil's, but for the change of modality (40) and of the payer's name and address (12),
+// which this bank does not take: any occurrence without a code registers the title ("01").
+const Code kSemModalidade[] = {Occurrences::semCodigo(40)};
+const Code kSemNomeEndereco[] = {Occurrences::semCodigo(12)};
 
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaDispensarJuros, nullptr},
-};
+Occurrences::Layers ocorrencias400()
+{
+    return {kSemModalidade, BancoBrasilCodes::kComandos400};
+}
 
 // ---- return occurrences, one table per layout
 
@@ -201,19 +183,19 @@ const MotiveTable kMotivos[] = {
 
 } // namespace
 
-Occurrences::Table CaixaSicobCodes::instrucoes400()
+Occurrences::Layers CaixaSicobCodes::instrucoes400()
 {
-    return kOcorrencias400;
+    return ocorrencias400();
 }
 
 QString TTucaCaixaEconomicaSICOB::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
-    return LayoutRules::remittanceCode(kOcorrencias400, tipo);
+    return LayoutRules::remittanceCode(ocorrencias400(), tipo);
 }
 
 QString TTucaCaixaEconomicaSICOB::codigoMovimento240(TTucaTipoOcorrencia tipo)
 {
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
+    return LayoutRules::remittanceCode({kSemNomeEndereco, BancoBrasilCodes::kMovimentos240}, tipo);
 }
 
 Occurrences::BankCodes CaixaSicobTabelas::tabelas()
@@ -221,7 +203,7 @@ Occurrences::BankCodes CaixaSicobTabelas::tabelas()
     return {.retorno400 = {kRetorno400, CaixaCodes::retorno400()},
             .retorno240 = {kRetorno240, CaixaCodes::retorno240()},
             // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
-            .instrucoes = kOcorrencias400,
+            .instrucoes = ocorrencias400(),
             .motivos400 = kMotivos,
             .motivos240 = kMotivos,
             // A motive outside the bank's lists has no text.
