@@ -6,6 +6,7 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/CaixaEconomicaSICOB.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -60,20 +61,6 @@ struct Detalhe400
 };
 using D = Detalhe400;
 
-QString especie400(const QString &especieDoc)
-{
-    static const LayoutRules::Especie kEspecies[] = {
-        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
-    };
-    // Compared as written: a kind in small letters is not one of the bank's.
-    for (const LayoutRules::Especie &e : kEspecies) {
-        if (especieDoc == QLatin1String(e.especie))
-            return QString::fromLatin1(e.codigo);
-    }
-    return QStringLiteral("00");
-}
-
 const Field<D> kDetalhe400[] = {
     {1, 1, Lit, "7"},
     {2, 2, A, "Tipo de inscrição do beneficiário",
@@ -101,7 +88,8 @@ const Field<D> kDetalhe400[] = {
     {140, 3, Lit, "085"},
     {143, 4, Lit, "0000"},
     {147, 1, A},
-    {148, 2, N, "Espécie do título", [](const D &d) { return especie400(d.t.EspecieDoc); }},
+    {148, 2, N, "Espécie do título",
+     [](const D &d) { return CaixaSicobCodes::especie400(d.t.EspecieDoc); }},
     {150, 1, A, "Aceite",
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");

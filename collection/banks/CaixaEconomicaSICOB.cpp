@@ -69,19 +69,6 @@ struct Detalhe400
 };
 using D = Detalhe400;
 
-QString especie400(const QString &especieDoc)
-{
-    static const LayoutRules::Especie kEspecies[] = {
-        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
-    };
-    for (const LayoutRules::Especie &e : kEspecies) {
-        if (especieDoc == QLatin1String(e.especie))
-            return QString::fromLatin1(e.codigo);
-    }
-    return QStringLiteral("00");
-}
-
 const Field<D> kDetalhe400[] = {
     {1, 1, A, "Tipo de registro",
      [](const D &d) {
@@ -109,7 +96,8 @@ const Field<D> kDetalhe400[] = {
     {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
     {143, 5, Lit, "00000"},
-    {148, 2, N, "Espécie do título", [](const D &d) { return especie400(d.t.EspecieDoc); }},
+    {148, 2, N, "Espécie do título",
+     [](const D &d) { return CaixaSicobCodes::especie400(d.t.EspecieDoc); }},
     {150, 1, A, "Aceite",
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
@@ -164,6 +152,19 @@ const Field<D> kDetalhe400[] = {
 };
 
 } // namespace
+
+QString CaixaSicobCodes::especie400(const QString &especieDoc)
+{
+    static const LayoutRules::Especie kEspecies[] = {
+        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
+        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
+    };
+    for (const LayoutRules::Especie &e : kEspecies) {
+        if (especieDoc == QLatin1String(e.especie))
+            return QString::fromLatin1(e.codigo);
+    }
+    return QStringLiteral("00");
+}
 
 TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBancoClass(owner)
 {
