@@ -6,6 +6,7 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "collection/banks/CaixaEconomicaSICOB.h"
 #include "platform/Exceptions.h"
 
@@ -110,15 +111,6 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.s().Logradouro.trimmed() + QStringLiteral(", ") + d.s().Numero.trimmed();
      }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro.trimmed(); }},
-    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
-    {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
-    {392, 2, AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
-    {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 // The fine, in a record of its own after the detail.
@@ -254,7 +246,8 @@ void TTucaBancoCecred::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.instrucao = QStringLiteral("0000");
     }
 
-    QString registro = buildRecord<D>(kDetalhe400, d, 400, where);
+    QString registro =
+        buildRecordParts<D>({kDetalhe400, kFimDetalheCooperativa400<D>}, d, 400, where);
     if (titulo.PercentualMulta > 0)
         registro += QStringLiteral("\r\n") + buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(registro).split(QStringLiteral("\r\n"));

@@ -169,15 +169,6 @@ const Field<D> kDetalhe400Fim[] = {
     {235, 37, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
     {272, 3, A},
     {275, 40, AT, "Endereço do pagador", [](const D &d) { return endereco400(d.s()); }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro.trimmed(); }},
-    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
-    {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
-    {392, 2, AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
-    {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 // The fine follows every detail, with code 9 when there is none.
@@ -387,10 +378,10 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.sequencia = int(aRemessa.size()) + 1;
     const QString detalhe =
         longo ? buildRecordParts<D>({kTipoLongo, kDetalhe400Inicio, kDetalhe400Longo,
-                                     kDetalhe400Fim},
+                                     kDetalhe400Fim, kFimDetalheCooperativa400<D>},
                                     d, 400, where)
               : buildRecordParts<D>({kTipoCurto, kDetalhe400Inicio, kDetalhe400Curto,
-                                     kDetalhe400Fim},
+                                     kDetalhe400Fim, kFimDetalheCooperativa400<D>},
                                     d, 400, where);
     const QString multa = buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(detalhe) << upperAscii(multa);
