@@ -32,6 +32,13 @@ QString digitsField(const QString &text, int width, const QString &what, const Q
     return Cnab::zeroPad(Cnab::digits(text), width, what, where);
 }
 
+QString dataDesconto400(const QDate &dataDesconto)
+{
+    return dataDesconto.isValid() && dataDesconto >= QDate(2000, 1, 1)
+               ? Cnab::date(dataDesconto, "ddmmyy")
+               : QStringLiteral("000000");
+}
+
 QString withoutLeadingZeros(const QString &text)
 {
     int i = 0;

@@ -101,11 +101,7 @@ const Field<D> kDetalhe1[] = {
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) {
-         const QDate &dd = d.t.DataDesconto;
-         return dd.isValid() && dd >= QDate(2000, 1, 1) ? date(dd, "ddmmyy")
-                                                         : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},

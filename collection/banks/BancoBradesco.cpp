@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -306,9 +307,7 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     }
     d.percentualMulta = QString::number(roundHalfEven(percentual * 100.0));
     d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
     QStringList records{buildRecord<D>(kDetalhe400, d, 400, where)};

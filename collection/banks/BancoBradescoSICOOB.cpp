@@ -263,9 +263,7 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
         d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
                        + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
     }
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     const QString carteira = titulo.Carteira().trimmed();
     d.carteira = carteira.isEmpty() ? QString()
                                     : QString::number(LayoutRules::requireNumber(

@@ -154,9 +154,7 @@ void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.codigoDesconto = CodigoDescontoToCod(titulo);
     d.ocorrencia =
         LayoutRules::remittanceCode(remittanceInstructions(), titulo.OcorrenciaOriginal.Tipo);
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(
         buildRecordParts<D>({kDetalhe, kPagadorUnicred400<D>}, d, 400, where));

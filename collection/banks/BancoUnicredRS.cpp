@@ -111,9 +111,7 @@ void TTucaBancoUnicredRS::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     } else {
         d.instrucoes = QStringLiteral("0000");
     }
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(

@@ -102,9 +102,7 @@ void TTucaUniprime::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
         d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
                        + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
     }
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));
