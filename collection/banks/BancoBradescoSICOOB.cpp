@@ -249,20 +249,7 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
         LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
 
-    const QDate venc = titulo.Vencimento();
-    const auto two = [&where](const QString &v, const QString &field) {
-        return zeroPad(v.trimmed(), 2, field, where);
-    };
-    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        d.instrucoes = QStringLiteral("06")
-                       + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
-                             QStringLiteral("Dias para protesto"));
-    } else if (d.ocorrencia == QLatin1String("31")) {
-        d.instrucoes = QStringLiteral("9999");
-    } else {
-        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
-    }
+    d.instrucoes = instrucoes400(titulo, d.ocorrencia, where);
     d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     const QString carteira = titulo.Carteira().trimmed();
     d.carteira = carteira.isEmpty() ? QString()

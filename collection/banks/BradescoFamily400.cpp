@@ -254,6 +254,24 @@ void BradescoFamily400::checkReturnBank(const ReturnLine &header, int numero,
     }
 }
 
+QString BradescoFamily400::instrucoes400(const TTucaTitulo &titulo, const QString &ocorrencia,
+                                         const QString &where)
+{
+    const QDate venc = titulo.Vencimento();
+    const auto two = [&where](const QString &v, const QString &field) {
+        return zeroPad(v.trimmed(), 2, field, where);
+    };
+    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
+        return QStringLiteral("06")
+               + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
+                     QStringLiteral("Dias para protesto"));
+    }
+    if (ocorrencia == QLatin1String("31"))
+        return QStringLiteral("9999");
+    return two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
+           + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+}
+
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {

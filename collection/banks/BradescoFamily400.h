@@ -76,6 +76,11 @@ public:
     static QString fullAddress(const TTucaSacado &sacado);
 
 protected:
+    // The two instructions of a detail (157-160): a protest date asks for protest ("06") after
+    // its days, an "other changes" occurrence (31) carries "9999", and otherwise the title's
+    // first and second instructions, two digits each.
+    static QString instrucoes400(const TTucaTitulo &titulo, const QString &ocorrencia,
+                                 const QString &where);
     // ---- code tables (each bank's, in Codigos)
 
     // The remittance instructions that Bradesco's CNAB 400 writes (Cresol and Uniprime write
