@@ -1,4 +1,5 @@
 #include "collection/banks/BancoBradescoSICOOB.h"
+#include "collection/banks/BancoBradesco.h"
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
@@ -139,18 +140,10 @@ const Field<D> kDetalhe[] = {
      }},
     {94, 1, Lit, "N"},
     {95, 14, A},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
-    {140, 8, N},
-    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
-    {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+};
+
+// After the title's fields that Bradesco's detail shares (109 to 192).
+const Field<D> kDetalheFim[] = {
     {193, 13, N},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
@@ -257,7 +250,8 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
                                           carteira, QStringLiteral("A carteira"), where));
 
     d.sequencia = int(aRemessa.size()) + 1;
-    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    aRemessa << upperAscii(
+        buildRecordParts<D>({kDetalhe, kTituloBradesco400<D>, kDetalheFim}, d, 400, where));
     if (titulo.Mensagem.size() >= 2) {
         d.sequencia += 1;
         aRemessa << upperAscii(buildRecord<D>(kMensagem, d, 400, where));
