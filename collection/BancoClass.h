@@ -196,6 +196,15 @@ protected:
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
     // the payee's writer refuses fails the reading, and the agency's digit is "0".
     static PayeeFromFile payeeOfFirstDetail400(const Cnab::ReturnLine &first);
+    // The motives of a CNAB 400 return detail in Bradesco's layout, which HSBC and the banks
+    // that collect through Bradesco share. Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
+    // occurrence carries five two-digit motives at 319-328: the first is always recorded for
+    // the occurrences 02, 06, 09, 10, 15 and 17, and as "00" "Sem Motivo" when zero for the
+    // others; the other four only when not zero. Blank motives read as "00" only when the bank
+    // leaves them blank (blanksAreZero); otherwise a motive that is not a number fails the
+    // reading of the line.
+    void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
+                          bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
     // Sets the title's occurrence from the return code at the given positions (through slot

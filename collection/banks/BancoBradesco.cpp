@@ -396,29 +396,5 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
 void TTucaBancoBradesco::readMotives400(TTucaTitulo &t, const ReturnLine &line, int code)
 {
-    const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
-    };
-    // The protest confirmation says whether the protest was accepted.
-    if (code == 19) {
-        const QString flag = line.at(295, 1);
-        if (flag == QLatin1String("A"))
-            add(flag, QStringLiteral("A - Aceito"));
-        else
-            add(flag, QStringLiteral("D - Desprezado"));
-        return;
-    }
-    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
-                             || code == 17;
-    for (int i = 0; i < 5; ++i) {
-        const int start = 319 + 2 * i;
-        const int motive = line.integer(start, 2, "Motivo da ocorrência");
-        if (i == 0 && !alwaysFirst && motive == 0) {
-            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        } else if ((i == 0 && alwaysFirst) || motive != 0) {
-            add(line.at(start, 2), CodMotivoRejeicaoToDescricao(tipo, motive));
-        }
-    }
+    readMotivesAt319(t, line, code, false);
 }

@@ -308,36 +308,6 @@ void BradescoFamily400::readMotives400(TTucaTitulo &titulo, const ReturnLine &li
     readMotivesAt319(titulo, line, code, false);
 }
 
-void BradescoFamily400::readMotivesAt319(TTucaTitulo &t, const ReturnLine &line, int code,
-                                         bool blanksAreZero)
-{
-    const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
-    };
-    if (code == 19) {
-        const QString flag = line.at(295, 1);
-        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                             : QStringLiteral("D - Desprezado"));
-        return;
-    }
-    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
-                             || code == 17;
-    for (int i = 0; i < 5; ++i) {
-        const int start = 319 + 2 * i;
-        const bool blank = line.at(start, 2).trimmed().isEmpty();
-        const int motive = blanksAreZero && blank
-                               ? 0
-                               : line.integer(start, 2, "Motivo da ocorrência");
-        const QString text = blank ? QStringLiteral("00") : line.at(start, 2);
-        if (i == 0 && !alwaysFirst && motive == 0)
-            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        else if ((i == 0 && alwaysFirst) || motive != 0)
-            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
-    }
-}
-
 const TTucaSacado &BradescoFamily400::Detalhe400::s() const
 {
     return t.Sacado;

@@ -139,12 +139,4 @@ protected:
     void readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &positions);
     // The motives of a detail record; by default those at 319-328 (readMotivesAt319).
     virtual void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
-    // Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
-    // occurrence carries five two-digit motives at 319-328: the first is always recorded for
-    // the occurrences 02, 06, 09, 10, 15 and 17, and as "00" "Sem Motivo" when zero for the
-    // others; the other four only when not zero. Blank motives read as "00" only when the bank
-    // leaves them blank (blanksAreZero); otherwise a motive that is not a number fails the
-    // reading of the line.
-    void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
-                          bool blanksAreZero);
 };
