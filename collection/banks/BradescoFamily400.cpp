@@ -272,6 +272,23 @@ QString BradescoFamily400::instrucoes400(const TTucaTitulo &titulo, const QStrin
            + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
 }
 
+TTucaBancoClass::PayeeFromFile BradescoFamily400::payeeOfFirstDetail(const ReturnLine &first,
+                                                                     const QString &codigo,
+                                                                     const QString &nome,
+                                                                     const QString &agencia,
+                                                                     const QString &conta)
+{
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+    return {.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+            .documento = cpf ? first.at(7, 11) : first.at(4, 14),
+            .codigo = codigo,
+            .nome = nome,
+            .agencia = agencia,
+            .agenciaDigito = QStringLiteral("0"),
+            .conta = conta,
+            .contaDigito = first.at(37, 1)};
+}
+
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {

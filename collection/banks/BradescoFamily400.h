@@ -125,6 +125,14 @@ protected:
     // "<return file name><text><bank name>".
     void checkReturnBank(const Cnab::ReturnLine &header, int numero, const char *text) const;
 
+    // The payee as the first detail of a return of the cooperatives that collect through
+    // Bradesco gives it: the kind of person at 2-3 ("11" a CPF at 7-17, else a CNPJ at 4-17)
+    // and the account's digit at 37, with the agency's digit "0", and the company's code, name,
+    // agency and account that the caller reads.
+    static PayeeFromFile payeeOfFirstDetail(const Cnab::ReturnLine &first, const QString &codigo,
+                                            const QString &nome, const QString &agencia,
+                                            const QString &conta);
+
     // Where a bank's return detail has the nosso número and the carteira; every other field
     // is at the same place in all the banks of the family.
     struct DetailPositions

@@ -231,7 +231,6 @@ void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAcco
     const ReturnLine first = lineAt(aRetorno, 2);
     const QString agencia = first.at(26, 4).trimmed();
     const QString conta = first.at(30, 7).trimmed();
-    const bool cpf = first.integerOr(2, 2, 0) == 11;
 
     if (!checksAccountItself)
         ValidarDadosRetorno(agencia, conta);
@@ -243,16 +242,7 @@ void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAcco
             && (agencia != digits(c.Agencia()) || conta != digits(c.Conta()).right(conta.size())))
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     } else {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.codigo = codigoEmpresa;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = QStringLiteral("0");
-        p.conta = conta;
-        p.contaDigito = first.at(37, 1);
-        takePayee(p);
+        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     }
     // The nosso número has ten digits and its field at 71-81 eleven positions: it is taken by
     // its value.

@@ -59,23 +59,13 @@ void TTucaUniprime::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const ReturnLine first = lineAt(aRetorno, 2);
     const QString agencia = first.at(26, TamanhoAgencia).trimmed();
     const QString conta = first.at(30, TamanhoConta).trimmed();
-    const bool cpf = first.integerOr(2, 2, 0) == 11;
 
     ValidarDadosRetorno(agencia, conta);
     if (!boleto->LeCedenteRetorno) {
         if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
             throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
     } else {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.codigo = codigoEmpresa;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = QStringLiteral("0");
-        p.conta = conta;
-        p.contaDigito = first.at(37, 1);
-        takePayee(p);
+        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     }
     readTitles400(aRetorno, {71, 11, 22, 3});
 }
