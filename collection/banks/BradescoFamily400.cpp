@@ -289,6 +289,34 @@ TTucaBancoClass::PayeeFromFile BradescoFamily400::payeeOfFirstDetail(const Retur
             .contaDigito = first.at(37, 1)};
 }
 
+void BradescoFamily400::readCooperativeReturn400(const Cnab::ReturnFile &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
+
+    const QString codigoEmpresa = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+
+    // The payee's account as the detail records carry it: agency in five digits at 25-29,
+    // account at 30-36 and its digit at 37.
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
+    const QString conta = first.at(30, TamanhoConta).trimmed();
+
+    ValidarDadosRetorno(agencia, conta);
+    if (!boleto->LeCedenteRetorno) {
+        if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+    } else {
+        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
+    }
+    readTitles400(aRetorno, {71, 11, 22, 3});
+}
+
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
 {
     static const TextField kTexts[] = {

@@ -125,6 +125,11 @@ protected:
     // "<return file name><text><bank name>".
     void checkReturnBank(const Cnab::ReturnLine &header, int numero, const char *text) const;
 
+    // The CNAB 400 return of the cooperatives that collect through Bradesco (Cresol,
+    // Uniprime): company code and name in the header, the payee's account in the first detail,
+    // and the titles with the nosso número at 71-81 and the carteira at 22-24.
+    void readCooperativeReturn400(const Cnab::ReturnFile &aRetorno);
+
     // The payee as the first detail of a return of the cooperatives that collect through
     // Bradesco gives it: the kind of person at 2-3 ("11" a CPF at 7-17, else a CNPJ at 4-17)
     // and the account's digit at 37, with the agency's digit "0", and the company's code, name,
