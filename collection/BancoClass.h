@@ -39,9 +39,15 @@ class TTucaTitulo;
 //    without a row has no code and no text: the title then describes itself as
 //    "<code read>-Ocorrência desconhecida" rather than borrowing another occurrence's text.
 //    Where two banks' tables are the same, one declares them and the other takes them (see
-//    BradescoCodes::tabelas(), ClassicCnab400, BaneseBanestes, CaixaSicobCodes); a bank whose
-//    table differs in a few rows states those rows over the shared one (motivosComuns,
-//    retornoComum). Override a code slot only for a rule a table cannot hold.
+//    BradescoCodes::tabelas(), ClassicCnab400, BaneseBanestes, CaixaSicobCodes). A bank whose
+//    table differs from a shared one in a few rows states only those rows, laid over it: an
+//    Occurrences::Layers {own rows, shared table} (its row replaces the shared row of the same
+//    code from code to occurrence and back; Occurrences::semCodigo takes a code away; see
+//    Caixa SICOB over Caixa, Banco da Amazônia over Banco do Brasil, Bic and Unicred over
+//    ClassicCnab400), and for motives a MotiveTable {occurrence, own rows, shared rows}
+//    (Occurrences::semMotivo takes one away; see CrediSIS, Unicred400). Keep a row the
+//    shared table has when its order matters (the first row of an occurrence gives its code).
+//    Override a code slot only for a rule a table cannot hold.
 //  - Families: a bank that collects through Bradesco's CNAB 400 derives BradescoFamily400,
 //    which holds the check digit, barcode frame, detail (Detalhe400: its differences as
 //    data), message record, trailer and return reading; a Banco do Brasil layout derives
@@ -79,7 +85,15 @@ class TTucaTitulo;
 //    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
 //    reading with the line's number when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
-//    fills the plain text, amount and date properties of a title from a table of positions.
+//    fills the plain text, amount and date properties of a title from a table of positions;
+//    the CNAB 400 amounts most banks give at the same places are Cnab::creditos400(),
+//    despesasECreditos400() and despesas400(). The payee goes in through takePayee() (with
+//    payeeOfFirstDetail400() for a file that names it in the first detail), and the motives of
+//    Bradesco's layout at 319 through readMotivesAt319().
+//  - A part of a record two banks write alike is one table, joined to each bank's own rows
+//    with Cnab::buildRecordParts (kPagadorUnicred400, kTituloBradesco400,
+//    kFimDetalheCooperativa400, SafraRecords::trailer); a rule two banks share is one
+//    function (LayoutRules::dataDesconto400, BradescoFamily400::instrucoes400).
 //  - Register the class in the factory table of Banco.cpp. A class that overrides slot 10
 //    adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
 class TTucaBancoClass
