@@ -59,7 +59,7 @@ void showGradeExportacaoOffice(ClientDataSet *dataSet, QWidget *owner)
 {
     TfGradeExportacaoOffice viewer(owner);
     viewer.setDsPrinc(dataSet);
-    viewer.exec();
+    ModalRunner::exec(&viewer);
 }
 
 TfGradeExportacaoOffice::TfGradeExportacaoOffice(QWidget *owner) : QDialog(owner)

@@ -11,3 +11,14 @@
 qint64 IniciarScreenProgress();
 // Ends every wait screen this program started.
 void EncerrarScreenProgress();
+
+// Keeps a wait screen up for a scope: started when made, ended when the scope is left, also
+// when it is left by an exception.
+class ScreenProgressGuard
+{
+public:
+    ScreenProgressGuard() { IniciarScreenProgress(); }
+    ~ScreenProgressGuard() { EncerrarScreenProgress(); }
+    ScreenProgressGuard(const ScreenProgressGuard &) = delete;
+    ScreenProgressGuard &operator=(const ScreenProgressGuard &) = delete;
+};

@@ -144,9 +144,12 @@ public:
     // sector, stock and active flag, supplier, tax rate, NCM, brand and sector) for the
     // caller's condition, one row per company stock row (and per supplier link where the
     // supplier is joined); no company or active-product condition of their own.
-    bool LocalizaProdutoEmpresa(const QString &pSqlCompl);             // cdsConsProduto
+    // The condition may use bound values (:pa0, ...) given in params.
+    bool LocalizaProdutoEmpresa(const QString &pSqlCompl,
+                                const QVariantList &params = {});      // cdsConsProduto
     bool LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl); // products with suppliers
-    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl);          // DMServer->sdsConsProduto
+    bool LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl,
+                                    const QVariantList &params = {}); // DMServer->sdsConsProduto
     bool LocalizaProdutoEmpresaSemFornec_SDS(const QString &pSqlCompl);
     // The summary row into cdsConsProdutoRes, once per product and stock row.
     bool LocalizaProdutoEmpresaCDS_Resumo(const QString &sWhere, const QString &sOrdem);
@@ -550,6 +553,13 @@ public:
     // when the sale had items.
     bool AjustarIDdoItem(int iIDCupom);
 
+    // === product registry ========================================================================
+    // The statement routines with values bound to :pa0, :pa1, ... in order, for statements whose
+    // values come from a screen's edits.
+    bool ExecutaSQL(const QString &pTextoSQL, const QVariantList &params);
+    bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
+    // === end of product registry =================================================================
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);
@@ -742,6 +752,23 @@ public:
     ClientDataSet *cdsCheque_Externo_Repassado = nullptr;
     ClientDataSet *cdsCheque_Externo_Devolvido = nullptr;
     ClientDataSet *cdsCheque_Externo_Dev_Pagto = nullptr;
+
+    // --- manual stock movements and the closing of a stock count ----------------------------
+    // The outcome of a manual entry or write-off.
+    enum class MovimentoManual { Gravado, EstoqueNegativo, SemEstoque, Falhou };
+    // Adds fQuantidade (negative for a write-off) to the product's stock in the company as a
+    // server-side increment, with DATA_ALT and DTULTIMABAIXA now, and the audit row of the
+    // change, in one transaction. The row is locked and read first, so a sale or another
+    // workstation's move made since the product was identified still counts and the
+    // negative-stock rule (bPermiteNegativo false) is checked against that fresh stock.
+    // pNovoEstoque receives the stored stock. A database error is shown ("Erro SQL").
+    MovimentoManual MovimentaEstoqueManual(int iCodigo, int iEmpresa, double fQuantidade,
+                                           bool bPermiteNegativo, int pIDUsuario,
+                                           double *pNovoEstoque = nullptr);
+    // Locks every stock row of the company until the caller's transaction ends, so that no
+    // other workstation moves its stock while a stock count is being closed; a database
+    // error reaches the caller.
+    void TravaEstoqueEmpresa(int iEmpresa);
 
     // The select list and joins of the invoice report, shared by its dataset's design text and
     // the invoice report query.

@@ -282,6 +282,17 @@ bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL)
     }
 }
 
+bool TDMClient2::ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVariantList &pParametros)
+{
+    sds_Exec_2Camadas->close();
+    if (runStatement(pTextoSQL, pParametros, QStringLiteral("Script SQL Direta DM2")))
+        return true;
+    Messages::error(QStringLiteral("Script Error:\n%1\nFavor mandar um \"Print\" ao "
+                                   "Administrador do Sistema.")
+                        .arg(pTextoSQL));
+    return false;
+}
+
 bool TDMClient2::SelecionaFormularios()
 {
     return openSelection(cdsAcessos,

@@ -29,6 +29,9 @@ public:
     // Runs one statement; a database error shows the SQL error and then the statement, and
     // answers false.
     bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL);
+    // The same with the values of :pa0, :pa1, ... bound (copied values such as a cloned
+    // chart's descriptions go in as they are).
+    bool ExecutaSQL_ExceptionDM2(const QString &pTextoSQL, const QVariantList &pParametros);
 
     // --- registries -------------------------------------------------------------------------
     // Every row of the per-user, per-screen access table, into cdsAcessos.
@@ -338,9 +341,10 @@ public:
 
     // A fixed moment for "now" and "today" (tests); an invalid one restores the clock.
     void setClock(const QDateTime &fixed) { m_fixedNow = fixed; }
+    // "Now": the clock, or the moment setClock fixed.
+    QDateTime agora() const;
 
 private:
-    QDateTime agora() const;
     // A general setting of the selected company (its settings row opened when closed).
     QString configuracaoGeral(const char *campo) const;
     QDateTime m_fixedNow;

@@ -318,7 +318,7 @@ const DataSetDecl kSalesAndPromotions[] = {
      "VALOR_IPI decimal(15,6) fmt(#,##0.00); VALOR_PIS decimal(15,6) fmt(#,##0.00); "
      "VALOR_COFINS decimal(15,6) fmt(#,##0.00); CST char(4); NCM string(8); "
      "TAXA_ICMS_ST decimal(15,6) fmt(##0.00); VALOR_ICMS_ST decimal(15,6) fmt(#,##0.00); "
-     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO integer",
+     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO decimal(15,4)",
      "select * from CUPOMITEM where ID = 0"},
     {"cdsCupomAnaliseCliente", "CUPOMFISCAL",
      "dspCupomAnaliseCliente", "sdsCupomAnaliseCliente", kText, kAll,

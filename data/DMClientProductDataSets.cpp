@@ -19,7 +19,7 @@ const char *const kEstoqueSelect =
 // The counted items of a stock count with the product and its unit.
 const char *const kBalancoItemRelSelect =
     " select BI.IDBALANCO, BI.ID_PRODUTO, BI.QUANTIDADE, BI.PRECOCUSTO, BI.PRECOVENDA,"
-    " P.DESCRICAOECF, BI.ESTOQUEDIA, U.DESCRICAO as UNIDADE, B.DATA, B.VALIDADO,"
+    " P.DESCRICAOECF, BI.ESTOQUEDIA, BI.STATUS, U.DESCRICAO as UNIDADE, B.DATA, B.VALIDADO,"
     " B.TOTALPRVENDA, B.TOTALPRCUSTO, P.CODBAR"
     " from BALANCO B"
     " inner join BALANCOITEM BI on BI.IDBALANCO = B.IDBALANCO"
@@ -159,12 +159,14 @@ const DataSetDecl kProductsAndStock[] = {
      "xFechado string(5) calc"},
     {"cdsBalancoItem", "BALANCOITEM", "dspBalancoItem", "sdsBalancoItem", 0, kAll,
      "IDBALANCO integer req; ID_PRODUTO integer req; QUANTIDADE decimal(15,2) req; "
-     "PRECOCUSTO decimal(15,2); PRECOVENDA decimal(15,2); ESTOQUEDIA decimal(15,2)"},
+     "PRECOCUSTO decimal(15,2); PRECOVENDA decimal(15,2); ESTOQUEDIA decimal(15,2); "
+     "STATUS char(1)"},
     {"cdsBalancoItemRel", "BALANCO", "dspBalancoItemRel", "sdsBalancoItemRel",
      kCascade | kText, kKeyOnly,
      "IDBALANCO integer req; ID_PRODUTO integer req; QUANTIDADE decimal(15,2) req; "
      "PRECOCUSTO decimal(15,2); PRECOVENDA decimal(15,2); DESCRICAOECF string(30); "
-     "ESTOQUEDIA decimal(15,2); UNIDADE string(20) req; DATA date req; VALIDADO char(1); "
+     "ESTOQUEDIA decimal(15,2); STATUS char(1); UNIDADE string(20) req; DATA date req; "
+     "VALIDADO char(1); "
      "TOTALPRVENDA decimal(15,2); TOTALPRCUSTO decimal(15,2); CODBAR string(20) req; "
      "xSubTotal currency calc fmt(#,##0.00); xDiferencaQtd currency calc fmt(0.0); "
      "xDiferencaPorc currency calc fmt(0.00%); xSubTotalVenda currency calc fmt(#,##0.00); "

@@ -123,10 +123,10 @@ void reopen(ClientDataSet *ds, const QString &sql, const QVariant &pa0 = QVarian
 
 // --- product searches --------------------------------------------------------------------------
 
-bool TDMClient::LocalizaProdutoEmpresa(const QString &pSqlCompl)
+bool TDMClient::LocalizaProdutoEmpresa(const QString &pSqlCompl, const QVariantList &params)
 {
     return openSelection(cdsConsProduto, linhaProduto(Fornecedor::Constante, false) + pSqlCompl,
-                         {}, QStringLiteral("Localiza Produto"), {.disableControls = true});
+                         params, QStringLiteral("Localiza Produto"), {.disableControls = true});
 }
 
 bool TDMClient::LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl)
@@ -135,10 +135,10 @@ bool TDMClient::LocalizaProdutoEmpresaComFornecedor(const QString &pSqlCompl)
                          QStringLiteral("Localiza Produto"), {.disableControls = true});
 }
 
-bool TDMClient::LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl)
+bool TDMClient::LocalizaProdutoEmpresa_SDS(const QString &pSqlCompl, const QVariantList &params)
 {
     return openSelection(DMServer->sdsConsProduto,
-                         linhaProduto(Fornecedor::Ligado, true) + pSqlCompl, {},
+                         linhaProduto(Fornecedor::Ligado, true) + pSqlCompl, params,
                          QStringLiteral("Localiza Produto"));
 }
 

@@ -131,7 +131,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "VALOR_ICMS decimal(15,8); BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); "
      "VALOR_IPI decimal(15,8); VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); "
      "CST char(4); NCM string(8); TAXA_ICMS_ST decimal(15,8); VALOR_ICMS_ST decimal(15,8); "
-     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO integer; BASE_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
      "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); CST_IPI string(4)"},
     {"cdsCupomPagamento", "CUPOMPAGAMENTO", "dspCupomPagamento", "sdsCupomFiscalPagamentos",
      kBlobs | kCascade | kText, kKeyOnly,
@@ -212,7 +212,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "BASE_ICMS decimal(15,8); VALOR_ISS decimal(15,8); VALOR_IPI decimal(15,8); "
      "VALOR_PIS decimal(15,8); VALOR_COFINS decimal(15,8); CST char(4); NCM string(8); "
      "VALOR_ICMS_ST decimal(15,8); TAXA_ICMS_ST decimal(15,8); "
-     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO integer; BASE_ICMS_ST decimal(15,8); "
+     "RED_BASE_CALC_ICMS decimal(15,8); QTDE_EXPEDIDO decimal(15,4); BASE_ICMS_ST decimal(15,8); "
      "ID_CFOP string(8) req; NUM_ORCAMENTO integer; MVA_IVA decimal(15,2); "
      "SETOR string(50) req; CST_IPI string(4); xSubTotal currency calc fmt(#,##0.0000); "
      "xPrecoMascara float calc fmt(0.00); xSaldoExpedir float calc",
@@ -255,7 +255,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "VALOR_ICMS decimal(15,6); BASE_ICMS decimal(15,6); VALOR_ISS decimal(15,6); "
      "VALOR_IPI decimal(15,6); VALOR_PIS decimal(15,6); VALOR_COFINS decimal(15,6); "
      "CST char(3); NCM string(8); TAXA_ICMS_ST decimal(15,6); VALOR_ICMS_ST decimal(15,6); "
-     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO integer; DESCRICAOECF string(30); "
+     "RED_BASE_CALC_ICMS decimal(15,6); QTDE_EXPEDIDO decimal(15,4); DESCRICAOECF string(30); "
      "CODBAR string(20) req",
      kCupomItemReplicadoSelect},
     {"cdsCupomFiscalCCE", "CUPOMFISCAL_CCE", "dspCupomFiscalCCE", "sdsCupomFiscalCCE", kText, kAll,

@@ -83,13 +83,15 @@ bool TDMClient::CriarEstoqueProdutoTodasEmpresa(int iCodigo, double nVlCompra, d
     bool result = true;
     if (!SelecionaEmpresasProdutoEstoque())
         return result;
-    // An error is shown for its company and the walk goes on; the last attempt decides.
+    // An error is shown for its company and the walk goes on; any company left without its
+    // row makes the answer false.
     for (cdsAuxiliar__->first(); !cdsAuxiliar__->eof(); cdsAuxiliar__->next()) {
         const int empresa = cdsAuxiliar__->fieldByName(QStringLiteral("ID"))->asInteger();
         if (ExisteEstoqueProduto(iCodigo, empresa))
             continue;
-        result = CriarEstoqueProduto(iCodigo, empresa, nVlCompra, nVLCusto, nVLVenda,
-                                     nVL_Viagem, idSetor, idSubSetor, sAtivo, sMostrar_app);
+        if (!CriarEstoqueProduto(iCodigo, empresa, nVlCompra, nVLCusto, nVLVenda, nVL_Viagem,
+                                 idSetor, idSubSetor, sAtivo, sMostrar_app))
+            result = false;
     }
     return result;
 }

@@ -108,9 +108,12 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsRelRegiaoVendedor = dataSet(QStringLiteral("cdsRelRegiaoVendedor"));
     cdsExecSQL = dataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = dataSet(QStringLiteral("cdsAuxiliar"));
+    declaraDataSetsCaixa();
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);
     };
+    declareProducts();
+    declareStockReports();
 }
 
 TDMRelClient::~TDMRelClient()

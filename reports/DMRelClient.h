@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 
 #include <QDate>
+#include <QDateTime>
 
 // The report client data module: one client dataset per report query, each read through a
 // provider over a SQL dataset of the report server module, the calculated fields of those
@@ -35,6 +36,76 @@ public:
 
     void cdsRelRegiaoVendedorCalcFields(ClientDataSet &DataSet);
 
+    // --- cash book ----------------------------------------------------------------------------
+    // The opening balance of a user's new cash: the final balance of the latest cash the
+    // condition selects (" and ID_EMPRESA = n and ID_USUARIO = u") when it is closed, told
+    // when bMostrarMensagem; 0 with bFechado false (and the refusal shown) while it is open.
+    double SelecionarUltimoSaldoCaixa(const QString &sSqlCompl, bool bMostrarMensagem,
+                                      bool &bFechado);
+    // The day's sales summed by payment type (cdsRelCupomPagtoAgrupado); the cash date
+    // restricts them only with bUsarData.
+    bool SelecionaCupomPagamentosCaixa(const QDate &dInicio, const QDate &dFim,
+                                       const QString &pSqlCompl, bool bUsarData);
+    // Receivable and payable payments of a period summed by payment type
+    // (cdsRelContaReceberPagtoAgrupado, cdsRelContaPagarPagtoAgrupado).
+    bool SelecionarConta_A_Receber_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+                                              const QString &sSqlCompl);
+    bool SelecionarConta_A_Pagar_PG_Agrupar(const QDate &dInicio, const QDate &dFinal,
+                                            const QString &sSqlCompl);
+    // The credits and debits of every movement of a cash (0 when it has none).
+    void SomaCaixaMovimento(int pID_Caixa, int pID_Empresa, double &dCredito, double &dDebito);
+    ClientDataSet *cdsRelCupomPagtoAgrupado = nullptr;
+    ClientDataSet *cdsRelContaReceberPagtoAgrupado = nullptr;
+    ClientDataSet *cdsRelContaPagarPagtoAgrupado = nullptr;
+
+    // --- stock and product reports ------------------------------------------------------------
+    // The daily stock history of the current company's products (cdsProdutoEstoqueDia): every
+    // product with its history rows up to dDtIni, only those from dDtIni to dDtFim, or the
+    // latest row (by ID) on or before dDtFim. The condition may use the bound dates as :pa0.
+    bool SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp, const QDateTime &dDtIni,
+                                               const QDateTime &dDtFim);
+    bool SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
+                                                          const QDateTime &dDtIni,
+                                                          const QDateTime &dDtFim);
+    bool SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
+                                                       const QDateTime &dDtIni,
+                                                       const QDateTime &dDtFim);
+    // The daily counts dated within the period, one row per count line (cdsRelContaEstoqueDia).
+    bool SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
+                                        const QDateTime &dDtFim);
+    // Romaneio lines of the company by storage address, and their balance by supplier and
+    // product valued at the incoming invoice's price.
+    bool SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql);
+    bool SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql);
+    // The current company's products with their stock row (cdsRelProdutos), once per supplier
+    // link; the VIP form once per VIP discount of the product.
+    bool SelecionaRelProdutosEmpresa(const QString &pSqlComp);
+    bool SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp);
+    // Stock and value totals grouped by the two expressions given (cdsSetorAgrupado).
+    bool SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
+                                   const QString &pSqlComp);
+
+    // The items of one seller consignment of the current company, with the product's barcode
+    // and stock (cdsVendedorConsigRel).
+    bool SelecionaVendedorConsignadoIDItens(int pID);
+    // The items of one sale of the company with its customer (cdsRelCupomItem); false for a
+    // sale of another company.
+    bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);
+
+    void cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet);
+    void cdsRelProdutosCalcFields(ClientDataSet &DataSet);
+    void cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet);
+    void cdsRelProdutoAgrupadoLoteCalcFields(ClientDataSet &DataSet);
+
+    ClientDataSet *cdsProdutoEstoqueDia = nullptr;
+    ClientDataSet *cdsRelContaEstoqueDia = nullptr;
+    ClientDataSet *cdsRelProdutos = nullptr;
+    ClientDataSet *cdsSetorAgrupado = nullptr;
+    ClientDataSet *cdsRelProdutoEnderecoAgrupado = nullptr;
+    ClientDataSet *cdsRelProdutoAgrupadoLote = nullptr;
+    ClientDataSet *cdsVendedorConsigRel = nullptr;
+    ClientDataSet *cdsRelCupomItem = nullptr;
+
     // --- datasets -----------------------------------------------------------------------------
     ClientDataSet *cdsRelMunicipios = nullptr;
     ClientDataSet *cdsRelEmpresa = nullptr;
@@ -44,8 +115,29 @@ public:
     ClientDataSet *cdsExecSQL = nullptr;
     ClientDataSet *cdsAuxiliar = nullptr;
 
+    // === products: the registry's suppliers and related products, sector sheets ==============
+    // The product's suppliers with their names, documents and phones; the caller's condition
+    // names the product (" And PF.ID_PRODUTO = " + id, or " And PF.ID_PRODUTO < 0" for none).
+    bool SelecionaRelProdFornecedores(const QString &pSqlComp);   // cdsRelProdFornecedores
+    // The products related to a product, with their unit and the take-away mark.
+    bool SelecionaRelProdRelacionados(const QString &pSqlComp);   // cdsRelProdRelacionados
+    bool SelecionaProdutosSetorID(int pID);      // cdsRelFichaProdutosSetor: the sector's row
+    // The sector's sub-sectors, each with the sector's description as DESCRSETOR.
+    bool SelecionaProdutosSubSetorID(int pID);   // cdsRelProdutoSubSetor
+    void cdsRelProdRelacionadosCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelProdFornecedores = nullptr;
+    ClientDataSet *cdsRelProdRelacionados = nullptr;
+    ClientDataSet *cdsRelFichaProdutosSetor = nullptr;
+    ClientDataSet *cdsRelProdutoSubSetor = nullptr;
+    // === end of products ======================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+
+private:
+    void declaraDataSetsCaixa();
+    void declareProducts();
+    void declareStockReports();
 };
 
 extern TDMRelClient *DMRelClient;

@@ -508,4 +508,5 @@ void Upgrade::runScript()
     closingNFeNumbers();
     closingRomaneioAddressText();
     closingNcmCodeIndex();
+    closingStockCountAndShipping();
 }

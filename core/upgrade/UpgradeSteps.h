@@ -95,6 +95,8 @@ void ReestruturarContagemEstoque();
 void ReestruturarEnderecoEstoque();
 // The address text of a package holds "Não Alocado".
 void closingRomaneioAddressText();
+// The stock count's item procedure; shipped quantities with the quantity's decimals.
+void closingStockCountAndShipping();
 
 // Promotions, payment-form groups and loyalty.
 void ReestruturarPromocao();

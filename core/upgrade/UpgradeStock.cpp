@@ -102,6 +102,11 @@ void ReestruturarRomaneio()
          "CREATE TABLE REQUISICAO_ITEM (ID INTEGER NOT NULL, ID_REQUISICAO INTEGER NOT NULL, "
          "ID_EMPRESA INTEGER NOT NULL, ID_PRODUTO INTEGER NOT NULL, ID_ROMANEIO INTEGER NOT NULL, "
          "QUANTIDADE DECIMAL(18,6))"});
+    // The seeded cost centre must not be handed out again by the registry's first insert.
+    ReiniciarGenerator(QStringLiteral("GEN_CENTRO_CUSTO_ID"),
+                       qMax(1, RetornarMaximo(QStringLiteral("CENTRO_CUSTO"), QStringLiteral("ID"),
+                                              Upgrade::mainConnection())),
+                       Upgrade::mainConnection());
     addColumn("REQUISICAO_ITEM", "OBSERVACAO", "VARCHAR(200)");
     addColumn("REQUISICAO_ITEM", "STATUS", "CHAR(1)");
     run({"ALTER TABLE REQUISICAO_ITEM ADD CONSTRAINT PK_REQUISICAO_ITEM PRIMARY KEY (ID)",
@@ -332,4 +337,29 @@ void closingRomaneioAddressText()
 {
     // A package not put away yet reads "Não Alocado", eleven characters.
     run("ALTER TABLE PRODUTO_ROMANEIO ALTER ENDERECO TYPE VARCHAR(11)");
+}
+
+void closingStockCountAndShipping()
+{
+    // "B" for an item counted when its count closed, "X" for stock the count did not find.
+    addColumn("BALANCOITEM", "STATUS", "CHAR(1)");
+    // A stock count's item is written only here: a repeated scan adds to the counted
+    // quantity (so quantity 0 leaves it), and the prices and day stock are always refreshed.
+    run("CREATE OR ALTER PROCEDURE SP_BALANCOITEM_INS_UP (IDBALANCO INTEGER, "
+        "ID_PRODUTO INTEGER, QUANTIDADE DECIMAL(12,2), PRECOVENDA DECIMAL(12,2), "
+        "PRECOCUSTO DECIMAL(12,2), ESTOQUEDIA DECIMAL(12,2)) AS BEGIN "
+        "UPDATE BALANCOITEM I SET I.QUANTIDADE = I.QUANTIDADE + COALESCE(:QUANTIDADE, 0), "
+        "I.PRECOVENDA = :PRECOVENDA, I.PRECOCUSTO = :PRECOCUSTO, I.ESTOQUEDIA = :ESTOQUEDIA "
+        "WHERE I.IDBALANCO = :IDBALANCO AND I.ID_PRODUTO = :ID_PRODUTO; "
+        "IF (ROW_COUNT = 0) THEN INSERT INTO BALANCOITEM (IDBALANCO, ID_PRODUTO, QUANTIDADE, "
+        "PRECOVENDA, PRECOCUSTO, ESTOQUEDIA) VALUES (:IDBALANCO, :ID_PRODUTO, "
+        "COALESCE(:QUANTIDADE, 0), :PRECOVENDA, :PRECOCUSTO, :ESTOQUEDIA); END");
+    // Items sold by weight ship exactly: the shipped quantity takes the quantity's type.
+    run("ALTER TABLE CUPOMITEM ALTER QTDE_EXPEDIDO TYPE DECIMAL(15,4)");
+    // The two entry kinds the table starts with took their keys by hand: a new kind's key
+    // follows them instead of repeating one.
+    run("EXECUTE BLOCK AS DECLARE M INTEGER; BEGIN "
+        "SELECT COALESCE(MAX(ID), 0) FROM TIPOESTOQUEDIA INTO :M; "
+        "IF (M > GEN_ID(GEN_TIPOESTOQUEDIA_ID, 0)) THEN "
+        "M = GEN_ID(GEN_TIPOESTOQUEDIA_ID, M - GEN_ID(GEN_TIPOESTOQUEDIA_ID, 0)); END");
 }

@@ -98,7 +98,19 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int((f->isNumeric() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::BackgroundRole:
+        if (m_rowStyle) {
+            const QColor c = m_rowStyle(*m_dataSet, index.row()).background;
+            if (c.isValid())
+                return QBrush(c);
+        }
         return index.row() % 2 ? QBrush(m_alternateRowColor) : QBrush(Qt::white);
+    case Qt::ForegroundRole:
+        if (m_rowStyle) {
+            const QColor c = m_rowStyle(*m_dataSet, index.row()).text;
+            if (c.isValid())
+                return QBrush(c);
+        }
+        return {};
     default:
         return {};
     }

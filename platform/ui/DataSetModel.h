@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <functional>
 #include <QPointer>
 #include <QStringList>
 
@@ -26,6 +27,14 @@ public:
     void setEditable(bool on) { m_editable = on; }
     // The background of every second row (light grey unless a screen asks for another).
     void setAlternateRowColor(const QColor &color) { m_alternateRowColor = color; }
+    // A row's own colours (a screen marking rows by their state); asked with the dataset's
+    // row, it leaves the colours it does not set invalid to keep the usual ones.
+    struct RowColors
+    {
+        QColor background, text;
+    };
+    using RowStyle = std::function<RowColors(const ClientDataSet &dataSet, int row)>;
+    void setRowStyle(RowStyle style) { m_rowStyle = std::move(style); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -46,5 +55,6 @@ private:
     QList<Field *> m_columns;
     bool m_editable = false;
     QColor m_alternateRowColor = QColor(0xEE, 0xEE, 0xEE);
+    RowStyle m_rowStyle;
     QMetaObject::Connection m_reset, m_row, m_current;
 };

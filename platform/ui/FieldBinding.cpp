@@ -323,7 +323,9 @@ protected:
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
             return false;
         QWidget *w = QApplication::focusWidget();
-        if (!w || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)
+        // A control that runs its own Enter (a barcode box) keeps it.
+        if (!w || w->property("handlesEnter").toBool() || qobject_cast<QPlainTextEdit *>(w)
+            || qobject_cast<QTextEdit *>(w)
             || qobject_cast<QAbstractButton *>(w) || qobject_cast<QAbstractItemView *>(w))
             return false;
         if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->view()->isVisible())

@@ -69,5 +69,5 @@ private:
 };
 
 // Enter moves the focus to the next control, as Tab does, in every control of the window
-// except multi-line edits, buttons and grids.
+// except multi-line edits, buttons, grids and controls whose property "handlesEnter" is true.
 void installEnterAsTab(QWidget *window);

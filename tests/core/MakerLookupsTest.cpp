@@ -291,7 +291,7 @@ TEST_F(MakerLookupsTest, TheCityDialogAddsAChosenCityWhoseNameIsNew)
 
     // A name the maker does not have, and a text that would rewrite a quoted statement on the
     // maker's server (a backslash escapes the quote there): both find nothing.
-    for (const QString digitado : {QStringLiteral("CURITIBA"), QStringLiteral("X\\' OR 1=1 #")}) {
+    for (const QString &digitado : {QStringLiteral("CURITIBA"), QStringLiteral("X\\' OR 1=1 #")}) {
         messages->clear();
         TfIntegraWeb_Korva_Municipios outra;
         outra.show();

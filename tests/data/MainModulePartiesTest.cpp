@@ -295,8 +295,9 @@ TEST_F(Parties, EachLookupFillsItsDatasetAndValueLookupsAnswerZeroWithoutRows)
     for (const auto &l : lookups) {
         SCOPED_TRACE(l.name);
         EXPECT_TRUE(l.call()) << messages->texts().join("\n").toStdString();
-        if (l.field)
+        if (l.field) {
             EXPECT_EQ(l.ds->fieldByName(l.field)->asString(), l.value);
+        }
     }
 
     DMClient->SelecionaMuncipio(10);

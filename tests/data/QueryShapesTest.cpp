@@ -174,7 +174,7 @@ TEST_F(QueryShapes, ASelectorPreparesItsTargetAsAsked)
     // Without its indexes the target keeps the order the query gives.
     ClientDataSet *caixa = DMClient2->cdsCaixa;
     caixa->open();
-    caixa->addIndex({"PorData", "DATA"});
+    caixa->addIndex({"PorData", "DATA", {}});
     caixa->setIndexName("PorData");
     Shapes::openSelection(caixa, " select * from CAIXA order by DATA desc ", {}, "Caixa",
                           {.resetIndex = true});

@@ -178,8 +178,9 @@ TEST_F(SecondModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
     for (ClientDataSet *ds : DMClient2->dataSets()) {
         const std::string name = ds->name().toStdString();
         EXPECT_TRUE(bool(ds->onReconcileError)) << name;
-        if (ds->onNewRecord)
+        if (ds->onNewRecord) {
             EXPECT_TRUE(generatorOf(ds)) << name << ": an insert would fail without a generator";
+        }
         generated += ds->onNewRecord ? 1 : 0;
     }
     EXPECT_GT(generated, 50);

@@ -308,8 +308,9 @@ TEST(ServiceAddressTable, TheDefaultSchemaFolderHoldsTheServiceSchemasOfLayout40
     ASSERT_TRUE(nfeSchema.open(QIODevice::ReadOnly));
     QFile publicado(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/"
                                    "leiauteNFe_v4.00.xsd"));
-    if (publicado.open(QIODevice::ReadOnly))
+    if (publicado.open(QIODevice::ReadOnly)) {
         EXPECT_EQ(nfeSchema.readAll(), publicado.readAll());
+    }
 }
 
 TEST(ServiceAddressTable, ATableFileInTheProgramFolderReplacesTheBuiltInOne)

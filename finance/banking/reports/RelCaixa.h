@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/FormBaseRelatorio.h"
+
+// The printed sheet of one cash (its figures, the day's summaries and the additional values
+// per payment type) and the reconciliation of the cash with the bank balances of its day.
+// Both read the cash from the cash list restricted to it.
+class TfRelCaixa : public TfFormBaseRelatorio
+{
+    Q_OBJECT
+public:
+    explicit TfRelCaixa(QObject *owner = nullptr);
+
+    // The cash sheet: the summaries' memos from the day's summary datasets (with the screen's
+    // total texts) and the additional values of the cash.
+    void prepararFicha(int idCaixa, int idEmpresa, const QString &totalVenda,
+                       const QString &totalReceber, const QString &totalPagar);
+    // The reconciliation over the bank balances of the cash's day, with the screen's totals.
+    void prepararConciliacao(const QString &totalCaixa, const QString &totalBanco,
+                             const QString &totalGeral);
+    void PreviewConciliacao(QWidget *parent = nullptr) const { PreviewModal(parent); }
+
+    Report::Memo *RLMemoVendas = nullptr;
+    Report::Memo *RLMemoContasReceber = nullptr;
+    Report::Memo *RLMemoContasPagar = nullptr;
+    Report::Memo *RLMemoTipoPagamento = nullptr;
+    Report::Memo *RLMemoValorInformado = nullptr;
+    Report::Memo *RLMemoValorVendido = nullptr;
+    Report::Memo *RLMemoDiferenca = nullptr;
+
+private:
+    // The cash's figures as the screen shows them, from the restricted cash list.
+    void figurasCaixa(Report::Band &band, double y, bool comFaturamento);
+};

@@ -1,0 +1,203 @@
+#include "products/stock/ReportSelectors.h"
+
+#include "customers/ConsultaFornecedor.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ConsSetorSubSetor.h"
+#include "products/registry/ConsultaProduto.h"
+#include "products/registry/ConsultaProduto_Marca.h"
+#include "products/registry/ConsultaSetorSubSetor.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString kNenhum = QStringLiteral("Nenhum registro encontrado.");
+
+ReportSelectors::Selector linha(QWidget *parent, QGridLayout *grid, int row, const QString &rotulo,
+                                const QString &codigo, const QString &botao, const QString &nome,
+                                const QString &todos)
+{
+    ReportSelectors::Selector s;
+    s.rotulo = new QLabel(rotulo, parent);
+    s.codigo = new QLineEdit(QStringLiteral("*"), parent);
+    s.codigo->setObjectName(codigo);
+    s.codigo->setMaximumWidth(80);
+    s.codigo->setReadOnly(true);
+    s.localizar = new QPushButton(QStringLiteral("..."), parent);
+    s.localizar->setObjectName(botao);
+    s.localizar->setAutoDefault(false);
+    s.localizar->setMaximumWidth(32);
+    s.nome = new QLabel(ReportSelectors::semNome(), parent);
+    s.nome->setObjectName(nome);
+    s.nome->setMinimumWidth(260);
+    s.paraTodos = new QLabel(QStringLiteral("( * ) Para Todos"), parent);
+    s.paraTodos->setObjectName(todos);
+    s.paraTodos->setCursor(Qt::PointingHandCursor);
+    grid->addWidget(s.rotulo, row, 0);
+    grid->addWidget(s.codigo, row, 1);
+    grid->addWidget(s.localizar, row, 2);
+    grid->addWidget(s.nome, row, 3);
+    grid->addWidget(s.paraTodos, row, 4);
+    return s;
+}
+
+bool setorEmArvore()
+{
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    if (cfg && !cfg->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    return cfg && cfg->active() && !cfg->isEmpty() && cfg->findField(QStringLiteral("CONSULTA_SETOR_ARVORE"))
+           && cfg->fieldByName(QStringLiteral("CONSULTA_SETOR_ARVORE"))->asString() == QLatin1String("S");
+}
+
+} // namespace
+
+ReportSelectors::ReportSelectors(QWidget *parent, QGridLayout *grid, int row)
+{
+    produto = linha(parent, grid, row, QStringLiteral("Produto :"), QStringLiteral("edtCodigoProduto"),
+                    QStringLiteral("bbLocalizaProduto"), QStringLiteral("lblNomeProduto"),
+                    QStringLiteral("LabelProduto"));
+    marca = linha(parent, grid, row + 1, QStringLiteral("Marca :"), QStringLiteral("edtCodigoMarca"),
+                  QStringLiteral("bbLocalizaMarca"), QStringLiteral("lblNomeMarca"),
+                  QStringLiteral("Label10"));
+    fornecedor = linha(parent, grid, row + 2, QStringLiteral("Fornecedor :"),
+                       QStringLiteral("edtCodigoFornecedor"), QStringLiteral("bbLocalizaFornecedor"),
+                       QStringLiteral("lblNomeFornecedor"), QStringLiteral("LabelFornecedor"));
+    setor = linha(parent, grid, row + 3, QStringLiteral("Setor :"), QStringLiteral("edtCodigoSetor"),
+                  QStringLiteral("bbLocalizarSetor"), QStringLiteral("lblNomeSetor"),
+                  QStringLiteral("LabelSetor"));
+    subSetor = linha(parent, grid, row + 4, QStringLiteral("Sub-Setor :"),
+                     QStringLiteral("edtCodigoSubSetor"), QStringLiteral("bbLocalizarSubSetor"),
+                     QStringLiteral("lblNomeSubSetor"), QStringLiteral("LabelSubSetor"));
+    // The sub-sector comes with the sector's search.
+    subSetor.localizar->hide();
+    setor.codigo->setReadOnly(false);
+}
+
+void ReportSelectors::localizaProduto(QWidget *parent)
+{
+    TfConsultaProduto dialog(parent);
+    ModalRunner::exec(&dialog);
+    ClientDataSet *ds = DMClient->cdsConsProduto;
+    if (dialog.Confirmou) {
+        if (ds->active() && !ds->isEmpty()) {
+            produto.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            produto.nome->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
+        } else {
+            Messages::information(kNenhum);
+        }
+    }
+    ds->close();
+}
+
+void ReportSelectors::localizaMarca(QWidget *parent)
+{
+    TfConsultaProduto_Marca dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Consultar Marca / Fabricante"));
+    ModalRunner::exec(&dialog);
+    ClientDataSet *ds = DMClient->cdsProduto_Marca;
+    if (!dialog.Confirmou)
+        return;
+    if (ds->active() && !ds->isEmpty()) {
+        marca.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+        marca.nome->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
+    } else {
+        Messages::information(kNenhum);
+    }
+}
+
+void ReportSelectors::localizaFornecedor(QWidget *parent)
+{
+    TfConsultaFornecedor dialog(parent);
+    ModalRunner::exec(&dialog);
+    ClientDataSet *ds = DMClient->cdsConsFornecedor;
+    if (dialog.Confirmou) {
+        if (ds->active() && !ds->isEmpty()) {
+            fornecedor.codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            fornecedor.nome->setText(ds->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
+        } else {
+            Messages::information(kNenhum);
+        }
+    }
+    ds->close();
+}
+
+void ReportSelectors::localizaSetor(QWidget *parent)
+{
+    bool confirmou = false;
+    int idSetor = 0, idSubSetor = 0;
+    QString nomeSetor, nomeSubSetor;
+    if (setorEmArvore()) {
+        TfConsultaSetorSubSetor dialog(parent);
+        dialog.ID_Setor = -1;
+        ModalRunner::exec(&dialog);
+        confirmou = dialog.Confirmou;
+        idSetor = dialog.ID_Setor;
+        nomeSetor = dialog.NomeSetor;
+        idSubSetor = dialog.ID_SubSetor;
+        nomeSubSetor = dialog.NomeSubSetor;
+    } else {
+        TfrmConsSetorSubSetor dialog(parent);
+        ModalRunner::exec(&dialog);
+        confirmou = dialog.Confirmou;
+        idSetor = dialog.ID_Setor;
+        nomeSetor = dialog.NomeSetor;
+        idSubSetor = dialog.ID_SubSetor;
+        nomeSubSetor = dialog.NomeSubSetor;
+    }
+    if (!confirmou)
+        return;
+    if (idSetor <= 0) {
+        Messages::information(kNenhum);
+        return;
+    }
+    setor.codigo->setText(QString::number(idSetor));
+    setor.nome->setText(nomeSetor);
+    if (idSubSetor == 0) {
+        subSetor.codigo->setText(QStringLiteral("*"));
+        subSetor.nome->setText(semNome());
+    } else if (idSubSetor < 0) {
+        subSetor.codigo->setText(QStringLiteral("*"));
+        subSetor.nome->setText(QStringLiteral("Sem SubSetor"));
+    } else {
+        subSetor.codigo->setText(QString::number(idSubSetor));
+        subSetor.nome->setText(nomeSubSetor);
+    }
+}
+
+void ReportSelectors::paraTodos(Selector &s)
+{
+    s.codigo->setText(QStringLiteral("*"));
+    s.nome->setText(semNome());
+}
+
+void ReportSelectors::paraTodosSetor()
+{
+    paraTodos(setor);
+    paraTodos(subSetor);
+}
+
+bool ReportSelectors::todos(const Selector &s)
+{
+    return s.codigo->text().trimmed() == QLatin1String("*") || s.codigo->text().trimmed().isEmpty();
+}
+
+int ReportSelectors::codigo(const Selector &s)
+{
+    bool ok = false;
+    const int valor = s.codigo->text().trimmed().toInt(&ok);
+    if (!ok) {
+        Messages::information(QStringLiteral("Atenção.. código inválido: informe um número ou * "
+                                             "para todos."));
+        s.codigo->setFocus();
+        abortSilently();
+    }
+    return valor;
+}

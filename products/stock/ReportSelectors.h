@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The product, brand, supplier, sector and sub-sector selectors of the stock and product
+// report screens: a code ("*" for all) with the chosen name beside it and a search button.
+// Only the sector code can be typed; the others come from their searches.
+class ReportSelectors
+{
+public:
+    struct Selector
+    {
+        QLabel *rotulo = nullptr;
+        QLineEdit *codigo = nullptr;
+        QPushButton *localizar = nullptr;
+        QLabel *nome = nullptr;
+        QLabel *paraTodos = nullptr; // "( * ) Para Todos"
+    };
+
+    // Builds the five rows into the grid, from `row` on, with the controls' names.
+    ReportSelectors(QWidget *parent, QGridLayout *grid, int row);
+
+    Selector produto, marca, fornecedor, setor, subSetor;
+
+    static QString semNome() { return QStringLiteral("____________________________"); }
+
+    void localizaProduto(QWidget *parent);
+    void localizaMarca(QWidget *parent);
+    void localizaFornecedor(QWidget *parent);
+    // The tree when CONSULTA_SETOR_ARVORE is "S", the list picker otherwise.
+    void localizaSetor(QWidget *parent);
+    // Back to "*" and the blank name; the sector takes its sub-sector along.
+    static void paraTodos(Selector &s);
+    void paraTodosSetor();
+
+    // The code of a selector as a number, or nothing for "*". A typed code that is not a whole
+    // number shows a message and stops the action.
+    static bool todos(const Selector &s);
+    static int codigo(const Selector &s);
+};

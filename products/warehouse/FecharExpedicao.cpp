@@ -1,0 +1,323 @@
+#include "products/warehouse/FecharExpedicao.h"
+
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/stock/BarcodeInput.h"
+#include "products/warehouse/RelPedidoExpedicao.h"
+#include "reports/DMRelClient.h"
+
+#include <QAction>
+#include <QColor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUmDecimal = QStringLiteral("0.0");
+
+double valor(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
+}
+
+} // namespace
+
+TfrmFecharExpedicao::TfrmFecharExpedicao(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmFecharExpedicao"));
+    setWindowTitle(QStringLiteral("Fechar Expedição"));
+    auto *pesquisa = new QGroupBox(QStringLiteral("  Pesquisa  "), this);
+    auto *p = new QGridLayout(pesquisa);
+    edtPesquisa = new QLineEdit(pesquisa);
+    edtPesquisa->setObjectName(QStringLiteral("edtPesquisa"));
+    edtPesquisa->setValidator(nullptr);
+    btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), pesquisa);
+    btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
+    lblCliente = new QLabel(pesquisa);
+    lblCliente->setObjectName(QStringLiteral("lblCliente"));
+    lblData = new QLabel(pesquisa);
+    lblData->setObjectName(QStringLiteral("lblData"));
+    lblExpedicao = new QLabel(pesquisa);
+    lblExpedicao->setObjectName(QStringLiteral("lblExpedicao"));
+    p->addWidget(new QLabel(QStringLiteral("Num. do Cupom"), pesquisa), 0, 0);
+    p->addWidget(edtPesquisa, 1, 0);
+    p->addWidget(btnPesquisar, 1, 1);
+    p->addWidget(new QLabel(QStringLiteral("Cliente:"), pesquisa), 0, 2);
+    p->addWidget(lblCliente, 1, 2);
+    p->addWidget(new QLabel(QStringLiteral("Data:"), pesquisa), 0, 3);
+    p->addWidget(lblData, 1, 3);
+    p->addWidget(new QLabel(QStringLiteral("Expedição:"), pesquisa), 0, 4);
+    p->addWidget(lblExpedicao, 1, 4);
+    p->setColumnStretch(2, 1);
+
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    GridItens = new DataGrid(this);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setReadOnly(true);
+    GridItens->setDataSet(itens);
+    // Items with nothing left to ship stand out.
+    GridItens->dataModel()->setRowStyle([](const ClientDataSet &ds, int row) {
+        const Field *saldo = ds.findField(QStringLiteral("xSaldoExpedir"));
+        if (saldo && ds.valueAt(row, saldo).toDouble() <= 0)
+            return DataSetModel::RowColors{QColor(Qt::red), QColor(Qt::yellow)};
+        return DataSetModel::RowColors{};
+    });
+    GridItens->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+         QStringLiteral("QUANTIDADE"), QStringLiteral("QTDE_EXPEDIDO"), QStringLiteral("xSaldoExpedir"),
+         QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TAXAACRESCIMO"),
+         QStringLiteral("xSubTotal")},
+        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+         QStringLiteral("QUANTIDADE"), QStringLiteral("Expedido"), QStringLiteral("Saldo a Expedir"),
+         QStringLiteral("Preço"), QStringLiteral("% Desconto"), QStringLiteral("% Acréscimo"),
+         QStringLiteral("Sub-Total Liquido")});
+    GridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *extornar = new QAction(QStringLiteral("Extornar Lançamento"), GridItens);
+    extornar->setObjectName(QStringLiteral("ExtornarLancamento"));
+    auto *sair = new QAction(QStringLiteral("Sair"), GridItens);
+    GridItens->addAction(extornar);
+    GridItens->addAction(sair);
+
+    auto total = [this](const char *name) {
+        auto *l = new QLabel(Format::formatFloat(kUmDecimal, 0), this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    lblQtdeItens = total("lblQtdeItens");
+    lblQtdeExpedido = total("lblQtdeExpedido");
+    lblQtdeAExpedir = total("lblQtdeAExpedir");
+    auto *totais = new QHBoxLayout;
+    totais->addStretch(1);
+    totais->addWidget(new QLabel(QStringLiteral("Quantidade de Itens do Cupom :"), this));
+    totais->addWidget(lblQtdeItens);
+    totais->addWidget(new QLabel(QStringLiteral("Quantidade Expedido  :"), this));
+    totais->addWidget(lblQtdeExpedido);
+    totais->addWidget(new QLabel(QStringLiteral("Quantidade A Expedir :"), this));
+    totais->addWidget(lblQtdeAExpedir);
+
+    EdtCodigoBarra = new QLineEdit(this);
+    EdtCodigoBarra->setObjectName(QStringLiteral("EdtCodigoBarra"));
+    lblDescricao = new QLabel(this);
+    lblDescricao->setObjectName(QStringLiteral("lblDescricao"));
+    btnGravarItem = new QPushButton(QStringLiteral("Gravar Item"), this);
+    btnGravarItem->setObjectName(QStringLiteral("btnGravarItem"));
+    btnGravarItem->setEnabled(false);
+    btnFecharExpedicao = new QPushButton(QStringLiteral("Fechar Expedição"), this);
+    btnFecharExpedicao->setObjectName(QStringLiteral("btnFecharExpedicao"));
+    btnGerarPedido = new QPushButton(QStringLiteral("Gerar Pedido - Faltas"), this);
+    btnGerarPedido->setObjectName(QStringLiteral("btnGerarPedido"));
+    btnSair = new QPushButton(QStringLiteral("&Sair"), this);
+    btnSair->setObjectName(QStringLiteral("btnSair"));
+    for (QPushButton *b : {btnPesquisar, btnGravarItem, btnFecharExpedicao, btnGerarPedido, btnSair})
+        b->setAutoDefault(false);
+    auto *leitura = new QGridLayout;
+    leitura->addWidget(new QLabel(QStringLiteral("Código de Barras"), this), 0, 0);
+    leitura->addWidget(EdtCodigoBarra, 1, 0);
+    leitura->addWidget(btnGravarItem, 1, 1);
+    leitura->addWidget(lblDescricao, 2, 0, 1, 2);
+    leitura->setColumnStretch(0, 1);
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(btnFecharExpedicao);
+    botoes->addWidget(btnGerarPedido);
+    botoes->addWidget(btnSair);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(pesquisa);
+    layout->addWidget(GridItens, 1);
+    layout->addLayout(totais);
+    layout->addLayout(leitura);
+    layout->addLayout(botoes);
+    resize(1000, 600);
+    installEnterAsTab(this);
+
+    Handlers::connect(btnPesquisar, &QPushButton::clicked, this, [this] { btnPesquisarClick(); });
+    Handlers::connect(btnGravarItem, &QPushButton::clicked, this, [this] { btnGravarItemClick(); });
+    Handlers::connect(btnFecharExpedicao, &QPushButton::clicked, this,
+                      [this] { btnFecharExpedicaoClick(); });
+    Handlers::connect(btnGerarPedido, &QPushButton::clicked, this, [this] { btnGerarPedidoClick(); });
+    Handlers::connect(btnSair, &QPushButton::clicked, this, [this] { close(); });
+    Handlers::connect(extornar, &QAction::triggered, this, [this] { ExtornarLancamentoClick(); });
+    Handlers::connect(sair, &QAction::triggered, this, [this] { close(); });
+    Handlers::connect(EdtCodigoBarra, &QLineEdit::editingFinished, this,
+                      [this] { EdtCodigoBarraExit(); });
+    Handlers::connect(edtPesquisa, &QLineEdit::editingFinished, this, [this] {
+        if (!edtPesquisa->text().trimmed().isEmpty() && !DMClient->cdsCupomRel->active()) {
+            btnPesquisarClick();
+            EdtCodigoBarra->setFocus();
+        }
+    });
+}
+
+TfrmFecharExpedicao::~TfrmFecharExpedicao()
+{
+    if (DMClient) {
+        DMClient->cdsCupomRel->close();
+        DMClient->cdsCupomItemRel->close();
+    }
+}
+
+void TfrmFecharExpedicao::btnPesquisarClick()
+{
+    QString condicao = QStringLiteral(" and cu.expedicao = 'S' ");
+    const QString digitado = edtPesquisa->text().trimmed();
+    if (!digitado.isEmpty()) {
+        bool ok = false;
+        const int cupom = digitado.toInt(&ok);
+        condicao += QStringLiteral(" and CU.IDCUPOM = %1").arg(ok ? cupom : -1);
+    }
+    ClientDataSet *cupons = DMClient->cdsCupomRel;
+    if (!DMClient->RelCupom(QDate(), QDate(), condicao, false)) {
+        Messages::information(QStringLiteral("Pedido não encotrado ou ja expedido!"));
+        return;
+    }
+    m_cupom = cupons->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    if (auto *cliente = cupons->findField(QStringLiteral("NOMECLIENTE")))
+        lblCliente->setText(cliente->asString());
+    lblData->setText(cupons->fieldByName(QStringLiteral("DATA"))->asString());
+    if (auto *dia = cupons->findField(QStringLiteral("DT_INICIO_EXP")))
+        lblExpedicao->setText(dia->asString());
+    DMClient->SelecionaCupomItem(m_cupom);
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    double quantidade = 0, expedido = 0, saldo = 0;
+    for (itens->first(); !itens->eof(); itens->next()) {
+        quantidade += valor(itens, "QUANTIDADE");
+        expedido += valor(itens, "QTDE_EXPEDIDO");
+        saldo += valor(itens, "xSaldoExpedir");
+    }
+    itens->first();
+    lblQtdeItens->setText(Format::formatFloat(kUmDecimal, quantidade));
+    lblQtdeExpedido->setText(Format::formatFloat(kUmDecimal, expedido));
+    lblQtdeAExpedir->setText(Format::formatFloat(kUmDecimal, saldo));
+}
+
+double TfrmFecharExpedicao::saldoDoItem() const
+{
+    return valor(DMClient->cdsCupomItemRel, "xSaldoExpedir");
+}
+
+void TfrmFecharExpedicao::EdtCodigoBarraExit()
+{
+    const QString texto = EdtCodigoBarra->text().trimmed();
+    if (texto.isEmpty() || m_cupom == 0)
+        return;
+    btnGravarItem->setEnabled(true);
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    if (texto.startsWith(QLatin1Char('X'), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const double quantidade = Format::parseDecimal(texto.mid(1), &ok);
+        nQtdeItens = ok ? quantidade : 0;
+        lblDescricao->setText(QStringLiteral("QTDE: ") + Format::formatFloat(kUmDecimal, nQtdeItens));
+        if (nQtdeItens <= 0) {
+            Messages::information(QStringLiteral("Quantidade inferior a zero não permitida!"));
+            nQtdeItens = 0;
+        } else if (itens->active() && !itens->isEmpty() && nQtdeItens > saldoDoItem()) {
+            // Checked against what the item still has to ship, not its whole quantity.
+            Messages::information(QStringLiteral("Quantidade superior a quantidade do pedido!"));
+            nQtdeItens = 0;
+        } else {
+            EdtCodigoBarra->clear();
+            EdtCodigoBarra->setFocus();
+        }
+        return;
+    }
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and p.codbar = :pa1"),
+                                          {DMClient->idEmpresa_DM, texto})
+        || !itens->locate(QStringLiteral("ID_PRODUTO"),
+                          DMClient->cdsConsProduto->fieldByName(QStringLiteral("ID"))->value())) {
+        btnGravarItem->setEnabled(false);
+        Messages::information(QStringLiteral("Atenção... \nCódigo de barra não encontrado."));
+        return;
+    }
+    m_produto = itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger();
+    const double saldo = saldoDoItem();
+    if (saldo <= 0) {
+        Messages::information(QStringLiteral("Item totalmente expedido!"));
+        btnGravarItem->setEnabled(false);
+        return;
+    }
+    // Without a quantity scan the item's remaining balance ships.
+    if (nQtdeItens == 0)
+        nQtdeItens = saldo;
+    lblDescricao->setText(QStringLiteral("QTDE: ") + Format::formatFloat(kUmDecimal, nQtdeItens)
+                          + QStringLiteral(" | ")
+                          + DMClient->cdsConsProduto->fieldByName(QStringLiteral("DESCRICAOECF"))
+                                ->asString()
+                                .trimmed());
+}
+
+void TfrmFecharExpedicao::btnGravarItemClick()
+{
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    if (m_produto == 0 || nQtdeItens <= 0 || !itens->active()
+        || !itens->locate(QStringLiteral("ID_PRODUTO"), m_produto))
+        return;
+    const double expedido = valor(itens, "QTDE_EXPEDIDO") + nQtdeItens;
+    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM, m_produto, expedido);
+    btnPesquisarClick();
+    EdtCodigoBarra->clear();
+    lblDescricao->clear();
+    EdtCodigoBarra->setFocus();
+    nQtdeItens = 0;
+    m_produto = 0;
+    btnGravarItem->setEnabled(false);
+}
+
+void TfrmFecharExpedicao::ExtornarLancamentoClick()
+{
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    DMClient->ExpedirItemCupom(m_cupom, DMClient->idEmpresa_DM,
+                               itens->fieldByName(QStringLiteral("ID_PRODUTO"))->asInteger(), 0);
+    btnPesquisarClick();
+}
+
+void TfrmFecharExpedicao::btnFecharExpedicaoClick()
+{
+    ClientDataSet *itens = DMClient->cdsCupomItemRel;
+    if (m_cupom == 0 || !itens->active())
+        return;
+    double saldo = 0;
+    for (itens->first(); !itens->eof(); itens->next())
+        saldo += valor(itens, "xSaldoExpedir");
+    if (saldo > 0) {
+        Messages::information(QStringLiteral("Exite(m): ") + Format::generalText(saldo).replace('.', ',')
+                              + QStringLiteral(" item(ns) para ser expedido! "));
+        return;
+    }
+    if (!DMClient->FecharExpedicaoCupom(m_cupom, DMClient->idEmpresa_DM))
+        return;
+    Messages::information(QStringLiteral("Pedido expedido com sucesso!"));
+    accept();
+}
+
+void TfrmFecharExpedicao::btnGerarPedidoClick()
+{
+    const int cupom = edtPesquisa->text().trimmed().toInt();
+    if (!DMRelClient->SelecionaRelCupomItemPorCupom(cupom, DMClient->idEmpresa_DM)) {
+        Messages::information(QStringLiteral("Nenhum registro a ser visuzalido!"));
+        return;
+    }
+    if (!DMClient->cdsEmpresa->active())
+        DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
+    TfRelPedidoExpedicao rel;
+    rel.PreviewModal(this);
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfrmFecharExpedicao>();

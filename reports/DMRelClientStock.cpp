@@ -1,0 +1,442 @@
+// The stock and product report queries of the report client module.
+#include "data/DMClient.h"
+#include "reports/DMRelClient.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace DeclShorthands;
+
+const char *const kProdutoEstoqueDia =
+    "ID integer; CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
+    "REFFABRICANTE string(50); SETOR string(50); PRCOMPRA float fmt(#,##0.00); "
+    "PRCUSTO float fmt(#,##0.00); PRVENDA float fmt(#,##0.00); DIA timestamp; "
+    "ESTOQUE float fmt(#,##0.00); PR_CUSTO_MEDIO float fmt(#,##0.00); SUBSETOR string(40); "
+    "xEstoque float calc fmt(#,##0.00); xPr_Custo_Medio float calc fmt(#,##0.00); "
+    "xPrCompra float calc fmt(#,##0.00); xTotalPrCompra float calc fmt(#,##0.00)";
+
+const char *const kRelContaEstoqueDia =
+    "CODIGO_CONTAGEM integer; DESCRICAOECF string(30); DATA date; "
+    "SALDO_INICIAL float fmt(#,##0.000); SALDO_FINAL float fmt(#,##0.000); FECHADO string(11); "
+    "OBSERVACAO string(100); QTDE float fmt(#,##0.000); TIPOLANCTO string(50); "
+    "CREDITO_DEBITO char(1); SETOR string(50); ID_PRODUTO integer; VENDEU float fmt(#,##0.000); "
+    "COMPROU float fmt(#,##0.000); PRCOMPRA float fmt(#,##0.00); NUMNOTA integer; "
+    "SERIENOTA integer; PERDAS float fmt(#,##0.000); DATA_HORA timestamp";
+
+// The product's columns a report prints or filters on, the company's stock row, and the
+// joined names.
+const char *const kRelProdutos =
+    "ID integer; CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
+    "REFFABRICANTE string(50); COMISSAO float fmt(#,##0.00); SERVICO char(1); "
+    "ID_TIPOPRODUTO integer; ID_PRODUTO_MARCA integer; DESCONTO_COMERCIAL float fmt(#,##0.00); "
+    "VALOR_DESC_COMERCIAL_AVISTA float fmt(#,##0.00); "
+    "VALOR_DESC_COMERCIAL_APRAZO float fmt(#,##0.00); CONSUMO_MEDIO float fmt(#,##0.00); "
+    "ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer; PRCOMPRA float fmt(#,##0.00); "
+    "PRCUSTO float fmt(#,##0.00); PRVENDA float fmt(#,##0.00); ATIVO char(1); "
+    "ESTOQUE float fmt(#,##0.00); ESTOQUEMIN float fmt(#,##0.00); DTULTIMOBALANCO timestamp; "
+    "ULTIMOBALANCO float fmt(#,##0.00); DESCONTO_VIP float fmt(#,##0.00); "
+    "DESCRUNIDADE string(20); SETOR string(50); SUBSETOR string(40); ALIGUOTA float; "
+    "MARCAFABRICANTE string(50); TOTAL_CONSUMO float fmt(#,##0.00); "
+    "xEstoque float calc fmt(#,##0.00); xSubTotalPrCompra float calc fmt(#,##0.00); "
+    "xSubTotalPrCusto float calc fmt(#,##0.00); xSubTotalPrVenda float calc fmt(#,##0.00); "
+    "xTotalPrecoVenda float calc fmt(#,##0.00); xMarkup float calc fmt(#,##0.00); "
+    "xTotalVip float calc fmt(#,##0.00); xPreco_DescCom_AV float calc fmt(#,##0.00); "
+    "xPreco_DescCom_AP float calc fmt(#,##0.00); xTotal_Consumo float calc fmt(#,##0.00); "
+    "xConsumo_Medio float calc fmt(#,##0.00)";
+
+const char *const kSetorAgrupado =
+    "SETOR string(50); SUBSETOR string(50); ESTOQUE float fmt(#,##0.00); "
+    "ESTOQUEMIM float fmt(#,##0.00); TOTAL_PRCUSTO float fmt(#,##0.00); "
+    "TOTAL_PRVENDA float fmt(#,##0.00); xEstoque float calc fmt(#,##0.00); "
+    "xEstoqueMin float calc fmt(#,##0.00); xTotal_PrCusto float calc fmt(#,##0.00); "
+    "xTotal_PrVenda float calc fmt(#,##0.00)";
+
+const char *const kRelProdutoEnderecoAgrupado =
+    "NOMEFANTASIA string(50); NUMERO integer; SERIE string(3); DESCRICAOLONGA string(2000); "
+    "SALDO float fmt(#,##0.00); UNIDADEEMBALAGEM string(20); UNIDADEROMANEIO string(20); "
+    "NR_ARMAZ_LOTE string(30); NR_ARMAZ_SUBLOTE integer; ENDERECO string(80); "
+    "LARGURA float; COMPRIMENTO float; COR string(20); QUANTIDADE float fmt(#,##0.00); "
+    "QTDEEMBALAGEM float fmt(#,##0.00)";
+
+const char *const kRelProdutoAgrupadoLote =
+    "REFFABRICANTE string(50); DESCRICAOLONGA string(2000); SALDO float fmt(#,##0.00); "
+    "VALOR float fmt(#,##0.00); UNIDADE string(20); RAZAOSOCIAL string(80); "
+    "xValorTotal float calc fmt(#,##0.00); xSaldo float calc fmt(#,##0.00)";
+
+// The consignment's columns a count's import reads.
+const char *const kVendedorConsigRel =
+    "ID_VENDEDORCONSIGNADO integer; FECHADO char(1); ID_PRODUTO integer; "
+    "QUANTIDADE float fmt(#,##0.00); QUANT_DEVOLVIDA float fmt(#,##0.00); "
+    "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
+    "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
+    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc";
+
+// The sale's and item's columns the shipping report prints.
+const char *const kRelCupomItem =
+    "IDCUPOM integer; DATA date; NOMECLIENTE string(60); ID integer; ID_PRODUTO integer; "
+    "CODBAR string(20); DESCRICAOECF string(30); QUANTIDADE float fmt(#,##0.000); "
+    "QTDE_EXPEDIDO float fmt(#,##0.000); PRECO float fmt(#,##0.00); "
+    "xSaldoExpedir float calc fmt(#,##0.000)";
+
+// clang-format off
+const DataSetDecl kStockReports[] = {
+    {"cdsProdutoEstoqueDia", "", "dspProdutoEstoqueDia", "sdsProdutoEstoqueDia", kText, kAll,
+     kProdutoEstoqueDia},
+    {"cdsRelContaEstoqueDia", "", "dspRelContaEstoqueDia", "sdsRelContaEstoqueDia", kText, kAll,
+     kRelContaEstoqueDia},
+    {"cdsRelProdutos", "", "dspRelProdutos", "sdsRelProdutos", kText, kAll, kRelProdutos},
+    {"cdsSetorAgrupado", "", "dspSetorAgrupado", "sdsSetorAgrupado", kText, kAll, kSetorAgrupado},
+    {"cdsRelProdutoEnderecoAgrupado", "", "dspRelProdutoEnderecoAgrupado",
+     "sdsRelProdutoEnderecoAgrupado", kText, kAll, kRelProdutoEnderecoAgrupado},
+    {"cdsRelProdutoAgrupadoLote", "", "dspRelProdutoAgrupadoLote", "sdsRelProdutoAgrupadoLote",
+     kText, kAll, kRelProdutoAgrupadoLote},
+    {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
+     kVendedorConsigRel},
+    {"cdsRelCupomItem", "", "dspRelCupomItem", "sdsRelCupomItem", kText, kAll, kRelCupomItem},
+};
+// clang-format on
+
+QString empresaAtual()
+{
+    return QString::number(DMClient ? DMClient->idEmpresa_DM : 0);
+}
+
+// The history columns of the two listings that read every history row in a window.
+QString estoqueDiaSql(const QString &janela)
+{
+    return QStringLiteral(
+               " select p.id, p.codbar, p.descricaoecf, p.descricaolonga, p.reffabricante, "
+               " ps.descricao as setor, pe.prcompra, pe.prcusto, pe.prvenda, xpd.dia, "
+               " xpd.estoquedia as estoque, xpd.pr_custo_medio, pss.descricao as subsetor "
+               " from produto p "
+               " left outer join produtoestoquediario xpd on xpd.id_empresa = %1 and "
+               "      xpd.id_produto = p.id and %2 "
+               " left outer join produtoestoque pe on pe.id_produto = p.id and pe.id_empresa = %1 "
+               " left outer join produtosetor ps on ps.idsetor = pe.id_produtosetor "
+               " left outer join produtosubsetor pss on pss.idsetor = pe.id_produtosetor and "
+               "      pss.idsubsetor = pe.id_produtosubsetor "
+               "  where  1=1     ")
+        .arg(empresaAtual(), janela);
+}
+
+// The listing of the company's products with their stock row: the VIP form names the discount column and its join.
+QString produtosSql(const QString &descontoVip, const QString &juncaoVip)
+{
+    return QStringLiteral(
+               " select P.ID, P.CODBAR, P.CLAFISC, P.COFINS, P.COMISSAO, P.CST, P.DESCRICAOECF, "
+               " P.DESCRICAOLONGA, P.REFFABRICANTE, P.CONSIGNADO, P.VALIDADE, P.PATHFOTO, "
+               " P.DTCADASTRO, P.DATA_ALT, P.TAXA_PIS, P.TAXA_COFINS, P.TAXA_IPI, P.TAXA_ISSQN, "
+               " P.TAXA_ICMS_ST, P.NCM_SH, P.ID_NCM_SH, P.ID_ICMS, P.ID_UNIDADEMEDIDA, "
+               " P.ID_PRODUTO_MARCA, P.SERVICO, P.QTDECAIXA, P.ID_TIPOPRODUTO, "
+               " P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, "
+               " P.VALOR_DESC_COMERCIAL_APRAZO, P.CONSUMO_MEDIO, "
+               " PE.ID_PRODUTOSETOR, PE.ID_PRODUTOSUBSETOR, PE.PRCOMPRA, PE.PRCUSTO, PE.PRVENDA, "
+               " PE.ATIVO, PE.ESTOQUE, PE.ESTOQUEMIN, PE.DTULTIMOBALANCO, PE.ULTIMOBALANCO, "
+               " %1 as desconto_vip, Un.descricao as descrunidade, PS.descricao as setor, "
+               " PSS.descricao as subsetor, ICMS.porcicms as aliguota, "
+               " PM.descricao as marcafabricante, "
+               " iif(p.consumo_medio > 0, pe.estoque / p.consumo_medio, 0 ) as total_consumo "
+               " from Produto P "
+               " left outer join produto_fornecedor pf on p.id = pf.id_produto %2, "
+               " Unidademedida Un, ProdutoSetor PS, ProdutoSubSetor PSS, ProdutoEstoque PE, "
+               " ICMS, Produto_Marca PM "
+               " where P.id_unidademedida = Un.id and Pe.id_produtosetor = PS.idsetor "
+               "   and Pe.id_produtosetor = PSS.idsetor and Pe.id_produtosubsetor = PSS.idsubsetor "
+               "   and P.id = PE.id_produto and pe.id_empresa = %3 "
+               " And P.id_produto_marca = PM.id  And P.id_icms = icms.id ")
+        .arg(descontoVip, juncaoVip, empresaAtual());
+}
+
+double campo(const ClientDataSet &ds, const char *nome)
+{
+    return ds.fieldByLiteral(nome)->asFloat();
+}
+
+// A division by zero leaves 0, as the listings print it.
+double guardado(double valor)
+{
+    return std::isfinite(valor) ? valor : 0;
+}
+
+} // namespace
+
+void TDMRelClient::declareStockReports()
+{
+    for (const DataSetDecl &d : kStockReports)
+        declare(d);
+    cdsProdutoEstoqueDia = dataSet(QStringLiteral("cdsProdutoEstoqueDia"));
+    cdsRelContaEstoqueDia = dataSet(QStringLiteral("cdsRelContaEstoqueDia"));
+    cdsRelProdutos = dataSet(QStringLiteral("cdsRelProdutos"));
+    cdsSetorAgrupado = dataSet(QStringLiteral("cdsSetorAgrupado"));
+    cdsRelProdutoEnderecoAgrupado = dataSet(QStringLiteral("cdsRelProdutoEnderecoAgrupado"));
+    cdsRelProdutoAgrupadoLote = dataSet(QStringLiteral("cdsRelProdutoAgrupadoLote"));
+    cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
+    cdsVendedorConsigRel->onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByLiteral("xFechado")
+            ->setAsString(ds.fieldByLiteral("FECHADO")->asString() == QLatin1String("S")
+                              ? QStringLiteral("Sim")
+                              : QStringLiteral("Não"));
+    };
+    cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
+    cdsRelCupomItem->onCalcFields = [](ClientDataSet &ds) {
+        ds.fieldByLiteral("xSaldoExpedir")->setValue(campo(ds, "QUANTIDADE") - campo(ds, "QTDE_EXPEDIDO"));
+    };
+    cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
+        cdsProdutoEstoqueDiaCalcFields(ds);
+    };
+    cdsRelProdutos->onCalcFields = [this](ClientDataSet &ds) { cdsRelProdutosCalcFields(ds); };
+    cdsSetorAgrupado->onCalcFields = [this](ClientDataSet &ds) { cdsSetorAgrupadoCalcFields(ds); };
+    cdsRelProdutoAgrupadoLote->onCalcFields = [this](ClientDataSet &ds) {
+        cdsRelProdutoAgrupadoLoteCalcFields(ds);
+    };
+}
+
+bool TDMRelClient::SelecionaRelProdutosEstoqueDiaEmpresa(const QString &pSqlComp,
+                                                         const QDateTime &dDtIni,
+                                                         const QDateTime &)
+{
+    return openSelection(cdsProdutoEstoqueDia,
+                         estoqueDiaSql(QStringLiteral("xpd.dia <= :pa0")) + pSqlComp,
+                         {dDtIni.date()}, QStringLiteral("Relatório Produtos Estoque Diario"));
+}
+
+bool TDMRelClient::SelecionaRelProdutosEstoqueSomentePeriodoEmpresa(const QString &pSqlComp,
+                                                                    const QDateTime &dDtIni,
+                                                                    const QDateTime &dDtFim)
+{
+    return openSelection(cdsProdutoEstoqueDia,
+                         estoqueDiaSql(QStringLiteral(" xpd.dia >= :pa0 and xpd.dia <= :pa1 "))
+                             + pSqlComp,
+                         periodParams(Period::AsGiven, dDtIni, dDtFim),
+                         QStringLiteral("Relatório Produtos Estoque Diario"));
+}
+
+bool TDMRelClient::SelecionaRelProdutosEstoqueDiaProdutosPeriodo(const QString &pSqlComp,
+                                                                 const QDateTime &,
+                                                                 const QDateTime &dDtFim)
+{
+    // The latest history row by ID, not by day: a correction written later for an earlier
+    // day is the one that counts.
+    auto ultimo = [](const char *coluna, const char *nome) {
+        return QStringLiteral("(select first 1 x.%1 from produtoestoquediario x "
+                              " where x.id_produto = xpd.id_produto and x.id_empresa = xpd.id_empresa "
+                              "   and x.dia <= :pa0 order by x.id desc) as %2")
+            .arg(QString::fromLatin1(coluna), QString::fromLatin1(nome));
+    };
+    // The day is the eleventh column, which the order "Data" sorts by.
+    const QString sql =
+        QStringLiteral(" select p.id, p.codbar, p.descricaoecf, p.descricaolonga, p.reffabricante, "
+                       " ps.descricao as setor, p.prcompra, p.prcusto, p.prvenda, ")
+        + ultimo("estoquedia", "estoque") + QStringLiteral(", ") + ultimo("dia", "dia")
+        + QStringLiteral(", ") + ultimo("pr_custo_medio", "pr_custo_medio")
+        + QStringLiteral(", pss.descricao as subsetor "
+                         " from produto p, produtosetor ps, produtosubsetor pss, "
+                         "      produtoestoque xpd, PRODUTOESTOQUE pe "
+                         " where p.id = pe.id_produto and pe.id_empresa = %1 "
+                         "   and ps.idsetor = pe.id_produtosetor and pss.idsetor = pe.id_produtosetor "
+                         "   and pss.idsubsetor = pe.id_produtosubsetor and xpd.id_produto = p.id ")
+              .arg(empresaAtual())
+        + pSqlComp;
+    return openSelection(cdsProdutoEstoqueDia, sql, {dDtFim},
+                         QStringLiteral("Relatório Produtos Estoque Diario"));
+}
+
+bool TDMRelClient::SelecionaRelContagemEstoqueDia(const QString &pSqlComp, const QDateTime &dDtIni,
+                                                  const QDateTime &dDtFim)
+{
+    const QString sql = QStringLiteral(
+        " select xpd.id as CODIGO_CONTAGEM, P.descricaoecf, xpd.data, xpd.saldo_inicial, "
+        " xpd.saldo_final, "
+        " case xpd.fechado when 'S' then 'FECHADO' when 'N' then 'NÃO FECHADO' end as FECHADO, "
+        " xpd.observacao, CEDI.qtde, TED.descricao as TIPOLANCTO, TED.credito_debito, "
+        " PS.descricao as SETOR, P.id as id_produto, xpd.vendeu, xpd.comprou, xpd.prcompra, "
+        " xpd.numnota, xpd.serienota, xpd.perdas, CEDI.DATA_HORA "
+        " from contaestoquedia xpd "
+        " left outer join contaestoquediaitem CEDI on xpd.id = CEDI.id_contagem and "
+        "      xpd.id_empresa = CEDI.id_empresa "
+        " left outer join produtoestoque PE on PE.id_empresa = xpd.id_empresa and "
+        "      PE.id_produto = xpd.id_produto "
+        " left outer join PRODUTO P on P.id = xpd.id_produto "
+        " left outer join tipoestoquedia TED on CEDI.id_tipolancto = TED.id "
+        " left outer join produtosetor PS on PE.id_produtosetor = PS.idsetor "
+        " where xpd.data between :pa0 and :pa1 ");
+    return openSelection(cdsRelContaEstoqueDia,
+                         sql + pSqlComp + QStringLiteral(" order by xpd.data, P.descricaoecf "),
+                         periodParams(Period::AsGiven, dDtIni, dDtFim),
+                         QStringLiteral("Relatório Contagem Estoque Diario"));
+}
+
+bool TDMRelClient::SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql)
+{
+    const QString sql =
+        QStringLiteral(
+            " select f.nomefantasia, nf.numero, nf.serie, p.descricaolonga, pr.saldo, "
+            " uniembalagem.descricao as unidadeembalagem, uniromaneio.descricao as unidadeRomaneio, "
+            " pr.nr_armaz_lote, pr.nr_armaz_sublote, "
+            " (ee.endereco ||':'|| eea.altura ||'-'|| een.numero) as endereco, "
+            " pr.largura, pr.comprimento, pr.cor, pr.quantidade, pr.qtdeembalagem "
+            " from produto_romaneio pr "
+            " join produto p on p.id = pr.id_produto "
+            " left outer join produto_fornecedor pf on pf.id_produto = p.id "
+            " left outer join fornecedor f on f.id = pf.id_fornecedor "
+            " left outer join notafiscal nf on nf.id = pr.id_notafiscal and "
+            "      nf.id_empresa = pr.id_empresa and nf.tipo_operacao = 'E' "
+            " left outer join unidademedida uniembalagem on uniembalagem.id = pr.id_unidademedida "
+            " left outer join unidademedida uniromaneio on uniromaneio.id = pr.id_uniemablagem "
+            " join produtoestoque pe on pe.id_produto = pr.id_produto and pe.id_empresa = pr.id_empresa "
+            " left outer join endereco_estoque ee on ee.id = pr.id_end_estoque and "
+            "      ee.id_empresa = pr.id_empresa "
+            " left outer join end_estoque_altura eea on eea.id = pr.id_end_est_altura and "
+            "      eea.id_empresa = pr.id_empresa "
+            " left outer join end_estoque_numero een on een.id = pr.id_end_est_num and "
+            "      een.id_empresa = pr.id_empresa "
+            " where pr.id_empresa = :pa0 ")
+        + sComplSql + QStringLiteral(" order by  ee.endereco,eea.altura,een.numero, p.descricaolonga ");
+    return openSelection(cdsRelProdutoEnderecoAgrupado, sql, {nIDEmpresa},
+                         QStringLiteral("Produto Endereço Agrupado."));
+}
+
+bool TDMRelClient::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql)
+{
+    const QString sql =
+        QStringLiteral(
+            " select p.reffabricante, p.descricaolonga, sum(pr.saldo) as saldo, "
+            " cast(sum(nfi.valor_unitario * pr.saldo) as decimal(18,6)) as valor, "
+            " un.descricao as unidade, f.razaosocial "
+            " from produto p "
+            " join produtoestoque pe on pe.id_produto = p.id "
+            " join produto_romaneio pr on pr.id_produto = p.id and pr.id_empresa = pe.id_empresa "
+            " join notafiscal nf on nf.id = pr.id_notafiscal and nf.id_empresa = pr.id_empresa "
+            " join notafiscal_item nfi on nfi.id_notafiscal = nf.id and "
+            "      nfi.id_produto = p.id "
+            " join unidademedida un on un.id = p.id_unidademedida "
+            " join produto_fornecedor pf on pf.id_produto = p.id "
+            " join fornecedor f on f.id = pf.id_fornecedor "
+            " where pe.id_empresa = :pa0 ")
+        + sComplSql
+        + QStringLiteral(" group by p.reffabricante, p.descricaolonga, un.descricao, f.razaosocial "
+                         " order by f.razaosocial, p.descricaolonga ");
+    return openSelection(cdsRelProdutoAgrupadoLote, sql, {nIDEmpresa},
+                         QStringLiteral("Produto Lote Agrupado."));
+}
+
+bool TDMRelClient::SelecionaRelProdutosEmpresa(const QString &pSqlComp)
+{
+    return openSelection(cdsRelProdutos, produtosSql(QStringLiteral("0.0"), QString()) + pSqlComp,
+                         {}, QStringLiteral("Relatório Produtos"));
+}
+
+bool TDMRelClient::SelecionaRelProdutosEmpresaDescVip(const QString &pSqlComp)
+{
+    return openSelection(
+        cdsRelProdutos,
+        produtosSql(QStringLiteral("pdescv.desconto"),
+                    QStringLiteral(" left outer join produto_desconto_vip pdescv "
+                                   " on pdescv.id_produto = p.id "))
+            + pSqlComp,
+        {}, QStringLiteral("Relatório Produtos"));
+}
+
+bool TDMRelClient::SelecionaRelSetorAgrupado(const QString &pCampo1, const QString &pCampo2,
+                                             const QString &pSqlComp)
+{
+    const QString sql =
+        QStringLiteral("Select  (%1)as Setor,         (%2)as SubSetor, "
+                       "Sum(PE.Estoque)as Estoque, Sum(PE.estoquemin)as EstoqueMim, "
+                       "Sum(PE.estoque * Pe.prcusto)As Total_PrCusto, "
+                       "Sum(PE.estoque * Pe.prvenda)As Total_PrVenda "
+                       " from Produto P "
+                       " left outer join produto_fornecedor pf on p.id = pf.id_produto, "
+                       " Unidademedida Un, ProdutoSetor PS, ProdutoSubSetor PSS, ProdutoEstoque PE, ICMS "
+                       " where P.id_unidademedida = Un.id and Pe.id_produtosetor = PS.idsetor "
+                       "   and Pe.id_produtosetor = PSS.idsetor and Pe.id_produtosubsetor = PSS.idsubsetor "
+                       "   and P.id = PE.id_produto and pe.id_empresa = %3 And P.id_icms = icms.id ")
+            .arg(pCampo1, pCampo2, empresaAtual())
+        + pSqlComp + QStringLiteral(" Group by %1,%2 Order by 1,2").arg(pCampo1, pCampo2);
+    return openSelection(cdsSetorAgrupado, sql, {}, QStringLiteral("Relatório Setor Agrupado "));
+}
+
+bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
+{
+    const QString sql = QStringLiteral(
+        " Select VC.*,VCI.*  ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
+        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+        " USUARIO U,  ProdutoEstoque PE "
+        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
+        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
+        " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
+    return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
+                         QStringLiteral("Relatório Vendedor Consignado Itens ID"));
+}
+
+bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
+{
+    // The descriptive rows are outer joins: a sale prints even when one of them is gone.
+    const QString sql = QStringLiteral(
+        " Select C.*, I.*, P.CODBAR, P.DESCRICAOECF, (CL.nome) as NomeCliente, CL.cpf, CL.cnpj, "
+        " CL.endereco, CL.endereconum, CL.complemento, CL.bairro, CL.cep, CL.uf, "
+        " (MU.nomeacentuado) as Cidade, CL.razao, (FP.descricao) as FormaDePagamento, "
+        " (FP.desconto) as DescontoFP, (FP.acrescimo) as AcrescimoFP, "
+        " (ICMS.porcicms) as ICMS_Aplicada, (V.nome) as NomeVendedor, (U.nome) as NomeUsuario, "
+        " (CFOP.descricao) as DescricaoCFOP, (CL.FONE1) as FoneCliente1, (CL.FONE2) as FoneCliente2, "
+        " (CL.CELULAR1) as CelularCliente1, (CL.CELULAR2) as CelularCliente2 "
+        " From CUPOMFISCAL C "
+        " join CUPOMITEM I on C.IDCUPOM = I.IDCUPOM and C.ID_EMPRESA = I.ID_EMPRESA "
+        " join PRODUTO P on P.ID = I.ID_PRODUTO "
+        " left outer join CFOP on CFOP.ID = I.ID_CFOP "
+        " left outer join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join ICMS on ICMS.ID = C.ID_ICMS "
+        " left outer join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO "
+        " left outer join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA "
+        " left outer join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
+        " Where C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1  Order By I.ID ");
+    return openSelection(cdsRelCupomItem, sql, {pIdEmpresa, pIdCupom},
+                         QStringLiteral("Relatório Cupom Itens"));
+}
+
+void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)
+{
+    DataSet.fieldByLiteral("xEstoque")->setValue(campo(DataSet, "ESTOQUE"));
+    DataSet.fieldByLiteral("xPr_Custo_Medio")->setValue(campo(DataSet, "PR_CUSTO_MEDIO"));
+    DataSet.fieldByLiteral("xPrCompra")->setValue(campo(DataSet, "PRCOMPRA"));
+    DataSet.fieldByLiteral("xTotalPrCompra")
+        ->setValue(campo(DataSet, "ESTOQUE") * campo(DataSet, "PRCOMPRA"));
+}
+
+void TDMRelClient::cdsRelProdutosCalcFields(ClientDataSet &DataSet)
+{
+    const double estoque = campo(DataSet, "ESTOQUE");
+    const double venda = campo(DataSet, "PRVENDA");
+    const double custo = campo(DataSet, "PRCUSTO");
+    auto poe = [&](const char *nome, double valor) { DataSet.fieldByLiteral(nome)->setValue(valor); };
+    poe("xEstoque", estoque);
+    poe("xSubTotalPrCompra", estoque * campo(DataSet, "PRCOMPRA"));
+    poe("xSubTotalPrCusto", estoque * custo);
+    poe("xSubTotalPrVenda", estoque * venda);
+    poe("xTotalPrecoVenda", venda);
+    poe("xMarkup", custo != 0 ? guardado(venda / custo * 100 - 100) : 0);
+    poe("xTotalVip", guardado(venda - venda / 100 * campo(DataSet, "DESCONTO_VIP")));
+    poe("xPreco_DescCom_AV",
+        guardado(venda - venda / 100 * campo(DataSet, "VALOR_DESC_COMERCIAL_AVISTA")));
+    poe("xPreco_DescCom_AP",
+        guardado(venda - venda / 100 * campo(DataSet, "VALOR_DESC_COMERCIAL_APRAZO")));
+    poe("xTotal_Consumo", campo(DataSet, "TOTAL_CONSUMO"));
+    poe("xConsumo_Medio", campo(DataSet, "CONSUMO_MEDIO"));
+}
+
+void TDMRelClient::cdsSetorAgrupadoCalcFields(ClientDataSet &DataSet)
+{
+    DataSet.fieldByLiteral("xEstoque")->setValue(campo(DataSet, "ESTOQUE"));
+    DataSet.fieldByLiteral("xEstoqueMin")->setValue(campo(DataSet, "ESTOQUEMIM"));
+    DataSet.fieldByLiteral("xTotal_PrCusto")->setValue(campo(DataSet, "TOTAL_PRCUSTO"));
+    DataSet.fieldByLiteral("xTotal_PrVenda")->setValue(campo(DataSet, "TOTAL_PRVENDA"));
+}
+
+void TDMRelClient::cdsRelProdutoAgrupadoLoteCalcFields(ClientDataSet &DataSet)
+{
+    DataSet.fieldByLiteral("xValorTotal")->setValue(campo(DataSet, "VALOR"));
+    DataSet.fieldByLiteral("xSaldo")->setValue(campo(DataSet, "SALDO"));
+}

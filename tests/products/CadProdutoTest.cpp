@@ -1,0 +1,458 @@
+#include "ProductsFixture.h"
+
+#include "core/IntegraWeb_Korva_NCM.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/CadProduto.h"
+#include "products/registry/ConsultaSetorSubSetor.h"
+#include "reports/DMRelClient.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class CadProduto : public ProductsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        aSector(2, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
+        aSupplier(3, "TECIDOS SA");
+        aSupplier(4, "MALHAS LTDA");
+    }
+
+    void TearDown() override
+    {
+        TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime.clear();
+        ProductsTest::TearDown();
+    }
+
+    void open(TfCadProduto &form)
+    {
+        form.setNameMenuAction("ac_cad_produto");
+        form.resize(1366, 768);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    static void choose(QComboBox *box, const QVariant &key)
+    {
+        const int i = box->findData(key);
+        ASSERT_GE(i, 0) << key.toString().toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+
+    // A new product with the required fields typed, one supplier added and the given prices.
+    void fill(TfCadProduto &form, const QString &descricao, const QString &venda = "12,50",
+              const QString &custo = "8,00", int fornecedor = 3)
+    {
+        form.ac_incluir->trigger();
+        type(form.DBEditDescrECF, descricao);
+        type(form.DBEditDescricaoLonga, descricao);
+        form.edtEstoquePRCompra->setText("7,00");
+        form.edtEstoquePRCusto->setText(custo);
+        form.edtEstoquePRVenda->setText(venda);
+        form.edtEstoquePRViagem->setText("13,00");
+        form.edtEstoqueMinimo->setText("2");
+        if (fornecedor > 0) {
+            form.edtCodigoFornecedor->setText(QString::number(fornecedor));
+            form.sbInserirFornecedor->click();
+        }
+    }
+
+    QString stockRow(int produto, int empresa)
+    {
+        QSqlQuery q = db().query("select PRCOMPRA, PRCUSTO, PRVENDA, PRVIAGEM, ID_PRODUTOSETOR, "
+                                 "ID_PRODUTOSUBSETOR, ATIVO, ESTOQUE, ESTOQUEMIN from PRODUTOESTOQUE "
+                                 "where ID_PRODUTO = :pa0 and ID_EMPRESA = :pa1",
+                                 {produto, empresa});
+        if (!q.next())
+            return "none";
+        QStringList out;
+        for (int i = 0; i < 9; ++i)
+            out << (q.value(i).typeId() == QMetaType::QString ? q.value(i).toString().trimmed()
+                                                               : QString::number(q.value(i).toDouble()));
+        return out.join(' ');
+    }
+
+    QString productPrices(int produto)
+    {
+        QSqlQuery q = db().query("select PRCOMPRA, PRCUSTO, PRVENDA, PRVIAGEM from PRODUTO "
+                                 "where ID = :pa0",
+                                 {produto});
+        q.next();
+        return QStringList{QString::number(q.value(0).toDouble()), QString::number(q.value(1).toDouble()),
+                           QString::number(q.value(2).toDouble()), QString::number(q.value(3).toDouble())}
+            .join(' ');
+    }
+
+    // A JPEG file of exactly `size` bytes (the picture padded after its end marker).
+    QString jpegOfSize(qint64 size)
+    {
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "JPEG");
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        const QString path = QDir(m_dir.path()).filePath(QStringLiteral("foto%1.jpg").arg(size));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
+{
+    db().execute("set generator GEN_PRODUTO_ID to 41");
+    TfCadProduto form;
+    open(form);
+    EXPECT_EQ(form.windowTitle(), "Produto");
+    form.ac_incluir->trigger();
+    ASSERT_EQ(form.DBEditID->text(), "42");
+    EXPECT_EQ(form.DBEditCodigoBarra->text(), "000042");
+    EXPECT_EQ(form.edtCodigoSubSetor->text(), "1");
+    EXPECT_EQ(form.edtEstoqueMinimo->text(), "1");
+    EXPECT_TRUE(form.DBcBoxAtivo->isChecked());
+    // The lists' first rows are the new product's first choices, shown in their boxes.
+    EXPECT_EQ(form.dblID_Produto_Marca->currentText(), "MARCA BOA");
+    EXPECT_EQ(form.dblID_ICMS->currentText(), "18");
+
+    type(form.DBEditDescrECF, "camiseta azul");
+    emit form.DBEditDescrECF->editingFinished();
+    form.DBEditDescrECF->clearFocus();
+    type(form.DBEditDescricaoLonga, "camiseta azul gola v");
+    form.edtEstoquePRCompra->setText("7,00");
+    form.edtEstoquePRCusto->setText("8,00");
+    form.edtEstoquePRVenda->setText("12,00");
+    form.edtEstoquePRViagem->setText("13,00");
+
+    // The sector is chosen in its box, the sub-sector in the tree.
+    choose(form.dblID_ProdutoSetor, 2);
+    ModalRunner::setRunner([](QDialog *d) {
+        auto *picker = qobject_cast<TfConsultaSetorSubSetor *>(d);
+        d->show();
+        QTreeWidgetItem *bebidas = picker->TreeView1->topLevelItem(0)->child(0);
+        picker->TreeView1->setCurrentItem(bebidas->child(1));
+        picker->bbOK->click();
+        return d->result();
+    });
+    form.bbLocalizarSetor->click();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_EQ(form.edtCodigoSubSetor->text(), "2");
+    EXPECT_TRUE(form.LSubSetorDescricao->text().contains("SUCOS"));
+
+    // Origin 0 and the normal regime's situation 20.
+    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = "R";
+    form.PaginaExtra->setCurrentWidget(form.tbsTributacaoCadastros);
+    EXPECT_FALSE(form.lbl_crt_empresa->text().isEmpty());
+    choose(form.dblID_CST_A, 0);
+    choose(form.dblID_CST_B, 20);
+    EXPECT_EQ(form.DBEditCST->text(), "020");
+    // The on-line NCM button opens the maker's NCM look-up.
+    bool consultaNcm = false;
+    ModalRunner::setRunner([&](QDialog *d) {
+        consultaNcm = qobject_cast<TfIntegraWeb_Korva_NCM *>(d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    form.sbIntegraWebKorva_NCM->click();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_TRUE(consultaNcm);
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+
+    // The supplier stores the pending product first.
+    form.edtCodigoFornecedor->setText("3");
+    form.sbInserirFornecedor->click();
+    EXPECT_TRUE(messages->contains("Fornecedor incluido com sucesso.")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_PRODUTO = 42 and ID_FORNECEDOR = 3"), 1);
+    EXPECT_EQ(DMRelClient->cdsRelProdFornecedores->recordCount(), 1);
+
+    form.grab().save(QDir(m_dir.path()).filePath("cadproduto.png"));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+        form.grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("cadproduto.png"));
+
+    messages->clear();
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused && form.isAncestorOf(focused) ? focused : &form, Qt::Key_F6);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(form.Paginas->currentWidget(), form.pagConsulta);
+
+    EXPECT_EQ(scalar("select DESCRICAOLONGA from PRODUTO where ID = 42").toString(), "CAMISETA AZUL GOLA V");
+    EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 42").toString().trimmed(), "000042");
+    EXPECT_EQ(scalar("select CST from PRODUTO where ID = 42").toString().trimmed(), "020");
+    EXPECT_EQ(scalar("select ID_PRODUTOSETOR from PRODUTO where ID = 42").toInt(), 2);
+    EXPECT_EQ(scalar("select ID_PRODUTOSUBSETOR from PRODUTO where ID = 42").toInt(), 2);
+    EXPECT_EQ(scalar("select NCM_SH from PRODUTO where ID = 42").toString().trimmed(), "61091000");
+    EXPECT_DOUBLE_EQ(scalar("select MARK_UP from PRODUTO where ID = 42").toDouble(), 50);
+    EXPECT_EQ(count("LOG", "TABELA = 'Produto' and ACAO = 'I'"), 1);
+    EXPECT_EQ(scalar("select CAMPOS from LOG where TABELA = 'Produto'").toString(), "ID Inseridos: ID:42");
+    EXPECT_EQ(stockRow(42, 1), "7 8 12 13 2 2 S 0 1");
+    EXPECT_EQ(stockRow(42, 2), "7 8 12 13 2 2 S 0 0");
+    // The search result shows the new product alone.
+    EXPECT_EQ(column(DMClient->cdsProdutoConsResumo, "ID"), QStringList{"42"});
+}
+
+TEST_F(CadProduto, PricesReachTheStockRowsAsTheSettingSays)
+{
+    struct Case
+    {
+        QVariant setting;
+        QString empresa1, empresa2, produto;
+    };
+    const Case cases[] = {
+        // Per company: only the current company's row follows the screen.
+        {"S", "7 8 20 13", "5 6 20 0", "0 0 10 0"},
+        // Shared prices: every company's row and the product row.
+        {"N", "7 8 20 13", "7 8 20 13", "7 8 20 13"},
+        // Anything else: every company's row; the product row keeps its own.
+        {QVariant(), "7 8 20 13", "7 8 20 13", "0 0 10 0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.setting.toString().toStdString());
+        setting("USAR_PRECO_PROD_EMPRESA", c.setting);
+        const int id = aProduct({.descricao = "CANECA " + c.setting.toString()});
+        db().execute("update PRODUTOESTOQUE set PRVENDA = 20, PRVIAGEM = 0 where ID_PRODUTO = :pa0",
+                     {id});
+        db().execute("update PRODUTO set PRCOMPRA = 0, PRCUSTO = 0, PRVIAGEM = 0 where ID = :pa0", {id});
+        aLink(id, 3);
+        TfCadProduto form;
+        open(form);
+        DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.ID = %1").arg(id));
+        form.ac_alterar->trigger();
+        ASSERT_TRUE(DMClient->cdsProduto->isEditing());
+        EXPECT_EQ(form.edtEstoquePRVenda->text(), "20,00");
+        form.edtEstoquePRCompra->setText("7,00");
+        form.edtEstoquePRCusto->setText("8,00");
+        form.edtEstoquePRViagem->setText("13,00");
+        form.ac_salvar->trigger();
+        EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+        auto prices = [&](int empresa) { return stockRow(id, empresa).section(' ', 0, 3); };
+        EXPECT_EQ(prices(1), c.empresa1);
+        EXPECT_EQ(prices(2), c.empresa2);
+        EXPECT_EQ(productPrices(id), c.produto);
+        messages->clear();
+    }
+}
+
+TEST_F(CadProduto, SavesAreRefusedWithTheirMessages)
+{
+    const int semGtin = aProduct({.descricao = "PRODUTO SEM GTIN", .codbar = "SEM GTIN"});
+    const int outro = aProduct({.descricao = "PRODUTO COM BARRA", .codbar = "7891234567895"});
+    (void)semGtin;
+    TfCadProduto form;
+    open(form);
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(TfCadProduto &)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"duplicate barcode", [&](TfCadProduto &f) { type(f.DBEditCodigoBarra, "7891234567895"); },
+         QStringLiteral("Código de Barra já Existe :\nID : %1\nDESCRIÇÃO : PRODUTO COM BARRA").arg(outro)},
+        {"minimum -1", [](TfCadProduto &f) { f.edtEstoqueMinimo->setText("-1"); },
+         "Atenção...\nÉ necessário informar o Estoque Minino maior ou igual a zero (0)."},
+        {"sub-sector *", [](TfCadProduto &f) { f.edtCodigoSubSetor->setText("*"); },
+         "Atenção...\nÉ necessário informar Sub-Setor do Produto."},
+        {"sub-sector empty", [](TfCadProduto &f) { f.edtCodigoSubSetor->clear(); },
+         "Atenção...\nÉ necessário informar Sub-Setor do Produto."},
+        {"empty purchase price", [](TfCadProduto &f) { f.edtEstoquePRCompra->clear(); },
+         "Atenção...\nÉ necessário informar o Preço de Compra."},
+        {"empty take-away price", [](TfCadProduto &f) { f.edtEstoquePRViagem->setText("x"); },
+         "Atenção...\nÉ necessário informar o Preço de Viagem."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(form, "CAMISETA " + QString::fromLatin1(c.name));
+        const int id = form.DBEditID->text().toInt();
+        // The row stored for its supplier is all the database holds of it.
+        const int produtos = count("PRODUTO");
+        const int estoques = count("PRODUTOESTOQUE");
+        messages->clear();
+        c.change(form);
+        form.ac_salvar->trigger();
+        EXPECT_TRUE(messages->contains(c.message)) << messages->texts().join('\n').toStdString();
+        EXPECT_TRUE(DMClient->cdsProduto->isEditing());
+        EXPECT_EQ(form.Paginas->currentWidget(), form.pagCadastro);
+        EXPECT_EQ(count("PRODUTO"), produtos);
+        EXPECT_EQ(count("PRODUTOESTOQUE"), estoques);
+        EXPECT_EQ(count("LOG", "TABELA = 'Produto'"), 0);
+        // Cancelling removes the row stored early and its links.
+        form.ac_cancelar->trigger();
+        EXPECT_EQ(count("PRODUTO", QStringLiteral("ID = %1").arg(id)), 0);
+        EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);
+    }
+
+    // No supplier.
+    messages->clear();
+    fill(form, "CAMISETA SEM FORNECEDOR", "12,50", "8,00", 0);
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nÉ necessário informar o Fornecedor."));
+    EXPECT_TRUE(DMClient->cdsProduto->isEditing());
+    form.ac_cancelar->trigger();
+
+    // Any number of products may go without GTIN; a cost of 0 saves a mark-up of 0.
+    messages->clear();
+    fill(form, "CAMISETA SEM GTIN", "12,50", "0,00");
+    type(form.DBEditCodigoBarra, "SEM GTIN");
+    const int id = form.DBEditID->text().toInt();
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(count("PRODUTO", "CODBAR = 'SEM GTIN'"), 2);
+    EXPECT_DOUBLE_EQ(scalar("select MARK_UP from PRODUTO where ID = :pa0", {id}).toDouble(), 0);
+}
+
+TEST_F(CadProduto, ThePhotoIsStoredWithItsSizeBelowTheLimit)
+{
+    TfCadProduto form;
+    open(form);
+    QString arquivo;
+    form.escolherArquivoFoto = [&] { return arquivo; };
+
+    // Outside an insert or edit the photo cannot change.
+    form.sbInserirFoto->click();
+    EXPECT_TRUE(messages->contains("Para inserir foto tem que estar em mode de Inclusão/Alteração."));
+
+    fill(form, "CAMISETA COM FOTO");
+    const int id = form.DBEditID->text().toInt();
+    form.PaginaExtra->setCurrentWidget(form.tbsFoto);
+    messages->clear();
+    arquivo = jpegOfSize(102000);
+    form.sbInserirFoto->click();
+    EXPECT_TRUE(messages->contains("Atenção... \nTamanho da imagem excedeu 100Kb"));
+    EXPECT_DOUBLE_EQ(DMClient->cdsProduto->fieldByName("FOTO_SIZE")->asFloat(), 0);
+
+    messages->clear();
+    arquivo = jpegOfSize(101999);
+    form.sbInserirFoto->click();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(form.DBEditFotoSize->text().left(3), "102");
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(scalar("select FOTO_SIZE from PRODUTO where ID = :pa0", {id}).toDouble(), 102);
+    QImage stored;
+    EXPECT_TRUE(stored.loadFromData(scalar("select FOTO from PRODUTO where ID = :pa0", {id}).toByteArray()));
+    EXPECT_EQ(stored.size(), QSize(40, 40));
+
+    // Taking it out clears the stored photo at the next save.
+    form.ac_alterar->trigger();
+    form.sbExcluirFoto->click();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(scalar("select FOTO from PRODUTO where ID = :pa0", {id}).isNull());
+    EXPECT_DOUBLE_EQ(scalar("select FOTO_SIZE from PRODUTO where ID = :pa0", {id}).toDouble(), 0);
+}
+
+TEST_F(CadProduto, SuppliersAndRelatedProductsAreWrittenAtOnce)
+{
+    const int caneca = aProduct({.descricao = "CANECA"});
+    TfCadProduto form;
+    open(form);
+    fill(form, "KIT CAFE");
+    const int id = form.DBEditID->text().toInt();
+
+    // The same supplier twice, and one that does not exist.
+    messages->clear();
+    form.edtCodigoFornecedor->setText("3");
+    form.sbInserirFornecedor->click();
+    EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Fornecedor já cadastrado para o produto."));
+    form.edtCodigoFornecedor->setText("99");
+    form.sbInserirFornecedor->click();
+    EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Fornecedor não localizado."));
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 1);
+
+    // A link the database refuses is told, never taken for a success.
+    db().execute("create exception E_TESTE_FORN 'fornecedor bloqueado'");
+    db().execute("create trigger T_TESTE_FORN for PRODUTO_FORNECEDOR before insert as "
+                 "begin if (new.ID_FORNECEDOR = 4) then exception E_TESTE_FORN; end");
+    messages->clear();
+    form.edtCodigoFornecedor->setText("4");
+    form.sbInserirFornecedor->click();
+    EXPECT_FALSE(messages->contains("Fornecedor incluido com sucesso."));
+    EXPECT_TRUE(messages->contains("fornecedor bloqueado")) << messages->texts().join('\n').toStdString();
+
+    // Related products: the quantity first, then the product.
+    form.PaginaExtra->setCurrentWidget(form.tbsProdutoRelacionado);
+    messages->clear();
+    form.edtID_Produto_Relacionado->setText(QString::number(caneca));
+    form.editQuantidade->setText("0");
+    form.sbInserirProdRelacionado->click();
+    EXPECT_TRUE(messages->contains("A quantidade deve ser maior que zero!"));
+    form.editQuantidade->setText("0,5");
+    form.sbInserirProdRelacionado->click();
+    EXPECT_DOUBLE_EQ(scalar("select QUANTIDADE from PRODUTO_RELACIONADO where ID_PRODUTO = :pa0 "
+                            "and ID_PRODUTO_RELACIONADO = :pa1",
+                            {id, caneca})
+                         .toDouble(),
+                     0.5);
+    EXPECT_EQ(scalar("select ITEM_VIAGEM from PRODUTO_RELACIONADO where ID_PRODUTO = :pa0", {id})
+                  .toString(),
+              "P");
+    form.edtID_Produto_Relacionado->setText(QString::number(caneca));
+    form.editQuantidade->setText("1");
+    form.sbInserirProdRelacionado->click();
+    EXPECT_TRUE(messages->contains("Atenção...\nCódigo do Produto Relacionado já cadastrado para o produto."));
+    EXPECT_EQ(count("PRODUTO_RELACIONADO", QStringLiteral("ID_PRODUTO = %1").arg(id)), 1);
+
+    // Removing a supplier asks first and writes its audit row.
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    ASSERT_TRUE(DMRelClient->cdsRelProdFornecedores->locate("ID_FORNECEDOR", 3));
+    messages->answerYes();
+    form.sbExcluirFornecedor->click();
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR", QStringLiteral("ID_PRODUTO = %1").arg(id)), 0);
+    EXPECT_EQ(count("LOG", "TABELA = 'Produto-Fornecedor' and ACAO = 'D'"), 1);
+}
+
+TEST_F(CadProduto, TheSuggestedSalePriceIsTheOneSaved)
+{
+    setting("USARMARGEMSUBSETOR", "N");
+    setting("PRODUTO_MARGEM_PARA_VENDA", 50);
+    TfCadProduto form;
+    open(form);
+    fill(form, "CANECA GRANDE", "0,00", "8,00");
+    const int id = form.DBEditID->text().toInt();
+    // Typing the purchase price and leaving it suggests the sale price with the margin.
+    type(form.edtEstoquePRCompra, "10");
+    form.edtEstoquePRCusto->setFocus();
+    EXPECT_EQ(form.edtEstoquePRCompra->text(), "10,00");
+    EXPECT_EQ(form.edtEstoquePRVenda->text(), "15,00");
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(stockRow(id, 1).section(' ', 0, 2), "10 8 15");
+}

@@ -1,0 +1,223 @@
+#include "ProductsFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/CadProdutoSetor.h"
+#include "products/registry/ConsSetorSubSetor.h"
+#include "products/registry/ConsultaSetorSubSetor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class Sectors : public ProductsTest
+{
+protected:
+    QStringList subSectorsOf(int setor)
+    {
+        QStringList out;
+        QSqlQuery q = db().query("select IDSUBSETOR, DESCRICAO, SUBSETOR_MARGEM_PARA_VENDA from "
+                                 "PRODUTOSUBSETOR where IDSETOR = :pa0 order by IDSUBSETOR",
+                                 {setor});
+        while (q.next())
+            out << q.value(0).toString() + ":" + q.value(1).toString() + ":"
+                       + QString::number(q.value(2).toDouble());
+        return out;
+    }
+
+    void open(TfCadProdutoSetor &form)
+    {
+        form.setNameMenuAction("ac_pcad_produtosetor");
+        form.resize(1000, 700);
+        form.show();
+    }
+};
+
+// Runs a modal dialog with a script that drives it while it shows.
+template <typename Dialog>
+int runModal(Dialog &dialog, const std::function<void(Dialog &)> &script)
+{
+    ModalRunner::setRunner([&](QDialog *d) {
+        d->show();
+        script(dialog);
+        const int result = d->isVisible() ? (d->reject(), d->result()) : d->result();
+        return result;
+    });
+    const int result = ModalRunner::exec(&dialog);
+    ModalRunner::setRunner(nullptr);
+    return result;
+}
+
+} // namespace
+
+TEST_F(Sectors, ANewSectorGetsTheDefaultSubSector)
+{
+    TfCadProdutoSetor form;
+    open(form);
+    EXPECT_EQ(form.windowTitle(), "Setor do Produto");
+    EXPECT_EQ(form.cbxCampos->count(), 1);
+    form.ac_incluir->trigger();
+    QTest::keyClicks(form.DBEditDescricao, "bebidas");
+    form.ac_salvar->trigger();
+    const int id = scalar("select max(IDSETOR) from PRODUTOSETOR").toInt();
+    EXPECT_EQ(scalar("select DESCRICAO from PRODUTOSETOR where IDSETOR = :pa0", {id}).toString(),
+              "BEBIDAS");
+    EXPECT_FALSE(scalar("select DATA_ALT from PRODUTOSETOR where IDSETOR = :pa0", {id}).isNull());
+    EXPECT_EQ(subSectorsOf(id), QStringList{"1:Sub-Setor Padrão:0"});
+    EXPECT_EQ(scalar("select ACAO from LOG where TABELA = 'ProdutoSetor'").toString().trimmed(),
+              "I");
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+
+    // An edited sector keeps its sub-sectors as they are.
+    form.ac_alterar->trigger();
+    form.DBEditDescricao->setText("BEBIDAS FRIAS");
+    emit form.DBEditDescricao->textEdited("BEBIDAS FRIAS");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(subSectorsOf(id), QStringList{"1:Sub-Setor Padrão:0"});
+}
+
+TEST_F(Sectors, ANewSubSectorTakesTheHighestNumberPlusOne)
+{
+    aSector(5, "LIMPEZA", {"A", "B", "C", "D", "E", "F", "G"});
+    db().execute("delete from PRODUTOSUBSETOR where IDSETOR = 5 and IDSUBSETOR between 3 and 6");
+    TfCadProdutoSetor form;
+    open(form);
+    ASSERT_TRUE(DMClient->cdsProdutoSetor->locate("IDSETOR", 5));
+    form.ac_visualizar->trigger();
+    ASSERT_TRUE(form.gbSubSetor->isEnabled());
+    EXPECT_TRUE(form.sbPrimeiroSubSetor->text().isEmpty());
+    form.sbIncluirSubSetor->click();
+    EXPECT_EQ(form.DBEditIDSubSetor->text(), "8");
+    EXPECT_TRUE(form.sbSalvarSubSetor->isEnabled());
+    EXPECT_FALSE(form.sbIncluirSubSetor->isEnabled());
+    QTest::keyClicks(form.DBEditSubSetorDescricao, "h");
+    form.DBEditSubSetorMargem->setText("12,5");
+    emit form.DBEditSubSetorMargem->textEdited("12,5");
+    form.sbSalvarSubSetor->click();
+    EXPECT_EQ(subSectorsOf(5), (QStringList{"1:A:0", "2:B:0", "7:G:0", "8:H:12.5"}));
+    EXPECT_FALSE(form.sbSalvarSubSetor->isEnabled());
+
+    // A sub-sector goes after the question.
+    ASSERT_TRUE(DMClient->cdsProdutoSubSetor->locate("IDSUBSETOR", 2));
+    messages->answerNo();
+    form.sbExcluirSubSetor->click();
+    EXPECT_EQ(subSectorsOf(5).size(), 4);
+    messages->answerYes();
+    form.sbExcluirSubSetor->click();
+    EXPECT_EQ(subSectorsOf(5), (QStringList{"1:A:0", "7:G:0", "8:H:12.5"}));
+}
+
+TEST_F(Sectors, SearchingComparesTheDescriptionAsChosen)
+{
+    aSector(2, "BEBIDAS");
+    aSector(3, "BEBIDAS QUENTES");
+    aSector(4, "HORTIFRUTI");
+    TfCadProdutoSetor form;
+    open(form);
+    auto procura = [&](int tipo, const QString &texto) {
+        form.cboxTipoConsulta->setCurrentIndex(tipo);
+        form.edtPesquisa->setText(texto);
+        form.bbLocalizar->click();
+        QStringList out = column(DMClient->cdsProdutoSetor, "DESCRICAO");
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(procura(0, "BEBIDAS"), QStringList{"BEBIDAS"});
+    EXPECT_EQ(procura(1, "QUENTE"), QStringList{"BEBIDAS QUENTES"});
+    EXPECT_EQ(procura(2, "BEB"), (QStringList{"BEBIDAS", "BEBIDAS QUENTES"}));
+    EXPECT_EQ(procura(2, "QUENTES"), QStringList{});
+    EXPECT_EQ(procura(1, "").size(), 4);
+}
+
+TEST_F(Sectors, TheTreePickerReturnsTheNodeChosen)
+{
+    QStringList doze;
+    for (int i = 1; i <= 12; ++i)
+        doze << QStringLiteral("PRATELEIRA %1").arg(i);
+    aSector(2, "BEBIDAS", doze);
+
+    TfConsultaSetorSubSetor picker;
+    EXPECT_EQ(picker.NomeSetor, "Nenhuma");
+    EXPECT_EQ(picker.ID_SubSetor, 0);
+    EXPECT_TRUE(picker.Confirmou);
+    picker.ID_Setor = -1;
+    runModal<TfConsultaSetorSubSetor>(picker, [&](TfConsultaSetorSubSetor &p) {
+        QTreeWidgetItem *raiz = p.TreeView1->topLevelItem(0);
+        ASSERT_EQ(raiz->text(0), "Setor e Sub-Setor");
+        ASSERT_EQ(raiz->childCount(), 2);
+        // The top node is no choice: the message shows and the dialog stays.
+        p.TreeView1->setCurrentItem(raiz);
+        p.bbOK->click();
+        EXPECT_TRUE(messages->contains("Atenção...\nPor Favor Selecione um Item."));
+        EXPECT_TRUE(p.isVisible());
+        QTreeWidgetItem *bebidas = raiz->child(0);
+        EXPECT_EQ(bebidas->text(0), "2)-BEBIDAS");
+        ASSERT_EQ(bebidas->childCount(), 12);
+        p.TreeView1->setCurrentItem(bebidas->child(10));
+        p.bbOK->click();
+    });
+    EXPECT_TRUE(picker.Confirmou);
+    EXPECT_EQ(picker.ID_Setor, 2);
+    EXPECT_EQ(picker.NomeSetor, "2)-BEBIDAS");
+    EXPECT_EQ(picker.ID_SubSetor, 11);
+    EXPECT_EQ(picker.NomeSubSetor, "11)-PRATELEIRA 11");
+
+    TfConsultaSetorSubSetor setor;
+    setor.ID_Setor = -1;
+    runModal<TfConsultaSetorSubSetor>(setor, [&](TfConsultaSetorSubSetor &p) {
+        p.TreeView1->setCurrentItem(p.TreeView1->topLevelItem(0)->child(1));
+        p.bbOK->click();
+    });
+    EXPECT_EQ(setor.ID_Setor, 1);
+    EXPECT_EQ(setor.ID_SubSetor, -1);
+    EXPECT_EQ(setor.NomeSubSetor, "Nenhuma");
+
+    TfConsultaSetorSubSetor cancelado;
+    cancelado.ID_Setor = -1;
+    runModal<TfConsultaSetorSubSetor>(cancelado,
+                                      [&](TfConsultaSetorSubSetor &p) { QTest::keyClick(&p, Qt::Key_Escape); });
+    EXPECT_FALSE(cancelado.Confirmou);
+}
+
+TEST_F(Sectors, TheGridPickerReturnsTheListedSectorAndSubSector)
+{
+    aSector(2, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
+    TfrmConsSetorSubSetor vazio;
+    runModal<TfrmConsSetorSubSetor>(vazio, [&](TfrmConsSetorSubSetor &p) { p.bbOK->click(); });
+    EXPECT_FALSE(vazio.Confirmou);
+
+    TfrmConsSetorSubSetor semSub;
+    runModal<TfrmConsSetorSubSetor>(semSub, [&](TfrmConsSetorSubSetor &p) {
+        p.bbLocalizarSubSetor->click();
+        EXPECT_TRUE(messages->contains(" Nenhum SETOR localizado! Antes pesquise um setor válido. "));
+        p.edtDescricaoSetor->setText("BEB");
+        p.bbLocalizarSetor->click();
+        p.bbOK->click();
+    });
+    EXPECT_TRUE(semSub.Confirmou);
+    EXPECT_EQ(semSub.ID_Setor, 2);
+    EXPECT_EQ(semSub.NomeSetor, "BEBIDAS");
+    EXPECT_EQ(semSub.ID_SubSetor, 0);
+
+    TfrmConsSetorSubSetor comSub;
+    runModal<TfrmConsSetorSubSetor>(comSub, [&](TfrmConsSetorSubSetor &p) {
+        p.edtIDSetor->setText("2");
+        p.bbLocalizarSetor->click();
+        p.edtDescricaoSubSetor->setText("SUC");
+        p.bbLocalizarSubSetor->click();
+        p.bbOK->click();
+    });
+    EXPECT_EQ(comSub.ID_Setor, 2);
+    EXPECT_EQ(comSub.ID_SubSetor, 2);
+    EXPECT_EQ(comSub.NomeSubSetor, "SUCOS");
+}

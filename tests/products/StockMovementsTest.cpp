@@ -1,0 +1,589 @@
+#include "ProductsFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Messages.h"
+#include "products/stock/AjustaEstoque.h"
+#include "products/stock/Balanco.h"
+#include "products/stock/BaixaEstoque.h"
+#include "products/stock/EntradaEstoque.h"
+#include "products/stock/InventarioArquivo.h"
+#include "products/warehouse/FecharExpedicao.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QBrush>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <optional>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class StockMovements : public ProductsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        DMClient->idEmpresa_DM = 1;
+    }
+
+    // A product of company 1 with the stock and barcode given.
+    int aStocked(const QString &codbar, double estoque, double prCusto = 6)
+    {
+        const int id = aProduct({.descricao = "PRODUTO " + codbar, .codbar = codbar, .empresas = {1}});
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = :pa0, PRCUSTO = :pa1 where ID_PRODUTO = :pa2",
+                     {estoque, prCusto, id});
+        return id;
+    }
+    double stock(int id)
+    {
+        return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0 and ID_EMPRESA = 1",
+                      {id})
+            .toDouble();
+    }
+    static void type(QLineEdit *edit, const QString &text)
+    {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    static void scan(QLineEdit *edit, const QString &text)
+    {
+        edit->setText(text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    // A trigger that makes the database refuse a stock of the value given.
+    void refuseStock(double value)
+    {
+        db().execute("create exception E_TESTE_ESTOQUE 'estoque recusado'");
+        db().execute(QStringLiteral("create trigger TR_TESTE_ESTOQUE for PRODUTOESTOQUE before update "
+                                    "as begin if (new.ESTOQUE = %1) then exception E_TESTE_ESTOQUE; end")
+                         .arg(value));
+    }
+};
+
+const QString kNegativo = QStringLiteral(
+    " As configurações da empresa não permitem baixar o estoque do item para menor que Zero ");
+
+} // namespace
+
+TEST_F(StockMovements, AnEntryShowsTheBalanceAtOnceAndStoresItWithTheMovementDate)
+{
+    const int id = aStocked("789001", 4);
+    TfEntradaEstoque form;
+    form.bFecharTelaAoGravar = false;
+    form.show();
+    scan(form.EditCodigoBarra, "789001");
+    EXPECT_EQ(form.edtEstoqueAtual->text(), "4,0");
+    EXPECT_EQ(form.edtQtdeASerBaixada->text(), "1,0");
+    EXPECT_EQ(form.edtSaldoAtualizado->text(), "5,0");
+    screenshotIfAsked(&form, "EntradaEstoque");
+    form.bbGravar->click();
+    EXPECT_DOUBLE_EQ(stock(id), 5);
+    EXPECT_FALSE(scalar("select DTULTIMABAIXA from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).isNull());
+    EXPECT_TRUE(scalar("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).isNull());
+    EXPECT_EQ(scalar("select TABELA from LOG where ACAO = 'U'").toString().trimmed(), "ProdutoEstoque");
+    // Ready for the next product.
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.EditCodigoBarra->text().isEmpty());
+    EXPECT_EQ(form.edtSaldoAtualizado->text(), "0,0");
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+}
+
+TEST_F(StockMovements, AWriteOffBelowZeroFollowsTheCompanySetting)
+{
+    struct Case
+    {
+        const char *setting;
+        double expected;
+        bool refused;
+    };
+    for (const Case &c : {Case{"N", 2, true}, Case{"S", -1, false}}) {
+        SCOPED_TRACE(c.setting);
+        messages->clear();
+        const int id = aStocked(QStringLiteral("55%1").arg(c.setting[0] == 'N' ? 1 : 2), 2);
+        setting("BAIXAR_COM_ESTOQUE_ZERO", c.setting);
+        TfBaixaEstoque form;
+        form.bFecharTelaAoGravar = false;
+        form.show();
+        scan(form.EditCodigoBarra, QStringLiteral("55%1").arg(c.setting[0] == 'N' ? 1 : 2));
+        form.edtQtdeASerBaixada->setText("3");
+        form.edtQtdeASerBaixadaExit();
+        EXPECT_EQ(form.edtSaldoAtualizado->text(), "-1,0");
+        form.bbGravar->click();
+        EXPECT_DOUBLE_EQ(stock(id), c.expected);
+        EXPECT_EQ(messages->contains(kNegativo), c.refused);
+    }
+}
+
+TEST_F(StockMovements, TheSaveCountsWhatWasSoldMeanwhileAndKeepsTheHundredths)
+{
+    const int a = aStocked("1001", 4);
+    const int b = aStocked("1002", 2.37);
+    TfBaixaEstoque form;
+    form.bFecharTelaAoGravar = false;
+    form.show();
+    scan(form.EditCodigoBarra, "1001");
+    // A sale at the counter between identification and save.
+    db().execute("update PRODUTOESTOQUE set ESTOQUE = ESTOQUE - 1 where ID_PRODUTO = :pa0", {a});
+    form.bbGravar->click();
+    EXPECT_DOUBLE_EQ(stock(a), 2);
+
+    scan(form.EditCodigoBarra, "1002");
+    EXPECT_EQ(form.edtEstoqueAtual->text(), "2,4");
+    form.bbGravar->click();
+    EXPECT_DOUBLE_EQ(stock(b), 1.37);
+
+    // The rule is checked against the fresh stock: the screen saw 1,37 but only 0,5 is left.
+    setting("BAIXAR_COM_ESTOQUE_ZERO", "N");
+    scan(form.EditCodigoBarra, "1002");
+    db().execute("update PRODUTOESTOQUE set ESTOQUE = 0.5 where ID_PRODUTO = :pa0", {b});
+    form.bbGravar->click();
+    EXPECT_DOUBLE_EQ(stock(b), 0.5);
+    EXPECT_TRUE(messages->contains(kNegativo));
+
+    // Nothing is written before a product is identified.
+    messages->clear();
+    TfBaixaEstoque vazio;
+    vazio.bFecharTelaAoGravar = false;
+    vazio.show();
+    vazio.bbGravar->click();
+    EXPECT_TRUE(messages->contains("código de barra do Produto não localizado"));
+    EXPECT_EQ(count("LOG", "ACAO = 'U'"), 2);
+}
+
+TEST_F(StockMovements, AnAdjustmentKeepsTheOldStockAndSetsTheCountedQuantity)
+{
+    const int id = aStocked("2001", 10);
+    TfAjustaEstoque form;
+    form.setNameMenuAction("ac_proc_ajuste");
+    form.resize(kPageArea);
+    form.show();
+    form.ac_incluir->trigger();
+    type(form.DBEditID_Produto, QString::number(id));
+    QTest::keyClick(form.DBEditID_Produto, Qt::Key_Return);
+    EXPECT_EQ(form.EditCodigoBarra->text(), "2001");
+
+    // Refused before anything is written: a negative quantity, then a blank reason.
+    type(form.DBEditQuantidade, "-1");
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Não é permitido Quantidade menor que zero ( 0 )."));
+    type(form.DBEditQuantidade, "7");
+    form.DBEditQuantidadeExit();
+    EXPECT_EQ(form.LCalculo->text(), "Calcula diferença de Estoque com o Ajuste : -3,0");
+    screenshotIfAsked(&form, "AjustaEstoque");
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Descreva o ocorrido para ser ter feito o ajuste."));
+    EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
+    EXPECT_DOUBLE_EQ(stock(id), 10);
+
+    form.DsPrinc()->fieldByName("OBS")->setAsString("QUEBRA NO TRANSPORTE");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(scalar("select ESTOQUEANTERIOR from PRODUTOAJUSTAESTOQUE").toDouble(), 10)
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select QUANTIDADE from PRODUTOAJUSTAESTOQUE").toDouble(), 7);
+    EXPECT_DOUBLE_EQ(stock(id), 7);
+    EXPECT_EQ(scalar("select ULTIMOBALANCO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {id}).toDouble(), 7);
+    EXPECT_DOUBLE_EQ(form.DsPrinc()->fieldByName("xDiferenca")->asFloat(), 3);
+}
+
+TEST_F(StockMovements, AnAdjustmentWhoseStockWriteFailsLeavesNoRow)
+{
+    const int id = aStocked("2002", 10);
+    refuseStock(4);
+    TfAjustaEstoque form;
+    form.setNameMenuAction("ac_proc_ajuste");
+    form.resize(kPageArea);
+    form.show();
+    form.ac_incluir->trigger();
+    type(form.DBEditID_Produto, QString::number(id));
+    QTest::keyClick(form.DBEditID_Produto, Qt::Key_Return);
+    type(form.DBEditQuantidade, "4");
+    form.DsPrinc()->fieldByName("OBS")->setAsString("CONTAGEM");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(count("PRODUTOAJUSTAESTOQUE"), 0);
+    EXPECT_DOUBLE_EQ(stock(id), 10);
+    EXPECT_TRUE(messages->contains("Erro SQL")) << messages->texts().join('\n').toStdString();
+}
+
+namespace {
+
+class StockCount : public StockMovements
+{
+protected:
+    void open(TfBalanco &form)
+    {
+        form.setNameMenuAction("ac_proc_balanco");
+        form.resize(kPageArea);
+        form.show();
+        form.ac_incluir->trigger();
+    }
+    struct Item
+    {
+        double quantidade, estoqueDia;
+        QString status;
+    };
+    std::optional<Item> item(int product)
+    {
+        QSqlQuery q = db().query("select QUANTIDADE, ESTOQUEDIA, STATUS from BALANCOITEM "
+                                 "where ID_PRODUTO = :pa0",
+                                 {product});
+        if (!q.next())
+            return std::nullopt;
+        return Item{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toString().trimmed()};
+    }
+};
+
+} // namespace
+
+TEST_F(StockCount, ClosingMakesTheCountTheCompanysStock)
+{
+    const int a = aStocked("3001", 5);
+    const int b = aStocked("3002", 2);
+    const int c = aStocked("3003", 0);
+    const int d = aStocked("3004", -4);
+    TfBalanco form;
+    open(form);
+    // Two units scanned one by one, then one more through the INSERT key.
+    scan(form.EdtCodigoBarra, "3001");
+    scan(form.EdtCodigoBarra, "3001");
+    form.EdtCodigoBarra->setText("1");
+    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Insert);
+    EXPECT_EQ(form.lblQuantidade->text(), "1");
+    scan(form.EdtCodigoBarra, "3001");
+    EXPECT_EQ(form.lblQuantidade->text(), "1");
+    EXPECT_EQ(form.edtTotalPecas->text(), "3,0");
+    // The header was stored with the first item.
+    EXPECT_EQ(count("BALANCO"), 1);
+
+    messages->answerYes();
+    form.sbFecharBalanco->click();
+    EXPECT_TRUE(messages->contains("Balanço Gravado e Fechado com sucesso.")) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(stock(a), 3);
+    EXPECT_DOUBLE_EQ(stock(b), 0);
+    EXPECT_DOUBLE_EQ(stock(c), 0);
+    EXPECT_DOUBLE_EQ(stock(d), 0);
+    ASSERT_TRUE(item(a) && item(b) && item(d));
+    EXPECT_EQ(item(a)->status, "B");
+    EXPECT_DOUBLE_EQ(item(a)->quantidade, 3);
+    EXPECT_DOUBLE_EQ(item(a)->estoqueDia, 5);
+    EXPECT_EQ(item(b)->status, "X");
+    EXPECT_DOUBLE_EQ(item(b)->quantidade, 0);
+    EXPECT_DOUBLE_EQ(item(b)->estoqueDia, 2);
+    EXPECT_EQ(item(d)->status, "X");
+    EXPECT_FALSE(item(c));
+    EXPECT_EQ(scalar("select VALIDADO from BALANCO").toString(), "S");
+
+    // A closed count takes no more scans.
+    messages->clear();
+    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_5);
+    EXPECT_TRUE(messages->contains("Balanço válidado, não pode ser alterado."));
+    EXPECT_TRUE(form.EdtCodigoBarra->text().isEmpty());
+}
+
+TEST_F(StockCount, AFailureWhileClosingLeavesTheCountOpenAndTheStockUntouched)
+{
+    const int a = aStocked("3101", 5);
+    const int b = aStocked("3102", 2);
+    refuseStock(3);
+    TfBalanco form;
+    open(form);
+    form.EdtCodigoBarra->setText("3");
+    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Insert);
+    scan(form.EdtCodigoBarra, "3101");
+    messages->answerYes();
+    form.sbFecharBalanco->click();
+    EXPECT_TRUE(messages->contains("o balanço não foi fechado")) << messages->texts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(stock(a), 5);
+    EXPECT_DOUBLE_EQ(stock(b), 2);
+    EXPECT_TRUE(scalar("select VALIDADO from BALANCO").isNull());
+    EXPECT_EQ(count("BALANCOITEM"), 1);
+    EXPECT_TRUE(scalar("select STATUS from BALANCOITEM").isNull());
+    EXPECT_TRUE(form.sbFecharBalanco->isVisible());
+}
+
+TEST_F(StockCount, AClosedConsignmentImportsTheBalanceOfEachItem)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int a = aStocked("3301", 5);
+    const int b = aStocked("3302", 1);
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME) values (4, 1, 'ANA')");
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, FECHADO) "
+                 "values (70, 4, 7, 1, 'N')");
+    // 6 out, 1 back, 2 settled: 3 still with the seller; the other item is all back.
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, "
+                 "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO) values (1, 70, :pa0, 6, 1, 2, 10)",
+                 {a});
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, "
+                 "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO) values (2, 70, :pa0, 2, 2, 0, 10)",
+                 {b});
+    TfBalanco form;
+    open(form);
+    struct Case
+    {
+        const char *id;
+        const char *message;
+    };
+    for (const Case &c : {Case{"", "É necessário informar o ID"}, Case{"71", "\"71\"."},
+                          Case{"70", "tem que estar Fechado."}}) {
+        messages->clear();
+        form.edtIdConsignado->setText(c.id);
+        form.sbImportarConsignado->click();
+        EXPECT_TRUE(messages->contains(c.message)) << c.id << messages->texts().join('\n').toStdString();
+    }
+    db().execute("update VENDEDORCONSIGNADO set FECHADO = 'S'");
+    messages->clear();
+    messages->answerYes();
+    form.sbImportarConsignado->click();
+    EXPECT_TRUE(messages->contains("Deseja importar o Saldo do Consignado ID:70 Saldo: 3,0  R$ 30,00 ? "))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->contains("Importação efetuada com sucesso."));
+    screenshotIfAsked(&form, "Balanco");
+    EXPECT_DOUBLE_EQ(item(a)->quantidade, 3);
+    EXPECT_DOUBLE_EQ(item(b).value_or(Item{0, 0, {}}).quantidade, 0);
+    delete DMRelClient;
+    delete DMRelServer;
+}
+
+TEST_F(StockCount, TheInventoryRecordShowsPageAndOverallTotals)
+{
+    aStocked("3201", 5, 2.5);
+    aStocked("3202", 1, 4);
+    TfBalanco form;
+    open(form);
+    scan(form.EdtCodigoBarra, "3201");
+    scan(form.EdtCodigoBarra, "3201");
+    scan(form.EdtCodigoBarra, "3202");
+    form.ac_salvar->trigger();
+    QString text;
+    const QString file = m_dir.filePath("inventario.pdf");
+    ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+            preview->saveAsPdf(file);
+            QProcess p;
+            p.start("pdftotext", {"-layout", file, "-"});
+            p.waitForFinished(30000);
+            text = QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return int(QDialog::Accepted);
+    });
+    form.ac_imprimir->trigger();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_TRUE(text.contains("Registro de Inventário")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Balanço Aberto."));
+    EXPECT_TRUE(text.contains(QRegularExpression("Total Página\\s+:\\s+3,00\\s+9,00")));
+    EXPECT_TRUE(text.contains(QRegularExpression("Total Geral\\s+:\\s+3,00\\s+9,00")));
+}
+
+namespace {
+
+class Shipping : public StockMovements
+{
+protected:
+    void aSaleToShip(int id, int product, double quantidade)
+    {
+        db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO) values (1, 1, 'VENDEDOR', 5)");
+        db().execute("update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'VAREJO')");
+        db().execute("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                     "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, ID_GRAU_ESCOLAR, "
+                     "ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+                     "values (1, 1, 1, 'CONSUMIDOR', -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)");
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, TOTALBRUTO, "
+                     "DESCONTO, ACRESCIMO, TOTALLIQUIDO, VALORFINAL, VALORRECEBIDO, TROCO, "
+                     "ID_TRANSPORTADORA, EXPEDICAO) values (:pa0, 1, 1, 17, 1, 1, '5.102', 0, 0, "
+                     "current_date, '10:00:00', 40, 0, 0, 40, 40, 40, 0, 0, 'S')",
+                     {id});
+        db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (1, :pa0, 1, :pa1, '5.102', :pa2, 10, 5, 0)",
+                     {id, product, quantidade});
+    }
+    double shipped()
+    {
+        return scalar("select QTDE_EXPEDIDO from CUPOMITEM").toDouble();
+    }
+    static void scan(TfrmFecharExpedicao &form, const QString &text)
+    {
+        form.EdtCodigoBarra->setText(text);
+        form.EdtCodigoBarraExit();
+    }
+};
+
+} // namespace
+
+TEST_F(Shipping, AQuantityScanShipsThatMuchAndAPlainScanShipsTheRest)
+{
+    const int p = aStocked("4001", 10);
+    aSaleToShip(55, p, 4);
+    TfrmFecharExpedicao form;
+    form.show();
+    form.edtPesquisa->setText("55");
+    form.btnPesquisarClick();
+    EXPECT_EQ(form.lblQtdeAExpedir->text(), "4,0");
+
+    // More than the item has left is refused; so is nothing.
+    for (const char *wrong : {"X5", "X0", "X-1"}) {
+        scan(form, wrong);
+        EXPECT_DOUBLE_EQ(form.nQtdeItens, 0) << wrong;
+    }
+    EXPECT_TRUE(messages->contains("Quantidade superior a quantidade do pedido!"));
+    EXPECT_TRUE(messages->contains("Quantidade inferior a zero não permitida!"));
+
+    scan(form, "x3");
+    scan(form, "4001");
+    EXPECT_TRUE(form.lblDescricao->text().startsWith("QTDE: 3,0 | "));
+    form.btnGravarItem->click();
+    EXPECT_DOUBLE_EQ(shipped(), 3);
+
+    messages->clear();
+    form.btnFecharExpedicao->click();
+    EXPECT_TRUE(messages->contains("Exite(m): 1 item(ns) para ser expedido! "));
+    EXPECT_EQ(scalar("select EXPEDICAO from CUPOMFISCAL").toString().trimmed(), "S");
+
+    // A rescan without a quantity ships what is left, never more.
+    scan(form, "4001");
+    form.btnGravarItem->click();
+    EXPECT_DOUBLE_EQ(shipped(), 4);
+    scan(form, "4001");
+    EXPECT_TRUE(messages->contains("Item totalmente expedido!"));
+    EXPECT_FALSE(form.btnGravarItem->isEnabled());
+
+    form.btnFecharExpedicao->click();
+    EXPECT_TRUE(messages->contains("Pedido expedido com sucesso!"));
+    EXPECT_EQ(scalar("select EXPEDICAO from CUPOMFISCAL").toString().trimmed(), "OK");
+    EXPECT_EQ(scalar("select ID_USER_EXP from CUPOMFISCAL").toInt(), DMClient->IDUsuario);
+
+    // A shipped sale is no longer found.
+    messages->clear();
+    TfrmFecharExpedicao again;
+    again.edtPesquisa->setText("55");
+    again.btnPesquisarClick();
+    EXPECT_TRUE(messages->contains("Pedido não encotrado ou ja expedido!"));
+}
+
+TEST_F(Shipping, ItemsSoldByWeightShipExactlyAndAReversalPutsThemBack)
+{
+    const int p = aStocked("4002", 10);
+    aSaleToShip(56, p, 2.75);
+    TfrmFecharExpedicao form;
+    form.show();
+    form.edtPesquisa->setText("56");
+    form.btnPesquisarClick();
+    scan(form, "X1,5");
+    scan(form, "4002");
+    form.btnGravarItem->click();
+    EXPECT_DOUBLE_EQ(shipped(), 1.5);
+    scan(form, "4002");
+    form.btnGravarItem->click();
+    EXPECT_DOUBLE_EQ(shipped(), 2.75);
+    form.ExtornarLancamentoClick();
+    EXPECT_DOUBLE_EQ(shipped(), 0);
+    EXPECT_EQ(form.lblQtdeAExpedir->text(), "2,8");
+}
+
+TEST(InventoryFile, ALineMatchesTheFixedWidthLayout)
+{
+    ClientDataSet itens("cdsConsInventarioItens");
+    itens.declareFields(
+        "CNPJ_EMPRESA string(18); MES integer; ID_INVENTARIO integer; NCM_SH string(10); "
+        "ID_PRODUTO integer; DESCRICAOLONGA string(100); UNIDADE_MEDIDA string(20); "
+        "QUANTIDADE decimal(15,6); VL_UNITARIO decimal(15,6); VL_TOTAL decimal(15,6); "
+        "CNPJ_FORNECEDOR string(18); RAZAO_POSSUIDOR string(80); INSESTADUAL string(20); "
+        "CD_PREVIDENCIA integer; TAXA_IPI decimal(15,2); TAXA_ICMS_ST decimal(15,2); "
+        "PORCICMS decimal(15,2); PRVENDA decimal(15,6); PERC_PERCA decimal(15,2); ID_ITEM integer; "
+        "ID_EMPRESA integer; CODBAR string(20)");
+    itens.createDataSet();
+    itens.append();
+    const std::pair<const char *, QVariant> valores[] = {
+        {"CNPJ_EMPRESA", "12.345.678/0001-95"}, {"MES", 3}, {"ID_INVENTARIO", 1},
+        {"NCM_SH", "6109.10.00"}, {"ID_PRODUTO", 42},
+        {"DESCRICAOLONGA", QString::fromUtf8("camiseta de algodão estampada com gola redonda e manga curta tam g")},
+        {"UNIDADE_MEDIDA", "UNIDADE"}, {"QUANTIDADE", 12.5}, {"VL_UNITARIO", 8.4}, {"VL_TOTAL", 105},
+        {"CNPJ_FORNECEDOR", "98.765.432/0001-10"}, {"RAZAO_POSSUIDOR", QString::fromUtf8("CONFECÇÕES AÇU LTDA")},
+        {"INSESTADUAL", "123.456.789.110"}, {"CD_PREVIDENCIA", 7107}, {"TAXA_IPI", 5},
+        {"TAXA_ICMS_ST", 9}, {"PORCICMS", 18}, {"PRVENDA", 77}, {"PERC_PERCA", 1.5}, {"ID_ITEM", 1},
+        {"ID_EMPRESA", 1}, {"CODBAR", "789"}};
+    for (const auto &[campo, valor] : valores)
+        itens.fieldByName(QString::fromLatin1(campo))->setValue(valor);
+    itens.post();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("inventario.txt");
+    QString erro;
+    ASSERT_TRUE(InventarioArquivo::Gravar(file, itens, &erro)) << erro.toStdString();
+    QFile got(file), golden(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/inventario/inventario.txt"));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = got.readAll();
+    EXPECT_EQ(bytes.size(), 328);
+    EXPECT_EQ(bytes, golden.readAll());
+}
+
+TEST_F(Shipping, TheShortageOrderListsWhatIsMissingAndShippedRowsStandOut)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int p = aStocked("4201", 10);
+    const int q = aStocked("4202", 10);
+    aSaleToShip(57, p, 4);
+    db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "PRECO, PRECOCUSTO, QTDE_EXPEDIDO) values (2, 57, 1, :pa0, '5.102', 2, 10, 5, 0)",
+                 {q});
+    TfrmFecharExpedicao form;
+    form.show();
+    form.edtPesquisa->setText("57");
+    form.btnPesquisarClick();
+    scan(form, "x1");
+    scan(form, "4201");
+    form.btnGravarItem->click();
+    scan(form, "4202");
+    form.btnGravarItem->click();
+    screenshotIfAsked(&form, "FecharExpedicao");
+
+    // The fully shipped item is drawn red on yellow; the other keeps the usual colours.
+    DataSetModel *model = form.GridItens->dataModel();
+    const int linhaQ = int(column(DMClient->cdsCupomItemRel, "ID_PRODUTO").indexOf(QString::number(q)));
+    ASSERT_GE(linhaQ, 0);
+    EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::red));
+    EXPECT_EQ(model->data(model->index(linhaQ, 0), Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(Qt::yellow));
+    EXPECT_NE(model->data(model->index(1 - linhaQ, 0), Qt::BackgroundRole).value<QBrush>().color(),
+              QColor(Qt::red));
+
+    QString text;
+    ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+            const QString file = m_dir.filePath("expedicao.pdf");
+            preview->saveAsPdf(file);
+            QProcess pdf;
+            pdf.start("pdftotext", {"-layout", file, "-"});
+            pdf.waitForFinished(30000);
+            text = QString::fromUtf8(pdf.readAllStandardOutput());
+        }
+        return int(QDialog::Accepted);
+    });
+    form.btnGerarPedido->click();
+    ModalRunner::setRunner(nullptr);
+    EXPECT_TRUE(text.contains("Expedição")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Cliente: CONSUMIDOR"));
+    EXPECT_TRUE(text.contains(QRegularExpression("Total:\\s+6,000\\s+3,000\\s+3,000"))) << text.toStdString();
+
+    // Another company's sale is not printed.
+    DMClient->idEmpresa_DM = 2;
+    messages->clear();
+    form.btnGerarPedido->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser visuzalido!"));
+    delete DMRelClient;
+    delete DMRelServer;
+}
