@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
+#include "collection/LayoutRules.h"
 #include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
 
@@ -94,15 +95,18 @@ void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &l
                              || code == 17;
     for (int i = 0; i < 5; ++i) {
         const int start = 319 + 2 * i;
-        const bool blank = line.at(start, 2).trimmed().isEmpty();
-        const int motive = blanksAreZero && blank
-                               ? 0
+        // A blank motive that is not zero fails as not a number, so only a motive recorded
+        // is cut out as text, once.
+        const int motive = blanksAreZero
+                               ? LayoutRules::codeOrZero(line, start, 2, "Motivo da ocorrência")
                                : line.integer(start, 2, "Motivo da ocorrência");
-        const QString text = blank ? QStringLiteral("00") : line.at(start, 2);
-        if (i == 0 && !alwaysFirst && motive == 0)
+        if (i == 0 && !alwaysFirst && motive == 0) {
             add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        else if ((i == 0 && alwaysFirst) || motive != 0)
-            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
+        } else if ((i == 0 && alwaysFirst) || motive != 0) {
+            const QString text = line.at(start, 2);
+            add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
+                CodMotivoRejeicaoToDescricao(tipo, motive));
+        }
     }
 }
 
