@@ -264,25 +264,12 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString codigoCedente = header.at(41, 6);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = codigoCedente;
-    }
+    // Banco do Brasil's header, with the payee's code at 41 and no convênio.
+    PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(header, *boleto, header.at(41, 6));
+    payee.convenio = QString();
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, &TTucaTitulo::SeuNumero},

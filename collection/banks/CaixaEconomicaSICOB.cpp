@@ -6,6 +6,7 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -338,27 +339,13 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString codigoCedente = header.at(150, 7);
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
+    // Banco do Brasil's header, with the payee's code at 150 and no convênio.
+    PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(header, *boleto, header.at(150, 7));
+    payee.convenio = QString();
     // The file gives four digits of the agency that the payee keeps in five.
-    ValidarDadosRetorno(agencia.rightJustified(TamanhoAgencia, '0'), conta);
-    if (boleto->LeCedenteRetorno) {
-        // Only a reading that asks for it takes the payee from the file.
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = codigoCedente;
-    }
+    ValidarDadosRetorno(payee.agencia.rightJustified(TamanhoAgencia, '0'), payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, &TTucaTitulo::SeuNumero},
