@@ -7,12 +7,16 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -129,4 +133,21 @@ CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds)
     c.DBEditCEP = edit("DBEditCEP", "CEP");
     c.DBEditCEP->setMaximumWidth(110);
     return c;
+}
+
+void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
+                           QPushButton *&bbCancelar, std::function<void()> onOk)
+{
+    bbOK = new QPushButton(QStringLiteral("OK"), dialog);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), dialog);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(bbOK);
+    botoes->addWidget(bbCancelar);
+    layout->addLayout(botoes);
+
+    Handlers::connect(bbOK, &QPushButton::clicked, dialog, std::move(onOk));
+    QObject::connect(bbCancelar, &QPushButton::clicked, dialog, &QDialog::reject);
 }

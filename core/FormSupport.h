@@ -4,12 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class ClientDataSet;
 class DataGrid;
 class Field;
 class QAction;
+class QBoxLayout;
 class QComboBox;
+class QDialog;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 
@@ -42,6 +47,11 @@ struct CamposEndereco
     QLineEdit *DBEditUF, *DBEditCEP;
 };
 CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds);
+
+// The OK / Cancelar row closing a settings dialog's layout, to the right: OK runs onOk as a
+// handler (its errors told to the user), Cancelar rejects the dialog.
+void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
+                           QPushButton *&bbCancelar, std::function<void()> onOk);
 
 // While a report is built over a screen's list: the list's controls stop following it, and
 // afterwards it is back on the row it stood on, its controls following again.
