@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,4 +151,22 @@ void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bb
 
     Handlers::connect(bbOK, &QPushButton::clicked, dialog, std::move(onOk));
     QObject::connect(bbCancelar, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotuloDescricao,
+                          QLineEdit *&DBEditID, QLineEdit *&DBEditDescricao)
+{
+    auto *form = new QFormLayout(grupo);
+    DBEditID = new QLineEdit(grupo);
+    DBEditID->setObjectName(QStringLiteral("DBEditID"));
+    DBEditID->setReadOnly(true);
+    DBEditID->setMaximumWidth(90);
+    FieldBinding::bind(DBEditID, ds, QStringLiteral("ID"));
+    form->addRow(QStringLiteral("ID"), DBEditID);
+    DBEditDescricao = new QLineEdit(grupo);
+    DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));
+    DBEditDescricao->setMaxLength(50);
+    setUpperCaseInput(DBEditDescricao);
+    FieldBinding::bind(DBEditDescricao, ds, QStringLiteral("DESCRICAO"));
+    form->addRow(rotuloDescricao, DBEditDescricao);
 }

@@ -48,6 +48,11 @@ struct CamposEndereco
 };
 CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds);
 
+// The record page of a plain registry of descriptions, in a form on the group box: the code
+// (read only) and the description typed in upper case, up to 50 letters.
+void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotuloDescricao,
+                          QLineEdit *&DBEditID, QLineEdit *&DBEditDescricao);
+
 // The OK / Cancelar row closing a settings dialog's layout, to the right: OK runs onOk as a
 // handler (its errors told to the user), Cancelar rejects the dialog.
 void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
