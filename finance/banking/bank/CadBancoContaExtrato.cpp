@@ -129,6 +129,8 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget *owner) : TfFormBaseLanca
     else
         corpo->setParent(this);
 
+    // After the binding has written the choice (connected first), and when the row moves.
+    connect(DBLCBOxIDContaBancaria, &QComboBox::activated, this, [this] { atualizarConta(); });
     connect(DBLCBOxIDContaBancaria, &QComboBox::currentIndexChanged, this,
             [this] { atualizarConta(); });
     mostrarConta(false);
