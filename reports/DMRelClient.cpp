@@ -114,6 +114,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     };
     declareProducts();
     declareStockReports();
+    declareReceivables();
 }
 
 TDMRelClient::~TDMRelClient()
