@@ -10,6 +10,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
+#include "data/DMMesas.h"
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
@@ -50,6 +51,11 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
+        // The tables module's pair, which the product-type registry needs whenever it shows.
+        {"DMMesas_Server",
+         [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},
+        {"DMMesas_Client",
+         [](QObject *owner) -> QObject * { return DMMesas_Client = new TDMMesas_Client(owner); }},
     };
     return list;
 }

@@ -108,6 +108,8 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     cdsRelRegiaoVendedor = dataSet(QStringLiteral("cdsRelRegiaoVendedor"));
     cdsExecSQL = dataSet(QStringLiteral("cdsExecSQL"));
     cdsAuxiliar = dataSet(QStringLiteral("cdsAuxiliar"));
+    declareCatalogueDataSets();
+    declareProductHistoryDataSets();
     declaraDataSetsCaixa();
     cdsRelRegiaoVendedor->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelRegiaoVendedorCalcFields(ds);

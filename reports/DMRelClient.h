@@ -26,6 +26,33 @@ public:
     // with "_1" (ID_1, UF_1 are the municipality's).
     bool SelecionaTransportadoraID(int pIDVendedor); // cdsRelTransportadora
 
+    // --- catalogue reference tables: one record for the registry's sheet -----------------------
+    bool SelecionaUnidadeMedidaID(int pID); // cdsRelunidadeMedida
+    bool SelecionaProdutosNCNID(int pID);   // cdsRelProdutosNCM
+    bool SelecionaICMSID(int pID);          // cdsRelICMS
+
+    // --- a product's history: invoices, sales and exchanges, seller consignment ------------------
+    // Invoice items issued in the period (NF, NFI, P, F, U aliases).
+    bool SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlComp); // cdsNotaEntradaDetalhado
+    // Sold items of the period, by cash date or sale date (CU, CUI, P, PE, C, U, F, V, vr).
+    bool SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                        const QString &pSqlComp,
+                                        bool pDT_Caixa); // cdsCupomVendaDetalhado
+    // Consigned items by the consignment's departure date, for the current company (VC, VCI, V,
+    // P, U, PE), into cdsVendedorConsigRel (declared with the stock reports).
+    bool SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlCompl); // cdsVendedorConsigRel
+    bool SelecionaRelVendedorConsignadoItensAgrupado(
+        const QDate &pDtInicio, const QDate &pDtFim,
+        const QString &pSqlCompl); // cdsVendedorConsigRelAgrupado
+    // Sums per item status and seller into cdsAuxiliar.
+    bool SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlCompl);
+    void cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet);
+    void cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet);
+    void cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet);
+
     // --- sellers ------------------------------------------------------------------------------
     // One row per seller, region and municipality of the region, with the seller's sales to
     // customers of that municipality and the receivables of type "C" it holds for them. With
@@ -111,6 +138,14 @@ public:
     ClientDataSet *cdsRelEmpresa = nullptr;
     ClientDataSet *cdsRelTransportadora = nullptr;
     ClientDataSet *cdsRelRegiaoVendedor = nullptr;
+    // catalogue reference tables
+    ClientDataSet *cdsRelunidadeMedida = nullptr;
+    ClientDataSet *cdsRelProdutosNCM = nullptr;
+    ClientDataSet *cdsRelICMS = nullptr;
+    // a product's history
+    ClientDataSet *cdsNotaEntradaDetalhado = nullptr;
+    ClientDataSet *cdsCupomVendaDetalhado = nullptr;
+    ClientDataSet *cdsVendedorConsigRelAgrupado = nullptr;
     // Scratch datasets of the single-value queries.
     ClientDataSet *cdsExecSQL = nullptr;
     ClientDataSet *cdsAuxiliar = nullptr;
@@ -141,6 +176,8 @@ protected:
 
 private:
     void declareReceivables();
+    void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
+    void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declaraDataSetsCaixa();
     void declareProducts();
     void declareStockReports();

@@ -64,13 +64,20 @@ const char *const kRelProdutoAgrupadoLote =
     "VALOR float fmt(#,##0.00); UNIDADE string(20); RAZAOSOCIAL string(80); "
     "xValorTotal float calc fmt(#,##0.00); xSaldo float calc fmt(#,##0.00)";
 
-// The consignment's columns a count's import reads.
+// The consignment's columns a count's import reads, and those the product registry's
+// consignment history shows and totals.
 const char *const kVendedorConsigRel =
     "ID_VENDEDORCONSIGNADO integer; FECHADO char(1); ID_PRODUTO integer; "
     "QUANTIDADE float fmt(#,##0.00); QUANT_DEVOLVIDA float fmt(#,##0.00); "
     "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
     "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
-    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc";
+    "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc; "
+    "ID integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
+    "ID_EMPRESA integer; DATA_ACERTO date; STATUS char(1); PRECOCUSTO float fmt(#,##0.00); "
+    "NOMEUSUARIO string(50); xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
+    "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
+    "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
+    "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
 
 // The sale's and item's columns the shipping report prints.
 const char *const kRelCupomItem =
@@ -172,11 +179,8 @@ void TDMRelClient::declareStockReports()
     cdsRelProdutoEnderecoAgrupado = dataSet(QStringLiteral("cdsRelProdutoEnderecoAgrupado"));
     cdsRelProdutoAgrupadoLote = dataSet(QStringLiteral("cdsRelProdutoAgrupadoLote"));
     cdsVendedorConsigRel = dataSet(QStringLiteral("cdsVendedorConsigRel"));
-    cdsVendedorConsigRel->onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByLiteral("xFechado")
-            ->setAsString(ds.fieldByLiteral("FECHADO")->asString() == QLatin1String("S")
-                              ? QStringLiteral("Sim")
-                              : QStringLiteral("Não"));
+    cdsVendedorConsigRel->onCalcFields = [this](ClientDataSet &ds) {
+        cdsVendedorConsigRelCalcFields(ds);
     };
     cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
     cdsRelCupomItem->onCalcFields = [](ClientDataSet &ds) {

@@ -112,6 +112,15 @@ public:
     // Replaces the rows of an in-memory dataset with nothing.
     void emptyDataSet();
 
+    // --- local files ---------------------------------------------------------------------
+    // Writes the fields and every row (pending changes included, as they stand) to an XML
+    // file of our own form, replacing it as a whole. Throws DataSetError when it cannot.
+    void saveToFile(const QString &path) const;
+    // Replaces the rows with those of a file written by saveToFile; they count as unchanged.
+    // A dataset with declared fields keeps them (values of columns it lacks are dropped), one
+    // without takes the file's. Throws DataSetError on a missing or damaged file.
+    void loadFromFile(const QString &path);
+
     // --- cursor --------------------------------------------------------------------------
     void first();
     void last();

@@ -2,6 +2,13 @@
 // current company's stock panel and the suppliers, and the side tabs in their positions.
 #include "products/registry/CadProduto.h"
 
+#include "products/registry/ImportarProdutos.h"
+#include "products/registry/ProductHistory.h"
+#include "products/registry/ProductTurnover.h"
+#include "products/registry/PromocaoAtivaProduto.h"
+#include "platform/ui/Messages.h"
+#include <QLabel>
+
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -165,10 +172,11 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
     buildHistoryTabs();
 
     habilitaAbasEdicao(false);
-    // The product import is offered by the catalogue's import screen, not from here yet.
     tbtnAuxiliar->setText(QStringLiteral("Importar"));
-    tbtnAuxiliar->setEnabled(false);
-    tbtnAuxiliar->setVisible(false);
+    tbtnAuxiliar->setToolTip(QStringLiteral("Importar produtos do arquivo do emissor"));
+    tbtnAuxiliar->setEnabled(true);
+    tbtnAuxiliar->setVisible(true);
+    Handlers::connect(tbtnAuxiliar, &QToolButton::clicked, this, [this] { tbtnAuxiliarClick(); });
 
     // An empty search result and an empty product row until the user searches.
     DMClient->LocalizaProdutoEmpresa_SemFornecedor(QStringLiteral(" and P.id = -1 "));
@@ -1018,6 +1026,49 @@ void TfCadProduto::buildHistoryTabs()
         if (!page->layout())
             new QVBoxLayout(page);
     }
+    auto idAtual = [this] {
+        return produto()->active() ? produto()->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
+    };
+    giro = new ProductTurnover(
+        PaginaExtra,
+        [this, idAtual] {
+            ProductTurnover::Produto atual;
+            atual.id = idAtual();
+            if (produto()->active()) {
+                atual.codbar = produto()->fieldByName(QStringLiteral("CODBAR"))->asString();
+                atual.descricaoLonga =
+                    produto()->fieldByName(QStringLiteral("DESCRICAOLONGA"))->asString();
+            }
+            return atual;
+        },
+        this);
+    historico = new ProductHistory(PaginaExtra, tshHistorio, idAtual, this);
+    historico->antesDeConsultar = [this] { giro->ZerarEditsGiro(); };
+    historico->consultaAoMostrar = [this] { return bExec_OnShow_Historico; };
+}
+
+void TfCadProduto::tbtnAuxiliarClick()
+{
+    TfImportarProdutos importar(this);
+    ModalRunner::exec(&importar);
+}
+
+void TfCadProduto::VerificaPromocaoAtiva(int idProduto)
+{
+    if (configuracao(QStringLiteral("PRODUTO_VERIFICA_PROMOCAO")) != QLatin1String("S"))
+        return;
+    ClientDataSet *p = produto();
+    TfrmPromocaoAtivaProduto dialogo(this);
+    dialogo.iID_Produto = idProduto;
+    dialogo.iID_Marca = p->fieldByName(QStringLiteral("ID_PRODUTO_MARCA"))->asInteger();
+    dialogo.iID_Setor = p->fieldByName(QStringLiteral("ID_PRODUTOSETOR"))->asInteger();
+    dialogo.iID_SubSetor = p->fieldByName(QStringLiteral("ID_PRODUTOSUBSETOR"))->asInteger();
+    dialogo.iID_Estacao = p->fieldByName(QStringLiteral("ID_ESTACAO"))->asInteger();
+    dialogo.dDt_Estoque = p->fieldByName(QStringLiteral("DT_ULTIMA_ENTRADA"))->asDateTime().date();
+    dialogo.LMensagem->setText(QStringLiteral("Produto: ")
+                               + p->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
+    if (dialogo.ObterPromocaoProduto())
+        ModalRunner::exec(&dialogo);
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfCadProduto>();

@@ -18,6 +18,8 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class TfScreenProgress_Informar;
+class ProductHistory;
+class ProductTurnover;
 
 // The product registry ("Produto"): one PRODUTO row shared by every company, and per company a
 // PRODUTOESTOQUE row with its stock, minimum, the four prices, sector, sub-sector and flags.
@@ -258,6 +260,16 @@ private:
     bool m_fotoAlterada = false;      // the photo was put in or taken out in this edit
     bool m_gravadoAntecipado = false; // the new product's row was stored for its links
     int m_idGravadoAntecipado = 0;
+
+    // --- turnover, history, import and active promotions -------------------------------------
+public:
+    ProductTurnover *giro = nullptr;
+    ProductHistory *historico = nullptr;
+    void tbtnAuxiliarClick(); // "Importar": the issuer's product file
+    // After a new product is saved: the promotions in force it fits, when the setting asks.
+    void VerificaPromocaoAtiva(int idProduto);
+
+private:
     QString m_ultimaConsulta;         // the last search's condition, for the reopening
     bool m_ultimaComFornecedor = false;
 };

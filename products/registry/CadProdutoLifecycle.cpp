@@ -2,6 +2,7 @@
 // required fields and barcode checks, the save with the company stock rows, cancel, delete and
 // print, and the stock panel of the current company.
 #include "products/registry/CadProduto.h"
+#include "products/registry/ProductTurnover.h"
 
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenProgress_Informar.h"
@@ -867,6 +868,8 @@ void TfCadProduto::ac_salvarExecute()
     mostraProdutoGravado(id, inserindo);
     mostraQuantidade();
     ajustaFoco();
+    if (inserindo)
+        VerificaPromocaoAtiva(id);
 }
 
 bool TfCadProduto::gravaProduto(int id, const QString &acao, const QString &textoLog)
@@ -1022,6 +1025,11 @@ void TfCadProduto::ac_excluirExecute()
 void TfCadProduto::ac_imprimirExecute()
 {
     TfFormBase::ac_imprimirExecute();
+    // On the chart tab the chart is printed, on a landscape page.
+    if (Paginas->currentWidget() == pagCadastro && PaginaExtra->currentWidget() == tbsGiroGrafico) {
+        giro->imprimirGrafico();
+        return;
+    }
     if (Paginas->currentWidget() != pagConsulta && Paginas->currentWidget() != pagCadastro)
         return;
     ClientDataSet *r = resumo();

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "customers/RelConsignadoVendedor.h"
+
+// The consigned items of a period grouped by product and item status.
+class TfRelConsignadoVendedorItemAgrupado : public TfRelConsignadoBase
+{
+    Q_OBJECT
+public:
+    explicit TfRelConsignadoVendedorItemAgrupado(QObject *owner = nullptr);
+};

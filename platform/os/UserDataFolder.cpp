@@ -1,0 +1,31 @@
+#include "platform/os/UserDataFolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString &overridden()
+{
+    static QString folder;
+    return folder;
+}
+} // namespace
+
+QString UserDataFolder::path()
+{
+    QString folder = overridden();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString UserDataFolder::filePath(const QString &name)
+{
+    return QDir(path()).filePath(name);
+}
+
+void UserDataFolder::setPath(const QString &folder)
+{
+    overridden() = folder;
+}

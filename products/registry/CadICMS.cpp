@@ -1,0 +1,43 @@
+#include "products/registry/CadICMS.h"
+
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "products/registry/ReferenceRegistry.h"
+#include "products/registry/RelICMS.h"
+#include "reports/DMRelClient.h"
+
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+TfCadICMS::TfCadICMS(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fCadICMS"));
+    setWindowTitle(QStringLiteral("ICMS"));
+    ClientDataSet *ds = DMClient->cdsICMS;
+    ds->fieldByName(QStringLiteral("PORCICMS"))->setDisplayLabel(QStringLiteral("% ICMS"));
+    setDsPrinc(ds);
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("PORCICMS")});
+    using ReferenceRegistry::edit;
+    auto *grade = new QGridLayout(GroupBox1);
+    DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
+    DBEditPorcICMS = edit(grade, 2, 0, "DBEditPorcICMS", ds, "PORCICMS", QStringLiteral("% ICMS"), 120);
+    DBEditPorcICMS->setValidator(new QDoubleValidator(0, 100, 2, DBEditPorcICMS));
+    grade->setColumnStretch(1, 1);
+    grade->setRowStretch(4, 1);
+}
+
+void TfCadICMS::ac_imprimirExecute()
+{
+    TfRelICMS relatorio;
+    ReferenceRegistry::imprime(
+        *this, relatorio, [](int id) { return DMRelClient->SelecionaICMSID(id); },
+        DMRelClient->cdsRelICMS, QStringLiteral("Ficha de ICMS"),
+        [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfCadICMS>();

@@ -1,0 +1,124 @@
+#include "products/registry/CadProduto_NCM_SH.h"
+
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ConsIBPT.h"
+#include "products/registry/ReferenceRegistry.h"
+#include "products/registry/RelProdutoNCN.h"
+#include "reports/DMRelClient.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TfCadProduto_NCM_SH::TfCadProduto_NCM_SH(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fCadProduto_NCM_SH"));
+    setWindowTitle(QStringLiteral("NCM/SH do Produto"));
+    ClientDataSet *ds = DMClient->cdsProduto_ncm_sh;
+    for (const auto &[campo, titulo] :
+         {std::pair{"ID", "ID NCM"}, {"NCM_SH", "NCM / SH"}, {"DESCRICAO", "Descrição"},
+          {"DATA_ALT", "Dt.Alteração"}, {"ID_FISCO_IBPT", "IBPT"}})
+        ds->fieldByName(QString::fromLatin1(campo))->setDisplayLabel(QString::fromUtf8(titulo));
+    setDsPrinc(ds);
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("NCM_SH"), QStringLiteral("DESCRICAO")});
+
+    using ReferenceRegistry::edit;
+    auto *grade = new QGridLayout(GroupBox1);
+    DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID NCM"), 90);
+    DBEditID->setReadOnly(true);
+    DBEditNCM = edit(grade, 2, 0, "DBEditNCM", ds, "NCM_SH", QStringLiteral("NCM / SH"), 120);
+    ReferenceRegistry::digitsOnly(DBEditNCM);
+    DBEditDescricao = edit(grade, 4, 0, "DBEditDescricao", ds, "DESCRICAO",
+                           QStringLiteral("Descrição"));
+    grade->addWidget(DBEditDescricao, 5, 0, 1, 3);
+    DBEditDescricao->setMaxLength(250);
+    setUpperCaseInput(DBEditDescricao);
+    DBEditIBPT = edit(grade, 6, 0, "DBEditIBPT", ds, "ID_FISCO_IBPT", QStringLiteral("IBPT"), 120);
+    ReferenceRegistry::digitsOnly(DBEditIBPT);
+    btnIBPT = new QPushButton(QStringLiteral("..."), GroupBox1);
+    btnIBPT->setObjectName(QStringLiteral("btnIBPT"));
+    btnIBPT->setToolTip(QStringLiteral("Clique para abrir a tela de consulta IBPT..."));
+    btnIBPT->setMaximumWidth(40);
+    btnIBPT->setAutoDefault(false);
+    grade->addWidget(btnIBPT, 7, 1, Qt::AlignLeft);
+    grade->setColumnStretch(2, 1);
+    grade->setRowStretch(8, 1);
+    Handlers::connect(btnIBPT, &QPushButton::clicked, this, [this] { btnIBPTClick(); });
+}
+
+void TfCadProduto_NCM_SH::ac_incluirExecute()
+{
+    TfFormBase::ac_incluirExecute();
+    DBEditNCM->setFocus();
+}
+
+void TfCadProduto_NCM_SH::ac_alterarExecute()
+{
+    TfFormBase::ac_alterarExecute();
+    DBEditNCM->setFocus();
+}
+
+void TfCadProduto_NCM_SH::ac_visualizarExecute()
+{
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setVisible(false);
+}
+
+void TfCadProduto_NCM_SH::pagCadastroShow()
+{
+    TfFormBase::pagCadastroShow();
+    PaginaExtra->setVisible(false);
+}
+
+void TfCadProduto_NCM_SH::btnIBPTClick()
+{
+    TfConsIBPT consulta(this);
+    ModalRunner::exec(&consulta);
+    // Confirmed or not, the row the lookup stands on is the code's IBPT row.
+    ClientDataSet *ibpt = DMClient->cdsFisco_IBPT;
+    ClientDataSet *ds = DsPrinc();
+    if (ibpt->active() && !ibpt->isEmpty() && ds->state() != DataSetState::Browse) {
+        ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"))
+            ->setValue(ibpt->fieldByName(QStringLiteral("ID"))->asInteger());
+    }
+}
+
+void TfCadProduto_NCM_SH::ac_salvarExecute()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (ds->fieldByName(QStringLiteral("ID_FISCO_IBPT"))->isNull()
+        || DBEditIBPT->text().trimmed().isEmpty()) {
+        Messages::warning(QStringLiteral("Informe o IBPT do NCM!"));
+        DBEditIBPT->setFocus();
+        abortSilently();
+    }
+    if (ds->state() != DataSetState::Browse)
+        ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+    TfFormBase::ac_salvarExecute();
+}
+
+void TfCadProduto_NCM_SH::ac_imprimirExecute()
+{
+    TfRelProdutoNCN relatorio;
+    ReferenceRegistry::imprime(
+        *this, relatorio, [](int id) { return DMRelClient->SelecionaProdutosNCNID(id); },
+        DMRelClient->cdsRelProdutosNCM, QStringLiteral("Ficha de NCM / SH de Produto"),
+        [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
+}
+
+void TfCadProduto_NCM_SH::FormClose()
+{
+    ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfCadProduto_NCM_SH>();

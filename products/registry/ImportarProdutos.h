@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class PathEdit;
+class QLabel;
+class QPushButton;
+class RadioGroup;
+
+// "Importar Produtos": creates products from the product file of the NF-e issuer program, a
+// pipe-separated text in Windows-1252 whose first line begins "PRODUTO|" and whose product
+// lines begin "I|" (description, barcode, NCM, three ignored fields, unit price).
+class TfImportarProdutos : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfImportarProdutos(QWidget *owner = nullptr);
+
+    PathEdit *EdtDiretorio;
+    RadioGroup *rbOpcoes;
+    QPushButton *bbImportar;
+    QPushButton *bbCancelar;
+
+    // The import of the issuer's file: every product of the file, or none, in one
+    // transaction. True when at least one product line was written.
+    bool ImportarArquivoEmissor(const QString &arquivo);
+
+    // "12345678" as "1234.56.78".
+    static QString formataNcm(const QString &ncm);
+
+public slots:
+    void bbImportarClick();
+};

@@ -1,0 +1,100 @@
+#include "products/registry/ReferenceRegistry.h"
+
+#include "core/FormBase.h"
+#include "core/FormBaseRelatorio.h"
+#include "core/FormSupport.h"
+#include "core/ScreenProgress_Fechar.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace ReferenceRegistry {
+
+namespace {
+
+class DigitFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return
+            || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Delete || (text.size() == 1 && text[0].isDigit()))
+            return false;
+        QApplication::beep();
+        return true;
+    }
+};
+
+} // namespace
+
+QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, ClientDataSet *dataSet,
+                const char *field, const QString &caption, int width)
+{
+    QWidget *parent = grid->parentWidget();
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    FieldBinding::bind(e, dataSet, QString::fromLatin1(field));
+    if (width > 0)
+        e->setMaximumWidth(width);
+    grid->addWidget(new QLabel(caption, parent), row, column);
+    grid->addWidget(e, row + 1, column);
+    return e;
+}
+
+void digitsOnly(QLineEdit *edit)
+{
+    edit->installEventFilter(new DigitFilter(edit));
+}
+
+void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,
+             const std::function<bool(int)> &selecionaFicha, ClientDataSet *ficha,
+             const QString &tituloFicha, const std::function<void(const QString &)> &titulo)
+{
+    ClientDataSet *lista = form.DsPrinc();
+    ListaSuspensa suspensa(lista);
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    if (form.Paginas->currentWidget() == form.pagCadastro) {
+        if (!selecionaFicha(lista->fieldByName(QStringLiteral("ID"))->asInteger()))
+            abortSilently();
+        relatorio.setDataSet(ficha);
+        titulo(tituloFicha);
+    } else {
+        relatorio.setDataSet(lista);
+    }
+    relatorio.PreviewModal(&form);
+}
+
+void fechaRelendo(TfFormBase &form, ClientDataSet *lista, const std::function<void()> &fecha)
+{
+    TfScreenProgress_Fechar espera(&form);
+    espera.show();
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    const bool alterou = form.bTela_Sofreu_Alteracoes;
+    fecha();
+    if (alterou) {
+        lista->close();
+        lista->open();
+    }
+}
+
+} // namespace ReferenceRegistry

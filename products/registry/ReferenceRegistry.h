@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class ClientDataSet;
+class QGridLayout;
+class QLineEdit;
+class QWidget;
+class TfFormBase;
+class TfFormBaseRelatorio;
+
+// What the small reference registries of the catalogue share.
+namespace ReferenceRegistry {
+
+// A line edit bound to a field, with its caption above it, in the given cell of a grid.
+QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, ClientDataSet *dataSet,
+                const char *field, const QString &caption, int width = 0);
+
+// Letters and other keys besides digits, Backspace and Enter are dropped with a beep.
+void digitsOnly(QLineEdit *edit);
+
+// The registry's print action: the list on the search page, the current row as a sheet
+// (selected again by the report module, titled `tituloFicha`) on the data page. An empty list
+// prints nothing.
+void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,
+             const std::function<bool(int)> &selecionaFicha, ClientDataSet *ficha,
+             const QString &tituloFicha, const std::function<void(const QString &)> &titulo);
+
+// Closing a registry whose rows other screens look up: the closing wait window, and when the
+// screen saved changes, the list read again.
+void fechaRelendo(TfFormBase &form, ClientDataSet *lista, const std::function<void()> &fecha);
+
+} // namespace ReferenceRegistry

@@ -1,0 +1,48 @@
+// The report queries of the catalogue's reference tables.
+#include "reports/DMRelClient.h"
+
+namespace {
+
+using namespace DeclShorthands;
+
+// clang-format off
+const DataSetDecl kCatalogueDataSets[] = {
+    {"cdsRelunidadeMedida", "", "dspRelunidadeMedida", "sdsRelunidadeMedida", kText, kAll, "",
+     "select * from unidademedida u where u.id = 0"},
+    {"cdsRelProdutosNCM", "", "dspRelProdutosNCM", "sdsRelProdutosNCM", kText, kAll, "",
+     "select * from produto_ncm_sh where id = 0"},
+    {"cdsRelICMS", "", "dspRelICMS", "sdsRelICMS", kText, kAll, "",
+     "select * from icms i where i.id = 0"},
+};
+// clang-format on
+
+} // namespace
+
+void TDMRelClient::declareCatalogueDataSets()
+{
+    for (const DataSetDecl &d : kCatalogueDataSets)
+        declare(d);
+    cdsRelunidadeMedida = dataSet(QStringLiteral("cdsRelunidadeMedida"));
+    cdsRelProdutosNCM = dataSet(QStringLiteral("cdsRelProdutosNCM"));
+    cdsRelICMS = dataSet(QStringLiteral("cdsRelICMS"));
+}
+
+bool TDMRelClient::SelecionaUnidadeMedidaID(int pID)
+{
+    return openSelection(cdsRelunidadeMedida,
+                         QStringLiteral(" select * from unidademedida u where u.id = :pa0 "), {pID},
+                         QStringLiteral("Relatório Unidade de Medida ID"));
+}
+
+bool TDMRelClient::SelecionaProdutosNCNID(int pID)
+{
+    return openSelection(cdsRelProdutosNCM,
+                         QStringLiteral(" select * from produto_ncm_sh where id = :pa0 "), {pID},
+                         QStringLiteral("Relatório NCM / SH de Produtos ID"));
+}
+
+bool TDMRelClient::SelecionaICMSID(int pID)
+{
+    return openSelection(cdsRelICMS, QStringLiteral(" select * from icms i where i.id = :pa0 "),
+                         {pID}, QStringLiteral("Relatório ICMS ID"));
+}

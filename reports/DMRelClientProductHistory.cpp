@@ -1,0 +1,260 @@
+// The report queries of a product's history tabs: invoice items, sold and exchanged items and
+// consigned items, with their calculated columns.
+#include "reports/DMRelClient.h"
+
+#include "data/CalcFields.h"
+#include "data/DMClient.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace DeclShorthands;
+
+const char *const kNotaDetalhado =
+    "ID integer; ID_EMPRESA integer; NUMERO string(9); SERIE string(3); ID_CFOP string(8); "
+    "STATUS_NOTA char(1); TIPO_OPERACAO char(1); DATA_EMISSAO date; DATA_ENTRADA_SAIDA date; "
+    "NOMEFANTASIA string(50); NOMEUSUARIO string(50); ITEMID integer; ID_PRODUTO integer; "
+    "QUANTIDADE decimal(15,4) fmt(0.0); VALOR_UNITARIO decimal(15,6) fmt(#,##0.00); "
+    "PRECO_CUSTO decimal(15,6) fmt(#,##0.00); ITEMTAXADESCONTO decimal(15,6) fmt(0.00 %); "
+    "ITEMTAXAACRESCIMO decimal(15,6) fmt(0.00 %); ITEMTAXAICMS decimal(15,6) fmt(0.00 %); "
+    "ITEMTAXAIPI decimal(15,6) fmt(0.00 %); ITEMTAXAPIS decimal(15,6) fmt(0.00 %); "
+    "ITEMTAXACOFINS decimal(15,6) fmt(0.00 %); CODBAR string(20); DESCRICAOECF string(30); "
+    "DESCRICAOLONGA string(100); xFechado string(25) calc; xTipo_Operacao string(25) calc; "
+    "xTipo_Nota string(25) calc; xSubTotal float calc fmt(#,##0.00)";
+
+const char *const kCupomDetalhado =
+    "IDCUPOM integer; ID_EMPRESA integer; ID_VENDEDOR integer; DATA date; NUMERO string(9); "
+    "SERIE string(3); TOTALBRUTO decimal(15,8) fmt(#,##0.00); "
+    "TAXAACRESCIMO decimal(15,8) fmt(0.00%); TAXADESCONTO decimal(15,8) fmt(0.00%); "
+    "TOTALLIQUIDO decimal(15,8) fmt(#,##0.00); TOTICMS decimal(15,8) fmt(#,##0.00); "
+    "TOTPIS decimal(12,8) fmt(#,##0.00); TOTCOFINS decimal(12,8) fmt(#,##0.00); "
+    "VALIDADO char(1); DESCONTO decimal(15,8) fmt(#,##0.00); "
+    "ACRESCIMO decimal(15,8) fmt(#,##0.00); TROCO decimal(15,2) fmt(#,##0.00); "
+    "NUM_ORCAMENTO integer; TIPO_OPERACAO char(1); NOMEDIZIMISTA string(80); "
+    "NOMEUSUARIO string(50); NOMEVENDEDOR string(50); DESCR_FORMAPAGAMENTO string(50); "
+    "ITEMID integer; ID_PRODUTO integer; QUANTIDADE decimal(15,4) fmt(0.0); "
+    "PRECO decimal(15,8) fmt(#,##0.00); PRECOCUSTO decimal(15,8) fmt(#,##0.00); "
+    "ITEMTAXADESCONTO decimal(15,8) fmt(0.00%); ITEMTAXAACRESCIMO decimal(15,8) fmt(0.00%); "
+    "CODBAR string(20); DESCRICAOECF string(30); PRVENDA decimal(15,6) fmt(#,##0.00); "
+    "PRCUSTO decimal(15,6) fmt(#,##0.00); PRCOMPRA decimal(15,6) fmt(#,##0.00); "
+    "DESCR_SETOR string(50); DESCR_SUBSETOR string(50); "
+    "xFechado string(25) calc; xSubTotal float calc fmt(#,##0.00); "
+    "xSubTotalCusto float calc fmt(#,##0.00); xMargemVendidaItem float calc fmt(0.00); "
+    "xLucroItem float calc fmt(#,##0.00); xDesconto_Global float calc fmt(0.00); "
+    "xAcrescimo_Global float calc fmt(0.00); xQuantidade float calc fmt(0.0); "
+    "xQtdePecas float calc fmt(0.0)";
+
+const char *const kConsignadoAgrupado =
+    "ID_PRODUTO integer; STATUS char(1); QUANTIDADE decimal(15,2) fmt(0.0); "
+    "QUANT_DEVOLVIDA decimal(15,2) fmt(0.0); QTD_ACERTADO decimal(15,2) fmt(0.0); "
+    "SUBTOTAL decimal(15,2) fmt(#,##0.00); SUBTOTALCUSTO decimal(15,2) fmt(#,##0.00); "
+    "CODBAR string(20); DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0)";
+
+// clang-format off
+const DataSetDecl kHistoryDataSets[] = {
+    {"cdsNotaEntradaDetalhado", "", "dspNotaEntradaDetalhado", "sdsNotaEntradaDetalhado", kText,
+     kAll, kNotaDetalhado},
+    {"cdsCupomVendaDetalhado", "", "dspCupomVendaDetalhado", "sdsCupomVendaDetalhado", kText, kAll,
+     kCupomDetalhado},
+    {"cdsVendedorConsigRelAgrupado", "", "dspVendedorConsigRelAgrupado",
+     "sdsVendedorConsigRelAgrupado", kText, kAll, kConsignadoAgrupado},
+};
+// clang-format on
+
+// A rate of a unit price, rounded to cents as the screens show it.
+double taxaDe(double valor, double taxa)
+{
+    return std::round(valor * taxa / 100 * 100) / 100;
+}
+
+const char *const kConsignadoJoins =
+    " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+    "USUARIO U,  ProdutoEstoque PE  Where VC.ID = VCI.id_vendedorconsignado "
+    " And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa  And VC.ID_USUARIO = U.pkidusuario "
+    " And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO  And VC.Data_Saida BETWEEN :pa0 and :pa1 ";
+
+} // namespace
+
+void TDMRelClient::declareProductHistoryDataSets()
+{
+    for (const DataSetDecl &d : kHistoryDataSets)
+        declare(d);
+    cdsNotaEntradaDetalhado = dataSet(QStringLiteral("cdsNotaEntradaDetalhado"));
+    cdsCupomVendaDetalhado = dataSet(QStringLiteral("cdsCupomVendaDetalhado"));
+    cdsVendedorConsigRelAgrupado = dataSet(QStringLiteral("cdsVendedorConsigRelAgrupado"));
+    cdsNotaEntradaDetalhado->onCalcFields = [this](ClientDataSet &d) { cdsNotaEntradaDetalhadoCalcFields(d); };
+    cdsCupomVendaDetalhado->onCalcFields = [this](ClientDataSet &d) { cdsCupomVendaDetalhadoCalcFields(d); };
+}
+
+bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                                 const QString &pSqlComp)
+{
+    return openSelection(
+        cdsNotaEntradaDetalhado,
+        QStringLiteral(
+            " Select NF.ID, NF.ID_EMPRESA, NF.NUMERO, NF.SERIE, NF.ID_CFOP, NF.STATUS_NOTA, "
+            " NF.TIPO_OPERACAO, NF.DATA_EMISSAO, NF.DATA_ENTRADA_SAIDA, F.NOMEFANTASIA, "
+            " (U.NOME)As NomeUsuario, (NFI.ID)As ItemID, NFI.ID_PRODUTO, NFI.QUANTIDADE, "
+            " NFI.VALOR_UNITARIO, NFI.PRECO_CUSTO, (NFI.TAXA_DESCONTO)As ItemTaxaDesconto, "
+            " (NFI.TAXA_ACRESCIMO)As ItemTaxaAcrescimo, (NFI.TAXA_ICMS)As ItemTaxaICMS, "
+            " (NFI.TAXA_IPI)As ItemTaxaIPI, (NFI.TAXA_PIS)As ItemTaxaPIS, "
+            " (NFI.TAXA_COFINS)As ItemTaxaCOFINS, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA "
+            " From NOTAFISCAL NF, NOTAFISCAL_ITEM NFI, PRODUTO P, FORNECEDOR F, USUARIO U "
+            " Where NF.ID_FORNECEDOR = F.ID and NF.ID_USUARIO = U.PKIDUSUARIO "
+            " and NF.DATA_EMISSAO Between :pa0 and :pa1 and NF.ID = NFI.ID_NOTAFISCAL "
+            " and NFI.ID_PRODUTO = P.ID ")
+            + pSqlComp + QStringLiteral(" Order By NF.data_emissao, NF.id, P.descricaoecf "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Nota Itens Detalhado"));
+}
+
+bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlComp, bool pDT_Caixa)
+{
+    // The seller's region rows repeat an item once per region: distinct folds them.
+    return openSelection(
+        cdsCupomVendaDetalhado,
+        QStringLiteral(
+            " Select distinct CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_VENDEDOR, CU.DATA, CU.NUMERO, "
+            " CU.SERIE, CU.TOTALBRUTO, CU.TAXAACRESCIMO, CU.TAXADESCONTO, CU.TOTALLIQUIDO, "
+            " CU.TOTICMS, CU.TOTPIS, CU.TOTCOFINS, CU.VALIDADO, CU.DESCONTO, CU.ACRESCIMO, "
+            " CU.TROCO, CU.NUM_ORCAMENTO, CU.TIPO_OPERACAO, (C.Nome)As NomeDizimista, "
+            " (U.NOME)As NomeUsuario, (V.Nome)As NomeVendedor, "
+            " (F.Descricao)As Descr_FormaPagamento, (CUI.ID)As ItemID, CUI.ID_PRODUTO, "
+            " CUI.QUANTIDADE, CUI.PRECO, CUI.PRECOCUSTO, (CUI.TAXADESCONTO)As ItemTaxaDesconto, "
+            " (CUI.TAXAACRESCIMO)As ItemTaxaAcrescimo, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, "
+            " P.PRCUSTO, P.PRCOMPRA, (PS.DESCRICAO)As Descr_Setor, "
+            " (PSS.DESCRICAO)As Descr_SubSetor "
+            " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, PRODUTOSUBSETOR PSS, "
+            " Cliente C, Usuario U, FormaPagamento F, Vendedor V, vendedor_regiao vr, "
+            " PRODUTOESTOQUE pe "
+            " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
+            " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
+            " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
+            " and CU.ID_Usuario = U.PKIDUSUARIO and CU.%1 Between :pa0 and :pa1 "
+            " and CU.idcupom = CUI.idcupom and CU.ID_EMPRESA = CUI.ID_EMPRESA "
+            " and CUI.ID_PRODUTO = P.id and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
+            " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
+            " and Pe.id_produtosubsetor = PSS.idsubsetor "
+            " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
+                .arg(pDT_Caixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"))
+            + pSqlComp + QStringLiteral(" Order By 4, 1, 32 "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Itens Detalhado"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
+                                                       const QString &pSqlCompl)
+{
+    QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
+    params << DMClient->idEmpresa_DM;
+    return openSelection(
+        cdsVendedorConsigRel,
+        QStringLiteral(" Select VC.*,VCI.*  ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
+                       "P.DESCRICAOLONGA,PE.ESTOQUE  ,(U.nome)As NomeUsuario ")
+            + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
+            + pSqlCompl,
+        params, QStringLiteral("Relatório Vendedor Consignado Itens"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtInicio,
+                                                               const QDate &pDtFim,
+                                                               const QString &pSqlCompl)
+{
+    QVariantList params = periodParams(Period::DaysOnly, pDtInicio, pDtFim);
+    params << DMClient->idEmpresa_DM;
+    return openSelection(
+        cdsVendedorConsigRelAgrupado,
+        QStringLiteral(" Select  VCI.id_produto,VCI.status  ,Sum(VCI.quantidade)As Quantidade  "
+                       ",Sum(VCI.quant_devolvida)As Quant_Devolvida  ,Sum(VCI.qtd_acertado)As "
+                       "Qtd_Acertado  ,Sum((VCI.quantidade - VCI.quant_devolvida - "
+                       "VCI.qtd_acertado) * VCI.preco)As SubTotal  ,Sum((VCI.quantidade - "
+                       "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
+                       " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE ")
+            + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
+            + pSqlCompl
+            + QStringLiteral(" Group by  VCI.id_produto,VCI.status, P.CODBAR, P.DESCRICAOLONGA, "
+                             "PE.ESTOQUE order by P.DESCRICAOLONGA"),
+        params, QStringLiteral("Relatório Vendedor Consignado Itens Agrupado"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, const QDate &pDtFim,
+                                                        const QString &pSqlCompl)
+{
+    return openSelection(
+        cdsAuxiliar,
+        QStringLiteral(" Select  VCI.status  ,Sum(VCI.quantidade)As Quantidade  "
+                       ",Sum(VCI.quant_devolvida)As Quant_Devolvida  ,Sum(VCI.qtd_acertado)As "
+                       "Qtd_Acertado  ,Sum(VCI.quantidade - VCI.quant_devolvida - "
+                       "VCI.qtd_acertado)As Saldo ,Sum((VCI.quantidade - VCI.quant_devolvida - "
+                       "VCI.qtd_acertado) * VCI.preco)As SubTotal ,Sum((VCI.quantidade - "
+                       "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
+                       " ,(V.ID)As Vendedor_ID, (V.Nome)As Vendedor ")
+            + QString::fromLatin1(kConsignadoJoins) + pSqlCompl
+            + QStringLiteral(" Group by  VCI.status ,V.ID,V.Nome"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Vendedor Consignado Resumo"));
+}
+
+void TDMRelClient::cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", r.text("STATUS_NOTA") == QStringLiteral("V") ? QStringLiteral("Fechada.")
+                                                                   : QStringLiteral("Aberta."));
+    QString tipo = r.text("TIPO_OPERACAO") == QStringLiteral("E") ? QStringLiteral("Entrada")
+                                                                  : QStringLiteral("Saida");
+    if (r.text("TIPO_OPERACAO") == QStringLiteral("E") && r.text("ID_CFOP") == QStringLiteral("5.202"))
+        tipo = QStringLiteral("Troca");
+    r.set("xTipo_Operacao", tipo);
+    const double unitario = r.num("VALOR_UNITARIO");
+    const double preco = r.num("ITEMTAXADESCONTO") > 0
+                             ? unitario - taxaDe(unitario, r.num("ITEMTAXADESCONTO"))
+                             : unitario + taxaDe(unitario, r.num("ITEMTAXAACRESCIMO"));
+    r.set("xSubTotal", r.num("QUANTIDADE") * preco);
+}
+
+void TDMRelClient::cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xDesconto_Global", r.num("DESCONTO"));
+    r.set("xAcrescimo_Global", r.num("ACRESCIMO"));
+    r.set("xFechado", r.text("VALIDADO") == QStringLiteral("S") ? QStringLiteral("Cupom Fechado.")
+                                                                : QStringLiteral("Cupom Aberto."));
+    const double preco = r.num("PRECO");
+    const double quantidade = r.num("QUANTIDADE");
+    const double subTotal = r.num("ITEMTAXADESCONTO") > 0
+                                ? (preco - taxaDe(preco, r.num("ITEMTAXADESCONTO"))) * quantidade
+                                : (preco + taxaDe(preco, r.num("ITEMTAXAACRESCIMO"))) * quantidade;
+    const double custo = quantidade * r.num("PRECOCUSTO");
+    r.set("xSubTotal", subTotal);
+    r.set("xSubTotalCusto", custo);
+    r.set("xMargemVendidaItem", custo != 0 ? subTotal / custo * 100 - 100 : 0);
+    r.set("xLucroItem", subTotal - custo);
+    r.set("xQuantidade", quantidade);
+    r.set("xQtdePecas", quantidade);
+}
+
+void TDMRelClient::cdsVendedorConsigRelCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    r.set("xFechado", r.text("FECHADO") == QStringLiteral("S") ? QStringLiteral("Sim")
+                                                               : QStringLiteral("Não"));
+    static const std::pair<const char *, const char *> kStatus[] = {
+        {"C", "Consignado"}, {"E", "Editando"}, {"D", "Devolvido"}, {"O", "Pré-Venda"},
+        {"V", "Vendido"}};
+    QString status;
+    for (const auto &[letra, texto] : kStatus)
+        if (r.text("STATUS") == QString::fromLatin1(letra))
+            status = QString::fromUtf8(texto);
+    r.set("xStatus", status);
+    const double quantidade = r.num("QUANTIDADE");
+    const double saldo = quantidade - r.num("QUANT_DEVOLVIDA") - r.num("QTD_ACERTADO");
+    r.set("xQuantidade", quantidade);
+    r.set("xQtdDevolvida", r.num("QUANT_DEVOLVIDA"));
+    r.set("xQtdAcerto", r.num("QTD_ACERTADO"));
+    r.set("xSaldoQtd", saldo);
+    r.set("xSubTotal", r.num("PRECO") * saldo);
+    r.set("xSubTotalCusto", r.num("PRECOCUSTO") * quantidade);
+    r.set("xSubTotalCustoSaldo", r.num("PRECOCUSTO") * saldo);
+}

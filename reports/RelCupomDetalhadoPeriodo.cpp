@@ -1,0 +1,47 @@
+#include "reports/RelCupomDetalhadoPeriodo.h"
+
+#include "platform/data/ClientDataSet.h"
+
+TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
+{
+    using namespace Report;
+    setObjectName(QStringLiteral("fRelCupomDetalhadoPeriodo"));
+    Band &titulo = RLReport.addBand(BandType::Title, 14);
+    RLTexto = &titulo.label({0, 1, 190, 6}, QStringLiteral("Relatório de Cupom de Venda Detalhado"),
+                            bold(12, Qt::AlignCenter));
+    RlPeriodo = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
+
+    Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
+    const std::tuple<double, double, const char *> colunas[] = {
+        {0, 16, "Cupom"},     {17, 18, "Data"},       {36, 58, "Cliente"},
+        {95, 19, "Bruto"},    {115, 18, "Desconto"},  {134, 18, "Acréscimo"},
+        {153, 19, "Líquido"}, {173, 17, "Troco"}};
+    for (const auto &[x, w, t] : colunas)
+        cabecalho.text({x, 0.5, w, 5}, QString::fromUtf8(t), bold(7));
+    cabecalho.line({0, 5.8, 190, 5.8});
+    const TextStyle texto = plain(7);
+    const TextStyle numero = plain(7, Qt::AlignRight | Qt::AlignVCenter);
+    Band &detalhe = RLReport.addBand(BandType::Detail, 4.5);
+    detalhe.field({0, 0, 16, 4.5}, QStringLiteral("IDCUPOM"), texto);
+    detalhe.field({17, 0, 18, 4.5}, QStringLiteral("DATA"), texto);
+    detalhe.field({36, 0, 58, 4.5}, QStringLiteral("NOMEDIZIMISTA"), texto);
+    const std::pair<double, const char *> valores[] = {{95, "TOTALBRUTO"}, {115, "DESCONTO"},
+                                                       {134, "ACRESCIMO"}, {153, "TOTALLIQUIDO"},
+                                                       {173, "TROCO"}};
+    for (const auto &[x, campo] : valores)
+        detalhe.field({x, 0, 17, 4.5}, QString::fromLatin1(campo), numero, QStringLiteral("#,##0.00"));
+
+    Band &resumo = RLReport.addBand(BandType::Summary, 40);
+    resumo.line({0, 1, 190, 1});
+    const TextStyle total = bold(7, Qt::AlignRight | Qt::AlignVCenter);
+    resumo.text({36, 2, 58, 5}, QStringLiteral("Totais do período"), bold(8));
+    rlTotalBruto = &resumo.label({95, 2, 19, 5}, QString(), total);
+    rlTotalDesconto = &resumo.label({115, 2, 18, 5}, QString(), total);
+    rlTotalAcrescimo = &resumo.label({134, 2, 18, 5}, QString(), total);
+    rlTotalLiquido = &resumo.label({153, 2, 19, 5}, QString(), total);
+    rlTotalTroco = &resumo.label({173, 2, 17, 5}, QString(), total);
+    TextStyle mono = plain(8);
+    mono.family = QStringLiteral("Liberation Mono");
+    RLMemo = &resumo.memo({0, 10, 90, 30}, mono);
+    RLMemoValor = &resumo.memo({90, 10, 40, 30}, RLMemo->style);
+}

@@ -1,0 +1,245 @@
+#include "ProductScreens.h"
+
+#include "customers/ConsultaVendedor.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
+#include "products/registry/ProductHistory.h"
+#include "products/registry/ProductTurnover.h"
+#include "platform/ui/BarChart.h"
+#include "reports/DMRelClient.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+// One product's history: entry invoices (one of them a return), an exit, sales and an
+// exchange, and goods lent to a seller.
+class History : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        DMClient->idEmpresa_DM = 1;
+        produto = aProduct({"CAMISETA AZUL", "7890001"});
+        aSupplier(1, "TECELAGEM");
+        db().execute("update CONFIGURACOES_GERAIS set CFOPDEVOLUCAO = '1.202'");
+        db().execute("update or insert into TRANSPORTADORA (ID, NOMEFANTASIA) values (0, 'X')");
+        db().execute("update or insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) "
+                     "values (1, 1, 'CARLOS', -1)");
+        db().execute("update or insert into CLIENTETIPO (ID, DESCRICAO) values (1, 'GERAL')");
+        db().execute("update or insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, "
+                     "ID_MUNICIPIO, ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
+                     "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+                     "values (1, 1, 1, 'CONSUMIDOR', -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)");
+        db().execute("update or insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, "
+                     "TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+                     "values (1, 1, 'A VISTA', current_timestamp, 'S', 1)");
+        db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                     "values (1, 1, 1, 'CENTRO')");
+        const QDate hoje = QDate::currentDate();
+        anInvoice(1, hoje.addDays(-10), "E", "1.102", "V", 10);
+        anInvoice(2, hoje.addDays(-5), "E", "1.202", "V", 2);
+        anInvoice(3, hoje.addDays(-3), "S", "5.102", "V", 4);
+        anInvoice(4, hoje.addDays(-2), "E", "1.102", "E", 7); // not closed yet
+        aSale(1, hoje, "C", "S", 3);
+        aSale(2, hoje, "C", "N", 1);
+        aSale(3, hoje.addDays(-1), "T", "S", 1);
+        db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, "
+                     "HORA_SAIDA, FECHADO, ID_EMPRESA) values (1, 1, 7, :pa0, '09:00:00', 'N', 1)",
+                     {hoje});
+        db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, "
+                     "STATUS, QUANTIDADE, QUANT_DEVOLVIDA, PRECO, PRECOCUSTO, QTD_ACERTADO) "
+                     "values (1, 1, :pa0, 'C', 5, 1, 20, 8, 1)",
+                     {produto});
+    }
+
+    void anInvoice(int id, const QDate &dia, const QString &tipo, const QString &cfop,
+                   const QString &status, double quantidade)
+    {
+        db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
+                     "ID_TRANSPORTADORA, ID_USUARIO, NUMERO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
+                     "HORA_ENTRADA_SAIDA, TIPO_OPERACAO, STATUS_NOTA) values (:pa0, 1, 1, :pa1, 0, "
+                     "7, :pa0, :pa2, :pa2, '09:00:00', :pa3, :pa4)",
+                     {id, cfop, dia, tipo, status});
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, "
+                     "QUANTIDADE, VALOR_UNITARIO, PRECO_CUSTO, TAXA_DESCONTO, TAXA_ACRESCIMO) "
+                     "values (:pa0, :pa0, :pa1, :pa2, :pa3, 5, 4, 10, 0)",
+                     {id, produto, cfop, quantidade});
+    }
+
+    void aSale(int id, const QDate &dia, const QString &tipo, const QString &validado, double q)
+    {
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, "
+                     "TIPO_OPERACAO, TOTALBRUTO, TOTALLIQUIDO, ID_TRANSPORTADORA) values (:pa0, 1, 1, "
+                     "1, 1, 1, '5.102', 7, 0, :pa1, '10:00:00', :pa2, :pa3, 30, 30, 0)",
+                     {id, dia, validado, tipo});
+        db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, "
+                     "QUANTIDADE, PRECOCUSTO, PRECO, TAXADESCONTO, TAXAACRESCIMO, VALORDESCONTO, "
+                     "VALORACRESCIMO) values (:pa0, :pa0, 1, :pa1, '5.102', :pa2, 4, 10, 0, 10, 0, 0)",
+                     {id, produto, q});
+    }
+
+    int produto = 0;
+};
+
+} // namespace
+
+TEST_F(History, InvoiceItemsSplitIntoEntriesExchangesAndExits)
+{
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Histórico");
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    int zerados = 0;
+    h.antesDeConsultar = [&] { ++zerados; };
+
+    // On show: closed entries only; the return counts as an exchange.
+    h.tbsUltimasComprasShow();
+    EXPECT_EQ(zerados, 1);
+    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 2);
+    EXPECT_EQ(h.LQuantidadeEntrada->text(), "10,0");
+    // 10 units at 5 less 10 %.
+    EXPECT_EQ(h.LTotalValorEntrada->text(), "R$ 45,00");
+    EXPECT_EQ(h.LQuantidadeTrocas->text(), "2,0");
+    EXPECT_EQ(h.LQuantidadeSaida->text(), "0,0");
+
+    // Every type and status.
+    h.CboxTipoOperacao->setCurrentText("Nenhum");
+    h.CboxStatusNF->setCurrentText("Nenhum");
+    h.sbFiltraNF->click();
+    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 4);
+    EXPECT_EQ(h.LQuantidadeEntrada->text(), "17,0");
+    EXPECT_EQ(h.LQuantidadeSaida->text(), "4,0");
+    // Only the exchanges.
+    h.CboxTipoOperacao->setCurrentText("Trocas");
+    h.sbFiltraNF->click();
+    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->recordCount(), 1);
+    EXPECT_EQ(DMRelClient->cdsNotaEntradaDetalhado->fieldByName("xTipo_Operacao")->asString(), "Entrada");
+
+    h.sbRelatorioNotaFiscalItem->click();
+    EXPECT_TRUE(lastPreview.contains("Período de :")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("TECELAGEM"));
+}
+
+TEST_F(History, SalesAndExchangesKeepTheirOwnPeriodsStatusesAndTotals)
+{
+    QTabWidget paginas;
+    QWidget historico;
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    h.tabUltimasVendasShow();
+    EXPECT_EQ(DMRelClient->cdsCupomVendaDetalhado->recordCount(), 2);
+    EXPECT_EQ(h.LQuantidadeVendas->text(), "4,0");
+    // 4 units at 10 plus 10 %.
+    EXPECT_EQ(h.LTotalValorVenda->text(), "R$ 44,00");
+    h.cbStatusCupom->setCurrentText("Fechada");
+    h.sbFiltroCupomVenda->click();
+    EXPECT_EQ(h.LQuantidadeVendas->text(), "3,0");
+    // A seller with no sales.
+    h.edtCodVendCupom->setText("2");
+    h.sbFiltroCupomVenda->click();
+    EXPECT_EQ(h.LQuantidadeVendas->text(), "0,0");
+
+    h.cbStatusTroca->setCurrentText("Fechada");
+    h.sbFiltroCupomtroca->click();
+    EXPECT_EQ(h.LQuantidadeCupomTrocas->text(), "1,0");
+    EXPECT_EQ(h.LQuantidadeVendas->text(), "0,0");
+    h.sbRelCupomTrocaLista->click();
+    EXPECT_TRUE(lastPreview.contains("Relatório de Cupom de Troca Detalhado")) << lastPreview.toStdString();
+}
+
+TEST_F(History, ConsignmentTotalsDateCheckAndReport)
+{
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Histórico");
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    h.tshHistorioShow();
+    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    EXPECT_EQ(h.lblTotalPecas->text(), "5,0");
+    EXPECT_EQ(h.lblTotal->text(), "R$ 100,00");
+    EXPECT_EQ(h.lblTotalPecasSaldo->text(), "3,0");
+    EXPECT_EQ(h.lblTotalSaldo->text(), "R$ 60,00");
+    EXPECT_EQ(h.lblTotalSaldoCusto->text(), "R$ 24,00");
+    EXPECT_EQ(DMRelClient->cdsVendedorConsigRel->fieldByName("xStatus")->asString(), "Consignado");
+
+    // The end before the start: the grid stays as it was.
+    h.dtpInicio->setDate(QDate::currentDate().addDays(1));
+    h.sbConsultarConsignado->click();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nA data inicial deve ser menor ou igual a data final.");
+    EXPECT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+
+    h.dtpInicio->setDate(QDate::currentDate());
+    h.cboxFiltroStatusConsig->setCurrentText("Vendido");
+    h.sbConsultarConsignado->click();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nNenhum registro a ser visualizado.");
+    EXPECT_EQ(h.lblTotalPecas->text(), "0,0");
+
+    h.cboxFiltroStatusConsig->setCurrentText("Consignado");
+    h.sbConsultarConsignado->click();
+    onDialog = [](QDialog *d) {
+        if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+            ok->click();
+        return int(QDialog::Accepted);
+    };
+    h.sbRelResumoPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("Consignado Vendedor - Itens Detalhados")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("CARLOS"));
+}
+
+TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)
+{
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Consignado Vendedor");
+    ProductTurnover giro(&paginas, [this] {
+        return ProductTurnover::Produto{produto, "7890001", "CAMISETA AZUL"};
+    });
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    paginas.show();
+    paginas.setCurrentWidget(h.tbsUltimasCompras);
+    screenshot(&paginas, "historico-notas");
+    paginas.setCurrentWidget(&historico);
+    screenshot(&paginas, "historico-consignado");
+    EventWait::resultPauseMs = 0;
+    giro.CalcularGiroProduto();
+    paginas.setCurrentWidget(giro.tbsGiroGrafico);
+    ASSERT_EQ(giro.Chart1->bars().size(), 5);
+    // 12 entered in closed entry invoices (the open one does not count), 4 in validated sales
+    // and exchanges.
+    EXPECT_NEAR(giro.Chart1->bars()[0].value, 33.33, 0.001);
+    screenshot(&paginas, "giro-grafico");
+}
+
+TEST_F(History, TheSellerLookupFindsTheCompanysSellersAndFillsTheFilter)
+{
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) values (2, 2, 'CARLA', -1)");
+    QTabWidget paginas;
+    QWidget historico;
+    paginas.addTab(&historico, "Consignado Vendedor");
+    ProductHistory h(&paginas, &historico, [this] { return produto; });
+    QStringList achados;
+    onDialog = [&](QDialog *d) {
+        auto *consulta = qobject_cast<TfConsultaVendedor *>(d);
+        EXPECT_NE(consulta, nullptr);
+        consulta->edtPesquisa->setText("CAR");
+        consulta->bbLocalizar->click();
+        achados = column(DMClient->cdsConsVendedor, "NOME");
+        consulta->GridDblClick();
+        return int(QDialog::Accepted);
+    };
+    h.bbLocalizaVendedor->click();
+    // CARLA belongs to the other company.
+    EXPECT_EQ(achados, QStringList{"CARLOS"});
+    EXPECT_EQ(h.edtCodigoVendedor->text(), "1");
+    EXPECT_EQ(h.LVendedorDescricao->text(), "CARLOS");
+    EXPECT_FALSE(DMClient->cdsConsVendedor->active());
+}

@@ -1,0 +1,210 @@
+#include "ProductsFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/os/Cp1252.h"
+#include "platform/os/UserDataFolder.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/PathEdit.h"
+#include "products/registry/ImportarProdutos.h"
+#include "products/registry/Produto_Inserir_Varios.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class NewProducts : public ProductsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        UserDataFolder::setPath(pasta.path());
+        db().execute("insert into ICMS (ID, PORCICMS) values (0, 0)");
+        db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (0, 'NENHUMA')");
+        db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) "
+                     "values (7, '1234.56.78', 'OUTROS')");
+        // Keys the products already took must not be given again.
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSUBSETOR, "
+                     "ID_NCM_SH, ID_PRODUTO_MARCA, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP) "
+                     "values (500, 'ANTIGO', 'ANTIGO', 1, 1, 1, 0, 1, '5.102')");
+    }
+    void TearDown() override
+    {
+        UserDataFolder::setPath(QString());
+        ProductsTest::TearDown();
+    }
+
+    QString arquivo(const QString &texto)
+    {
+        const QString path = pasta.filePath("produtos.txt");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(Cp1252::encode(texto));
+        return path;
+    }
+
+    // "ID|CODBAR|DESCRICAOECF|CLAFISC|ID_NCM_SH|PRVENDA|fornecedores|empresas" of new products.
+    QStringList novos()
+    {
+        QStringList out;
+        QSqlQuery q = db().query(
+            "select p.ID, p.CODBAR, p.DESCRICAOECF, p.CLAFISC, p.ID_NCM_SH, p.PRVENDA, "
+            "(select list(ID_FORNECEDOR) from PRODUTO_FORNECEDOR f where f.ID_PRODUTO = p.ID), "
+            "(select list(ID_EMPRESA) from PRODUTOESTOQUE e where e.ID_PRODUTO = p.ID) "
+            "from PRODUTO p where p.ID <> 500 order by p.ID");
+        while (q.next()) {
+            QStringList row;
+            for (int i = 0; i < 8; ++i)
+                row << q.value(i).toString();
+            out << row.join('|');
+        }
+        return out;
+    }
+
+    QTemporaryDir pasta;
+};
+
+} // namespace
+
+TEST_F(NewProducts, TheIssuersFileBecomesProductsWithGeneratorKeys)
+{
+    const int depois = scalar("select gen_id(GEN_PRODUTO_ID, 0) from RDB$DATABASE").toInt();
+    const QString path = arquivo("PRODUTO|3\r\n"
+                                 "I|CAFÉ TORRADO|7891000100103|12345678|x|y|z|12,50\r\n"
+                                 "\r\n"
+                                 "M|outro registro\r\n"
+                                 "I|AÇÚCAR|7891000100104|61091000|x|y|z|4,25\r\n"
+                                 "I|SAL|7891000100105|99999999|x|y|z|2\r\n");
+    TfImportarProdutos dialogo;
+    db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) "
+                 "values (9, '9999.99.99', 'X')");
+    dialogo.EdtDiretorio->setText(path);
+    dialogo.bbImportar->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Importação concluída com sucesso!"});
+    const QString k = QString::number(depois + 1), k2 = QString::number(depois + 2),
+                  k3 = QString::number(depois + 3);
+    EXPECT_EQ(novos(),
+              (QStringList{k + "|7891000100103|CAFÉ TORRADO|1234.56.78|7|12.5|1|1",
+                           k2 + "|7891000100104|AÇÚCAR|6109.10.00|1|4.25|1|1",
+                           k3 + "|7891000100105|SAL|9999.99.99|9|2|1|1"}));
+}
+
+TEST_F(NewProducts, AFileThatIsNotTheIssuersOrFailsHalfWayWritesNothing)
+{
+    TfImportarProdutos dialogo;
+    dialogo.bbImportar->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Por Favor informe o caminho do arquivo!"});
+
+    messages->clear();
+    EXPECT_FALSE(dialogo.ImportarArquivoEmissor(arquivo("CLIENTE|1\nI|X|1|12345678|a|b|c|1\n")));
+    EXPECT_EQ(messages->texts(), QStringList{"Arquivo inválido!"});
+
+    // A bad price on the third line: the two lines before it go too.
+    messages->clear();
+    EXPECT_FALSE(dialogo.ImportarArquivoEmissor(
+        arquivo("PRODUTO|\nI|A|1|12345678|a|b|c|1\nI|B|2|12345678|a|b|c|2\nI|C|3|12345678|a|b|c|"
+                "dois\n")));
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Ocorreu um erro ao importar o produto! Erro: "));
+    EXPECT_TRUE(novos().isEmpty());
+}
+
+TEST_F(NewProducts, ABatchSurvivesReopeningAndProcessingTurnsItIntoProducts)
+{
+    {
+        TfProduto_Inserir_Varios tela;
+        EXPECT_EQ(tela.cdsProdutosEmLote->recordCount(), 0);
+        tela.edtCodFornecedor->setText("3");
+        tela.edtCodSetor->setText("1");
+        tela.edtCodSubSetor->setText("*"); // a sector chosen without sub-sector
+        tela.edtCodMarca->setText("2");
+        auto linha = [&](const QString &desc, const QString &custo, const QString &venda) {
+            tela.bbNovo->click();
+            EXPECT_FALSE(tela.bbNovo->isEnabled());
+            QTest::keyClicks(tela.edtDescrECF, desc);
+            tela.edtDescrLonga->setText(desc + " LONGA");
+            tela.edtPrecoCompra->setText("120");
+            tela.edtPrecoCusto->setText(custo);
+            tela.edtPrecoVenda->setText(venda);
+            tela.calculaMarkups();
+            tela.cboNCM->setKey(1);
+            tela.cboICMS->setKey(1);
+            tela.cboUnidade->setKey(59);
+            tela.bbSalvar->click();
+        };
+        linha("BLUSA", "100", "150");
+        EXPECT_EQ(tela.lblMarkupCusto->text(), "50,00 %");
+        EXPECT_EQ(tela.lblMarkupCompra->text(), "25,00 %");
+        linha("SAIA", "0", "80");
+        EXPECT_EQ(tela.lblMarkupCusto->text(), "0,00 %");
+        tela.bbFechar->click();
+    }
+    TfProduto_Inserir_Varios tela;
+    ClientDataSet *lista = tela.cdsProdutosEmLote;
+    ASSERT_EQ(column(lista, "descrecf"), (QStringList{"BLUSA", "SAIA"}));
+    EXPECT_EQ(column(lista, "ncm_sh"), (QStringList{"6109.10.00", "6109.10.00"}));
+    EXPECT_EQ(column(lista, "markup"), (QStringList{"50", "0"}));
+
+    messages->answerYes();
+    tela.bbProcessar->click();
+    EXPECT_EQ(messages->texts().last(), "Lote de produtos gravados com sucesso.");
+    EXPECT_TRUE(lista->isEmpty());
+    QSqlQuery q = db().query("select DESCRICAOLONGA, ID_PRODUTOSUBSETOR, ID_PRODUTO_MARCA, "
+                             "PRCUSTO, MARK_UP, ID_UNIDADEMEDIDA, ATIVO, CODBAR, ID "
+                             "from PRODUTO where ID <> 500 order by ID");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "BLUSA LONGA");
+    EXPECT_EQ(q.value(1).toInt(), 1);
+    EXPECT_EQ(q.value(2).toInt(), 2);
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 100);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 50);
+    EXPECT_EQ(q.value(5).toInt(), 59);
+    EXPECT_EQ(q.value(6).toString().trimmed(), "S");
+    EXPECT_EQ(q.value(7).toString(), QStringLiteral("%1").arg(q.value(8).toInt(), 6, 10, QChar('0')));
+    const QStringList linhas = novos();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_TRUE(linhas[0].endsWith("|3|1,2")) << linhas[0].toStdString();
+
+    // The emptied list is what the next opening finds.
+    TfProduto_Inserir_Varios depois;
+    EXPECT_TRUE(depois.cdsProdutosEmLote->isEmpty());
+}
+
+TEST_F(NewProducts, AFailedBatchKeepsTheListAndWritesNoProduct)
+{
+    TfProduto_Inserir_Varios tela;
+    tela.edtCodMarca->setText("1");
+    tela.edtCodSetor->setText("1");
+    for (const char *d : {"BOA", "RUIM"}) {
+        tela.bbNovo->click();
+        tela.edtDescrECF->setText(d);
+        tela.cboNCM->setKey(1);
+        tela.bbSalvar->click();
+    }
+    // The second row names a brand that does not exist: the database refuses it.
+    tela.cdsProdutosEmLote->last();
+    tela.cdsProdutosEmLote->edit();
+    tela.cdsProdutosEmLote->fieldByName("id_produtomarca")->setValue(999);
+    tela.cdsProdutosEmLote->post();
+    messages->answerYes();
+    tela.bbProcessar->click();
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->texts()[1].startsWith("Ocorreu um erro ao gravar o lote de produtos!"));
+    EXPECT_TRUE(messages->texts()[1].contains("999")) << messages->texts()[1].toStdString();
+    EXPECT_EQ(tela.cdsProdutosEmLote->recordCount(), 2);
+    EXPECT_TRUE(novos().isEmpty());
+}
+
+TEST_F(NewProducts, AnEmptyBatchIsNotProcessed)
+{
+    TfProduto_Inserir_Varios tela;
+    tela.bbProcessar->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nNenhum registro para ser processado."});
+}

@@ -1,0 +1,92 @@
+#include "ProductScreens.h"
+
+#include "core/FormBase.h"
+#include "platform/report/ReportPreview.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+void ProductScreensTest::SetUp()
+{
+    ProductsTest::SetUp();
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    m_dir = QDir::temp().filePath(QStringLiteral("brenta-preview-%1").arg(QCoreApplication::applicationPid()));
+    QDir().mkpath(m_dir);
+    m_previousRunner = ModalRunner::setRunner([this](QDialog *d) {
+        if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+            ++previews;
+            const QString file = QDir(m_dir).filePath(QStringLiteral("preview-%1.pdf").arg(previews));
+            preview->saveAsPdf(file);
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            lastPreview = QString::fromUtf8(p.readAllStandardOutput());
+            return int(QDialog::Accepted);
+        }
+        if (onDialog)
+            return onDialog(d);
+        return int(QDialog::Rejected);
+    });
+}
+
+void ProductScreensTest::TearDown()
+{
+    ModalRunner::setRunner(m_previousRunner);
+    delete DMRelClient;
+    delete DMRelServer;
+    QDir(m_dir).removeRecursively();
+    ProductsTest::TearDown();
+}
+
+void ProductScreensTest::open(TfFormBase &form, const QString &action)
+{
+    form.setNameMenuAction(action);
+    form.resize(1000, 650);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+void ProductScreensTest::type(QWidget *edit, const QString &text)
+{
+    edit->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(edit)) {
+        line->selectAll();
+        if (text.isEmpty()) {
+            QTest::keyClick(line, Qt::Key_Delete);
+            return;
+        }
+    }
+    QTest::keyClicks(edit, text);
+}
+
+void ProductScreensTest::leave(QWidget *edit)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(edit))
+        emit line->editingFinished();
+}
+
+void ProductScreensTest::choose(QComboBox *combo, const QString &text)
+{
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
+}
+
+void ProductScreensTest::screenshot(QWidget *window, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+        return;
+    window->resize(1366, 768);
+    QApplication::processEvents();
+    window->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath(name + ".png"));
+}

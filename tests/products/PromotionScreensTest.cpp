@@ -1,0 +1,297 @@
+#include "ProductScreens.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/os/UserDataFolder.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
+#include "products/registry/CadProdutoEstacao.h"
+#include "products/registry/CadPromocoes.h"
+#include "products/registry/PromocaoAtivaProduto.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+namespace {
+
+class PromotionScreens : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        UserDataFolder::setPath(pasta.path());
+        DMClient->idEmpresa_DM = 1;
+        camisa = aProduct({"CAMISA", "789001"});
+        calca = aProduct({"CALCA", "789002", {1, 2}, "S", "N", 1, 10, "", 2});
+        db().execute("update PRODUTO set DT_ULTIMA_ENTRADA = '2024-01-10'");
+        // Barcodes are looked up among products with a supplier.
+        aSupplier(1, "FORNECEDOR");
+        aLink(camisa, 1);
+        aLink(calca, 1);
+    }
+    void TearDown() override
+    {
+        UserDataFolder::setPath(QString());
+        ProductScreensTest::TearDown();
+    }
+
+    // A promotion written straight into the database, for company 1 and group 1.
+    int aPromotion(const QString &nome, const QDate &fim, const QList<int> &itens,
+                   const QString &marca = "-1")
+    {
+        const int id = scalar("select gen_id(GEN_PROMOCAO_ID, 1) from RDB$DATABASE").toInt();
+        db().execute(QStringLiteral(
+                         "insert into PROMOCAO (ID, NOME_PROMOCAO, ID_PRODUTO, ID_PRODUTO_MARCA, "
+                         "ID_PRODUTO_SETOR, ID_PRODUTO_SUBSETOR, ID_PRODUTO_ESTACAO, "
+                         "DT_ENTRADAEST_INICIO, DT_ENTRADAEST_FIM, DT_INICIO_PROMO, DT_FIM_PROMO, "
+                         "TIPO_APLICACAO_VLTX, COMO_TRATAR_PROMO, PRECO_FIXO, EXCLUIDO, "
+                         "DEL_CONFLITOS) values (:pa0, :pa1, -1, %1, -1, -1, -1, '2024-01-01', "
+                         "'2024-01-31', '2023-01-01', :pa2, 'P', 'D', 'N', 'N', 'S')")
+                         .arg(marca),
+                     {id, nome, fim});
+        db().execute("insert into PROMOCAO_EMPRESA (ID_EMPRESA, ID_PROMOCAO) values (1, :pa0)", {id});
+        db().execute("insert into PROMOCAO_PRECO (ID_PROMOCAO, ID_FORMAPAGAMENTO_GRUPO, "
+                     "VALOR_TAXA_PROMO, DATA_ALT) values (:pa0, 1, 5, current_timestamp)",
+                     {id});
+        for (int i : itens)
+            db().execute("insert into PROMOCAO_ITEM (ID_PROMOCAO, ID_PRODUTO) values (:pa0, :pa1)",
+                         {id, i});
+        return id;
+    }
+
+    QList<int> itemsOf(int promocao)
+    {
+        QList<int> out;
+        QSqlQuery q = db().query("select ID_PRODUTO from PROMOCAO_ITEM where ID_PROMOCAO = :pa0 "
+                                 "order by ID_PRODUTO",
+                                 {promocao});
+        while (q.next())
+            out << q.value(0).toInt();
+        return out;
+    }
+
+    void addCompany(TfCadPromocoes &form, int id)
+    {
+        form.cbxEmpresa->setKey(id);
+        form.btnAplicarEmpresa->click();
+    }
+
+    QTemporaryDir pasta;
+    int camisa = 0, calca = 0;
+};
+
+} // namespace
+
+TEST_F(PromotionScreens, ABrandPromotionForTwoCompaniesRemovesTheProductFromAnEndedPromotion)
+{
+    const int antiga = aPromotion("ANTIGA", QDate(2023, 12, 31), {camisa, calca});
+    TfCadPromocoes form;
+    open(form, "ac_cad_promocoes");
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient2->cdsPromocao;
+    EXPECT_EQ(ds->fieldByName("TIPO_APLICACAO_VLTX")->asString(), "P");
+    EXPECT_TRUE(form.chkTodosMarca->isChecked());
+
+    // Without a company nothing is written.
+    type(form.DBEditNome, "liquida marca boa");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar ao menos uma Empresa."});
+    EXPECT_EQ(scalar("select count(*) from PROMOCAO").toInt(), 1);
+
+    addCompany(form, 1);
+    addCompany(form, 2);
+    addCompany(form, 1);
+    EXPECT_EQ(form.ListBoxEmpresas->count(), 2);
+    EXPECT_EQ(form.ListBoxEmpresas->item(1)->text(), "00002-FILIAL");
+    form.chkTodosMarca->click();
+    form.dblMarca->setKey(1);
+    screenshot(&form, "promocoes-dados");
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\nÉ necessário informar a Data Entrada Estoque Inicio."});
+    form.DBDateEntradaInicio->setDate(QDate(2024, 1, 1));
+    form.DBDateEntradaFim->setDate(QDate(2024, 12, 31));
+    // Group 1 takes 10%, group 2 is left empty and is not stored.
+    ClientDataSet *taxas = DMClient2->cdsPromocao_Preco;
+    ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 1));
+    taxas->edit();
+    taxas->fieldByName("VALOR_TAXA_PROMO")->setValue(10);
+    taxas->post();
+    ASSERT_TRUE(taxas->locate("ID_FORMAPAGAMENTO_GRUPO", 2));
+    taxas->edit();
+    taxas->fieldByName("VALOR_TAXA_PROMO")->clear();
+    taxas->post();
+    messages->clear();
+    form.ac_salvar->trigger();
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    const int id = scalar("select ID from PROMOCAO where NOME_PROMOCAO = 'LIQUIDA MARCA BOA'").toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(itemsOf(id), QList<int>{camisa});
+    EXPECT_EQ(itemsOf(antiga), QList<int>{calca});
+    EXPECT_EQ(form.edtQuantProduto->text(), "001");
+    EXPECT_EQ(scalar("select VALOR_TAXA_PROMO from PROMOCAO_PRECO where ID_PROMOCAO = :pa0 "
+                     "and ID_FORMAPAGAMENTO_GRUPO = 1", {id}).toDouble(), 10);
+    EXPECT_EQ(scalar("select count(*) from PROMOCAO_PRECO where ID_PROMOCAO = :pa0 "
+                     "and ID_FORMAPAGAMENTO_GRUPO = 2", {id}).toInt(), 0);
+    EXPECT_EQ(scalar("select count(*) from PROMOCAO_EMPRESA where ID_PROMOCAO = :pa0", {id}).toInt(), 2);
+    EXPECT_EQ(scalar("select ID_PRODUTO_MARCA from PROMOCAO where ID = :pa0", {id}).toInt(), 1);
+    EXPECT_FALSE(form.GroupBox1->isEnabled());
+    EXPECT_EQ(DMClient2->cdsConsulta_Promocao->fieldByName("ID")->asInteger(), id);
+
+    // Opening the old promotion replaces the company list with its own.
+    form.bbLocalizarClick();
+    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", antiga));
+    form.ac_alterar->trigger();
+    EXPECT_EQ(form.ListBoxEmpresas->count(), 1);
+    EXPECT_EQ(form.edtQuantProduto->text(), "001");
+    EXPECT_FALSE(form.DBCheckPrecoFixo->isEnabled());
+    // The forced inclusion puts the shirt back.
+    type(form.edtCodBarraForca, "789001");
+    form.btnForcaInclusao->click();
+    EXPECT_EQ(messages->texts().last(), "Inclusão individual executada com sucesso!!!");
+    EXPECT_EQ(itemsOf(antiga), (QList<int>{camisa, calca}));
+    EXPECT_EQ(form.edtQuantProduto->text(), "002");
+    form.ac_cancelar->trigger();
+}
+
+TEST_F(PromotionScreens, AFixedPriceWithoutBarcodesSavesWithQuantity000AndValueDirect)
+{
+    TfCadPromocoes form;
+    open(form, "ac_cad_promocoes");
+    form.ac_incluir->trigger();
+    form.rgComoTratar->setItemIndex(1);
+    type(form.DBEditNome, "preco fixo");
+    form.DBCheckPrecoFixo->click();
+    EXPECT_TRUE(form.pnlPrecoFixo->isVisibleTo(&form));
+    EXPECT_FALSE(form.pnlFiltro->isVisibleTo(&form));
+    addCompany(form, 1);
+    // A barcode that is not a product, then one listed twice.
+    type(form.edtCodBarraPrecoFixo, "000");
+    form.btnAplicarPrecoFixo->click();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO código de barra não foi localizado.");
+    type(form.edtCodBarraPrecoFixo, "789002");
+    form.btnAplicarPrecoFixo->click();
+    type(form.edtCodBarraPrecoFixo, "789002");
+    form.btnAplicarPrecoFixo->click();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO código de barra já existe na lista.");
+    EXPECT_EQ(form.cdsPrecoFixo->recordCount(), 1);
+    EXPECT_TRUE(QFile::exists(pasta.filePath("PrecoFixo.xml")));
+    messages->answerYes();
+    form.btnLimparPrecoFixo->click();
+    EXPECT_EQ(form.cdsPrecoFixo->recordCount(), 0);
+
+    messages->clear();
+    form.ac_salvar->trigger();
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(form.edtQuantProduto->text(), "000");
+    EXPECT_EQ(scalar("select TIPO_APLICACAO_VLTX || COMO_TRATAR_PROMO || PRECO_FIXO from PROMOCAO "
+                     "where NOME_PROMOCAO = 'PRECO FIXO'")
+                  .toString(),
+              "VDS");
+    EXPECT_EQ(scalar("select count(*) from PROMOCAO_ITEM").toInt(), 0);
+}
+
+TEST_F(PromotionScreens, ConflictsAreListedMarkedAndRemovedAndADeletedPromotionLeavesTheList)
+{
+    const int antiga = aPromotion("ANTIGA", QDate(2023, 12, 31), {camisa, calca});
+    const int atual = aPromotion("ATUAL", QDate::currentDate().addDays(5), {camisa});
+    TfCadPromocoes form;
+    open(form, "ac_cad_promocoes");
+    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+    form.ac_visualizar->trigger();
+    form.PageControlPromocao->setCurrentWidget(form.tshConflitos);
+    form.btnExecutarConflitos->click();
+    EXPECT_EQ(messages->texts().last(),
+              "Conflitos encontrados.\nFavor analisar e definir se mantem a promoção atual ou não.");
+    ClientDataSet *c = DMClient2->cdsConsulta_Conflitos_Promocao;
+    ASSERT_EQ(c->recordCount(), 1);
+    EXPECT_EQ(c->fieldByName("ID")->asInteger(), antiga);
+    form.btnInverter->click();
+    screenshot(&form, "promocoes-conflitos");
+    EXPECT_EQ(c->fieldByName("xMarque")->asString(), "S");
+    messages->answerYes();
+    form.btnExcluirMarcados->click();
+    EXPECT_EQ(messages->texts().last(), "Registros com conflitos excluidos com sucesso!!!");
+    EXPECT_EQ(itemsOf(antiga), QList<int>{calca});
+
+    // Simulating the shirt in the promotions in force.
+    form.PageControlPromocao->setCurrentWidget(form.tshSimular);
+    type(form.edtCodigoSimular, QString::number(camisa));
+    form.rgFiltroSimular->setItemIndex(1);
+    form.btnExecutarSimular->click();
+    EXPECT_EQ(messages->texts().last(), "Consulta realizada com sucesso!!!");
+    screenshot(&form, "promocoes-simular");
+    EXPECT_EQ(DMClient2->cdsConsulta_Promocao_Item->recordCount(), 1);
+
+    // Deleting asks nothing.
+    form.ac_visualizar->trigger();
+    ASSERT_TRUE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+    messages->clear();
+    form.ac_excluir->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Promoção excluida."});
+    EXPECT_EQ(scalar("select EXCLUIDO from PROMOCAO where ID = :pa0", {atual}).toString(), "S");
+    EXPECT_EQ(itemsOf(atual), QList<int>{});
+    EXPECT_FALSE(DMClient2->cdsConsulta_Promocao->locate("ID", atual));
+}
+
+TEST_F(PromotionScreens, ANewProductIsOfferedThePromotionsItFitsUnlessItIsInOneAlready)
+{
+    const QDate emVigor = QDate::currentDate().addDays(10);
+    const int daMarca = aPromotion("DA MARCA", emVigor, {calca}, "1");
+    aPromotion("OUTRA MARCA", emVigor, {}, "2");
+    aPromotion("ENCERRADA", QDate(2023, 12, 31), {}, "1");
+    const int novo = aProduct({"BONE"});
+
+    TfrmPromocaoAtivaProduto dialogo;
+    dialogo.iID_Produto = novo;
+    dialogo.iID_Marca = 1;
+    dialogo.iID_Setor = 1;
+    dialogo.iID_SubSetor = 1;
+    dialogo.iID_Estacao = 0;
+    dialogo.dDt_Estoque = QDate(2024, 1, 20);
+    ASSERT_TRUE(dialogo.ObterPromocaoProduto()) << messages->texts().join("\n").toStdString();
+    ClientDataSet *ds = DMClient2->cdsConsulta_Promocao;
+    EXPECT_EQ(column(ds, "NOME_PROMOCAO"), QStringList{"DA MARCA"});
+    // An entry outside the window fits none.
+    dialogo.dDt_Estoque = QDate(2024, 3, 1);
+    EXPECT_FALSE(dialogo.ObterPromocaoProduto());
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nNenhum produto a ser simulado.");
+
+    dialogo.dDt_Estoque = QDate(2024, 1, 20);
+    ASSERT_TRUE(dialogo.ObterPromocaoProduto());
+    ds->edit();
+    ds->fieldByName("xCheck")->setValue("S");
+    ds->post();
+    dialogo.bbGravar->click();
+    EXPECT_TRUE(dialogo.bConfirmar);
+    EXPECT_EQ(itemsOf(daMarca), (QList<int>{calca, novo}));
+
+    // Now in a promotion in force: no dialog.
+    messages->clear();
+    EXPECT_FALSE(dialogo.ObterPromocaoProduto());
+    EXPECT_TRUE(dialogo.bJaEmPromocao);
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+TEST_F(PromotionScreens, ASeasonIsSavedWithItsChangeTime)
+{
+    db().execute("alter sequence GEN_PRODUTO_ESTACAO_ID restart with 50");
+    TfCadProdutoEstacao form;
+    open(form, "ac_cad_estacao");
+    form.ac_incluir->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
+    type(form.DBEditDescricao, "verao");
+    form.ac_salvar->trigger();
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select cast(DATA_ALT as date) from PRODUTO_ESTACAO where DESCRICAO = 'VERAO'").toDate(),
+              QDate::currentDate());
+}

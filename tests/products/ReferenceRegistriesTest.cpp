@@ -1,0 +1,234 @@
+#include "ProductScreens.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "platform/data/ClientDataSet.h"
+#include "products/registry/CadAliquotaFCP_NCM.h"
+#include "products/registry/CadICMS.h"
+#include "products/registry/CadProduto_Marca.h"
+#include "products/registry/CadTribDifalUF.h"
+#include "products/registry/FormPais.h"
+#include "products/registry/CadProduto_NCM_SH.h"
+#include "products/registry/CadUnidadeMedida.h"
+#include "products/registry/Cad_Tributos_NCM_Estados.h"
+#include "products/registry/ConsIBPT.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTabWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ReferenceRegistries : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        db().execute("insert into FISCO_IBPT (ID, EX, TABELA, DESCRICAO, ALIQ_NACIONAL, "
+                     "ALIQ_IMPORTADO) values (4711, 0, 0, 'CAMISETAS DE MALHA', 13.45, 20.1)");
+        // The fixture's code took key 1 by hand.
+        db().execute("alter sequence GEN_PRODUTO_NCM_SH_ID restart with 100");
+    }
+};
+
+} // namespace
+
+TEST_F(ReferenceRegistries, AnNcmNeedsItsIbptRowWhichTheLookupGivesEvenWhenLeftWithSair)
+{
+    TfCadProduto_NCM_SH form;
+    open(form, "ac_cad_ncm");
+    form.ac_incluir->trigger();
+    // Only digits go into the code.
+    type(form.DBEditNCM, "61a09b1000");
+    EXPECT_EQ(form.DBEditNCM->text(), "6109.10.00");
+    type(form.DBEditDescricao, "camisetas de algodao");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Informe o IBPT do NCM!"});
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditIBPT);
+    EXPECT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Insert);
+    EXPECT_EQ(scalar("select count(*) from PRODUTO_NCM_SH where DESCRICAO = 'CAMISETAS DE ALGODAO'").toInt(), 0);
+
+    // The lookup searches by description; closing it with "Sair" still takes its row.
+    onDialog = [](QDialog *d) {
+        auto *consulta = qobject_cast<TfConsIBPT *>(d);
+        EXPECT_NE(consulta, nullptr);
+        type(consulta->edtPesquisa, "malha");
+        consulta->bbLocalizar->click();
+        consulta->bbSair->click();
+        return int(QDialog::Rejected);
+    };
+    form.btnIBPT->click();
+    EXPECT_EQ(form.DBEditIBPT->text(), "4711");
+    screenshot(&form, "ncm");
+    messages->clear();
+    form.ac_salvar->trigger();
+    ASSERT_EQ(DMClient->cdsProduto_ncm_sh->state(), DataSetState::Browse)
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(scalar("select ID_FISCO_IBPT from PRODUTO_NCM_SH where NCM_SH = '6109.10.00' "
+                     "and DESCRICAO = 'CAMISETAS DE ALGODAO'")
+                  .toInt(),
+              4711);
+}
+
+TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannotBeSaved)
+{
+    TConfiguracao_NFe_NFCe *config = TConfiguracao_NFe_NFCe::GetInstance();
+    const QString ufAnterior = config->Emit_UF;
+    config->Emit_UF = "SP";
+    TfCad_Tributos_NCM_Estados form;
+    open(form, "ac_trib_ncm_estados");
+    EXPECT_EQ(form.edtUFOrigem->text(), "SP");
+    EXPECT_TRUE(form.LUFOrigem->text().contains("  -  Região: ")) << form.LUFOrigem->text().toStdString();
+
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient2->cdsTrib_UF_ORI_DES;
+    EXPECT_EQ(ds->fieldByName("TIPO_PESSOA")->asString(), "J");
+    EXPECT_EQ(ds->fieldByName("OPERCAO")->asString(), "S");
+    type(form.DBEditMVA, "40");
+    leave(form.DBEditMVA);
+    type(form.DBEditAliqInterestadual, "12");
+    leave(form.DBEditAliqInterestadual);
+    EXPECT_DOUBLE_EQ(ds->fieldByName("MVA_IVA_AJUSTADO")->asFloat(), 0);
+    type(form.DBEditAliqInterna, "18");
+    leave(form.DBEditAliqInterna);
+    EXPECT_DOUBLE_EQ(ds->fieldByName("MVA_IVA_AJUSTADO")->asFloat(), 50.24);
+    screenshot(&form, "mva-estados");
+
+    // The destination is still the origin's state.
+    choose(form.dblUFDestino, "SP");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nNão é permitido UF - Origem em Destino iguais.");
+    choose(form.dblUFDestino, "PR");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um NCM.");
+    choose(form.dblNCM, "6109.10.00");
+    type(form.DBEditAliqInterna, "0");
+    leave(form.DBEditAliqInterna);
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(),
+              "Atenção...\nÉ necessário informar uma Aliquota Interna, e não pode ser zero.");
+    EXPECT_EQ(scalar("select count(*) from TRIB_UF_ORI_DES").toInt(), 0);
+    type(form.DBEditAliqInterna, "18");
+    leave(form.DBEditAliqInterna);
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    EXPECT_DOUBLE_EQ(scalar("select MVA_IVA_AJUSTADO from TRIB_UF_ORI_DES where ID_UF_ORIGEM = 35 "
+                            "and ID_UF_DESTINO = 41 and ID_NCM_SH = 1")
+                         .toDouble(),
+                     50.24);
+    config->Emit_UF = ufAnterior;
+}
+
+TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)
+{
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (900, 'FARDO X12', 'FD')");
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) values (901, 'PALETE X9', 'PL')");
+    TfCadUnidadeMedida form;
+    open(form, "ac_cad_unidade");
+    ASSERT_TRUE(DMClient->cdsUnidadeMedida->locate("ID", 900));
+    form.ac_visualizar->trigger();
+    form.PaginaExtra->setVisible(true);
+    form.PaginaExtra->setCurrentWidget(form.tshDePara);
+    EXPECT_EQ(form.edtUnidadeDe->text(), "FARDO X12");
+    EXPECT_FALSE(form.gbDePara->isEnabled());
+    form.btnAlterarDePara->click();
+    EXPECT_TRUE(form.gbDePara->isEnabled());
+    EXPECT_FALSE(form.btnAlterarDePara->isEnabled());
+    choose(form.dblUnidadePara, "PALETE X9");
+    screenshot(&form, "unidade-de-para");
+    form.btnSalvarDePara->click();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+    EXPECT_FALSE(form.gbDePara->isEnabled());
+    EXPECT_EQ(scalar("select ID_UNIDADE_PARA from UNIDADEMEDIDA_DE_PARA where ID_UNIDADE_DE = 900").toInt(),
+              901);
+    // A second change edits the same row.
+    form.btnAlterarDePara->click();
+    choose(form.dblUnidadePara, "FARDO X12");
+    form.btnSalvarDePara->click();
+    EXPECT_EQ(scalar("select count(*) from UNIDADEMEDIDA_DE_PARA where ID_UNIDADE_DE = 900").toInt(), 1);
+}
+
+TEST_F(ReferenceRegistries, TheIcmsListAndSheetPrintAndAnEmptyListPrintsNothing)
+{
+    TfCadICMS form;
+    open(form, "ac_cad_icms");
+    db().execute("insert into ICMS (ID, PORCICMS) values (2, 12)");
+    DMClient->cdsICMS->close();
+    DMClient->cdsICMS->open();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de ICMS")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("12")) << lastPreview.toStdString();
+    ASSERT_TRUE(DMClient->cdsICMS->locate("ID", 2));
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Ficha de ICMS"));
+    EXPECT_FALSE(lastPreview.contains("18,00")) << lastPreview.toStdString();
+
+    db().execute("delete from ICMS");
+    DMClient->cdsICMS->close();
+    DMClient->cdsICMS->open();
+    const int antes = previews;
+    form.ac_imprimir->trigger();
+    EXPECT_EQ(previews, antes);
+    EXPECT_EQ(messages->texts().last(), "Atenção... Nenhum registro a ser visualizado.");
+}
+
+TEST_F(ReferenceRegistries, BrandsCountriesAndStateRatesAreTypedAndSaved)
+{
+    // The fixture's brands took the first keys; the state pair comes with the database.
+    db().execute("alter sequence GEN_PRODUTO_MARCA_ID restart with 100");
+    db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41");
+    {
+        TfCadProduto_Marca form;
+        open(form, "ac_cad_marca");
+        form.ac_incluir->trigger();
+        EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
+        type(form.DBEditDescricao, "tecelagem sul");
+        form.ac_salvar->trigger();
+        EXPECT_EQ(scalar("select count(*) from PRODUTO_MARCA where DESCRICAO = 'TECELAGEM SUL' "
+                         "and DATA_ALT is not null").toInt(), 1);
+    }
+    {
+        TfFormPais form;
+        open(form, "ac_cad_pais");
+        form.ac_incluir->trigger();
+        type(form.DBEditID, "9001");
+        type(form.DBEditCodigo, "1058");
+        type(form.DBEditNomeEN, "Brazil test");
+        type(form.DBEditNomePTBR, "Brasil teste");
+        type(form.DBEditSigla2, "bx");
+        form.ac_salvar->trigger();
+        EXPECT_EQ(scalar("select SIGLA2 from PAIS where ID = 9001").toString(), "BX");
+    }
+    {
+        TfCadTribDifalUF form;
+        open(form, "ac_trib_difal");
+        form.ac_incluir->trigger();
+        choose(form.dblUFOrigem, "São Paulo");
+        choose(form.dblUFDestino, "Paraná");
+        type(form.DBEditAliqInterna, "19");
+        type(form.DBEditAliqInterestadual, "12");
+        form.ac_salvar->trigger();
+        EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_INTERNA from TRIB_DIFAL_ORI_DES where "
+                                "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41").toDouble(), 19);
+    }
+    {
+        TfCadAliquotaFCP_NCM form;
+        open(form, "ac_trib_fcp");
+        form.ac_incluir->trigger();
+        choose(form.dblUF, "Paraná");
+        choose(form.dblNCM, "6109.10.00");
+        type(form.DBEditAliquotaFCP, "2");
+        form.ac_salvar->trigger();
+        EXPECT_DOUBLE_EQ(scalar("select ALIQUOTA_FCP from TRIB_DIFAL_FCP where ID_UF = 41 "
+                                "and ID_NCM_SH = 1").toDouble(), 2);
+    }
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+}

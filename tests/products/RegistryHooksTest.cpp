@@ -1,0 +1,120 @@
+#include "ProductScreens.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "products/registry/CadProduto.h"
+#include "products/registry/ImportarProdutos.h"
+#include "products/registry/ProductHistory.h"
+#include "products/registry/ProductTurnover.h"
+#include "products/registry/PromocaoAtivaProduto.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class RegistryHooks : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        DMClient->idEmpresa_DM = 1;
+        aSupplier(3, "TECIDOS SA");
+    }
+
+    void openRegistry(TfCadProduto &form)
+    {
+        form.setNameMenuAction("ac_cad_produto");
+        form.resize(1366, 768);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+};
+
+} // namespace
+
+TEST_F(RegistryHooks, TheRegistryCarriesTheTurnoverAndHistoryTabsAndImports)
+{
+    TfCadProduto form;
+    openRegistry(form);
+    ASSERT_NE(form.giro, nullptr);
+    // The registry's own pages hold them, in its order.
+    EXPECT_EQ(form.giro->tbsAnaliseGiroProduto, form.tbsAnaliseGiroProduto);
+    EXPECT_EQ(form.historico->tbsUltimasCompras, form.tbsUltimasCompras);
+    EXPECT_NE(form.tbsAnaliseGiroProduto->findChild<QLineEdit *>("editGiroQtd30d"), nullptr);
+    EXPECT_EQ(form.PaginaExtra->indexOf(form.tbsAnaliseGiroProduto),
+              form.PaginaExtra->indexOf(form.tshHistorio) + 1);
+    EXPECT_EQ(form.PaginaExtra->indexOf(form.TabDetailPrCusto),
+              form.PaginaExtra->indexOf(form.tbsGiroGrafico) + 1);
+
+    bool importar = false;
+    onDialog = [&](QDialog *d) {
+        importar = qobject_cast<TfImportarProdutos *>(d) != nullptr;
+        return int(QDialog::Rejected);
+    };
+    EXPECT_TRUE(form.tbtnAuxiliar->isVisible());
+    form.tbtnAuxiliar->click();
+    EXPECT_TRUE(importar);
+}
+
+TEST_F(RegistryHooks, ANewProductIsOfferedTheActivePromotionsWhenTheSettingAsks)
+{
+    setting("PRODUTO_VERIFICA_PROMOCAO", "S");
+    const int id = scalar("select gen_id(GEN_PROMOCAO_ID, 1) from RDB$DATABASE").toInt();
+    db().execute("insert into PROMOCAO (ID, NOME_PROMOCAO, ID_PRODUTO, ID_PRODUTO_MARCA, "
+                 "ID_PRODUTO_SETOR, ID_PRODUTO_SUBSETOR, ID_PRODUTO_ESTACAO, DT_ENTRADAEST_INICIO, "
+                 "DT_ENTRADAEST_FIM, DT_INICIO_PROMO, DT_FIM_PROMO, TIPO_APLICACAO_VLTX, "
+                 "COMO_TRATAR_PROMO, PRECO_FIXO, EXCLUIDO, DEL_CONFLITOS) values (:pa0, "
+                 "'SEMANA DA MARCA', -1, 1, -1, -1, -1, '2020-01-01', '2099-12-31', current_date, "
+                 "dateadd(10 day to current_date), 'P', 'D', 'N', 'N', 'S')",
+                 {id});
+    db().execute("insert into PROMOCAO_EMPRESA (ID_EMPRESA, ID_PROMOCAO) values (1, :pa0)", {id});
+
+    TfCadProduto form;
+    openRegistry(form);
+    form.ac_incluir->trigger();
+    const int novo = DMClient->cdsProduto->fieldByName("ID")->asInteger();
+    for (QLineEdit *e : {form.DBEditDescrECF, form.DBEditDescricaoLonga}) {
+        e->setFocus();
+        QTest::keyClicks(e, "BONE AZUL");
+    }
+    form.edtEstoquePRCompra->setText("7,00");
+    form.edtEstoquePRCusto->setText("8,00");
+    form.edtEstoquePRVenda->setText("12,00");
+    form.edtEstoquePRViagem->setText("13,00");
+    form.edtCodigoFornecedor->setText("3");
+    form.sbInserirFornecedor->click();
+    DMClient->cdsProduto->fieldByName("DT_ULTIMA_ENTRADA")->setValue(QDate::currentDate());
+
+    QString linha;
+    onDialog = [&](QDialog *d) {
+        auto *dialogo = qobject_cast<TfrmPromocaoAtivaProduto *>(d);
+        EXPECT_NE(dialogo, nullptr);
+        if (!dialogo)
+            return int(QDialog::Rejected);
+        linha = dialogo->LMensagem->text();
+        ClientDataSet *ds = DMClient2->cdsConsulta_Promocao;
+        ds->edit();
+        ds->fieldByName("xCheck")->setValue("S");
+        ds->post();
+        dialogo->bbGravar->click();
+        return int(QDialog::Accepted);
+    };
+    form.ac_salvar->trigger();
+    EXPECT_EQ(linha, "Produto: BONE AZUL");
+    EXPECT_EQ(scalar("select count(*) from PROMOCAO_ITEM where ID_PROMOCAO = :pa0 and ID_PRODUTO = :pa1",
+                     {id, novo}).toInt(),
+              1);
+}
