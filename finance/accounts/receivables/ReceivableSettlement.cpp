@@ -1,6 +1,7 @@
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 
 #include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
 #include "core/SenhaMaster.h"
 #include "core/FormSession.h"
 #include "core/Utilities.h"
@@ -8,11 +9,13 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -112,11 +115,59 @@ QString documentoExtrato(const Titulo &t)
         .left(39);
 }
 
+ReceivableCharges::Settings configuracoes()
+{
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    auto numero = [cfg](const char *campo) {
+        const Field *f = cfg->findField(QString::fromLatin1(campo));
+        return f && cfg->active() && !cfg->isEmpty() ? f->asFloat() : 0.0;
+    };
+    ReceivableCharges::Settings s;
+    s.jurosMensal = numero("CONTA_RECEBER_JUROS");
+    s.multa = numero("CONTA_RECEBER_MULTA");
+    s.descontoMensal = numero("CONTA_RECEBER_DESCONTO");
+    s.diasCarencia = int(numero("CONTA_RECEBER_DIA_CARRENCIA"));
+    s.diasSeguranca = int(numero("CONTA_RECEBER_SEG_DIAS_BAIXA"));
+    return s;
+}
+
+bool escolherDestino(Destino &destino)
+{
+    TfParamRelDinamico escolha;
+    escolha.rgTipoParam->clear();
+    escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Caixa Tesouraria"));
+    escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Movimento Bancário"));
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado)
+        return false;
+    destino = escolha.rgTipoParam->itemIndex() == 1 ? Destino::Banco : Destino::Caixa;
+    return true;
+}
+
+int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                         const QDate &data, int idPlanoConta)
+{
+    TfCadBancoContaExtrato extrato;
+    extrato.bPagar_Baixar = false;
+    extrato.bInserir = true;
+    extrato.sSinal = QStringLiteral("+");
+    extrato.iID = 0;
+    extrato.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
+    extrato.setValor(valor);
+    extrato.sDescricao = descricao;
+    extrato.sNumDocumento = documento;
+    extrato.sDataPagamento = data;
+    extrato.iID_Plano_Conta = idPlanoConta;
+    extrato.iNum_Cheque_Emitido = 0;
+    extrato.mostrarConta(true);
+    ModalRunner::exec(&extrato);
+    return extrato.bConfirmar ? extrato.DBTextIDBancoConta->text().toInt() : 0;
+}
+
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
 {
-    const int limite =
-        DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("CONTA_RECEBER_SEG_DIAS_BAIXA"))
-            ->asInteger();
+    const int limite = configuracoes().diasSeguranca;
     const QDate hoje = DMClient2->agora().date();
     if (!ReceivableCharges::exigeSenha(pagamento, hoje, limite))
         return true;
@@ -134,8 +185,26 @@ bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
     return false;
 }
 
+Textos textosTela(const Titulo &t)
+{
+    const QString h = historico(t);
+    return {t.nomeCliente, h, t.nomeCliente, QStringLiteral("EXTRATO BANCO/") + h};
+}
+
+Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento)
+{
+    const QString h = QStringLiteral("VENC. Nº %1 Cód.Cli.Nº %2 %3").arg(t.id).arg(idCliente).arg(documento);
+    return {t.nomeCliente, h, QStringLiteral("EXTRATO BANCO-") + t.nomeCliente, h};
+}
+
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato)
+{
+    return baixar(titulo, textosTela(titulo), pagamento, destino, idPlanoConta, lancarExtrato);
+}
+
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
 {
     SqlConnection &conexao = *DMServer->Conexao;
     const int usuario = usuarioAtual();
@@ -144,16 +213,15 @@ int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, in
         const QDateTime quando(pagamento.data, DMClient2->agora().time());
         const int idCaixa =
             DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
-        const QString h = historico(titulo);
         int idMovimento = 0;
         if (destino == Destino::Caixa) {
-            idMovimento = DMClient2->VincularAOCaixa(usuario, titulo.idEmpresa, idPlanoConta,
-                                                     quando, titulo.nomeCliente, h,
-                                                     QStringLiteral("C"), pagamento.valor, 0);
+            idMovimento = DMClient2->VincularAOCaixa(
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+                textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
         } else {
             idMovimento = DMClient2->VincularAOCaixa(
-                usuario, titulo.idEmpresa, idPlanoConta, quando, titulo.nomeCliente,
-                QStringLiteral("EXTRATO BANCO/") + h, QStringLiteral("C"), 0, 0);
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+                textos.historicoBanco, QStringLiteral("C"), 0, 0);
             const int conta = lancarExtrato ? lancarExtrato() : 0;
             if (conta > 0)
                 DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,

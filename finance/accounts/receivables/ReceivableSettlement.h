@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finance/accounts/receivables/ReceivableCharges.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -37,6 +39,20 @@ struct Pagamento
 
 enum class Destino { Caixa, Banco };
 
+// The texts of the cash movement: its description and history, for a cash payment and for the
+// zero movement of a bank payment. The screens word them apart.
+struct Textos
+{
+    QString descricaoCaixa, historicoCaixa;
+    QString descricaoBanco, historicoBanco;
+};
+// The receivables screen's and the batch's: the customer's name and historico(), the bank's
+// history prefixed "EXTRATO BANCO/".
+Textos textosTela(const Titulo &t);
+// The settlement dialog's: "VENC. Nº " + receivable + " Cód.Cli.Nº " + customer + blank +
+// document as the history, the bank's description prefixed "EXTRATO BANCO-".
+Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
+
 // The cash movement's history: "VENC." + due date + " Parc.Nº" + instalment/of + blank +
 // document, cut to 39 characters.
 QString historico(const Titulo &t);
@@ -49,6 +65,18 @@ QString documentoExtrato(const Titulo &t);
 // then recorded without a statement row.
 using LancarExtrato = std::function<int()>;
 
+// The company's receivable settings, from its general settings row.
+ReceivableCharges::Settings configuracoes();
+
+// The cash-or-bank chooser: "Lançar no Caixa Tesouraria" (first, selected) or "Lançar no
+// Movimento Bancário"; false when the user did not confirm.
+bool escolherDestino(Destino &destino);
+
+// Opens the statement entry dialog for the credit of a bank payment (the account chosen by the
+// user); the account written to, or 0 when the dialog was cancelled.
+int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                         const QDate &data, int idPlanoConta);
+
 // The security limit on the payment date: beyond the company's security days it tells the
 // user and asks the master password; false (after the aborted-operation window) when it was
 // not given. The batch settlement words its message apart.
@@ -58,6 +86,8 @@ bool confirmarDataSeguranca(const QDate &pagamento, bool emLote = false);
 // service refused and told the user, or the database failed: reported here).
 int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
            const LancarExtrato &lancarExtrato = {});
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
 // that user's cash of the day open. A payment made without the cash book (placeholder
