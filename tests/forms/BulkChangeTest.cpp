@@ -1,6 +1,8 @@
 // Changing many receivables at once.
 #include "ReceivablesFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "platform/ui/DataGrid.h"
 
@@ -47,6 +49,7 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 3);
     d.sbMTodos->click();
     d.GridMarcarCellClick(1); // unmarks the May row
+    screenshotIfAsked(&d, "AlterarVariosCR");
     d.chkFixarDia->setChecked(true);
     d.spnDia->setValue(31);
     d.edtValorParcela->setText("0");

@@ -1,6 +1,8 @@
 // A receivable entered by hand or edited in its entry dialog.
 #include "ReceivablesFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
 #include <QComboBox>
@@ -43,6 +45,7 @@ TEST_F(ReceivableEntryDialogTest, AManualReceivableNeedsItsFieldsAndIsAuditedOnS
     }
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 0);
     choose(d.DBLookupVendedor, "VENDEDOR UM");
+    screenshotIfAsked(&d, "LancamentosAReceberCad");
     d.bbGravar->click();
     ASSERT_TRUE(d.bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select TIPO_LANCAMENTO || '|' || ID_CLIENTE || '|' || VALOR || '|' || "

@@ -2,6 +2,8 @@
 // registry and the sale screen open.
 #include "ReceivablesFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "core/ParamRelDinamico.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -107,6 +109,7 @@ TEST_F(ReceivableSettlementDialogTest, TheDialogCountsFeeAndKeepsAnAgreedDiscoun
     EXPECT_EQ(d->Pagamento->EditVLJuros->text(), "1,00");
     EXPECT_EQ(d->Pagamento->DBEditAPagar->text(), "93,00");
     leave(d->Pagamento->EditVlHonorario, "4,00");
+    screenshotIfAsked(d.get(), "LancamentosAReceberBaixa");
     EXPECT_EQ(d->Pagamento->DBEditAPagar->text(), "97,00");
 
     // Without a payment type nothing is written.

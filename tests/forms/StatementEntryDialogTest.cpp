@@ -2,6 +2,8 @@
 // rules and the closing rule.
 #include "ReceivablesFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/Exceptions.h"
 
@@ -45,6 +47,7 @@ TEST_F(StatementEntryDialogTest, ACreditIsWrittenWithItsSignAndTheDaysBalance)
     choose(d->DBLCBOxIDContaBancaria, "5678-9");
     EXPECT_EQ(d->DBTextCorrentista->text(), "EMPRESA");
     EXPECT_EQ(d->DBTextIDBancoConta->text(), "1");
+    screenshotIfAsked(d.get(), "CadBancoContaExtrato");
     d->bbGravar->click();
     EXPECT_TRUE(d->bConfirmar) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || VALOR_DEBITO || '|' || "

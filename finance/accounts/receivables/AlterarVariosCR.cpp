@@ -96,7 +96,15 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
 
     GridMarcar = new DataGrid(corpo);
     GridMarcar->setObjectName(QStringLiteral("GridMarcar"));
-    GridMarcar->setDataSet(DMClient2->cdsConsulta_A_Receber);
+    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    for (const auto &[campo, titulo] :
+         {std::pair{"xCheck", "Marcar"}, {"NOME", "Nome"}, {"NUM_DOCUMENTO", "Nº Documento"},
+          {"PARCELA", "Parcela"}, {"PARCELA_DE", "/ De"}, {"DT_VENCIMENTO", "Vencimento"},
+          {"VALOR", "Valor"}, {"xSaldoAPagar", "Saldo A Pagar"},
+          {"TIPODEDOCUMENTOS", "Tipo de Documento"}})
+        if (Field *f = lista->findField(QString::fromLatin1(campo)))
+            f->setDisplayLabel(QString::fromUtf8(titulo));
+    GridMarcar->setDataSet(lista);
     GridMarcar->dataModel()->setColumns(
         {QStringLiteral("xCheck"), QStringLiteral("NOME"), QStringLiteral("NUM_DOCUMENTO"),
          QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("DT_VENCIMENTO"),
