@@ -252,3 +252,38 @@ TEST_F(ReceivableSettlementTest, APaymentBeyondTheSecurityDaysAsksTheMasterPassw
     EXPECT_TRUE(confirmarDataSeguranca(kHoje.addDays(21), true));
     EXPECT_TRUE(messages->contains("ultrapassados.\nDias : (21)"));
 }
+
+TEST_F(ReceivableSettlementTest, ABatchIntoTheBankWritesPrincipalsAndOneChargesRowForTheLateOne)
+{
+    // Account 4 takes the financial income of the batch.
+    aReceivable(1, 100, kHoje.addDays(-10)); // late: 1,00 interest and 2,00 fine
+    aReceivable(2, 200, kHoje);
+    aReceivable(3, 300, kHoje.addDays(5));
+    const ReceivableCharges::Settings s{3, 2, 0, 0, 20};
+    for (int id : {1, 2, 3}) {
+        const QDate venc = receivable(id, "DT_VENCIMENTO").toDate();
+        const double saldo = receivable(id, "VALOR").toDouble();
+        const ReceivableCharges::Proposal p = ReceivableCharges::propor(saldo, venc, kHoje, s);
+        Pagamento pg = pagamento(kHoje, saldo + p.juros + p.multa - p.desconto, p.juros, p.multa);
+        Titulo t = titulo(id, venc);
+        const QString doc = QString("DOC-1 -PARC.%1").arg(id);
+        const Textos textos{t.nomeCliente.left(50), doc, t.nomeCliente.left(50), doc};
+        ASSERT_GT(baixar(t, textos, pg, Destino::Banco, 2,
+                         [&] {
+                             return lancarExtratoLote(1, 2, 4, t.nomeCliente, doc, kHoje,
+                                                      pg.valor, p.juros, p.multa, 0);
+                         }),
+                  0);
+    }
+    EXPECT_EQ(scalar("select list(DESCRICAO || '=' || VALOR_CREDITO || '@' || ID_PLANO_CONTA, "
+                     "';') from (select * from BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "CLIENTE UM=100.00@2;JUROS/CLIENTE UM=3.00@4;CLIENTE UM=200.00@2;CLIENTE UM=300.00@2");
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "VALOR_CREDITO = 0 and DESCRICAO = 'CLIENTE UM'"), 3);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 "
+                            "and DATA = :pa0",
+                            {kHoje})
+                         .toDouble(),
+                     603);
+}

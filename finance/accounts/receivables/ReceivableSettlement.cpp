@@ -165,6 +165,28 @@ int lancarExtratoCredito(double valor, const QString &descricao, const QString &
     return extrato.bConfirmar ? extrato.DBTextIDBancoConta->text().toInt() : 0;
 }
 
+int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                      const QString &nome, const QString &documento, const QDate &data,
+                      double valorPagar, double juros, double multa, double outros)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    auto linha = [&](const QString &descricao, int plano, double valor) {
+        conexao.execute(
+            QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                           "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
+                           "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'C', "
+                           ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
+            {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), idBancoConta, plano,
+             descricao.left(80), documento.left(30), data, Format::roundHalfAway(valor, 2),
+             DMClient2->agora()});
+    };
+    const double encargos = Format::roundHalfAway(juros + multa + outros, 2);
+    linha(nome, idPlanoConta, encargos > 0 ? valorPagar - encargos : valorPagar);
+    if (encargos > 0)
+        linha(QStringLiteral("JUROS/") + nome, idPlanoContaJuros, encargos);
+    return idBancoConta;
+}
+
 bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
 {
     const int limite = configuracoes().diasSeguranca;

@@ -77,6 +77,14 @@ bool escolherDestino(Destino &destino);
 int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
                          const QDate &data, int idPlanoConta);
 
+// The statement rows of one batch-settled receivable paid into a bank account: the principal
+// (the amount less interest, fine and other charges) under the fixed receivables account and,
+// when there were charges, a second "JUROS/" row under the financial-income account. Returns
+// the account; to be called inside the settlement (as its LancarExtrato).
+int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                      const QString &nome, const QString &documento, const QDate &data,
+                      double valorPagar, double juros, double multa, double outros);
+
 // The security limit on the payment date: beyond the company's security days it tells the
 // user and asks the master password; false (after the aborted-operation window) when it was
 // not given. The batch settlement words its message apart.
