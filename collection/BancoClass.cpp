@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
+#include "collection/LayoutRules.h"
 #include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
 
@@ -36,6 +37,77 @@ TTucaBoleto *TTucaBancoClass::TucaBoleto() const
 TTucaCedente &TTucaBancoClass::cedente() const
 {
     return *TucaBoleto()->Cedente();
+}
+
+void TTucaBancoClass::takePayee(const PayeeFromFile &p)
+{
+    TTucaCedente &c = cedente();
+    if (p.tipoInscricao)
+        c.TipoInscricao = *p.tipoInscricao;
+    if (!p.documento.isNull()) {
+        try {
+            c.setCNPJCPF(p.documento);
+        } catch (const Error &) {
+            if (!p.ignoreInvalidDocument)
+                throw;
+        }
+    }
+    if (!p.codigo.isNull())
+        c.CodigoCedente = p.codigo;
+    if (!p.nome.isNull())
+        c.Nome = p.nome;
+    if (!p.agencia.isNull())
+        c.setAgencia(p.agencia);
+    if (!p.agenciaDigito.isNull())
+        c.AgenciaDigito = p.agenciaDigito;
+    if (!p.conta.isNull())
+        c.setConta(p.conta);
+    if (!p.contaDigito.isNull())
+        c.ContaDigito = p.contaDigito;
+    if (!p.convenio.isNull())
+        c.Convenio = p.convenio;
+}
+
+TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfFirstDetail400(const Cnab::ReturnLine &first)
+{
+    const bool cpf = first.integerOr(2, 2, 0) == 1;
+    return {.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+            .documento = cpf ? first.at(7, 11) : first.at(4, 14),
+            .ignoreInvalidDocument = false,
+            .agenciaDigito = QStringLiteral("0")};
+}
+
+void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &line, int code,
+                                         bool blanksAreZero)
+{
+    const auto add = [&t](const QString &motive, const QString &text) {
+        t.MotivoRejeicaoComando << motive;
+        t.DescricaoMotivoRejeicaoComando << text;
+    };
+    if (code == 19) {
+        const QString flag = line.at(295, 1);
+        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
+                                             : QStringLiteral("D - Desprezado"));
+        return;
+    }
+    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
+                             || code == 17;
+    for (int i = 0; i < 5; ++i) {
+        const int start = 319 + 2 * i;
+        // A blank motive that is not zero fails as not a number, so only a motive recorded
+        // is cut out as text, once.
+        const int motive = blanksAreZero
+                               ? LayoutRules::codeOrZero(line, start, 2, "Motivo da ocorrência")
+                               : line.integer(start, 2, "Motivo da ocorrência");
+        if (i == 0 && !alwaysFirst && motive == 0) {
+            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
+        } else if ((i == 0 && alwaysFirst) || motive != 0) {
+            const QString text = line.at(start, 2);
+            add(blanksAreZero && text.trimmed().isEmpty() ? QStringLiteral("00") : text,
+                CodMotivoRejeicaoToDescricao(tipo, motive));
+        }
+    }
 }
 
 TTucaTitulo &TTucaBancoClass::novoTitulo() const
@@ -131,7 +203,7 @@ bool TTucaBancoClass::reading240() const
     return TucaBoleto()->LayoutRemessa == TTucaLayoutRemessa::c240;
 }
 
-Occurrences::Table TTucaBancoClass::codigosRetornoLayout() const
+Occurrences::Layers TTucaBancoClass::codigosRetornoLayout() const
 {
     return reading240() ? Codigos.retorno240 : Codigos.retorno400;
 }

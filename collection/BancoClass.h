@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace Cnab {
 class ReturnLine;
@@ -38,9 +39,15 @@ class TTucaTitulo;
 //    without a row has no code and no text: the title then describes itself as
 //    "<code read>-Ocorrência desconhecida" rather than borrowing another occurrence's text.
 //    Where two banks' tables are the same, one declares them and the other takes them (see
-//    BradescoCodes::tabelas(), ClassicCnab400, BaneseBanestes, CaixaSicobCodes); a bank whose
-//    table differs in a few rows states those rows over the shared one (motivosComuns,
-//    retornoComum). Override a code slot only for a rule a table cannot hold.
+//    BradescoCodes::tabelas(), ClassicCnab400, BaneseBanestes, CaixaSicobCodes). A bank whose
+//    table differs from a shared one in a few rows states only those rows, laid over it: an
+//    Occurrences::Layers {own rows, shared table} (its row replaces the shared row of the same
+//    code from code to occurrence and back; Occurrences::semCodigo takes a code away; see
+//    Caixa SICOB over Caixa, Banco da Amazônia over Banco do Brasil, Bic and Unicred over
+//    ClassicCnab400), and for motives a MotiveTable {occurrence, own rows, shared rows}
+//    (Occurrences::semMotivo takes one away; see CrediSIS, Unicred400). Keep a row the
+//    shared table has when its order matters (the first row of an occurrence gives its code).
+//    Override a code slot only for a rule a table cannot hold.
 //  - Families: a bank that collects through Bradesco's CNAB 400 derives BradescoFamily400,
 //    which holds the check digit, barcode frame, detail (Detalhe400: its differences as
 //    data), message record, trailer and return reading; a Banco do Brasil layout derives
@@ -78,7 +85,15 @@ class TTucaTitulo;
 //    applyReturnOccurrence() and read fields through Cnab::ReturnLine, which fails the whole
 //    reading with the line's number when a line is short or a number field is not a number.
 //    Cnab::lineAt gives line n of the file (failing when it is missing) and Cnab::readFields
-//    fills the plain text, amount and date properties of a title from a table of positions.
+//    fills the plain text, amount and date properties of a title from a table of positions;
+//    the CNAB 400 amounts most banks give at the same places are Cnab::creditos400(),
+//    despesasECreditos400() and despesas400(). The payee goes in through takePayee() (with
+//    payeeOfFirstDetail400() for a file that names it in the first detail), and the motives of
+//    Bradesco's layout at 319 through readMotivesAt319().
+//  - A part of a record two banks write alike is one table, joined to each bank's own rows
+//    with Cnab::buildRecordParts (kPagadorUnicred400, kTituloBradesco400,
+//    kFimDetalheCooperativa400, SafraRecords::trailer); a rule two banks share is one
+//    function (LayoutRules::dataDesconto400, BradescoFamily400::instrucoes400).
 //  - Register the class in the factory table of Banco.cpp. A class that overrides slot 10
 //    adds "using TTucaBancoClass::CodMotivoRejeicaoToDescricao;" to keep slot 11.
 class TTucaBancoClass
@@ -160,7 +175,7 @@ protected:
     // motives of that layout are the ones that answer.
     bool reading240() const;
     // The return occurrences of that layout.
-    Occurrences::Table codigosRetornoLayout() const;
+    Occurrences::Layers codigosRetornoLayout() const;
 
     // The bank's CNAB 240 remittance, from which slots 20, 22 and 24 write the file
     // (Cnab240.h); a layout without one writes no CNAB 240 file. Before the records are
@@ -173,6 +188,37 @@ protected:
 
     // Helpers for layouts.
     TTucaCedente &cedente() const;
+    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
+    // asks for it. A null text is a value the file does not give, which stays as it is, and
+    // so does the kind of person when the file does not tell it (nullopt).
+    struct PayeeFromFile
+    {
+        std::optional<TTucaPessoa> tipoInscricao = TTucaPessoa::pJuridica;
+        QString documento{};
+        // A document the payee's writer refuses is left out instead of stopping the reading.
+        bool ignoreInvalidDocument = true;
+        QString codigo{};
+        QString nome{};
+        QString agencia{};
+        QString agenciaDigito{};
+        QString conta{};
+        QString contaDigito{};
+        QString convenio{};
+    };
+    void takePayee(const PayeeFromFile &payee);
+    // The payee's kind and document as the first detail of a CNAB 400 return gives them
+    // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
+    // the payee's writer refuses fails the reading, and the agency's digit is "0".
+    static PayeeFromFile payeeOfFirstDetail400(const Cnab::ReturnLine &first);
+    // The motives of a CNAB 400 return detail in Bradesco's layout, which HSBC and the banks
+    // that collect through Bradesco share. Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
+    // occurrence carries five two-digit motives at 319-328: the first is always recorded for
+    // the occurrences 02, 06, 09, 10, 15 and 17, and as "00" "Sem Motivo" when zero for the
+    // others; the other four only when not zero. Blank motives read as "00" only when the bank
+    // leaves them blank (blanksAreZero); otherwise a motive that is not a number fails the
+    // reading of the line.
+    void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
+                          bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
     // Sets the title's occurrence from the return code at the given positions (through slot

@@ -406,4 +406,39 @@ void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const Tex
         titulo.*(f.member) = line.date(f.start, f.pattern);
 }
 
+namespace {
+
+const AmountField kDespesasECreditos400[] = {
+    {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+    {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+    {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
+    {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
+    {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
+    {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
+    {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
+    {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
+};
+
+const AmountField kDespesas400[] = {
+    {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
+    {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
+};
+
+} // namespace
+
+std::span<const AmountField> creditos400()
+{
+    return std::span(kDespesasECreditos400).subspan(2);
+}
+
+std::span<const AmountField> despesasECreditos400()
+{
+    return kDespesasECreditos400;
+}
+
+std::span<const AmountField> despesas400()
+{
+    return kDespesas400;
+}
+
 } // namespace Cnab

@@ -219,4 +219,15 @@ struct DateField
 void readFields(TTucaTitulo &titulo, const ReturnLine &line, std::span<const TextField> texts,
                 std::span<const AmountField> amounts, std::span<const DateField> dates);
 
+// The amounts that most banks' CNAB 400 return details give at the same positions, 13 digits
+// each: IOF (215), rebate (228), discount (241), amount received (254), interest (267) and
+// other credits (280).
+std::span<const AmountField> creditos400();
+// The same preceded by the collection (176) and other (189) expenses, as the banks that
+// follow Bradesco's detail give them.
+std::span<const AmountField> despesasECreditos400();
+// Collection expenses in 7 digits (182) and other expenses (189), which the Banco do Brasil
+// detail and the cooperatives' give after the credits.
+std::span<const AmountField> despesas400();
+
 } // namespace Cnab

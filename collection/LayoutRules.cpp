@@ -32,6 +32,13 @@ QString digitsField(const QString &text, int width, const QString &what, const Q
     return Cnab::zeroPad(Cnab::digits(text), width, what, where);
 }
 
+QString dataDesconto400(const QDate &dataDesconto)
+{
+    return dataDesconto.isValid() && dataDesconto >= QDate(2000, 1, 1)
+               ? Cnab::date(dataDesconto, "ddmmyy")
+               : QStringLiteral("000000");
+}
+
 QString withoutLeadingZeros(const QString &text)
 {
     int i = 0;
@@ -99,7 +106,7 @@ QString tipoInscricao(TTucaPessoa pessoa)
     return QStringLiteral("9");
 }
 
-QString remittanceCode(Occurrences::Table table, TTucaTipoOcorrencia tipo, const char *fallback)
+QString remittanceCode(Occurrences::Layers table, TTucaTipoOcorrencia tipo, const char *fallback)
 {
     const Occurrences::Code *row = Occurrences::byTipo({table}, tipo);
     return row ? Occurrences::codeText(row->code) : QString::fromLatin1(fallback);

@@ -83,6 +83,9 @@ CheckDigit modulo10(TTucaCalcDigito &calc, const QString &digits);
 QString digitsField(const QString &text, int width, const QString &what, const QString &where);
 // The text from its first character other than "0" ("000120" -> "120", "000" -> "").
 QString withoutLeadingZeros(const QString &text);
+// The discount's date of a CNAB 400 detail as "ddmmyy": zeros without a date or with one
+// before 2000, which the six positions cannot tell from a date of this century.
+QString dataDesconto400(const QDate &dataDesconto);
 // A number of the payee or the title in a field of fixed width: its digits without leading
 // zeros, zero-filled; a number that needs more digits is refused rather than cut, since a cut
 // one names another account or title.
@@ -109,7 +112,7 @@ QString tipoInscricao(TTucaPessoa pessoa);
 
 // The code of the first row of the table that has this occurrence, or `fallback` (the
 // registration code of most banks) when none has it.
-QString remittanceCode(Occurrences::Table table, TTucaTipoOcorrencia tipo,
+QString remittanceCode(Occurrences::Layers table, TTucaTipoOcorrencia tipo,
                        const char *fallback = "01");
 
 // Document kinds ("DM", "NP" ...) with the bank's code.

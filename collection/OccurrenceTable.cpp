@@ -2,22 +2,42 @@
 
 namespace Occurrences {
 
-const Code *byCode(std::initializer_list<Table> tables, int code)
+namespace {
+
+const Code *rowWithCode(Table table, int code)
 {
-    for (const Table &t : tables) {
-        for (const Code &row : t) {
-            if (row.code == code)
-                return &row;
+    for (const Code &row : table) {
+        if (row.code == code)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const Code *byCode(std::initializer_list<Layers> tables, int code)
+{
+    for (const Layers &t : tables) {
+        if (const Code *row = rowWithCode(t.own, code)) {
+            if (row->tipo != TTucaTipoOcorrencia::toTipoOcorrenciaNenhum)
+                return row;
+        } else if (const Code *row = rowWithCode(t.base, code)) {
+            return row;
         }
     }
     return nullptr;
 }
 
-const Code *byTipo(std::initializer_list<Table> tables, TTucaTipoOcorrencia tipo)
+const Code *byTipo(std::initializer_list<Layers> tables, TTucaTipoOcorrencia tipo)
 {
-    for (const Table &t : tables) {
-        for (const Code &row : t) {
-            if (row.tipo == tipo)
+    for (const Layers &t : tables) {
+        for (const Code &row : t.own) {
+            if (row.tipo == tipo && tipo != TTucaTipoOcorrencia::toTipoOcorrenciaNenhum)
+                return &row;
+        }
+        // A shared row whose code the bank states again is not the bank's.
+        for (const Code &row : t.base) {
+            if (row.tipo == tipo && !rowWithCode(t.own, row.code))
                 return &row;
         }
     }
@@ -34,7 +54,16 @@ const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code)
     for (const MotiveTable &t : tables) {
         if (t.tipo != tipo)
             continue;
+        bool own = false;
         for (const Motive &m : t.motives) {
+            if (m.code == code) {
+                if (m.text)
+                    return m.text;
+                own = true;
+                break;
+            }
+        }
+        for (const Motive &m : own ? std::span<const Motive>() : t.base) {
             if (m.code == code)
                 return m.text;
         }

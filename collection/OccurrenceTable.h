@@ -21,10 +21,38 @@ struct Code
 
 using Table = std::span<const Code>;
 
+// A bank's row that takes a shared code away: the bank does not send it, and it reads as a
+// code no table holds.
+constexpr Code semCodigo(int code)
+{
+    return {code, TTucaTipoOcorrencia::toTipoOcorrenciaNenhum, nullptr};
+}
+
+// A table, or a bank's rows laid over a table it shares with other banks: each of the bank's
+// rows replaces the shared row with the same code, from a code to its occurrence and from an
+// occurrence back to its code alike (semCodigo takes it away), and the shared rows it does
+// not replace stand as they are. A bank whose table differs from another's in a few rows
+// states only those rows.
+struct Layers
+{
+    Table own{};
+    Table base{};
+
+    constexpr Layers() = default;
+    constexpr Layers(Table table) : own(table) {}
+    template <std::size_t N>
+    constexpr Layers(const Code (&table)[N]) : own(table)
+    {
+    }
+    constexpr Layers(Table rows, Table shared) : own(rows), base(shared) {}
+
+    bool empty() const { return own.empty() && base.empty(); }
+};
+
 // The first row with this code (or occurrence) in the tables, searched in the order given:
 // a layout's own table before the table its layouts share. nullptr when none has it.
-const Code *byCode(std::initializer_list<Table> tables, int code);
-const Code *byTipo(std::initializer_list<Table> tables, TTucaTipoOcorrencia tipo);
+const Code *byCode(std::initializer_list<Layers> tables, int code);
+const Code *byTipo(std::initializer_list<Layers> tables, TTucaTipoOcorrencia tipo);
 
 // The code of a row as the banks write it, two digits at least.
 QString codeText(int code);
@@ -39,7 +67,16 @@ struct MotiveTable
 {
     TTucaTipoOcorrencia tipo;
     std::span<const Motive> motives;
+    // A shared table these motives lie over: a motive the bank's rows lack reads from it
+    // (semMotivo takes one away).
+    std::span<const Motive> base{};
 };
+
+// A bank's motive row that takes a shared motive away: it has no text at that bank.
+constexpr Motive semMotivo(int code)
+{
+    return {code, nullptr};
+}
 
 using MotiveTables = std::span<const MotiveTable>;
 
@@ -55,20 +92,20 @@ const char *findMotive(MotiveTables tables, TTucaTipoOcorrencia tipo, int code);
 struct BankCodes
 {
     // Return occurrences of each layout, each searched before the table both layouts share.
-    Table retorno400{};
-    Table retorno240{};
-    Table retornoComum{};
+    Layers retorno400{};
+    Layers retorno240{};
+    Layers retornoComum{};
     // Rows searched only from an occurrence to its code and text (slots 7 and 9), after the
     // others: codes the bank reports under an occurrence that reads back as another.
-    Table somenteDescricao{};
+    Layers somenteDescricao{};
     // What a return code no table holds reads as.
     TTucaTipoOcorrencia codigoDesconhecido = TTucaTipoOcorrencia::toRetornoOutrasOcorrencias;
     // Remittance instruction codes read back into occurrences (slot 12); a code the table
     // lacks is a registration.
-    Table instrucoes{};
+    Layers instrucoes{};
     // The remittance code of an occurrence (slot 13); an occurrence the table lacks is
     // written "01".
-    Table remessa{};
+    Layers remessa{};
     // Motive texts of each layout's occurrences (slot 10).
     MotiveTables motivos400{};
     MotiveTables motivos240{};

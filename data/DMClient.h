@@ -648,6 +648,15 @@ public:
                            double MUNICIPAL, const QString &DESCRICAO, const QString &VERSAO,
                            const QString &CHAVE);
 
+    // --- sale tax burden and correction letters ---------------------------------------------
+    // The approximate tax burden of one sale of the selected company, summed over its items
+    // whose product's NCM has an IBPT row (each sum cast to two decimals); the first version
+    // group only. False with an empty version and zeros when no item has a row.
+    bool CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal, double &dImportado_Federal,
+                           double &dEstadual, double &dMunicipal, QString &sVersao);
+    // The correction letters of a sale into cdsCupomFiscalCCE; whether it has any.
+    bool SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
+
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;

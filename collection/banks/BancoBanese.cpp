@@ -117,11 +117,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {162, 12, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data do desconto",
-     [](const D &d) {
-         return d.t.DataDesconto.isValid() && d.t.DataDesconto >= QDate(2000, 1, 1)
-                    ? date(d.t.DataDesconto, "ddmmyy")
-                    : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
@@ -325,12 +321,6 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {83, 2, &TTucaTitulo::CodigoLiquidacao},
     };
     static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
     };
     static const DateField kDates[] = {
@@ -344,7 +334,8 @@ void TTucaBancoBanese::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (line.text().isEmpty() || line.charAt(1) != '1')
             continue;
         TTucaTitulo &t = novoTitulo();
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(156, 10, "Valor do título"));

@@ -105,11 +105,7 @@ const Field<D> kDetalhe400[] = {
      }},
     {162, 12, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) {
-         return d.t.DataDesconto.isValid() && d.t.DataDesconto >= QDate(2000, 1, 1)
-                    ? date(d.t.DataDesconto, "ddmmyy")
-                    : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},

@@ -13,39 +13,13 @@ namespace {
 using enum TTucaTipoOcorrencia;
 using Occurrences::Code;
 
-// Return occurrences. Code 99 also reads as a rejected entry; the entry's own code is 03.
+// Return occurrences: the classic CNAB 400 table with these rows over it (16 is only a
+// payment by cheque, and 34 and 99 have texts).
 const Code kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    // The entry refused keeps its own code (03) before 99, which reads as one too.
     {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
     {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {29, toRetornoOcorrenciasDoSacado, "29-Ocorrências do Sacado"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados,
-     "33-Confirmação Pedido Alteração Outros Dados"},
     {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {99, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
 };
 
@@ -127,11 +101,7 @@ const Field<D> kDetalhe1[] = {
     {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
     {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) {
-         const QDate &dd = d.t.DataDesconto;
-         return dd.isValid() && dd >= QDate(2000, 1, 1) ? date(dd, "ddmmyy")
-                                                         : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
@@ -344,7 +314,7 @@ void TTucaBancoBic::GerarRegistroTrailler400(QStringList &aRemessa)
 
 Occurrences::BankCodes BicCodes::tabelas()
 {
-    return {.retornoComum = kOcorrencias,
+    return {.retornoComum = {kOcorrencias, ClassicCnab400::ocorrencias()},
             .instrucoes = ClassicCnab400::instrucoes(),
             .motivos400 = ClassicCnab400::motivos(),
             .motivos240 = ClassicCnab400::motivos()};

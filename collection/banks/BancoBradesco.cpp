@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -83,18 +84,10 @@ const Field<D> kDetalhe400[] = {
     {105, 1, A},
     {106, 1, Lit, "2"},
     {107, 2, A},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
-    {140, 8, N},
-    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
-    {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+};
+
+// After the title's fields that Bradesco's detail shares (109 to 192).
+const Field<D> kDetalhe400Fim[] = {
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador", [](const D &d) { return d.tipoSacado; }},
@@ -306,12 +299,11 @@ void TTucaBancoBradesco::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     }
     d.percentualMulta = QString::number(roundHalfEven(percentual * 100.0));
     d.codigoMulta = titulo.PercentualMulta > 0 ? QStringLiteral("2") : QStringLiteral("0");
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
-    QStringList records{buildRecord<D>(kDetalhe400, d, 400, where)};
+    QStringList records{buildRecordParts<D>(
+        {kDetalhe400, kTituloBradesco400<D>, kDetalhe400Fim}, d, 400, where)};
     if (titulo.Mensagem.size() >= 2) {
         d.sequencia += 1;
         records << buildRecord<D>(kMensagem400, d, 400, where);
@@ -404,29 +396,5 @@ void TTucaBancoBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
 void TTucaBancoBradesco::readMotives400(TTucaTitulo &t, const ReturnLine &line, int code)
 {
-    const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
-    };
-    // The protest confirmation says whether the protest was accepted.
-    if (code == 19) {
-        const QString flag = line.at(295, 1);
-        if (flag == QLatin1String("A"))
-            add(flag, QStringLiteral("A - Aceito"));
-        else
-            add(flag, QStringLiteral("D - Desprezado"));
-        return;
-    }
-    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
-                             || code == 17;
-    for (int i = 0; i < 5; ++i) {
-        const int start = 319 + 2 * i;
-        const int motive = line.integer(start, 2, "Motivo da ocorrência");
-        if (i == 0 && !alwaysFirst && motive == 0) {
-            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        } else if ((i == 0 && alwaysFirst) || motive != 0) {
-            add(line.at(start, 2), CodMotivoRejeicaoToDescricao(tipo, motive));
-        }
-    }
+    readMotivesAt319(t, line, code, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "collection/BancoClass.h"
+#include "collection/Cnab.h"
 #include "collection/OccurrenceTable.h"
 
 // Banco Bradesco (237-2): nosso número with its modulo-11 digit (P for remainder 1), the
@@ -39,3 +40,26 @@ private:
 namespace BradescoCodes {
 Occurrences::BankCodes tabelas();
 } // namespace BradescoCodes
+
+// The title's fields of Bradesco's CNAB 400 detail (109 to 192), which SICOOB through Bradesco
+// writes alike: the detail's context gives the title as t and its occurrence, kind,
+// instructions and discount date as worked out for the record.
+template <class D>
+inline const Cnab::Field<D> kTituloBradesco400[] = {
+    {109, 2, Cnab::A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
+    {111, 10, Cnab::A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
+    {121, 6, Cnab::A, "Vencimento",
+     [](const D &d) { return Cnab::date(d.t.Vencimento(), "ddmmyy"); }},
+    {127, 13, Cnab::N, "Valor do título",
+     [](const D &d) { return Cnab::cents(d.t.ValorDocumento()); }},
+    {140, 8, Cnab::N},
+    {148, 2, Cnab::A, "Espécie do título", [](const D &d) { return d.especie; }},
+    {150, 1, Cnab::Lit, "N"},
+    {151, 6, Cnab::A, "Data de emissão",
+     [](const D &d) { return Cnab::date(d.t.DataDocumento, "ddmmyy"); }},
+    {157, 4, Cnab::A, "Instruções", [](const D &d) { return d.instrucoes; }},
+    {161, 13, Cnab::N, "Juros de mora", [](const D &d) { return Cnab::cents(d.t.ValorMoraJuros); }},
+    {174, 6, Cnab::A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
+    {180, 13, Cnab::N, "Valor do desconto",
+     [](const D &d) { return Cnab::cents(d.t.ValorDesconto); }},
+};

@@ -1,4 +1,5 @@
 #include "collection/banks/BancoBradescoSICOOB.h"
+#include "collection/banks/BancoBradesco.h"
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
@@ -16,39 +17,15 @@ using enum TTucaTipoOcorrencia;
 using Occurrences::Code;
 using Occurrences::Motive;
 
-// Return occurrences. Code 99 also reads as a rejected entry; the entry's own code is 03.
+// Return occurrences: the classic CNAB 400 table with these rows over it (16 is only a
+// payment by cheque, 34 and 99 have texts, and the bank does not send 29).
 const Code kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    // The entry refused keeps its own code (03) before 99, which reads as one too.
     {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {6, toRetornoLiquidado, "06-Liquidação normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {11, toRetornoTituloEmSer, "11-Em Ser - Arquivo de Títulos pendentes"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
     {16, toRetornoTituloPagoEmCheque, "16-Titulo Pago em Cheque - Vinculado"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação após baixa ou Título não registrado"},
-    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
-    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
-    {22, toRetornoTituloPagamentoCancelado, "22-Titulo com Pagamento Cancelado"},
-    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
-    {32, toRetornoComandoRecusado, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados,
-     "33-Confirmação Pedido Alteração Outros Dados"},
     {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
-    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
     {99, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    Occurrences::semCodigo(29),
 };
 
 // The motives SICOOB reports, by occurrence; their texts are those of the classic CNAB 400
@@ -163,18 +140,10 @@ const Field<D> kDetalhe[] = {
      }},
     {94, 1, Lit, "N"},
     {95, 14, A},
-    {109, 2, A, "Ocorrência", [](const D &d) { return d.ocorrencia; }},
-    {111, 10, A, "Número do documento", [](const D &d) { return d.t.NumeroDocumento; }},
-    {121, 6, A, "Vencimento", [](const D &d) { return date(d.t.Vencimento(), "ddmmyy"); }},
-    {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
-    {140, 8, N},
-    {148, 2, A, "Espécie do título", [](const D &d) { return d.especie; }},
-    {150, 1, Lit, "N"},
-    {151, 6, A, "Data de emissão", [](const D &d) { return date(d.t.DataDocumento, "ddmmyy"); }},
-    {157, 4, A, "Instruções", [](const D &d) { return d.instrucoes; }},
-    {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
-    {174, 6, A, "Data limite do desconto", [](const D &d) { return d.dataDesconto; }},
-    {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
+};
+
+// After the title's fields that Bradesco's detail shares (109 to 192).
+const Field<D> kDetalheFim[] = {
     {193, 13, N},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
     {219, 2, A, "Tipo de inscrição do pagador",
@@ -218,7 +187,7 @@ TTucaBancoBradescoSICOOB::TTucaBancoBradescoSICOOB(TTucaBanco *owner) : Bradesco
     TamanhoAgencia = 4;
     TamanhoConta = 7;
     TamanhoCarteira = 2;
-    Codigos.retornoComum = kOcorrencias;
+    Codigos.retornoComum = {kOcorrencias, ClassicCnab400::ocorrencias()};
     Codigos.instrucoes = ClassicCnab400::instrucoes();
 }
 
@@ -273,30 +242,16 @@ void TTucaBancoBradescoSICOOB::GerarRegistroTransacao400(const TTucaTitulo &titu
         LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
 
-    const QDate venc = titulo.Vencimento();
-    const auto two = [&where](const QString &v, const QString &field) {
-        return zeroPad(v.trimmed(), 2, field, where);
-    };
-    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        d.instrucoes = QStringLiteral("06")
-                       + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
-                             QStringLiteral("Dias para protesto"));
-    } else if (d.ocorrencia == QLatin1String("31")) {
-        d.instrucoes = QStringLiteral("9999");
-    } else {
-        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
-    }
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.instrucoes = instrucoes400(titulo, d.ocorrencia, where);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     const QString carteira = titulo.Carteira().trimmed();
     d.carteira = carteira.isEmpty() ? QString()
                                     : QString::number(LayoutRules::requireNumber(
                                           carteira, QStringLiteral("A carteira"), where));
 
     d.sequencia = int(aRemessa.size()) + 1;
-    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    aRemessa << upperAscii(
+        buildRecordParts<D>({kDetalhe, kTituloBradesco400<D>, kDetalheFim}, d, 400, where));
     if (titulo.Mensagem.size() >= 2) {
         d.sequencia += 1;
         aRemessa << upperAscii(buildRecord<D>(kMensagem, d, 400, where));

@@ -103,6 +103,22 @@ QString BancoBrasilFamily::codigoRemessa(Occurrences::Table table, TTucaTipoOcor
     return row ? Occurrences::codeText(row->code) : QStringLiteral("01");
 }
 
+TTucaBancoClass::PayeeFromFile BancoBrasilFamily::payeeOfHeader400(const Cnab::ReturnLine &header,
+                                                                   TTucaBoleto &boleto,
+                                                                   const QString &convenio)
+{
+    boleto.NumeroArquivo = header.integerOr(101, 7, 0);
+    boleto.DataArquivo = header.date(95, "ddmmyy");
+    return {.tipoInscricao = std::nullopt,
+            .codigo = convenio,
+            .nome = header.at(47, 30).trimmed(),
+            .agencia = header.at(27, 4).trimmed(),
+            .agenciaDigito = header.at(31, 1),
+            .conta = header.at(32, 8).trimmed(),
+            .contaDigito = header.at(40, 1),
+            .convenio = convenio};
+}
+
 void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Return400Layout &layout)
 {
     TTucaBoleto *boleto = TucaBoleto();
@@ -111,38 +127,17 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
         throw Error(boleto->NomeArqRetorno + QStringLiteral("não é um arquivo de retorno do ")
                     + Nome);
     }
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString convenio =
-        (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed();
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = convenio;
-        c.Convenio = convenio;
-    }
+    const PayeeFromFile payee = payeeOfHeader400(
+        header, *boleto, (layout.convenio7 ? header.at(150, 7) : header.at(41, 6)).trimmed());
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
+    // After the credits that most banks share: the collection tariff.
     static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
         {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Tarifa de cobrança"},
         {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
     };
@@ -159,7 +154,8 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
             continue;
         TTucaTitulo &t = novoTitulo();
         t.SeuNumero = line.at(layout.convenio7 ? 39 : 38, 25);
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, kAmounts, kDates);
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         // Settlements say how the title was paid.

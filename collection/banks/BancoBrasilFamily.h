@@ -14,6 +14,13 @@
 class BancoBrasilFamily : public TTucaBancoClass
 {
 public:
+    // The payee that the header of a CNAB 400 return in Banco do Brasil's layout names (name
+    // at 47, agency and account with their digits at 27 to 40), with the convênio the caller
+    // reads as its code; the file's number (101) and date (95) go into the component. CrediSIS
+    // writes the same header.
+    static PayeeFromFile payeeOfHeader400(const Cnab::ReturnLine &header, TTucaBoleto &boleto,
+                                          const QString &convenio);
+
     using TTucaBancoClass::TTucaBancoClass;
 
 protected:
@@ -97,3 +104,19 @@ extern const std::span<const Occurrences::Motive> kBaixa240;
 extern const std::span<const Occurrences::Motive> kEntrada240;
 
 } // namespace BancoBrasilCodes
+
+// The end of the CNAB 400 detail of the cooperatives that follow Banco do Brasil's (Cecred,
+// CrediSIS), from the payer's district (315) to the sequence (395). The detail's context gives
+// the title as t, the payer as s(), the days for protest and the record's number.
+template <class D>
+inline const Cnab::Field<D> kFimDetalheCooperativa400[] = {
+    {315, 12, Cnab::AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro.trimmed(); }},
+    {327, 8, Cnab::AR, "CEP do pagador", [](const D &d) { return Cnab::digits(d.s().CEP); }},
+    {335, 15, Cnab::AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
+    {350, 2, Cnab::A, "UF do pagador", [](const D &d) { return d.s().UF; }},
+    {352, 40, Cnab::AT, "Mensagem",
+     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
+    {392, 2, Cnab::AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
+    {394, 1, Cnab::A},
+    {395, 6, Cnab::N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
+};

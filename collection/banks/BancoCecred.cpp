@@ -6,6 +6,8 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/BancoBrasilFamily.h"
+#include "collection/banks/CaixaEconomicaSICOB.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -60,20 +62,6 @@ struct Detalhe400
 };
 using D = Detalhe400;
 
-QString especie400(const QString &especieDoc)
-{
-    static const LayoutRules::Especie kEspecies[] = {
-        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
-    };
-    // Compared as written: a kind in small letters is not one of the bank's.
-    for (const LayoutRules::Especie &e : kEspecies) {
-        if (especieDoc == QLatin1String(e.especie))
-            return QString::fromLatin1(e.codigo);
-    }
-    return QStringLiteral("00");
-}
-
 const Field<D> kDetalhe400[] = {
     {1, 1, Lit, "7"},
     {2, 2, A, "Tipo de inscrição do beneficiário",
@@ -101,7 +89,8 @@ const Field<D> kDetalhe400[] = {
     {140, 3, Lit, "085"},
     {143, 4, Lit, "0000"},
     {147, 1, A},
-    {148, 2, N, "Espécie do título", [](const D &d) { return especie400(d.t.EspecieDoc); }},
+    {148, 2, N, "Espécie do título",
+     [](const D &d) { return CaixaSicobCodes::especie400(d.t.EspecieDoc); }},
     {150, 1, A, "Aceite",
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
@@ -122,15 +111,6 @@ const Field<D> kDetalhe400[] = {
      [](const D &d) {
          return d.s().Logradouro.trimmed() + QStringLiteral(", ") + d.s().Numero.trimmed();
      }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro.trimmed(); }},
-    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
-    {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
-    {392, 2, AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
-    {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 // The fine, in a record of its own after the detail.
@@ -266,7 +246,8 @@ void TTucaBancoCecred::GerarRegistroTransacao400(const TTucaTitulo &titulo,
         d.instrucao = QStringLiteral("0000");
     }
 
-    QString registro = buildRecord<D>(kDetalhe400, d, 400, where);
+    QString registro =
+        buildRecordParts<D>({kDetalhe400, kFimDetalheCooperativa400<D>}, d, 400, where);
     if (titulo.PercentualMulta > 0)
         registro += QStringLiteral("\r\n") + buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(registro).split(QStringLiteral("\r\n"));
@@ -283,25 +264,12 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString codigoCedente = header.at(41, 6);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = codigoCedente;
-    }
+    // Banco do Brasil's header, with the payee's code at 41 and no convênio.
+    PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(header, *boleto, header.at(41, 6));
+    payee.convenio = QString();
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, &TTucaTitulo::SeuNumero},

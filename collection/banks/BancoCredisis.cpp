@@ -1,5 +1,6 @@
 // CrediSIS: nosso-número digit, printed fields, barcode, and the CNAB 400 remittance and return.
 #include "collection/banks/BancoCredisis.h"
+#include "collection/banks/BancoBrasilFamily.h"
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
@@ -168,15 +169,6 @@ const Field<D> kDetalhe400Fim[] = {
     {235, 37, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
     {272, 3, A},
     {275, 40, AT, "Endereço do pagador", [](const D &d) { return endereco400(d.s()); }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro.trimmed(); }},
-    {327, 8, AR, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 15, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade.trimmed(); }},
-    {350, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
-    {352, 40, AT, "Mensagem",
-     [](const D &d) { return d.t.Mensagem.isEmpty() ? QString() : d.t.Mensagem.first(); }},
-    {392, 2, AR, "Dias para protesto", [](const D &d) { return d.diasProtesto; }},
-    {394, 1, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 // The fine follows every detail, with code 9 when there is none.
@@ -386,10 +378,10 @@ void TTucaBancoCredisis::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.sequencia = int(aRemessa.size()) + 1;
     const QString detalhe =
         longo ? buildRecordParts<D>({kTipoLongo, kDetalhe400Inicio, kDetalhe400Longo,
-                                     kDetalhe400Fim},
+                                     kDetalhe400Fim, kFimDetalheCooperativa400<D>},
                                     d, 400, where)
               : buildRecordParts<D>({kTipoCurto, kDetalhe400Inicio, kDetalhe400Curto,
-                                     kDetalhe400Fim},
+                                     kDetalhe400Fim, kFimDetalheCooperativa400<D>},
                                     d, 400, where);
     const QString multa = buildRecord<D>(kMulta400, d, 400, where);
     aRemessa << upperAscii(detalhe) << upperAscii(multa);
@@ -442,39 +434,14 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString convenio = header.at(forma.convenioStart, forma.convenioWidth);
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
-    ValidarDadosRetorno(agencia, conta);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = convenio;
-        c.Convenio = convenio;
-    }
+    const PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(
+        header, *boleto, header.at(forma.convenioStart, forma.convenioWidth));
+    ValidarDadosRetorno(payee.agencia, payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {117, 10, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -489,7 +456,8 @@ void TTucaBancoCredisis::lerRetorno400(const Cnab::ReturnFile &aRetorno, const R
             continue;
         TTucaTitulo &t = novoTitulo();
         t.SeuNumero = line.at(forma.seuNumeroStart, 25);
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;

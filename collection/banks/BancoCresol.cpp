@@ -95,9 +95,7 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.ocorrencia = LayoutRules::remittanceCode(bradescoRemittanceInstructions(),
                                                titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));
@@ -109,39 +107,6 @@ void TTucaBancoCresol::GerarRegistroTransacao400(const TTucaTitulo &titulo,
 
 void TTucaBancoCresol::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
-    TTucaBoleto *boleto = TucaBoleto();
-    const ReturnLine header = lineAt(aRetorno, 1);
-    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
-
-    const QString codigoCedente = header.at(27, 20).trimmed();
-    const QString nomeCedente = header.at(47, 30).trimmed();
-    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
-
-    // The payee's account as the detail records carry it: agency in five digits at 25-29,
-    // account at 30-36 and its digit at 37.
-    const ReturnLine first = lineAt(aRetorno, 2);
-    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
-    const QString conta = first.at(30, TamanhoConta).trimmed();
-    const bool cpf = first.integerOr(2, 2, 0) == 11;
-
-    ValidarDadosRetorno(agencia, conta);
-    if (!boleto->LeCedenteRetorno) {
-        if (codigoCedente != cedente().CodigoCedente.rightJustified(20, '0'))
-            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.codigo = codigoCedente;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = QStringLiteral("0");
-        p.conta = conta;
-        p.contaDigito = first.at(37, 1);
-        takePayee(p);
-    }
-    readTitles400(aRetorno, {71, 11, 22, 3});
+    readCooperativeReturn400(aRetorno);
 }
 

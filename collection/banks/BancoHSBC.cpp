@@ -316,9 +316,7 @@ void TTucaBancoHSBC::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStrin
     const TTucaCedente &c = cedente();
     D d{titulo, c, contaCedente(c, where)};
     d.nossoNumero = digits(MontarCampoNossoNumero(titulo));
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     d.ocorrencia =
         LayoutRules::remittanceCode(ClassicCnab400::instrucoes(), titulo.OcorrenciaOriginal.Tipo);
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);

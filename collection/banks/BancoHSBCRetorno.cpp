@@ -124,31 +124,7 @@ void TTucaBancoHSBC::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 
 void TTucaBancoHSBC::readMotives400(TTucaTitulo &t, const ReturnLine &line, int code)
 {
-    const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
-    };
-    // The protest confirmation says whether the protest was accepted.
-    if (code == 19) {
-        const QString flag = line.at(295, 1);
-        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                             : QStringLiteral("D - Desprezado"));
-        return;
-    }
-    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    // These occurrences always carry their first motive, "00" included.
-    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
-                             || code == 17;
-    for (int i = 0; i < 5; ++i) {
-        const int start = 319 + 2 * i;
-        const int motive = LayoutRules::codeOrZero(line, start, 2, "Motivo da ocorrência");
-        const QString text =
-            line.at(start, 2).trimmed().isEmpty() ? QStringLiteral("00") : line.at(start, 2);
-        if (i == 0 && !alwaysFirst && motive == 0)
-            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        else if ((i == 0 && alwaysFirst) || motive != 0)
-            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
-    }
+    readMotivesAt319(t, line, code, true);
 }
 
 void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)

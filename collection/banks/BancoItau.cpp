@@ -451,21 +451,14 @@ void TTucaBancoItau::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     boleto->DataArquivo = header.date(95, "ddmmyy");
     boleto->DataCreditoLanc = header.date(114, "ddmmyy");
 
-    const ReturnLine first = lineAt(aRetorno, 2);
-    const bool cpf = first.integerOr(2, 2, 0) == 1;
-    const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
-
-    ValidarDadosRetorno(agencia, conta, documento);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito = QStringLiteral("0");
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-    }
+    PayeeFromFile payee = payeeOfFirstDetail400(lineAt(aRetorno, 2));
+    payee.nome = nome;
+    payee.agencia = agencia;
+    payee.conta = conta;
+    payee.contaDigito = digitoConta;
+    ValidarDadosRetorno(agencia, conta, payee.documento);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {38, 25, &TTucaTitulo::SeuNumero},

@@ -90,11 +90,7 @@ const Field<D> kDetalhe[] = {
     {157, 4, A, "Instrução", [](const D &d) { return d.instrucao; }},
     {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) {
-         const QDate &dd = d.t.DataDesconto;
-         return dd.isValid() && dd >= QDate(2000, 1, 1) ? date(dd, "ddmmyy")
-                                                         : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N, "Valor do IOF", [](const D &d) { return cents(d.t.ValorIOF); }},
     {206, 13, N, "Valor do abatimento", [](const D &d) { return cents(d.t.ValorAbatimento); }},
@@ -307,15 +303,6 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {38, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
-    static const AmountField kAmounts[] = {
-        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-    };
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
@@ -331,7 +318,8 @@ void TTucaBancoNordeste::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             if (line.charAt(coluna) == '1')
                 t.DescricaoMotivoRejeicaoComando << MotivoRejeicaoColuna(coluna);
         }
-        readFields(t, line, kTexts, kAmounts, {});
+        // Every amount but the other credits.
+        readFields(t, line, kTexts, despesasECreditos400().first(7), {});
         if (line.at(111, 2) != QLatin1String("00"))
             t.DataOcorrencia = line.date(111, "ddmmyy");
         if (line.at(147, 2) != QLatin1String("00"))

@@ -132,6 +132,12 @@ const Field<Trailer> kTrailer[] = {
 
 } // namespace
 
+QString SafraRecords::trailer(int quantidade, Currency total, int numeroRemessa, int sequencia)
+{
+    const Trailer t{quantidade, total, numeroRemessa, sequencia};
+    return buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
+}
+
 TTucaBancoSafra::TTucaBancoSafra(TTucaBanco *owner) : TTucaBancoClass(owner)
 {
     Numero = 422;
@@ -235,9 +241,8 @@ void TTucaBancoSafra::GerarRegistroTransacao400(const TTucaTitulo &titulo, QStri
 
 void TTucaBancoSafra::GerarRegistroTrailler400(QStringList &aRemessa)
 {
-    const Trailer t{m_quantidade, m_total, NumeroRemessa, int(aRemessa.size()) + 1};
-    aRemessa << upperAscii(
-        buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer")));
+    aRemessa << SafraRecords::trailer(m_quantidade, m_total, NumeroRemessa,
+                                      int(aRemessa.size()) + 1);
 }
 
 void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
@@ -281,16 +286,6 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {117, 10, &TTucaTitulo::SeuNumero},
         {174, 2, &TTucaTitulo::EspecieDoc},
     };
-    static const AmountField kAmounts[] = {
-        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-    };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
     };
@@ -303,7 +298,7 @@ void TTucaBancoSafra::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         t.setNossoNumero(line.at(63, 8));
         applyReturnOccurrence(t, line, 109);
         t.setCarteira(line.at(108, 1));
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, despesasECreditos400(), kDates);
         if (line.integer(109, 2, "Código de ocorrência") == 3) {
             const int motivo = LayoutRules::codeOrZero(line, 105, 3, "Motivo da rejeição");
             t.MotivoRejeicaoComando << line.at(105, 3);

@@ -46,6 +46,12 @@ private:
     Currency m_total;
 };
 
+// The trailer that Safra's own CNAB 400 file and Safra's file through Bradesco write alike:
+// the titles' count and total, the remittance number and the record's sequence.
+namespace SafraRecords {
+QString trailer(int quantidade, Currency total, int numeroRemessa, int sequencia);
+} // namespace SafraRecords
+
 namespace SafraCodes {
 Occurrences::BankCodes tabelas();
 } // namespace SafraCodes

@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
+#include "collection/banks/BancoSafra.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -266,25 +267,6 @@ const Field<D> kDetalhe[] = {
     {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
-struct Trailer
-{
-    int quantidade = 0;
-    Currency total;
-    int numeroRemessa = 0;
-    int sequencia = 0;
-};
-
-const Field<Trailer> kTrailer[] = {
-    {1, 1, Lit, "9"},
-    {2, 367, A},
-    {369, 8, N, "Quantidade de títulos",
-     [](const Trailer &t) { return QString::number(t.quantidade); }},
-    {377, 15, N, "Valor total dos títulos", [](const Trailer &t) { return cents(t.total); }},
-    {392, 3, N, "Número da remessa",
-     [](const Trailer &t) { return QString::number(t.numeroRemessa); }},
-    {395, 6, N, "Sequencial", [](const Trailer &t) { return QString::number(t.sequencia); }},
-};
-
 } // namespace
 
 TTucaBancoSafraBradesco::TTucaBancoSafraBradesco(TTucaBanco *owner) : BradescoFamily400(owner)
@@ -386,8 +368,8 @@ void TTucaBancoSafraBradesco::GerarRegistroTransacao400(const TTucaTitulo &titul
 
 void TTucaBancoSafraBradesco::GerarRegistroTrailler400(QStringList &aRemessa)
 {
-    const Trailer t{m_quantidade, m_total, FNumeroRemessa, int(aRemessa.size()) + 1};
-    aRemessa << buildRecord<Trailer>(kTrailer, t, 400, QStringLiteral("registro trailer"));
+    aRemessa << SafraRecords::trailer(m_quantidade, m_total, FNumeroRemessa,
+                                      int(aRemessa.size()) + 1);
 }
 
 void TTucaBancoSafraBradesco::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -358,21 +358,14 @@ void TTucaBancoSantander::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     const QString agencia = first.at(18, 4).trimmed();
     const QString conta =
         digits(first.at(22, 8).trimmed() + first.at(384, 1)).rightJustified(TamanhoConta, '0');
-    const QString digitoConta = first.at(385, 1);
-    const bool cpf = first.integerOr(2, 2, 0) == 1;
-    const QString documento = cpf ? first.at(7, 11) : first.at(4, 14);
-
-    ValidarDadosRetorno(agencia, conta, documento);
-    if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setAgencia(agencia);
-        c.AgenciaDigito = QStringLiteral("0");
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-    }
+    PayeeFromFile payee = payeeOfFirstDetail400(first);
+    payee.nome = nome;
+    payee.agencia = agencia;
+    payee.conta = conta;
+    payee.contaDigito = first.at(385, 1);
+    ValidarDadosRetorno(agencia, conta, payee.documento);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {38, 25, &TTucaTitulo::SeuNumero},

@@ -2,6 +2,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
@@ -176,11 +177,7 @@ constexpr Field<D> kRegistro1[] = {
     {159, 2, A, "Dias para protesto", [](const D &d) { return d.soA(d.diasProtesto); }},
     {161, 13, N, "Juros de mora", [](const D &d) { return cents(d.t.ValorMoraJuros); }},
     {174, 6, A, "Data limite do desconto",
-     [](const D &d) {
-         return d.t.DataDesconto.isValid() && d.t.DataDesconto >= QDate(2000, 1, 1)
-                    ? date(d.t.DataDesconto, "ddmmyy")
-                    : QStringLiteral("000000");
-     }},
+     [](const D &d) { return LayoutRules::dataDesconto400(d.t.DataDesconto); }},
     {180, 13, N, "Valor do desconto", [](const D &d) { return cents(d.t.ValorDesconto); }},
     {193, 13, N},
     {206, 13, N, "Valor do abatimento",

@@ -36,6 +36,7 @@ struct Detalhe
 };
 using D = Detalhe;
 
+// Positions 1 to 218; the payer and the sequence follow as both Unicred banks write them.
 const Field<D> kDetalhe[] = {
     {1, 1, Lit, "1"},
     {2, 5, N, "Agência", [](const D &d) { return d.controle.agencia; }},
@@ -75,18 +76,6 @@ const Field<D> kDetalhe[] = {
      [](const D &d) {
          return d.ocorrencia == QLatin1String("04") ? cents(d.t.ValorAbatimento) : QString();
      }},
-    {219, 2, A, "Tipo de inscrição do pagador",
-     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
-    {221, 14, N, "CNPJ/CPF do pagador", [](const D &d) { return digits(d.s().CNPJCPF); }},
-    {235, 40, AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
-    {275, 40, AT, "Endereço do pagador",
-     [](const D &d) { return d.s().Logradouro + ' ' + d.s().Numero; }},
-    {315, 12, AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro; }},
-    {327, 8, A, "CEP do pagador", [](const D &d) { return digits(d.s().CEP); }},
-    {335, 20, AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade; }},
-    {355, 2, A, "UF do pagador", [](const D &d) { return d.s().UF; }},
-    {357, 38, A},
-    {395, 6, N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };
 
 } // namespace
@@ -165,11 +154,10 @@ void TTucaBancoUnicredES::GerarRegistroTransacao400(const TTucaTitulo &titulo,
     d.codigoDesconto = CodigoDescontoToCod(titulo);
     d.ocorrencia =
         LayoutRules::remittanceCode(remittanceInstructions(), titulo.OcorrenciaOriginal.Tipo);
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
     d.sequencia = int(aRemessa.size()) + 1;
-    aRemessa << upperAscii(buildRecord<D>(kDetalhe, d, 400, where));
+    aRemessa << upperAscii(
+        buildRecordParts<D>({kDetalhe, kPagadorUnicred400<D>}, d, 400, where));
 }
 
 void TTucaBancoUnicredES::LerRetorno400(const Cnab::ReturnFile &aRetorno)

@@ -284,16 +284,6 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         {38, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
     };
-    static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-    };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
         {176, "ddmmyy", &TTucaTitulo::DataCredito},
@@ -304,7 +294,8 @@ void TTucaBancoob::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);
         t.setVencimento(line.date(147, "ddmmyy"));
         t.setValorDocumento(line.cents(153, 13, "Valor do título"));

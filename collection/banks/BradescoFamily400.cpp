@@ -254,30 +254,67 @@ void BradescoFamily400::checkReturnBank(const ReturnLine &header, int numero,
     }
 }
 
-void BradescoFamily400::takePayee(const PayeeFromFile &p)
+QString BradescoFamily400::instrucoes400(const TTucaTitulo &titulo, const QString &ocorrencia,
+                                         const QString &where)
 {
-    TTucaCedente &c = cedente();
-    c.TipoInscricao = p.tipoInscricao;
-    if (!p.documento.isNull()) {
-        try {
-            c.setCNPJCPF(p.documento);
-        } catch (const Error &) {
-            if (!p.ignoreInvalidDocument)
-                throw;
-        }
+    const QDate venc = titulo.Vencimento();
+    const auto two = [&where](const QString &v, const QString &field) {
+        return zeroPad(v.trimmed(), 2, field, where);
+    };
+    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
+        return QStringLiteral("06")
+               + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
+                     QStringLiteral("Dias para protesto"));
     }
-    if (!p.codigo.isNull())
-        c.CodigoCedente = p.codigo;
-    if (!p.nome.isNull())
-        c.Nome = p.nome;
-    if (!p.agencia.isNull())
-        c.setAgencia(p.agencia);
-    if (!p.agenciaDigito.isNull())
-        c.AgenciaDigito = p.agenciaDigito;
-    if (!p.conta.isNull())
-        c.setConta(p.conta);
-    if (!p.contaDigito.isNull())
-        c.ContaDigito = p.contaDigito;
+    if (ocorrencia == QLatin1String("31"))
+        return QStringLiteral("9999");
+    return two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
+           + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
+}
+
+TTucaBancoClass::PayeeFromFile BradescoFamily400::payeeOfFirstDetail(const ReturnLine &first,
+                                                                     const QString &codigo,
+                                                                     const QString &nome,
+                                                                     const QString &agencia,
+                                                                     const QString &conta)
+{
+    const bool cpf = first.integerOr(2, 2, 0) == 11;
+    return {.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica,
+            .documento = cpf ? first.at(7, 11) : first.at(4, 14),
+            .codigo = codigo,
+            .nome = nome,
+            .agencia = agencia,
+            .agenciaDigito = QStringLiteral("0"),
+            .conta = conta,
+            .contaDigito = first.at(37, 1)};
+}
+
+void BradescoFamily400::readCooperativeReturn400(const Cnab::ReturnFile &aRetorno)
+{
+    TTucaBoleto *boleto = TucaBoleto();
+    const ReturnLine header = lineAt(aRetorno, 1);
+    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
+
+    const QString codigoEmpresa = header.at(27, 20).trimmed();
+    const QString nomeCedente = header.at(47, 30).trimmed();
+    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
+    boleto->DataArquivo = header.date(95, "ddmmyy");
+    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
+
+    // The payee's account as the detail records carry it: agency in five digits at 25-29,
+    // account at 30-36 and its digit at 37.
+    const ReturnLine first = lineAt(aRetorno, 2);
+    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
+    const QString conta = first.at(30, TamanhoConta).trimmed();
+
+    ValidarDadosRetorno(agencia, conta);
+    if (!boleto->LeCedenteRetorno) {
+        if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
+            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
+    } else {
+        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
+    }
+    readTitles400(aRetorno, {71, 11, 22, 3});
 }
 
 void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &p)
@@ -285,16 +322,6 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
     static const TextField kTexts[] = {
         {38, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmounts[] = {
-        {176, 13, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
     };
     // Zeros (no date) and impossible dates read as no date.
     static const DateField kDates[] = {
@@ -307,7 +334,7 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
         if (!line.text().startsWith('1'))
             continue;
         TTucaTitulo &t = novoTitulo();
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, despesasECreditos400(), kDates);
         applyReturnOccurrence(t, line, 109);
         if (line.at(147, 2) != QLatin1String("00"))
             t.setVencimento(line.date(147, "ddmmyy"));
@@ -324,36 +351,6 @@ void BradescoFamily400::readTitles400(const Cnab::ReturnFile &aRetorno, const De
 void BradescoFamily400::readMotives400(TTucaTitulo &titulo, const ReturnLine &line, int code)
 {
     readMotivesAt319(titulo, line, code, false);
-}
-
-void BradescoFamily400::readMotivesAt319(TTucaTitulo &t, const ReturnLine &line, int code,
-                                         bool blanksAreZero)
-{
-    const auto add = [&t](const QString &motive, const QString &text) {
-        t.MotivoRejeicaoComando << motive;
-        t.DescricaoMotivoRejeicaoComando << text;
-    };
-    if (code == 19) {
-        const QString flag = line.at(295, 1);
-        add(flag, flag == QLatin1String("A") ? QStringLiteral("A - Aceito")
-                                             : QStringLiteral("D - Desprezado"));
-        return;
-    }
-    const TTucaTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
-    const bool alwaysFirst = code == 2 || code == 6 || code == 9 || code == 10 || code == 15
-                             || code == 17;
-    for (int i = 0; i < 5; ++i) {
-        const int start = 319 + 2 * i;
-        const bool blank = line.at(start, 2).trimmed().isEmpty();
-        const int motive = blanksAreZero && blank
-                               ? 0
-                               : line.integer(start, 2, "Motivo da ocorrência");
-        const QString text = blank ? QStringLiteral("00") : line.at(start, 2);
-        if (i == 0 && !alwaysFirst && motive == 0)
-            add(QStringLiteral("00"), QStringLiteral("Sem Motivo"));
-        else if ((i == 0 && alwaysFirst) || motive != 0)
-            add(text, CodMotivoRejeicaoToDescricao(tipo, motive));
-    }
 }
 
 const TTucaSacado &BradescoFamily400::Detalhe400::s() const

@@ -76,6 +76,11 @@ public:
     static QString fullAddress(const TTucaSacado &sacado);
 
 protected:
+    // The two instructions of a detail (157-160): a protest date asks for protest ("06") after
+    // its days, an "other changes" occurrence (31) carries "9999", and otherwise the title's
+    // first and second instructions, two digits each.
+    static QString instrucoes400(const TTucaTitulo &titulo, const QString &ocorrencia,
+                                 const QString &where);
     // ---- code tables (each bank's, in Codigos)
 
     // The remittance instructions that Bradesco's CNAB 400 writes (Cresol and Uniprime write
@@ -120,22 +125,18 @@ protected:
     // "<return file name><text><bank name>".
     void checkReturnBank(const Cnab::ReturnLine &header, int numero, const char *text) const;
 
-    // The payee as a return file gives it, taken only when the component's LeCedenteRetorno
-    // asks for it. A null text is a value the file does not give, which stays as it is.
-    struct PayeeFromFile
-    {
-        TTucaPessoa tipoInscricao = TTucaPessoa::pJuridica;
-        QString documento;
-        // A document the payee's writer refuses is left out instead of stopping the reading.
-        bool ignoreInvalidDocument = true;
-        QString codigo;
-        QString nome;
-        QString agencia;
-        QString agenciaDigito;
-        QString conta;
-        QString contaDigito;
-    };
-    void takePayee(const PayeeFromFile &payee);
+    // The CNAB 400 return of the cooperatives that collect through Bradesco (Cresol,
+    // Uniprime): company code and name in the header, the payee's account in the first detail,
+    // and the titles with the nosso número at 71-81 and the carteira at 22-24.
+    void readCooperativeReturn400(const Cnab::ReturnFile &aRetorno);
+
+    // The payee as the first detail of a return of the cooperatives that collect through
+    // Bradesco gives it: the kind of person at 2-3 ("11" a CPF at 7-17, else a CNPJ at 4-17)
+    // and the account's digit at 37, with the agency's digit "0", and the company's code, name,
+    // agency and account that the caller reads.
+    static PayeeFromFile payeeOfFirstDetail(const Cnab::ReturnLine &first, const QString &codigo,
+                                            const QString &nome, const QString &agencia,
+                                            const QString &conta);
 
     // Where a bank's return detail has the nosso número and the carteira; every other field
     // is at the same place in all the banks of the family.
@@ -151,12 +152,4 @@ protected:
     void readTitles400(const Cnab::ReturnFile &aRetorno, const DetailPositions &positions);
     // The motives of a detail record; by default those at 319-328 (readMotivesAt319).
     virtual void readMotives400(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code);
-    // Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
-    // occurrence carries five two-digit motives at 319-328: the first is always recorded for
-    // the occurrences 02, 06, 09, 10, 15 and 17, and as "00" "Sem Motivo" when zero for the
-    // others; the other four only when not zero. Blank motives read as "00" only when the bank
-    // leaves them blank (blanksAreZero); otherwise a motive that is not a number fails the
-    // reading of the line.
-    void readMotivesAt319(TTucaTitulo &titulo, const Cnab::ReturnLine &line, int code,
-                          bool blanksAreZero);
 };

@@ -54,4 +54,7 @@ private:
 
 namespace CaixaCodes {
 Occurrences::BankCodes tabelas();
+// The return occurrences of each layout, which Caixa SICOB reads with rows of its own.
+Occurrences::Table retorno400();
+Occurrences::Table retorno240();
 } // namespace CaixaCodes

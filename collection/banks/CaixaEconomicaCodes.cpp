@@ -437,6 +437,16 @@ QString TTucaCaixaEconomica::CodigoLiquidacao_Descricao(int codLiquidacao) const
     return QString();
 }
 
+Occurrences::Table CaixaCodes::retorno400()
+{
+    return kRetorno400;
+}
+
+Occurrences::Table CaixaCodes::retorno240()
+{
+    return kRetorno240;
+}
+
 Occurrences::BankCodes CaixaCodes::tabelas()
 {
     return {.retorno400 = kRetorno400,

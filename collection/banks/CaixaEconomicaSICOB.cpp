@@ -6,6 +6,7 @@
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/BancoBrasilFamily.h"
 #include "platform/Exceptions.h"
 
 #include <algorithm>
@@ -69,19 +70,6 @@ struct Detalhe400
 };
 using D = Detalhe400;
 
-QString especie400(const QString &especieDoc)
-{
-    static const LayoutRules::Especie kEspecies[] = {
-        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
-        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
-    };
-    for (const LayoutRules::Especie &e : kEspecies) {
-        if (especieDoc == QLatin1String(e.especie))
-            return QString::fromLatin1(e.codigo);
-    }
-    return QStringLiteral("00");
-}
-
 const Field<D> kDetalhe400[] = {
     {1, 1, A, "Tipo de registro",
      [](const D &d) {
@@ -109,7 +97,8 @@ const Field<D> kDetalhe400[] = {
     {127, 13, N, "Valor do título", [](const D &d) { return cents(d.t.ValorDocumento()); }},
     {140, 3, Lit, "104"},
     {143, 5, Lit, "00000"},
-    {148, 2, N, "Espécie do título", [](const D &d) { return especie400(d.t.EspecieDoc); }},
+    {148, 2, N, "Espécie do título",
+     [](const D &d) { return CaixaSicobCodes::especie400(d.t.EspecieDoc); }},
     {150, 1, A, "Aceite",
      [](const D &d) {
          return d.t.Aceite == TTucaAceiteTitulo::atSim ? QStringLiteral("A") : QStringLiteral("N");
@@ -164,6 +153,19 @@ const Field<D> kDetalhe400[] = {
 };
 
 } // namespace
+
+QString CaixaSicobCodes::especie400(const QString &especieDoc)
+{
+    static const LayoutRules::Especie kEspecies[] = {
+        {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"},
+        {"LC", "08"}, {"DS", "12"}, {"ND", "13"},
+    };
+    for (const LayoutRules::Especie &e : kEspecies) {
+        if (especieDoc == QLatin1String(e.especie))
+            return QString::fromLatin1(e.codigo);
+    }
+    return QStringLiteral("00");
+}
 
 TTucaCaixaEconomicaSICOB::TTucaCaixaEconomicaSICOB(TTucaBanco *owner) : TTucaBancoClass(owner)
 {
@@ -337,41 +339,17 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
     TTucaBoleto *boleto = TucaBoleto();
     const ReturnLine header = lineAt(aRetorno, 1);
     LayoutRules::checkReturnBank(*this, header, 77, Numero);
-    const QString nome = header.at(47, 30).trimmed();
-    const QString agencia = header.at(27, 4).trimmed();
-    const QString digitoAgencia = header.at(31, 1);
-    const QString conta = header.at(32, 8).trimmed();
-    const QString digitoConta = header.at(40, 1);
-    const QString codigoCedente = header.at(150, 7);
-    boleto->NumeroArquivo = header.integerOr(101, 7, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-
+    // Banco do Brasil's header, with the payee's code at 150 and no convênio.
+    PayeeFromFile payee = BancoBrasilFamily::payeeOfHeader400(header, *boleto, header.at(150, 7));
+    payee.convenio = QString();
     // The file gives four digits of the agency that the payee keeps in five.
-    ValidarDadosRetorno(agencia.rightJustified(TamanhoAgencia, '0'), conta);
-    if (boleto->LeCedenteRetorno) {
-        // Only a reading that asks for it takes the payee from the file.
-        TTucaCedente &c = cedente();
-        c.Nome = nome;
-        c.setAgencia(agencia);
-        c.AgenciaDigito = digitoAgencia;
-        c.setConta(conta);
-        c.ContaDigito = digitoConta;
-        c.CodigoCedente = codigoCedente;
-    }
+    ValidarDadosRetorno(payee.agencia.rightJustified(TamanhoAgencia, '0'), payee.conta);
+    if (boleto->LeCedenteRetorno)
+        takePayee(payee);
 
     static const TextField kTexts[] = {
         {39, 25, &TTucaTitulo::SeuNumero},
         {117, 10, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmounts[] = {
-        {215, 13, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {228, 13, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {241, 13, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {254, 13, &TTucaTitulo::ValorRecebido, "Valor recebido"},
-        {267, 13, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {280, 13, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {182, 7, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        {189, 13, &TTucaTitulo::ValorOutrasDespesas, "Outras despesas"},
     };
     static const DateField kDates[] = {
         {111, "ddmmyy", &TTucaTitulo::DataOcorrencia},
@@ -384,7 +362,8 @@ void TTucaCaixaEconomicaSICOB::LerRetorno400(const Cnab::ReturnFile &aRetorno)
         TTucaTitulo &t = novoTitulo();
         // The carteira first: it sets the size of the nosso número.
         t.setCarteira(line.at(107, 2));
-        readFields(t, line, kTexts, kAmounts, kDates);
+        readFields(t, line, kTexts, creditos400(), {});
+        readFields(t, line, {}, despesas400(), kDates);
         applyReturnOccurrence(t, line, 109);
         const int codigo = line.integer(109, 2, "Código de ocorrência");
         if (codigo >= 2 && codigo <= 10) {

@@ -53,7 +53,10 @@ namespace CaixaSicobCodes {
 
 // The instructions of a CNAB 400 detail (code 10 twice: the write-off's cancel of protest
 // first); any other occurrence registers the title ("01"). Cecred publishes the same table.
-Occurrences::Table instrucoes400();
+Occurrences::Layers instrucoes400();
+// The kind of a title as the CNAB 400 detail codes it, compared as written (a kind in small
+// letters is not one of the bank's): "00" for any other. Cecred codes it alike.
+QString especie400(const QString &especieDoc);
 
 } // namespace CaixaSicobCodes
 

@@ -1,5 +1,7 @@
 // Caixa SICOB's occurrence, instruction and motive codes, and the slots that answer from them.
 #include "collection/banks/CaixaEconomicaSICOB.h"
+#include "collection/banks/BancoBrasilFamily.h"
+#include "collection/banks/CaixaEconomica.h"
 
 #include "collection/Boleto.h"
 #include "collection/LayoutRules.h"
@@ -14,107 +16,47 @@ using Occurrences::MotiveTable;
 
 // ---- remittance
 
-// The instructions of a CNAB 400 detail; any other occurrence registers the title ("01").
-const Code kOcorrencias400[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaAlterarControleParticipante, nullptr},
-    {8, toRemessaAlterarNumeroControle, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtestoBaixa, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {11, toRemessaDispensarJuros, nullptr},
-    {12, toRemessaAlterarNomeEnderecoSacado, nullptr},
-    {31, toRemessaOutrasOcorrencias, nullptr},
-    {32, toRemessaCancelarDesconto, nullptr},
-};
+// The instructions of a CNAB 400 detail and the movements of the CNAB 240 segments are Banco
+// do Brasil's, but for the change of modality (40) and of the payer's name and address (12),
+// which this bank does not take: any occurrence without a code registers the title ("01").
+const Code kSemModalidade[] = {Occurrences::semCodigo(40)};
+const Code kSemNomeEndereco[] = {Occurrences::semCodigo(12)};
 
-// The movements of the CNAB 240 segments; any other occurrence registers the title ("01").
-const Code kMovimentos240[] = {
-    {2, toRemessaBaixar, nullptr},
-    {4, toRemessaConcederAbatimento, nullptr},
-    {5, toRemessaCancelarAbatimento, nullptr},
-    {6, toRemessaAlterarVencimento, nullptr},
-    {7, toRemessaConcederDesconto, nullptr},
-    {8, toRemessaCancelarDesconto, nullptr},
-    {9, toRemessaProtestar, nullptr},
-    {10, toRemessaCancelarInstrucaoProtesto, nullptr},
-    {31, toRemessaDispensarJuros, nullptr},
-};
+Occurrences::Layers ocorrencias400()
+{
+    return {kSemModalidade, BancoBrasilCodes::kComandos400};
+}
 
 // ---- return occurrences, one table per layout
 
+// Read over Caixa's CNAB 400 occurrences: these rows replace Caixa's of the same code.
 const Code kRetorno400[] = {
-    {1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
     {2, toRetornoBaixado, "02-Baixa Confirmada"},
-    {3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
-    {4, toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
-    {5, toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
-    {6, toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
-    {7, toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
-    {8, toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
-    {9, toRetornoDadosAlterados, "09-Alteração Confirmada"},
-    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada,
-     "10-Alteração com Reemissão de Bloqueto Confirmada"},
     {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada,
      "11-Alteração da Opção de Protesto para Devolução"},
     {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada,
      "12-Alteração da Opção de Devolução para Protesto"},
-    {20, toRetornoTituloEmSer, "20-Em Ser"},
-    {21, toRetornoLiquidado, "21-Liquidação"},
-    {22, toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
-    {23, toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
     {24, toRetornoBaixadoFrancoPagamento, "24-Baixa por Franco Pagamento"},
-    {25, toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
-    {26, toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
-    {27, toRetornoProtestoSustado, "27-Sustação de Protesto"},
-    {28, toRetornoEstornoProtesto, "28-Estorno de Protesto"},
-    {29, toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
-    {30, toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
-    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
-    {32, toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
-    {33, toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
     {34, toRetornoTransferenciaCarteiraEntrada, "34-Transferência de Carteira/Entrada"},
     {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
-    {99, toRetornoRegistroRecusado, "99-Rejeição do Título"},
 };
 
+// Read over Caixa's CNAB 240 occurrences: these rows replace Caixa's of the same code, and
+// the codes Caixa alone sends are unknown here.
 const Code kRetorno240[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
-    {4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
-    {5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
-    {6, toRetornoLiquidado, "06-Liquidação"},
-    {9, toRetornoBaixado, "09-Baixa"},
-    {12, toRetornoRecebimentoInstrucaoConcederAbatimento,
-     "12-Confirmação Recebimento Instrução de Abatimento"},
-    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
-     "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
-    {14, toRetornoRecebimentoInstrucaoAlterarVencimento,
-     "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
-    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro,
-     "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
-    {23, toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
     {24, toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
     {25, toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
-    {26, toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
-    {27, toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
-    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
     {36, toRetornoConfirmacaoEmailSMS, "36-Confirmação de envio de e-mail/SMS"},
     {37, toRetornoEmailSMSRejeitado, "37-Envio de e-mail/SMS rejeitado"},
     {43, toRetornoEstornoProtesto, "43-Estorno de Protesto/Sustação"},
     {44, toRetornoEstornoBaixaLiquidacao, "44-Estorno de Baixa/Liquidação"},
-    {45, toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
     {51, toRetornoTituloDDAReconhecidoPagador, "51-Título DDA reconhecido pelo sacado"},
     {52, toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
     {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
+    Occurrences::semCodigo(1),  Occurrences::semCodigo(7),  Occurrences::semCodigo(8),
+    Occurrences::semCodigo(35), Occurrences::semCodigo(38), Occurrences::semCodigo(39),
+    Occurrences::semCodigo(40), Occurrences::semCodigo(41), Occurrences::semCodigo(46),
+    Occurrences::semCodigo(47), Occurrences::semCodigo(61), Occurrences::semCodigo(62),
 };
 
 // ---- motives
@@ -241,27 +183,27 @@ const MotiveTable kMotivos[] = {
 
 } // namespace
 
-Occurrences::Table CaixaSicobCodes::instrucoes400()
+Occurrences::Layers CaixaSicobCodes::instrucoes400()
 {
-    return kOcorrencias400;
+    return ocorrencias400();
 }
 
 QString TTucaCaixaEconomicaSICOB::codigoOcorrencia400(TTucaTipoOcorrencia tipo)
 {
-    return LayoutRules::remittanceCode(kOcorrencias400, tipo);
+    return LayoutRules::remittanceCode(ocorrencias400(), tipo);
 }
 
 QString TTucaCaixaEconomicaSICOB::codigoMovimento240(TTucaTipoOcorrencia tipo)
 {
-    return LayoutRules::remittanceCode(kMovimentos240, tipo);
+    return LayoutRules::remittanceCode({kSemNomeEndereco, BancoBrasilCodes::kMovimentos240}, tipo);
 }
 
 Occurrences::BankCodes CaixaSicobTabelas::tabelas()
 {
-    return {.retorno400 = kRetorno400,
-            .retorno240 = kRetorno240,
+    return {.retorno400 = {kRetorno400, CaixaCodes::retorno400()},
+            .retorno240 = {kRetorno240, CaixaCodes::retorno240()},
             // Code 10 reads as the first of its two occurrences, the write-off's cancel of protest.
-            .instrucoes = kOcorrencias400,
+            .instrucoes = ocorrencias400(),
             .motivos400 = kMotivos,
             .motivos240 = kMotivos,
             // A motive outside the bank's lists has no text.

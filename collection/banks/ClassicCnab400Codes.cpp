@@ -385,4 +385,19 @@ std::span<const Occurrences::MotiveTable> motivos()
     return kMotivos;
 }
 
+std::span<const Occurrences::Motive> motivosAlteracaoRejeitada()
+{
+    return kAlteracaoRejeitada;
+}
+
+std::span<const Occurrences::Motive> motivosBaixaRejeitada()
+{
+    return kBaixaRejeitada;
+}
+
+std::span<const Occurrences::Motive> motivosComandoRecusado()
+{
+    return kComandoRecusado;
+}
+
 } // namespace ClassicCnab400

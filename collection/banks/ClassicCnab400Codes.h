@@ -24,4 +24,10 @@ Occurrences::Table instrucoes();
 // "<motive> - Outros Motivos" (Occurrences::motiveText).
 std::span<const Occurrences::MotiveTable> motivos();
 
+// Motives of a change of other data refused, of a write-off refused and of an instruction
+// refused, which banks with a few texts of their own read over them.
+std::span<const Occurrences::Motive> motivosAlteracaoRejeitada();
+std::span<const Occurrences::Motive> motivosBaixaRejeitada();
+std::span<const Occurrences::Motive> motivosComandoRecusado();
+
 } // namespace ClassicCnab400

@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/LayoutRules.h"
+#include "collection/banks/ClassicCnab400Codes.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -13,28 +14,16 @@ using enum TTucaTipoOcorrencia;
 using Occurrences::Code;
 using Occurrences::Motive;
 
+// Return occurrences: the classic CNAB 400 table with these rows over it.
 const Code kOcorrencias[] = {
-    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
-    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
     {6, toRetornoLiquidado, "06-Liquidação Normal"},
-    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
-    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
-    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
-    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
-    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
-    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
-    {19, toRetornoRecebimentoInstrucaoProtestar,
-     "19-Confirmação Recebimento Instrução de Protesto"},
-    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
-     "20-Confirmação Recebimento Instrução Sustação de Protesto"},
     {21, toRetornoAcertoControleParticipante,
      "21-Confirma Recebimento de Instrução de Não Protestar"},
-    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
-    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
-    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
     {32, toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
-    {33, toRetornoRecebimentoInstrucaoAlterarDados,
-     "33-Confirmação Pedido Alteração Outros Dados"},
+    Occurrences::semCodigo(11), Occurrences::semCodigo(16), Occurrences::semCodigo(17),
+    Occurrences::semCodigo(18), Occurrences::semCodigo(22), Occurrences::semCodigo(23),
+    Occurrences::semCodigo(28), Occurrences::semCodigo(29), Occurrences::semCodigo(34),
+    Occurrences::semCodigo(35), Occurrences::semCodigo(99),
 };
 
 const Code kInstrucoesRemessa[] = {
@@ -52,27 +41,13 @@ const Code kInstrucoesRemessa[] = {
 
 // Motive texts. The debit-scheduling occurrence has none of its own: its motives read
 // "<motive> - Outros Motivos".
+// Over the classic table of a change refused, without the motives the bank does not give.
 const Motive kAlteracaoRejeitada[] = {
-    {1, "01-Código do Banco inválido"},
-    {4, "04-Código de ocorrência não permitido para a carteira"},
-    {5, "05-Código da ocorrência não numérico"},
-    {8, "08-Nosso número inválido"},
-    {15, "15-Característica da cobrança incompatível"},
-    {16, "16-Data de vencimento inválido"},
-    {17, "17-Data de vencimento anterior a data de emissão"},
-    {18, "18-Vencimento fora do prazo de operação"},
-    {24, "24-Data de emissão Inválida"},
-    {29, "29-Valor do desconto maior/igual ao valor do Título"},
-    {30, "30-Desconto a conceder não confere"},
-    {31, "31-Concessão de desconto já existente (Desconto anterior)"},
-    {33, "33-Valor do abatimento inválido"},
-    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {38, "38-Prazo para protesto inválido"},
-    {39, "39-Pedido de protesto não permitido para o Título"},
-    {40, "40-Título com ordem de protesto emitido"},
-    {42, "42-Código para baixa/devolução inválido"},
-    {60, "60-Movimento para Título não cadastrado"},
-    {85, "85-Título com Pagamento Vinculado"},
+    Occurrences::semMotivo(26), Occurrences::semMotivo(27), Occurrences::semMotivo(28),
+    Occurrences::semMotivo(32), Occurrences::semMotivo(46), Occurrences::semMotivo(48),
+    Occurrences::semMotivo(53), Occurrences::semMotivo(54), Occurrences::semMotivo(57),
+    Occurrences::semMotivo(58), Occurrences::semMotivo(79), Occurrences::semMotivo(80),
+    Occurrences::semMotivo(88), Occurrences::semMotivo(91),
 };
 
 const Motive kBaixadoInstAgencia[] = {
@@ -84,56 +59,21 @@ const Motive kBaixadoViaArquivo[] = {
     {10, "10-Baixa comandada pelo cliente"},
 };
 
+// Over the classic table of a write-off refused: motive 77 reads with its own code.
 const Motive kBaixaRejeitada[] = {
-    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
-    {7, "07-Agencia\\Conta\\Digito invalidos"},
-    {8, "08-Nosso numero invalido"},
-    {10, "10-Carteira invalida"},
-    {15, "15-Carteira\\Agencia\\Conta\\Nosso numero invalidos"},
-    {40, "40-Titulo com ordem de protesto emitido"},
-    {60, "60-Movimento para Titulo nao cadastrado"},
+    Occurrences::semMotivo(42),
     {77, "77-Transferencia para desconto nao permitido para a carteira"},
-    {85, "85-Titulo com pagamento vinculado"},
 };
 const Motive kCepIrregular[] = {
     {0, "00-CEP invalido"},
 };
 
+// Over the classic table of an instruction refused.
 const Motive kInstrucaoRejeitada[] = {
-    {1, "01-Código do Banco inválido"},
-    {2, "02-Código do registro detalhe inválido"},
-    {4, "04-Código de ocorrência não permitido para a carteira"},
-    {5, "05-Código de ocorrência não numérico"},
-    {7, "07-Agência/Conta/dígito inválidos"},
-    {8, "08-Nosso número inválido"},
-    {10, "10-Carteira inválida"},
-    {15, "15-Características da cobrança incompatíveis"},
-    {16, "16-Data de vencimento inválida"},
-    {17, "17-Data de vencimento anterior a data de emissão"},
-    {18, "18-Vencimento fora do prazo de operação"},
-    {20, "20-Valor do título inválido"},
-    {21, "21-Espécie do Título inválida"},
-    {22, "22-Espécie não permitida para a carteira"},
-    {24, "24-Data de emissão inválida"},
     {28, "28-Código de desconto inválido"},
-    {29, "29-Valor do desconto maior/igual ao valor do Título"},
-    {30, "30-Desconto a conceder não confere"},
-    {31, "31-Concessão de desconto - Já existe desconto anterior"},
-    {33, "33-Valor do abatimento inválido"},
-    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
-    {36, "36-Concessão abatimento - Já existe abatimento anterior"},
-    {38, "38-Prazo para protesto inválido"},
-    {39, "39-Pedido de protesto não permitido para o Título"},
-    {40, "40-Título com ordem de protesto emitido"},
-    {41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
-    {42, "42-Código para baixa/devolução inválido"},
-    {45, "45-Nome do Sacado não informado"},
-    {46, "46-Tipo/número de inscrição do Sacado inválidos"},
-    {47, "47-Endereço do Sacado não informado"},
-    {48, "48-CEP Inválido"},
-    {60, "60-Movimento para Título não cadastrado"},
-    {85, "85-Título com pagamento vinculado"},
-    {86, "86-Seu número inválido"},
+    Occurrences::semMotivo(50),
+    Occurrences::semMotivo(53),
+    Occurrences::semMotivo(94),
 };
 
 const Motive kLiquidado[] = {
@@ -176,12 +116,14 @@ const Motive kEntradaConfirmada[] = {
 };
 
 const Occurrences::MotiveTable kMotivos[] = {
-    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoRejeitada},
+    {toRetornoAlteracaoOutrosDadosRejeitada, kAlteracaoRejeitada,
+     ClassicCnab400::motivosAlteracaoRejeitada()},
     {toRetornoBaixadoInstAgencia, kBaixadoInstAgencia},
     {toRetornoBaixadoViaArquivo, kBaixadoViaArquivo},
-    {toRetornoBaixaRejeitada, kBaixaRejeitada},
+    {toRetornoBaixaRejeitada, kBaixaRejeitada, ClassicCnab400::motivosBaixaRejeitada()},
     {toRetornoEntradaRejeitaCEPIrregular, kCepIrregular},
-    {toRetornoInstrucaoRejeitada, kInstrucaoRejeitada},
+    {toRetornoInstrucaoRejeitada, kInstrucaoRejeitada,
+     ClassicCnab400::motivosComandoRecusado()},
     {toRetornoLiquidado, kLiquidado},
     {toRetornoLiquidadoEmCartorio, kLiquidadoEmCartorio},
     {toRetornoRegistroConfirmado, kEntradaConfirmada},
@@ -217,7 +159,7 @@ const Field<Header> kHeader[] = {
 
 Unicred400::Unicred400(TTucaBanco *owner) : BradescoFamily400(owner)
 {
-    Codigos.retornoComum = kOcorrencias;
+    Codigos.retornoComum = {kOcorrencias, ClassicCnab400::ocorrencias()};
     Codigos.motivos400 = Codigos.motivos240 = kMotivos;
 }
 
@@ -289,7 +231,6 @@ void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAcco
     const ReturnLine first = lineAt(aRetorno, 2);
     const QString agencia = first.at(26, 4).trimmed();
     const QString conta = first.at(30, 7).trimmed();
-    const bool cpf = first.integerOr(2, 2, 0) == 11;
 
     if (!checksAccountItself)
         ValidarDadosRetorno(agencia, conta);
@@ -301,16 +242,7 @@ void Unicred400::readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAcco
             && (agencia != digits(c.Agencia()) || conta != digits(c.Conta()).right(conta.size())))
             throw Error(QStringLiteral("Agencia\\Conta do arquivo inválido"));
     } else {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.codigo = codigoEmpresa;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = QStringLiteral("0");
-        p.conta = conta;
-        p.contaDigito = first.at(37, 1);
-        takePayee(p);
+        takePayee(payeeOfFirstDetail(first, codigoEmpresa, nomeCedente, agencia, conta));
     }
     // The nosso número has ten digits and its field at 71-81 eleven positions: it is taken by
     // its value.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "collection/Cnab.h"
+#include "collection/LayoutRules.h"
+#include "collection/Titulo.h"
 #include "collection/banks/BradescoFamily400.h"
 
 // What the Unicred layouts (RS, bank 091, and ES, bank 136) share: the header of the CNAB 400
@@ -30,4 +33,23 @@ public:
     // The CNAB 400 return of both banks. ES checks the agency and account itself (the last
     // digits of the payee's account), RS through ValidarDadosRetorno.
     void readReturn400(const Cnab::ReturnFile &aRetorno, bool checksAccountItself);
+};
+
+// The end of both banks' detail, from the payer (219) to the sequence (395). The detail's
+// context gives the payer as s() and the record's number as sequencia.
+template <class D>
+inline const Cnab::Field<D> kPagadorUnicred400[] = {
+    {219, 2, Cnab::A, "Tipo de inscrição do pagador",
+     [](const D &d) { return LayoutRules::inscricao(d.s().Pessoa); }},
+    {221, 14, Cnab::N, "CNPJ/CPF do pagador",
+     [](const D &d) { return Cnab::digits(d.s().CNPJCPF); }},
+    {235, 40, Cnab::AT, "Nome do pagador", [](const D &d) { return d.s().NomeSacado; }},
+    {275, 40, Cnab::AT, "Endereço do pagador",
+     [](const D &d) { return d.s().Logradouro + ' ' + d.s().Numero; }},
+    {315, 12, Cnab::AT, "Bairro do pagador", [](const D &d) { return d.s().Bairro; }},
+    {327, 8, Cnab::A, "CEP do pagador", [](const D &d) { return Cnab::digits(d.s().CEP); }},
+    {335, 20, Cnab::AT, "Cidade do pagador", [](const D &d) { return d.s().Cidade; }},
+    {355, 2, Cnab::A, "UF do pagador", [](const D &d) { return d.s().UF; }},
+    {357, 38, Cnab::A},
+    {395, 6, Cnab::N, "Sequencial", [](const D &d) { return QString::number(d.sequencia); }},
 };

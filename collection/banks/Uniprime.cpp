@@ -86,25 +86,8 @@ void TTucaUniprime::GerarRegistroTransacao400(const TTucaTitulo &titulo, QString
     d.especie = LayoutRules::especieCode(kEspecies, titulo.EspecieDoc);
     d.percentualMulta = LayoutRules::hundredths(titulo.PercentualMulta);
 
-    // A protest date asks for protest ("06") after its days; an "other changes" instruction
-    // carries no instructions of its own.
-    const QDate venc = titulo.Vencimento();
-    const auto two = [&where](const QString &v, const QString &field) {
-        return zeroPad(v.trimmed(), 2, field, where);
-    };
-    if (titulo.DataProtesto().isValid() && titulo.DataProtesto() > venc) {
-        d.instrucoes = QStringLiteral("06")
-                       + two(QString::number(daysBetween(venc, titulo.DataProtesto())),
-                             QStringLiteral("Dias para protesto"));
-    } else if (d.ocorrencia == QLatin1String("31")) {
-        d.instrucoes = QStringLiteral("9999");
-    } else {
-        d.instrucoes = two(titulo.Instrucao1, QStringLiteral("Instrução 1"))
-                       + two(titulo.Instrucao2, QStringLiteral("Instrução 2"));
-    }
-    d.dataDesconto = titulo.DataDesconto.isValid() && titulo.DataDesconto >= QDate(2000, 1, 1)
-                         ? date(titulo.DataDesconto, "ddmmyy")
-                         : QStringLiteral("000000");
+    d.instrucoes = instrucoes400(titulo, d.ocorrencia, where);
+    d.dataDesconto = LayoutRules::dataDesconto400(titulo.DataDesconto);
 
     d.sequencia = int(aRemessa.size()) + 1;
     aRemessa << upperAscii(detailRecord(d, where));

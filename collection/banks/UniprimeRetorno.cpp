@@ -46,38 +46,7 @@ Occurrences::BankCodes UniprimeCodes::tabelas()
 
 void TTucaUniprime::LerRetorno400(const Cnab::ReturnFile &aRetorno)
 {
-    TTucaBoleto *boleto = TucaBoleto();
-    const ReturnLine header = lineAt(aRetorno, 1);
-    checkReturnBank(header, Numero, "não é um arquivo de retorno do ");
-
-    const QString codigoEmpresa = header.at(27, 20).trimmed();
-    const QString nomeCedente = header.at(47, 30).trimmed();
-    boleto->NumeroArquivo = header.integerOr(109, 5, 0);
-    boleto->DataArquivo = header.date(95, "ddmmyy");
-    boleto->DataCreditoLanc = header.date(380, "ddmmyy");
-
-    const ReturnLine first = lineAt(aRetorno, 2);
-    const QString agencia = first.at(26, TamanhoAgencia).trimmed();
-    const QString conta = first.at(30, TamanhoConta).trimmed();
-    const bool cpf = first.integerOr(2, 2, 0) == 11;
-
-    ValidarDadosRetorno(agencia, conta);
-    if (!boleto->LeCedenteRetorno) {
-        if (cedente().CodigoCedente.rightJustified(20, '0') != codigoEmpresa)
-            throw Error(QStringLiteral("Código da Empresa do arquivo inválido"));
-    } else {
-        PayeeFromFile p;
-        p.tipoInscricao = cpf ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        p.documento = cpf ? first.at(7, 11) : first.at(4, 14);
-        p.codigo = codigoEmpresa;
-        p.nome = nomeCedente;
-        p.agencia = agencia;
-        p.agenciaDigito = QStringLiteral("0");
-        p.conta = conta;
-        p.contaDigito = first.at(37, 1);
-        takePayee(p);
-    }
-    readTitles400(aRetorno, {71, 11, 22, 3});
+    readCooperativeReturn400(aRetorno);
 }
 
 void TTucaUniprime::readMotives400(TTucaTitulo &titulo, const ReturnLine &line, int code)

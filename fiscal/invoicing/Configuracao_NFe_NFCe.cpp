@@ -34,7 +34,31 @@ TConfiguracao_NFe_NFCe *TConfiguracao_NFe_NFCe::GetInstance()
 bool TConfiguracao_NFe_NFCe::Configura_Emissor_Empresa(int iID_Empresa)
 {
     CarregarDadosEmitente(iID_Empresa);
+    CarregarConfiguracaoNFe(iID_Empresa);
     return true;
+}
+
+void TConfiguracao_NFe_NFCe::CarregarConfiguracaoNFe(int iID_Empresa)
+{
+    const QString prefix = QStringLiteral("Erro Configuração NFe ");
+    SqlConnection connection(QStringLiteral("KORVA"));
+    connection.setDefaults(TDMServer::firebirdDefaults());
+    QSqlQuery q;
+    try {
+        connection.open();
+        q = connection.query(QStringLiteral("SELECT USAR_NFCE, USAR_NFE_DIRETO, INFO_COMPL_PADRAO "
+                                            " FROM NFE_CONFIGURACAO  WHERE ID_Empresa = :pa0"),
+                             {iID_Empresa});
+    } catch (const DatabaseError &e) {
+        throw Error(prefix + QStringLiteral("\"ExecuteQuery\".\nError: ") + e.message());
+    }
+    if (!q.next())
+        return;
+    const QSqlRecord record = q.record();
+    auto text = [&](int i) { return SqlConnection::unpadded(record.field(i), q.value(i)).toString(); };
+    Emit_Usar_NFCe = text(0);
+    Emit_Usar_NFe_Direto = text(1);
+    Emit_Info_Compl_Padrao = text(2);
 }
 
 void TConfiguracao_NFe_NFCe::CarregarDadosEmitente(int iID_Empresa)

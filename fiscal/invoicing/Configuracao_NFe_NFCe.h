@@ -18,6 +18,9 @@ public:
     // connection file for this load only. A company without a municipality or without a
     // general-settings row yields no row: every field then keeps its value.
     void CarregarDadosEmitente(int iID_Empresa);
+    // The company's NF-e settings row (NFE_CONFIGURACAO); a company without one keeps the
+    // values loaded before.
+    void CarregarConfiguracaoNFe(int iID_Empresa);
 
     // --- the issuer (the company row, its municipality and its general settings) -----------
     QString Emit_Fantsia;
@@ -52,6 +55,11 @@ public:
     QString UsarDescr_Longa_Cupom;
     // "S": notas show the product's long description.
     QString UsarDescr_Longa_NF;
+
+    // --- NF-e settings ------------------------------------------------------------------------
+    QString Emit_Usar_NFCe;         // "S": the company issues NFC-e
+    QString Emit_Usar_NFe_Direto;   // "S": the company issues NF-e directly
+    QString Emit_Info_Compl_Padrao; // default additional information of a document
 
 private:
     TConfiguracao_NFe_NFCe() = default;

@@ -123,4 +123,63 @@ TEST(LayoutRules, CodesWithBlanksReadAsZeroAndAnythingElseFailsTheLine)
     }
 }
 
+// A bank's rows over a shared table: the bank's row of a code replaces the shared one both
+// ways, so the shared occurrence of a replaced code has no code at that bank any more, while
+// the shared rows it does not replace still answer; a code it takes away is unknown.
+TEST(LayoutRules, BankRowsReplaceTheSharedRowsOfTheirCode)
+{
+    using enum TTucaTipoOcorrencia;
+    const Occurrences::Code shared[] = {{2, toRetornoBaixaManualConfirmada, "02-Manual"},
+                                        {6, toRetornoLiquidado, "06-Liquidação"},
+                                        {34, toRetornoDebitoTarifas, "34-Tarifas"}};
+    const Occurrences::Code own[] = {{2, toRetornoBaixado, "02-Baixa"},
+                                     {35, toRetornoDebitoTarifas, "35-Tarifas"}};
+    const Occurrences::Layers bank{own, shared};
+
+    struct Case { int code; TTucaTipoOcorrencia tipo; int codeOfTipo; };
+    const Case cases[] = {
+        {2, toRetornoBaixado, 2},           // the bank's row
+        {6, toRetornoLiquidado, 6},         // a shared row it keeps
+        {34, toRetornoDebitoTarifas, 35},   // the bank's own row of the occurrence comes first
+    };
+    for (const Case &c : cases) {
+        const Occurrences::Code *row = Occurrences::byCode({bank}, c.code);
+        ASSERT_NE(row, nullptr) << c.code;
+        EXPECT_EQ(row->tipo, c.tipo) << c.code;
+        EXPECT_EQ(Occurrences::byTipo({bank}, c.tipo)->code, c.codeOfTipo) << c.code;
+    }
+    EXPECT_EQ(Occurrences::byTipo({bank}, toRetornoBaixaManualConfirmada), nullptr);
+    EXPECT_EQ(Occurrences::byCode({bank}, 7), nullptr);
+
+    // A code the bank does not send reads as no code at all, and its occurrence has none.
+    const Occurrences::Code semLiquidacao[] = {Occurrences::semCodigo(6)};
+    const Occurrences::Layers other{semLiquidacao, shared};
+    EXPECT_EQ(Occurrences::byCode({other}, 6), nullptr);
+    EXPECT_EQ(Occurrences::byTipo({other}, toRetornoLiquidado), nullptr);
+    EXPECT_EQ(Occurrences::byTipo({other}, toTipoOcorrenciaNenhum), nullptr);
+    EXPECT_EQ(Occurrences::byCode({other}, 2)->tipo, toRetornoBaixaManualConfirmada);
+}
+
+// Motives over a shared table: the bank's text first, the shared one where the bank has none,
+// and no text where the bank takes the shared motive away.
+TEST(LayoutRules, BankMotivesReadOverTheSharedOnes)
+{
+    using enum TTucaTipoOcorrencia;
+    const Occurrences::Motive shared[] = {{1, "01-Banco"}, {45, "45-Nome do Sacado"}, {50, "50-CEP"}};
+    const Occurrences::Motive own[] = {{45, "45-Nome do Pagador"}, Occurrences::semMotivo(50)};
+    const Occurrences::MotiveTable tables[] = {{toRetornoComandoRecusado, own, shared}};
+
+    struct Case { int code; const char *text; };
+    const Case cases[] = {
+        {1, "01-Banco"},
+        {45, "45-Nome do Pagador"},
+        {50, "50 - Outros Motivos"},
+        {7, "07 - Outros Motivos"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Occurrences::motiveText(tables, toRetornoComandoRecusado, c.code),
+                  QString::fromUtf8(c.text)) << c.code;
+    EXPECT_EQ(Occurrences::findMotive(tables, toRetornoLiquidado, 1), nullptr);
+}
+
 } // namespace

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "core/FormBase.h"
+
+#include <functional>
+
+class QCheckBox;
+class QDateEdit;
+class QGroupBox;
+class QPlainTextEdit;
+class QRadioButton;
+class RadioGroup;
+class TfrmMensagem;
+
+// The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
+// chosen by the main-window action that opened the screen. A list page finds and sums the
+// sales of a period; the record page holds the header, the items, the totals and the
+// fiscal, receivable and cheque tabs. Items, closing and the fiscal actions plug in here.
+class TfNFCupom : public TfFormBase
+{
+    Q_OBJECT
+public:
+    // The mode and the commercial view come from the main window's action (the main window's
+    // vTipoCupomCouT and DMClient->bVisao_Comercial); a test may give the mode itself.
+    explicit TfNFCupom(QWidget *owner = nullptr);
+    TfNFCupom(QWidget *owner, const QString &modo);
+
+    // --- the document's tax calculator -----------------------------------------------------
+    // The sale's values handed to the invoice tax calculator and what it gives back; the
+    // calculator fills the hook when it is linked in.
+    struct ItemCalculo
+    {
+        int Item = 0;
+        QString CodProduto;
+        QString DescProduto;
+        QString NCMSH;
+        double AliqMVA = 0, AliqIPI = 0, Quantidade = 0, ValorUnitario = 0;
+        double ValorDesconto_Item = 0, ValorAcrescimo_Item = 0;
+        QString CST_ICMS; // "cst00" ... "cst90", "cstVazio"
+        double ReducaoICMS = 0, AliquotaICMS = 0;
+    };
+    struct DocumentoCalculo
+    {
+        double VL_FRETE = 0, VL_SEGURO = 0, VL_TROCAS_DEV = 0, VL_DESCONTO_GLOBAL = 0;
+        double VL_ACRESCIMO_GLOBAL = 0, VL_DESPACESS = 0;
+        QString EmitenteNome, EmitenteEstado, EmitenteCRT; // crtSimplesNacional, ...
+        QString DestinatarioNome, DestinatarioEstado;
+        QList<ItemCalculo> ItensNF;
+        // Outputs.
+        double VL_TOTAL_PROD = 0, VL_TOTAL_NF = 0, BS_ICMS_ST = 0, VL_ICMS_ST = 0;
+    };
+    static std::function<void(DocumentoCalculo &)> CalculadoraNotaFiscal;
+    // The CST_ICMS value of a row's CST ("0102" -> "cst10"; anything unknown -> "cstVazio").
+    static QString CstIcmsDoItem(const QString &cst);
+
+    // --- state -----------------------------------------------------------------------------
+    QString vTipoCupomCouT;
+    bool bVisao_Comercial = false;
+    QString sInserirAlterarItem;
+    bool bClienta_NaoExiste = true;
+    bool bCliente_Ativo = false;
+    bool bSAT = false;
+    QString ini_ID_ICMS, ini_ID_CFOP;
+    QVector<int> ListarCampoVendedor;
+    // The workstation's receipt printer and copies, read when the screen shows.
+    QString sModeloImpressora, sPortaImpressora, sAutenticacao, sLinhas;
+    bool bImpressoraConfigurada = false;
+    bool bDuasVias = false;
+    // The last customer entered: read by the item rows.
+    static bool bClienteEstrangeiro;
+    static bool bCalcularDifal;
+
+    double vValorBruto = 0, vValorLiquido = 0, vValorTrocaUsar = 0;
+    double vDesconto = 0, porcDesconto = 0, vAcrescimo = 0, porcAcrescimo = 0;
+    double vValorBaseICMS = 0, vValorICMS = 0, vValorBaseICMS_ST = 0, vValorICMS_ST = 0;
+    double vValorPIS = 0, vValorCOFINS = 0, vValorIPI = 0;
+
+    // --- controls --------------------------------------------------------------------------
+    // list page
+    RadioGroup *rgTipoPesquisa;
+    QDateEdit *dtpInicio, *dtpFinal;
+    QLabel *lblPeriodo, *lblPeriodoA, *lblCamposPesquisa;
+    QComboBox *cboxFiltro, *cboxFiltroVendedor, *cboxFiltroSEFAZ;
+    QCheckBox *cbCancelado;
+    QFrame *PTexto;
+    QLabel *lblQuantidade, *lblQuantidadeNaoFechado;
+    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
+    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
+    // record page
+    QWidget *tshChequeCadastrados, *TabInfoAdicionais, *tbsTributacao, *TabDifal;
+    QGroupBox *gbCabecalho;
+    QFrame *pnlCabecalho, *pnlItem;
+    QLineEdit *DBEditIDCupom, *DBEditIDCliente, *EditNomeCliente, *editCpfCnpj;
+    QLineEdit *DBEditNum_Orcamento, *DBEditNUMERO, *DBEditSERIE, *DBEditTOTALTROCA;
+    QLineEdit *edtCodBarra;
+    QPushButton *bbLocalizaCliente, *sbAnaliseCliente;
+    QComboBox *dblID_Vendedor, *dblID_FormaPagamento, *dblID_CFOP;
+    QLabel *lblFormaPagamento, *lblClienteVIP, *lblTroca, *lblDescricaoProduto;
+    DataGrid *GridItens, *GridTipoPagamento;
+    QLabel *ImageTroca, *ImageValidadorNao, *ImageValidadorOK;
+    QLabel *LSomaPecas, *lblSubTotal, *lblDescrDesc, *lblDesconto, *lblDescrAcresc,
+        *lblAcrescimo, *lblValorTotal, *lblTroco, *lblMargemTitulo, *LMargem;
+    QPushButton *sbDescAcresc, *btnItemTroca, *btnImportaConsignado, *btnFecharCupom,
+        *btnReabrirCupom, *btnEmitirNFCe, *btnEmitirNFe;
+    QComboBox *cbFinalidade, *cbTipoComplemento, *cbModalidadeFrete;
+    QLabel *lblTipoComplemento;
+    QPlainTextEdit *memoInfoComplementares;
+    QLabel *lblTotICMS, *lblBaseICMS, *lblTotPIS, *lblTotCOFINS, *lblTotIPI, *lblIBPTFederal,
+        *lblIBPTEstadual, *lblIBPTMunicipal;
+    DataGrid *GridCupomRef;
+    DataGrid *GridReceber, *GridReceberPG, *GridCheques;
+    QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
+    QAction *ac_reimpressao;
+
+    // --- routines the other parts of the screen use ----------------------------------------
+    void ConfigurarBotoesCadastro();
+    void ConfigurarBotoesConsulta();
+    void ConfigurarBotoesVisualizacao();
+    void AbrirDadosCupomAtual();
+    bool ValidarCabecalhoCupom();
+    void VerificarLimiteCliente();
+    bool VerificarSituacaoCliente(int iID_Empresa, int iID_Cliente);
+    void MostrarAnaliseDoCliente();
+    void MostrarAnaliseDoCliente_SDS() { MostrarAnaliseDoCliente(); }
+    void SubTotalizaCupomAtual();
+    void AplicarDescontoAcrescimo();
+    void GravarTotaisCupom();
+    void CalcularImpostosItens();
+    void GravarDadosIBPT(int iIDCupom);
+    void CalcularRegistrosTela();
+    void MostrarBotoesFiscais();
+    // The list for the period of the date fields (or the one given) of the company and mode.
+    void AbrirListaPeriodo(const QDate &inicio, const QDate &fim);
+    bool emEdicao() const;
+
+public slots:
+    void FormShow() override;
+    void FormClose() override;
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_excluirExecute() override;
+    void ac_visualizarExecute() override;
+    void ac_cancelarExecute() override;
+    void ac_salvarExecute() override;
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void bbLocalizarClick() override;
+    void GridDblClick() override;
+    void sbFiltraIDClick() override;
+    void edtFiltroIDKeyPress() override;
+    void pagConsultaShow() override;
+    void rgTipoPesquisaClick();
+    void DBEditIDClienteKeyPress();
+    void bbLocalizaClienteClick();
+    void sbAnaliseClienteClick();
+    void sbDescAcrescClick();
+    void tbsTributacaoShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void FormKeyDown(int key);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void construirConsulta();
+    void construirCadastro();
+    void passosComunsCliente(bool pelaConsulta);
+    void carregarCupomDaLista(int idCupom);
+    void habilitarEdicao(bool sim);
+    void mostrarAbasMovimento(bool sim);
+    void cfopPorModo();
+    void mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao);
+    void gravaLogCupom(const QString &acao, const QString &clicou);
+    void aplicarCabecalho();
+    void mostrarFrete();
+    TfrmMensagem *janelaEspera(const QString &texto, int pontos);
+    void atualizarAbaAtiva();
+    void carregarPagamentosReceber();
+    void marcarParcela();
+    double campo(const char *nome) const;
+
+    QWidget *m_abaAnterior = nullptr;
+};

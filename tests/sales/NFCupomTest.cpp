@@ -1,0 +1,676 @@
+#include "support/SalesFixture.h"
+
+#include "core/SenhaMaster.h"
+#include "customers/AnaliseClienteCompleta.h"
+#include "customers/ConsultaCliente.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/ConsCupomFiscal.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/NFCupom.h"
+#include "sales/VisualizaItensCupom.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+class NFCupom : public SalesTest
+{
+protected:
+    // Answers the discount dialog with an operation and a value.
+    void answerDiscount(int operacao, const QString &valor)
+    {
+        onDialog = [operacao, valor](QDialog *d) {
+            if (auto *dlg = qobject_cast<TFDescontoAcrescimo *>(d)) {
+                dlg->ComboOperacao->setCurrentIndex(operacao);
+                dlg->EditEntrada->setText(valor);
+                dlg->botaoConfirmaClick();
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+    }
+
+    // A new sale with customer 10 typed by code, saved once so its items can be written.
+    std::unique_ptr<TfNFCupom> newSaleWithCustomer()
+    {
+        aCustomer({});
+        auto form = openScreen();
+        form->ac_incluirExecute();
+        form->DBEditIDCliente->setText("10");
+        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        form->GravarTotaisCupom();
+        return form;
+    }
+
+    int saleId() { return DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
+    QVariant column(int sale, const QString &c)
+    {
+        return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(c), {sale});
+    }
+    void reloadItems(TfNFCupom &form)
+    {
+        DMClient->SelecionaCupomItem(saleId());
+        form.SubTotalizaCupomAtual();
+    }
+};
+
+// The counter from "Venda Balcão": a new sale, a debtor picked in the lookup, 10 % off within
+// the limit and a save; the row holds the defaults and totals and the period list sums it.
+TEST_F(NFCupom, ACounterSaleWithADebtorFromTheLookupIsSavedWithItsTotals)
+{
+    DMClient->bVisao_Comercial = true;
+    aCustomer({.id = 10, .nome = "MARIA SOUZA", .lembrete = "Cobrar carnê"});
+    aReceivable(1, 10, QDate::currentDate().addDays(-1), 80);
+    setting("LIMITE_DESCONTO_VENDA", 10);
+    auto form = openScreen();
+    EXPECT_FALSE(form->LMargem->isVisible()) << "the commercial view hides the margin";
+
+    QString veredito;
+    onDialog = [&](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("souza");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        if (auto *a = qobject_cast<TfAnaliseClienteCompleta *>(d)) {
+            a->Analisar();
+            veredito = a->lblStatus->text();
+            return int(QDialog::Rejected);
+        }
+        return -1;
+    };
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    ASSERT_EQ(DMClient->cdsCupomFiscal->state(), DataSetState::Insert);
+    form->bbLocalizaClienteClick();
+    EXPECT_EQ(veredito, "Atenção - Existe pendências a serem resolvidas !!!")
+        << messages->texts().join("|").toStdString() << dialogTexts.join("|").toStdString();
+    EXPECT_TRUE(dialogTexts.join('|').contains("AVISO - ANALISAR O CLIENTE !!!  (Contas à Receber Vencida)|"));
+    EXPECT_TRUE(dialogTexts.contains("Lembrete... : Cobrar carnê"));
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("ID_VENDEDOR")->asInteger(), 1);
+
+    // The item panel writes the header before its first line (items come with their dialog).
+    form->GravarTotaisCupom();
+    const int id = saleId();
+    anItem(id, 1, 2, 50);
+    reloadItems(*form);
+    EXPECT_DOUBLE_EQ(form->vValorLiquido, 100);
+
+    answerDiscount(1, "10");
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 90,00");
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    screenshotIfAsked(form.get(), "nfcupom_record");
+
+    // The analysis' progress window took the activation; the user is back on the sale.
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(foco && form->isAncestorOf(foco) ? foco : form.get(), Qt::Key_F6);
+    ASSERT_FALSE(DMClient->cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
+    const QVariantList expected = {10, 1, 1, "5.102", 7, 0, "0", 100.0, 90.0, 10.0, 10.0, "N", "E",
+                                   "C", 9, "N", "N", "S", 1, "N", 0};
+    const QStringList columns = {"ID_CLIENTE", "ID_VENDEDOR", "ID_FORMAPAGAMENTO", "ID_CFOP",
+                                 "ID_USUARIO", "ID_ECF", "COO", "TOTALBRUTO", "TOTALLIQUIDO",
+                                 "DESCONTO", "TAXADESCONTO", "VALIDADO", "NFE_SITUACAO",
+                                 "TIPO_OPERACAO", "TIPO_FRETE", "PDV_CANCELADO", "EXPEDICAO",
+                                 "TRANSFERIU_CENTRAL", "ID_PDV", "XMLNFEGERADO", "NUM_ORCAMENTO"};
+    for (int i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(column(id, columns[i]).toString().trimmed(), expected[i].toString()) << columns[i].toStdString();
+    // The state burden (18 %) of the 100,00 scaled to the net 90,00.
+    EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 16.20);
+    EXPECT_EQ(column(id, "VERSAO_IBPT").toString(), "24.1.A");
+    EXPECT_EQ(form->LQuantidade->text(), "1");
+    EXPECT_EQ(form->LTotalValorLiquido->text(), "R$ 90,00");
+    EXPECT_EQ(form->LTotalValorLiquidoNaoFechado->text(), "R$ 90,00");
+    EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Incluir Cupom ID: '"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Salvar Cupom ID: '"), 1);
+}
+
+TEST_F(NFCupom, TheHeaderIsRefusedUntilEveryFieldIsThere)
+{
+    aCustomer({.id = 11});
+    aCustomer({.id = 12, .ativo = "N"});
+    auto form = openScreen();
+    form->ac_incluirExecute();
+    form->DBEditIDCliente->clear();
+    auto refusal = [&] {
+        messages->clear();
+        bool ok = false;
+        Handlers::run([&] { ok = form->ValidarCabecalhoCupom(); });
+        return ok ? QString() : messages->texts().join("|");
+    };
+    EXPECT_EQ(refusal(), "Atenção...\nÉ necessário informar o ID do Cliente.");
+    form->DBEditIDCliente->setText("99");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    EXPECT_EQ(refusal(), "Atenção...\nCliente não localizado.");
+    form->DBEditIDCliente->setText("12");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    EXPECT_TRUE(messages->contains("O Cliente esta INATIVO"));
+    EXPECT_EQ(refusal(), "Atenção...\nO Cliente esta com Status = \"INATIVO\". Antes de vender atualize o cadastro.");
+    form->DBEditIDCliente->setText("11");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    EXPECT_EQ(refusal(), QString());
+    form->DBEditNum_Orcamento->setText("");
+    EXPECT_EQ(refusal(), "Atenção...\nÉ necessário informar no minimo Zero para o Numero do Orçamento.");
+}
+
+// DIFAL marks a legal person of another state without IE; a foreign customer gets the
+// export CFOP of the mode. Each customer entered resets both marks.
+TEST_F(NFCupom, CustomerMarksFollowTheLastCustomerEntered)
+{
+    struct Case
+    {
+        QString modo, uf, pfPj, ie;
+        bool difal, estrangeiro;
+        QString cfop;
+    } cases[] = {
+        {"C", "RJ", "J", "", true, false, "5.102"},
+        {"C", "RJ", "J", "12345", false, false, "5.102"},
+        {"C", "RJ", "F", "", false, false, "5.102"},
+        {"C", "SP", "J", "", false, false, "5.102"},
+        {"C", "EX", "F", "", true, true, "7.102"},
+        {"T", "EX", "F", "", true, true, "7.202"},
+        {"T", "SP", "F", "", false, false, "1.202"},
+    };
+    int id = 20;
+    for (const Case &c : cases) {
+        aCustomer({.id = id, .uf = c.uf, .pfPj = c.pfPj, .ie = c.ie});
+        auto form = openScreen(c.modo);
+        form->ac_incluirExecute();
+        form->DBEditIDCliente->setText(QString::number(id));
+        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        // "EX" differs from SP too: a foreign legal person would also be marked for DIFAL.
+        EXPECT_EQ(TfNFCupom::bCalcularDifal, c.difal && !(c.uf == "EX" && c.pfPj == "F")) << id;
+        EXPECT_EQ(TfNFCupom::bClienteEstrangeiro, c.estrangeiro) << id;
+        EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("ID_CFOP")->asString(), c.cfop) << id;
+        EXPECT_EQ(form->PaginaExtra->isTabVisible(5), TfNFCupom::bCalcularDifal) << id;
+        form->ac_cancelarExecute();
+        ++id;
+    }
+}
+
+TEST_F(NFCupom, TheOverdueCheckCanBeSwitchedOffAndNeedsOverdueDebt)
+{
+    aCustomer({.id = 10});
+    aReceivable(1, 10, QDate::currentDate(), 80); // due today: not overdue
+    aCheque(5, 10, QDate::currentDate().addDays(-3), 100, "CH_DEPOSITADO = 'S'");
+    auto form = openScreen();
+    form->ac_incluirExecute();
+    EXPECT_TRUE(form->VerificarSituacaoCliente(1, 10));
+    aCheque(6, 10, QDate::currentDate().addDays(-3), 100);
+    EXPECT_FALSE(form->VerificarSituacaoCliente(1, 10));
+    EXPECT_TRUE(dialogTexts.last().endsWith("(Cheque(s) Vencido)|"));
+
+    setting("USARANALISECLIENTECUPOM", "N");
+    dialogTexts.clear();
+    int analises = 0;
+    onDialog = [&](QDialog *d) {
+        analises += qobject_cast<TfAnaliseClienteCompleta *>(d) != nullptr;
+        return -1;
+    };
+    form->DBEditIDCliente->setText("10");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    EXPECT_TRUE(dialogTexts.isEmpty());
+    EXPECT_EQ(analises, 0);
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA") << "the entry goes on";
+}
+
+// The limit question is asked from debt + net equal to the limit, only for instalment
+// conditions, never with limit 0; No or a refused password stops the closing.
+TEST_F(NFCupom, TheCreditLimitAsksAtTheLimitAndWantsTheSupervisor)
+{
+    struct Case
+    {
+        double limite, liquido;
+        int forma;
+        bool pergunta;
+    } cases[] = {{1000, 400, 17, true}, {1000, 399.99, 17, false}, {0, 400, 17, false}, {1000, 400, 1, false}};
+    int id = 30;
+    for (const Case &c : cases) {
+        aCustomer({.id = id, .limite = c.limite});
+        aReceivable(id, id, QDate::currentDate().addDays(10), 600);
+        auto form = openScreen();
+        form->ac_incluirExecute();
+        form->DBEditIDCliente->setText(QString::number(id));
+        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        DMClient->cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(c.forma);
+        form->vValorLiquido = c.liquido;
+        messages->clear();
+        if (c.pergunta)
+            messages->answerNo();
+        bool passou = false;
+        Handlers::run([&] {
+            form->VerificarLimiteCliente();
+            passou = true;
+        });
+        EXPECT_EQ(messages->contains("excedeu o limite de crédito! Limite: 1.000,00. Deseja continuar?"), c.pergunta) << id;
+        EXPECT_EQ(passou, !c.pergunta) << id;
+        form->ac_cancelarExecute();
+        ++id;
+    }
+    // Yes and the supervisor's password let the closing go on.
+    auto form = openScreen();
+    form->ac_incluirExecute();
+    form->DBEditIDCliente->setText("30");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    DMClient->cdsCupomFiscal->fieldByName("ID_FORMAPAGAMENTO")->setValue(17);
+    form->vValorLiquido = 400;
+    for (bool senhaCerta : {false, true}) {
+        messages->answerYes();
+        onDialog = [senhaCerta](QDialog *d) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(d))
+                s->bOKConfirmado = senhaCerta;
+            return -1;
+        };
+        bool passou = false;
+        Handlers::run([&] {
+            form->VerificarLimiteCliente();
+            passou = true;
+        });
+        EXPECT_EQ(passou, senhaCerta);
+    }
+}
+
+TEST_F(NFCupom, TheSubtotalCutsRatesAndTheDiscountDialogKeepsItsLimits)
+{
+    auto form = newSaleWithCustomer();
+    const int id = saleId();
+    anItem(id, 1, 1, 3);
+    DMClient->cdsCupomFiscal->fieldByName("DESCONTO")->setValue(2);
+    reloadItems(*form);
+    EXPECT_DOUBLE_EQ(DMClient->cdsCupomFiscal->fieldByName("TAXADESCONTO")->asFloat(), 66.66);
+    EXPECT_DOUBLE_EQ(form->vValorLiquido, 1);
+
+    db().execute("delete from CUPOMITEM");
+    anItem(id, 1, 2, 50);
+    DMClient->cdsCupomFiscal->fieldByName("DESCONTO")->setValue(0);
+    reloadItems(*form);
+    setting("LIMITE_DESCONTO_VENDA", 10);
+    struct Case
+    {
+        int operacao;
+        QString valor;
+        QString recusa;
+        double desconto, acrescimo;
+    } cases[] = {
+        {1, "10", "", 10, 0},
+        {1, "10,01", "Valor do desconto maior que Limite permitido. Operação não realizada.", 10, 0},
+        {3, "5", "", 0, 4.5}, // 5 % of the net 90,00 the last discount left
+        {0, "100", "Desconto não pode ser superior ou igual ao valor do Sub-Total.", 0, 0},
+        {2, "0", "Valor zerado ou negativo. Operação não realizada.", 0, 0},
+        {0, "8", "", 8, 0},
+        {5, "", "", 0, 0},
+    };
+    for (const Case &c : cases) {
+        messages->clear();
+        answerDiscount(c.operacao, c.valor);
+        Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+        EXPECT_EQ(messages->texts().join("|"), c.recusa) << c.valor.toStdString();
+        EXPECT_DOUBLE_EQ(column(id, "DESCONTO").toDouble(), c.desconto) << c.valor.toStdString();
+        EXPECT_DOUBLE_EQ(column(id, "ACRESCIMO").toDouble(), c.acrescimo) << c.valor.toStdString();
+    }
+    setting("LIMITE_DESCONTO_VENDA", 0);
+    for (const auto &[valor, aceito] : {std::pair{"99", true}, std::pair{"99,01", false}}) {
+        messages->clear();
+        answerDiscount(1, valor);
+        Handlers::run([&] { form->AplicarDescontoAcrescimo(); });
+        EXPECT_EQ(messages->contains("Desconto não pode ser superior a 100%."), !aceito) << valor;
+    }
+}
+
+TEST_F(NFCupom, TaxesGoToTheCalculatorRowByRowAndTheBurdenIsScaled)
+{
+    EXPECT_EQ(TfNFCupom::CstIcmsDoItem("0102"), "cst10");
+    EXPECT_EQ(TfNFCupom::CstIcmsDoItem("060"), "cst60");
+    EXPECT_EQ(TfNFCupom::CstIcmsDoItem("102"), "cstVazio");
+
+    auto form = newSaleWithCustomer();
+    const int id = saleId();
+    anItem(id, 1, 3, 10, 2, 1, "0102");
+    anItem(id, 2, 1, 170, 0, 0, "102");
+    db().execute("update CUPOMITEM set NCM = '61091000' where ID = 1");
+    reloadItems(*form);
+    QList<TfNFCupom::ItemCalculo> vistos;
+    auto padrao = TfNFCupom::CalculadoraNotaFiscal;
+    TfNFCupom::CalculadoraNotaFiscal = [&](TfNFCupom::DocumentoCalculo &doc) {
+        vistos = doc.ItensNF;
+        padrao(doc);
+    };
+    messages->clear();
+    form->GravarTotaisCupom();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_EQ(vistos[0].CodProduto, QString::number(m_product)) << "each row's own product";
+    EXPECT_EQ(vistos[0].NCMSH, "6109.10.00") << "and its own NCM";
+    EXPECT_EQ(vistos[0].CST_ICMS, "cst10");
+    EXPECT_EQ(vistos[1].CST_ICMS, "cstVazio");
+    EXPECT_EQ(messages->count("CST do item vazia para o Calculo dos Tributos."), 1);
+    EXPECT_DOUBLE_EQ(column(id, "TOTALBRUTO").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO").toDouble(), 199);
+
+    // 3 x 10,00 + 1,00 - 2,00 at 13,45 % gives 3,90; with the 170,00 line the state rate
+    // of 18 % gives 36,00 on 200,00, and 32,40 once the net is 180,00.
+    double nac = 0, imp = 0, est = 0, mun = 0;
+    QString versao;
+    db().execute("delete from CUPOMITEM where ID = 2");
+    ASSERT_TRUE(DMClient->CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
+    EXPECT_DOUBLE_EQ(nac, 3.90);
+    anItem(id, 2, 1, 171, 0, 0, "0102");
+    db().execute("update CUPOMITEM set VALORDESCONTO = 0, VALORACRESCIMO = 0, QUANTIDADE = 1, PRECO = 29 where ID = 1");
+    DMClient->cdsCupomFiscal->fieldByName("DESCONTO")->setValue(20);
+    DMClient->cdsCupomFiscal->fieldByName("TOTALBRUTO")->setValue(200);
+    DMClient->cdsCupomFiscal->fieldByName("TOTALLIQUIDO")->setValue(180);
+    form->GravarDadosIBPT(id);
+    EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 32.40);
+
+    // Without the calculator a sale with rows stops before any total is written.
+    TfNFCupom::CalculadoraNotaFiscal = nullptr;
+    messages->clear();
+    EXPECT_THROW(form->GravarTotaisCupom(), AbortError);
+    EXPECT_TRUE(messages->contains("Cálculo dos tributos indisponível"));
+    // A sale without a row with an IBPT link: empty version and zeros.
+    db().execute("delete from CUPOMITEM");
+    EXPECT_FALSE(DMClient->CalculaIBPT_Cupom(id, nac, imp, est, mun, versao));
+    EXPECT_EQ(versao, "");
+    EXPECT_EQ(nac + imp + est + mun, 0);
+}
+
+TEST_F(NFCupom, AReservedNumberIsTakenAndFreedWithTheNewSale)
+{
+    setting("INCLUIR_NF_JA_COM_NUMERO", "S");
+    setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+    auto form = openScreen();
+    form->ac_incluirExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000001");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = 1 and ID_EMPRESA = 1"), 1);
+    form->ac_cancelarExecute();
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    // Another workstation's number is never taken twice.
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values (41, '1', 1)");
+    form->ac_incluirExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("NUMERO")->asString(), "00000042");
+}
+
+TEST_F(NFCupom, APointOfSaleConnectionRefusesSalesAndNegatesExchanges)
+{
+    db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1)");
+    auto venda = openScreen("C");
+    Handlers::run([&] { venda->ac_incluirExecute(); });
+    EXPECT_TRUE(messages->contains("Não é permitido incluir cupom. Utilize o Modulo PDV"));
+    EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing());
+    venda.reset();
+    auto troca = openScreen("T");
+    EXPECT_EQ(troca->windowTitle(), "TROCAS/DEVOLUÇÕES");
+    troca->ac_incluirExecute();
+    EXPECT_LT(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 0);
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("TIPO_OPERACAO")->asString(), "T");
+    EXPECT_FALSE(troca->GridTipoPagamento->isVisibleTo(troca.get()));
+}
+
+// Delete asks first; a No leaves the sale, its consignment link and its number; a Yes
+// removes them together. Closed or issued sales are never deleted.
+TEST_F(NFCupom, OnlyOpenSalesBeingTypedAreDeletedAndNoChangesNothing)
+{
+    aCustomer({});
+    aSale(1, "S");
+    aSale(2, "N", "A");
+    aSale(3, "N", "E");
+    db().execute("update CUPOMFISCAL set NUMERO = '00000007', SERIE = '1' where IDCUPOM = 3");
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000007', '1', 1)");
+    anItem(3, 1, 1, 50);
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, ID_CUPOM_TRANSF) "
+                 "values (1, 1, 7, 1, 3)");
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, QUANTIDADE, "
+                 "QTD_ACERTADO, STATUS) values (1, 1, :pa0, 5, 2, 'V')",
+                 {m_product});
+    db().execute("insert into VENDEDORCONSIG_ITEM_CUPOM (ID_VENDEDORCONSIGNADO, ID_VENDEDORCONSIGNADO_ITEM, "
+                 "ID_CUPOM, ID_CUPOM_ITEM, QUANTIDADE) values (1, 1, 3, 1, 2)");
+    auto form = openScreen();
+    for (const auto &[id, recusa] : {std::pair{1, "Cupom válidado, não pode ser excluido."},
+                                     std::pair{2, "Cupom com status do SEFAZ difrente de \"Em Digitação\""}}) {
+        DMClient->cdsCupomRel->locate("IDCUPOM", id);
+        messages->clear();
+        Handlers::run([&] { form->ac_excluirExecute(); });
+        EXPECT_TRUE(messages->contains(recusa)) << id;
+    }
+    DMClient->cdsCupomRel->locate("IDCUPOM", 3);
+    messages->answerNo();
+    Handlers::run([&] { form->ac_excluirExecute(); });
+    EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 1);
+    EXPECT_EQ(scalar("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM").toDouble(), 2);
+
+    DMClient->cdsCupomRel->locate("IDCUPOM", 3);
+    messages->answerYes();
+    Handlers::run([&] { form->ac_excluirExecute(); });
+    EXPECT_EQ(count("CUPOMFISCAL", "IDCUPOM = 3"), 0);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
+    EXPECT_EQ(scalar("select QTD_ACERTADO from VENDEDORCONSIGNADO_ITEM").toDouble(), 0);
+    EXPECT_TRUE(scalar("select ID_CUPOM_TRANSF from VENDEDORCONSIGNADO").isNull());
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and CAMPOS starting with 'Clicou Excluir Cupom ID: 3'"), 1);
+}
+
+TEST_F(NFCupom, TheListSearchesFiltersAndSumsTheSalesOfThePeriod)
+{
+    aCustomer({.nome = "JOSE SILVA"});
+    aCustomer({.id = 11, .nome = "SILVANA"});
+    aCustomer({.id = 12, .nome = "D'AVILA"});
+    aSale(1, "S", "A", 100, 90);
+    aSale(2, "s", "A", 50, 50);
+    aSale(3, "N", "E", 30, 30, QDate::currentDate().addDays(-1));
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 11 where IDCUPOM = 2");
+    db().execute("update CUPOMFISCAL set ID_CLIENTE = 12 where IDCUPOM = 3");
+    auto form = openScreen();
+    EXPECT_EQ(form->LQuantidade->text(), "2");
+    EXPECT_EQ(form->LTotalValorLiquido->text(), "R$ 140,00");
+    EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1") << "a lower-case s is not closed";
+    screenshotIfAsked(form.get(), "nfcupom_list");
+
+    form->cboxFiltro->setCurrentIndex(2);
+    form->cboxFiltroSEFAZ->setCurrentIndex(2);
+    form->dtpInicio->setDate(QDate::currentDate().addDays(-1));
+    form->bbLocalizarClick();
+    EXPECT_EQ(form->LQuantidade->text(), "2") << "Cupom Fechado with Autorizada: both closed ones";
+
+    form->dtpInicio->setDate(QDate::currentDate().addDays(1));
+    messages->clear();
+    Handlers::run([&] { form->bbLocalizarClick(); });
+    EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
+    EXPECT_EQ(form->LQuantidade->text(), "2");
+
+    form->cboxFiltro->setCurrentIndex(0);
+    form->cboxFiltroSEFAZ->setCurrentIndex(0);
+    form->rgTipoPesquisa->setItemIndex(1);
+    form->cbxCampos->setCurrentText("Nome do Cliente - \"Fantasia\"");
+    for (const auto &[tipo, texto, quantos] :
+         {std::tuple{1, "silva", 2}, std::tuple{2, "SILVA", 1}, std::tuple{0, "d'avila", 1}}) {
+        form->cboxTipoConsulta->setCurrentIndex(tipo);
+        form->edtPesquisa->setText(texto);
+        form->bbLocalizarClick();
+        EXPECT_EQ(form->LQuantidade->text(), QString::number(quantos)) << texto;
+    }
+    form->cbCancelado->setChecked(true);
+    form->bbLocalizarClick();
+    EXPECT_EQ(form->LQuantidade->text(), "0");
+
+    form->edtFiltroID->setText("999");
+    messages->clear();
+    form->sbFiltraIDClick();
+    EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
+}
+
+TEST_F(NFCupom, FunctionKeysOfTheSaleActOnlyWhileEditing)
+{
+    aCustomer({});
+    auto form = openScreen();
+    int dialogos = 0;
+    onDialog = [&](QDialog *) {
+        ++dialogos;
+        return -1;
+    };
+    QTest::keyClick(form.get(), Qt::Key_F11);
+    EXPECT_EQ(dialogos, 0);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    // Editing a closed sale is refused.
+    aSale(5, "S");
+    form->bbLocalizarClick();
+    DMClient->cdsCupomRel->locate("IDCUPOM", 5);
+    Handlers::run([&] { form->ac_alterarExecute(); });
+    EXPECT_TRUE(messages->contains("Cupom válidado, não pode ser alterado."));
+    EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NFCupom, TheItemViewerSumsTheLinesByTheirRates)
+{
+    aCustomer({});
+    aSale(1, "S", "A", 130, 120);
+    db().execute("update CUPOMFISCAL set DESCONTO = 10, TAXADESCONTO = 7.69, TROCO = 5 where IDCUPOM = 1");
+    anItem(1, 1, 2, 50);
+    anItem(1, 2, 1, 30);
+    db().execute("update CUPOMITEM set TAXADESCONTO = 10 where ID = 1");
+    db().execute("update CUPOMITEM set TAXAACRESCIMO = 10 where ID = 2");
+    TfVisualizaItensCupom v;
+    v.pID_Cupom = 1;
+    v.FormShow();
+    EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 3,0");
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 123,00"); // 2 x 45,00 + 33,00
+    EXPECT_EQ(v.lblValorTotal->text(), "R$ 113,00");
+    EXPECT_EQ(v.lblDescAcrescDescricao->text(), "Desconto : 7,69%");
+    EXPECT_EQ(v.lblTroco->text(), "R$ 5,00");
+
+    v.pID_Cupom = 2;
+    v.FormShow();
+    EXPECT_EQ(v.lblSubTotal->text(), "R$ 0,00");
+    EXPECT_EQ(v.LSomaPecas->text(), "  Total quantidade peças : 0,0");
+    EXPECT_TRUE(DMClient->cdsCupomPagamento->isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Editing and saving a sale keeps what the user did not touch, and the edit is an update.
+TEST_F(NFCupom, EditingASaleKeepsItsFreightModeAndIsAuditedAsAnUpdate)
+{
+    aCustomer({});
+    aSale(4);
+    db().execute("update CUPOMFISCAL set TIPO_FRETE = 0 where IDCUPOM = 4");
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 4));
+    form->ac_alterarExecute();
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    EXPECT_FALSE(DMClient->cdsCupomFiscal->isEditing()) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(column(4, "TIPO_FRETE").toInt(), 0);
+    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS starting with 'Clicou Alterar Cupom ID: 4'"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A referenced document is picked in the issued-sale lookup, added once (the key refuses a
+// second), listed on the taxes page and removed after a Yes.
+TEST_F(NFCupom, ReferencedDocumentsAreAddedFromTheLookupAndRemoved)
+{
+    aCustomer({});
+    aSale(1, "S", "A");
+    aSale(2);
+    db().execute("update CUPOMFISCAL set NUMERO = '00000031', CHAVE_ACESSO = '3524' where IDCUPOM = 1");
+    auto form = openScreen();
+    DMClient->SelecionaCupomID(2);
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsCupomFiscal *>(d)) {
+            EXPECT_EQ(c->cbxCampos->currentText(), "Chave de Acesso");
+            c->cbxCampos->setCurrentText("Número");
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText("00000031");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+        }
+        return -1;
+    };
+    form->BitBtn1Click();
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO", "ID_CUPOM = 2 and ID_CUPOM_REF = 1 and ID_EMPRESA = 1"), 1);
+    form->tbsTributacaoShow();
+    EXPECT_EQ(DMClient2->cdsConsCupomFiscal_Ref->recordCount(), 1);
+    EXPECT_FALSE(form->btnVisualizarCCe->isEnabled());
+
+    messages->clear();
+    DMClient->SelecionaCupomID(2);
+    form->BitBtn1Click();
+    EXPECT_TRUE(messages->contains("Ocorreu um erro ao gravar registro")) << "the key refuses a second one";
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+
+    DMClient->SelecionaCupomID(2);
+    form->tbsTributacaoShow();
+    messages->answerNo();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 1);
+    messages->answerYes();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_EQ(count("CUPOMFISCAL_REFERENCIADO"), 0);
+    EXPECT_TRUE(messages->contains("Cupom fiscal excluido com sucesso!"));
+    messages->clear();
+    Handlers::run([&] { form->BitBtn2Click(); });
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
+{
+    aCustomer({});
+    aSale(1, "S", "A");
+    aSale(2, "S", "A");
+    aReceivable(1, 10, QDate::currentDate().addDays(30), 60); // of sale 1 (NUM_NOTA 1)
+    auto form = openScreen();
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    form->ac_nav_primeiroExecute();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 1);
+    // A click on the check column marks the instalment in memory, a second one clears it.
+    const QModelIndex marca = form->GridReceber->model()->index(0, 0);
+    QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
+                      form->GridReceber->visualRect(marca).center());
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");
+    QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
+                      form->GridReceber->visualRect(marca).center());
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "N");
+    form->ac_nav_proximoExecute();
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 0);
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    form->ac_nav_primeiroExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 1);
+    form->ac_nav_ultimoExecute();
+    EXPECT_EQ(DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(), 2);
+    EXPECT_EQ(form->EditNomeCliente->text(), "MARIA SOUZA");
+}
+
+} // namespace
