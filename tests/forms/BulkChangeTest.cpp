@@ -3,6 +3,7 @@
 
 #include "support/Screenshots.h"
 
+#include "customers/ConsultaCliente.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "platform/ui/DataGrid.h"
 
@@ -66,4 +67,35 @@ TEST_F(BulkChangeTest, TheMarkedRowsMoveTogetherAndTheOthersStay)
     EXPECT_EQ(linha(1), "2026-04-30|100.00|NOVO-7|2");
     EXPECT_EQ(linha(2), "2026-05-10|200.00|DOC-1|1");
     EXPECT_EQ(linha(3), "2026-06-30|300.00|NOVO-7|2");
+}
+
+TEST_F(BulkChangeTest, TheCustomerLookupNarrowsTheListAndTheStarWidensItAgain)
+{
+    aCustomer(2, 1, "OUTRO CLIENTE", 1);
+    aReceivable(1, 100, QDate(2026, 4, 10));
+    db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                 "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, TOTAL_MULTA, "
+                 "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS) values "
+                 "(2, 1, 2, 1, 1, 0, 1, 'M', 0, 1, 1, '2026-03-01', '2026-04-10', 50, 0, 0, 0, 0, "
+                 "0, 0, 0)");
+    onScreenDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("outro");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    TfAlterarVariosCR d;
+    d.show();
+    d.bbLocalizaCliente->click();
+    EXPECT_EQ(d.edtCodCliente->text(), "2");
+    EXPECT_EQ(d.lblNomeCliente->text(), "OUTRO CLIENTE");
+    d.bbLocalizar->click();
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    d.LabelCliente->click();
+    d.bbLocalizar->click();
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 2);
 }

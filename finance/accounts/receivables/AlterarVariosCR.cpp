@@ -1,5 +1,6 @@
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 
+#include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -85,6 +86,17 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
     gf->addWidget(edtDtFim, 0, 3);
     gf->addWidget(new QLabel(QStringLiteral("Código do Cliente"), filtro), 0, 4);
     gf->addWidget(edtCodCliente, 0, 5);
+    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), filtro);
+    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
+    bbLocalizaCliente->setMaximumWidth(34);
+    LabelCliente = new QPushButton(QStringLiteral("( * ) Para Todos"), filtro);
+    LabelCliente->setObjectName(QStringLiteral("LabelCliente"));
+    LabelCliente->setFlat(true);
+    lblNomeCliente = new QLabel(filtro);
+    lblNomeCliente->setObjectName(QStringLiteral("lblNomeCliente"));
+    gf->addWidget(bbLocalizaCliente, 0, 6);
+    gf->addWidget(LabelCliente, 0, 7);
+    gf->addWidget(lblNomeCliente, 0, 8);
     gf->addWidget(new QLabel(QStringLiteral("Filtro de Saldo :"), filtro), 1, 0);
     gf->addWidget(cboxFiltroSaldo, 1, 1);
     gf->addWidget(new QLabel(QStringLiteral("Filtro de Documento :"), filtro), 1, 2);
@@ -161,6 +173,8 @@ TfAlterarVariosCR::TfAlterarVariosCR(QWidget *owner) : TfFormBaseLancamentos(own
     resize(1000, 640);
 
     connect(bbLocalizar, &QPushButton::clicked, this, [this] { bbLocalizarClick(); });
+    connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    connect(LabelCliente, &QPushButton::clicked, this, [this] { LabelClienteClick(); });
     connect(sbMTodos, &QPushButton::clicked, this, [this] { sbMTodosClick(); });
     connect(sbDTodos, &QPushButton::clicked, this, [this] { sbDTodosClick(); });
     connect(sbInverter, &QPushButton::clicked, this, [this] { sbInverterClick(); });
@@ -216,6 +230,32 @@ void TfAlterarVariosCR::bbLocalizarClick()
     DMClient2->SelecionarLancamento_A_Receber(
         sql, QStringLiteral(" order by C.id, LAR.DT_VENCIMENTO"),
         razao && razao->asString() == QLatin1String("S") ? QStringLiteral("RAZAO") : QStringLiteral("NOME"));
+}
+
+void TfAlterarVariosCR::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (!confirmou)
+        return;
+    if (cli->active() && !cli->isEmpty()) {
+        edtCodCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
+        lblNomeCliente->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
+    } else {
+        lblNomeCliente->setText(QStringLiteral("Nenhum registro encontrado."));
+    }
+    cli->close();
+}
+
+void TfAlterarVariosCR::LabelClienteClick()
+{
+    edtCodCliente->setText(QStringLiteral("*"));
+    lblNomeCliente->clear();
 }
 
 void TfAlterarVariosCR::GridMarcarCellClick(int row)

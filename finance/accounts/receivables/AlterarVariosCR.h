@@ -50,10 +50,14 @@ public:
     QComboBox *cboxTipoDocumento;
     QProgressBar *Gauge;
     QPushButton *bbLocalizar, *sbMTodos, *sbDTodos, *sbInverter;
+    QPushButton *bbLocalizaCliente, *LabelCliente; // the customer lookup and "( * ) Para Todos"
+    QLabel *lblNomeCliente;
 
 public slots:
     void FormShow() override;
     void bbLocalizarClick();
+    void bbLocalizaClienteClick();
+    void LabelClienteClick();
     void bbGravarClick() override;
     void sbMTodosClick();
     void sbDTodosClick();
