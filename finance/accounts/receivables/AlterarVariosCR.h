@@ -26,10 +26,10 @@ public:
     // What the save writes into every marked receivable; empty parts change nothing.
     struct Alteracao
     {
-        QDate vencimento;
-        std::optional<int> fixarDia; // a day past the month's end takes its last day
+        QDate vencimento{};
+        std::optional<int> fixarDia{}; // a day past the month's end takes its last day
         double valor = 0;            // 0 leaves the value
-        QString numDocumento;
+        QString numDocumento{};
         int idTipoDocumento = 0;     // 0 leaves the type
     };
     // The new due date of a row due on `atual`.
