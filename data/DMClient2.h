@@ -210,7 +210,8 @@ public:
     // --- instalment totals, bank titles and anticipation ------------------------------------
     // Store the totals of the instalment's payments (as the database holds them when the
     // consultation is open, else as the payment set holds them).
-    void RecalcularTotaisLancamento_A_Receber(int pID);
+    // Whether the totals were written (a failure is reported).
+    bool RecalcularTotaisLancamento_A_Receber(int pID);
     void RecalcularTotaisLancamento_A_Pagar(int pID);
     // A null payment date stores no date of last payment.
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto,

@@ -65,15 +65,16 @@ QString totaisSql(const char *tabela, bool comData, const QString &depois)
 
 // --- totals ------------------------------------------------------------------------------------
 
-void TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
+bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
 {
     if (!cdsConsulta_A_Receber->isEmpty())
         SelecionarLancamento_Receber_Cupom_PG(pID, DMClient->idEmpresa_DM);
     const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Receber_PG, true);
-    AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(pID, t.quantidade, t.multa, t.juros,
-                                                        t.outros, t.desconto, t.pago,
-                                                        t.ultimoPagamento, DMClient->idEmpresa_DM);
+    const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(
+        pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento,
+        DMClient->idEmpresa_DM);
     cdsLancamento_A_Receber_PG->first();
+    return gravou;
 }
 
 void TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)

@@ -116,6 +116,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     };
     declareProducts();
     declareStockReports();
+    declareReceivables();
 }
 
 TDMRelClient::~TDMRelClient()

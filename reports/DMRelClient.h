@@ -166,10 +166,16 @@ public:
     ClientDataSet *cdsRelProdutoSubSetor = nullptr;
     // === end of products ======================================================================
 
+    // === receivables and their registries ====================================================
+    bool SelecionaTipoDocumentoID(int pID); // cdsRelTipoDocumento
+    ClientDataSet *cdsRelTipoDocumento = nullptr;
+    // === end of receivables ===================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    void declareReceivables();
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declaraDataSetsCaixa();

@@ -58,6 +58,21 @@ void ReestruturarRegistrosPadrao()
          // told: such a MASTER counts as having none, and the next start asks for one.
          "UPDATE USUARIO SET SENHA = '' WHERE PKIDUSUARIO = 0 "
          "AND SENHA = 'c4a91f6d0b7e25c83d9f1a6e47b0d2f5'"});
+
+    // The seeded document types hold keys 1 to 4: the first type a user registers must get a
+    // key after them (a generator already further on stays where it is).
+    SqlConnection *conexao = Upgrade::mainConnection();
+    try {
+        const qint64 maximo =
+            conexao->value(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM TIPODOCUMENTO")).toLongLong();
+        const qint64 atual =
+            conexao->value(QStringLiteral("SELECT GEN_ID(GEN_TIPODOCUMENTO_ID, 0) FROM RDB$DATABASE"))
+                .toLongLong();
+        if (atual < maximo)
+            ReiniciarGenerator(QStringLiteral("GEN_TIPODOCUMENTO_ID"), maximo, conexao);
+    } catch (const Error &e) {
+        Upgrade::stopOnLostDatabase(e);
+    }
 }
 
 void AtualizarNumeroVersaoLocal()

@@ -1,0 +1,131 @@
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace ReceivableSettlement;
+
+TfLancamentosAReceberBaixa::TfLancamentosAReceberBaixa(QWidget *owner)
+    : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fLancamentosAReceberBaixa"));
+    setWindowTitle(QStringLiteral("Pagar / Baixar Contas à Receber"));
+    bPagar_Baixar = true;
+    bInserir = true;
+
+    auto *corpo = new QWidget(this);
+    auto *layout = new QVBoxLayout(corpo);
+    auto *form = new QFormLayout;
+    JvDBDateEditPagamento = new QDateEdit(corpo);
+    JvDBDateEditPagamento->setObjectName(QStringLiteral("JvDBDateEditPagamento"));
+    JvDBDateEditPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    JvDBDateEditPagamento->setCalendarPopup(true);
+    form->addRow(QStringLiteral("Data do Pagamento"), JvDBDateEditPagamento);
+    dblTipoPagamento = new QComboBox(corpo);
+    dblTipoPagamento->setObjectName(QStringLiteral("dblTipoPagamento"));
+    dblTipoPagamento->setMinimumWidth(220);
+    form->addRow(QStringLiteral("Tipo de Pagamento"), dblTipoPagamento);
+    edtSaldo = new QLineEdit(corpo);
+    edtSaldo->setObjectName(QStringLiteral("edtSaldo"));
+    edtSaldo->setReadOnly(true);
+    edtSaldo->setAlignment(Qt::AlignRight);
+    edtSaldo->setMaximumWidth(110);
+    form->addRow(QStringLiteral("Valor Saldo"), edtSaldo);
+    layout->addLayout(form);
+    Pagamento = new PaymentFields(true, corpo);
+    layout->addWidget(Pagamento);
+    if (auto *principal = qobject_cast<QVBoxLayout *>(this->layout()))
+        principal->insertWidget(1, corpo);
+    connect(JvDBDateEditPagamento, &QDateEdit::editingFinished, this,
+            [this] { JvDBDateEditPagamentoExit(); });
+}
+
+void TfLancamentosAReceberBaixa::FormShow()
+{
+    TfFormBaseLancamentos::FormShow();
+    LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (tipos->active())
+        tipos->close();
+    tipos->open();
+    dblTipoPagamento->clear();
+    for (tipos->first(); !tipos->eof(); tipos->next())
+        dblTipoPagamento->addItem(tipos->fieldByName(QStringLiteral("DESCRICAO"))->asString(),
+                                  tipos->fieldByName(QStringLiteral("ID"))->asInteger());
+    dblTipoPagamento->setCurrentIndex(-1);
+    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
+    PreencherDados();
+    dblTipoPagamento->setFocus();
+}
+
+void TfLancamentosAReceberBaixa::PreencherDados()
+{
+    Pagamento->propor(dtVencimento, JvDBDateEditPagamento->date(), configuracoes(),
+                      ReceivableCharges::Variant{true});
+}
+
+void TfLancamentosAReceberBaixa::JvDBDateEditPagamentoExit()
+{
+    PreencherDados();
+}
+
+void TfLancamentosAReceberBaixa::bbGravarClick()
+{
+    if (Pagamento->excedeLimite()) {
+        Messages::warning(QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
+                                         "acréscimo em Juros ou Multa."));
+        abortSilently();
+    }
+    if (!(Pagamento->valorAPagar() > 0)) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0)."));
+        abortSilently();
+    }
+    if (dblTipoPagamento->currentIndex() < 0) {
+        Messages::warning(QStringLiteral("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
+        dblTipoPagamento->setFocus();
+        abortSilently();
+    }
+    const QDate data = JvDBDateEditPagamento->date();
+    if (!confirmarDataSeguranca(data))
+        abortSilently();
+    const int plano = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    Destino destino = Destino::Caixa;
+    if (!escolherDestino(destino))
+        abortSilently(); // the dialog stays open and nothing is written
+
+    Titulo t;
+    t.id = iID_Lancamentos;
+    t.idEmpresa = DMClient->idEmpresa_DM;
+    t.nomeCliente = sNomeCliente;
+    t.vencimento = dtVencimento;
+    t.numNota = iNumNota;
+    t.tipoLancamento = sTipoLancamento;
+    ReceivableSettlement::Pagamento p = Pagamento->pagamento();
+    p.data = data;
+    p.idTipoPagamento = dblTipoPagamento->currentData().toInt();
+    const int id = baixar(t, textosDialogo(t, iID_Cliente, sDocumento), p, destino, plano, [&] {
+        return lancarExtratoCredito(p.valor, sNomeCliente, sDocumento, data, plano);
+    });
+    if (id == 0)
+        abortSilently();
+    iID_Pagamento = id;
+    bConfirmar = true;
+    accept();
+}

@@ -1,0 +1,187 @@
+#include "finance/accounts/receivables/PaymentFields.h"
+
+#include "platform/Format.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace ReceivableCharges;
+
+PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
+    : QWidget(parent), m_extras(extrasNoValor)
+{
+    setObjectName(QStringLiteral("PaymentFields"));
+    auto *grade = new QGridLayout(this);
+    grade->setContentsMargins(0, 0, 0, 0);
+    auto edit = [this](const char *nome) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(110);
+        return e;
+    };
+    int linha = 0;
+    auto par = [&](const char *vl, const char *tx, const QString &rotuloValor,
+                   const QString &rotuloTaxa, QLineEdit *&valor, QLineEdit *&taxa) {
+        valor = edit(vl);
+        taxa = edit(tx);
+        grade->addWidget(new QLabel(rotuloValor, this), linha, 0);
+        grade->addWidget(valor, linha, 1);
+        grade->addWidget(new QLabel(rotuloTaxa, this), linha, 2);
+        grade->addWidget(taxa, linha++, 3);
+        connect(valor, &QLineEdit::editingFinished, this, [this] {
+            CalcularTaxaSobValor();
+            CalcularValorAPagar();
+            CalcularSaldoARestar();
+        });
+        connect(taxa, &QLineEdit::editingFinished, this, [this] {
+            CalcularValorSobTaxa();
+            CalcularValorAPagar();
+            CalcularSaldoARestar();
+        });
+    };
+    par("EditVLJuros", "EditTXJuros", QStringLiteral("Valor Juros"), QStringLiteral("Taxa Juros"),
+        EditVLJuros, EditTXJuros);
+    par("EditVLMulta", "EditTXMulta", QStringLiteral("Valor Multa"), QStringLiteral("Taxa Multa"),
+        EditVLMulta, EditTXMulta);
+    par("EditVLDesc", "EditTXDesc", QStringLiteral("Valor Desconto"),
+        QStringLiteral("Taxa Desconto"), EditVLDesc, EditTXDesc);
+    par("EditVlHonorario", "EditTxHonorario", QStringLiteral("Valor Honorário"),
+        QStringLiteral("Taxa Honrário"), EditVlHonorario, EditTxHonorario);
+    par("EditVlOutros", "EditTxOutros", QStringLiteral("Valor Outros"),
+        QStringLiteral("Taxa Outros"), EditVlOutros, EditTxOutros);
+    DBEditAPagar = edit("DBEditAPagar");
+    edtSaldoARestar = edit("edtSaldoARestar");
+    edtSaldoARestar->setReadOnly(true);
+    grade->addWidget(new QLabel(QStringLiteral("Valor a Pagar"), this), linha, 0);
+    grade->addWidget(DBEditAPagar, linha, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Saldo a restante"), this), linha, 2);
+    grade->addWidget(edtSaldoARestar, linha++, 3);
+    lblCarencia = new QLabel(this);
+    lblCarencia->setObjectName(QStringLiteral("lblCarencia"));
+    lblDias = new QLabel(this);
+    lblDias->setObjectName(QStringLiteral("lblDias"));
+    grade->addWidget(lblCarencia, linha, 0, 1, 2);
+    grade->addWidget(lblDias, linha, 2, 1, 2);
+    connect(DBEditAPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
+    zerar();
+}
+
+double PaymentFields::ler(const QLineEdit *edit)
+{
+    bool ok = false;
+    const double v = Format::parseDecimal(edit->text().trimmed(), &ok);
+    return ok ? v : 0;
+}
+
+void PaymentFields::escrever(QLineEdit *edit, double valor, int casas)
+{
+    edit->setText(Format::formatFloat(casas == 2 ? QStringLiteral("0.00") : QStringLiteral("0.0000"),
+                                      Format::roundHalfAway(valor, casas)));
+}
+
+void PaymentFields::setSaldo(double saldo)
+{
+    m_saldo = Format::roundHalfAway(saldo, 2);
+}
+
+void PaymentFields::zerar()
+{
+    for (QLineEdit *e : {EditVLJuros, EditVLMulta, EditVLDesc, EditVlHonorario, EditVlOutros})
+        escrever(e, 0, 2);
+    for (QLineEdit *e : {EditTXJuros, EditTXMulta, EditTXDesc, EditTxHonorario, EditTxOutros})
+        escrever(e, 0, 4);
+}
+
+void PaymentFields::propor(const QDate &vencimento, const QDate &pagamento,
+                           const Settings &settings, Variant variant)
+{
+    const Proposal p = ReceivableCharges::propor(m_saldo, vencimento, pagamento, settings, variant,
+                                                 ler(EditVLDesc));
+    lblCarencia->setText(QStringLiteral("Dias de Carência : %1").arg(settings.diasCarencia));
+    lblDias->setText(p.atrasado ? QStringLiteral("Dias de atraso : ( %1 )").arg(p.dias)
+                                : QStringLiteral("Dias adiantado : ( %1 )").arg(p.dias));
+    lblDias->setStyleSheet(p.atrasado ? QStringLiteral("color: red;")
+                                      : QStringLiteral("color: blue;"));
+    escrever(EditVLJuros, p.juros, 2);
+    escrever(EditVLMulta, p.multa, 2);
+    escrever(EditVLDesc, p.desconto, 2);
+    if (variant.manterDescontoExistente) {
+        // The dialog clears other charges and fee with every proposal.
+        escrever(EditVlOutros, 0, 2);
+        escrever(EditVlHonorario, 0, 2);
+    }
+    CalcularTaxaSobValor();
+    CalcularValorAPagar();
+    CalcularSaldoARestar();
+}
+
+void PaymentFields::CalcularTaxaSobValor()
+{
+    for (auto [valor, taxa] : {std::pair{EditVLJuros, EditTXJuros}, {EditVLMulta, EditTXMulta},
+                               {EditVLDesc, EditTXDesc}, {EditVlHonorario, EditTxHonorario},
+                               {EditVlOutros, EditTxOutros}}) {
+        escrever(valor, ler(valor), 2);
+        escrever(taxa, taxaDoValor(ler(valor), m_saldo), 4);
+    }
+}
+
+void PaymentFields::CalcularValorSobTaxa()
+{
+    for (auto [valor, taxa] : {std::pair{EditVLJuros, EditTXJuros}, {EditVLMulta, EditTXMulta},
+                               {EditVLDesc, EditTXDesc}, {EditVlHonorario, EditTxHonorario},
+                               {EditVlOutros, EditTxOutros}}) {
+        escrever(taxa, ler(taxa), 4);
+        escrever(valor, valorDaTaxa(ler(taxa), m_saldo), 2);
+    }
+}
+
+void PaymentFields::CalcularValorAPagar()
+{
+    const double extras = m_extras ? ler(EditVlHonorario) + ler(EditVlOutros) : 0;
+    escrever(DBEditAPagar, m_saldo + ler(EditVLJuros) + ler(EditVLMulta) + extras - ler(EditVLDesc),
+             2);
+}
+
+void PaymentFields::CalcularSaldoARestar()
+{
+    escrever(DBEditAPagar, ler(DBEditAPagar), 2);
+    edtSaldoARestar->setText(Format::formatFloat(
+        QStringLiteral("##0.00"),
+        Format::roundHalfAway(limitePagamento(m_saldo, ler(EditVLJuros), ler(EditVLMulta),
+                                              ler(EditVLDesc), ler(EditVlOutros),
+                                              ler(EditVlHonorario))
+                                  - ler(DBEditAPagar),
+                              2)));
+}
+
+double PaymentFields::valorAPagar() const
+{
+    return Format::roundHalfAway(ler(DBEditAPagar), 2);
+}
+
+bool PaymentFields::excedeLimite() const
+{
+    const double extrasOutros = m_extras ? ler(EditVlOutros) : 0;
+    const double extrasHonor = m_extras ? ler(EditVlHonorario) : 0;
+    return valorAPagar() > limitePagamento(m_saldo, ler(EditVLJuros), ler(EditVLMulta),
+                                           ler(EditVLDesc), extrasOutros, extrasHonor) + 0.001;
+}
+
+ReceivableSettlement::Pagamento PaymentFields::pagamento() const
+{
+    ReceivableSettlement::Pagamento p;
+    p.valor = valorAPagar();
+    p.juros = ler(EditVLJuros);
+    p.multa = ler(EditVLMulta);
+    p.desconto = ler(EditVLDesc);
+    p.outros = ler(EditVlOutros);
+    p.honorarios = ler(EditVlHonorario);
+    p.taxaJuros = ler(EditTXJuros);
+    p.taxaMulta = ler(EditTXMulta);
+    p.taxaDesconto = ler(EditTXDesc);
+    p.taxaOutros = ler(EditTxOutros);
+    p.taxaHonorarios = ler(EditTxHonorario);
+    return p;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+// The charge fields of one payment of a receivable (interest, fine, discount, fee and other,
+// each as amount and rate), "Valor a Pagar" and "Saldo a restante", with the recomputations
+// the settlement screens run when a field is left: amounts follow rates and rates follow
+// amounts over the balance, then the amount to pay, then what remains. Amounts hold two
+// places and rates four, rounded half away from zero.
+class PaymentFields : public QWidget
+{
+    Q_OBJECT
+public:
+    // extrasNoValor: whether fee and other charges count in "Valor a Pagar" and in its cap
+    // (the settlement dialog counts them; the receivables screen does not).
+    explicit PaymentFields(bool extrasNoValor, QWidget *parent = nullptr);
+
+    QLineEdit *EditVLJuros, *EditTXJuros, *EditVLMulta, *EditTXMulta, *EditVLDesc, *EditTXDesc,
+        *EditVlHonorario, *EditTxHonorario, *EditVlOutros, *EditTxOutros;
+    QLineEdit *DBEditAPagar;     // "Valor a Pagar"
+    QLineEdit *edtSaldoARestar;  // "Saldo a restante", read-only
+    QLabel *lblCarencia, *lblDias;
+
+    void setSaldo(double saldo);
+    double saldo() const { return m_saldo; }
+    // Zeroes every charge field.
+    void zerar();
+    // The proposal for due date V and payment date P, then the recomputations; the dialog's
+    // variant keeps a discount already in its field.
+    void propor(const QDate &vencimento, const QDate &pagamento,
+                const ReceivableCharges::Settings &settings,
+                ReceivableCharges::Variant variant = {});
+
+    void CalcularTaxaSobValor();
+    void CalcularValorSobTaxa();
+    void CalcularValorAPagar();
+    void CalcularSaldoARestar();
+
+    double valorAPagar() const;
+    // Whether "Valor a Pagar" goes beyond the balance with the charges that count.
+    bool excedeLimite() const;
+    // The payment as the fields hold it.
+    ReceivableSettlement::Pagamento pagamento() const;
+
+    static double ler(const QLineEdit *edit);
+    static void escrever(QLineEdit *edit, double valor, int casas);
+
+private:
+    bool m_extras;
+    double m_saldo = 0;
+};

@@ -1,0 +1,371 @@
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+
+#include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
+#include "core/SenhaMaster.h"
+#include "core/FormSession.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace ReceivableSettlement {
+
+namespace {
+
+const QString kTabelaPagamentos = QStringLiteral("Lancamento_A_Receber_PG");
+
+QString dataTexto(const QDate &d)
+{
+    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
+}
+
+QString parcelaTexto(const Titulo &t)
+{
+    return QStringLiteral("%1/%2 %3").arg(t.parcela).arg(t.parcelaDe).arg(t.numDocumento);
+}
+
+// The finance message window: "Korva - Brenta", the module line.
+void janelaCaixa(const QString &texto)
+{
+    Messages::bringApplicationToFront();
+    TfrmMensagem janela;
+    janela.lblMensagem->setText(texto);
+    janela.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    janela.sLabel009Mens->setText(QStringLiteral("Modulo - CAIXA"));
+    janela.BBOK->setVisible(true);
+    ModalRunner::exec(&janela);
+}
+
+bool senhaMaster()
+{
+    TfSenhaMaster senha;
+    ModalRunner::exec(&senha);
+    return senha.bOKConfirmado;
+}
+
+int usuarioAtual()
+{
+    return FormSession::loggedUser().id;
+}
+
+class SemContratos : public ServicosAluguel
+{
+public:
+    bool contrato(int, int, int &, int &) override { return false; }
+    void inserirContasProprietario(int, int, int, const QString &) override {}
+    bool estornarContasProprietario(int, int, int) override { return true; }
+};
+
+ServicosAluguel *g_servicos = nullptr;
+
+// The payment totals must be read from the rows this transaction wrote, whatever the
+// screen's browse holds.
+void recalcular(int idReceber, int idEmpresa)
+{
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idReceber, idEmpresa);
+    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idReceber))
+        abortSilently(); // reported by the update
+}
+
+} // namespace
+
+bool tipoProprio(const QString &tipoLancamento)
+{
+    static const QStringList proprios{QStringLiteral("C"), QStringLiteral("O"),
+                                      QStringLiteral("M"), QStringLiteral("L")};
+    return proprios.contains(tipoLancamento.trimmed());
+}
+
+ServicosAluguel &ServicosAluguel::instancia()
+{
+    static SemContratos padrao;
+    return g_servicos ? *g_servicos : padrao;
+}
+
+void ServicosAluguel::definir(ServicosAluguel *servicos)
+{
+    g_servicos = servicos;
+}
+
+QString historico(const Titulo &t)
+{
+    return (QStringLiteral("VENC.") + dataTexto(t.vencimento) + QStringLiteral(" Parc.Nº") +
+            parcelaTexto(t))
+        .left(39);
+}
+
+QString documentoExtrato(const Titulo &t)
+{
+    return (QStringLiteral("V.") + dataTexto(t.vencimento) + QStringLiteral(" P.Nº") +
+            parcelaTexto(t))
+        .left(39);
+}
+
+ReceivableCharges::Settings configuracoes()
+{
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    auto numero = [cfg](const char *campo) {
+        const Field *f = cfg->findField(QString::fromLatin1(campo));
+        return f && cfg->active() && !cfg->isEmpty() ? f->asFloat() : 0.0;
+    };
+    ReceivableCharges::Settings s;
+    s.jurosMensal = numero("CONTA_RECEBER_JUROS");
+    s.multa = numero("CONTA_RECEBER_MULTA");
+    s.descontoMensal = numero("CONTA_RECEBER_DESCONTO");
+    s.diasCarencia = int(numero("CONTA_RECEBER_DIA_CARRENCIA"));
+    s.diasSeguranca = int(numero("CONTA_RECEBER_SEG_DIAS_BAIXA"));
+    return s;
+}
+
+bool escolherDestino(Destino &destino)
+{
+    TfParamRelDinamico escolha;
+    escolha.rgTipoParam->clear();
+    escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Caixa Tesouraria"));
+    escolha.rgTipoParam->addItem(QStringLiteral("Lançar no Movimento Bancário"));
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado)
+        return false;
+    destino = escolha.rgTipoParam->itemIndex() == 1 ? Destino::Banco : Destino::Caixa;
+    return true;
+}
+
+int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                         const QDate &data, int idPlanoConta)
+{
+    TfCadBancoContaExtrato extrato;
+    extrato.bPagar_Baixar = false;
+    extrato.bInserir = true;
+    extrato.sSinal = QStringLiteral("+");
+    extrato.iID = 0;
+    extrato.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Crédito )"));
+    extrato.setValor(valor);
+    extrato.sDescricao = descricao;
+    extrato.sNumDocumento = documento;
+    extrato.sDataPagamento = data;
+    extrato.iID_Plano_Conta = idPlanoConta;
+    extrato.iNum_Cheque_Emitido = 0;
+    extrato.mostrarConta(true);
+    ModalRunner::exec(&extrato);
+    return extrato.bConfirmar ? extrato.DBTextIDBancoConta->text().toInt() : 0;
+}
+
+int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                      const QString &nome, const QString &documento, const QDate &data,
+                      double valorPagar, double juros, double multa, double outros)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    auto linha = [&](const QString &descricao, int plano, double valor) {
+        conexao.execute(
+            QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                           "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
+                           "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'C', "
+                           ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
+            {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), idBancoConta, plano,
+             descricao.left(80), documento.left(30), data, Format::roundHalfAway(valor, 2),
+             DMClient2->agora()});
+    };
+    const double encargos = Format::roundHalfAway(juros + multa + outros, 2);
+    linha(nome, idPlanoConta, encargos > 0 ? valorPagar - encargos : valorPagar);
+    if (encargos > 0)
+        linha(QStringLiteral("JUROS/") + nome, idPlanoContaJuros, encargos);
+    return idBancoConta;
+}
+
+bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
+{
+    const int limite = configuracoes().diasSeguranca;
+    const QDate hoje = DMClient2->agora().date();
+    if (!ReceivableCharges::exigeSenha(pagamento, hoje, limite))
+        return true;
+    const int d = ReceivableCharges::distanciaHoje(pagamento, hoje);
+    const QString inicio = QStringLiteral("Atenção... Segurança no modulo \"Caixa\"\n"
+                                          "Os dias de segurança foram ultrapassados.\n");
+    Messages::warning(emLote ? inicio + QStringLiteral("Dias : (%1)").arg(d) +
+                                   QStringLiteral("\nSerá necessário senha para proceguir a baixa.")
+                             : inicio +
+                                   QStringLiteral("Diferença de dias comparado a hoje : (%1)").arg(d) +
+                                   QStringLiteral("\nSerá necessário senha para proceguir a baixa."));
+    if (senhaMaster())
+        return true;
+    janelaCaixa(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."));
+    return false;
+}
+
+Textos textosTela(const Titulo &t)
+{
+    const QString h = historico(t);
+    return {t.nomeCliente, h, t.nomeCliente, QStringLiteral("EXTRATO BANCO/") + h};
+}
+
+Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento)
+{
+    const QString h = QStringLiteral("VENC. Nº %1 Cód.Cli.Nº %2 %3").arg(t.id).arg(idCliente).arg(documento);
+    return {t.nomeCliente, h, QStringLiteral("EXTRATO BANCO-") + t.nomeCliente, h};
+}
+
+int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
+           const LancarExtrato &lancarExtrato)
+{
+    return baixar(titulo, textosTela(titulo), pagamento, destino, idPlanoConta, lancarExtrato);
+}
+
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    const int usuario = usuarioAtual();
+    try {
+        SqlTransaction tx(conexao);
+        const QDateTime quando(pagamento.data, DMClient2->agora().time());
+        const int idCaixa =
+            DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+        int idMovimento = 0;
+        if (destino == Destino::Caixa) {
+            idMovimento = DMClient2->VincularAOCaixa(
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+                textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
+        } else {
+            idMovimento = DMClient2->VincularAOCaixa(
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+                textos.historicoBanco, QStringLiteral("C"), 0, 0);
+            const int conta = lancarExtrato ? lancarExtrato() : 0;
+            if (conta > 0)
+                DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                                  .arg(conta)
+                                                  .arg(titulo.idEmpresa),
+                                              false);
+        }
+        const int parcelaPg =
+            DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(titulo.id, titulo.idEmpresa) + 1;
+        const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+        conexao.execute(
+            QStringLiteral(
+                "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
+                "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
+                "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
+                "VALOR_HONORARIOS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
+                ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
+                ":pa18, :pa19, :pa20)"),
+            {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+             idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
+             pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
+             pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
+             pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
+             DiasEntreDatas(titulo.vencimento, pagamento.data)});
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
+                                DMClient2->agora(), kTabelaPagamentos);
+
+        // The owners' payables of a rent receivable are made from its balance before this
+        // payment counts.
+        int contrato = 0, imovel = 0;
+        ServicosAluguel &aluguel = ServicosAluguel::instancia();
+        const bool deAluguel = !tipoProprio(titulo.tipoLancamento) &&
+                               aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel);
+        if (deAluguel)
+            aluguel.inserirContasProprietario(contrato, imovel, titulo.id, titulo.tipoLancamento);
+        recalcular(titulo.id, titulo.idEmpresa);
+        tx.commit();
+        return idPagamento;
+    } catch (const AbortError &) {
+        return 0;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return 0;
+    }
+}
+
+bool estornar(int idPagamento)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    QSqlQuery q = conexao.query(
+        QStringLiteral("SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, "
+                       "PG.ID_EMPRESA, PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, "
+                       "PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO "
+                       "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
+                       "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA "
+                       "WHERE PG.ID = :pa0"),
+        {idPagamento});
+    if (!q.next()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        return false;
+    }
+    const int idReceber = q.value(1).toInt();
+    const int empresa = q.value(3).toInt();
+    const int usuario = q.value(4).toInt();
+    const int idMovimento = q.value(6).toInt();
+    const int idCaixa = q.value(7).toInt();
+    const double valor = q.value(9).toDouble();
+    const int numNota = q.value(10).toInt();
+    const QString tipo = q.value(11).toString().trimmed();
+    // The audit text: the first nine columns as they stand.
+    QString texto;
+    for (int i = 0; i < 9; ++i) {
+        QVariant v = q.value(i);
+        texto += q.record().fieldName(i) + QLatin1Char(':') +
+                 (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString()) +
+                 QStringLiteral(" | ");
+    }
+
+    if (usuario != usuarioAtual()) {
+        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                                         "mesmo que esta tentando Estornar.")
+                              .arg(usuario));
+        Messages::warning(QStringLiteral(">>>Observação...\nAbra o Caixo do Usuário Id:%1para "
+                                         "efetuar o procedimento de Estorno.")
+                              .arg(usuario));
+        return false;
+    }
+    if (!senhaMaster())
+        return false;
+
+    try {
+        SqlTransaction tx(conexao);
+        // Only a rent receivable has owners' payables to take back.
+        if (!tipoProprio(tipo)) {
+            int contrato = 0, imovel = 0;
+            ServicosAluguel &aluguel = ServicosAluguel::instancia();
+            if (aluguel.contrato(empresa, numNota, contrato, imovel) &&
+                !aluguel.estornarContasProprietario(contrato, imovel, idReceber))
+                return false;
+        }
+        if (idMovimento == 0) {
+            // The placeholder movement carries every payment made without the cash book:
+            // only this payment goes.
+            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
+                            {idPagamento});
+        } else {
+            DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
+                                          QStringLiteral("D"), valor);
+        }
+        DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
+                                kTabelaPagamentos);
+        recalcular(idReceber, empresa);
+        tx.commit();
+        return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return false;
+    }
+}
+
+} // namespace ReceivableSettlement

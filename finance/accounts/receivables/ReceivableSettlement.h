@@ -1,0 +1,129 @@
+#pragma once
+
+#include "finance/accounts/receivables/ReceivableCharges.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// Recording and reversing a receivable's payment: the cash movement (or the zero movement of
+// a bank payment with its statement row), the payment row, the audit rows and the recomputed
+// totals are written together in one transaction, so a refusal or a failure at any step
+// leaves none of them. The settlement screen, its dialog twin and the batch settlement go
+// through here.
+namespace ReceivableSettlement {
+
+// The receivable being paid, as the screens hold it.
+struct Titulo
+{
+    int id = 0;
+    int idEmpresa = 0;
+    QString nomeCliente;
+    QDate vencimento;
+    int parcela = 0;
+    int parcelaDe = 0;
+    QString numDocumento;
+    int numNota = 0;
+    QString tipoLancamento;
+};
+
+// One payment: the amounts and rates as the fields hold them (already rounded).
+struct Pagamento
+{
+    QDate data;
+    int idTipoPagamento = 0;
+    double valor = 0;
+    double juros = 0, multa = 0, desconto = 0, outros = 0, honorarios = 0;
+    double taxaJuros = 0, taxaMulta = 0, taxaDesconto = 0, taxaOutros = 0, taxaHonorarios = 0;
+};
+
+enum class Destino { Caixa, Banco };
+
+// The texts of the cash movement: its description and history, for a cash payment and for the
+// zero movement of a bank payment. The screens word them apart.
+struct Textos
+{
+    QString descricaoCaixa, historicoCaixa;
+    QString descricaoBanco, historicoBanco;
+};
+// The receivables screen's and the batch's: the customer's name and historico(), the bank's
+// history prefixed "EXTRATO BANCO/".
+Textos textosTela(const Titulo &t);
+// The settlement dialog's: "VENC. Nº " + receivable + " Cód.Cli.Nº " + customer + blank +
+// document as the history, the bank's description prefixed "EXTRATO BANCO-".
+Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
+
+// The cash movement's history: "VENC." + due date + " Parc.Nº" + instalment/of + blank +
+// document, cut to 39 characters.
+QString historico(const Titulo &t);
+// The statement row's document: "V." + due date + " P.Nº" + instalment/of + blank + document,
+// cut to 39 characters.
+QString documentoExtrato(const Titulo &t);
+
+// Writes the bank statement row of a bank payment (the screens open the statement entry
+// dialog); returns the account written to, or 0 when the user cancelled it: the payment is
+// then recorded without a statement row.
+using LancarExtrato = std::function<int()>;
+
+// The company's receivable settings, from its general settings row.
+ReceivableCharges::Settings configuracoes();
+
+// The cash-or-bank chooser: "Lançar no Caixa Tesouraria" (first, selected) or "Lançar no
+// Movimento Bancário"; false when the user did not confirm.
+bool escolherDestino(Destino &destino);
+
+// Opens the statement entry dialog for the credit of a bank payment (the account chosen by the
+// user); the account written to, or 0 when the dialog was cancelled.
+int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                         const QDate &data, int idPlanoConta);
+
+// The statement rows of one batch-settled receivable paid into a bank account: the principal
+// (the amount less interest, fine and other charges) under the fixed receivables account and,
+// when there were charges, a second "JUROS/" row under the financial-income account. Returns
+// the account; to be called inside the settlement (as its LancarExtrato).
+int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                      const QString &nome, const QString &documento, const QDate &data,
+                      double valorPagar, double juros, double multa, double outros);
+
+// The security limit on the payment date: beyond the company's security days it tells the
+// user and asks the master password; false (after the aborted-operation window) when it was
+// not given. The batch settlement words its message apart.
+bool confirmarDataSeguranca(const QDate &pagamento, bool emLote = false);
+
+// Records the payment. Returns the payment row's key, or 0 when nothing was written (a
+// service refused and told the user, or the database failed: reported here).
+int baixar(const Titulo &titulo, const Pagamento &pagamento, Destino destino, int idPlanoConta,
+           const LancarExtrato &lancarExtrato = {});
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
+
+// Reverses one payment: only by the user who recorded it, after the master password, with
+// that user's cash of the day open. A payment made without the cash book (placeholder
+// movement 0) is removed alone. True when it was reversed.
+bool estornar(int idPagamento);
+
+// The narrow face of the real-estate module that a rent receivable's settlement and reversal
+// call. Until that module lands no receivable belongs to a rent contract.
+class ServicosAluguel
+{
+public:
+    virtual ~ServicosAluguel() = default;
+    // The rent contract whose code is the receivable's note number; false when none.
+    virtual bool contrato(int idEmpresa, int numNota, int &idContrato, int &idImovel) = 0;
+    // The owners' payables of a settled rent receivable.
+    virtual void inserirContasProprietario(int idContrato, int idImovel, int idReceber,
+                                           const QString &tipoLancamento) = 0;
+    // Removes them on reversal; false stops the reversal.
+    virtual bool estornarContasProprietario(int idContrato, int idImovel, int idReceber) = 0;
+
+    static ServicosAluguel &instancia();
+    // Installs another implementation (the real-estate module, tests); null restores the
+    // default that finds no contract.
+    static void definir(ServicosAluguel *servicos);
+};
+
+// Whether an entry type is one of the receivables' own (sale, service order, manual, land
+// lot); any other is a rent receivable's additional-charge code.
+bool tipoProprio(const QString &tipoLancamento);
+
+} // namespace ReceivableSettlement

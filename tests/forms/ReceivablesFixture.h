@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CashBookFixture.h"
+
+#include "support/ScriptedMessages.h"
+
+// A receivables test: the cash-book company with customer 1 ("CLIENTE UM") of seller 1,
+// payment type 1 ("DINHEIRO"), the cash opened on demand, receivable settings of 3 % a month
+// interest, 2 % fine, no grace and 20 security days, bank account 1 and a fixed "today".
+class ReceivablesTest : public CashBookTest
+{
+protected:
+    void SetUp() override
+    {
+        CashBookTest::SetUp();
+        aSeller(1, 1, "VENDEDOR UM");
+        aCustomer(1, 1, "CLIENTE UM", 1);
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                     "ID_NFCE_BANDEIRACARTAO) values (1, 'DINHEIRO', 'S', 1, 0)");
+        db().execute("update CONFIGURACOES_GERAIS set UTILIZA_CAIXA_TESOURARIA = 'N', "
+                     "CONTA_RECEBER_JUROS = 3, CONTA_RECEBER_MULTA = 2, "
+                     "CONTA_RECEBER_DESCONTO = 0, CONTA_RECEBER_DIA_CARRENCIA = 0, "
+                     "CONTA_RECEBER_SEG_DIAS_BAIXA = 20 where ID_EMPRESA = 1");
+        db().execute("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, "
+                     "TIPO_CONTA, AGENCIA, NUM_CONTA, CORRENTISTA) values (1, 0, 1, 2, 'C', "
+                     "'1234', '5678-9', 'EMPRESA')");
+        DMClient->SelecionaConfig_Gerais_Empresa(1);
+        today(kHoje);
+    }
+
+    static inline const QDate kHoje{2026, 4, 20};
+
+    // A receivable of customer 1, by hand, of the value given.
+    void aReceivable(int id, double valor, const QDate &vencimento, const char *tipo = "M",
+                     int numNota = 0, int parcela = 1, int parcelaDe = 1)
+    {
+        db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                     "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                     "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
+                     "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, "
+                     "QTD_PAGTOS, NUM_DOCUMENTO) values (:pa0, 1, 1, 1, 1, 0, :pa1, :pa2, :pa3, "
+                     ":pa4, :pa5, :pa6, :pa7, :pa8, 0, 0, 0, 0, 0, 0, 0, 'DOC-1')",
+                     {id, kUsuario, QString::fromLatin1(tipo), numNota, parcela, parcelaDe,
+                      vencimento.addDays(-30), vencimento, valor});
+    }
+
+    // A stored column of a receivable.
+    QVariant receivable(int id, const QString &column)
+    {
+        return scalar("select " + column + " from LANCAMENTO_A_RECEBER where ID = :pa0", {id});
+    }
+    int count(const QString &table, const QString &where = "1 = 1")
+    {
+        return scalar("select count(*) from " + table + " where " + where).toInt();
+    }
+};
