@@ -1,5 +1,6 @@
 #include "core/CabecalhoImpressoraTermica.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
@@ -51,18 +52,7 @@ TFCabecalhoImpressoraTermica::TFCabecalhoImpressoraTermica(QWidget *owner) : QDi
     r->addWidget(memoRodape);
     layout->addWidget(rodape);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(bbOK);
-    botoes->addWidget(bbCancelar);
-    layout->addLayout(botoes);
-
-    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
-    connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    criarBotoesOkCancelar(this, layout, bbOK, bbCancelar, [this] { bbOKClick(); });
     installEnterAsTab(this);
     Handlers::run([this] { FormCreate(); });
 }

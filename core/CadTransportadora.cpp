@@ -66,12 +66,7 @@ TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
                                    QStringLiteral("CPF"), QStringLiteral("FONE1"), QStringLiteral("UF")});
     PaginaExtra->setVisible(false);
 
-    auto edit = [&](const char *name, const char *field) {
-        auto *e = new QLineEdit(GroupBox1);
-        e->setObjectName(QString::fromLatin1(name));
-        FieldBinding::bind(e, ds, QString::fromLatin1(field));
-        return e;
-    };
+    auto edit = [&](const char *name, const char *field) { return criarCampo(GroupBox1, name, ds, field); };
     auto *layout = new QGridLayout(GroupBox1);
     auto *dadosBox = new QGroupBox(QStringLiteral("  Dados da Transportadora : "), GroupBox1);
     auto *dados = new QGridLayout(dadosBox);
@@ -80,27 +75,17 @@ TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
         g->addWidget(new QLabel(rotulo, g->parentWidget()), linha, coluna);
         g->addWidget(campo, linha, coluna + 1, 1, span);
     };
-    DBEditID = edit("DBEditID", "ID");
-    DBEditID->setReadOnly(true);
-    DBEditID->setMaximumWidth(90);
-    DBEditNome = edit("DBEditNome", "NOMEFANTASIA");
-    setUpperCaseInput(DBEditNome);
-    DBEditRazao = edit("DBEditRazao", "RAZAOSOCIAL");
-    setUpperCaseInput(DBEditRazao);
-    DBEditEndereco = edit("DBEditEndereco", "ENDERECO");
-    DBEditNumero = edit("DBEditNumero", "ENDERECONUM");
-    DBEditNumero->setMaximumWidth(90);
-    DBEditComplemento = edit("DBEditComplemento", "COMPLEMENTO");
-    DBEditBairro = edit("DBEditBairro", "BAIRRO");
-    dblIDMunicipio = new QComboBox(GroupBox1);
-    dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
-                             QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
-    DBEditUF = edit("DBEditUF", "UF");
-    DBEditUF->setReadOnly(true);
-    DBEditUF->setMaximumWidth(50);
-    DBEditCEP = edit("DBEditCEP", "CEP");
-    DBEditCEP->setMaximumWidth(110);
+    const CamposEndereco endereco = criarCamposEndereco(GroupBox1, ds);
+    DBEditID = endereco.DBEditID;
+    DBEditNome = endereco.DBEditNome;
+    DBEditRazao = endereco.DBEditRazao;
+    DBEditEndereco = endereco.DBEditEndereco;
+    DBEditNumero = endereco.DBEditNumero;
+    DBEditComplemento = endereco.DBEditComplemento;
+    DBEditBairro = endereco.DBEditBairro;
+    dblIDMunicipio = endereco.dblIDMunicipio;
+    DBEditUF = endereco.DBEditUF;
+    DBEditCEP = endereco.DBEditCEP;
     DBEditCPF = edit("DBEditCPF", "CPF");
     DBEditCPF->setMaximumWidth(150);
     DBEditCNPJ = edit("DBEditCNPJ", "CNPJ");

@@ -1,5 +1,6 @@
 #include "core/ConfigMP20.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
@@ -83,18 +84,7 @@ TfConfigMP20::TfConfigMP20(QWidget *owner) : QDialog(owner)
     t->addRow(memoStatus);
     layout->addWidget(teste);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(bbOK);
-    botoes->addWidget(bbCancelar);
-    layout->addLayout(botoes);
-
-    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
-    connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    criarBotoesOkCancelar(this, layout, bbOK, bbCancelar, [this] { bbOKClick(); });
     Handlers::connect(btnAutenticarDocumento, &QPushButton::clicked, this,
                       [this] { btnAutenticarDocumentoClick(); });
     Handlers::connect(btnStatus, &QPushButton::clicked, this, [this] { btnStatusClick(); });

@@ -1,5 +1,6 @@
 #include "core/ConfigurarImpDR700.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "platform/Exceptions.h"
 #include "platform/os/IniFile.h"
@@ -106,18 +107,7 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget *owner) : QDialog(owner)
     t->addRow(b);
     layout->addWidget(teste);
 
-    bbOK = new QPushButton(QStringLiteral("OK"), this);
-    bbOK->setObjectName(QStringLiteral("bbOK"));
-    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(bbOK);
-    botoes->addWidget(bbCancelar);
-    layout->addLayout(botoes);
-
-    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
-    connect(bbCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    criarBotoesOkCancelar(this, layout, bbOK, bbCancelar, [this] { bbOKClick(); });
     Handlers::connect(btnStatus, &QPushButton::clicked, this, [this] { btnStatusClick(); });
     Handlers::connect(btnImprimirArquivo, &QPushButton::clicked, this,
                       [this] { btnImprimirArquivoClick(); });

@@ -1,6 +1,7 @@
 #include "core/EmpresaDados.h"
 
 #include "core/FormBase.h"
+#include "core/FormSupport.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
@@ -60,12 +61,7 @@ TEmpresaDados::TEmpresaDados(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("EmpresaDados"));
     ClientDataSet *ds = empresa();
-    auto edit = [&](const char *name, const char *field) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        FieldBinding::bind(e, ds, QString::fromLatin1(field));
-        return e;
-    };
+    auto edit = [&](const char *name, const char *field) { return criarCampo(this, name, ds, field); };
     auto *grade = new QGridLayout(this);
     grade->setContentsMargins(0, 0, 0, 0);
 
@@ -74,27 +70,17 @@ TEmpresaDados::TEmpresaDados(QWidget *parent) : QWidget(parent)
         dados->addWidget(new QLabel(rotulo, this), linha, coluna);
         dados->addWidget(campo, linha, coluna + 1, 1, span);
     };
-    DBEditID = edit("DBEditID", "ID");
-    DBEditID->setReadOnly(true);
-    DBEditID->setMaximumWidth(90);
-    DBEditNome = edit("DBEditNome", "NOMEFANTASIA");
-    setUpperCaseInput(DBEditNome);
-    DBEditRazao = edit("DBEditRazao", "RAZAOSOCIAL");
-    setUpperCaseInput(DBEditRazao);
-    DBEditEndereco = edit("DBEditEndereco", "ENDERECO");
-    DBEditNumero = edit("DBEditNumero", "ENDERECONUM");
-    DBEditNumero->setMaximumWidth(90);
-    DBEditComplemento = edit("DBEditComplemento", "COMPLEMENTO");
-    DBEditBairro = edit("DBEditBairro", "BAIRRO");
-    dblIDMunicipio = new QComboBox(this);
-    dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
-    FieldBinding::bindLookup(dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
-                             QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
-    DBEditUF = edit("DBEditUF", "UF");
-    DBEditUF->setReadOnly(true);
-    DBEditUF->setMaximumWidth(50);
-    DBEditCEP = edit("DBEditCEP", "CEP");
-    DBEditCEP->setMaximumWidth(110);
+    const CamposEndereco endereco = criarCamposEndereco(this, ds);
+    DBEditID = endereco.DBEditID;
+    DBEditNome = endereco.DBEditNome;
+    DBEditRazao = endereco.DBEditRazao;
+    DBEditEndereco = endereco.DBEditEndereco;
+    DBEditNumero = endereco.DBEditNumero;
+    DBEditComplemento = endereco.DBEditComplemento;
+    DBEditBairro = endereco.DBEditBairro;
+    dblIDMunicipio = endereco.dblIDMunicipio;
+    DBEditUF = endereco.DBEditUF;
+    DBEditCEP = endereco.DBEditCEP;
     DBEditCNPJ = edit("DBEditCNPJ", "CNPJ");
     DBEditCNPJ->setMaximumWidth(170);
     DBEditInscMunicipal = edit("DBEditInscMunicipal", "INSCRICAO_MUNICIPAL");

@@ -1,10 +1,12 @@
 #include "core/FormBaseParamRelatorio.h"
 
 #include "core/Utilities.h"
+#include "core/WaitScreenProgram.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -129,4 +131,20 @@ void TfFormBaseParamRelatorio::done(int result)
         m_closed = true;
         Handlers::run([this] { FormClose(); });
     }
+}
+
+bool TfFormBaseParamRelatorio::avisaSemRegistros(bool achou)
+{
+    if (!achou) {
+        Messages::bringApplicationToFront();
+        Messages::information(
+            QStringLiteral("Atenção.. nenhum registro a ser visualizado para os parâmetros."));
+    }
+    return achou;
+}
+
+bool TfFormBaseParamRelatorio::consultaComEspera(const std::function<bool()> &consulta)
+{
+    ScreenProgressGuard espera;
+    return consulta();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -40,6 +42,12 @@ public slots:
     virtual void bbCancelarClick();
 
 protected:
+    // When the selection found nothing, the program comes to the front and says so ("Atenção..
+    // nenhum registro a ser visualizado para os parâmetros."). Answers whether it found rows.
+    static bool avisaSemRegistros(bool achou);
+    // The selection for the preview, run behind the wait screen.
+    static bool consultaComEspera(const std::function<bool()> &consulta);
+
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 

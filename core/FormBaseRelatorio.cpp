@@ -48,6 +48,47 @@ void TfFormBaseRelatorio::setDataSet(ClientDataSet *dataSet)
     RLReport.dataSet = dataSet;
 }
 
+Report::Label *TfFormBaseRelatorio::adicionarTituloListagem(const QString &titulo)
+{
+    using namespace Report;
+    Band &band = RLReport.addBand(BandType::Title, 10);
+    return &band.label({0, 2, 190, 7}, titulo, bold(12, Qt::AlignCenter));
+}
+
+void TfFormBaseRelatorio::adicionarTotalRegistros(const Report::TextStyle &estilo)
+{
+    using namespace Report;
+    Band &resumo = RLReport.addBand(BandType::Summary, 8);
+    resumo.line({0, 1, 190, 1});
+    resumo.expression(
+        {0, 2, 190, 5},
+        [](const Context &c) {
+            return QStringLiteral("Quantidade de Registros selecionados : %1")
+                .arg(c.dataSet ? c.dataSet->recordCount() : 0);
+        },
+        estilo);
+}
+
+Report::Label *TfFormBaseRelatorio::montarListagem(const QString &titulo,
+                                                   std::initializer_list<ColunaListagem> colunas)
+{
+    using namespace Report;
+    Label *rotulo = adicionarTituloListagem(titulo);
+
+    Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
+    for (const ColunaListagem &c : colunas)
+        cabecalho.text({c.x, 0.5, c.largura, 5}, c.titulo, bold(8));
+    cabecalho.line({0, 5.8, 190, 5.8});
+
+    const TextStyle texto = plain(8);
+    Band &detalhe = RLReport.addBand(BandType::Detail, 5);
+    for (const ColunaListagem &c : colunas)
+        detalhe.field({c.x, 0, c.largura, 5}, c.campo, texto);
+
+    adicionarTotalRegistros(bold(8));
+    return rotulo;
+}
+
 void TfFormBaseRelatorio::FormCreate()
 {
     rlSistema = QStringLiteral("(Sistema Korva - Versão: %1 e-mail contato : %2)")

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <initializer_list>
+
 class ClientDataSet;
 class QWidget;
 
@@ -38,6 +40,23 @@ public:
 
     static constexpr double kHeaderHeight = 27;
     static constexpr double kFooterHeight = 12;
+
+    // One column of a plain listing: its place and width in millimetres, its caption and the
+    // field it shows.
+    struct ColunaListagem
+    {
+        double x, largura;
+        QString titulo, campo;
+    };
+
+protected:
+    // A plain listing of the registry: the centred title, a caption row over the columns, one
+    // line a record and the count of records at the end. Returns the title label.
+    Report::Label *montarListagem(const QString &titulo, std::initializer_list<ColunaListagem> colunas);
+    // The centred bold title band of a listing.
+    Report::Label *adicionarTituloListagem(const QString &titulo);
+    // "Quantidade de Registros selecionados : <n>" under a rule, in the summary band.
+    void adicionarTotalRegistros(const Report::TextStyle &estilo);
 
 private:
     QString empresa(const QString &field) const;

@@ -1,14 +1,23 @@
 #include "core/FormSupport.h"
 
+#include "core/FormBase.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -89,4 +98,75 @@ ListaSuspensa::~ListaSuspensa()
     if (m_lista->bookmarkValid(m_marca))
         m_lista->gotoBookmark(m_marca);
     m_lista->enableControls();
+}
+
+QLineEdit *criarCampo(QWidget *parent, const char *name, ClientDataSet *ds, const char *field)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    FieldBinding::bind(e, ds, QString::fromLatin1(field));
+    return e;
+}
+
+CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds)
+{
+    auto edit = [&](const char *name, const char *field) { return criarCampo(parent, name, ds, field); };
+    CamposEndereco c;
+    c.DBEditID = edit("DBEditID", "ID");
+    c.DBEditID->setReadOnly(true);
+    c.DBEditID->setMaximumWidth(90);
+    c.DBEditNome = edit("DBEditNome", "NOMEFANTASIA");
+    setUpperCaseInput(c.DBEditNome);
+    c.DBEditRazao = edit("DBEditRazao", "RAZAOSOCIAL");
+    setUpperCaseInput(c.DBEditRazao);
+    c.DBEditEndereco = edit("DBEditEndereco", "ENDERECO");
+    c.DBEditNumero = edit("DBEditNumero", "ENDERECONUM");
+    c.DBEditNumero->setMaximumWidth(90);
+    c.DBEditComplemento = edit("DBEditComplemento", "COMPLEMENTO");
+    c.DBEditBairro = edit("DBEditBairro", "BAIRRO");
+    c.dblIDMunicipio = new QComboBox(parent);
+    c.dblIDMunicipio->setObjectName(QStringLiteral("dblIDMunicipio"));
+    FieldBinding::bindLookup(c.dblIDMunicipio, ds, QStringLiteral("ID_MUNICIPIO"), DMClient->cdsMunicipio,
+                             QStringLiteral("ID"), QStringLiteral("NOMEACENTUADO"));
+    c.DBEditUF = edit("DBEditUF", "UF");
+    c.DBEditUF->setReadOnly(true);
+    c.DBEditUF->setMaximumWidth(50);
+    c.DBEditCEP = edit("DBEditCEP", "CEP");
+    c.DBEditCEP->setMaximumWidth(110);
+    return c;
+}
+
+void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
+                           QPushButton *&bbCancelar, std::function<void()> onOk)
+{
+    bbOK = new QPushButton(QStringLiteral("OK"), dialog);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), dialog);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(bbOK);
+    botoes->addWidget(bbCancelar);
+    layout->addLayout(botoes);
+
+    Handlers::connect(bbOK, &QPushButton::clicked, dialog, std::move(onOk));
+    QObject::connect(bbCancelar, &QPushButton::clicked, dialog, &QDialog::reject);
+}
+
+void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotuloDescricao,
+                          QLineEdit *&DBEditID, QLineEdit *&DBEditDescricao)
+{
+    auto *form = new QFormLayout(grupo);
+    DBEditID = new QLineEdit(grupo);
+    DBEditID->setObjectName(QStringLiteral("DBEditID"));
+    DBEditID->setReadOnly(true);
+    DBEditID->setMaximumWidth(90);
+    FieldBinding::bind(DBEditID, ds, QStringLiteral("ID"));
+    form->addRow(QStringLiteral("ID"), DBEditID);
+    DBEditDescricao = new QLineEdit(grupo);
+    DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));
+    DBEditDescricao->setMaxLength(50);
+    setUpperCaseInput(DBEditDescricao);
+    FieldBinding::bind(DBEditDescricao, ds, QStringLiteral("DESCRICAO"));
+    form->addRow(rotuloDescricao, DBEditDescricao);
 }

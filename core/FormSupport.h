@@ -4,10 +4,17 @@
 
 #include <QString>
 
+#include <functional>
+
 class ClientDataSet;
 class DataGrid;
 class Field;
 class QAction;
+class QBoxLayout;
+class QComboBox;
+class QDialog;
+class QLineEdit;
+class QPushButton;
 class QWidget;
 
 
@@ -24,6 +31,32 @@ void OrdenarPeloTitulo(DataGrid *grid, Field *field, int column);
 // A widget put on a toolbar is shown and hidden through the toolbar's action for it: the
 // action follows the widget's own visibility from now on.
 void followVisibility(QWidget *widget, QAction *place);
+
+// An edit on the parent bound to a field of the dataset, under the screen's name for it.
+QLineEdit *criarCampo(QWidget *parent, const char *name, ClientDataSet *ds, const char *field);
+
+// The identity and address edits the company-like registries share, created in this order
+// (which is also the order the cursor walks them): the code (read only), the trade and legal
+// names (typed in upper case), street, number, complement, district, the municipality chosen
+// from the registry's municipalities, its state (read only) and the postcode.
+struct CamposEndereco
+{
+    QLineEdit *DBEditID, *DBEditNome, *DBEditRazao, *DBEditEndereco, *DBEditNumero,
+        *DBEditComplemento, *DBEditBairro;
+    QComboBox *dblIDMunicipio;
+    QLineEdit *DBEditUF, *DBEditCEP;
+};
+CamposEndereco criarCamposEndereco(QWidget *parent, ClientDataSet *ds);
+
+// The record page of a plain registry of descriptions, in a form on the group box: the code
+// (read only) and the description typed in upper case, up to 50 letters.
+void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotuloDescricao,
+                          QLineEdit *&DBEditID, QLineEdit *&DBEditDescricao);
+
+// The OK / Cancelar row closing a settings dialog's layout, to the right: OK runs onOk as a
+// handler (its errors told to the user), Cancelar rejects the dialog.
+void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
+                           QPushButton *&bbCancelar, std::function<void()> onOk);
 
 // While a report is built over a screen's list: the list's controls stop following it, and
 // afterwards it is back on the row it stood on, its controls following again.

@@ -1,14 +1,12 @@
 #include "core/IntegraWeb_Korva_Municipios.h"
 
-#include "core/InstallationSettings.h"
+#include "core/IntegraWebKorva.h"
 #include "core/Utilities.h"
-#include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -26,11 +24,6 @@
 
 namespace {
 
-struct WaitScreenGuard
-{
-    ~WaitScreenGuard() { EncerrarScreenProgress(); }
-};
-
 // The columns copied from the maker's row into the local one.
 const char *const kColunas[] = {"CD_FEDERAL", "CD_ESTADUAL", "CD_PREVIDENCIA", "CD_ZONAFRANCA",
                                 "NOME",       "UF",          "NOMEACENTUADO"};
@@ -39,17 +32,9 @@ const char *const kColunas[] = {"CD_FEDERAL", "CD_ESTADUAL", "CD_PREVIDENCIA", "
 
 TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("fIntegraWeb_Korva_Municipios"));
-    setWindowTitle(QStringLiteral("Consulta On-line - Cidades"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-
-    lblTitulo = new QLabel(QStringLiteral("Consulta Base Web - Korva"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
-    titulo.setPointSize(titulo.pointSize() + 4);
-    titulo.setBold(true);
-    lblTitulo->setFont(titulo);
+    IntegraWebKorva::prepararDialogo(this, QStringLiteral("fIntegraWeb_Korva_Municipios"),
+                                     QStringLiteral("Consulta On-line - Cidades"));
+    lblTitulo = IntegraWebKorva::criarTitulo(this);
     lblPrompt = new QLabel(QStringLiteral("Digite a Cidade a ser pesquisado"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     medt_Pesquisa = new QLineEdit(this);
@@ -101,20 +86,9 @@ TfIntegraWeb_Korva_Municipios::TfIntegraWeb_Korva_Municipios(QWidget *owner) : Q
                            &ClientDataSet::next);
     NavUltimo = navegador("NavUltimo", QStyle::SP_MediaSkipForward, "Último", &ClientDataSet::last);
 
-    bbPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
-    bbPesquisar->setObjectName(QStringLiteral("bbPesquisar"));
-    bbIntegrar = new QPushButton(QStringLiteral("Integrar a base Local"), this);
-    bbIntegrar->setObjectName(QStringLiteral("bbIntegrar"));
-    bbIntegrar->setEnabled(false);
-    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    // Enter in the search edit searches once; no button answers it besides.
-    for (QPushButton *b : {bbPesquisar, bbIntegrar, bbCancelar})
-        b->setAutoDefault(false);
-    Handlers::connect(bbPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
-    Handlers::connect(medt_Pesquisa, &QLineEdit::returnPressed, this, [this] { Pesquisar(); });
-    Handlers::connect(bbIntegrar, &QPushButton::clicked, this, [this] { bbIntegrarClick(); });
-    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+    IntegraWebKorva::criarBotoes(
+        this, medt_Pesquisa, bbPesquisar, bbIntegrar, bbCancelar, [this] { Pesquisar(); },
+        [this] { bbIntegrarClick(); }, [this] { bbCancelarClick(); });
 
     auto *pesquisa = new QHBoxLayout;
     pesquisa->addWidget(medt_Pesquisa, 1);
@@ -144,21 +118,7 @@ void TfIntegraWeb_Korva_Municipios::showEvent(QShowEvent *event)
 
 void TfIntegraWeb_Korva_Municipios::FormShow()
 {
-    WaitScreenGuard guard;
-    IniciarScreenProgress();
-    EventWait::processEventsFor(EventWait::showPauseMs);
-    if (VerificaConexaoInternet(InstallationSettings::makerWebSite())) {
-        bbPesquisar->setEnabled(true);
-        medt_Pesquisa->setEnabled(true);
-        medt_Pesquisa->setFocus();
-        return;
-    }
-    bAcho = false;
-    bbIntegrar->setEnabled(false);
-    bbPesquisar->setEnabled(false);
-    medt_Pesquisa->setEnabled(false);
-    Messages::warning(QStringLiteral("Atenção...\nSem conexão com a Internet, impossível fazer "
-                                     "integração."));
+    IntegraWebKorva::verificarConexao(bbPesquisar, bbIntegrar, medt_Pesquisa, bAcho);
 }
 
 void TfIntegraWeb_Korva_Municipios::Pesquisar()

@@ -1,12 +1,10 @@
 #include "core/IntegraWeb_Korva_NCM.h"
 
-#include "core/InstallationSettings.h"
+#include "core/IntegraWebKorva.h"
 #include "core/Utilities.h"
-#include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/EventWait.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -17,28 +15,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-struct WaitScreenGuard
-{
-    ~WaitScreenGuard() { EncerrarScreenProgress(); }
-};
-
-} // namespace
-
 TfIntegraWeb_Korva_NCM::TfIntegraWeb_Korva_NCM(QWidget *owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("fIntegraWeb_Korva_NCM"));
-    setWindowTitle(QStringLiteral("Consulta On-line - NCM"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
-
-    lblTitulo = new QLabel(QStringLiteral("Consulta Base Web - Korva"), this);
-    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
-    titulo.setPointSize(titulo.pointSize() + 4);
-    titulo.setBold(true);
-    lblTitulo->setFont(titulo);
+    IntegraWebKorva::prepararDialogo(this, QStringLiteral("fIntegraWeb_Korva_NCM"),
+                                     QStringLiteral("Consulta On-line - NCM"));
+    lblTitulo = IntegraWebKorva::criarTitulo(this);
     lblPrompt = new QLabel(QStringLiteral("Digite o NCM a ser pesquisado"), this);
     lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
     medt_Pesq_NCM = new QLineEdit(this);
@@ -51,20 +32,9 @@ TfIntegraWeb_Korva_NCM::TfIntegraWeb_Korva_NCM(QWidget *owner) : QDialog(owner)
     lbl_Descricao->setMinimumHeight(40);
     lbl_Descricao->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    bbPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
-    bbPesquisar->setObjectName(QStringLiteral("bbPesquisar"));
-    bbIntegrar = new QPushButton(QStringLiteral("Integrar a base Local"), this);
-    bbIntegrar->setObjectName(QStringLiteral("bbIntegrar"));
-    bbIntegrar->setEnabled(false);
-    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
-    // Enter in the search edit searches once; no button answers it besides.
-    for (QPushButton *b : {bbPesquisar, bbIntegrar, bbCancelar})
-        b->setAutoDefault(false);
-    Handlers::connect(bbPesquisar, &QPushButton::clicked, this, [this] { Pesquisar(); });
-    Handlers::connect(medt_Pesq_NCM, &QLineEdit::returnPressed, this, [this] { Pesquisar(); });
-    Handlers::connect(bbIntegrar, &QPushButton::clicked, this, [this] { bbIntegrarClick(); });
-    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+    IntegraWebKorva::criarBotoes(
+        this, medt_Pesq_NCM, bbPesquisar, bbIntegrar, bbCancelar, [this] { Pesquisar(); },
+        [this] { bbIntegrarClick(); }, [this] { bbCancelarClick(); });
 
     auto *pesquisa = new QHBoxLayout;
     pesquisa->addWidget(medt_Pesq_NCM);
@@ -94,21 +64,7 @@ void TfIntegraWeb_Korva_NCM::showEvent(QShowEvent *event)
 
 void TfIntegraWeb_Korva_NCM::FormShow()
 {
-    WaitScreenGuard guard;
-    IniciarScreenProgress();
-    EventWait::processEventsFor(EventWait::showPauseMs);
-    if (VerificaConexaoInternet(InstallationSettings::makerWebSite())) {
-        bbPesquisar->setEnabled(true);
-        medt_Pesq_NCM->setEnabled(true);
-        medt_Pesq_NCM->setFocus();
-        return;
-    }
-    bAcho = false;
-    bbIntegrar->setEnabled(false);
-    bbPesquisar->setEnabled(false);
-    medt_Pesq_NCM->setEnabled(false);
-    Messages::warning(QStringLiteral("Atenção...\nSem conexão com a Internet, impossível fazer "
-                                     "integração."));
+    IntegraWebKorva::verificarConexao(bbPesquisar, bbIntegrar, medt_Pesq_NCM, bAcho);
 }
 
 void TfIntegraWeb_Korva_NCM::Pesquisar()

@@ -1,14 +1,10 @@
 #include "core/RelEmpresa.h"
 
-#include "platform/data/ClientDataSet.h"
-
 TfRelEmpresa::TfRelEmpresa(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelEmpresa"));
-    Band &titulo = RLReport.addBand(BandType::Title, 10);
-    RLLabelTitulo = &titulo.label({0, 2, 190, 7}, QStringLiteral("Listagem de EMPRESAS"),
-                                  bold(12, Qt::AlignCenter));
+    RLLabelTitulo = adicionarTituloListagem(QStringLiteral("Listagem de EMPRESAS"));
 
     struct Coluna
     {
@@ -41,13 +37,5 @@ TfRelEmpresa::TfRelEmpresa(QObject *owner) : TfFormBaseRelatorio(owner)
     detalhe.field({153, 0, 19, 5}, QStringLiteral("FONE1"), texto);
     detalhe.field({172, 0, 18, 5}, QStringLiteral("CELULAR1"), texto);
 
-    Band &resumo = RLReport.addBand(BandType::Summary, 8);
-    resumo.line({0, 1, 190, 1});
-    resumo.expression(
-        {0, 2, 190, 5},
-        [](const Context &c) {
-            return QStringLiteral("Quantidade de Registros selecionados : %1")
-                .arg(c.dataSet ? c.dataSet->recordCount() : 0);
-        },
-        bold(8));
+    adicionarTotalRegistros(bold(8));
 }

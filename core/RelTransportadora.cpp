@@ -18,11 +18,8 @@ TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfForm
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelTransportadora"));
-    Band &titulo = RLReport.addBand(BandType::Title, 10);
-    titulo.label({0, 2, 190, 7},
-                 layout == Layout::Ficha ? QStringLiteral("Ficha de Transportadora")
-                                         : QStringLiteral("Listagem de Trnasportadora"),
-                 bold(12, Qt::AlignCenter));
+    adicionarTituloListagem(layout == Layout::Ficha ? QStringLiteral("Ficha de Transportadora")
+                                                    : QStringLiteral("Listagem de Trnasportadora"));
     const TextStyle texto = plain(8);
     const TextStyle rotulo = bold(8);
 
@@ -63,15 +60,7 @@ TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfForm
             },
             texto);
         detalhe.field({176, 0, 14, 5}, QStringLiteral("UF"), texto);
-        Band &resumo = RLReport.addBand(BandType::Summary, 8);
-        resumo.line({0, 1, 190, 1});
-        resumo.expression(
-            {0, 2, 190, 5},
-            [](const Context &c) {
-                return QStringLiteral("Quantidade de Registros selecionados : %1")
-                    .arg(c.dataSet ? c.dataSet->recordCount() : 0);
-            },
-            rotulo);
+        adicionarTotalRegistros(rotulo);
         return;
     }
 

@@ -25,16 +25,7 @@ TDMServer2::~TDMServer2()
 
 SqlDataSet *TDMServer2::dataSet(const QString &name, const QString &commandText)
 {
-    auto it = m_dataSets.find(name);
-    if (it != m_dataSets.end()) {
-        if (it->second->commandText().isEmpty())
-            it->second->setCommandText(commandText);
-        return it->second.get();
-    }
-    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
-    SqlDataSet *raw = ds.get();
-    m_dataSets.emplace(name, std::move(ds));
-    return raw;
+    return m_dataSets.get(name, commandText);
 }
 
 ClientDataSet *TDMServer2::direct(const char *name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data/ClientDataSet.h"
+#include "data/ServerDataSets.h"
 #include "platform/data/Provider.h"
 
 #include <QObject>
@@ -29,7 +30,7 @@ public:
 private:
     ClientDataSet *direct(const char *name);
 
-    std::map<QString, std::unique_ptr<SqlDataSet>> m_dataSets;
+    ServerDataSets m_dataSets;
     std::vector<std::unique_ptr<DataSetProvider>> m_providers;
     std::vector<std::unique_ptr<ClientDataSet>> m_direct;
 };

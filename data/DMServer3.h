@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ServerDataSets.h"
 #include "platform/data/Provider.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ public:
     SqlDataSet *dataSet(const QString &name, const QString &commandText = QString());
 
 private:
-    std::map<QString, std::unique_ptr<SqlDataSet>> m_dataSets;
+    ServerDataSets m_dataSets;
 };
 
 extern TDMServer3 *DMServer3;

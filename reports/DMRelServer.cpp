@@ -1,7 +1,5 @@
 #include "reports/DMRelServer.h"
 
-#include "data/DMServer.h"
-
 TDMRelServer *DMRelServer = nullptr;
 
 TDMRelServer::TDMRelServer(QObject *parent) : QObject(parent)
@@ -18,14 +16,5 @@ TDMRelServer::~TDMRelServer()
 
 SqlDataSet *TDMRelServer::dataSet(const QString &name, const QString &commandText)
 {
-    auto it = m_dataSets.find(name);
-    if (it != m_dataSets.end()) {
-        if (it->second->commandText().isEmpty())
-            it->second->setCommandText(commandText);
-        return it->second.get();
-    }
-    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
-    SqlDataSet *raw = ds.get();
-    m_dataSets.emplace(name, std::move(ds));
-    return raw;
+    return m_dataSets.get(name, commandText);
 }

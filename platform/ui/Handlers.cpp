@@ -3,9 +3,29 @@
 #include "platform/Exceptions.h"
 #include "platform/ui/Messages.h"
 
+#include <QEvent>
+
 namespace {
 Handlers::ExceptionHandler g_handler;
-}
+
+class FocusOutFilter : public QObject
+{
+public:
+    FocusOutFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            Handlers::run(m_fn);
+        return false;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
+
+} // namespace
 
 namespace Handlers {
 
@@ -33,6 +53,11 @@ bool run(const std::function<void()> &fn) noexcept
     } catch (...) {
         return false;
     }
+}
+
+void onFocusOut(QObject *control, std::function<void()> fn)
+{
+    control->installEventFilter(new FocusOutFilter(control, std::move(fn)));
 }
 
 } // namespace Handlers

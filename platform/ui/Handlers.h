@@ -33,4 +33,7 @@ QMetaObject::Connection onTriggered(QAction *action, Receiver *receiver, void (R
                             [receiver, method] { run([&] { (receiver->*method)(); }); });
 }
 
+// Whenever the control loses the focus, fn runs through run() (the control's exit event).
+void onFocusOut(QObject *control, std::function<void()> fn);
+
 } // namespace Handlers

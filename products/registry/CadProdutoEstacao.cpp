@@ -7,8 +7,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/ReferenceRegistry.h"
 
-#include <QDateTime>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -22,19 +20,11 @@ TfCadProdutoEstacao::TfCadProdutoEstacao(QWidget *owner) : TfFormBase(owner)
         ->setDisplayLabel(QStringLiteral("Período Ano / Estação"));
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
-    using ReferenceRegistry::edit;
-    auto *grade = new QGridLayout(GroupBox1);
-    DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
-    DBEditID->setReadOnly(true);
-    DBEditDescricao = edit(grade, 2, 0, "DBEditDescricao", ds, "DESCRICAO",
-                           QStringLiteral("Descrição"));
-    DBEditDescricao->setMaxLength(60);
-    setUpperCaseInput(DBEditDescricao);
-    DBEditDataAlt = edit(grade, 4, 0, "DBEditDataAlt", ds, "DATA_ALT",
-                         QStringLiteral("Data última alteração:"), 180);
-    DBEditDataAlt->setReadOnly(true);
-    grade->setColumnStretch(1, 1);
-    grade->setRowStretch(6, 1);
+    const ReferenceRegistry::CamposDescricao campos = ReferenceRegistry::camposDescricao(
+        GroupBox1, ds, QStringLiteral("Descrição"), 60, QStringLiteral("Data última alteração:"));
+    DBEditID = campos.DBEditID;
+    DBEditDescricao = campos.DBEditDescricao;
+    DBEditDataAlt = campos.DBEditDataAlt;
 }
 
 void TfCadProdutoEstacao::ac_incluirExecute()
@@ -63,9 +53,7 @@ void TfCadProdutoEstacao::pagCadastroShow()
 
 void TfCadProdutoEstacao::ac_salvarExecute()
 {
-    ClientDataSet *ds = DsPrinc();
-    if (ds->state() != DataSetState::Browse)
-        ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+    ReferenceRegistry::marcaAlteracao(DsPrinc());
     TfFormBase::ac_salvarExecute();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ClonarAcomp.h"
 #include "products/registry/ConsultaProduto.h"
+#include "products/registry/ReferenceRegistry.h"
 
 #include <QDateTime>
 #include <QDoubleValidator>
@@ -214,9 +215,7 @@ void TfCadProduto_Acomp::ac_alterarExecute()
 
 void TfCadProduto_Acomp::ac_salvarExecute()
 {
-    ClientDataSet *ds = DsPrinc();
-    if (ds->state() != DataSetState::Browse)
-        ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+    ReferenceRegistry::marcaAlteracao(DsPrinc());
     TfFormBase::ac_salvarExecute();
     btnClonar->setEnabled(false);
 }

@@ -7,8 +7,6 @@
 #include "platform/ui/DataSetModel.h"
 #include "products/registry/ReferenceRegistry.h"
 
-#include <QDateTime>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -24,19 +22,11 @@ TfCadProduto_Marca::TfCadProduto_Marca(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
 
-    using ReferenceRegistry::edit;
-    auto *grade = new QGridLayout(GroupBox1);
-    DBEditID = edit(grade, 0, 0, "DBEditID", ds, "ID", QStringLiteral("ID"), 90);
-    DBEditID->setReadOnly(true);
-    DBEditDescricao = edit(grade, 2, 0, "DBEditDescricao", ds, "DESCRICAO",
-                           QStringLiteral("Descrição da Marca / Fabricante"));
-    DBEditDescricao->setMaxLength(50);
-    setUpperCaseInput(DBEditDescricao);
-    DBEditDataAlt = edit(grade, 4, 0, "DBEditDataAlt", ds, "DATA_ALT",
-                         QStringLiteral("Data Alteração"), 180);
-    DBEditDataAlt->setReadOnly(true);
-    grade->setColumnStretch(1, 1);
-    grade->setRowStretch(6, 1);
+    const ReferenceRegistry::CamposDescricao campos = ReferenceRegistry::camposDescricao(
+        GroupBox1, ds, QStringLiteral("Descrição da Marca / Fabricante"), 50, QStringLiteral("Data Alteração"));
+    DBEditID = campos.DBEditID;
+    DBEditDescricao = campos.DBEditDescricao;
+    DBEditDataAlt = campos.DBEditDataAlt;
 }
 
 void TfCadProduto_Marca::FormShow()
@@ -75,9 +65,7 @@ void TfCadProduto_Marca::pagCadastroShow()
 
 void TfCadProduto_Marca::ac_salvarExecute()
 {
-    ClientDataSet *ds = DsPrinc();
-    if (ds->state() != DataSetState::Browse)
-        ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
+    ReferenceRegistry::marcaAlteracao(DsPrinc());
     TfFormBase::ac_salvarExecute();
 }
 

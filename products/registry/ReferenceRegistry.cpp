@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +57,30 @@ QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, Client
     grid->addWidget(new QLabel(caption, parent), row, column);
     grid->addWidget(e, row + 1, column);
     return e;
+}
+
+CamposDescricao camposDescricao(QWidget *grupo, ClientDataSet *dataSet,
+                                const QString &rotuloDescricao, int tamanho,
+                                const QString &rotuloDataAlt)
+{
+    auto *grade = new QGridLayout(grupo);
+    CamposDescricao c;
+    c.DBEditID = edit(grade, 0, 0, "DBEditID", dataSet, "ID", QStringLiteral("ID"), 90);
+    c.DBEditID->setReadOnly(true);
+    c.DBEditDescricao = edit(grade, 2, 0, "DBEditDescricao", dataSet, "DESCRICAO", rotuloDescricao);
+    c.DBEditDescricao->setMaxLength(tamanho);
+    setUpperCaseInput(c.DBEditDescricao);
+    c.DBEditDataAlt = edit(grade, 4, 0, "DBEditDataAlt", dataSet, "DATA_ALT", rotuloDataAlt, 180);
+    c.DBEditDataAlt->setReadOnly(true);
+    grade->setColumnStretch(1, 1);
+    grade->setRowStretch(6, 1);
+    return c;
+}
+
+void marcaAlteracao(ClientDataSet *dataSet)
+{
+    if (dataSet->state() != DataSetState::Browse)
+        dataSet->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
 }
 
 void digitsOnly(QLineEdit *edit)

@@ -17,6 +17,20 @@ namespace ReferenceRegistry {
 QLineEdit *edit(QGridLayout *grid, int row, int column, const char *name, ClientDataSet *dataSet,
                 const char *field, const QString &caption, int width = 0);
 
+// The record page of a registry of descriptions: the code (read only), the description typed
+// in upper case up to `tamanho` letters, and when it was last changed (read only), one under the
+// other.
+struct CamposDescricao
+{
+    QLineEdit *DBEditID, *DBEditDescricao, *DBEditDataAlt;
+};
+CamposDescricao camposDescricao(QWidget *grupo, ClientDataSet *dataSet,
+                                const QString &rotuloDescricao, int tamanho,
+                                const QString &rotuloDataAlt);
+
+// A row being saved carries the moment it was changed (DATA_ALT).
+void marcaAlteracao(ClientDataSet *dataSet);
+
 // Letters and other keys besides digits, Backspace and Enter are dropped with a beep.
 void digitsOnly(QLineEdit *edit);
 

@@ -27,23 +27,6 @@
 
 namespace {
 
-class ExitFilter : public QObject
-{
-public:
-    ExitFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            Handlers::run(m_fn);
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
 double numero(const QString &texto)
 {
     bool ok = false;
@@ -119,8 +102,7 @@ TfAjustaEstoque::TfAjustaEstoque(QWidget *owner) : TfFormBase(owner)
     BarcodeInput::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
     Handlers::connect(bbLocalizaProdutoBarra, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoBarraClick(); });
-    DBEditQuantidade->installEventFilter(
-        new ExitFilter(DBEditQuantidade, [this] { DBEditQuantidadeExit(); }));
+    Handlers::onFocusOut(DBEditQuantidade, [this] { DBEditQuantidadeExit(); });
 }
 
 void TfAjustaEstoque::FormShow()

@@ -36,23 +36,6 @@ double numero(const QLineEdit *edit)
     return v;
 }
 
-class ExitFilter : public QObject
-{
-public:
-    ExitFilter(QObject *parent, std::function<void()> fn) : QObject(parent), m_fn(std::move(fn)) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusOut)
-            Handlers::run(m_fn);
-        return false;
-    }
-
-private:
-    std::function<void()> m_fn;
-};
-
 } // namespace
 
 TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
@@ -141,8 +124,7 @@ TfMovimentoEstoqueManual::TfMovimentoEstoqueManual(int sinal, QWidget *owner)
     BarcodeInput::onEnter(EditCodigoBarra, [this] { EditCodigoBarraKeyPress(); });
     Handlers::connect(bbLocalizaProdutoBarra, &QPushButton::clicked, this,
                       [this] { bbLocalizaProdutoBarraClick(); });
-    edtQtdeASerBaixada->installEventFilter(
-        new ExitFilter(edtQtdeASerBaixada, [this] { edtQtdeASerBaixadaExit(); }));
+    Handlers::onFocusOut(edtQtdeASerBaixada, [this] { edtQtdeASerBaixadaExit(); });
 }
 
 void TfMovimentoEstoqueManual::FormShow()

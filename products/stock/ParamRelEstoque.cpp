@@ -2,7 +2,6 @@
 
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
-#include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/ui/Handlers.h"
@@ -22,9 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kSemRegistros =
-    QStringLiteral("Atenção.. nenhum registro a ser visualizado para os parâmetros.");
 
 QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items)
 {
@@ -227,22 +223,13 @@ bool TfParamRelEstoque::GerarConsultaSQL()
         achou = DMRelClient->SelecionaRelProdutosEstoqueDiaProdutosPeriodo(c + ordem, Inicio, Fim);
     else
         achou = DMRelClient->SelecionaRelContagemEstoqueDia(c, Inicio, Fim);
-    if (!achou) {
-        Messages::bringApplicationToFront();
-        Messages::information(kSemRegistros);
-    }
-    return achou;
+    return avisaSemRegistros(achou);
 }
 
 void TfParamRelEstoque::bbVisualizarClick()
 {
     // No period check here: only the export checks it.
-    bool achou = false;
-    {
-        ScreenProgressGuard espera;
-        achou = GerarConsultaSQL();
-    }
-    if (!achou)
+    if (!consultaComEspera([this] { return GerarConsultaSQL(); }))
         return;
     const int tipo = rgTipoRelatorio->itemIndex();
     if (tipo == 9) {

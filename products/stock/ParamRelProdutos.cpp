@@ -3,7 +3,6 @@
 #include "core/ScreenRegistry.h"
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
-#include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -25,9 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kSemRegistros =
-    QStringLiteral("Atenção.. nenhum registro a ser visualizado para os parâmetros.");
 
 QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items = {})
 {
@@ -354,21 +350,12 @@ bool TfParamRelProdutos::GerarConsultaSQL()
         achou = DMRelClient->SelecionaRelProdutosEmpresa(c + ordem);
         break;
     }
-    if (!achou) {
-        Messages::bringApplicationToFront();
-        Messages::information(kSemRegistros);
-    }
-    return achou;
+    return avisaSemRegistros(achou);
 }
 
 void TfParamRelProdutos::bbVisualizarClick()
 {
-    bool achou = false;
-    {
-        ScreenProgressGuard espera;
-        achou = GerarConsultaSQL();
-    }
-    if (!achou)
+    if (!consultaComEspera([this] { return GerarConsultaSQL(); }))
         return;
     const QString filtro = DescricaoFiltro();
     const QString titulo = QStringLiteral("Listagem de Produtos com Preços - \"Representantes\" ");

@@ -1,5 +1,6 @@
 #include "FirebirdServer.h"
 
+#include "LocalServer.h"
 #include "platform/Exceptions.h"
 
 #include <QDir>
@@ -7,15 +8,11 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kStartTimeoutMs = 30000;
-constexpr int kPollMs = 20;
 const char *const kLegacySecurityScript = "/usr/share/firebird/3.0/security.sql";
 
 QString program(const QString &name)
@@ -28,37 +25,6 @@ QString program(const QString &name)
     if (found.isEmpty())
         throw Error(QStringLiteral("Firebird não instalado: %1 não encontrado").arg(name));
     return found;
-}
-
-sockaddr_in loopback(int port)
-{
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(quint16(port));
-    return addr;
-}
-
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(0);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool listening(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(port);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-    ::close(s);
-    return ok;
 }
 
 // The engine's character sets: the module is found under the server's root, and only as a
@@ -95,7 +61,7 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
     const QString root = m_root.path();
     QDir(root).mkpath(QStringLiteral("lock"));
     QDir(root).mkpath(QStringLiteral("data"));
-    m_port = freePort();
+    m_port = LocalServer::freePort();
     const QString security = root + QStringLiteral("/security3.fdb");
     const bool legacy = options.authServer.contains(QLatin1String("Legacy"));
 
@@ -148,13 +114,9 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
     m_process.start(program(QStringLiteral("firebird")), {});
     if (!m_process.waitForStarted(kStartTimeoutMs))
         throw Error(QStringLiteral("O servidor Firebird não iniciou: %1").arg(m_process.errorString()));
-    for (int waited = 0; waited < kStartTimeoutMs; waited += kPollMs) {
-        if (listening(m_port))
-            return;
-        if (m_process.state() == QProcess::NotRunning)
-            break;
-        QThread::msleep(kPollMs);
-    }
+    if (LocalServer::waitUntil(kStartTimeoutMs, [this] { return LocalServer::listening(m_port); },
+                               [this] { return m_process.state() == QProcess::NotRunning; }))
+        return;
     // The destructor does not run for an object whose construction fails.
     m_process.kill();
     m_process.waitForFinished(5000);

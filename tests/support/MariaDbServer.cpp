@@ -1,5 +1,6 @@
 #include "MariaDbServer.h"
 
+#include "LocalServer.h"
 #include "platform/Exceptions.h"
 
 #include <QCoreApplication>
@@ -13,12 +14,9 @@
 #include <QThread>
 #include <QUuid>
 
-#include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -47,39 +45,6 @@ QString systemUser()
 {
     const passwd *pw = getpwuid(geteuid());
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
-}
-
-sockaddr_in loopback(int port)
-{
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(quint16(port));
-    return addr;
-}
-
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(0);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0
-        && ::getsockname(s, reinterpret_cast<sockaddr *>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    ::close(s);
-    return port;
-}
-
-bool listening(int port)
-{
-    if (port <= 0)
-        return false;
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = loopback(port);
-    const bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0;
-    ::close(s);
-    return ok;
 }
 
 QByteArray readFile(const QString &path)
@@ -127,7 +92,7 @@ int startServer(const Files &files)
                                                QStringLiteral("--skip-test-db")});
     }
     QFile::remove(files.pid());
-    const int port = freePort();
+    const int port = LocalServer::freePort();
     // The socket goes to the temporary folder: a build folder's path may be too long for one.
     const QString socket = QDir::temp().filePath(
         QStringLiteral("brenta-mariadb-%1.sock").arg(QUuid::createUuid().toString(QUuid::Id128)));
@@ -148,15 +113,14 @@ int startServer(const Files &files)
     if (!QProcess::startDetached(program({QStringLiteral("mariadbd"), QStringLiteral("mysqld")}),
                                  args))
         throw Error(QStringLiteral("Não foi possível iniciar o MariaDB"));
-    for (int waited = 0; waited < kStartTimeoutMs; waited += kPollMs) {
-        if (QFileInfo::exists(files.pid()) && listening(port)) {
-            QFile f(files.port());
-            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                throw Error(QStringLiteral("Não foi possível gravar %1").arg(files.port()));
-            f.write(QByteArray::number(port));
-            return port;
-        }
-        QThread::msleep(kPollMs);
+    if (LocalServer::waitUntil(kStartTimeoutMs, [&] {
+            return QFileInfo::exists(files.pid()) && LocalServer::listening(port);
+        })) {
+        QFile f(files.port());
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw Error(QStringLiteral("Não foi possível gravar %1").arg(files.port()));
+        f.write(QByteArray::number(port));
+        return port;
     }
     throw Error(QStringLiteral("O MariaDB não respondeu: %1")
                     .arg(QString::fromLocal8Bit(readFile(files.log()).right(2000))));
@@ -172,7 +136,7 @@ int ensureServer(const QString &folder)
         throw Error(QStringLiteral("O servidor MariaDB de teste está bloqueado: %1").arg(folder));
     const Files files(folder);
     const int known = readFile(files.port()).toInt();
-    if (listening(known))
+    if (LocalServer::listening(known))
         return known;
     return startServer(files);
 }

@@ -1,16 +1,14 @@
 #include "finance/banking/chart/CadCentroCusto.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/FieldBinding.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QLineEdit>
 
 TfCadCentroCusto::TfCadCentroCusto(QWidget *owner) : TfFormBase(owner)
 {
@@ -21,19 +19,7 @@ TfCadCentroCusto::TfCadCentroCusto(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
     GroupBox1->setTitle(QStringLiteral("  Dados do Centro de Custo  "));
-    auto *form = new QFormLayout(GroupBox1);
-    DBEditID = new QLineEdit(GroupBox1);
-    DBEditID->setObjectName(QStringLiteral("DBEditID"));
-    DBEditID->setReadOnly(true);
-    DBEditID->setMaximumWidth(90);
-    FieldBinding::bind(DBEditID, ds, QStringLiteral("ID"));
-    form->addRow(QStringLiteral("ID"), DBEditID);
-    DBEditDescricao = new QLineEdit(GroupBox1);
-    DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));
-    DBEditDescricao->setMaxLength(50);
-    setUpperCaseInput(DBEditDescricao);
-    FieldBinding::bind(DBEditDescricao, ds, QStringLiteral("DESCRICAO"));
-    form->addRow(QStringLiteral("Tipo do Documento"), DBEditDescricao);
+    criarCamposDescricao(GroupBox1, ds, QStringLiteral("Tipo do Documento"), DBEditID, DBEditDescricao);
 }
 
 void TfCadCentroCusto::FormShow()

@@ -1,13 +1,12 @@
 #include "finance/banking/chart/CadFormaPagamento_Grupo.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
-#include "platform/ui/FieldBinding.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -21,19 +20,7 @@ TfCadFormaPagamento_Grupo::TfCadFormaPagamento_Grupo(QWidget *owner) : TfFormBas
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")});
     GroupBox1->setTitle(QStringLiteral("  Dados do  Grupo Forma Pagamento "));
-    auto *form = new QFormLayout(GroupBox1);
-    DBEditID = new QLineEdit(GroupBox1);
-    DBEditID->setObjectName(QStringLiteral("DBEditID"));
-    DBEditID->setReadOnly(true);
-    DBEditID->setMaximumWidth(90);
-    FieldBinding::bind(DBEditID, ds, QStringLiteral("ID"));
-    form->addRow(QStringLiteral("ID"), DBEditID);
-    DBEditDescricao = new QLineEdit(GroupBox1);
-    DBEditDescricao->setObjectName(QStringLiteral("DBEditDescricao"));
-    DBEditDescricao->setMaxLength(50);
-    setUpperCaseInput(DBEditDescricao);
-    FieldBinding::bind(DBEditDescricao, ds, QStringLiteral("DESCRICAO"));
-    form->addRow(QStringLiteral("Descrição"), DBEditDescricao);
+    criarCamposDescricao(GroupBox1, ds, QStringLiteral("Descrição"), DBEditID, DBEditDescricao);
 }
 
 void TfCadFormaPagamento_Grupo::FormShow()

@@ -1,0 +1,17 @@
+#include "data/ServerDataSets.h"
+
+#include "data/DMServer.h"
+
+SqlDataSet *ServerDataSets::get(const QString &name, const QString &commandText)
+{
+    auto it = m_dataSets.find(name);
+    if (it != m_dataSets.end()) {
+        if (it->second->commandText().isEmpty())
+            it->second->setCommandText(commandText);
+        return it->second.get();
+    }
+    auto ds = std::make_unique<SqlDataSet>(name, DMServer->Conexao, commandText);
+    SqlDataSet *raw = ds.get();
+    m_dataSets.emplace(name, std::move(ds));
+    return raw;
+}
