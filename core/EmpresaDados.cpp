@@ -82,6 +82,7 @@ TEmpresaDados::TEmpresaDados(QWidget *parent) : QWidget(parent)
     DBEditUF = endereco.DBEditUF;
     DBEditCEP = endereco.DBEditCEP;
     DBEditCNPJ = edit("DBEditCNPJ", "CNPJ");
+    DBEditCNPJ->setMinimumWidth(150);
     DBEditCNPJ->setMaximumWidth(170);
     DBEditInscMunicipal = edit("DBEditInscMunicipal", "INSCRICAO_MUNICIPAL");
     DBEditInscEstadual = edit("DBEditInscEstadual", "INSCRICAO_ESTADUAL");

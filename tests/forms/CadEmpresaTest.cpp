@@ -173,6 +173,7 @@ TEST_F(CadEmpresa, FirstRunRefusesThePlaceholderNamesAndCnpjThenSeedsLinkedRows)
     choose(setup.pnlDados->dblIDMunicipio, "ADAMANTINA");
     type(setup.pnlDados->DBEditNome, "  EMPRESA PADRÃO ");
     type(setup.pnlDados->DBEditRazao, "LOJA DO POVO LTDA");
+    screenshotIfAsked(&setup, "cad-empresa-setup");
     // The database's placeholder CNPJ is no CNPJ.
     EXPECT_EQ(tenta(), "Atenção...\nÉ necessário informar o CNPJ.");
     type(setup.pnlDados->DBEditCNPJ, "11222333000181");

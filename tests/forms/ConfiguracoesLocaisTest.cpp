@@ -351,6 +351,8 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         dialog.edtCabecalho1->setText("  LOJA CENTRAL  ");
         dialog.edtCabecalho5->setText("   Volte sempre");
         dialog.memoRodape->setPlainText("Obrigado!\nTrocas em 7 dias");
+        dialog.show();
+        screenshotIfAsked(&dialog, "cabecalho-impressora-termica");
         dialog.bbOK->click();
     }
     const QString texto = QString::fromLatin1(readAll(ini));

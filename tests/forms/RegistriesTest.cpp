@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/CadMunicipio.h"
 #include "core/CadSequencialNFe.h"
@@ -66,6 +67,7 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     type(form.DBEditCEP, "17800000");
     choose(form.dblIDMunicipio, "LUCELIA");
     EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
+    screenshotIfAsked(&form, "cad-transportadora");
 
     form.ac_salvar->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... é necessário informar o CPF ou CNPJ."});
@@ -137,6 +139,7 @@ TEST_F(Registries, NFeNumbersAreStoredZeroPadded)
     form.ac_salvar->trigger();
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar um numero de Série.");
     type(form.DBEditSerie, "1");
+    screenshotIfAsked(&form, "cad-sequencial-nfe");
     form.ac_salvar->trigger();
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
 
@@ -180,6 +183,7 @@ TEST_F(Registries, ClosingTheMunicipalityRegistryAfterAChangeReloadsTheSharedLis
     ASSERT_TRUE(DMClient->cdsMunicipio->locate("ID", 900002));
     form.ac_alterar->trigger();
     type(form.DBEditNomeAcentuado, "LUCÉLIA");
+    screenshotIfAsked(&form, "cad-municipio");
     form.ac_salvar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de Municípios"));
@@ -241,6 +245,7 @@ TEST_F(SellerRegions, ChangingTheSellerMovesTheRegionsCitiesWithIt)
     EXPECT_EQ(form.nIdVendedorAlterar, 501);
     EXPECT_EQ(DMClient2->cdsVendedor_Regiao_Municipio->recordCount(), 3);
     choose(form.dblVendedor, "BRUNO");
+    screenshotIfAsked(&form, "cad-vendedor-regiao");
 
     // No: the region stays in edit and nothing moves.
     messages->answerNo();
