@@ -151,6 +151,9 @@ void FollowUpDialog::FormShow()
 void FollowUpDialog::bbGravarClick()
 {
     ClientDataSet *ds = dsPrinc();
+    // The conversation as it stands in the box, however it got there (typed or pasted), read
+    // before the other fields are written and the box shows the row again.
+    const QString texto = mmoConversa->toPlainText();
     if (ds->fieldByName(QStringLiteral("ID_CANAL"))->isNull())
         recusa(QStringLiteral("O campo \"Tipo de Contato\" deve ser preenchido."), dblCanalContato);
     if (edtContato->text().trimmed().isEmpty())
@@ -163,6 +166,9 @@ void FollowUpDialog::bbGravarClick()
         recusa(QStringLiteral("O campo \"Motivo Tipo\" deve ser preenchido."), cbMotivoTipo);
     ds->fieldByName(QStringLiteral("MOTIVO_TIPO"))->setValue(cbMotivoTipo->currentText().trimmed());
     ds->fieldByName(QStringLiteral("HORA"))->setValue(dtpHora->time());
+    Field *conversa = ds->fieldByName(QStringLiteral("CONVERSA"));
+    if (conversa->asString() != texto)
+        conversa->setValue(texto);
     const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     TfFormBaseLancamentos::bbGravarClick();
     if (bConfirmar)

@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/FieldBinding.h"
@@ -69,7 +70,11 @@ void AbaTrocaHaver::sbResetHaverClick()
         return;
     if (!senhaMaster())
         return;
-    const QString saldo = edtSaldoHaver->text();
+    ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
+    const double anterior = ds->active() && !ds->isEmpty()
+                                ? ds->fieldByName(QStringLiteral("xSaldo_Valor_Haver"))->asFloat()
+                                : 0.0;
+    const QString saldo = Format::formatFloat(QStringLiteral("#,##0.00"), anterior);
     // A failure here reaches the error handler before anything is audited.
     DMServer->Conexao->execute(
         QStringLiteral(" update cliente_troca_haver set  valor_haver =  0, valor_haver_usado = 0 "
