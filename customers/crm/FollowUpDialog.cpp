@@ -88,6 +88,7 @@ FollowUpDialog::FollowUpDialog(ClientDataSet *ds, const char *partnerColumn, QWi
     cbMotivoTipo->setMinimumWidth(220);
     mmoConversa = new QPlainTextEdit(this);
     mmoConversa->setObjectName(QStringLiteral("mmoConversa"));
+    mmoConversa->setMinimumHeight(220);
     FieldBinding::bind(mmoConversa, ds, QStringLiteral("CONVERSA"));
 
     campos->addRow(QStringLiteral("Canal de Contato"), dblCanalContato);

@@ -4,6 +4,7 @@
 #include "customers/VisualizaItensOS.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
 #include "customers/crm/CadClienteFilhos.h"
+#include "customers/crm/Cad_CRM_Canal_Contato.h"
 #include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 #include "data/DMClient.h"
@@ -25,6 +26,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -236,6 +238,13 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     EXPECT_EQ(viewer.lblDescAcrescDescricao->text(), "Desconto : 10,00%");
     EXPECT_EQ(viewer.lblDescontoAcrescimo->text(), "R$ 2,60");
 
+    // Enter moves on; Escape closes.
+    viewer.show();
+    QTest::keyClick(viewer.GridPagamentos, Qt::Key_Return);
+    EXPECT_TRUE(viewer.isVisible());
+    QTest::keyClick(&viewer, Qt::Key_Escape);
+    EXPECT_FALSE(viewer.isVisible());
+
     viewer.pID_OS = 41;
     viewer.FormShow();
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 0,0");
@@ -351,6 +360,18 @@ TEST_F(ClienteAbas, FollowUpFiltersAddOnlyTheChosenConditionsAndBindThePeriod)
     EXPECT_EQ(aba.lblConversasSelecionadas->text(), "1");
     EXPECT_TRUE(messages->contains("Registro(s) localizado(s) com sucesso!!!"));
     EXPECT_EQ(aba.mmoConversa->toPlainText(), "conversa");
+    // The period's report heads the list with the customer's address and contacts.
+    db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                 "FONE1 = '(011)3333-4444' where ID = 10");
+    DMClient->cdsCliente->close();
+    watchDialogs();
+    aba.sbHistoricoAcompanhamento->click();
+    const QString relatorio = previewTexts().join('|');
+    EXPECT_TRUE(relatorio.contains("Período de :10/05/2026 à 10/05/2026")) << relatorio.toStdString();
+    EXPECT_TRUE(relatorio.contains("RUA B  Nº 5 Bairro :CENTRO"));
+    EXPECT_TRUE(relatorio.contains("SAO PAULO|")) << "the municipality";
+    EXPECT_TRUE(relatorio.contains("(011)3333-4444"));
+    EXPECT_TRUE(relatorio.contains("Prospecção"));
 
     // 10/05 to 09/05 is refused and selects nothing.
     messages->clear();
@@ -608,6 +629,25 @@ TEST_F(ClienteAbas, TheFollowUpListingJoinsCustomersChannelsAndThePeriod)
     EXPECT_TRUE(messages->contains("Erro SQL \"Seleciona Acompanhamento Cliente CRUD\":\n"));
 }
 
+TEST_F(ClienteAbas, TheContactChannelRegistryKeysNewChannelsFromTheGenerator)
+{
+    DMCRM_Client->cdsCRM_Canal_Contato->setFilter("ID = 901");
+    DMCRM_Client->cdsCRM_Canal_Contato->setFiltered(true);
+    TfCad_CRM_Canal_Contato form;
+    EXPECT_EQ(form.windowTitle(), "Canal do Contato");
+    form.setNameMenuAction("ac_pcad_canalcontato");
+    form.resize(900, 600);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.ac_incluir->trigger();
+    EXPECT_EQ(QApplication::focusWidget(), form.DBEditDescricao);
+    digitar(form.DBEditDescricao, "WHATSAPP");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(scalar("select count(*) from CRM_CANAL_CONTATO where DESCRICAO = 'WHATSAPP' and ID > 0").toInt(), 1)
+        << messages->texts().join('\n').toStdString();
+    EXPECT_FALSE(DMCRM_Client->cdsCRM_Canal_Contato->filtered()) << "the filter is off on this screen";
+}
+
 TEST_F(ClienteAbas, TheShellsAndTheFilledPagesLookFinished)
 {
     aSale(1, "S", "E", 120, 110);
@@ -623,6 +663,9 @@ TEST_F(ClienteAbas, TheShellsAndTheFilledPagesLookFinished)
     acompanhamento.show();
     acompanhamento.mostrarCliente(10);
     screenshotIfAsked(&acompanhamento, "aba_acompanhamento");
+    aCheque(1, 10, QDate::currentDate().addDays(5), 150);
+    aCheque(2, 10, QDate::currentDate().addDays(35), 150);
+    aReturnedCheque(2, "N");
     AbaHistoricoCheques cheques;
     cheques.resize(kPageArea);
     cheques.show();

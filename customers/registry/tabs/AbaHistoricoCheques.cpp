@@ -75,7 +75,7 @@ AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
          QStringLiteral("CPF"), QStringLiteral("CNPJ"), QStringLiteral("Correntista"),
          QStringLiteral("Repassado"), QStringLiteral("Devolvido"),
          QStringLiteral("Avalista / Terceiro")});
-    layout->addWidget(JvDBUltimGrid4, 1);
+    layout->addWidget(JvDBUltimGrid4, 3);
 
     auto *baixo = new QHBoxLayout;
     auto *caixaRepasse = new QGroupBox(QStringLiteral("Dados - Cheque Repassado"), this);
@@ -139,10 +139,11 @@ AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
          QStringLiteral("lookupTipoDePagamento"), QStringLiteral("VALOR")},
         {QStringLiteral("Parcela"), QStringLiteral("Pagamento"), QStringLiteral("Tipo"),
          QStringLiteral("Valor")});
-    GridDevolvidoPagamentos->setMinimumHeight(90);
+    GridDevolvidoPagamentos->setMinimumHeight(80);
+    GridDevolvidoPagamentos->setMaximumHeight(120);
     grade->addWidget(GridDevolvidoPagamentos, (i + 1) / 2, 0, 1, 4);
     baixo->addWidget(caixaDevolvido, 1);
-    layout->addLayout(baixo);
+    layout->addLayout(baixo, 2);
 
     lblContaOperacao->setVisible(false);
     lblNumContaOperacao->setVisible(false);
