@@ -1,3 +1,4 @@
+#include "support/CrmModules.h"
 #include "support/SalesFixture.h"
 
 #include "core/SenhaMaster.h"
@@ -38,8 +39,7 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
-        DMCRM_Server = new TDMCRM_Server();
-        DMCRM_Client = new TDMCRM_Client();
+        crm = std::make_unique<CrmModules>();
         aCustomer({});
         for (auto [id, nome] : {std::pair{1, "DINHEIRO"}, std::pair{2, "CARTAO"}})
             db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
@@ -51,8 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        delete DMCRM_Client;
-        delete DMCRM_Server;
+        crm.reset();
         SalesTest::TearDown();
     }
 
@@ -118,6 +117,7 @@ protected:
         return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(label));
     }
     QStringList m_previewTexts;
+    std::unique_ptr<CrmModules> crm;
 };
 
 // Picks an entry of a list as the user does.
