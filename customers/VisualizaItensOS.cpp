@@ -84,6 +84,9 @@ void TfVisualizaItensOS::showEvent(QShowEvent *event)
 
 void TfVisualizaItensOS::FormShow()
 {
+    // The payments name their type through the payment types' list.
+    if (!DMClient->cdsTipoPagamento->active())
+        DMClient->cdsTipoPagamento->open();
     DMClient2->SelecionaOrdemServicoItem(pID_OS);
     SubTotalizaOSAtual();
 }

@@ -75,9 +75,10 @@ protected:
     {
         db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, "
                      "PRECO, TAXADESCONTO, TAXAACRESCIMO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL) "
-                     "values (:pa0, :pa1, 1, :pa2, :pa3, :pa4, :pa5, :pa6, 0, 0, :pa7)",
+                     "values (:pa0, :pa1, 1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9)",
                      {line, os, m_product, quantidade, preco, descontoPct, acrescimoPct,
-                      quantidade * preco});
+                      quantidade * preco * descontoPct / 100, quantidade * preco * acrescimoPct / 100,
+                      quantidade * preco * (1 + (acrescimoPct - descontoPct) / 100)});
     }
     void aFollowUp(int id, const QDate &data, const QString &motivo, const QString &tipo, int canal)
     {
@@ -94,6 +95,10 @@ protected:
         onDialog = [this, senhaCerta](QDialog *d) {
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
                 m_previewTexts.clear();
+                const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+                if (!pasta.isEmpty())
+                    p->document().pageImage(0).save(
+                        QDir(pasta).filePath(QStringLiteral("relatorio_%1.png").arg(++m_relatorios)));
                 QImage scratch(10, 10, QImage::Format_RGB32);
                 QPainter painter(&scratch);
                 for (int i = 0; i < p->document().pageCount(); ++i) {
@@ -118,6 +123,7 @@ protected:
     }
     QStringList m_previewTexts;
     std::unique_ptr<CrmModules> crm;
+    int m_relatorios = 0;
 };
 
 // Picks an entry of a list as the user does.
@@ -225,6 +231,7 @@ TEST_F(ClienteAbas, TheServiceOrderViewerTotalsItsItemsWithTheirOwnRates)
     EXPECT_EQ(viewer.windowTitle(), "Itens da Ordem de Serviço");
     viewer.pID_OS = 40;
     viewer.FormShow();
+    screenshotIfAsked(&viewer, "visualiza_itens_os");
     EXPECT_EQ(viewer.LSomaPecas->text(), "  Total quantidade peças : 3,0");
     EXPECT_EQ(viewer.lblSubTotal->text(), "R$ 26,00");
     EXPECT_EQ(viewer.lblValorTotal->text(), "R$ 26,00");

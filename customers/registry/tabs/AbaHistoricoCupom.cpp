@@ -246,6 +246,12 @@ static void montarPaginaCupom(AbaHistoricoCupom *pagina, QDateEdit *&dtIni, QDat
     relatorio = botao(pagina, nomeRelatorio, QStringLiteral("Relatório Resumido no Período"));
     barra->addWidget(relatorio);
     layout->addLayout(barra);
+    // The amounts and rates of the list read as money and percentages.
+    for (const char *campo : {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO"}) {
+        Field *f = DMClient->cdsCupomRel->fieldByName(QString::fromLatin1(campo));
+        if (f->displayFormat().isEmpty())
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
+    }
     grid = new DataGrid(pagina);
     grid->setObjectName(QString::fromLatin1(nomeGrid));
     grid->setReadOnly(true);
