@@ -4,6 +4,7 @@
 #include "core/SenhaMaster.h"
 #include "customers/VisualizaItensOS.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
+#include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/CadClienteFilhos.h"
 #include "customers/crm/Cad_CRM_Canal_Contato.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -510,6 +511,29 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
     aba.sbAlterarAcompanhamento->click();
     EXPECT_EQ(dialogTexts, QStringList({"Atenção...Nenhum Registro para ser Excluido.",
                                         "Atenção...Nenhum Registro para ser Alterado."}));
+}
+
+TEST_F(ClienteAbas, ASupplierFollowUpIsRecordedForTheSupplierGiven)
+{
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, DEPOSITANTE) "
+                 "values (3, 0, 'TECIDOS', 'TECIDOS SA', 'J', 0, 0, 0, 1, 3550308, 'N')");
+    TfCadAcompanhamentoFornecedor f;
+    EXPECT_EQ(f.windowTitle(), "Acompanhamento do Fornecedor");
+    f.bInserir = true;
+    f.id_Fornecedor = 3;
+    f.show();
+    escolher(f.dblCanalContato, "TELEFONE");
+    digitar(f.edtContato, "JOAO");
+    f.rgTipoContato->setItemIndex(1);
+    f.cbMotivoTipo->setCurrentText("Financeiro");
+    f.bbGravar->click();
+    ASSERT_TRUE(f.bConfirmar) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || ID_EMPRESA || '/' || TIPO_CONTATO || '/' || MOTIVO "
+                     "from FORNECEDOR_ACOMPANHAR where ID = :pa0", {f.iID}).toString(),
+              "3/1/R/Atendimento");
+    ASSERT_TRUE(DMCRM_Client->Selecionar_Acompanhar_Fornecedor_CRUD(" and ID_FORNECEDOR = 3", QString()));
+    EXPECT_EQ(DMCRM_Client->cdsFornecedor_Acompanhar->fieldByName("xTipo_Contato")->asString(), "Receptivo");
 }
 
 TEST_F(ClienteAbas, ChildrenAreAddedChangedAndDeletedForTheCustomer)
