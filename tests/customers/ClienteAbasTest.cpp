@@ -596,7 +596,8 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
                  "values (11, 1, 70, 0)");
     AbaTrocaHaver box;
     box.mostrarCliente(10);
-    EXPECT_EQ(box.edtSaldoHaver->text().toDouble(), 30);
+    EXPECT_EQ(box.edtValorHaver->text(), "50,00");
+    EXPECT_EQ(box.edtSaldoHaver->text(), "30,00");
 
     // Without the password nothing changes.
     watchDialogs(false);
@@ -610,7 +611,7 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
     box.sbResetHaver->click();
     EXPECT_TRUE(messages->contains("Atenção...\nProcesso irreversivel, deseja realmente continuar ?"));
     for (QLineEdit *e : {box.edtValorHaver, box.edtValorHaverUsado, box.edtSaldoHaver})
-        EXPECT_EQ(e->text().toDouble(), 0) << e->objectName().toStdString();
+        EXPECT_EQ(e->text(), "0,00") << e->objectName().toStdString();
     EXPECT_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 11").toDouble(), 70)
         << "only the customer shown";
     EXPECT_EQ(scalar("select CAMPOS from LOG where ACAO = 'D' and TABELA = 'Cliente Troca Haver'").toString(),
@@ -702,8 +703,26 @@ TEST_F(ClienteAbas, TheShellsAndTheFilledPagesLookFinished)
     cheques.show();
     cheques.mostrarCliente(10);
     screenshotIfAsked(&cheques, "aba_cheques");
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 80, 25.5)");
+    AbaTrocaHaver haver;
+    haver.show();
+    haver.mostrarCliente(10);
+    screenshotIfAsked(&haver, "troca_haver");
+    AbaFidelidade fidelidade;
+    fidelidade.resize(kPageArea);
+    fidelidade.show();
+    fidelidade.mostrarCliente(10);
+    screenshotIfAsked(&fidelidade, "aba_fidelidade");
     AbaTratamentos tratamentos;
+    tratamentos.resize(kPageArea);
+    tratamentos.show();
     tratamentos.mostrarCliente(10);
+    screenshotIfAsked(&tratamentos, "aba_tratamentos");
+    AbaProntuario prontuario;
+    prontuario.resize(kPageArea);
+    prontuario.show();
+    screenshotIfAsked(&prontuario, "aba_prontuario");
     EXPECT_EQ(tratamentos.dtpInicioTratamento->date(), QDate::currentDate().addYears(-1));
     EXPECT_EQ(tratamentos.dtpFimTratamento->date(), QDate::currentDate());
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
