@@ -15,6 +15,8 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/net/DAVeZivo.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
 #include "platform/ui/BusyAnimation.h"
 #include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
@@ -162,6 +164,7 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
     m_nfe->WebServices().Aguardar = [this](uint ms) { pausa(int(ms)); };
 
     montarTela();
+    criarTabelasEmMemoria();
 
     // FormCreate
     bExecutar_OnActivate_Form = true;
@@ -174,6 +177,49 @@ TfProgresso_NFe_NFCe::~TfProgresso_NFe_NFCe()
     m_nfe->SetMAIL(nullptr);
     if (fProgresso_NFe_NFCe == this)
         fProgresso_NFe_NFCe = nullptr;
+}
+
+void TfProgresso_NFe_NFCe::criarTabelasEmMemoria()
+{
+    auto tabela = [this](const char *nome, const std::vector<FieldDef> &campos) {
+        auto *ds = new ClientDataSet(QString::fromLatin1(nome), this);
+        for (const FieldDef &c : campos)
+            ds->addField(c);
+        ds->createDataSet();
+        return ds;
+    };
+    auto def = [](const char *nome, FieldType tipo, int tamanho = 0) {
+        FieldDef d;
+        d.name = QString::fromLatin1(nome);
+        d.type = tipo;
+        d.size = tamanho;
+        return d;
+    };
+    cdsCobranca = tabela("cdsCobranca", {def("id", FieldType::Integer),
+                                         def("Vencimento", FieldType::Date),
+                                         def("Valor", FieldType::Float),
+                                         def("NumeroDoc", FieldType::String, 20)});
+    cdsPagamentos = tabela("cdsPagamentos", {def("tPag", FieldType::Integer),
+                                             def("vPag", FieldType::Float),
+                                             def("CNPJ", FieldType::String, 14),
+                                             def("tBand", FieldType::Integer),
+                                             def("cAut", FieldType::String, 60)});
+    // The stored names of the declaration's own columns end with one blank.
+    cdsDecImportacao = tabela(
+        "cdsDecImportacao",
+        {def("nDI ", FieldType::String, 12), def("dDI ", FieldType::Date),
+         def("xLocDesemb ", FieldType::String, 60), def("UFDesemb ", FieldType::String, 2),
+         def("dDesemb ", FieldType::String, 10), def("tpViaTransp ", FieldType::Integer),
+         def("vAFRMM ", FieldType::Float), def("tpIntermedio ", FieldType::Integer),
+         def("CNPJ ", FieldType::String, 14), def("UFTerceiro ", FieldType::String, 2),
+         def("cExportador ", FieldType::String, 60), def("ID_NF_CUP", FieldType::Integer),
+         def("ID_ITEM_NF_CUP", FieldType::Integer), def("ID", FieldType::Integer)});
+    cdsAdicao = tabela("cdsAdicao", {def("nAdicao ", FieldType::Integer),
+                                     def("nSeqAdic ", FieldType::Integer),
+                                     def("cFabricante ", FieldType::String, 60),
+                                     def("vDescDI ", FieldType::Float),
+                                     def("nDraw ", FieldType::String, 60),
+                                     def("ID_DI", FieldType::Integer)});
 }
 
 void TfProgresso_NFe_NFCe::pausa(int ms)
@@ -474,9 +520,9 @@ void TfProgresso_NFe_NFCe::FormActivate()
     // Transmission and cancellation check the connection and the service first.
     JvGIFAnimatorProgresso->show();
     JvGIFAnimatorProgresso->start();
-    QString endereco = LerValorIni(sPastaPrograma + QStringLiteral("ConfigCaminhos.ini"),
-                                   QStringLiteral("Internet"),
-                                   QStringLiteral("EnderecoTesteConexao"));
+    // The probed address may be set per workstation ([Internet] TesteConexao).
+    QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
+                                     QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
     if (endereco.trimmed().isEmpty())
         endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
     if (!VerificaConexaoInternet(endereco)) {
@@ -1432,8 +1478,20 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     EditChave->setText(nota.NFe().infNFe.ID);
     sChaveAcessoNFe = EditChave->text();
     const QString chave = chaveDoBox();
-    sWS_Protocolo = nota.NFe().procNFe.nProt.isEmpty() ? sWS_Protocolo : nota.NFe().procNFe.nProt;
+    // The authority's own record of the document confirms it.
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    const bool consultou = consulta.Executar();
+    MemoInfo->setPlainText(consulta.RetWS());
     DescricaoRetornoSEFAZ(WS_cStat);
+    sWS_Protocolo = nota.NFe().procNFe.nProt.isEmpty() ? sWS_Protocolo : nota.NFe().procNFe.nProt;
+    bProcesso_Geracao_OK = consultou;
+    if (!consultou) {
+        passo(lbl_RespostaSEFAZ, QStringLiteral("Problemas NF-e."), img_Resposta,
+              img_resposta_ok, img_resposta_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
     img_resposta_ok->show();
 
     // The document with its protocol, as signed and sent.

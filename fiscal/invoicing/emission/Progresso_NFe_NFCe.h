@@ -99,7 +99,7 @@ public:
     QString InfAdic_infCpl, InfAdic_infAdFisco;
     QString exporta_UFembarq, exporta_xLocEmbarq;
 
-    // Instalments, payments, import declarations and their additions.
+    // Instalments, payments, import declarations and their additions, owned by the window.
     ClientDataSet *cdsCobranca = nullptr;
     ClientDataSet *cdsPagamentos = nullptr;
     ClientDataSet *cdsDecImportacao = nullptr;
@@ -200,6 +200,7 @@ protected:
 
 private:
     void montarTela();
+    void criarTabelasEmMemoria();
     void passo(QLabel *rotulo, const QString &texto, QLabel *rodando, QLabel *feito,
                QLabel *falhou, int estado);
     void falhaDoPasso(const QStringList &linhasMemo);

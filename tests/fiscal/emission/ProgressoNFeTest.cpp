@@ -1,0 +1,246 @@
+#include "EmissionFixture.h"
+
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "support/MimeMessage.h"
+#include "support/Screenshots.h"
+
+#include "../NFeDocumentos.h"
+
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+QString xmlsecVerify(const QString &arquivo)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xmlsec1"),
+                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
+                   QStringLiteral("infNFe"), arquivo});
+    process.waitForFinished(30000);
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
+}
+
+QString procNFeSchema()
+{
+    return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd");
+}
+
+} // namespace
+
+TEST_F(EmissionTest, TransmittingAnExitNotaStoresTheAuthorisedDocumentAndMailsIt)
+{
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto janela = janelaDaNota();
+    executar(*janela);
+    screenshotIfAsked(janela.get(), "Progresso_NFe_NFCe");
+
+    const QString arquivo = pastaXml() + QStringLiteral("/NFe/Autorizada/") + chave
+        + QStringLiteral("-procNFe.xml");
+    ASSERT_TRUE(QFile::exists(arquivo)) << janela->MemoInfo->toPlainText().toStdString()
+                                        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->WS_cStat, 100);
+    EXPECT_EQ(janela->sWS_Protocolo, "135190000000002");
+    EXPECT_EQ(janela->sChaveAcessoNFe, "NFe" + chave);
+    EXPECT_EQ(janela->sNomeCaminhoArquivoXML, arquivo);
+    EXPECT_EQ(janela->lbl_ok->text(), "Processo concluído com sucesso!");
+
+    const QString proc = lerArquivo(arquivo);
+    EXPECT_TRUE(proc.contains("<nfeProc")) << proc.left(200).toStdString();
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
+    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+
+    // The recipient gets the XML (no DANFE yet) from the issuer's account.
+    const auto mensagens = smtp.messages();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.first().recipients, QList<QByteArray>{"compras@cliente.com.br"});
+    const QString corpo = QString::fromUtf8(mensagens.first().data);
+    EXPECT_TRUE(corpo.contains(chave + "-nfe.xml"));
+    EXPECT_FALSE(corpo.contains(".pdf"));
+    // Neither the certificate's nor the mail account's password is shown anywhere.
+    for (const QString &texto : {janela->MemoInfo->toPlainText(), messages->texts().join('\n')}) {
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(TestPki::kSenha)));
+        EXPECT_FALSE(texto.contains("segredo-smtp"));
+    }
+}
+
+TEST_F(EmissionTest, TheJobRunsOnTheFirstActivationOnlyAndClosingTellsHowTheUserLeft)
+{
+    autorizarEmLote(chaveDaNota());
+    auto janela = janelaDaNota(obArquivoTxt);
+    janela->sCaminho_integracao_nfe = m_dir.path();
+    executar(*janela);
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK);
+    QFile::remove(m_dir.filePath(janela->sNomeArquivoTxtGerado));
+    janela->bProcesso_Geracao_OK = false;
+    Handlers::run([&] { janela->FormActivate(); });
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(janela->sNomeArquivoTxtGerado)));
+
+    janela->btnAbortar->setEnabled(true);
+    janela->btnAbortar->click();
+    EXPECT_TRUE(janela->bAbortarLote);
+    EXPECT_EQ(janela->sChaveAcessoNFe, janela->EditChave->text());
+    janela->show();
+    janela->bbFechar->click();
+    EXPECT_FALSE(janela->bAbortarLote);
+}
+
+TEST_F(EmissionTest, TheTxtJobNamesItsFileByNumberAndExitDateAndReplacesOlderOnes)
+{
+    db().execute("update NOTAFISCAL set ID = ID where ID = :pa0", {kNota});
+    auto janela = janelaDaNota(obArquivoTxt);
+    janela->sNumNF = QStringLiteral("123");
+    janela->dtDataSaida = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    janela->sCaminho_integracao_nfe = m_dir.path();
+    const QString base = m_dir.filePath(QStringLiteral("IntegracaoNFe_123_050324"));
+    for (const char *ext : {".txt", ".xml"}) {
+        QFile velho(base + ext);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+    }
+    executar(*janela);
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(janela->sNomeArquivoTxtGerado, "IntegracaoNFe_123_050324.txt");
+    EXPECT_FALSE(QFile::exists(base + ".xml"));
+    const QString txt = lerArquivo(base + ".txt");
+    EXPECT_NE(txt, "velho");
+    EXPECT_TRUE(txt.contains("E02|11444777000161")) << txt.toStdString();
+    EXPECT_EQ(janela->lbl_ok->text(), "(Arquivo.txt) NF-e gerada com sucesso!!!");
+    EXPECT_EQ(janela->lblCaminhoSaldoTxt->text(), base + ".txt");
+    // No authority was asked anything.
+    EXPECT_TRUE(sefaz.received().isEmpty());
+}
+
+TEST_F(EmissionTest, StatusCodesAreDescribedFromTheAuthoritysTable)
+{
+    TfProgresso_NFe_NFCe janela;
+    const struct
+    {
+        int codigo;
+        const char *texto;
+    } casos[] = {
+        {100, "Autorizado o uso da NF-e "},
+        {244, "CNPJ do Certificado Digital difere do CNPJ da Matriz e do CNPJ do Emitente"},
+        {566, "Código:566 - consultar tabela."},
+        {569, "Rejeição: Data de entrada em contingência muito atrasada"},
+        {0, "Código:0 - consultar tabela."},
+        {1000, "Código:1000 - consultar tabela."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        janela.DescricaoRetornoSEFAZ(c.codigo);
+        EXPECT_EQ(janela.lbl_RespostaSEFAZ->text(), "NFe Status: " + QString::fromUtf8(c.texto));
+        EXPECT_EQ(janela.lblStatus2->text(), QString::fromUtf8(c.texto));
+        EXPECT_FALSE(janela.img_Resposta->isHidden());
+    }
+}
+
+TEST_F(EmissionTest, DataChecksListEveryProblemAtOnce)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TfProgresso_NFe_NFCe &)> mudar;
+        QStringList linhas;
+    };
+    const QList<Caso> casos = {
+        {"tudo certo", [](TfProgresso_NFe_NFCe &) {}, {}},
+        {"CPF de noves",
+         [](TfProgresso_NFe_NFCe &j) { j.Dest_CNPJCPF = QStringLiteral("99999999999"); },
+         {"Validação: Campo CPF/CNPJ Destinatário  inválido. ->99999999999"}},
+        {"estrangeiro com documento zerado aceito",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_UF = QStringLiteral("EX");
+             j.Dest_CNPJCPF = QStringLiteral("00000000000");
+             j.exporta_UFembarq = QStringLiteral("SP");
+             j.exporta_xLocEmbarq = QStringLiteral("PORTO DE SANTOS");
+         },
+         {}},
+        {"estrangeiro sem documento nem embarque",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_UF = QStringLiteral("ex");
+             j.Dest_CNPJCPF.clear();
+         },
+         {"Alerta:> Validação: Estrangeiro Documento Vazio...Campo CPF/CNPJ Destinatário  "
+          "inválido. ->",
+          "Validação: Campo UF Embarque do Destinatário vazio (Exportação/Venda para estrangeiro.",
+          "Validação: Campo Endereço de Embarque do Destinatário vazio (Exportação/Venda para "
+          "estrangeiro."}},
+        {"município e totais vazios",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_cMun = QStringLiteral(" ");
+             j.Dest_EnderDest_xMun.clear();
+             j.Total_ICMSTot_vII.clear(); // has no check
+             j.Total_ICMSTot_vNF.clear();
+             j.Total_ICMSTot_vDesc.clear();
+         },
+         {"Validação: Campo Código Municipio do Destinatário vazio.",
+          "Validação: Campo Código Municipio do Destinatário vazio.",
+          "Validação: Campo Total Desconto vazio.", "Validação: Campo Total Nota vazio."}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto janela = janelaDaNota();
+        ASSERT_TRUE(janela->PreencherDestinatario());
+        c.mudar(*janela);
+        janela->MemoInfo->clear();
+        EXPECT_EQ(janela->ValidarDados(), c.linhas.isEmpty());
+        const QString memo = janela->MemoInfo->toPlainText();
+        EXPECT_EQ(memo.isEmpty() ? QStringList() : memo.split('\n'), c.linhas);
+    }
+}
+
+TEST_F(EmissionTest, ARecipientIsLoadedFromItsRegistryRow)
+{
+    auto janela = janelaDaNota();
+    ASSERT_TRUE(janela->PreencherDestinatario());
+    // A company keeps the "/" of its CNPJ: only dots and hyphens go.
+    EXPECT_EQ(janela->Dest_CNPJCPF, "11444777/000161");
+    EXPECT_EQ(janela->Dest_xNome, "CLIENTE ESPECIAL LTDA");
+    EXPECT_EQ(janela->Dest_IE, "81234567");
+    EXPECT_EQ(janela->Dest_EnderDest_Fone, "2122223333");
+    EXPECT_EQ(janela->Dest_EnderDest_CEP, "22010000");
+    EXPECT_EQ(janela->Dest_EnderDest_cMun, "3304557");
+    EXPECT_EQ(janela->Dest_EnderDest_xMun, "Rio de Janeiro");
+    EXPECT_EQ(janela->Dest_EnderDest_cPais, "1058");
+    EXPECT_EQ(janela->Dest_email, "compras@cliente.com.br");
+    EXPECT_EQ(janela->Dest_PessaoFJ, "J");
+}
+
+TEST_F(EmissionTest, AFailedValidationNeitherBuildsNorSendsTheDocument)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    db().execute("update FORNECEDOR set ENDERECO = '' where ID = :pa0", {kFornecedor});
+    auto janela = janelaDaNota();
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->lbl_validar->text(), "Problemas na validação dos \"Dados\".");
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains(
+        "Validação: Campo Endereço do Destinatário vazio."));
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains(
+        "Alerta : analisar os erros apontados acima. NFe:57"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    EXPECT_TRUE(janela->bbFechar->isEnabled());
+}
+
+TEST_F(EmissionTest, WithoutServiceStatusTheUserChoosesContingencyOrStops)
+{
+    // The status service answers that it is stopped.
+    for (const bool aceita : {false, true}) {
+        SCOPED_TRACE(aceita);
+        sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
+        aceita ? messages->answerYes() : messages->answerNo();
+        auto janela = janelaDaNota();
+        executar(*janela);
+        EXPECT_EQ(janela->NFe_Finalidade == obContingencia, aceita);
+        EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
+        messages->clear();
+    }
+}
