@@ -1271,6 +1271,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     if (r->Codigo_CSC.trimmed().isEmpty() || r->Codigo_CSC_IdToken.trimmed().isEmpty()) {
+        bProcesso_Geracao_OK = false;
         Messages::bringApplicationToFront();
         Messages::warning(QStringLiteral("Atenção...\rO CSC (código de segurança do contribuinte) "
                                          "e seu identificador devem ser informados na "
@@ -1492,6 +1493,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
         falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
                       QStringLiteral(" ")});
     }
+    img_Resposta->hide();
     img_resposta_ok->show();
 
     // The document with its protocol, as signed and sent.
@@ -1629,6 +1631,7 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
                       QStringLiteral(" ")});
     }
     DescricaoRetornoSEFAZ(WS_cStat);
+    img_Resposta->hide();
     img_resposta_ok->show();
     if (temCopia && m_nfe->NotasFiscais().Count() > 0) {
         gravarAutorizada(chave, m_nfe->NotasFiscais().Items(0));

@@ -244,3 +244,181 @@ TEST_F(EmissionTest, WithoutServiceStatusTheUserChoosesContingencyOrStops)
         messages->clear();
     }
 }
+
+TEST_F(EmissionTest, ASaleIsEmittedAsAnNFCeWithItsQrCode)
+{
+    db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+    aCustomer(Customer{});
+    db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                 "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
+    aSale(31, "S", "E", 100, 100, QDate(2019, 8, 10));
+    anItem(31, 1, 2, 50, 0, 0, "0000");
+    const QString chave = chaveDaNota(65, 58);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"), sobre(QStringLiteral("autorizacao-104.xml"), chave));
+
+    auto janela = janelaDaNota();
+    janela->Modulo_Emissao_Sistema = mVendaCupom;
+    janela->Tipo_Geracao_NF = obNFCe;
+    janela->iID_Nota_ou_Cupom = 31;
+    janela->iID_Destinatario = 10;
+    janela->sNumNF = QStringLiteral("58");
+    janela->sCFOP = QStringLiteral("5.102");
+    janela->Total_ICMSTot_vBC = QStringLiteral("0");
+    janela->Total_ICMSTot_vICMS = QStringLiteral("0");
+    executar(*janela);
+
+    const QString arquivo = pastaXml() + QStringLiteral("/NFe/Autorizada/") + chave
+        + QStringLiteral("-procNFe.xml");
+    ASSERT_TRUE(QFile::exists(arquivo)) << janela->MemoInfo->toPlainText().toStdString()
+                                        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->sWS_Protocolo, "135190000000002");
+    const QString proc = lerArquivo(arquivo);
+    EXPECT_TRUE(proc.contains("<mod>65</mod>"));
+    EXPECT_TRUE(proc.contains("<qrCode>"));
+    EXPECT_FALSE(proc.contains("<IPI>"));
+    EXPECT_TRUE(proc.contains("<tPag>01</tPag>"));
+    EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
+    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+    // The CSC signs the QR code but is never shown.
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains("0123456789ABCDEF"));
+    EXPECT_FALSE(messages->texts().join('\n').contains("0123456789ABCDEF"));
+}
+
+TEST_F(EmissionTest, AnNFCeWithoutCscStopsWithAClearMessage)
+{
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Codigo_CSC.clear(); });
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    auto janela = janelaDaNota();
+    janela->Tipo_Geracao_NF = obNFCe;
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_TRUE(messages->contains("CSC"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+}
+
+// The filling, looked at in the document model before anything is generated.
+class FillingTest : public EmissionTest
+{
+protected:
+    TNFe &preencher(TfProgresso_NFe_NFCe &j)
+    {
+        j.ConfigurarNFe();
+        EXPECT_TRUE(j.PreencherDestinatario());
+        EXPECT_TRUE(j.SelecionarItens());
+        j.TucaNFe().NotasFiscais().Clear();
+        EXPECT_TRUE(j.PreencherNFeTuca());
+        return j.TucaNFe().NotasFiscais().Items(0).NFe();
+    }
+    static double v(Currency c) { return c.toDouble(); }
+};
+
+TEST_F(FillingTest, UnitsAndLongDescriptionsFollowTheLayoutsLimits)
+{
+    const QString longa = QString(200, QLatin1Char('A'));
+    db().execute("update PRODUTO set DESCRICAOLONGA = :pa0 where ID = :pa1", {longa, m_product});
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.UsarDescr_Longa_NF = "S"; });
+    for (const char *un : {"UN", "CXA"}) {
+        SCOPED_TRACE(un);
+        db().execute("update UNIDADEMEDIDA set UN_MED_ABREVIATURA = :pa0 where ID = 59",
+                     {QString::fromLatin1(un)});
+        auto janela = janelaDaNota();
+        TNFe &nfe = preencher(*janela);
+        const TDetCollectionItem &item = nfe.Det.Items(0);
+        const bool curta = QString::fromLatin1(un).size() <= 2;
+        EXPECT_EQ(item.Prod.uCom, curta ? "UN." : "CXA");
+        EXPECT_EQ(item.Prod.uTrib, curta ? "UNx" : "CXA");
+        EXPECT_EQ(item.Prod.xProd, longa.left(119));
+        EXPECT_EQ(item.infAdProd, longa);
+        EXPECT_EQ(janela->EditChave->text(), nfe.infNFe.ID);
+    }
+}
+
+TEST_F(FillingTest, TheDocumentDiscountIsSpreadAndTheItemsAddUpToIt)
+{
+    anItemOfTheNota(2, 1, 50, 0, "0000");
+    anItemOfTheNota(3, 1, 50, 0, "0000");
+    const struct
+    {
+        double geral;
+        double ultimo;
+    } casos[] = {{3.00, 1.00}, {2.99, 0.99}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.geral);
+        auto janela = janelaDaNota();
+        janela->Total_Desc_Global = 3.00;
+        janela->Total_Desc_Geral = c.geral;
+        TNFe &nfe = preencher(*janela);
+        ASSERT_EQ(nfe.Det.Count(), 3);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(0).Prod.vDesc), 1.00);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(1).Prod.vDesc), 1.00);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(2).Prod.vDesc), c.ultimo);
+        EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vDesc), c.geral);
+    }
+}
+
+TEST_F(FillingTest, TaxGroupsFollowTheIssuersRegimeAndTheRecipient)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *regime;
+        const char *uf;
+        TNFe_Finalidade finalidade;
+        const char *cst;
+        TpcnCSOSNIcms csosn;
+        TpcnOrigemMercadoria orig;
+        double vICMS;
+    };
+    const Caso casos[] = {
+        {"Simples, estrangeiro", "S", "EX", obNormal, "0102", csosn300,
+         oeEstrangeiraImportacaoDireta, 0},
+        {"Simples, devolução de 000", "S", "RJ", obDevolucao, "0000", csosn101, oeNacional, 12},
+        {"Simples, doméstico", "S", "RJ", obNormal, "0102", csosn102, oeNacional, 12},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        config.set([&](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = c.regime; });
+        db().execute("update NOTAFISCAL_ITEM set CST = :pa0", {QString::fromLatin1(c.cst)});
+        db().execute("update FORNECEDOR set UF = :pa0", {QString::fromLatin1(c.uf)});
+        auto janela = janelaDaNota();
+        janela->NFe_Finalidade = c.finalidade;
+        TNFe &nfe = preencher(*janela);
+        const TICMS &icms = nfe.Det.Items(0).Imposto.ICMS;
+        EXPECT_EQ(icms.CSOSN, c.csosn);
+        EXPECT_EQ(icms.orig, c.orig);
+        EXPECT_DOUBLE_EQ(v(icms.vICMS), c.vICMS);
+        EXPECT_EQ(nfe.Det.Items(0).Imposto.PIS.CST, pis99);
+    }
+}
+
+TEST_F(FillingTest, ADomesticItemWithIpiCarriesItsBaseRateAndValue)
+{
+    db().execute("update NOTAFISCAL_ITEM set VALOR_IPI = 10, TAXA_IPI = 10");
+    auto janela = janelaDaNota();
+    janela->Total_ICMSTot_vIPI = QStringLiteral("10");
+    TNFe &nfe = preencher(*janela);
+    const TIPI &ipi = nfe.Det.Items(0).Imposto.IPI;
+    EXPECT_EQ(ipi.cEnq, "999");
+    EXPECT_EQ(ipi.CST, ipi50);
+    EXPECT_DOUBLE_EQ(v(ipi.vBC), 100);
+    EXPECT_DOUBLE_EQ(v(ipi.pIPI), 10);
+    EXPECT_DOUBLE_EQ(v(ipi.vIPI), 10);
+    EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vIPI), 10);
+}
+
+TEST_F(FillingTest, PaymentsAreWrittenOnlyForLayoutFour)
+{
+    for (const char *versao : {"4.00", "3.10"}) {
+        SCOPED_TRACE(versao);
+        config.set([&](IssuerConfigurationForTest::Registro &r) {
+            r.Versao_Processo_Emissao = versao;
+        });
+        auto janela = janelaDaNota();
+        TNFe &nfe = preencher(*janela);
+        const bool quatro = QString::fromLatin1(versao) == "4.00";
+        EXPECT_EQ(nfe.pag.Count(), quatro ? 1 : 0);
+        EXPECT_EQ(janela->cdsPagamentos->recordCount(), quatro ? 0 : 1);
+    }
+}
