@@ -431,6 +431,10 @@ void TfProgresso_NFe_NFCe::montarTela()
     Handlers::connect(bbDANFE, &QPushButton::clicked, this, [this] { bbDANFEClick(); });
     Handlers::connect(bbEnviarEmail, &QPushButton::clicked, this,
                       [this] { bbEnviarEmailClick(); });
+    Handlers::connect(bbCancelarNFe, &QPushButton::clicked, this,
+                      [this] { bbCancelarNFeClick(); });
+    Handlers::connect(btnInutilizar, &QPushButton::clicked, this,
+                      [this] { btnInutilizarClick(); });
 }
 
 void TfProgresso_NFe_NFCe::showEvent(QShowEvent *event)
@@ -498,12 +502,20 @@ void TfProgresso_NFe_NFCe::FormActivate()
         return;
     case obImprimirDANFE:
     case obImprimirCCe:
-    case obInutilizarNFe:
-    case obInutilizarFaixaNfe:
-    case obCartaCorrecaoNFe:
-        Messages::warning(QStringLiteral("Atenção...\rEsta operação ainda não está disponível "
-                                         "nesta versão."));
+        Messages::warning(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
+                                         "disponível nesta versão."));
         abortSilently();
+    case obInutilizarNFe:
+        PrepararInutilizacao();
+        return;
+    case obInutilizarFaixaNfe:
+        InutilizarFaixa();
+        return;
+    case obCartaCorrecaoNFe:
+        repaint();
+        EnviarCCe();
+        Messages::bringApplicationToFront();
+        return;
     case obTestar_SAT:
     case obConsultarStatus:
     case obEnviarSAT:
@@ -562,9 +574,7 @@ void TfProgresso_NFe_NFCe::FormActivate()
     }
 
     if (NFe_Executar == obCancelaNFe) {
-        Messages::warning(QStringLiteral("Atenção...\rEsta operação ainda não está disponível "
-                                         "nesta versão."));
-        abortSilently();
+        PrepararCancelamento();
     } else if (NFe_Executar == obTransmitir) {
         if (Tipo_Geracao_NF == obNFe)
             TransmitirNFe();
@@ -1853,6 +1863,20 @@ void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
         EnviarEmailNFe();
 }
 
+void TfProgresso_NFe_NFCe::configurarEmail()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TDAVeZivo &mail = *m_mail;
+    mail.Host = r->Email_Servidor_SMTP;
+    mail.Port = QString::number(r->Email_PORTA > 0 ? r->Email_PORTA : 25);
+    mail.Username = r->Email_USUARIO;
+    mail.Password = r->Email_SENHA;
+    mail.From = r->Emit_Email.trimmed().isEmpty() ? r->Email_USUARIO : r->Emit_Email;
+    mail.FromName = r->Emit_Fantsia;
+    mail.SetSSL = r->Email_Autentica_SSL == QLatin1String("S");
+    mail.SetTLS = false;
+}
+
 void TfProgresso_NFe_NFCe::EnviarEmailNFe()
 {
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
@@ -1872,15 +1896,7 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
         Messages::warning(QStringLiteral("Atenção...\rNão foi possível abrir o XML."));
         return;
     }
-    TDAVeZivo &mail = *m_mail;
-    mail.Host = r->Email_Servidor_SMTP;
-    mail.Port = QString::number(r->Email_PORTA > 0 ? r->Email_PORTA : 25);
-    mail.Username = r->Email_USUARIO;
-    mail.Password = r->Email_SENHA;
-    mail.From = r->Emit_Email.trimmed().isEmpty() ? r->Email_USUARIO : r->Emit_Email;
-    mail.FromName = r->Emit_Fantsia;
-    mail.SetSSL = r->Email_Autentica_SSL == QLatin1String("S");
-    mail.SetTLS = false;
+    configurarEmail();
     QString assunto = r->Email_Assunto.trimmed();
     if (assunto.isEmpty())
         assunto = QStringLiteral("NF-e ") + sNumNF + QStringLiteral(" - ") + r->Emit_Fantsia;
@@ -1894,5 +1910,399 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
     lblStatus->show();
     lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
     QCoreApplication::processEvents();
+    bbFechar->setEnabled(true);
+}
+
+// ---- cancellation, correction letter, voiding -------------------------------------------------
+
+bool TfProgresso_NFe_NFCe::verificarConexaoDaVista(bool cancelamento)
+{
+    QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
+                                     QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
+    if (endereco.trimmed().isEmpty())
+        endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
+    if (!VerificaConexaoInternet(endereco)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(cancelamento
+                              ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
+                              : QStringLiteral("Sem conexão com a Internt.\r"));
+        img_assinar_nao->show();
+        img_resposta_nao->show();
+        ImageNFe->show();
+        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+        lbl_assinar->show();
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+        lbl_RespostaSEFAZ->show();
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        bbDANFE->setEnabled(false);
+        bbEnviarEmail->setEnabled(false);
+        bbCancelarNFe->setEnabled(false);
+        abortSilently();
+    }
+    if (!ConsultarStatusServico()) {
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        img_validando_nao->show();
+        lbl_assinar->setText(QStringLiteral("Sem comunicação com Web Service."));
+        lbl_assinar->show();
+        lblStatus->setText(QStringLiteral("Sem comunicação"));
+        lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo);
+        lbl_RespostaSEFAZ->show();
+        abortSilently();
+    }
+    return true;
+}
+
+void TfProgresso_NFe_NFCe::prepararVistaDeEvento()
+{
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    MemoInfo->hide();
+    ImageNFe->show();
+    ImageNFe_Danfe->show();
+    ImageNFCe->hide();
+    imageNFCe_Danfe->hide();
+    pDadosCancelamento->show();
+    EditJustificativa->setFocus();
+}
+
+void TfProgresso_NFe_NFCe::PrepararCancelamento()
+{
+    if (!bUsarVinco_DLL)
+        verificarConexaoDaVista(true);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Cancelamento"));
+    lbl_validar->show();
+    img_validando->hide();
+    EditChave->setText(sChaveAcessoNFe);
+    EditChave->setReadOnly(true);
+    EditChave->show();
+    lbl_ChaveAcesso->show();
+    lblStatus->clear();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::bbCancelarNFeClick()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    CancelarNFe();
+}
+
+void TfProgresso_NFe_NFCe::CancelarNFe()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    // The key names files and goes into the event: its 44 digits and nothing else.
+    const QString chave = chaveDoBox();
+    if (chave.isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rA chave de acesso deve ter 44 dígitos."));
+        abortSilently();
+    }
+    m_nfe->NotasFiscais().Clear();
+    const QString autorizada = pastaAutorizada() + chave + QStringLiteral("-procNFe.xml");
+    if (!QFileInfo::exists(autorizada) || !m_nfe->NotasFiscais().LoadFromFile(autorizada)
+        || m_nfe->NotasFiscais().Count() == 0) {
+        Messages::warning(QStringLiteral("Não foi possível carregar o XML da Nota Fiscal "
+                                         "Eletrônica correspondente!"));
+        Messages::bringApplicationToFront();
+        bbFechar->setEnabled(true);
+        Messages::warning(QStringLiteral("Atenção...\rNão foi possível abrir o XML para enviar o "
+                                         "Cancelamento."));
+        return;
+    }
+    if (Tipo_Geracao_NF != obNFe)
+        return;
+
+    TEventoNFe &eventos = m_nfe->EventoNFe();
+    eventos.Evento.Clear();
+    TInfEvento &ev = eventos.Evento.New()->InfEvento;
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = m_nfe->Agora();
+    ev.chNFe = chave;
+    ev.CNPJ = sCNPJ;
+    ev.detEvento.xJust = EditJustificativa->text().trimmed();
+    try {
+        m_nfe->EnviarEvento(int(digitos(sNumNF).toLongLong()));
+    } catch (const ETucaNFeException &) {
+        // A refused event still carries its own code and reason, shown below.
+        if (eventos.Evento.Count() == 0 || eventos.Evento.Items(0).RetInfEvento.cStat == 0)
+            throw;
+    }
+
+    // The event's own result decides, not the batch's 128.
+    const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+    MemoInfo->setPlainText(m_nfe->WebServices().EnvEvento->RetWS());
+    MemoInfo->show();
+    WS_cStat = ret.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
+    sWS_Protocolo = ret.nProt;
+
+    if (ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) {
+        lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+        img_ok_nao->hide();
+        bbCancelarNFe->setEnabled(false);
+        const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
+        const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
+        sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
+        if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
+            prova = ret.NomeArquivo;
+        pausa(500);
+        QDir().mkpath(pastaCancelado);
+        if (!QFileInfo::exists(sNomeCaminhoArquivoXML))
+            QFile::copy(prova, sNomeCaminhoArquivoXML);
+        MemoInfo->appendPlainText(QStringLiteral("PDF do evento não gerado: impressão ainda não "
+                                                 "disponível."));
+        pausa(500);
+        PreencherDestinatario();
+        EnviarEmailEvento(true, sNomeCaminhoArquivoXML);
+    } else {
+        lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
+        lbl_ok->show();
+        img_ok->hide();
+        img_ok_nao->show();
+        Messages::error(QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal "
+                                       "eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
+                            .arg(ret.cStat)
+                            .arg(ret.xMotivo));
+    }
+}
+
+void TfProgresso_NFe_NFCe::EnviarCCe()
+{
+    JvGIFAnimatorProgresso->show();
+    JvGIFAnimatorProgresso->start();
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
+    lbl_RespostaSEFAZ->show();
+    img_Resposta->show();
+    Label2->setText(QStringLiteral("Texto da carta de correção:"));
+    pDadosCancelamento->show();
+    pausa(200);
+    QCoreApplication::processEvents();
+    try {
+        const QString chave = chaveDoBox();
+        if (chave.isEmpty())
+            throw Error(QStringLiteral("A chave de acesso deve ter 44 dígitos."));
+        TEventoNFe &eventos = m_nfe->EventoNFe();
+        eventos.Evento.Clear();
+        TInfEvento &ev = eventos.Evento.New()->InfEvento;
+        ev.tpEvento = teCCe;
+        ev.dhEvento = m_nfe->Agora();
+        ev.chNFe = chave;
+        ev.CNPJ = sCNPJ;
+        ev.nSeqEvento = nIDCarta;
+        ev.detEvento.xCorrecao = EditJustificativa->text();
+        m_nfe->EnviarEvento(nIDCarta);
+        const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+        if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 136) {
+            JvGIFAnimatorProgresso->stop();
+            JvGIFAnimatorProgresso->hide();
+            img_ok->show();
+            lbl_ok->setText(ret.xMotivo);
+            lbl_ok->show();
+            bProcesso_Geracao_OK = true;
+            WS_cStat = ret.cStat;
+            sWS_Protocolo = ret.nProt;
+            EditChave->show();
+            EditChave->setReadOnly(true);
+            lbl_ChaveAcesso->show();
+            bbDANFE->setEnabled(false);
+            bbEnviarEmail->setEnabled(true);
+            bbCancelarNFe->setEnabled(false);
+            PreencherDestinatario();
+            sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+            const QString nome = QStringLiteral("110110") + chave + sIDCarta
+                + QStringLiteral("-procEventoNFe.xml");
+            QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
+            if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
+                prova = ret.NomeArquivo;
+            const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
+            QDir().mkpath(pastaCCe);
+            pausa(500);
+            if (!QFileInfo::exists(pastaCCe + nome))
+                QFile::copy(prova, pastaCCe + nome);
+            pausa(500);
+            EnviarEmailEvento(false, pastaCCe + nome);
+        } else {
+            MemoInfo->clear();
+            passo(lbl_validar, QStringLiteral("Problemas na carta de correção"), img_validando,
+                  img_validado, img_validando_nao, 2);
+            MemoInfo->appendPlainText(
+                QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:") + sNumNF);
+            MemoInfo->appendPlainText(QStringLiteral("Alertas: ") + ret.xMotivo);
+            MemoInfo->show();
+            JvGIFAnimatorProgresso->stop();
+            JvGIFAnimatorProgresso->hide();
+            throw Error(QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo);
+        }
+    } catch (const std::exception &e) {
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        img_Resposta->hide();
+        img_resposta_nao->show();
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Erro...Exception."));
+        bProcesso_Geracao_OK = false;
+        WS_cStat = 0;
+        sRespostaSEFAZ.clear();
+        sWS_Protocolo.clear();
+        lbl_ok->setText(QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+        lbl_ok->show();
+        img_ok_nao->show();
+        bbCancelarNFe->setEnabled(false);
+        QCoreApplication::processEvents();
+        repaint();
+        Messages::bringApplicationToFront();
+        bbFechar->setEnabled(true);
+        Messages::error(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r")
+                        + QStringLiteral("Retorno cStat:") + QString::number(WS_cStat)
+                        + QStringLiteral("\r") + QStringLiteral("Retorno sWS_Protocolo:")
+                        + sWS_Protocolo + QStringLiteral("\r") + QStringLiteral("Mensagem: ")
+                        + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfProgresso_NFe_NFCe::PrepararInutilizacao()
+{
+    verificarConexaoDaVista(false);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
+    lbl_validar->show();
+    EditChave->hide();
+    lbl_ChaveAcesso->hide();
+    lblStatus->hide();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    btnAbortar->setEnabled(false);
+    btnInutilizar->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::btnInutilizarClick()
+{
+    const QString just = EditJustificativa->text().trimmed();
+    if (just.isEmpty() || just.size() < 15) {
+        Messages::bringApplicationToFront();
+        Messages::warning(just.isEmpty()
+                              ? QStringLiteral("Atenção...\rÉ necessário informar uma "
+                                               "justificativa para Inutilização da NF-e")
+                              : QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 "
+                                               "caracteres na justificativa."));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    InutilizarNFe();
+}
+
+void TfProgresso_NFe_NFCe::InutilizarNFe()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para a Inutilização da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    const int numero = inteiro(sNumNF);
+    inutilizar(numero, numero);
+}
+
+void TfProgresso_NFe_NFCe::InutilizarFaixa()
+{
+    verificarConexaoDaVista(false);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
+    lbl_validar->show();
+    EditChave->hide();
+    lbl_ChaveAcesso->hide();
+    lblStatus->hide();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    btnAbortar->setEnabled(false);
+    btnInutilizar->setEnabled(false);
+    pDadosCancelamento->setEnabled(false);
+    MemoInfo->clear();
+    inutilizar(nNFInicial, nInicialFinal);
+}
+
+void TfProgresso_NFe_NFCe::inutilizar(int inicial, int final)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TNFeInutilizacao &inut = *m_nfe->WebServices().Inutilizacao;
+    inut.Clear();
+    inut.CNPJ = r->Emit_CNPJ;
+    inut.SetJustificativa(EditJustificativa->text());
+    inut.Ano = dtDataEntrada.date().year();
+    inut.Modelo = 55;
+    inut.Serie = iSerie;
+    inut.NumeroInicial = inicial;
+    inut.NumeroFinal = final;
+    inut.Executar();
+    MemoInfo->setPlainText(inut.xMotivo);
+    WS_cStat = inut.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = inut.xMotivo;
+    MemoInfo->show();
+    if (inut.cStat == 102) {
+        lbl_ok->setText(QStringLiteral("NF-e inutilizada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+    } else {
+        lbl_ok->setText(QStringLiteral("Não foi possível inutilizar a NF-e"));
+        lbl_ok->show();
+        img_ok_nao->show();
+        Messages::error(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r")
+                        + QStringLiteral("Retorno cStat:") + QString::number(WS_cStat));
+    }
+    bbCancelarNFe->setEnabled(false);
+}
+
+void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    if (Dest_email.trimmed().isEmpty() || r->Email_Servidor_SMTP.trimmed().isEmpty()
+        || r->Email_USUARIO.trimmed().isEmpty() || r->Email_SENHA.trimmed().isEmpty()) {
+        bbEnviarEmailClick(); // tells what is missing
+        return;
+    }
+    lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
+    lbl_ok->show();
+    lbl_RespostaSEFAZ->clear();
+    QCoreApplication::processEvents();
+    configurarEmail();
+    QString assunto = r->Email_Assunto.trimmed();
+    if (assunto.isEmpty())
+        assunto = (cancelamento ? QStringLiteral("Cancelamento da NF-e ")
+                                : QStringLiteral("Carta de Correção da NF-e "))
+            + sNumNF;
+    QStringList corpo = r->Email_Texto.split(QLatin1Char('\n'));
+    if (r->Email_Texto.trimmed().isEmpty())
+        corpo = {(cancelamento ? QStringLiteral("Segue em anexo o XML do cancelamento da NF-e ")
+                               : QStringLiteral("Segue em anexo o XML da carta de correção da NF-e "))
+                 + sNumNF + QLatin1Char('.')};
+    // No event PDF yet: the event XML goes alone.
+    m_nfe->EnviarEmail(Dest_email.trimmed(), assunto, corpo, {Dest_email.trimmed()},
+                       {arquivoEvento});
+    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    lblStatus->show();
+    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
     bbFechar->setEnabled(true);
 }

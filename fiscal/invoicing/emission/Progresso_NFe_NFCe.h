@@ -192,6 +192,15 @@ public:
     bool ConsultarStatusServico();
     void ExecutarStatusServico();
     void EnviarEmailNFe();
+    void PrepararCancelamento();
+    void bbCancelarNFeClick();
+    void CancelarNFe();
+    void EnviarCCe();
+    void PrepararInutilizacao();
+    void btnInutilizarClick();
+    void InutilizarNFe();
+    void InutilizarFaixa();
+    void EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento);
     void DescricaoRetornoSEFAZ(int codigo);
 
 protected:
@@ -205,6 +214,10 @@ private:
                QLabel *falhou, int estado);
     void falhaDoPasso(const QStringList &linhasMemo);
     bool abrirDocumento(bool nfce);
+    bool verificarConexaoDaVista(bool cancelamento);
+    void prepararVistaDeEvento();
+    void inutilizar(int inicial, int final);
+    void configurarEmail();
     void gravarAutorizada(const QString &chave, NotaFiscal &nota);
     QString pastaAutorizada() const;
     QString chaveDoBox() const;

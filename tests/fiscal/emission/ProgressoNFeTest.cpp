@@ -422,3 +422,158 @@ TEST_F(FillingTest, PaymentsAreWrittenOnlyForLayoutFour)
         EXPECT_EQ(janela->cdsPagamentos->recordCount(), quatro ? 0 : 1);
     }
 }
+
+// Cancellation, correction letter and voiding of a nota authorised by the window itself.
+class EventsTest : public EmissionTest
+{
+protected:
+    QString autorizar()
+    {
+        const QString chave = chaveDaNota();
+        autorizarEmLote(chave);
+        auto janela = janelaDaNota();
+        executar(*janela);
+        EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+        return chave;
+    }
+    std::unique_ptr<TfProgresso_NFe_NFCe> janelaDeEvento(TNFe_Executar job, const QString &chave)
+    {
+        auto j = janelaDaNota(job);
+        j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+        j->EditChave->setText(j->sChaveAcessoNFe);
+        j->sCNPJ = QString::fromLatin1(TestPki::kCNPJ);
+        return j;
+    }
+    // The window asks for the service status before the cancellation view, and the view again.
+    void servicoEmOperacao()
+    {
+        sefaz.queue(QStringLiteral("NfeStatusServico"),
+                    {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+    }
+    static QByteArray eventoSobre(const QString &chave, bool aceito, const char *tipo = "110111")
+    {
+        QString texto = QString::fromUtf8(FakeTaxAuthority::answerFile("evento-128.xml"));
+        const QString outra = QStringLiteral("35190811222333000181550010000000581000000106");
+        const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+        if (aceito) {
+            texto.replace(kChave, chave);
+        } else {
+            texto.replace(kChave, QStringLiteral("#"));
+            texto.replace(outra, chave);
+        }
+        texto.replace(QStringLiteral("110111"), QString::fromLatin1(tipo));
+        return texto.toUtf8();
+    }
+};
+
+TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
+{
+    const QString chave = autorizar();
+    const QString prova = pastaXml() + "/NFe/Cancelado/110111" + chave + "01-procEventoNFe.xml";
+
+    // Refused: the event's own code and reason, though the batch was processed (128).
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, false));
+    auto recusada = janelaDeEvento(obCancelaNFe, chave);
+    executar(*recusada);
+    ASSERT_TRUE(recusada->bbCancelarNFe->isEnabled());
+    recusada->bbCancelarNFe->click();
+    EXPECT_TRUE(messages->contains("É necessário informar uma justificativa"));
+    recusada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    recusada->bbCancelarNFe->click();
+    EXPECT_EQ(recusada->WS_cStat, 573);
+    EXPECT_EQ(recusada->sRespostaSEFAZ, "573 - Rejeição: Duplicidade de evento");
+    EXPECT_TRUE(messages->contains("Código:573\r\nMotivo: Rejeição: Duplicidade de evento"));
+    EXPECT_EQ(recusada->lbl_ok->text(), "Não foi possível cancelar a NF-e");
+    EXPECT_TRUE(recusada->bbCancelarNFe->isEnabled());
+    EXPECT_FALSE(QFile::exists(prova));
+
+    // Registered: the proof is copied to Cancelado, an existing copy is kept.
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
+    QDir().mkpath(pastaXml() + "/NFe/Cancelado");
+    auto cancelada = janelaDeEvento(obCancelaNFe, chave);
+    executar(*cancelada);
+    cancelada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    cancelada->bbCancelarNFe->click();
+    EXPECT_EQ(cancelada->WS_cStat, 135);
+    EXPECT_EQ(cancelada->sWS_Protocolo, "135190000000301");
+    EXPECT_EQ(cancelada->sNomeCaminhoArquivoXML, prova);
+    EXPECT_EQ(cancelada->lbl_ok->text(), "Processo concluído com sucesso!");
+    const QString texto = lerArquivo(prova);
+    EXPECT_TRUE(texto.contains("<procEventoNFe")) << texto.left(200).toStdString();
+    EXPECT_TRUE(texto.contains("<nProt>135190000000301</nProt>"));
+    // The cancellation request names the document's own protocol.
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
+    EXPECT_TRUE(pedido.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_TRUE(pedido.contains("<chNFe>" + chave + "</chNFe>"));
+    // The recipient has the authorisation mail and now the cancellation one.
+    EXPECT_EQ(smtp.messages().size(), 2);
+
+    QFile velho(prova);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("copia anterior");
+    velho.close();
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
+    auto deNovo = janelaDeEvento(obCancelaNFe, chave);
+    executar(*deNovo);
+    deNovo->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    deNovo->bbCancelarNFe->click();
+    EXPECT_EQ(lerArquivo(prova), "copia anterior");
+}
+
+TEST_F(EventsTest, AKeyThatIsNotFortyFourDigitsIsRefused)
+{
+    for (const char *chave : {"NFe123", "../../etc/passwd", "CTe35190811222333000181550010000000571000000095"}) {
+        SCOPED_TRACE(chave);
+        servicoEmOperacao();
+        auto janela = janelaDeEvento(obCancelaNFe, QString());
+        janela->sChaveAcessoNFe = QString::fromLatin1(chave);
+        executar(*janela);
+        janela->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+        janela->bbCancelarNFe->click();
+        EXPECT_TRUE(messages->contains("A chave de acesso deve ter 44 dígitos."));
+        EXPECT_TRUE(sefaz.received(QStringLiteral("RecepcaoEvento")).isEmpty());
+        messages->clear();
+    }
+}
+
+TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
+{
+    const QString chave = autorizar();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
+    auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
+    janela->nIDCarta = 3;
+    janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
+    executar(*janela);
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(janela->sIDCarta, "03");
+    const QString copia = pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.xml";
+    EXPECT_TRUE(QFile::exists(copia));
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
+    EXPECT_TRUE(pedido.contains("<nSeqEvento>3</nSeqEvento>"));
+    EXPECT_TRUE(pedido.contains("Rua das Flores, 100"));
+}
+
+TEST_F(EventsTest, VoidingNeedsFifteenCharactersAndReports102)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    auto janela = janelaDaNota(obInutilizarNFe);
+    janela->sNumNF = QStringLiteral("58");
+    executar(*janela);
+    ASSERT_TRUE(janela->btnInutilizar->isEnabled());
+    janela->EditJustificativa->setText(QStringLiteral("  Numero pulado  ")); // 14 characters
+    janela->btnInutilizar->click();
+    EXPECT_TRUE(messages->contains("É necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeInutilizacao")).isEmpty());
+
+    janela->EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
+    janela->btnInutilizar->click();
+    EXPECT_EQ(janela->WS_cStat, 102);
+    EXPECT_EQ(janela->lbl_ok->text(), "NF-e inutilizada com sucesso!!!");
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
+    EXPECT_TRUE(pedido.contains("<ano>19</ano>"));
+}
