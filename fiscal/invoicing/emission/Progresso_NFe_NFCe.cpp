@@ -502,9 +502,8 @@ void TfProgresso_NFe_NFCe::FormActivate()
         return;
     case obImprimirDANFE:
     case obImprimirCCe:
-        Messages::warning(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
-                                         "disponível nesta versão."));
-        abortSilently();
+        PrepararReimpressao();
+        return;
     case obInutilizarNFe:
         PrepararInutilizacao();
         return;
@@ -1861,6 +1860,50 @@ void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
         para(QStringLiteral("Atenção...\rA Senha SMTP deve ser informada."));
     if (NFe_Executar == obTransmitir || NFe_Executar == obImprimirDANFE)
         EnviarEmailNFe();
+    else if (NFe_Executar == obImprimirCCe) {
+        const QString chave = chaveDoBox();
+        sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+        EnviarEmailEvento(false, sCaminhoXML + QStringLiteral("/NFe/CCe/110110") + chave + sIDCarta
+                                     + QStringLiteral("-procEventoNFe.xml"));
+    }
+}
+
+void TfProgresso_NFe_NFCe::PrepararReimpressao()
+{
+    // The printing views do not configure the component: the folder comes from the issuer.
+    sCaminhoXML = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Caminho_Salvar_XML;
+    pausa(100);
+    QCoreApplication::processEvents();
+    PreencherDestinatario();
+    pausa(100);
+    QCoreApplication::processEvents();
+    if (!SelecionarItens()) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    PanelStatusWS->show();
+    MemoInfo->hide();
+    ImageNFe->show();
+    ImageNFe_Danfe->show();
+    ImageNFCe->hide();
+    imageNFCe_Danfe->hide();
+    lbl_validar->setText(QStringLiteral("Reimpressão do DANFE"));
+    lbl_validar->show();
+    EditChave->setText(sChaveAcessoNFe);
+    EditChave->show();
+    lbl_ChaveAcesso->show();
+    lblStatus->clear();
+    // No DANFE can be printed yet: only the e-mail of the stored XML.
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(true);
+    bbCancelarNFe->setEnabled(false);
+    Label1->setText(bbDANFE->text());
+    lbl_Ambiente->hide();
+    lbl_Status_Servico->hide();
 }
 
 void TfProgresso_NFe_NFCe::configurarEmail()

@@ -192,6 +192,7 @@ public:
     bool ConsultarStatusServico();
     void ExecutarStatusServico();
     void EnviarEmailNFe();
+    void PrepararReimpressao();
     void PrepararCancelamento();
     void bbCancelarNFeClick();
     void CancelarNFe();
