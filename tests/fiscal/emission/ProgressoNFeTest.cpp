@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace {
 
@@ -576,4 +577,62 @@ TEST_F(EventsTest, VoidingNeedsFifteenCharactersAndReports102)
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
     EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
     EXPECT_TRUE(pedido.contains("<ano>19</ano>"));
+}
+
+TEST_F(EmissionTest, TheStatusPageShowsTheServiceAnswer)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    auto janela = janelaDaNota(obStatusWService);
+    executar(*janela);
+    EXPECT_EQ(janela->paginas->currentWidget(), janela->tbsStatus);
+    EXPECT_EQ(janela->WS_cStat, 107);
+    EXPECT_EQ(janela->cStat->text(), "107");
+    EXPECT_EQ(janela->xMotivo->text(), "Serviço em Operação");
+    EXPECT_EQ(janela->verAplic->text(), "SP_NFE_PL009_V4");
+    EXPECT_EQ(janela->lbl_Ambiente2->text(), "Ambiente: Homologação");
+    EXPECT_EQ(janela->lblStatus2->text(), "Serviço em Operação");
+    EXPECT_FALSE(janela->img_Status_WS_OK->isHidden());
+    EXPECT_TRUE(janela->img_Status_WS_Nao->isHidden());
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("UF: 35 - SP"));
+}
+
+TEST_F(EmissionTest, VerificationJoinsTheProtocolToTheDocumentSignedAtTransmission)
+{
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto transmissao = janelaDaNota();
+    executar(*transmissao);
+    ASSERT_TRUE(transmissao->bProcesso_Geracao_OK);
+    const QString autorizada = transmissao->sNomeCaminhoArquivoXML;
+    const QString assinaturaOriginal =
+        nfe_teste::entre(lerArquivo(autorizada), "<SignatureValue>", "</SignatureValue>");
+    QFile::remove(autorizada);
+
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-100.xml"), chave));
+    auto verificacao = janelaDaNota(obVerificarNFe_a);
+    executar(*verificacao);
+    EXPECT_TRUE(verificacao->bProcesso_Geracao_OK);
+    EXPECT_EQ(verificacao->WS_cStat, 100);
+    EXPECT_EQ(verificacao->sWS_Protocolo, "135190000000002");
+    EXPECT_EQ(verificacao->sRespostaSEFAZ, "100 - Autorizado o uso da NF-e");
+    // No receipt is asked for; the stored file is the one signed and sent.
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeRetAutorizacao")).size() == 1);
+    ASSERT_TRUE(QFile::exists(autorizada));
+    const QString proc = lerArquivo(autorizada);
+    EXPECT_EQ(nfe_teste::entre(proc, "<SignatureValue>", "</SignatureValue>"), assinaturaOriginal);
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_EQ(xmlsecVerify(autorizada), QString());
+}
+
+TEST_F(EmissionTest, VerificationWithoutTheSignedCopyStoresNothing)
+{
+    const QString chave = chaveDaNota();
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-100.xml"), chave));
+    auto verificacao = janelaDaNota(obVerificarNFe_a);
+    executar(*verificacao);
+    EXPECT_EQ(verificacao->WS_cStat, 100);
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"));
+    EXPECT_TRUE(verificacao->MemoInfo->toPlainText().contains("não foi gravado"));
 }
