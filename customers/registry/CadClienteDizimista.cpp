@@ -183,6 +183,8 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     tbsFilhos = novaAba("tbsFilhos", QStringLiteral("Filhos"));
     tbsAcompanharCliente = novaAba("tbsAcompanharCliente", QStringLiteral("Acompanhamento"));
     PaginaExtra->addTab(tshHistorio, QStringLiteral("Histórico Cupom de Venda"));
+    new QVBoxLayout(tshHistorio);
+    cabecalhoCliente(tshHistorio);
     tshLancamentoAReceber = novaAba("tshLancamentoAReceber", QStringLiteral("Histórico Contas a Receber"));
     tshChequeExterno = novaAba("tshChequeExterno", QStringLiteral("Histórico Cheque(s) Cliente"));
     tbsLotes = novaAba("tbsLotes", QStringLiteral("Histórico Lotes Adquiridos"));
@@ -225,27 +227,31 @@ QWidget *TfCadClienteDizimista::novaAba(const char *nome, const QString &titulo)
 {
     auto *aba = new QWidget;
     aba->setObjectName(QString::fromLatin1(nome));
-    auto *l = new QVBoxLayout(aba);
-    // Every history tab names the customer it shows.
-    if (qstrcmp(nome, "tbsDadosAdicionais") != 0) {
-        auto *cabecalho = new QLabel(aba);
-        cabecalho->setObjectName(QStringLiteral("lblCliente_%1").arg(QString::fromLatin1(nome)));
-        cabecalho->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        l->addWidget(cabecalho);
-        auto atualiza = [this, cabecalho] {
-            ClientDataSet *ds = cliente();
-            cabecalho->setText(ds->active() && !ds->isEmpty()
-                                   ? QStringLiteral("Cliente : %1 - %2")
-                                         .arg(ds->fieldByName(QStringLiteral("ID"))->asString(),
-                                              ds->fieldByName(QStringLiteral("NOME"))->asString())
-                                   : QStringLiteral("Cliente : "));
-        };
-        connect(cliente(), &ClientDataSet::dataReset, cabecalho, atualiza);
-        connect(cliente(), &ClientDataSet::currentChanged, cabecalho, atualiza);
-        atualiza();
-    }
+    new QVBoxLayout(aba);
+    if (qstrcmp(nome, "tbsDadosAdicionais") != 0)
+        cabecalhoCliente(aba);
     PaginaExtra->addTab(aba, titulo);
     return aba;
+}
+
+void TfCadClienteDizimista::cabecalhoCliente(QWidget *aba)
+{
+    // Every history tab names the customer it shows: the one on the data page.
+    auto *cabecalho = new QLabel(aba);
+    cabecalho->setObjectName(QStringLiteral("lblCliente_%1").arg(aba->objectName()));
+    cabecalho->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    qobject_cast<QVBoxLayout *>(aba->layout())->addWidget(cabecalho);
+    auto atualiza = [this, cabecalho] {
+        ClientDataSet *ds = cliente();
+        cabecalho->setText(ds->active() && !ds->isEmpty()
+                               ? QStringLiteral("Cliente : %1 - %2")
+                                     .arg(ds->fieldByName(QStringLiteral("ID"))->asString(),
+                                          ds->fieldByName(QStringLiteral("NOME"))->asString())
+                               : QStringLiteral("Cliente : "));
+    };
+    connect(cliente(), &ClientDataSet::dataReset, cabecalho, atualiza);
+    connect(cliente(), &ClientDataSet::currentChanged, cabecalho, atualiza);
+    atualiza();
 }
 
 void TfCadClienteDizimista::setPaginaHistorico(QWidget *tab, QWidget *pagina,

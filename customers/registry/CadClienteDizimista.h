@@ -135,6 +135,7 @@ private:
     bool dataValida(QLineEdit *edit);
     [[noreturn]] void recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente);
     QWidget *novaAba(const char *nome, const QString &titulo);
+    void cabecalhoCliente(QWidget *aba);
     void montaCadastro();
     void montaDadosAdicionais();
 
@@ -147,4 +148,5 @@ private:
     QString m_ultimaConsulta;
     bool m_importarVisivel = true;
     bool m_montado = false;
+    bool m_verificandoDocumento = false;
 };

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -299,6 +300,11 @@ void TfCadClienteDizimista::TipoPessoaHabilitaEdit()
 
 bool TfCadClienteDizimista::documentoValido(QLineEdit *edit, bool cnpj, bool verificaDuplicado)
 {
+    // The look-up's wait window takes the focus for a moment: that exit is not a new one.
+    if (m_verificandoDocumento)
+        return true;
+    m_verificandoDocumento = true;
+    const auto fim = qScopeGuard([this] { m_verificandoDocumento = false; });
     const QString d = digitos(edit->text());
     // Nothing typed, or the zeros some customers are registered with: nothing to check.
     if (d.isEmpty() || d.count(QLatin1Char('0')) == d.size())
@@ -665,7 +671,12 @@ void TfCadClienteDizimista::ac_visualizarExecute()
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         return;
     }
-    TfFormBase::ac_visualizarExecute();
+    {
+        // The base passes through the history tab on its way: nothing is shown there yet.
+        m_montado = false;
+        const auto fim = qScopeGuard([this] { m_montado = true; });
+        TfFormBase::ac_visualizarExecute();
+    }
     if (Paginas->currentWidget() == pagCadastro) {
         try {
             ScreenProgressGuard espera;

@@ -35,6 +35,25 @@ QString mascara(const QString &digitos, const QString &mask)
     return out + digitos.mid(i);
 }
 
+// Where a customer whose municipality the registry does not know is placed: the customers'
+// default municipality of the settings, else the company's own. A customer always needs a
+// municipality the registry has, so none of the file's customers is lost for a name spelled
+// differently.
+int municipioSubstituto()
+{
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    if (!config->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (config->active() && !config->isEmpty()) {
+        if (const Field *f = config->findField(QStringLiteral("CLIENTE_ID_MUNICIPIO_PADRAO")); f && f->asInteger() != 0)
+            return f->asInteger();
+    }
+    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    if (!empresa->active())
+        empresa->open();
+    return empresa->lookup(QStringLiteral("ID"), DMClient->idEmpresa_DM, QStringLiteral("ID_MUNICIPIO")).toInt();
+}
+
 } // namespace
 
 TfrmImportaClientes::TfrmImportaClientes(QWidget *owner) : QDialog(owner)
@@ -222,6 +241,7 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
     EventWait::processEventsFor(EventWait::showPauseMs);
 
     bool leu = false;
+    const int substituto = municipioSubstituto();
     // A company's customers are looked up once per document.
     DMClient->SelecionaClienteID(-1);
     for (int i = 1; i < linhas.size(); ++i) {
@@ -237,6 +257,8 @@ bool TfrmImportaClientes::ImportarArquivo(const QString &arquivo)
         if (existe)
             continue;
         c.pID_Municipio = c.sMunicipio.isEmpty() ? 0 : DMClient->SelecionaMunicipioLocal(c.sMunicipio);
+        if (c.pID_Municipio == 0)
+            c.pID_Municipio = substituto;
         if (!inserir(c))
             return false;
     }

@@ -13,10 +13,7 @@ public:
     explicit TfRelClientes(Layout layout, QObject *owner = nullptr);
 
     Report::Label *RLLabelTitulo = nullptr;
-    Report::Label *rlDetalhe = nullptr; // the caption under the title (empty unless set)
-    // The two document columns of the "CPF / CNPJ" list: one shows per customer.
-    Report::Label *rlCPF = nullptr, *rlCNPJ = nullptr;
 
-    // Before each customer of the "CPF / CNPJ" list: a person shows the CPF, a company the CNPJ.
-    void RLBand10BeforePrint();
+    // The "CPF / CNPJ" column of a customer: the CPF of a person, the CNPJ of a company.
+    static QString DocumentoDoCliente(const Report::Context &linha);
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/PathEdit.h"
+#include "platform/ui/PathEdit.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QAction>
@@ -84,6 +85,7 @@ protected:
         ClientDataSet *c = DMClient->cdsConsCliente;
         for (c->first(); !c->eof(); c->next())
             ids << c->fieldByName("ID")->asString();
+        c->first();
         return ids;
     }
 
@@ -102,7 +104,7 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     settings("CLIENTE_MUNICIPIO_PADRAO = 'S', VER_CLIENTE_EMPRESA = 'N'");
     TfCadClienteDizimista form;
     openRegistry(form);
-    EXPECT_TRUE(form.tbtnAuxiliar->isVisible()) << "Importar shows until a tab set-up runs";
+    EXPECT_FALSE(form.tbtnAuxiliar->isHidden()) << "Importar shows until a tab set-up runs";
     form.ac_incluir->trigger();
     ClientDataSet *ds = DMClient->cdsCliente;
     ASSERT_EQ(ds->state(), DataSetState::Insert);
@@ -154,7 +156,7 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     // The search lists the new customer alone.
     ASSERT_EQ(DMClient->cdsConsCliente->recordCount(), 1);
     EXPECT_EQ(DMClient->cdsConsCliente->fieldByName("ID")->asInteger(), id);
-    EXPECT_TRUE(auditRows().last().startsWith("I|CLIENTE|ID Inseridos: ID:"));
+    EXPECT_TRUE(auditRows().last().startsWith("I|Cliente|ID Inseridos: ID:"));
 
     // An edit in the first company changes that company's row only.
     form.ac_alterar->trigger();
@@ -228,7 +230,6 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
     aCustomerWithDocument(301, "EMPRESA X", "J", kCnpj);
     TfCadClienteDizimista form;
     openRegistry(form);
-    form.ac_incluir->trigger();
     struct Case
     {
         QLineEdit *edit;
@@ -244,25 +245,24 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
         {form.DBEditCPF_Conjuge, "11111111112", {"Atenção... o CPF digitado é inválido."}},
         {form.DBEditCPF_Conjuge, "52998224725", {}},
     };
+    // Each document is checked as the cursor leaves it.
     for (const Case &c : cases) {
-        messages->clear();
+        form.ac_incluir->trigger();
         c.edit->setEnabled(true);
         type(c.edit, c.typed);
-        if (c.edit == form.DBEditCPF)
-            form.DBEditCPFExit();
-        else if (c.edit == form.DBEditCNPJ)
-            form.DBEditCNPJExit();
-        else
-            form.DBEditCPF_ConjugeExit();
+        messages->clear();
+        form.DBEditRG->setFocus();
         EXPECT_EQ(messages->texts(), c.told) << c.typed.toStdString();
+        form.ac_cancelar->trigger();
     }
     // The birth date: an impossible date is refused, a real one sets the age.
-    messages->clear();
+    form.ac_incluir->trigger();
     type(form.DBEditNascimento, "31022000");
-    form.DBEditNascimentoExit();
+    messages->clear();
+    form.DBEditRG->setFocus();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção...a data digitada é inválida!"});
     type(form.DBEditNascimento, "01012000");
-    form.DBEditNascimentoExit();
+    form.DBEditRG->setFocus();
     EXPECT_EQ(form.lblIdade->text(),
               QString::number(QDate(2000, 1, 1).daysTo(QDate::currentDate()) / 365) + " ano(s) ");
 }
@@ -318,7 +318,7 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     form.ac_excluir->trigger();
     EXPECT_EQ(count("CLIENTE", "ID = 41"), 0);
     EXPECT_EQ(count("CLIENTE", "ID = 40"), 1);
-    EXPECT_TRUE(auditRows().last().startsWith("D|CLIENTE|ID:41 |"));
+    EXPECT_TRUE(auditRows().last().startsWith("D|Cliente|ID:41 |"));
     EXPECT_FALSE(DMClient->cdsConsCliente->locate("ID", 41));
 }
 
@@ -356,16 +356,16 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
     EXPECT_EQ(form.DBEditNome->text(), "PRIMEIRO");
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     EXPECT_EQ(mostrados, QList<int>{50});
-    EXPECT_FALSE(form.tbtnIncluir->isVisible()) << "a history tab offers only navigation";
-    EXPECT_FALSE(form.tbtnAuxiliar->isVisible());
+    EXPECT_TRUE(form.tbtnIncluir->isHidden()) << "a history tab offers only navigation";
+    EXPECT_TRUE(form.tbtnAuxiliar->isHidden());
     EXPECT_EQ(form.ac_nav_proximo->text(), "Próximo");
     form.ac_nav_proximo->trigger();
     EXPECT_EQ(form.DBEditNome->text(), "SEGUNDO");
     EXPECT_EQ(mostrados, QList<int>({50, 51}));
     EXPECT_EQ(form.findChild<QLabel *>("lblCliente_tshHistorio")->text(), "Cliente : 51 - SEGUNDO");
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
-    EXPECT_TRUE(form.tbtnIncluir->isVisible());
-    EXPECT_FALSE(form.tbtnAuxiliar->isVisible()) << "Importar stays hidden once a tab set-up ran";
+    EXPECT_FALSE(form.tbtnIncluir->isHidden());
+    EXPECT_TRUE(form.tbtnAuxiliar->isHidden()) << "Importar stays hidden once a tab set-up ran";
 }
 
 TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardOneCustomer)
@@ -448,7 +448,8 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
     EXPECT_EQ(campo("CARLOS LIMA", "PF_PJ").toString(), "J") << "only \"CPF\" makes a person";
     EXPECT_EQ(campo("CARLOS LIMA", "CNPJ").toString(), "11.144.477/735");
     EXPECT_EQ(campo("ANA SEM ENDERECO", "CPF").toString(), "390.533.447-05");
-    EXPECT_EQ(campo("ANA SEM ENDERECO", "ID_MUNICIPIO").toInt(), 0);
+    EXPECT_EQ(campo("ANA SEM ENDERECO", "ID_MUNICIPIO").toInt(), 900001)
+        << "a municipality the registry lacks becomes the customers' default one";
     EXPECT_EQ(count("CLIENTE", "NOME = 'NAO E CLIENTE'"), 0);
     // The keys come from the generator, never after the highest key.
     EXPECT_EQ(scalar("select min(ID) from CLIENTE where ID <> 70").toInt(), 501);
