@@ -5,6 +5,7 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaCliente.h"
+#include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -200,6 +201,7 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
 
     montaCadastro();
     montaDadosAdicionais();
+    montaPaginasHistorico();
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
         if (!m_montado)
             return;
@@ -609,6 +611,32 @@ void TfCadClienteDizimista::montaDadosAdicionais()
     dblPais->setObjectName(QStringLiteral("dblPais"));
     FieldBinding::bindLookup(dblPais, ds, QStringLiteral("ID_PAIS"), DMClient->cdsPAIS,
                              QStringLiteral("ID"), QStringLiteral("NOME_PTBR"));
+    // The customer's schooling, background and occupation, from the CRM lists.
+    const struct
+    {
+        const char *nome, *coluna;
+        QComboBox **combo;
+        ClientDataSet *lista;
+        QString titulo;
+    } crm[] = {
+        {"dblGrauEscolar", "ID_GRAU_ESCOLAR", &dblGrauEscolar,
+         DMCRM_Client ? DMCRM_Client->cdsCRM_Grau_Escolar : nullptr, QStringLiteral("Grau Escolar")},
+        {"dblFormacao", "ID_FORMACAO", &dblFormacao,
+         DMCRM_Client ? DMCRM_Client->cdsCRM_Formacao : nullptr, QStringLiteral("Formação")},
+        {"dblOcupacao", "ID_OCUPACAO", &dblOcupacao,
+         DMCRM_Client ? DMCRM_Client->cdsCRM_Ocupacao : nullptr, QStringLiteral("Ocupação")},
+    };
+    int coluna = 0;
+    for (const auto &c : crm) {
+        *c.combo = new QComboBox(outros);
+        (*c.combo)->setObjectName(QString::fromLatin1(c.nome));
+        if (c.lista)
+            FieldBinding::bindLookup(*c.combo, ds, QString::fromLatin1(c.coluna), c.lista,
+                                     QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+        go->addWidget(new QLabel(c.titulo, outros), 3, coluna);
+        go->addWidget(*c.combo, 4, coluna);
+        ++coluna;
+    }
     go->addWidget(DBCheckNaoEnviaSMS, 0, 0);
     go->addWidget(DBCheckNaoEnviaEmail, 0, 1);
     go->addWidget(new QLabel(QStringLiteral("País (NF-e / NFC-e)"), outros), 0, 2);

@@ -54,7 +54,8 @@ public:
         *DBEditBairroComerc, *DBEditUFComerc, *DBEditCEPComerc, *DBEditEnderecoCobr,
         *DBEditNumeroCobr, *DBEditComplementoCobr, *DBEditBairroCobr, *DBEditUFCobr,
         *DBEditCEPCobr, *DBEditLembrete;
-    QComboBox *dblIDMunicipioComerc, *dblIDMunicipioCobr, *dblPais;
+    QComboBox *dblIDMunicipioComerc, *dblIDMunicipioCobr, *dblPais, *dblGrauEscolar = nullptr,
+        *dblFormacao = nullptr, *dblOcupacao = nullptr;
     QCheckBox *DBCheckNaoEnviaSMS, *DBCheckNaoEnviaEmail;
     QPushButton *sbClonarEnd_Comercial, *sbClonarEnd_Cobranca, *sbClonarEndComercialParaCobranca;
 
@@ -124,6 +125,7 @@ private:
     int idClienteConsulta() const;
     int idClienteTela() const;
     QString configuracao(const char *campo) const;
+    QList<ClientDataSet *> crmListas() const;
     void mostraIdade();
     void mostraAbasEdicao();
     void carregaClienteDaConsulta();
@@ -138,6 +140,7 @@ private:
     void cabecalhoCliente(QWidget *aba);
     void montaCadastro();
     void montaDadosAdicionais();
+    void montaPaginasHistorico();
 
     struct PaginaHistorico
     {

@@ -9,6 +9,7 @@
 #include "core/WaitScreenProgram.h"
 #include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaCliente.h"
+#include "customers/crm/DMCRM_Client.h"
 #include "customers/registry/ImportaClientes.h"
 #include "customers/registry/RelClientes.h"
 #include "customers/registry/RelFichaCliente.h"
@@ -115,6 +116,18 @@ void TfCadClienteDizimista::FormShow()
     if (!DMClient2->cdsDesconto_VIP->active())
         DMClient2->SelecionaDescontoVIP(QStringLiteral(" and d.ativo = 'S'"));
 
+    if (DMCRM_Client) {
+        for (ClientDataSet *lista : crmListas())
+            if (!lista->active())
+                lista->open();
+        // The follow-up tab's channel filter: "Nenhum", then each channel.
+        ClientDataSet *canais = DMCRM_Client->cdsCRM_Canal_Contato;
+        ListarCampoCanalContato.clear();
+        ListarCampoCanalContato.append(0);
+        for (int r = 0; r < canais->recordCount(); ++r)
+            ListarCampoCanalContato.append(canais->valueAt(r, canais->fieldByName(QStringLiteral("ID"))).toInt());
+    }
+
     bNaoAbrirDsPrincipal = true;
     TfFormBase::FormShow();
     cbxCampos->clear();
@@ -141,6 +154,18 @@ void TfCadClienteDizimista::FormClose()
     DMClient->cdsClienteTipo->open();
     DMClient->cdsConfiguracoesGerais->close();
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (DMCRM_Client) {
+        for (ClientDataSet *lista : crmListas()) {
+            lista->close();
+            lista->open();
+        }
+    }
+}
+
+QList<ClientDataSet *> TfCadClienteDizimista::crmListas() const
+{
+    return {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ocupacao,
+            DMCRM_Client->cdsCRM_Formacao, DMCRM_Client->cdsCRM_Grau_Escolar};
 }
 
 // --- search ---------------------------------------------------------------------------------------

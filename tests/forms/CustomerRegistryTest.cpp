@@ -1,4 +1,5 @@
 #include "RegistriesFixture.h"
+#include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
 #include "customers/ConsultaCliente.h"
@@ -35,6 +36,7 @@ protected:
     void SetUp() override
     {
         RegistriesTest::SetUp();
+        m_crm = std::make_unique<CrmModules>();
         makeAdministrator();
         aMunicipality(900001, "ADAMANTINA", "SP");
         aMunicipality(900002, "MARINGA", "PR");
@@ -44,6 +46,14 @@ protected:
         settings("CLIENTE_TIPO_PADRAO = 1, CLIENTE_MUNICIPIO_PADRAO = 'N', VER_CLIENTE_EMPRESA = 'S', "
                  "CLIENTE_CPFCNPJ = 'N', CLIENTE_ID_MUNICIPIO_PADRAO = 900001");
     }
+
+    void TearDown() override
+    {
+        m_crm.reset();
+        RegistriesTest::TearDown();
+    }
+
+    std::unique_ptr<CrmModules> m_crm;
 
     // The company's general settings, as the settings screen leaves them.
     void settings(const QString &assignments)
@@ -129,9 +139,11 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     ds->fieldByName("ID_MUNICIPIO_COMERC")->clear();
     const int id = ds->fieldByName("ID")->asInteger();
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
-    form.resize(1366, 740);
-    form.show();
+    form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-cliente-dados");
+    form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicionais);
+    screenshotIfAsked(&form, "cad-cliente-dados-adicionais");
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
     messages->clear();
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
@@ -363,6 +375,13 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
     EXPECT_EQ(form.DBEditNome->text(), "SEGUNDO");
     EXPECT_EQ(mostrados, QList<int>({50, 51}));
     EXPECT_EQ(form.findChild<QLabel *>("lblCliente_tshHistorio")->text(), "Cliente : 51 - SEGUNDO");
+    // The hosted pages show the customer of the data page as their tab comes to the front.
+    form.PaginaExtra->setCurrentWidget(form.TabSheet2);
+    EXPECT_EQ(form.TabSheet2->findChild<QLabel *>("lblCliente")->text(), "Cliente : 51 - SEGUNDO");
+    form.ac_nav_anterior->trigger();
+    EXPECT_EQ(form.TabSheet2->findChild<QLabel *>("lblCliente")->text(), "Cliente : 50 - PRIMEIRO");
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cad-cliente-trocas");
     form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
     EXPECT_FALSE(form.tbtnIncluir->isHidden());
     EXPECT_TRUE(form.tbtnAuxiliar->isHidden()) << "Importar stays hidden once a tab set-up ran";
