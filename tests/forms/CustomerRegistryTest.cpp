@@ -3,6 +3,9 @@
 #include "support/Screenshots.h"
 
 #include "customers/ConsultaCliente.h"
+#include "customers/RelClienteAcompanhamento.h"
+#include "customers/RelFichaFornec.h"
+#include "customers/RelVendedor.h"
 #include "customers/registry/CadClienteDizimista.h"
 #include "customers/registry/CadClienteTipo.h"
 #include "customers/registry/CadFornecedorTipo.h"
@@ -11,6 +14,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "reports/DMRelClient.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/PathEdit.h"
@@ -541,4 +545,52 @@ TEST_F(CustomerRegistry, TheTypeRegistriesPrintTheListOrTheCurrentType)
     fornecedores.ac_visualizar->trigger();
     fornecedores.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Relatório de Tipo de Fornecedor"));
+}
+
+TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFollowUps)
+{
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, CNPJ, UF) "
+                 "values (80, 0, 'DISTRIBUIDORA ALFA', 'ALFA COMERCIO LTDA', 'J', 0, 0, 0, 1, 900002, :pa0, 'PR')",
+                 {kCnpj});
+    db().execute("update VENDEDOR set ID_MUNICIPIO = 900001, CPF = :pa0, RG = '12345' where ID = 1", {kCpf});
+    struct Case
+    {
+        std::function<bool()> seleciona;
+        std::function<std::unique_ptr<TfFormBaseRelatorio>()> relatorio;
+        QStringList contem;
+    } cases[] = {
+        {[] { return DMRelClient->SelecionaFornecedorID(80); },
+         [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReport); },
+         {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "MARINGA", kCnpj}},
+        {[] { return DMClient->LocalizaFornecedor(" and F.ID = 80"); },
+         [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReportLista); },
+         {"Listagem de Fornecedores", "DISTRIBUIDORA ALFA", kCnpj, "Quantidade de Registros selecionados : 1"}},
+        {[] { return DMRelClient->SelecionaVendedorID(1); },
+         [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReport); },
+         {"Ficha de Vendedores", "VENDEDOR PADRAO", "ADAMANTINA", kCpf}},
+        {[] { return DMClient->Seleciona_Vendedor(" ", " order by id "); },
+         [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReportLista); },
+         {"Listagem de Vendedores", "VENDEDOR PADRAO", kCpf, "12345"}},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(c.seleciona());
+        c.relatorio()->PreviewModal();
+        for (const QString &texto : c.contem)
+            EXPECT_TRUE(lastPreview.contains(texto)) << texto.toStdString() << "\n" << lastPreview.toStdString();
+    }
+
+    db().execute("update or insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, ID_CANAL, "
+                 "CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values (1, 80, 1, 7, 901, "
+                 "'PEDRO', '2026-03-02', '09:30:00', 'Compra', 'Pedido', 'R', 'pediu catálogo novo')");
+    DMCRM_Client->cdsCRM_Canal_Contato->close();
+    DMCRM_Client->cdsCRM_Canal_Contato->open();
+    ASSERT_TRUE(DMCRM_Client->Selecionar_Acompanhar_Fornecedor_CRUD(" and ID_FORNECEDOR = :pa0", " order by DATA", {80}));
+    TfRelFornecedorAcompanhamento acompanhamento;
+    acompanhamento.RLNome->Caption = "80 - DISTRIBUIDORA ALFA";
+    acompanhamento.PreviewModal();
+    for (const char *texto : {"Hístórico de acompanhamento do Fornecedor.", "Fornecedor :", "DISTRIBUIDORA ALFA",
+                              "PEDRO", "TELEFONE", "pediu catálogo novo"})
+        EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(texto))) << texto;
 }
