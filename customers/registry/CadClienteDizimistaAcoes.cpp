@@ -32,6 +32,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -224,6 +225,16 @@ void TfCadClienteDizimista::ConfigurarBotoesCadastro()
     tbtnAlterar->setVisible(NivelAlterar);
     tbtnexcluir->setVisible(NivelExcluir);
     tbtnImprimir->setVisible(NivelImprimir);
+    // The children's and the follow-ups' own buttons obey the same rights.
+    const std::pair<const char *, bool> botoesDasAbas[] = {
+        {"SpeedButton2", NivelIncluir},           {"SpeedButton3", NivelAlterar},
+        {"SpeedButton1", NivelExcluir},           {"sbInseirAcomapanhamento", NivelIncluir},
+        {"sbAlterarAcompanhamento", NivelAlterar}, {"sbExcluirAcompanhamento", NivelExcluir},
+    };
+    for (const auto &[nome, nivel] : botoesDasAbas) {
+        if (auto *b = PaginaExtra->findChild<QPushButton *>(QString::fromLatin1(nome)))
+            b->setVisible(nivel);
+    }
 }
 
 void TfCadClienteDizimista::ConfigurarBotoesHistorico()

@@ -338,6 +338,19 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     EXPECT_FALSE(DMClient->cdsConsCliente->locate("ID", 41));
 }
 
+TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
+{
+    ASSERT_TRUE(TfConsultaCliente::AbrirCadastroClientes);
+    QString aberta;
+    onDialog = [&](QDialog *janela) {
+        if (auto *cadastro = janela->findChild<TfCadClienteDizimista *>())
+            aberta = cadastro->windowTitle() + "/" + cadastro->NameMenuAction();
+        return int(QDialog::Rejected);
+    };
+    TfConsultaCliente::AbrirCadastroClientes(nullptr);
+    EXPECT_EQ(aberta, "Cliente/ac_cliente");
+}
+
 TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
 {
     db().execute("insert into PDV (ID, ID_EMPRESA, TIPO_CONEXAO) values (1, 1, 1)");
