@@ -220,6 +220,8 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
 
     // --- creation ---------------------------------------------------------------------------
     ConfigurarAbas();
+    // Only a customer being typed has additional data to change.
+    tbsDadosAdicionais->setEnabled(false);
     m_montado = true;
 }
 
