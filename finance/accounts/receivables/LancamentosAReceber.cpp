@@ -739,9 +739,9 @@ void TfLancamentosAReceber::ac_incluirExecute()
             QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
         abortSilently();
     }
+    AtualizarTelaCadastro();
     TfFormBase::ac_incluirExecute();
     PaginaExtra->setVisible(false);
-    AtualizarTelaCadastro();
     ClientDataSet *pg = pagamentos();
     for (const char *zero : {"TAXA_JUROS", "VALOR_JUROS", "TAXA_MULTA", "VALOR_MULTA",
                              "TAXA_DESCONTO", "VALOR_DESCONTO", "TAXA_OUTROS", "VALOR_OUTROS",

@@ -55,6 +55,16 @@ void janelaLote(QWidget *owner, const QString &texto, double tamanho, bool atenc
     ModalRunner::exec(&janela);
 }
 
+// Holds a flag for the length of a scope: rows the code itself edits are posted by the code,
+// not by the grid's change notice.
+struct Ocupado
+{
+    explicit Ocupado(bool &flag) : m_flag(flag), m_antes(flag) { m_flag = true; }
+    ~Ocupado() { m_flag = m_antes; }
+    bool &m_flag;
+    bool m_antes;
+};
+
 } // namespace
 
 TfLancamentosAReceber_BaixaEmLote::TfLancamentosAReceber_BaixaEmLote(QWidget *owner)
@@ -281,6 +291,7 @@ void TfLancamentosAReceber_BaixaEmLote::FormShow()
     cboxPlanoJuros->setCurrentIndex(cboxPlanoJuros->count() > 0 ? 0 : -1);
 
     // One row for every listed receivable that still has a balance.
+    Ocupado ocupado(m_postando);
     cds_Baixar->emptyDataSet();
     m_tipoLancamento.clear();
     ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
@@ -416,17 +427,19 @@ void TfLancamentosAReceber_BaixaEmLote::GridMarcarCellClick(int row, int column)
         || row >= cds_Baixar->recordCount())
         return;
     postarPendente();
+    Ocupado ocupado(m_postando);
     cds_Baixar->setRecNo(row + 1);
     Field *marca = campo(cds_Baixar, "Marcar");
     cds_Baixar->edit();
     marca->setAsString(marca->asString() == QLatin1String("S") ? QStringLiteral("N")
                                                                 : QStringLiteral("S"));
-    postarPendente();
+    cds_Baixar->post();
 }
 
 void TfLancamentosAReceber_BaixaEmLote::Acao_Marcacao(int modo)
 {
     postarPendente();
+    Ocupado ocupado(m_postando);
     cds_Baixar->disableControls();
     for (cds_Baixar->first(); !cds_Baixar->eof(); cds_Baixar->next()) {
         Field *marca = campo(cds_Baixar, "Marcar");
@@ -470,6 +483,7 @@ void TfLancamentosAReceber_BaixaEmLote::sbInverterClick()
 void TfLancamentosAReceber_BaixaEmLote::sbRecalcularClick()
 {
     postarPendente();
+    Ocupado ocupado(m_postando);
     Gauge->setRange(0, cds_Baixar->recordCount());
     Gauge->setValue(0);
     Gauge->setVisible(true);
