@@ -123,6 +123,7 @@ TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmount
                                    "acréscimo em Juros ou Multa."));
     leave(form.Pagamento->DBEditAPagar, "50,00");
     EXPECT_EQ(form.Pagamento->edtSaldoARestar->text(), "53,00");
+    screenshotIfAsked(&form, "LancamentosAReceber-receber");
     // The chooser cancelled: nothing is written and the payment stays on screen.
     destino = -1;
     form.ac_salvar->trigger();
@@ -259,6 +260,8 @@ TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheS
             << c.campo << " " << c.texto << " " << messages->texts().join("|").toStdString();
     }
     EXPECT_EQ(form.LQtdLancamentos->text(), "2");
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "LancamentosAReceber-consulta");
     EXPECT_EQ(form.LTotalAReceber->text(), "R$ 300,00");
 
     // A period that ends before it starts is refused before the query.
@@ -403,7 +406,6 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
         rows->edit();
         rows->fieldByName("Multa")->setAsFloat(0);
         rows->post();
-        screenshotIfAsked(lote, "LancamentosAReceber_BaixaEmLote");
 
         lote->sbMTodos->click();
         lote->rgTipoParam->setItemIndex(1);
@@ -412,6 +414,7 @@ TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneIntere
         choose(lote->dblTipoRecebimento, "DINHEIRO");
         choose(lote->DBLCBOxIDContaBancaria, "5678-9");
         choose(lote->cboxPlanoJuros, "APURACAO");
+        screenshotIfAsked(lote, "LancamentosAReceber_BaixaEmLote");
         lote->bbGravar->click();
         return lote->result();
     };

@@ -220,9 +220,13 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(true);
         e->setMaximumWidth(largura);
-        FieldBinding::bind(e, consulta(), QString::fromLatin1(field));
         if (consulta()->fieldByName(QString::fromLatin1(field))->isNumeric())
             e->setAlignment(Qt::AlignRight);
+        // Amounts show as their field formats them; the refresh of the page writes them.
+        if (!consulta()->fieldByName(QString::fromLatin1(field))->isNumeric()
+            || QByteArray(field).startsWith("ID") || QByteArray(field).startsWith("PARCELA")
+            || QByteArray(field) == "NUM_NOTA")
+            FieldBinding::bind(e, consulta(), QString::fromLatin1(field));
         return e;
     };
     auto par = [&](int linha, int coluna, const QString &titulo, QWidget *w) {
@@ -286,7 +290,6 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
     status->addWidget(lblStatus, 1);
     grade->addLayout(status, 4, 4, 1, 2);
     grade->setColumnStretch(6, 1);
-    cadastro->insertWidget(0, dados);
 
     // The payments of the receivable with their totals and operations.
     auto *listaPagamentos = new QGroupBox(QStringLiteral("  Pagamentos  "), conteudo);
@@ -310,7 +313,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor Honorários"),
          QStringLiteral("Taxa Honorários")});
     GridPagamentos->setReadOnly(true);
-    GridPagamentos->setMinimumHeight(140);
+    GridPagamentos->setMinimumHeight(100);
     pagLayout->addWidget(GridPagamentos, 1);
     auto *totaisPg = new QHBoxLayout;
     auto totalPg = [&](const QString &titulo, const char *nome) {
@@ -336,11 +339,17 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
     totaisPg->addWidget(sbEstornarPagamento);
     totaisPg->addWidget(sbImprimirPagtosLancamento);
     pagLayout->addLayout(totaisPg);
+    // While a payment is entered its fields stand beside the receivable, so the page fits.
+    cadastro->removeWidget(GroupBox1);
+    auto *linhaTopo = new QHBoxLayout;
+    linhaTopo->addWidget(dados, 1);
+    linhaTopo->addWidget(GroupBox1);
+    cadastro->insertLayout(0, linhaTopo);
     cadastro->insertWidget(1, listaPagamentos, 1);
 
     // "Dados para Pagamento": the base enables it while a payment is being entered.
     GroupBox1->setTitle(QStringLiteral("  Dados para Pagamento : "));
-    auto *pgLayout = new QHBoxLayout(GroupBox1);
+    auto *pgLayout = new QVBoxLayout(GroupBox1);
     auto *pgCampos = new QGridLayout;
     JvDBDateEditPagamento = new QDateEdit(GroupBox1);
     JvDBDateEditPagamento->setObjectName(QStringLiteral("JvDBDateEditPagamento"));
@@ -353,7 +362,7 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
     pgCampos->addWidget(JvDBDateEditPagamento, 0, 1);
     pgCampos->addWidget(new QLabel(QStringLiteral("Tipo de Pagamento"), GroupBox1), 1, 0);
     pgCampos->addWidget(dblTipoPagamento, 1, 1);
-    pgCampos->setRowStretch(2, 1);
+    pgCampos->setColumnStretch(2, 1);
     pgLayout->addLayout(pgCampos);
     Pagamento = new PaymentFields(false, GroupBox1);
     // The screen shows grace and lateness in its own indicators.
@@ -575,6 +584,8 @@ void TfLancamentosAReceber::AtualizarTelaCadastro()
     carregarPagamentos();
     ClientDataSet *ds = consulta();
     const double saldo = saldoAtual();
+    DBEditValor->setText(vazio(ds) ? QString() : campo(ds, "VALOR")->displayText());
+    DBEditValorSaldo->setText(vazio(ds) ? QString() : campo(ds, "xSaldoAPagar")->displayText());
     Pagamento->setSaldo(saldo);
     PaymentFields::escrever(Pagamento->edtSaldoARestar, saldo, 2);
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 using namespace ReceivableSettlement;
@@ -134,17 +135,17 @@ TfLancamentosAReceber_BaixaEmLote::TfLancamentosAReceber_BaixaEmLote(QWidget *ow
     auto *banco = new QGridLayout(pnlBanco);
     DBLCBOxIDContaBancaria = new QComboBox(pnlBanco);
     DBLCBOxIDContaBancaria->setObjectName(QStringLiteral("DBLCBOxIDContaBancaria"));
-    DBLCBOxIDContaBancaria->setMinimumWidth(160);
+    DBLCBOxIDContaBancaria->setMinimumWidth(120);
     lblBanco = new QLabel(pnlBanco);
     lblBanco->setObjectName(QStringLiteral("lblBanco"));
     lblCorrentista = new QLabel(pnlBanco);
     lblCorrentista->setObjectName(QStringLiteral("lblCorrentista"));
     dblPlanoConta = new QComboBox(pnlBanco);
     dblPlanoConta->setObjectName(QStringLiteral("dblPlanoConta"));
-    dblPlanoConta->setMinimumWidth(260);
+    dblPlanoConta->setMinimumWidth(200);
     cboxPlanoJuros = new QComboBox(pnlBanco);
     cboxPlanoJuros->setObjectName(QStringLiteral("cboxPlanoJuros"));
-    cboxPlanoJuros->setMinimumWidth(260);
+    cboxPlanoJuros->setMinimumWidth(200);
     banco->addWidget(new QLabel(QStringLiteral("Nº da Conta Bancária"), pnlBanco), 0, 0);
     banco->addWidget(DBLCBOxIDContaBancaria, 0, 1);
     banco->addWidget(lblBanco, 0, 2);
@@ -153,14 +154,16 @@ TfLancamentosAReceber_BaixaEmLote::TfLancamentosAReceber_BaixaEmLote(QWidget *ow
                                 pnlBanco),
                      1, 0);
     banco->addWidget(dblPlanoConta, 1, 1, 1, 3);
+    banco->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 4);
     banco->addWidget(
         new QLabel(QStringLiteral("Plano de Contas para o Lançamento Juros/Receita Financeira "),
                    pnlBanco),
         2, 0);
     banco->addWidget(cboxPlanoJuros, 2, 1, 1, 3);
-    banco->setColumnStretch(3, 1);
-    topo->addWidget(pnlBanco, 1);
+    banco->setColumnStretch(4, 1);
+    topo->addStretch(1);
     layout->addLayout(topo);
+    layout->addWidget(pnlBanco);
 
     auto *marcas = new QHBoxLayout;
     auto botao = [&](const char *nome, const QString &texto) {
@@ -206,6 +209,7 @@ TfLancamentosAReceber_BaixaEmLote::TfLancamentosAReceber_BaixaEmLote(QWidget *ow
     layout->addWidget(Gauge);
     if (auto *principal = qobject_cast<QVBoxLayout *>(this->layout()))
         principal->insertWidget(1, corpo, 1);
+    resize(1220, 640);
 
     Handlers::connect(sbMTodos, &QPushButton::clicked, this, [this] { sbMTodosClick(); });
     Handlers::connect(sbDTodos, &QPushButton::clicked, this, [this] { sbDTodosClick(); });
