@@ -7,6 +7,7 @@
 #include "core/ParamRelDinamico.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/LancamentosAReceber.h"
+#include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
@@ -494,4 +495,83 @@ TEST_F(ReceivablesScreenTest, TheBulkChangeOpensFromTheScreenAndTheListFollows)
     EXPECT_EQ(receivable(1, "DT_VENCIMENTO").toDate(), kHoje.addDays(20));
     EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("DT_VENCIMENTO")->asDate(),
               kHoje.addDays(20));
+}
+
+TEST_F(ReceivablesScreenTest, EditingOpensTheEntryDialogAndAnEmptyListRefusesEveryOperation)
+{
+    TfLancamentosAReceber form;
+    openOn(form);
+    form.ac_incluir->trigger();
+    form.ac_alterar->trigger();
+    form.ac_excluir->trigger();
+    form.ac_visualizar->trigger();
+    form.sbRelResumoPeriodo->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nNenhum Registro para ser Pago / Baixado.",
+                           "Atenção...\nNenhum Registro para ser Alterado.",
+                           "Atenção...\nNenhum Registro para ser Excluido.",
+                           "Nenhum registro a ser visualizado.",
+                           "Atenção... Nenhum registro a ser visualizado."}));
+
+    aReceivable(1, 100, kHoje);
+    form.bbLocalizar->click();
+    onOtherDialog = [&](QDialog *d) {
+        auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
+        if (!cad)
+            return int(QDialog::Rejected);
+        cad->show();
+        EXPECT_FALSE(cad->bInserir);
+        type(cad->DBEditValor, "150,00");
+        cad->bbGravar->click();
+        return cad->result();
+    };
+    form.ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_DOUBLE_EQ(receivable(1, "VALOR").toDouble(), 150);
+    EXPECT_EQ(form.LTotalAReceber->text(), "R$ 150,00");
+}
+
+namespace {
+
+// A real-estate module that knows one rent contract and records the receipts it prints.
+class AluguelComRecibo : public ReceivableSettlement::ServicosAluguel
+{
+public:
+    bool contrato(int, int numNota, int &idContrato, int &idImovel) override
+    {
+        idContrato = 70;
+        idImovel = 80;
+        return numNota == 55;
+    }
+    void inserirContasProprietario(int, int, int, const QString &) override {}
+    bool estornarContasProprietario(int, int, int) override { return true; }
+    void imprimirRecibo(int, int idCliente, const QDate &pagamento) override
+    {
+        recibos << QStringLiteral("%1@%2").arg(idCliente).arg(pagamento.toString(Qt::ISODate));
+    }
+    QStringList recibos;
+};
+
+} // namespace
+
+TEST_F(ReceivablesScreenTest, ARentReceivablePrintsTheRentReceiptAndAnOrdinaryOneThePaymentReceipt)
+{
+    AluguelComRecibo aluguel;
+    ReceivableSettlement::ServicosAluguel::definir(&aluguel);
+    aReceivable(1, 100, kHoje, "A", 55);
+    aReceivable(2, 80, kHoje, "M", 55);
+    TfLancamentosAReceber form;
+    openOn(form);
+    for (int id : {1, 2}) {
+        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        pay(form, QString());
+        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        form.ac_visualizar->trigger();
+        form.ac_imprimir->trigger();
+        form.ac_visualizar->trigger();
+    }
+    ReceivableSettlement::ServicosAluguel::definir(nullptr);
+    EXPECT_EQ(aluguel.recibos, QStringList({"1@2026-04-20"}));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(lastPreview.contains("80,00"));
 }
