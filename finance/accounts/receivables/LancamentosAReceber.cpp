@@ -1,6 +1,5 @@
 #include "finance/accounts/receivables/LancamentosAReceber.h"
 
-#include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
@@ -17,7 +16,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/os/UserDataFolder.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -215,17 +213,17 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
     auto *dados = new QGroupBox(QStringLiteral("  Dados do Lançamento  "), conteudo);
     dados->setObjectName(QStringLiteral("gbLancamento"));
     auto *grade = new QGridLayout(dados);
-    auto somenteLeitura = [&](const char *nome, const char *field, int largura) {
+    // Amounts are written by the page's refresh as their fields format them; the rest follow
+    // the browse row.
+    auto somenteLeitura = [&](const char *nome, const char *field, int largura,
+                              bool vincular = true) {
         auto *e = new QLineEdit(dados);
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(true);
         e->setMaximumWidth(largura);
         if (consulta()->fieldByName(QString::fromLatin1(field))->isNumeric())
             e->setAlignment(Qt::AlignRight);
-        // Amounts show as their field formats them; the refresh of the page writes them.
-        if (!consulta()->fieldByName(QString::fromLatin1(field))->isNumeric()
-            || QByteArray(field).startsWith("ID") || QByteArray(field).startsWith("PARCELA")
-            || QByteArray(field) == "NUM_NOTA")
+        if (vincular)
             FieldBinding::bind(e, consulta(), QString::fromLatin1(field));
         return e;
     };
@@ -235,13 +233,13 @@ TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner) : TfFormBase(owner)
     };
     DBEditID = somenteLeitura("DBEditID", "ID", 100);
     DBEditVencimento = somenteLeitura("DBEditVencimento", "DT_VENCIMENTO", 100);
-    DBEditValor = somenteLeitura("DBEditValor", "VALOR", 120);
+    DBEditValor = somenteLeitura("DBEditValor", "VALOR", 120, false);
     DBEditNumDocumento = somenteLeitura("DBEditNumDocumento", "NUM_DOCUMENTO", 220);
     DBEditTipoDocumento = somenteLeitura("DBEditTipoDocumento", "TIPODEDOCUMENTOS", 220);
     DBEditParcela = somenteLeitura("DBEditParcela", "PARCELA", 50);
     DBEditParcelaDe = somenteLeitura("DBEditParcelaDe", "PARCELA_DE", 50);
     DBEditNumNota = somenteLeitura("DBEditNumNota", "NUM_NOTA", 100);
-    DBEditValorSaldo = somenteLeitura("DBEditValorSaldo", "xSaldoAPagar", 120);
+    DBEditValorSaldo = somenteLeitura("DBEditValorSaldo", "xSaldoAPagar", 120, false);
     DBEditIDVendedor = somenteLeitura("DBEditIDVendedor", "ID_VENDEDOR", 70);
     DBEditNomeVendedor = somenteLeitura("DBEditNomeVendedor", "NOMEVENDEDOR", 300);
     DBEditIDCliente = somenteLeitura("DBEditIDCliente", "ID_CLIENTE", 70);
