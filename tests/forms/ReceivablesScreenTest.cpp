@@ -575,3 +575,38 @@ TEST_F(ReceivablesScreenTest, ARentReceivablePrintsTheRentReceiptAndAnOrdinaryOn
     EXPECT_EQ(previews, 1);
     EXPECT_TRUE(lastPreview.contains("80,00"));
 }
+
+TEST_F(ReceivablesScreenTest, ABatchRowThatFailsLeavesNothingOfItAndEndsTheBatch)
+{
+    // The statement refuses the second row's principal, after its movement was written.
+    db().execute("create exception E_EXTRATO_RECUSADO 'extrato recusado'");
+    db().execute("create trigger TEST_RECUSA_EXTRATO for BANCO_CONTA_EXTRATO before insert as "
+                 "begin if (new.VALOR_CREDITO = 200) then exception E_EXTRATO_RECUSADO; end");
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 200, kHoje);
+    aReceivable(3, 300, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    onOtherDialog = [&](QDialog *d) {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return int(QDialog::Rejected);
+        lote->show();
+        lote->sbMTodos->click();
+        lote->rgTipoParam->setItemIndex(1);
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        choose(lote->DBLCBOxIDContaBancaria, "5678-9");
+        lote->bbGravar->click();
+        return lote->result();
+    };
+    form.sbBaixarEmLote->click();
+    EXPECT_TRUE(messages->contains("extrato recusado")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payments(1), 1);
+    EXPECT_EQ(payments(2), 0);
+    EXPECT_EQ(payments(3), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CLIENTE UM'"), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_DOUBLE_EQ(receivable(2, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_TRUE(windowTexts.contains(
+        "PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(1 Registros baixados.)"));
+}

@@ -999,7 +999,7 @@ void TfLancamentosAReceber::sbRelResumoPeriodoClick()
 {
     ClientDataSet *ds = consulta();
     if (vazio(ds)) {
-        Messages::information(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         abortSilently();
     }
     TfRelLancamentosAReceber rel;
