@@ -4,6 +4,7 @@
 #include "core/SenhaMaster.h"
 #include "customers/VisualizaItensOS.h"
 #include "customers/crm/CadAcompanhamentoCliente.h"
+#include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/crm/CadClienteFilhos.h"
 #include "customers/crm/Cad_CRM_Canal_Contato.h"
 #include "customers/crm/DMCRM_Client.h"
@@ -512,6 +513,29 @@ TEST_F(ClienteAbas, AFollowUpIsRecordedEditedAndDeletedThroughItsDialogAndThePas
                                         "Atenção...Nenhum Registro para ser Alterado."}));
 }
 
+TEST_F(ClienteAbas, ASupplierFollowUpIsRecordedForTheSupplierGiven)
+{
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, DEPOSITANTE) "
+                 "values (3, 0, 'TECIDOS', 'TECIDOS SA', 'J', 0, 0, 0, 1, 3550308, 'N')");
+    TfCadAcompanhamentoFornecedor f;
+    EXPECT_EQ(f.windowTitle(), "Acompanhamento do Fornecedor");
+    f.bInserir = true;
+    f.id_Fornecedor = 3;
+    f.show();
+    escolher(f.dblCanalContato, "TELEFONE");
+    digitar(f.edtContato, "JOAO");
+    f.rgTipoContato->setItemIndex(1);
+    f.cbMotivoTipo->setCurrentText("Financeiro");
+    f.bbGravar->click();
+    ASSERT_TRUE(f.bConfirmar) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || ID_EMPRESA || '/' || TIPO_CONTATO || '/' || MOTIVO "
+                     "from FORNECEDOR_ACOMPANHAR where ID = :pa0", {f.iID}).toString(),
+              "3/1/R/Atendimento");
+    ASSERT_TRUE(DMCRM_Client->Selecionar_Acompanhar_Fornecedor_CRUD(" and ID_FORNECEDOR = 3", QString()));
+    EXPECT_EQ(DMCRM_Client->cdsFornecedor_Acompanhar->fieldByName("xTipo_Contato")->asString(), "Receptivo");
+}
+
 TEST_F(ClienteAbas, ChildrenAreAddedChangedAndDeletedForTheCustomer)
 {
     AbaFilhos aba;
@@ -572,7 +596,8 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
                  "values (11, 1, 70, 0)");
     AbaTrocaHaver box;
     box.mostrarCliente(10);
-    EXPECT_EQ(box.edtSaldoHaver->text().toDouble(), 30);
+    EXPECT_EQ(box.edtValorHaver->text(), "50,00");
+    EXPECT_EQ(box.edtSaldoHaver->text(), "30,00");
 
     // Without the password nothing changes.
     watchDialogs(false);
@@ -586,7 +611,7 @@ TEST_F(ClienteAbas, ResettingTheStoreCreditZeroesItAndAuditsTheFormerBalance)
     box.sbResetHaver->click();
     EXPECT_TRUE(messages->contains("Atenção...\nProcesso irreversivel, deseja realmente continuar ?"));
     for (QLineEdit *e : {box.edtValorHaver, box.edtValorHaverUsado, box.edtSaldoHaver})
-        EXPECT_EQ(e->text().toDouble(), 0) << e->objectName().toStdString();
+        EXPECT_EQ(e->text(), "0,00") << e->objectName().toStdString();
     EXPECT_EQ(scalar("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 11").toDouble(), 70)
         << "only the customer shown";
     EXPECT_EQ(scalar("select CAMPOS from LOG where ACAO = 'D' and TABELA = 'Cliente Troca Haver'").toString(),
@@ -678,8 +703,26 @@ TEST_F(ClienteAbas, TheShellsAndTheFilledPagesLookFinished)
     cheques.show();
     cheques.mostrarCliente(10);
     screenshotIfAsked(&cheques, "aba_cheques");
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 80, 25.5)");
+    AbaTrocaHaver haver;
+    haver.show();
+    haver.mostrarCliente(10);
+    screenshotIfAsked(&haver, "troca_haver");
+    AbaFidelidade fidelidade;
+    fidelidade.resize(kPageArea);
+    fidelidade.show();
+    fidelidade.mostrarCliente(10);
+    screenshotIfAsked(&fidelidade, "aba_fidelidade");
     AbaTratamentos tratamentos;
+    tratamentos.resize(kPageArea);
+    tratamentos.show();
     tratamentos.mostrarCliente(10);
+    screenshotIfAsked(&tratamentos, "aba_tratamentos");
+    AbaProntuario prontuario;
+    prontuario.resize(kPageArea);
+    prontuario.show();
+    screenshotIfAsked(&prontuario, "aba_prontuario");
     EXPECT_EQ(tratamentos.dtpInicioTratamento->date(), QDate::currentDate().addYears(-1));
     EXPECT_EQ(tratamentos.dtpFimTratamento->date(), QDate::currentDate());
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();

@@ -52,7 +52,7 @@ void PainelTotais::mostrar(const TotaisHistorico &t)
 }
 
 // The header line and the totals box every sales, exchanges and service-order page shows.
-QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &sufixo,
+QWidget *AbasCliente::montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &sufixo,
                             const QString &titulo)
 {
     auto *caixa = new QGroupBox(titulo, pagina);
@@ -88,7 +88,7 @@ QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &suf
     return caixa;
 }
 
-QLabel *montarCabecalhoCliente(QWidget *pagina, PainelTotais &p)
+QLabel *AbasCliente::montarCabecalhoCliente(QWidget *pagina, PainelTotais &p)
 {
     p.lblCliente = rotulo(pagina, "lblCliente", QStringLiteral("Cliente : "));
     QFont f = p.lblCliente->font();
@@ -99,7 +99,7 @@ QLabel *montarCabecalhoCliente(QWidget *pagina, PainelTotais &p)
 }
 
 // Walks a sales or service-order list from its first row: every row, and those not closed.
-TotaisHistorico somarHistorico(ClientDataSet *ds)
+TotaisHistorico AbasCliente::somarHistorico(ClientDataSet *ds)
 {
     TotaisHistorico t;
     if (!ds->active())

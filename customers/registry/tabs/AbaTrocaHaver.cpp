@@ -8,7 +8,6 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
@@ -24,23 +23,21 @@ using namespace AbasCliente;
 AbaTrocaHaver::AbaTrocaHaver(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("gbTrocas"));
-    ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *caixa = new QGroupBox(QStringLiteral("  Trocas : "), this);
     auto *form = new QFormLayout(caixa);
-    auto campo = [&](const char *nome, const char *field) {
+    auto campo = [&](const char *nome) {
         auto *e = new QLineEdit(caixa);
         e->setObjectName(QString::fromLatin1(nome));
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(140);
-        FieldBinding::bind(e, ds, QString::fromLatin1(field));
         return e;
     };
-    edtValorHaver = campo("edtValorHaver", "VALOR_HAVER");
-    edtValorHaverUsado = campo("edtValorHaverUsado", "VALOR_HAVER_USADO");
-    edtSaldoHaver = campo("edtSaldoHaver", "xSaldo_Valor_Haver");
+    edtValorHaver = campo("edtValorHaver");
+    edtValorHaverUsado = campo("edtValorHaverUsado");
+    edtSaldoHaver = campo("edtSaldoHaver");
     form->addRow(QStringLiteral("Valor em Haver - Total"), edtValorHaver);
     form->addRow(QStringLiteral("Valor já Usado - Total"), edtValorHaverUsado);
     form->addRow(QStringLiteral("Saldo em haver"), edtSaldoHaver);
@@ -62,6 +59,16 @@ void AbaTrocaHaver::AtualizaTrocaHaverCliente()
     DMClient2->SelectTrocaCliente(QStringLiteral(" and ID_CLIENTE = %1 and ID_EMPRESA = %2")
                                       .arg(m_idCliente)
                                       .arg(empresa()));
+    // Shown as money, read-only; a customer without a row holds no credit.
+    ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
+    const bool tem = ds->active() && !ds->isEmpty();
+    auto valor = [&](const char *campo) {
+        return Format::formatFloat(QStringLiteral("#,##0.00"),
+                                   tem ? ds->fieldByName(QString::fromLatin1(campo))->asFloat() : 0.0);
+    };
+    edtValorHaver->setText(valor("VALOR_HAVER"));
+    edtValorHaverUsado->setText(valor("VALOR_HAVER_USADO"));
+    edtSaldoHaver->setText(valor("xSaldo_Valor_Haver"));
 }
 
 void AbaTrocaHaver::sbResetHaverClick()

@@ -34,6 +34,8 @@ QHBoxLayout *botoes(QWidget *parent, const QString &prefixo, const QStringList &
         auto *b = new QPushButton(t, parent);
         b->setObjectName(prefixo + QString(t).remove(QLatin1Char(' ')));
         b->setAutoDefault(false);
+        // Nothing to do here until the clinic module keeps these lists.
+        b->setEnabled(false);
         linha->addWidget(b);
     }
     linha->addStretch(1);
@@ -53,8 +55,11 @@ AbaTratamentos::AbaTratamentos(QWidget *parent) : QWidget(parent)
     barra->addWidget(dtpInicioTratamento);
     barra->addWidget(new QLabel(QStringLiteral("à"), this));
     barra->addWidget(dtpFimTratamento);
-    barra->addWidget(botao(this, "sbFiltrarTratamentos", QStringLiteral("Filtrar")));
-    barra->addWidget(botao(this, "sbNovaConsulta", QStringLiteral("Nova Consulta")));
+    for (QPushButton *b : {botao(this, "sbFiltrarTratamentos", QStringLiteral("Filtrar")),
+                           botao(this, "sbNovaConsulta", QStringLiteral("Nova Consulta"))}) {
+        b->setEnabled(false);
+        barra->addWidget(b);
+    }
     barra->addStretch(1);
     layout->addLayout(barra);
     GridTratamentos = grade(this, "GridTratamentos",

@@ -33,6 +33,8 @@ void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo = 
 class PainelTotais;
 struct TotaisHistorico;
 
+namespace AbasCliente {
+
 // The "Cliente : " header line of a history page.
 QLabel *montarCabecalhoCliente(QWidget *pagina, PainelTotais &p);
 // The box of the six totals; the labels' names end with the suffix given.
@@ -40,6 +42,8 @@ QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &suf
                             const QString &titulo);
 // The six totals of a sales or service-order list, walked from its first row.
 TotaisHistorico somarHistorico(ClientDataSet *ds);
+
+} // namespace AbasCliente
 
 namespace AbasCliente {
 
