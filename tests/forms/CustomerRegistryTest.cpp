@@ -326,6 +326,8 @@ TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTh
     EXPECT_EQ(model->data(model->index(inativo, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
     EXPECT_EQ(model->data(model->index(inativo, 3), Qt::ForegroundRole).value<QColor>(), QColor(Qt::yellow));
     EXPECT_NE(model->data(model->index(1 - inativo, 3), Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cad-cliente-consulta");
 
     // The customer chosen in the list goes, not one loaded before.
     DMClient->SelecionaClienteID(40);
@@ -462,6 +464,8 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
     f.close();
     TfrmImportaClientes d;
     EXPECT_EQ(d.windowTitle(), "Importação de Clientes");
+    d.show();
+    screenshotIfAsked(&d, "importa-clientes");
     d.btnImportar->click();
     EXPECT_EQ(messages->texts(), QStringList{"Por Favor informe o caminho do arquivo!"});
     messages->clear();
