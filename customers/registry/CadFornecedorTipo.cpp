@@ -62,4 +62,10 @@ void TfCadFornecedorTipo::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 
+void TfCadFornecedorTipo::FormClose()
+{
+    // The suppliers choose their type from this list: it is read again after a change.
+    ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
+}
+
 static const bool registeredScreen = ScreenRegistry::add<TfCadFornecedorTipo>();

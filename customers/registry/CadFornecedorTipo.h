@@ -17,4 +17,5 @@ public slots:
     void ac_visualizarExecute() override;
     void ac_imprimirExecute() override;
     void pagCadastroShow() override;
+    void FormClose() override;
 };

@@ -281,6 +281,11 @@ TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
     form.DBEditRG->setFocus();
     EXPECT_EQ(form.lblIdade->text(),
               QString::number(QDate(2000, 1, 1).daysTo(QDate::currentDate()) / 365) + " ano(s) ");
+    // The zero date is no birth date: the age stays as it was.
+    form.lblIdade->setText("-");
+    type(form.DBEditNascimento, "30121899");
+    form.DBEditRG->setFocus();
+    EXPECT_EQ(form.lblIdade->text(), "-");
 }
 
 TEST_F(CustomerRegistry, TheSearchKeepsToTheCompanyAndItsKinds)
