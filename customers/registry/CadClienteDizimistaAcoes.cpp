@@ -3,6 +3,7 @@
 #include "customers/registry/CadClienteDizimista.h"
 
 #include "core/FormBaseConsulta.h"
+#include "core/FormSupport.h"
 #include "core/IntegraWeb_Korva_Municipios.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/Utilities.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
-#include "core/FormSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
