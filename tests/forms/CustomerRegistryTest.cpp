@@ -416,6 +416,8 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     aCustomerWithDocument(60, "PESSOA FISICA", "F", kCpf);
     aCustomerWithDocument(61, "EMPRESA JURIDICA", "J", kCnpj);
     db().execute("update CLIENTE set CPF = '111.444.777-35' where ID = 61");
+    aSeller(1, 2, "VENDEDOR FILIAL");
+    aCustomer(61, 2, "COPIA NA FILIAL", 1, 900001);
     TfCadClienteDizimista form;
     openRegistry(form);
     form.ac_imprimir->trigger();
@@ -449,6 +451,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     EXPECT_TRUE(lastPreview.contains("EMPRESA JURIDICA"));
     EXPECT_TRUE(lastPreview.contains("ADAMANTINA"));
     EXPECT_FALSE(lastPreview.contains("PESSOA FISICA"));
+    EXPECT_FALSE(lastPreview.contains("COPIA NA FILIAL")) << "the card is the company's customer only";
 }
 
 TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
