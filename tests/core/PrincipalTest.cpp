@@ -230,7 +230,7 @@ TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
     const int perfil = addProfile("CAIXA");
     allow(perfil, "ac_pcad_unidademedida", false);
     allow(perfil, "ac_cad_produto", true);
-    allow(perfil, "ac_cad_fornecedor", true);       // its screen is not built: stays disabled
+    allow(perfil, "ac_cad_fornecedor", true); // its screen is not built: stays disabled
     allow(perfil, "ac_nao_existe", true);    // names no action: skipped
     allow(perfil, "ac_util_backup", false);  // a command
     addUser("ANA", "1234", perfil, false);
