@@ -125,6 +125,11 @@ TfCadClienteDizimista::TfCadClienteDizimista(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->setDataSet(consulta());
     GridExportacao = Grid;
+    // The quick filter looks the listed customers up by their ID, whatever the key of the
+    // record's dataset (the ID with the company).
+    for (auto sinal : {&ClientDataSet::stateChanged, &ClientDataSet::dataReset})
+        connect(ds, sinal, painelConsRapida, [this] { painelConsRapida->setVisible(true); });
+    painelConsRapida->setVisible(true);
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("xAtivo"), QStringLiteral("NOMECLIENTETIPO"),
          QStringLiteral("NOME"), QStringLiteral("RAZAO"), QStringLiteral("CIDADE"),

@@ -2,6 +2,7 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
+#include "customers/AnaliseClienteCompleta.h"
 #include "customers/ConsultaCliente.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "customers/RelFichaFornec.h"
@@ -356,6 +357,34 @@ TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
     };
     TfConsultaCliente::AbrirCadastroClientes(nullptr);
     EXPECT_EQ(aberta, "Cliente/ac_cliente");
+}
+
+TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
+{
+    aCustomerWithDocument(90, "ANALISADO", "F", kCpf);
+    aCustomer(91, 1, "OUTRO", 1, 900001);
+    TfCadClienteDizimista form;
+    openRegistry(form);
+    form.sbAnaliseClienteClick();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nNenhum Cliente a ser análisado."});
+    searchIds(form, "Nome do Cliente", 1, "");
+    int analisado = 0;
+    QString nome;
+    onDialog = [&](QDialog *d) {
+        if (auto *a = qobject_cast<TfAnaliseClienteCompleta *>(d)) {
+            analisado = a->iID_Cliente;
+            nome = a->lblNome->text();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.AnalisaroCliente1->trigger();
+    EXPECT_EQ(analisado, 90);
+    EXPECT_EQ(nome, "90-ANALISADO");
+
+    EXPECT_FALSE(form.painelConsRapida->isHidden());
+    form.edtFiltroID->setText("91");
+    form.sbFiltraID->click();
+    EXPECT_EQ(DMClient->cdsConsCliente->fieldByName("NOME")->asString(), "OUTRO");
 }
 
 TEST_F(CustomerRegistry, APointOfSaleWorkstationCannotAddCustomers)
