@@ -469,8 +469,14 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
     EXPECT_FALSE(linha("EMPRESA JURIDICA").contains("111.444.777-35")) << "a company shows no CPF";
     EXPECT_TRUE(lastPreview.contains("Quantidade de Registros selecionados : 2"));
 
+    db().execute("update CLIENTE set DTNASCIMENTO = '1980-03-15' where ID = 60");
+    searchIds(form, "Nome do Cliente", 1, "");
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Listagem de Clientes"));
+    EXPECT_TRUE(lastPreview.contains("15/03/1980")) << "the screen's list carries the birth dates";
+    TfRelClientes simples(TfRelClientes::Layout::RLReport);
+    simples.PreviewModal(&form);
+    EXPECT_TRUE(lastPreview.contains("Listagem de Clientes - Simples"));
     EXPECT_TRUE(lastPreview.contains("PESSOA FISICA"));
 
     ASSERT_TRUE(DMClient->cdsConsCliente->locate("ID", 61));
