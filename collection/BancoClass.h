@@ -13,7 +13,9 @@
 
 namespace Cnab {
 class ReturnLine;
-}
+struct MotiveColumns;
+struct SegmentT;
+} // namespace Cnab
 namespace Cnab240 {
 struct Record;
 struct Remittance;
@@ -221,6 +223,16 @@ protected:
                           bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
+    // A new title from a CNAB 240 return's segment T, its fields where `layout` puts them
+    // (Cnab240Return.h), its occurrence and motives read through the bank's code slots.
+    TTucaTitulo &readSegmentT240(const Cnab::ReturnLine &line, const Cnab::SegmentT &layout);
+    // The motive columns of a return detail into the title, described for its occurrence.
+    void readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                     const Cnab::MotiveColumns &columns);
+    // A segment W after the title's segment T: the motive at 29-30 of the occurrence at
+    // 16-17, whose code must be a number (`motivoLabel` names it when it is not).
+    void readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                         const char *motivoLabel = "Motivo");
     // Sets the title's occurrence from the return code at the given positions (through slot
     // 8) and keeps the code as read, so that a code the bank's table lacks is described as
     // unknown. A code that is not a number fails the reading of the line.

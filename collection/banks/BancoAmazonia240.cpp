@@ -224,14 +224,12 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     }
 
     // A six-digit convênio puts the number in the 20 positions after it.
-    const bool convenio6 = c.Convenio.trimmed().size() == 6;
+    SegmentT segmentoT = segmentoT240();
+    if (c.Convenio.trimmed().size() == 6)
+        segmentoT.nossoNumero = {44, 20};
     const NossoNumSizeDuring size(*this, 20);
     file.readTitles(
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readSegmentT(t, line, convenio6 ? line.at(44, 20) : line.at(38, 20));
-            return t;
-        },
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
         [](TTucaTitulo &t, const ReturnLine &line) {
             readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });

@@ -225,7 +225,8 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     // The nosso número sits in positions 38-57 after the convênio, as long as the convênio
     // leaves it; the free number of six-digit convênios fills 17 positions.
     const int tamanhoConvenio = int(convenio().size());
-    const auto nossoNumero = [tamanhoConvenio](const ReturnLine &line) {
+    SegmentT segmentoT = segmentoT240();
+    segmentoT.nossoNumeroDe = [tamanhoConvenio](const ReturnLine &line) {
         if (tamanhoConvenio == 6 && line.at(38, 20).trimmed().size() == 17)
             return line.at(38, 17);
         if (tamanhoConvenio <= 4)
@@ -239,12 +240,6 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
     const NossoNumSizeDuring size(*this, 20);
     file.readTitles(
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readSegmentT(t, line, nossoNumero(line));
-            return t;
-        },
-        [](TTucaTitulo &t, const ReturnLine &line) {
-            readSegmentU(t, line);
-        });
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) { readSegmentU(t, line); });
 }

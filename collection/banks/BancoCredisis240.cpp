@@ -190,31 +190,16 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.ContaDigito = header.at(71, 1).trimmed();
     }
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {59, 15, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
+    SegmentT segmentoT;
+    segmentoT.nossoNumero = {52, 6};
     file.readTitles(
         [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(58, 1));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(52, 6));
-            applyReturnOccurrence(t, line, 16);
-            readMotives(t, line, 214, 5, false, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
             if (t.NumeroDocumento.trimmed().isEmpty())
                 t.NumeroDocumento = t.NossoNumero();
             return t;
         },
-        [&](TTucaTitulo &t, const ReturnLine &line) {
+        [](TTucaTitulo &t, const ReturnLine &line) {
             readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });
 }
