@@ -128,12 +128,13 @@ namespace {
 
 QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
 {
-    const QString text = line.at(field.start, field.width);
+    // Trimmed in place: the text is cut out once.
+    QString text = line.at(field.start, field.width);
     switch (field.keep) {
     case Cnab::SegmentT::Keep::AsRead: return text;
-    case Cnab::SegmentT::Keep::Trimmed: return text.trimmed();
+    case Cnab::SegmentT::Keep::Trimmed: return std::move(text).trimmed();
     case Cnab::SegmentT::Keep::WithoutLeadingZeros:
-        return LayoutRules::withoutLeadingZeros(text.trimmed());
+        return LayoutRules::withoutLeadingZeros(std::move(text).trimmed());
     }
     return text;
 }
@@ -198,9 +199,10 @@ void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &l
     for (int i = 0; i < columns.count; ++i) {
         const int at = columns.start + 2 * i;
         const QString motivo = line.at(at, 2);
-        const QString codigo = motivo.trimmed();
-        if (codigo.isEmpty())
+        // Most columns are blank: looked at in place before any text is made of them.
+        if (QStringView(motivo).trimmed().isEmpty())
             continue;
+        const QString codigo = motivo.trimmed();
         const bool numero = Cnab::isNumber(codigo);
         if (columns.unused == MotiveColumns::Unused::BlankOrZero && numero && codigo.toInt() == 0)
             continue;
