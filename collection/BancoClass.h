@@ -65,10 +65,19 @@ class TTucaTitulo;
 //    BancoBradesco240.cpp or BancoBanese240.cpp for a bank close to the standard. Only a file
 //    that is not the standard's batch (SICOOB through Banco do Brasil: one header, one
 //    trailer) overrides the slots.
-//  - CNAB 240 return: what the FEBRABAN standard fixes is in Cnab240Return.h (the file header
-//    and the walk over segments T and U with Cnab::Return240, the amounts and dates of segment
-//    U in kSegmentoUValores / kSegmentoUDatas); a bank gives its own positions (nosso número,
-//    carteira, document) as data in its segment T table.
+//  - CNAB 240 return: what the FEBRABAN standard fixes is in Cnab240Return.h: the file header
+//    and the walk over segments T and U with Cnab::Return240, segment T as a Cnab::SegmentT
+//    read by readSegmentT240, the amounts and dates of segment U in kSegmentoUValores /
+//    kSegmentoUDatas (readSegmentU), and segment W's motive through readSegmentW240. Do not
+//    read a segment T field by field: declare a Cnab::SegmentT, whose defaults are the
+//    standard's positions, and set only what the bank moves (nosso número, carteira, document
+//    number), how it keeps a text (trimmed, without leading zeros), its motive columns
+//    (Cnab::MotiveColumns: how many, how an unused one looks, how a code is described) and
+//    whether it gives the payer or the receiving bank. A rule no position holds (Caixa's
+//    settlement, a document number taken from the nosso número) goes in code after the
+//    reader. See BancoBradesco240.cpp for a bank close to the standard, BancoBrasil240.cpp
+//    for a nosso número that depends on the line and BancoBrasilSICOOB.cpp for a segment
+//    whose fields all move.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
 //    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
