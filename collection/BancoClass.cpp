@@ -78,6 +78,19 @@ TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfFirstDetail400(const Cnab
             .agenciaDigito = QStringLiteral("0")};
 }
 
+TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfHeader240(const Cnab::ReturnLine &header)
+{
+    return {.tipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
+                                                             : TTucaPessoa::pJuridica,
+            .documento = Cnab::digits(header.at(19, 14)),
+            .ignoreInvalidDocument = false,
+            .nome = header.at(73, 30).trimmed(),
+            .agencia = header.at(53, 5).trimmed(),
+            .agenciaDigito = header.at(58, 1).trimmed(),
+            .conta = header.at(59, 12).trimmed(),
+            .contaDigito = header.at(71, 1).trimmed()};
+}
+
 void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &line, int code,
                                          bool blanksAreZero)
 {

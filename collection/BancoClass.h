@@ -221,6 +221,11 @@ protected:
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
     // the payee's writer refuses fails the reading, and the agency's digit is "0".
     static PayeeFromFile payeeOfFirstDetail400(const Cnab::ReturnLine &first);
+    // The payee as a CNAB 240 file header gives it: the kind at 18 ("1" a person, else a
+    // company), the CNPJ/CPF's digits at 19-32, the name at 73-102, the agency at 53-57 and the
+    // account at 59-70 with their digits at 58 and 71, all trimmed; a document the payee's
+    // writer refuses fails the reading. The convênio is each bank's own.
+    static PayeeFromFile payeeOfHeader240(const Cnab::ReturnLine &header);
     // The motives of a CNAB 400 return detail in Bradesco's layout, which HSBC and the banks
     // that collect through Bradesco share. Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
     // occurrence carries five two-digit motives at 319-328: the first is always recorded for

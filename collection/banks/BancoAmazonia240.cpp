@@ -211,16 +211,9 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         if (file.documentoCedente() != digits(c.CNPJCPF()))
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     } else {
-        // The kind of person first: the CNPJ/CPF is checked as one or the other.
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = header.at(73, 30).trimmed();
-        c.setCNPJCPF(file.documentoCedente());
-        c.Convenio = convenioLido;
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.convenio = convenioLido;
+        takePayee(payee);
     }
 
     // A six-digit convênio puts the number in the 20 positions after it.

@@ -210,16 +210,9 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = file.nomeCedente();
-        c.setCNPJCPF(file.documentoCedente());
-        c.Convenio = convenioLido;
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.convenio = convenioLido;
+        takePayee(payee);
     }
 
     // The nosso número sits in positions 38-57 after the convênio, as long as the convênio

@@ -180,14 +180,10 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     } else {
         // Only a reading that asks for it takes the payee from the file.
-        c.Nome = file.nomeCedente();
-        c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.setCNPJCPF(documento);
-        c.Convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.documento = documento;
+        payee.convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
+        takePayee(payee);
     }
 
     SegmentT segmentoT;

@@ -174,15 +174,11 @@ void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     const ReturnLine &header = file.header();
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = file.nomeCedente();
-        c.setCNPJCPF(file.documentoCedente());
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1);
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1);
+        // The digits as the file gives them, a blank included.
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.agenciaDigito = header.at(58, 1);
+        payee.contaDigito = header.at(71, 1);
+        takePayee(payee);
     }
 
     SegmentT segmentoT;
