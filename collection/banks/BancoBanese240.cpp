@@ -175,15 +175,11 @@ void TTucaBancoBanese::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                                                          : TTucaPessoa::pJuridica;
     }
 
-    // Caixa's segment T.
-    SegmentT segmentoT;
-    segmentoT.seuNumero.keep = SegmentT::Keep::Trimmed;
-    segmentoT.documento = {59, 11};
-    segmentoT.carteira = {40, 2, SegmentT::Keep::Trimmed};
-    segmentoT.nossoNumero = {42, 15, SegmentT::Keep::WithoutLeadingZeros};
-    segmentoT.motivos.count = 0; // in the settlement's place, read by liquidacao240
-    segmentoT.pagador = SegmentT::Payer::Name;
-    segmentoT.bancoRecebedorZeros = 104;
+    // Caixa's segment T, with the carteira trimmed and the nosso número without its zeros in
+    // front.
+    SegmentT segmentoT = CaixaCodes::segmentoT240();
+    segmentoT.carteira.keep = SegmentT::Keep::Trimmed;
+    segmentoT.nossoNumero.keep = SegmentT::Keep::WithoutLeadingZeros;
 
     forEachTitleSegment(
         aRetorno,

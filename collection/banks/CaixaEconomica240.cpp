@@ -274,15 +274,7 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.CodigoCedente = conta + digitoConta;
     }
 
-    SegmentT segmentoT;
-    segmentoT.seuNumero.keep = SegmentT::Keep::Trimmed;
-    segmentoT.documento = {59, 11};
-    segmentoT.carteira = {40, 2};
-    segmentoT.nossoNumero = {42, 15};
-    segmentoT.motivos.count = 0; // in the settlement's place, read by liquidacao240
-    segmentoT.pagador = SegmentT::Payer::Name;
-    segmentoT.bancoRecebedorZeros = Numero;
-
+    const SegmentT segmentoT = CaixaCodes::segmentoT240();
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
@@ -296,6 +288,19 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             readSegmentW240(*titulo, line, "Motivo da ocorrência");
         }
     }
+}
+
+Cnab::SegmentT CaixaCodes::segmentoT240()
+{
+    SegmentT t;
+    t.seuNumero.keep = SegmentT::Keep::Trimmed;
+    t.documento = {59, 11};
+    t.carteira = {40, 2};
+    t.nossoNumero = {42, 15};
+    t.motivos.count = 0;
+    t.pagador = SegmentT::Payer::Name;
+    t.bancoRecebedorZeros = 104;
+    return t;
 }
 
 void CaixaCodes::liquidacao240(TTucaBancoClass &layout, TTucaTitulo &t, const ReturnLine &line,
