@@ -3,6 +3,7 @@
 #include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
@@ -80,6 +81,18 @@ void TfVisualizaItensNota::FormShow()
 {
     DMClient->SelecionaNotaFiscalID(ID_Nota);
     DMClient->SelecionaNotaFiscalItem(ID_Nota);
+    ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+    if (itens->active()) {
+        const std::pair<const char *, const char *> formatos[] = {
+            {"QUANTIDADE", "0.0000"},       {"VALOR_UNITARIO", "#,##0.000000"},
+            {"TAXA_DESCONTO", "0.00 %"},    {"VALOR_TOTAL", "#,##0.00"},
+            {"BASE_ICMS", "#,##0.00"},      {"VALOR_ICMS", "#,##0.00"},
+            {"VALOR_IPI", "#,##0.00"},      {"TAXA_ICMS", "0.00 %"},
+            {"TAXA_IPI", "0.00 %"}};
+        for (const auto &[campo, formato] : formatos)
+            if (Field *f = itens->findField(QString::fromLatin1(campo)))
+                f->setDisplayFormat(QString::fromLatin1(formato));
+    }
     SubTotalizaNotaAtual();
 }
 
