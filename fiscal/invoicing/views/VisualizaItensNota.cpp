@@ -35,7 +35,7 @@ TfVisualizaItensNota::TfVisualizaItensNota(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fVisualizaItensNota"));
     setWindowTitle(QStringLiteral("Itens da Nota Fiscal"));
-    resize(1100, 540);
+    resize(1180, 540);
     auto *layout = new QVBoxLayout(this);
     GridItens = new DataGrid(this);
     GridItens->setObjectName(QStringLiteral("GridItens"));
