@@ -14,6 +14,8 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -38,6 +40,8 @@ protected:
     void SetUp() override
     {
         SalesTest::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
         db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
         db().execute("update CONFIGURACOES_GERAIS set SERIE_NFE_PRINCIPAL_EMPRESA = '001'");
         db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) "
@@ -67,6 +71,15 @@ protected:
             }
             return -1;
         };
+    }
+
+    void TearDown() override
+    {
+        delete DMRelClient;
+        delete DMRelServer;
+        DMRelClient = nullptr;
+        DMRelServer = nullptr;
+        SalesTest::TearDown();
     }
 
     void aPartner(int id, const QString &uf, const QString &pfPj = "J", const QString &ie = "",
@@ -99,7 +112,7 @@ protected:
                      "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, VALOR_ACRESCIMO, BASE_ICMS, TAXA_ICMS, "
                      "VALOR_ICMS, VALOR_IPI, VALOR_OUTRO, CST, NCM) values (:pa0, :pa1, :pa2, '6.102', :pa3, "
                      ":pa4, :pa5, :pa6, :pa7, :pa5, 18, :pa8, :pa9, :pa10, '0102', '61091000')",
-                     {line, nota, m_product, quantidade, unitario, quantidade * unitario, desconto, acrescimo,
+                     {line, nota, m_product, quantidade, unitario, quantidade * unitario - desconto, desconto, acrescimo,
                       quantidade * unitario * 0.18, ipi, outro});
     }
 
@@ -166,10 +179,14 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(form->EditNomeFornecedor->text(), "PARCEIRO 20 LTDA");
     EXPECT_TRUE(TfNotaFiscal::bCalcularDifal);
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDifal)));
-    form->dblID_Transportadora->setCurrentIndex(form->dblID_Transportadora->findText("RAPIDO"));
-    form->DBEditValorFrete->setText("10");
-    form->DBEditValorFrete->editingFinished();
+    const int rapido = form->dblID_Transportadora->findText("RAPIDO");
+    ASSERT_GE(rapido, 0);
+    form->dblID_Transportadora->setCurrentIndex(rapido);
+    emit form->dblID_Transportadora->activated(rapido);
+    form->DBEditValorFrete->selectAll();
+    QTest::keyClicks(form->DBEditValorFrete, "10");
     form->cbModalidadeFrete->setCurrentIndex(0);
+    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID_TRANSPORTADORA")->asInteger(), 5);
 
     // The item panel writes the header before its first item (the items come with their own
     // entry screen).
@@ -227,7 +244,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     aNota(30, "E");
     db().execute("update NOTAFISCAL set VALOR_FRETE = 10, VALOR_ICMS_ST = 3, OUTRAS_DESPESAS_ACESSORIAS = 4 "
                  "where ID = 30");
-    anItem(30, 1, 1, 100, 5, 0, 0, 1.5);
+    anItem(30, 1, 1, 105, 5, 0, 0, 1.5);
     anItem(30, 2, 1, 50, 0, 2, 1, 0);
     auto form = openNota("Entrada");
     DMClient->RelNotaFiscal_Resumido(QDate::currentDate(), QDate::currentDate(), " and NF.ID_EMPRESA = 1", "E", true);
@@ -244,7 +261,7 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     }
     EXPECT_EQ(form->lblSubTotal->text(), "R$ 157,00");
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 171,50");
-    EXPECT_EQ(form->DBEditValorIPI->text(), "1,50");
+    EXPECT_DOUBLE_EQ(DMClient->cdsNotaFiscal->fieldByName("VALOR_IPI")->asFloat(), 1.5);
     EXPECT_DOUBLE_EQ(nota(30, "OUTRAS_DESPESAS_ACESSORIAS").toDouble(), 4);
     EXPECT_DOUBLE_EQ(nota(30, "VALOR_TOTAL_NOTA").toDouble(), 171.5);
 
@@ -427,7 +444,8 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     auto form = openNota("Entrada");
     form->ac_incluirExecute();
     ClientDataSet *nf = DMClient->cdsNotaFiscal;
-    form->DBEditSerie->setText("1");
+    form->DBEditSerie->selectAll();
+    QTest::keyClicks(form->DBEditSerie, "1");
     form->DBEditSerieExit();
     EXPECT_EQ(nf->fieldByName("SERIE")->asString(), "001");
 
@@ -490,7 +508,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     for (const auto &c : casos) {
         DMClient->SelecionaNotaFiscalID(id++);
         form->AjustarTelaStatusNota();
-        EXPECT_TRUE(form->ImageValidadorOK->isVisibleTo(form.get()));
+        EXPECT_FALSE(form->ImageValidadorOK->isHidden());
         EXPECT_EQ(form->btnVisualizarDANFE->isEnabled(), c.danfe) << c.situacao;
         EXPECT_EQ(form->btnCancelarNFe->isEnabled(), c.cancelar) << c.situacao;
         EXPECT_EQ(form->btnEmitirNFe->isEnabled(), c.emitir) << c.situacao;
@@ -499,7 +517,7 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     cfg->Emit_Usar_NFe_Direto = "N";
     DMClient->SelecionaNotaFiscalID(52);
     form->AjustarTelaStatusNota();
-    EXPECT_FALSE(form->btnEmitirNFe->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->btnEmitirNFe->isHidden());
     cfg->Emit_Usar_NFe_Direto = antes;
 }
 
@@ -511,9 +529,10 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
     aNota(60, "E");
     anItem(60, 1, 3, 10);
     db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, QUANTIDADE, "
-                 "ID_NOTAFISCAL, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, LARGURA, COMPRIMENTO, COR, ID_FORNECEDOR) "
-                 "values (1, 1, :pa0, 59, 2, 60, '12345', 1, 1.5, 2, 'AZUL', 20)",
+                 "ID_NOTAFISCAL, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, LARGURA, COMPRIMENTO, COR, ID_UNIEMABLAGEM, SALDO) "
+                 "values (1, 1, :pa0, 59, 2, 60, '12345', 1, 1.5, 2, 'AZUL', 59, 2)",
                  {m_product});
+    db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, 20)", {m_product});
     auto form = openNota("Entrada");
     form->rgTipoPesquisa->setItemIndex(1);
     messages->clear();

@@ -328,7 +328,9 @@ void TfNotaFiscal::ac_salvarExecute()
     if (DBEditOutrasDespesas->hasFocus())
         set(nf, "OUTRAS_DESPESAS_ACESSORIAS",
             Format::parseDecimal(DBEditOutrasDespesas->text().remove(QLatin1Char('.'))));
-    gravaLogNota(nf->state() == DataSetState::Insert ? QStringLiteral("I") : QStringLiteral("U"),
+    // The header may have been written already (before its first item): the nota is new for as
+    // long as it was included on this page.
+    gravaLogNota(sInseriuAlterou == QStringLiteral("I") ? QStringLiteral("I") : QStringLiteral("U"),
                  QStringLiteral("Salvar"));
     {
         std::unique_ptr<TfrmMensagem> validando = janela(this, QStringLiteral("Validando dados da Nota Fiscal..."), 0);

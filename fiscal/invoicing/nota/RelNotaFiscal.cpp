@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/nota/RelNotaFiscal.h"
 
+#include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
 
@@ -31,6 +32,23 @@ void colunasItens(Band &cabecalho, double y, Band &detalhe, std::initializer_lis
         detalhe.field({c.x, 0, c.w, 4.5}, QString::fromLatin1(c.campo), plain(7, c.alinhamento));
     }
     cabecalho.line({0, y + 4.8, largura, y + 4.8});
+}
+
+// A header column of the nota: every item row carries the nota's header, so the column header
+// band shows the first row's (or the current row's) value.
+void campoNota(Band &b, const QRectF &mm, const char *campo, const TextStyle &estilo)
+{
+    const QString nome = QString::fromLatin1(campo);
+    b.expression(
+        mm,
+        [nome](const Context &c) {
+            const ClientDataSet *ds = c.dataSet;
+            if (!ds || ds->recordCount() == 0)
+                return QString();
+            const Field *f = ds->findField(nome);
+            return f ? f->displayTextOf(ds->valueAt(qMax(c.row, 0), f)) : QString();
+        },
+        estilo);
 }
 
 } // namespace
@@ -145,7 +163,7 @@ void TfRelNotaFiscal::montarCabecalhoNota(Band &b, double largura, bool completo
     auto par = [&](double x, double y, double wr, double wv, const char *rotulo, const char *campo,
                    const TextStyle &estilo) {
         b.text({x, y, wr, 4.5}, QString::fromUtf8(rotulo), r);
-        b.field({x + wr, y, wv, 4.5}, QString::fromLatin1(campo), estilo);
+        campoNota(b, {x + wr, y, wv, 4.5}, campo, estilo);
     };
     double y = 8;
     par(0, y, 18, 25, "Numero :", "NUMERO", v);
@@ -159,12 +177,12 @@ void TfRelNotaFiscal::montarCabecalhoNota(Band &b, double largura, bool completo
     // Both partner lines say "Fornecedor:", on entry and exit notas alike; the first one is
     // the company.
     b.text({0, y, 20, 4.5}, QStringLiteral("Fornecedor:"), r);
-    b.field({20, y, 12, 4.5}, QStringLiteral("ID_EMPRESA"), v);
-    b.field({33, y, 100, 4.5}, QStringLiteral("NOMEFANTASIA_EMP"), v);
+    campoNota(b, {20, y, 12, 4.5}, "ID_EMPRESA", v);
+    campoNota(b, {33, y, 100, 4.5}, "NOMEFANTASIA_EMP", v);
     y += 5;
     b.text({0, y, 20, 4.5}, QStringLiteral("Fornecedor:"), r);
-    b.field({20, y, 12, 4.5}, QStringLiteral("ID_FORNECEDOR"), v);
-    b.field({33, y, 100, 4.5}, QStringLiteral("NOMEFANTASIA"), v);
+    campoNota(b, {20, y, 12, 4.5}, "ID_FORNECEDOR", v);
+    campoNota(b, {33, y, 100, 4.5}, "NOMEFANTASIA", v);
     par(135, y, 9, 30, "CPF:", "CPF", v);
     y += 5;
     par(0, y, 13, 40, "CNPJ :", "CNPJ", v);
@@ -176,12 +194,12 @@ void TfRelNotaFiscal::montarCabecalhoNota(Band &b, double largura, bool completo
         return;
     }
     b.text({60, y, 28, 4.5}, QStringLiteral("Transportadora :"), r);
-    b.field({88, y, 10, 4.5}, QStringLiteral("ID_TRANSPORTADORA"), v);
-    b.field({99, y, 90, 4.5}, QStringLiteral("NOMETRANSPORTADORA"), v);
+    campoNota(b, {88, y, 10, 4.5}, "ID_TRANSPORTADORA", v);
+    campoNota(b, {99, y, 90, 4.5}, "NOMETRANSPORTADORA", v);
     y += 5;
     b.text({0, y, 38, 4.5}, QStringLiteral("Natureza da Operação"), r);
-    b.field({38, y, 12, 4.5}, QStringLiteral("ID_CFOP"), v);
-    b.field({51, y, 100, 4.5}, QStringLiteral("CFOPCURTA"), v);
+    campoNota(b, {38, y, 12, 4.5}, "ID_CFOP", v);
+    campoNota(b, {51, y, 100, 4.5}, "CFOPCURTA", v);
     y += 5;
     par(0, y, 24, 22, "Data Emissão", "DATA_EMISSAO", v);
     par(50, y, 38, 22, "Data de Saida/Entrada", "DATA_ENTRADA_SAIDA", v);
@@ -194,7 +212,7 @@ void TfRelNotaFiscal::montarCabecalhoNota(Band &b, double largura, bool completo
         const double x = col * w + 1;
         const double yy = y + 5 + linha * 9.5;
         b.text({x, yy, w - 2, 4}, QString::fromUtf8(rotulo), plain(6.5));
-        b.field({x, yy + 4, w - 2, 4.5}, QString::fromLatin1(campo), vd);
+        campoNota(b, {x, yy + 4, w - 2, 4.5}, campo, vd);
     };
     caixa(0, 0, "Base de Calculo ICMS", "BASE_CALC_ICMS");
     caixa(1, 0, "Valor do ICMS", "VALOR_ICMS");
