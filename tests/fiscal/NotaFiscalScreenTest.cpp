@@ -139,6 +139,9 @@ protected:
 
     void press(TfNotaFiscal &form, int key)
     {
+        // A wait window may have taken the activation; the user is back on the screen.
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         QWidget *foco = QApplication::focusWidget();
         QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key(key));
     }
@@ -410,6 +413,7 @@ TEST_F(NotaFiscalScreen, SearchesByFieldFilterAndPeriod)
     form->bbLocalizarClick();
     EXPECT_EQ(lista->recordCount(), 3);
     EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "2");
+    screenshotIfAsked(form.get(), "notafiscal_lista");
 
     form->edtFiltroID->setText("42");
     form->sbFiltraIDClick();

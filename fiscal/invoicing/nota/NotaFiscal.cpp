@@ -309,7 +309,6 @@ void TfNotaFiscal::construirCadastro()
     pnlCabecalho = new QFrame(gbCabecalho);
     pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     gbl->addWidget(pnlCabecalho, 1);
-    gbl->addWidget(lblTipoNota);
     auto *h = new QGridLayout(pnlCabecalho);
     h->setContentsMargins(0, 0, 0, 0);
     h->setVerticalSpacing(2);
@@ -327,6 +326,8 @@ void TfNotaFiscal::construirCadastro()
     DBEditNumero = edit(pnlCabecalho, "DBEditNumero");
     DBEditSerie = edit(pnlCabecalho, "DBEditSerie");
     DBEditSerie->setMaxLength(3);
+    DBEditNumero->setMinimumWidth(90);
+    DBEditSerie->setMaximumWidth(50);
     DBEditDataEmissao = new QDateEdit(pnlCabecalho);
     DBEditDataEmissao->setObjectName(QStringLiteral("DBEditDataEmissao"));
     EditDataEntradaSaida = new QDateEdit(pnlCabecalho);
@@ -336,6 +337,9 @@ void TfNotaFiscal::construirCadastro()
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
     DBEditHora = edit(pnlCabecalho, "DBEditHora");
+    DBEditHora->setMaximumWidth(90);
+    DBEditDataEmissao->setMaximumWidth(130);
+    EditDataEntradaSaida->setMaximumWidth(130);
     dblID_CFOP = combo(pnlCabecalho, "dblID_CFOP");
     dblID_Transportadora = combo(pnlCabecalho, "dblID_Transportadora");
     dbFinalidade = combo(pnlCabecalho, "dbFinalidade",
@@ -348,14 +352,29 @@ void TfNotaFiscal::construirCadastro()
     cbTipoFormaPagto = combo(pnlCabecalho, "cbTipoFormaPagto",
                              {QStringLiteral("A Vista"), QStringLiteral("A Prazo"), QStringLiteral("Outros")});
     cbModalidadeFrete = combo(pnlCabecalho, "cbModalidadeFrete", kFretes);
+    // Long item texts must not widen the header past the screen.
+    for (QComboBox *c : {dblID_CFOP, dblID_Transportadora, dbFinalidade, dbTipoComplemento, dbOpSimples,
+                         cbTipoFormaPagto, cbModalidadeFrete}) {
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(8);
+    }
     lblPedidoCompra = rotulo(QStringLiteral("Pedido de Compra :"), pnlCabecalho, "lblPedidoCompra");
     edtPedidoCompra = edit(pnlCabecalho, "edtPedidoCompra");
     edtPedidoCompra->setEnabled(false);
 
-    h->addWidget(lblParceiroSuperior, 0, 0, 1, 4);
-    h->addWidget(lblEmpresa, 1, 0, 1, 4);
-    h->addWidget(lblParceiroInferior, 2, 0, 1, 4);
-    h->addWidget(rotulo(QStringLiteral("Có&digo Fornecedor:"), pnlCabecalho), 3, 0, 1, 2);
+    // The company on one side of the nota, the partner on the other: which is the sender
+    // depends on the kind of nota.
+    auto *lados = new QHBoxLayout;
+    lados->addWidget(lblParceiroSuperior);
+    lados->addWidget(lblEmpresa);
+    lados->addSpacing(24);
+    lados->addWidget(lblParceiroInferior);
+    lados->addStretch(1);
+    lados->addWidget(lblTipoNota);
+    h->addLayout(lados, 0, 0, 1, 10);
+    auto *rotuloCodigo = rotulo(QStringLiteral("Có&digo Fornecedor:"), pnlCabecalho);
+    rotuloCodigo->setBuddy(DBEditIDFornecedor);
+    h->addWidget(rotuloCodigo, 3, 0, 1, 2);
     h->addWidget(rotulo(QStringLiteral("Nome do Fornecedor (Razão Social):"), pnlCabecalho), 3, 2);
     h->addWidget(rotulo(QStringLiteral("CPF/CNPJ:"), pnlCabecalho), 3, 3);
     h->addWidget(rotulo(QStringLiteral("Número:"), pnlCabecalho), 3, 4);
@@ -781,7 +800,10 @@ void TfNotaFiscal::FormShow()
     cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
                                 QStringLiteral("que inicie com a(s) palavra(s)")});
     cboxTipoConsulta->setCurrentIndex(1);
-    lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(sNomeEmpresaSelecionada));
+    QString nomeEmpresa = sNomeEmpresaSelecionada;
+    if (nomeEmpresa.isEmpty() && DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM))
+        nomeEmpresa = DMClient->cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
+    lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(nomeEmpresa));
     DMClient->cdsCFOP->setFiltered(false);
     DMClient->SelecionaListaCFOP();
     cbItemCFOP->clear();
