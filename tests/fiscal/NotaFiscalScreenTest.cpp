@@ -31,6 +31,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -594,6 +595,64 @@ TEST_F(NotaFiscalScreen, InstalmentDialogAndEntryNotaLookup)
     ASSERT_EQ(lista->recordCount(), 1);
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 70);
     EXPECT_EQ(TfConsNotasFiscaisEntrada::ColunaDoCampo("número"), "NF.NUMERO");
+}
+
+} // namespace
+
+namespace {
+
+// Alter refuses a validated nota and opens an abroad partner's nota as an import; view and
+// navigation load the chosen nota; the payables tab and the mirror's invoices list its
+// instalments.
+TEST_F(NotaFiscalScreen, AlterViewNavigateAndInvoicesOfAnEntryNota)
+{
+    aPartner(20, "EX");
+    aNota(80, "E", "E", "", "00000080");
+    aNota(81, "E", "V", "", "00000081");
+    anItem(81, 1, 1, 40);
+    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+                 "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, "
+                 "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, "
+                 "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (1, 1, 20, 1, 0, 0, 0, "
+                 "'N', 1, 1, current_date, '2027-01-10', 1234.5, '00000081', '001', 0, 0, 0, 0, 0, 0)");
+    auto form = openNota("Entrada");
+    form->bbLocalizarClick();
+    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ClientDataSet *nf = DMClient->cdsNotaFiscal;
+    ASSERT_TRUE(lista->locate("ID", 81));
+    messages->clear();
+    Handlers::run([&] { form->ac_alterarExecute(); });
+    EXPECT_EQ(messages->texts().value(0), "Atenção...\n Nota válidada, não pode ser alterado.");
+    EXPECT_FALSE(nf->isEditing());
+
+    ASSERT_TRUE(lista->locate("ID", 80));
+    form->ac_alterarExecute();
+    ASSERT_TRUE(nf->isEditing());
+    EXPECT_EQ(nf->fieldByName("ID")->asInteger(), 80);
+    EXPECT_TRUE(TfNotaFiscal::bNotaImportacao);
+    EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
+    EXPECT_EQ(form->cbModalidadeFrete->currentText(), "Sem Frete");
+    EXPECT_EQ(count("LOG", "ACAO = 'U' and CAMPOS = 'Clicou Alterar Nota Entrada ID: 80 Número: 00000080'"), 1);
+    form->ac_cancelarExecute();
+
+    form->ac_nav_ultimoExecute();
+    EXPECT_EQ(nf->fieldByName("ID")->asInteger(), 81);
+    EXPECT_EQ(form->LSomaPecas->text(), "  Total quantidade peças : 1,0  | quantidade de Itens: 1");
+    form->ac_visualizarExecute();
+    EXPECT_EQ(form->Paginas->currentWidget(), form->pagCadastro);
+    EXPECT_FALSE(form->ImageValidadorOK->isHidden());
+    EXPECT_FALSE(form->gbCabecalho->isEnabled());
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->recordCount(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(form->tbtnIncluir->isHidden());
+    EXPECT_EQ(form->tbtnPrimeiro->text(), "Primeiro");
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+
+    form->ac_imprimirExecute();
+    ASSERT_EQ(previews.size(), 1) << messages->texts().join("|").toStdString();
+    // The PDF's text keeps the words of the line, not its blanks.
+    EXPECT_TRUE(previews[0].simplified().contains("FATURA : Vencimento: 10/01/2027 - Valor: R$ 1.234,50"))
+        << previews[0].toStdString();
 }
 
 } // namespace
