@@ -58,11 +58,20 @@ protected:
                 t.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
                 t.waitForFinished(30000);
                 previews << QString::fromUtf8(t.readAllStandardOutput());
+                if (lerCodigos) {
+                    // The barcodes of the first page, as a reader sees them.
+                    const QString png = m_dir.filePath(QStringLiteral("pagina.png"));
+                    p->document().pageImage(0, 300).save(png);
+                    QProcess z;
+                    z.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), png});
+                    z.waitForFinished(30000);
+                    codigos = QString::fromUtf8(z.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+                }
                 const QString folder = qEnvironmentVariable("BRENTA_SCREENSHOTS");
                 if (!folder.isEmpty())
                     QFile::copy(file, QDir(folder).filePath(
                                           QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
-                                          + QStringLiteral(".pdf")));
+                                          + QStringLiteral("-%1.pdf").arg(previews.size())));
                 return int(QDialog::Accepted);
             }
             if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
@@ -155,6 +164,8 @@ protected:
 
     QStringList previews;
     int layout = 0;
+    bool lerCodigos = false;
+    QStringList codigos;
 };
 
 // "Nota de Saida" from its ribbon action on a new database: F1 draws the number after the
@@ -562,7 +573,9 @@ TEST_F(NotaFiscalScreen, PeriodSummaryLayoutsAndRomaneioLabels)
     EXPECT_TRUE(previews[2].contains("30,00"));
 
     form->ac_visualizarExecute();
+    lerCodigos = true;
     form->spbImprimirClick();
+    EXPECT_EQ(codigos, QStringList{"12345"});
     ASSERT_EQ(previews.size(), 4) << messages->texts().join("|").toStdString();
     for (const char *esperado : {"PARCEIRO 20", "NOTA FISCAL", "00000007-001", "12345-1", "AZUL", "ATRIBUTOS DE ENTRADA"})
         EXPECT_TRUE(previews[3].contains(QString::fromUtf8(esperado))) << esperado << "\n" << previews[3].toStdString();

@@ -57,7 +57,7 @@ TfrmRelEtiquetaRomaneio::TfrmRelEtiquetaRomaneio(QObject *owner) : QObject(owner
     b.text({0, 26, w, 2.5}, tracejado(), rule);
     b.field({0, 28.5, 46, 4.5}, QStringLiteral("NOMEFORNECEDOR"), valor);
     b.field({47, 28.5, 18, 4.5}, QStringLiteral("QUANTIDADE"), valor);
-    b.field({66, 28.5, 11, 4.5}, QStringLiteral("UNIEMB"), valor);
+    b.field({66, 28.5, 11, 4.5}, QStringLiteral("UNIEMB"), bold(6.5));
     b.field({78, 28.5, 18, 4.5}, QStringLiteral("SALDO"), valor);
     b.text({0, 33.5, w, 3}, QStringLiteral("ATRIBUTOS DE ENTRADA"), titulo);
     b.text({0, 36.5, w, 2.5}, tracejado(), rule);
