@@ -630,7 +630,6 @@ void TfNotaFiscal::construirAbas()
     lblNFeSituacao = rotulo(QString(), tbsInfoNFe, "lblNFeSituacao");
     lblNFeSituacao->setStyleSheet(QStringLiteral("font-weight: bold"));
     DBEditChaveAcesso = edit(tbsInfoNFe, "DBEditChaveAcesso", true);
-    DBEditNumeroCotacao = edit(tbsInfoNFe, "DBEditNumeroCotacao");
     memoInfoComplementares = new QPlainTextEdit(tbsInfoNFe);
     memoInfoComplementares->setObjectName(QStringLiteral("memoInfoComplementares"));
     FieldBinding::bind(DBEditChaveAcesso, nf, QStringLiteral("CHAVE_ACESSO"));
@@ -639,8 +638,6 @@ void TfNotaFiscal::construirAbas()
     inf->addWidget(lblNFeSituacao, 0, 1);
     inf->addWidget(rotulo(QStringLiteral("Chave de Acesso :"), tbsInfoNFe), 1, 0);
     inf->addWidget(DBEditChaveAcesso, 1, 1);
-    inf->addWidget(rotulo(QStringLiteral("Número Cotação :"), tbsInfoNFe), 2, 0);
-    inf->addWidget(DBEditNumeroCotacao, 2, 1);
     inf->addWidget(rotulo(QStringLiteral("Informações Complementares :"), tbsInfoNFe), 3, 0);
     inf->addWidget(memoInfoComplementares, 3, 1);
     auto *fiscais = new QHBoxLayout;
@@ -656,7 +653,7 @@ void TfNotaFiscal::construirAbas()
         fiscais->addWidget(b);
     fiscais->addStretch(1);
     inf->addLayout(fiscais, 4, 0, 1, 2);
-    GridNotasRef = grade(tbsInfoNFe, "GridNotasRef", DMClient2->cdsNotaFiscal_Referenciada);
+    GridNotasRef = grade(tbsInfoNFe, "GridNotasRef", DMClient2->cdsConsNotaFiscal_Ref);
     inf->addWidget(rotulo(QStringLiteral("Notas Fiscais Referenciadas :"), tbsInfoNFe), 5, 0, 1, 2);
     inf->addWidget(GridNotasRef, 6, 0, 1, 2);
     inf->setRowStretch(6, 1);

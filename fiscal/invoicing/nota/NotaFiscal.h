@@ -78,7 +78,7 @@ public:
     QLabel *ImageValidadorOK, *ImageValidadorNao;
     // "Informações Adicionais NFe"
     QLabel *lblNFeSituacao;
-    QLineEdit *DBEditNumeroCotacao, *DBEditChaveAcesso;
+    QLineEdit *DBEditChaveAcesso;
     QPlainTextEdit *memoInfoComplementares;
     QPushButton *btnVisualizarDANFE, *btnCancelarNFe, *btnPreVisualizarNF, *btnInutilizarNFe,
         *btnVerificarNFe, *btnEmitirNFeContingencia;
