@@ -4,6 +4,7 @@
 #include "core/ParamRelDinamico.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "customers/ConsultaFornecedor.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
 #include "fiscal/invoicing/nota/NotaFiscal.h"
@@ -97,8 +98,8 @@ protected:
     {
         db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
                      "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
-                     "INSESTADUAL, CNPJ, OBS1) values (:pa0, 0, :pa1, :pa2, :pa3, 0, 0, 0, 1, 3550308, "
-                     ":pa4, :pa5, '12.345.678/0001-95', :pa6)",
+                     "INSESTADUAL, CNPJ, OBS1, DEPOSITANTE) values (:pa0, 0, :pa1, :pa2, :pa3, 0, 0, 0, 1, "
+                     "3550308, :pa4, :pa5, '12.345.678/0001-95', :pa6, 'N')",
                      {id, QStringLiteral("PARCEIRO %1").arg(id), QStringLiteral("PARCEIRO %1 LTDA").arg(id),
                       pfPj, uf, ie, obs});
     }
@@ -481,6 +482,31 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     EXPECT_FALSE(form->DBEditValorICMS->isReadOnly());
     EXPECT_TRUE(form->PaginaExtra->isTabVisible(form->PaginaExtra->indexOf(form->tbsDeclaracaoImportacao)));
     EXPECT_TRUE(dialogTexts.contains("Observações do Fornecedor: Entregar no porto"));
+
+    // The lookup dialog: a confirmed row becomes the partner; a confirmation without rows says so.
+    auto padrao = onDialog;
+    QString procura = "PARCEIRO 20";
+    onDialog = [&](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
+            c->cbxCampos->setCurrentText("Nome Fantasia");
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText(procura);
+            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return padrao(d);
+    };
+    form->bbLocalizaFornecedorClick();
+    EXPECT_EQ(nf->fieldByName("ID_FORNECEDOR")->asInteger(), 20);
+    EXPECT_EQ(form->EditNomeFornecedor->text(), "PARCEIRO 20");
+    EXPECT_TRUE(TfNotaFiscal::bCalcularDifal);
+    EXPECT_FALSE(TfNotaFiscal::bNotaImportacao);
+    procura = "NINGUEM";
+    messages->clear();
+    form->bbLocalizaFornecedorClick();
+    EXPECT_TRUE(messages->texts().contains("Nenhum registro encontrado.")) << messages->texts().join("|").toStdString();
+    onDialog = padrao;
 
     messages->clear();
     form->DBEditIDFornecedor->setText("999");
