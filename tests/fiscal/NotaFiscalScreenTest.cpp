@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "support/IssuerConfigurationForTest.h"
 #include "support/Screenshots.h"
 
 #include <QAction>
@@ -226,6 +227,11 @@ TEST_F(NotaFiscalScreen, AnExitNotaIsIncludedNumberedSavedFoundAndPrinted)
     EXPECT_EQ(nota(id, "FRETE_POR_CONTA").toString(), "0");
     EXPECT_EQ(nota(id, "INDICADOR_FORMA_PAGAMENTO").toString(), "0");
     EXPECT_EQ(nota(id, "ID_FORNECEDOR").toInt(), 20);
+    // The burden of the items (100,00 + 25,00) at the NCM's rates.
+    EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_ESTADUAL").toDouble(), 22.5);
+    EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_NACIONAL_FEDERAL").toDouble(), 16.81);
+    EXPECT_DOUBLE_EQ(nota(id, "TOTAL_IBPT_IMPORTADO_FEDERAL").toDouble(), 25);
+    EXPECT_EQ(nota(id, "VERSAO_IBPT").toString(), "24.1.A");
     EXPECT_EQ(count("LOG", "ACAO = 'I' and CAMPOS starting with 'Clicou Salvar Nota Saida ID: '"), 1);
     // The number was recorded when it was drawn; the save does not record it again.
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
@@ -289,6 +295,12 @@ TEST_F(NotaFiscalScreen, TotalsSumTheItemsAndTheNotaValues)
     EXPECT_EQ(form->lblDescrDescAcresc->text(), "Desconto : 6,37%");
     EXPECT_EQ(form->lblDescAcresc->text(), "R$ 10,00");
     EXPECT_DOUBLE_EQ(form->vValorLiquido, 161.5);
+    // With a nota discount the burden follows the net total: the items' 152,00 at 18 % is
+    // 27,36 of 157,00 of products, on 161,50.
+    form->GravarTotaisNota();
+    form->GravarImpostosIBPT(30);
+    form->GravarTotaisNota();
+    EXPECT_DOUBLE_EQ(nota(30, "TOTAL_IBPT_ESTADUAL").toDouble(), 28.14);
 
     // Freight "Sem Frete" is stored as 9; a nota with status "S" never has its totals written.
     form->cbModalidadeFrete->setCurrentIndex(3);
@@ -521,6 +533,20 @@ TEST_F(NotaFiscalScreen, HeaderNumberSeriesPartnerRulesAndValidation)
     EXPECT_EQ(messages->texts().value(0), "Atenção...\nÉ necessário informar a Transportadora.");
     EXPECT_TRUE(nf->isEditing());
     EXPECT_EQ(count("NOTAFISCAL"), 0);
+
+    // A number and series the partner already has on another entry nota stop the save.
+    aNota(90, "E");
+    db().execute("update NOTAFISCAL set ID_FORNECEDOR = 21 where ID = 90");
+    form->dblID_Transportadora->setCurrentIndex(0);
+    emit form->dblID_Transportadora->activated(0);
+    nf->fieldByName("NUMERO")->setValue("7");
+    nf->fieldByName("SERIE")->setValue("001");
+    messages->clear();
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    EXPECT_EQ(messages->texts().value(0), "Atenção...\nNota Fiscal Numero : 7 e Série : 001 já cadastrada.")
+        << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(nf->isEditing());
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
 }
 
 // The buttons follow the nota's status and fiscal situation, and stay hidden when the company
@@ -540,9 +566,8 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     for (const auto &c : casos)
         aNota(id++, "S", "V", c.situacao);
     auto form = openNota("Saida");
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const QString antes = cfg->Emit_Usar_NFe_Direto;
-    cfg->Emit_Usar_NFe_Direto = "S";
+    IssuerConfigurationForTest emissor;
+    emissor.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = "S"; });
     // The tab's buttons are the emission's; here only their enabling is looked at.
     for (QPushButton *b : {form->btnVisualizarDANFE, form->btnCancelarNFe, form->btnInutilizarNFe})
         b->setProperty("aguardaModulo", false);
@@ -556,11 +581,10 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
         EXPECT_EQ(form->btnEmitirNFe->isEnabled(), c.emitir) << c.situacao;
         EXPECT_EQ(form->btnInutilizarNFe->isEnabled(), c.inutilizar) << c.situacao;
     }
-    cfg->Emit_Usar_NFe_Direto = "N";
+    emissor.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = "N"; });
     DMClient->SelecionaNotaFiscalID(52);
     form->AjustarTelaStatusNota();
     EXPECT_TRUE(form->btnEmitirNFe->isHidden());
-    cfg->Emit_Usar_NFe_Direto = antes;
 }
 
 // The other prints: the period summary (refused after a field search), the detailed and simple

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/IssuerConfigurationForTest.h"
 #include "support/TestDatabase.h"
 
 #include <QString>

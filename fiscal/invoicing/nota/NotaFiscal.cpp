@@ -1160,7 +1160,7 @@ void TfNotaFiscal::AjustarTelaStatusNota()
     }
     lblNFeSituacao->setText(legenda);
 
-    if (TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto != QStringLiteral("S")) {
+    if (TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto() != QStringLiteral("S")) {
         btnEmitirNFe->setVisible(false);
         return;
     }

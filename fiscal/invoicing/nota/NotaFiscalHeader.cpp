@@ -86,16 +86,15 @@ private:
 bool numeroSerieLivre(int fornecedor, const QString &numero, const QString &serie,
                       const QString &operacao, int idNota)
 {
-    Q_UNUSED(fornecedor) Q_UNUSED(numero) Q_UNUSED(serie) Q_UNUSED(operacao) Q_UNUSED(idNota)
-    return true;
+    return DMClient->VerificaNotaFiscalFornecedorNumeroSerie(fornecedor, numero, serie, operacao, idNota);
 }
 
 void cargaTributaria(int idNota, double &nacional, double &importado, double &estadual,
                      double &municipal, QString &versao)
 {
-    Q_UNUSED(idNota)
     nacional = importado = estadual = municipal = 0;
     versao.clear();
+    DMClient->CalculaIBPT_NotaFiscal(idNota, nacional, importado, estadual, municipal, versao);
 }
 
 } // namespace

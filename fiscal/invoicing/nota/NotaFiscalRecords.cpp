@@ -163,8 +163,8 @@ void TfNotaFiscal::ac_incluirExecute()
         set(nf, "ID_CFOP", QStringLiteral("6.102"));
         btnReplicarNota->setVisible(false);
         TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-        set(nf, "UF_EMBARQUE", cfg->Emit_UF);
-        set(nf, "LOCAL_EMBARQUE", cfg->Emit_Logradouro + QStringLiteral(" nº") + cfg->Emit_Logra_numero);
+        set(nf, "UF_EMBARQUE", cfg->Emit_UF());
+        set(nf, "LOCAL_EMBARQUE", cfg->Emit_Logradouro() + QStringLiteral(" nº") + cfg->Emit_Logra_numero());
         set(nf, "NFE_SITUACAO", QStringLiteral("E"));
     } else {
         set(nf, "NUMERO", QStringLiteral("0"));
