@@ -56,12 +56,6 @@ QString money(double v)
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
 
-// Written with two decimals and read back.
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
-}
-
 const QStringList kStatusSefaz = {
     QStringLiteral("Nenhum"),       QStringLiteral("Em Digitação"), QStringLiteral("Autorizada"),
     QStringLiteral("Cancelada"),    QStringLiteral("Contigência"),  QStringLiteral("Denegada"),
@@ -143,29 +137,6 @@ DataGrid *grade(QWidget *parent, const char *nome, ClientDataSet *ds)
     g->setDataSet(ds);
     return g;
 }
-
-// The in-process wait window with its text, shown for a moment before the work; it goes
-// when the scope is left, also by an exception.
-class Espera
-{
-public:
-    Espera(QWidget *owner, const QString &texto)
-        : m_janela(std::make_unique<TfScreenProgress_Informar>(owner))
-    {
-        m_janela->lblInformacao->setText(texto);
-        m_janela->show();
-        EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
-    }
-    void informa(const QString &texto)
-    {
-        m_janela->lblInformacao->setText(texto);
-        QApplication::processEvents();
-    }
-    void fecha() { m_janela.reset(); }
-
-private:
-    std::unique_ptr<TfScreenProgress_Informar> m_janela;
-};
 
 } // namespace
 
