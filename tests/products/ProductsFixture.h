@@ -1,6 +1,5 @@
 #pragma once
 
-#include "support/IssuerConfigurationForTest.h"
 #include "support/TestDatabase.h"
 
 #include <QString>
