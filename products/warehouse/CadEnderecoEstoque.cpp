@@ -56,6 +56,7 @@ TfCadEnderecoEstoque::TfCadEnderecoEstoque(QWidget *owner) : TfFormBase(owner)
     setDsPrinc(ds);
     Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("ENDERECO")});
 
+    GroupBox1->setTitle(QStringLiteral("Dados do Endereço"));
     auto *f = new QFormLayout(GroupBox1);
     DBEditID = new QLineEdit(GroupBox1);
     DBEditID->setObjectName(QStringLiteral("DBEditID"));

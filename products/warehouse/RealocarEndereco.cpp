@@ -81,7 +81,7 @@ TfrmRealocarEndereco::TfrmRealocarEndereco(QWidget *owner) : QDialog(owner)
     GridRomaneio->dataModel()->setColumns(
         {"xMarcar", "ID", "DESCRICAOLONGA", "QUANTIDADE", "UNI_EMBALAGEM", "QTDEEMBALAGEM",
          "UNI_ITEMEMB", "SALDO", "NR_ARMAZ_LOTE", "NR_ARMAZ_SUBLOTE", "ENDERECO"},
-        {"", "Romaneio", "Descrição do Produto", "Qtde.", "Uni.", "Cada Emb. Contém",
+        {"Marcar", "Romaneio", "Descrição do Produto", "Qtde.", "Uni.", "Cada Emb. Contém",
          "Uni. Rom.", "Saldo", "Lote", "Sub. Lote", "Endereço"});
     GridRomaneio->setCheckBoxColumn(QStringLiteral("xMarcar"));
 
