@@ -73,7 +73,9 @@ AbaRomaneio::AbaRomaneio(QWidget *pagina, std::function<int()> produto,
     : QObject(pagina), m_pagina(pagina), m_produto(std::move(produto)),
       m_estoqueMudou(std::move(estoqueMudou))
 {
-    auto *v = new QVBoxLayout(pagina);
+    auto *v = qobject_cast<QVBoxLayout *>(pagina->layout());
+    if (!v)
+        v = new QVBoxLayout(pagina);
     auto *topo = new QHBoxLayout;
     spbInserirRomaneio = botao(pagina, topo, "spbInserirRomaneio", "Inserir");
     spbAlterarRomaneio = botao(pagina, topo, "spbAlterarRomaneio", "Entr. Estoque");
