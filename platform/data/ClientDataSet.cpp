@@ -1,5 +1,6 @@
 #include "platform/data/ClientDataSet.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -295,9 +296,9 @@ void ClientDataSet::dropPending()
     m_pending.reset();
 }
 
-void ClientDataSet::fetchMore()
+void ClientDataSet::fetchMore(int milliseconds)
 {
-    readPacket(m_packetRecords > 0 ? m_packetRecords : -1);
+    readPacket(m_packetRecords > 0 ? m_packetRecords : -1, milliseconds);
 }
 
 void ClientDataSet::fetchAll()
@@ -311,15 +312,21 @@ int ClientDataSet::recordCount() const
     return int(m_view.size());
 }
 
-void ClientDataSet::readPacket(int limit)
+void ClientDataSet::readPacket(int limit, int milliseconds)
 {
     if (!m_pending)
         return;
     std::vector<std::unique_ptr<Record>> rows;
     bool ended = false;
     m_calculateOnArrival = true;
+    QElapsedTimer clock;
+    clock.start();
     try {
-        ended = readRows(m_pending->reader, m_pending->query, limit, rows);
+        // Rows join the view in one step however many packets the time allows: each step
+        // costs the grid a pass over what it shows.
+        do
+            ended = readRows(m_pending->reader, m_pending->query, limit, rows);
+        while (!ended && limit > 0 && clock.elapsed() < milliseconds);
     } catch (...) {
         m_calculateOnArrival = false;
         dropPending();

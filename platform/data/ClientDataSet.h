@@ -116,8 +116,9 @@ public:
     void refresh();
     // Whether rows of the query are still to be read (a dataset reading in packets).
     bool canFetchMore() const { return m_pending != nullptr; }
-    // Reads the next packet of rows; nothing when every row is in.
-    void fetchMore();
+    // Reads the next packet of rows; nothing when every row is in. Given a time in
+    // milliseconds, goes on reading packets until that time has passed (reading while idle).
+    void fetchMore(int milliseconds = 0);
     // Reads every row still to be read.
     void fetchAll();
     // Replaces the rows of an in-memory dataset with nothing.
@@ -279,7 +280,7 @@ private:
     // Whether an open may read in packets: a plain view of a Firebird query outside a
     // transaction.
     bool mayReadInPackets() const;
-    void readPacket(int limit);
+    void readPacket(int limit, int milliseconds = 0);
     // Every row in, for the const questions that need them all.
     void readAllRows() const { const_cast<ClientDataSet *>(this)->fetchAll(); }
     // Lets go of the open query (closing, emptying, the connection going).

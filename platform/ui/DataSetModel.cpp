@@ -7,6 +7,13 @@
 #include <QColor>
 #include <QTimer>
 
+namespace {
+
+// How long one idle read of a list still coming in may hold the screen.
+constexpr int kIdleReadMs = 50;
+
+} // namespace
+
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DataSetModel::setDataSet(ClientDataSet *dataSet)
@@ -50,7 +57,7 @@ void DataSetModel::readRestLater()
     QTimer::singleShot(0, this, [this] {
         m_readScheduled = false;
         if (m_dataSet && m_dataSet->canFetchMore() && !m_dataSet->controlsDisabled())
-            Handlers::run([this] { m_dataSet->fetchMore(); });
+            Handlers::run([this] { m_dataSet->fetchMore(kIdleReadMs); });
     });
 }
 
