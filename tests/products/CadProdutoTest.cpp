@@ -1,4 +1,5 @@
 #include "ProductsFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/IntegraWeb_Korva_NCM.h"
 #include "data/DMClient.h"
@@ -471,6 +472,7 @@ TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
     EXPECT_EQ(form.Grid->model()->rowCount(), 100);
     EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (carregando...)");
     EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 001");
+    screenshotIfAsked(&form, "cadproduto_lista_carregando");
     for (int round = 0; round < 100 && lista->canFetchMore(); ++round)
         QApplication::processEvents();
     EXPECT_EQ(form.Grid->model()->rowCount(), 250);
