@@ -88,6 +88,25 @@ void ListaProdutosAtivos(benchmark::State &state)
 }
 BENCHMARK(ListaProdutosAtivos)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same list until its last row has come in, read a packet at a time while the screen is
+// idle (the grid usable all along): what the count at the foot of the screen waits for.
+void ListaProdutosAtivosAteAUltimaLinha(benchmark::State &state)
+{
+    TfCadProduto &form = screen();
+    form.cbxCampos->setCurrentText(QStringLiteral("Produto Ativos"));
+    form.edtPesquisa->clear();
+    ClientDataSet *lista = DMClient->cdsProdutoConsResumo;
+    int rows = 0;
+    for (auto _ : state) {
+        form.bbLocalizar->click();
+        while (lista->canFetchMore())
+            QApplication::processEvents();
+        rows = form.Grid->model() ? form.Grid->model()->rowCount() : 0;
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(ListaProdutosAtivosAteAUltimaLinha)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void PesquisaDescricaoLongaContem(benchmark::State &state)
 {
     TfCadProduto &form = screen();

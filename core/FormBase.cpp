@@ -648,9 +648,31 @@ void TfFormBase::pagConsultaShow() {}
 
 void TfFormBase::mostraQuantidade()
 {
+    for (const auto &c : std::as_const(m_contagem))
+        disconnect(c);
+    m_contagem.clear();
     ClientDataSet *ds = Grid->dataSet();
-    StatusPanel1->setText(kQuantidade
-                          + QString::number(ds && ds->active() ? ds->recordCount() : 0));
+    if (!ds || !ds->active()) {
+        StatusPanel1->setText(kQuantidade + QStringLiteral("0"));
+        return;
+    }
+    // Counting a list still being read would read it all before it shows: the count follows
+    // the rows as they come instead.
+    if (!ds->canFetchMore()) {
+        StatusPanel1->setText(kQuantidade + QString::number(ds->recordCount()));
+        return;
+    }
+    auto conta = [this, ds] {
+        if (ds->canFetchMore() && ds->active()) {
+            StatusPanel1->setText(kQuantidade + QString::number(ds->fetchedRecordCount())
+                                  + QStringLiteral(" (carregando...)"));
+            return;
+        }
+        mostraQuantidade();
+    };
+    m_contagem << connect(ds, &ClientDataSet::rowsArrived, this, conta)
+               << connect(ds, &ClientDataSet::dataReset, this, conta);
+    conta();
 }
 
 // --- search -----------------------------------------------------------------------------------

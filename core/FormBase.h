@@ -172,7 +172,8 @@ protected:
 
     // Shows a page of Paginas (the tabs are hidden, pages switch only by code).
     void showPage(QWidget *page);
-    // Status panel 1 with the record count of the grid's dataset.
+    // Status panel 1 with the record count of the grid's dataset; a list still being read
+    // shows the rows in so far and counts on until the last one is in.
     void mostraQuantidade();
     // Puts the focus back inside the screen when a state change left it outside.
     void ajustaFoco();
@@ -192,5 +193,6 @@ private:
     QPointer<ClientDataSet> m_dsPrinc;
     QStringList m_secretos;
     QList<QMetaObject::Connection> m_dsConnections;
+    QList<QMetaObject::Connection> m_contagem; // following a list still being read
     bool m_shown = false;
 };

@@ -313,4 +313,6 @@ void TDMClient::declareProductsAndStock()
     dataSet(QStringLiteral("cdsProdutoSetor"))
         ->addNestedDetail(dataSet(QStringLiteral("cdsProdutoSubSetor")), QStringLiteral("IDSETOR"),
                           QStringLiteral("IDSETOR"));
+    // The registry's product list shows its first screenful while the rest is read.
+    dataSet(QStringLiteral("cdsProdutoConsResumo"))->setPacketRecords(100);
 }

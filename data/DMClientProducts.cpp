@@ -188,7 +188,10 @@ bool TDMClient::LocalizaProdutoEmpresaCDS_ResumoRomaneio(const QString &sWhere,
 
 bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
 {
-    // Only products with a stock row in the selected company.
+    // Only products with a stock row in the selected company. The brand and the sector are
+    // joined after the product (their conditions in the WHERE keep them required), so the
+    // engine can walk the product table in an index's order and hand over the first rows of
+    // a long list without sorting all of it first.
     return openSelection(cdsProdutoConsResumo,
                          QStringLiteral(" Select P.ID, Pe.ID_PRODUTOSETOR, Pe.ID_PRODUTOSUBSETOR,"
                                         " P.ID_PRODUTO_MARCA, P.CODBAR, P.DESCRICAOECF,"
@@ -198,8 +201,9 @@ bool TDMClient::LocalizaProdutoEmpresa_SemFornecedor(const QString &pSqlCompl)
                                         " (PM.DESCRICAO)as Marca, (PS.DESCRICAO)as Setor,"
                                         " (PE.ESTOQUE)as Estoque "
                                         " From Produto P left outer join ProdutoEstoque PE on"
-                                        " (P.id = PE.id_produto and PE.id_empresa = %1),"
-                                        " Produto_Marca PM, ProdutoSetor PS "
+                                        " (P.id = PE.id_produto and PE.id_empresa = %1)"
+                                        " left outer join Produto_Marca PM on P.id_produto_marca = PM.ID"
+                                        " left outer join ProdutoSetor PS on Pe.id_produtosetor = PS.idsetor "
                                         " Where P.id_produto_marca = PM.ID "
                                         " And Pe.id_produtosetor = PS.idsetor ")
                                  .arg(idEmpresa_DM)

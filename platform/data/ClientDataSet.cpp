@@ -1,5 +1,6 @@
 #include "platform/data/ClientDataSet.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -15,6 +16,23 @@ struct ClientDataSet::Record
     UpdateStatus status = UpdateStatus::Unmodified;
     bool pending = false; // an insert not yet posted
     quint64 seq = 0;
+};
+
+// Where each field's value is in the answer's columns, and the fixed-width codes the rows
+// share.
+struct ClientDataSet::RowReader
+{
+    std::vector<int> column;
+    std::vector<bool> padded;
+    QHash<QStringView, QString> codes;
+};
+
+// The query of a dataset reading in packets, positioned after the last row read.
+struct ClientDataSet::Pending
+{
+    QSqlQuery query;
+    RowReader reader;
+    SqlConnection *connection = nullptr;
 };
 
 namespace {
@@ -143,6 +161,7 @@ ClientDataSet::~ClientDataSet()
 {
     if (m_masterConnection)
         disconnect(m_masterConnection);
+    dropPending();
 }
 
 // --- structure -----------------------------------------------------------------------------
@@ -230,15 +249,116 @@ void ClientDataSet::buildFieldsFrom(const QSqlRecord &rec)
     m_persistentFields = false;
 }
 
-void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool append)
+void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool append, int packet)
 {
     if (!m_provider || !m_provider->connection())
         throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
-    QSqlQuery q = m_provider->connection()->query(sql, paramsUsedBy(sql, params));
-    const QSqlRecord rec = q.record();
-    fillRows(rec, q, append);
+    SqlConnection *connection = m_provider->connection();
+    QSqlQuery q = connection->query(sql, paramsUsedBy(sql, params));
+    RowReader reader = prepareRows(q.record(), append);
+    if (readRows(reader, q, packet, m_records))
+        return;
+    dropPending();
+    m_pending = std::make_unique<Pending>(Pending{std::move(q), std::move(reader), connection});
+    // The query must not outlive its connection: before the connection closes the rest is
+    // read, and when it goes for good the query is let go.
+    connection->holdReader(this, [this](bool connectionGoing) {
+        if (connectionGoing) {
+            m_pending.reset();
+            return;
+        }
+        fetchAll();
+    });
+}
+
+bool ClientDataSet::mayReadInPackets() const
+{
+    if (m_packetRecords <= 0 || !m_provider || !m_provider->connection())
+        return false;
+    // A detail, a filter or a local order needs every row to show the first ones.
+    if (m_filtered || !m_indexFieldNames.isEmpty() || !m_indexName.isEmpty() || m_master
+        || m_nestedMaster || !m_nested.empty())
+        return false;
+    SqlConnection *connection = m_provider->connection();
+    // A query inside a business transaction ends with it; other drivers allow no second
+    // statement while an answer is still being read.
+    return !connection->inTransaction()
+           && connection->database().driverName() == QLatin1String("QIBASE");
+}
+
+void ClientDataSet::dropPending()
+{
+    if (!m_pending)
+        return;
+    m_pending->connection->releaseReader(this);
+    m_pending.reset();
+}
+
+void ClientDataSet::fetchMore(int milliseconds)
+{
+    readPacket(m_packetRecords > 0 ? m_packetRecords : -1, milliseconds);
+}
+
+void ClientDataSet::fetchAll()
+{
+    readPacket(-1);
+}
+
+int ClientDataSet::recordCount() const
+{
+    readAllRows();
+    return int(m_view.size());
+}
+
+void ClientDataSet::readPacket(int limit, int milliseconds)
+{
+    if (!m_pending)
+        return;
+    std::vector<std::unique_ptr<Record>> rows;
+    bool ended = false;
+    m_calculateOnArrival = true;
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        // Rows join the view in one step however many packets the time allows: each step
+        // costs the grid a pass over what it shows.
+        do
+            ended = readRows(m_pending->reader, m_pending->query, limit, rows);
+        while (!ended && limit > 0 && clock.elapsed() < milliseconds);
+    } catch (...) {
+        m_calculateOnArrival = false;
+        dropPending();
+        throw;
+    }
+    m_calculateOnArrival = false;
+    QString failure;
+    if (ended) {
+        if (m_pending->query.lastError().isValid())
+            failure = SqlConnection::errorText(m_pending->query.lastError());
+        dropPending();
+    }
+    if (!rows.empty()) {
+        // The view is plain while rows are still to be read: they join its end in their order.
+        const int first = int(m_view.size());
+        const int last = first + int(rows.size()) - 1;
+        const bool tell = m_disableCount == 0;
+        if (tell)
+            emit rowsAboutToArrive(first, last);
+        else
+            m_pendingReset = true;
+        m_view.reserve(m_view.size() + rows.size());
+        for (auto &r : rows) {
+            m_view.push_back(r.get());
+            m_records.push_back(std::move(r));
+        }
+        invalidateLookupCache();
+        if (tell)
+            emit rowsArrived(first, last);
+    }
+    if (!failure.isEmpty())
+        throw DatabaseError(failure);
 }
 
 namespace {
@@ -291,11 +411,19 @@ FetchedRows ClientDataSet::fetch(SqlConnection &connection, const FetchRequest &
 template <typename Source>
 void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
 {
+    RowReader reader = prepareRows(rec, append);
+    readRows(reader, q, -1, m_records);
+}
+
+ClientDataSet::RowReader ClientDataSet::prepareRows(const QSqlRecord &rec, bool append)
+{
     if (!append && !m_persistentFields)
         buildFieldsFrom(rec);
     // Column of each data field; fields declared but absent from the answer are an error,
     // as they would be with persistent fields of any dataset.
-    std::vector<int> column(m_fields.size(), -1);
+    RowReader reader;
+    std::vector<int> &column = reader.column;
+    column.assign(m_fields.size(), -1);
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const Field *f = m_fields[i].get();
         if (!f->isData() || f->dataType() == FieldType::DataSet)
@@ -330,15 +458,27 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
     }
     // Firebird pads CHAR columns to their width in bytes of the connection's character set,
     // so a CHAR(1) flag arrives as "S" and three blanks: fixed-width texts lose the padding.
-    std::vector<bool> padded(m_fields.size(), false);
+    std::vector<bool> &padded = reader.padded;
+    padded.assign(m_fields.size(), false);
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (column[i] >= 0)
             padded[i] = SqlConnection::isFixedChar(rec.field(column[i]));
     }
+    return reader;
+}
+
+template <typename Source>
+bool ClientDataSet::readRows(RowReader &reader, Source &q, int limit,
+                             std::vector<std::unique_ptr<Record>> &out)
+{
+    const std::vector<int> &column = reader.column;
+    const std::vector<bool> &padded = reader.padded;
     const size_t n = m_fields.size();
     // Fixed-width codes repeat from row to row ("S", "N", a state): rows share one text of each.
-    QHash<QStringView, QString> codes;
-    while (q.next()) {
+    QHash<QStringView, QString> &codes = reader.codes;
+    for (int read = 0; limit < 0 || read < limit; ++read) {
+        if (!q.next())
+            return true;
         auto r = std::make_unique<Record>();
         r->values.resize(n);
         r->seq = m_nextSeq++;
@@ -405,8 +545,9 @@ void ClientDataSet::fillRows(const QSqlRecord &rec, Source &q, bool append)
         }
         if (m_calculateOnArrival)
             calculate(*r);
-        m_records.push_back(std::move(r));
+        out.push_back(std::move(r));
     }
+    return false;
 }
 
 void ClientDataSet::open()
@@ -441,13 +582,14 @@ void ClientDataSet::openWith(const FetchedRows *fetched)
             const QString sql = !m_commandText.trimmed().isEmpty()
                                     ? m_commandText
                                     : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
-            loadRows(sql, m_params, false);
+            loadRows(sql, m_params, false, mayReadInPackets() ? m_packetRecords : -1);
         } else if (!m_persistentFields) {
             throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
         }
     } catch (...) {
         m_calculateOnArrival = false;
         m_state = DataSetState::Inactive;
+        dropPending();
         m_records.clear();
         throw;
     }
@@ -474,6 +616,7 @@ void ClientDataSet::createDataSet()
 {
     if (m_fields.empty())
         throw DataSetError(QStringLiteral("%1: sem definição de campos").arg(name()));
+    dropPending();
     m_records.clear();
     m_deleted.clear();
     m_view.clear();
@@ -495,6 +638,7 @@ void ClientDataSet::close()
         beforeClose(*this);
     for (const NestedLink &link : m_nested)
         link.detail->close();
+    dropPending();
     m_records.clear();
     m_deleted.clear();
     m_view.clear();
@@ -557,6 +701,7 @@ void ClientDataSet::emptyDataSet()
     checkActive();
     if (isEditing())
         cancel();
+    dropPending();
     m_records.clear();
     m_deleted.clear();
     m_view.clear();
@@ -615,6 +760,7 @@ void ClientDataSet::last()
 {
     checkActive();
     checkBrowseMode();
+    fetchAll();
     setCursor(int(m_view.size()) - 1, true);
     m_eof = true;
     m_bof = m_view.empty();
@@ -624,6 +770,8 @@ void ClientDataSet::next()
 {
     checkActive();
     checkBrowseMode();
+    if (m_cursor + 1 >= int(m_view.size()))
+        fetchMore();
     if (m_cursor + 1 < int(m_view.size())) {
         setCursor(m_cursor + 1, true);
         m_bof = m_eof = false;
@@ -656,6 +804,8 @@ void ClientDataSet::setRecNo(int recNo)
 {
     checkActive();
     checkBrowseMode();
+    while (recNo > int(m_view.size()) && canFetchMore())
+        fetchMore();
     if (recNo < 1 || recNo > int(m_view.size()))
         return;
     setCursor(recNo - 1, true);
@@ -687,6 +837,7 @@ bool ClientDataSet::locate(const QString &keyFields, const QVariant &values, uns
     }
     const bool ci = options & LocateOption::CaseInsensitive;
     const bool partial = options & LocateOption::PartialKey;
+    fetchAll();
     for (size_t row = 0; row < m_view.size(); ++row) {
         const Record &r = *m_view[row];
         bool match = true;
@@ -734,6 +885,7 @@ QVariant ClientDataSet::lookup(const QString &keyFields, const QVariant &values,
             return QVariant();
         }
     }
+    fetchAll();
     const QString cacheName = names.join(';').toUpper();
     auto cacheIt = m_lookupCache.find(cacheName);
     if (cacheIt == m_lookupCache.end()) {
@@ -942,6 +1094,7 @@ void ClientDataSet::insertRow(bool atEnd)
 {
     checkActive();
     checkBrowseMode();
+    fetchAll();
     if (m_nestedMaster && !m_nestedMaster->active())
         throw DataSetError(QStringLiteral("%1: o dataset mestre não está aberto").arg(name()));
     if (beforeInsert)
@@ -1505,6 +1658,7 @@ void ClientDataSet::setFilter(const QString &text)
     m_filterText = text;
     m_filterExpr = std::move(e);
     if (m_filtered && active()) {
+        fetchAll();
         rebuildView(currentRecord());
         if (m_cursor < 0 && !m_view.empty())
             m_cursor = 0;
@@ -1521,8 +1675,10 @@ void ClientDataSet::setFiltered(bool on)
     }
     if (on == m_filtered)
         return;
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        fetchAll();
+    }
     m_filtered = on;
     if (active()) {
         rebuildView(currentRecord());
@@ -1537,6 +1693,7 @@ void ClientDataSet::setFilterCaseInsensitive(bool on)
 {
     m_filterCaseInsensitive = on;
     if (m_filtered && active()) {
+        fetchAll();
         rebuildView(currentRecord());
         notifyReset();
     }
@@ -1547,8 +1704,10 @@ void ClientDataSet::setIndexFieldNames(const QString &names)
     for (const QString &n : splitNames(names))
         fieldByName(n);
     // A pending row is posted first: when it is refused the order stays as it was.
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        fetchAll();
+    }
     m_indexFieldNames = names;
     m_indexName.clear();
     if (active()) {
@@ -1586,8 +1745,10 @@ void ClientDataSet::setIndexName(const QString &name)
 {
     if (!name.isEmpty() && !hasIndex(name))
         throw DataSetError(QStringLiteral("%1: índice '%2' não encontrado").arg(this->name(), name));
-    if (active())
+    if (active()) {
         checkBrowseMode();
+        fetchAll();
+    }
     m_indexName = name;
     m_indexFieldNames.clear();
     if (active()) {
@@ -1711,6 +1872,7 @@ void ClientDataSet::setMasterSource(ClientDataSet *master, const QString &master
 {
     if (m_masterConnection)
         disconnect(m_masterConnection);
+    fetchAll();
     m_master = master;
     m_masterFields = splitNames(masterFields);
     m_detailFields = splitNames(detailFields);
@@ -1737,6 +1899,8 @@ void ClientDataSet::setMasterSource(ClientDataSet *master, const QString &master
 void ClientDataSet::addNestedDetail(ClientDataSet *detail, const QString &masterFields,
                                     const QString &detailFields)
 {
+    fetchAll();
+    detail->fetchAll();
     detail->m_nestedMaster = this;
     m_nested.push_back({detail, splitNames(masterFields), splitNames(detailFields)});
 }
@@ -1804,6 +1968,7 @@ void ClientDataSet::masterScrolled()
 double ClientDataSet::sum(const QString &fieldName) const
 {
     const Field *f = fieldByName(fieldName);
+    readAllRows();
     double total = 0;
     for (size_t i = 0; i < m_view.size(); ++i) {
         const QVariant v = (int(i) == m_cursor && isEditing()) ? valueOf(f) : recordValue(*m_view[i], f);

@@ -90,7 +90,12 @@ public:
     void setParam(const QString &name, const QVariant &value);
     void clearParams() { m_params.clear(); }
     const SqlParams &params() const { return m_params; }
-    // Rows fetched per packet; 0 or -1 fetches all (the only mode this layer uses).
+    // Rows read per packet. 0 or -1 reads every row at open. A positive count reads that many
+    // at open and keeps the query open for the rest, read as they are asked for: by
+    // fetchMore(), by moving past the last row read, and at once by anything that needs every
+    // row (counting, last, locating, lookups, filters, orders, sums, files, inserting). Only a
+    // plain view of a Firebird query outside a transaction reads in packets; any other open
+    // reads every row.
     void setPacketRecords(int n) { m_packetRecords = n; }
     int packetRecords() const { return m_packetRecords; }
 
@@ -109,6 +114,13 @@ public:
     void createDataSet();
     // Discards the rows and loads them again (pending changes must be applied first).
     void refresh();
+    // Whether rows of the query are still to be read (a dataset reading in packets).
+    bool canFetchMore() const { return m_pending != nullptr; }
+    // Reads the next packet of rows; nothing when every row is in. Given a time in
+    // milliseconds, goes on reading packets until that time has passed (reading while idle).
+    void fetchMore(int milliseconds = 0);
+    // Reads every row still to be read.
+    void fetchAll();
     // Replaces the rows of an in-memory dataset with nothing.
     void emptyDataSet();
 
@@ -130,7 +142,10 @@ public:
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
     bool isEmpty() const { return m_view.empty(); }
-    int recordCount() const { return int(m_view.size()); }
+    // The number of visible rows, every row read first.
+    int recordCount() const;
+    // The visible rows read so far, without reading more (grids, progress).
+    int fetchedRecordCount() const { return int(m_view.size()); }
     // 1-based position of the current row; 0 without one.
     int recNo() const { return m_cursor < 0 ? 0 : m_cursor + 1; }
     void setRecNo(int recNo);
@@ -230,9 +245,15 @@ signals:
     // The cursor moved to another row.
     void currentChanged(int row);
     void stateChanged();
+    // A packet of rows is about to join the end of the visible rows, at these positions, and
+    // has joined them (signalled only while controls are enabled; else a reset follows).
+    void rowsAboutToArrive(int first, int last);
+    void rowsArrived(int first, int last);
 
 private:
     struct Record;
+    struct RowReader;
+    struct Pending;
     struct NestedLink
     {
         ClientDataSet *detail;
@@ -243,10 +264,27 @@ private:
     void insertRow(bool atEnd);
     void checkCurrent() const;
     void openWith(const FetchedRows *fetched);
-    void loadRows(const QString &sql, const SqlParams &params, bool append);
+    // Reads the rows of a query; with a packet size above 0, only that many, keeping the query
+    // open for the rest.
+    void loadRows(const QString &sql, const SqlParams &params, bool append, int packet = -1);
     // Appends the rows of a source with next() and value(column), as QSqlQuery has.
     template <typename Source>
     void fillRows(const QSqlRecord &rec, Source &source, bool append);
+    // The columns of the answer that feed each field (the fields made from it first, unless
+    // appending or declared).
+    RowReader prepareRows(const QSqlRecord &rec, bool append);
+    // Reads up to limit rows (all with limit < 0) into out; true when the source has ended.
+    template <typename Source>
+    bool readRows(RowReader &reader, Source &source, int limit,
+                  std::vector<std::unique_ptr<Record>> &out);
+    // Whether an open may read in packets: a plain view of a Firebird query outside a
+    // transaction.
+    bool mayReadInPackets() const;
+    void readPacket(int limit, int milliseconds = 0);
+    // Every row in, for the const questions that need them all.
+    void readAllRows() const { const_cast<ClientDataSet *>(this)->fetchAll(); }
+    // Lets go of the open query (closing, emptying, the connection going).
+    void dropPending();
     void buildFieldsFrom(const class QSqlRecord &rec);
     void rebuildView(const Record *keep);
     bool recordVisible(const Record &r) const;
@@ -280,6 +318,7 @@ private:
     QString m_commandText;
     SqlParams m_params;
     int m_packetRecords = -1;
+    std::unique_ptr<Pending> m_pending; // the open query of a dataset reading in packets
 
     std::vector<std::unique_ptr<Record>> m_records;
     std::vector<std::unique_ptr<Record>> m_deleted;

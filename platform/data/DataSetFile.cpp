@@ -100,6 +100,7 @@ void ClientDataSet::saveToFile(const QString &path) const
     if (!file.open(QIODevice::WriteOnly))
         throw DataSetError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
                                .arg(path, file.errorString()));
+    readAllRows();
     QXmlStreamWriter xml(&file);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();

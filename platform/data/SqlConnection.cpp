@@ -116,6 +116,7 @@ SqlConnection::SqlConnection(const QString &name)
 
 SqlConnection::~SqlConnection()
 {
+    releaseReaders(true);
     // Qt wants connections removed only when no query is alive; the owner destroys the
     // connection after its datasets, so this is the last user.
     const QStringList names = QSqlDatabase::connectionNames();
@@ -225,11 +226,37 @@ void SqlConnection::open()
     database();
 }
 
+void SqlConnection::holdReader(const void *owner, ReaderRelease release)
+{
+    releaseReader(owner);
+    m_readers.emplace_back(owner, std::move(release));
+}
+
+void SqlConnection::releaseReader(const void *owner)
+{
+    std::erase_if(m_readers, [owner](const auto &r) { return r.first == owner; });
+}
+
+void SqlConnection::releaseReaders(bool connectionGoing)
+{
+    // Each owner lets go of its entry while it is told.
+    while (!m_readers.empty()) {
+        auto [owner, release] = std::move(m_readers.back());
+        m_readers.pop_back();
+        try {
+            release(connectionGoing);
+        } catch (...) {
+            // A reader that cannot finish keeps the rows it has.
+        }
+    }
+}
+
 void SqlConnection::close()
 {
     const QString cn = threadConnectionName();
     if (!QSqlDatabase::contains(cn))
         return;
+    releaseReaders(false);
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (db.isOpen())
         db.close();
@@ -248,6 +275,7 @@ void SqlConnection::releaseThreadConnection()
     const QString cn = threadConnectionName();
     if (!QSqlDatabase::contains(cn))
         return;
+    releaseReaders(false);
     {
         QSqlDatabase db = QSqlDatabase::database(cn, false);
         if (db.isOpen())

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
+#include <vector>
 
 // Where and as whom a connection logs in. A database text without a host opens the file with
 // the embedded engine; "host:path" and "host/port:path" go to a server.
@@ -95,6 +97,13 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // A query kept open to be read later (a dataset reading its rows in packets), known by its
+    // owner. Before a login of this connection closes, the owner is told to finish reading
+    // (connectionGoing false); when the connection itself goes, to let go of the query (true).
+    using ReaderRelease = std::function<void(bool connectionGoing)>;
+    void holdReader(const void *owner, ReaderRelease release);
+    void releaseReader(const void *owner);
+
     // Whether a result column is a fixed-width text, whose values the driver pads.
     static bool isFixedChar(const QSqlField &field);
     // A value with the padding of fixed-width texts removed.
@@ -105,6 +114,7 @@ public:
 
 private:
     QString threadConnectionName() const;
+    void releaseReaders(bool connectionGoing);
     bool runAsMetadata(const QString &sql);
     QSqlQuery prepareAndRun(const QString &sql, const SqlParams &given, bool bind);
 
@@ -118,6 +128,7 @@ private:
     int m_connectTimeout = 5;
     QMap<QString, int> m_transactionDepth; // per thread connection name
     QSet<QString> m_rollbackOnly;
+    std::vector<std::pair<const void *, ReaderRelease>> m_readers;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

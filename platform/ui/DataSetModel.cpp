@@ -5,13 +5,21 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTimer>
+
+namespace {
+
+// How long one idle read of a list still coming in may hold the screen.
+constexpr int kIdleReadMs = 50;
+
+} // namespace
 
 DataSetModel::DataSetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DataSetModel::setDataSet(ClientDataSet *dataSet)
 {
     beginResetModel();
-    for (auto *c : {&m_reset, &m_row, &m_current}) {
+    for (auto *c : {&m_reset, &m_row, &m_current, &m_arriving, &m_arrived}) {
         if (*c)
             disconnect(*c);
     }
@@ -21,6 +29,13 @@ void DataSetModel::setDataSet(ClientDataSet *dataSet)
             beginResetModel();
             rebuildColumns();
             endResetModel();
+            readRestLater();
+        });
+        m_arriving = connect(m_dataSet, &ClientDataSet::rowsAboutToArrive, this,
+                             [this](int first, int last) { beginInsertRows({}, first, last); });
+        m_arrived = connect(m_dataSet, &ClientDataSet::rowsArrived, this, [this] {
+            endInsertRows();
+            readRestLater();
         });
         m_row = connect(m_dataSet, &ClientDataSet::rowChanged, this, [this](int row) {
             if (row >= 0 && row < rowCount())
@@ -31,6 +46,32 @@ void DataSetModel::setDataSet(ClientDataSet *dataSet)
     }
     rebuildColumns();
     endResetModel();
+    readRestLater();
+}
+
+void DataSetModel::readRestLater()
+{
+    if (m_readScheduled || !m_dataSet || !m_dataSet->canFetchMore())
+        return;
+    m_readScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_readScheduled = false;
+        if (m_dataSet && m_dataSet->canFetchMore() && !m_dataSet->controlsDisabled())
+            Handlers::run([this] { m_dataSet->fetchMore(kIdleReadMs); });
+    });
+}
+
+bool DataSetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataSet && m_dataSet->active() && m_dataSet->canFetchMore();
+}
+
+void DataSetModel::fetchMore(const QModelIndex &parent)
+{
+    // Views ask from inside their own handling of a reset or an insertion: the packet comes
+    // as soon as that is over, never in the middle of another change.
+    if (canFetchMore(parent))
+        readRestLater();
 }
 
 void DataSetModel::setColumns(const QStringList &fieldNames, const QStringList &titles)
@@ -78,7 +119,7 @@ int DataSetModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_dataSet || !m_dataSet->active())
         return 0;
-    return m_dataSet->recordCount();
+    return m_dataSet->fetchedRecordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const

@@ -42,6 +42,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    // A dataset reading in packets: the rows read so far are shown, the view asks for more as
+    // it scrolls, and the rest are read a packet at a time while the program is idle.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 signals:
     // The dataset's cursor moved to this row (-1 without one).
@@ -49,6 +53,8 @@ signals:
 
 private:
     void rebuildColumns();
+    // Reads the next packet when the event loop is next idle, while rows are still to come.
+    void readRestLater();
 
     QPointer<ClientDataSet> m_dataSet;
     QStringList m_columnNames, m_titles;
@@ -56,5 +62,6 @@ private:
     bool m_editable = false;
     QColor m_alternateRowColor = QColor(0xEE, 0xEE, 0xEE);
     RowStyle m_rowStyle;
-    QMetaObject::Connection m_reset, m_row, m_current;
+    QMetaObject::Connection m_reset, m_row, m_current, m_arriving, m_arrived;
+    bool m_readScheduled = false;
 };

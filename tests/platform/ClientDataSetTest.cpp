@@ -2,7 +2,11 @@
 
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -381,4 +385,238 @@ TEST_F(ClientDataSetDbTest, AColumnTheAnswerRepeatsIsKnownWithASuffixTheSecondTi
     wrong.setProvider(provider.get());
     wrong.setCommandText(joined.commandText());
     EXPECT_THROW(wrong.open(), DataSetError);
+}
+
+namespace {
+
+// Twenty-five banks read ten at a time, each row calculated as it arrives.
+class PacketReadingTest : public ClientDataSetDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientDataSetDbTest::SetUp();
+        db().execute("execute block as declare i integer = 1; begin"
+                     " while (i <= 25) do begin"
+                     "  insert into BANCO (ID, CODIGO, NOME) values (100 + :i, :i,"
+                     "   'BANCO ' || lpad(:i, 2, '0'));"
+                     "  i = i + 1; end "
+                     "end");
+        bancos = std::make_unique<SqlDataSet>("sdsBancos", &db(),
+                                              "select ID, CODIGO, NOME from BANCO where ID > 100 "
+                                              "order by ID");
+        dsp = std::make_unique<DataSetProvider>("dspBancos", bancos.get());
+        ds = std::make_unique<ClientDataSet>("cdsBancos");
+        ds->declareFields("ID integer key; CODIGO integer; NOME string(40); xNome string(40) calc");
+        ds->onCalcFields = [](ClientDataSet &d) {
+            d.fieldByName("xNome")->setAsString(d.fieldByName("NOME")->asString().toLower());
+        };
+        ds->setProvider(dsp.get());
+        ds->setPacketRecords(10);
+    }
+    void TearDown() override
+    {
+        ds.reset();
+        dsp.reset();
+        bancos.reset();
+        ClientDataSetDbTest::TearDown();
+    }
+    QList<int> codes()
+    {
+        QList<int> out;
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->fieldByName("CODIGO")->asInteger();
+        return out;
+    }
+
+    std::unique_ptr<SqlDataSet> bancos;
+    std::unique_ptr<DataSetProvider> dsp;
+    std::unique_ptr<ClientDataSet> ds;
+};
+
+} // namespace
+
+TEST_F(PacketReadingTest, FirstPacketAtOpenTheNextOnesAsTheCursorWalksOn)
+{
+    QList<std::pair<int, int>> arrivals;
+    QObject::connect(ds.get(), &ClientDataSet::rowsArrived,
+                     [&](int first, int last) { arrivals << std::pair{first, last}; });
+    ds->open();
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
+    EXPECT_TRUE(ds->canFetchMore());
+    EXPECT_EQ(ds->fieldByName("xNome")->asString(), "banco 01");
+    ds->setRecNo(10);
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
+    ds->next(); // past the last row read: the next packet comes in
+    EXPECT_FALSE(ds->eof());
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 11);
+    EXPECT_EQ(ds->fieldByName("xNome")->asString(), "banco 11");
+    EXPECT_EQ(ds->fetchedRecordCount(), 20);
+    ds->fetchMore();
+    EXPECT_EQ(ds->fetchedRecordCount(), 25);
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(arrivals, (QList<std::pair<int, int>>{{10, 19}, {20, 24}}));
+
+    // A walk from the top sees every row once, in the query's order.
+    ds->close();
+    ds->open();
+    QList<int> expected;
+    for (int i = 1; i <= 25; ++i)
+        expected << i;
+    EXPECT_EQ(codes(), expected);
+
+    // A packet as large as the answer leaves nothing to read; an empty answer neither.
+    ds->close();
+    ds->setPacketRecords(25);
+    ds->open();
+    ds->fetchMore();
+    EXPECT_EQ(ds->fetchedRecordCount(), 25);
+    EXPECT_FALSE(ds->canFetchMore());
+    ds->close();
+    ds->setCommandText("select ID, CODIGO, NOME from BANCO where ID < 0");
+    ds->open();
+    EXPECT_TRUE(ds->isEmpty());
+    EXPECT_TRUE(ds->eof());
+    EXPECT_FALSE(ds->canFetchMore());
+}
+
+TEST_F(PacketReadingTest, WhatNeedsEveryRowReadsTheRestFirst)
+{
+    const QString file = m_dir.filePath("bancos.xml");
+    const struct
+    {
+        const char *caso;
+        std::function<void()> ask;
+        std::function<void()> check;
+    } cases[] = {
+        {"record count", [&] { EXPECT_EQ(ds->recordCount(), 25); }, [] {}},
+        {"last", [&] { ds->last(); }, [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25); }},
+        {"record number beyond those read", [&] { ds->setRecNo(23); },
+         [&] { EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 23); }},
+        {"locate", [&] { EXPECT_TRUE(ds->locate("CODIGO", 24)); },
+         [&] { EXPECT_EQ(ds->fieldByName("NOME")->asString(), "BANCO 24"); }},
+        {"lookup", [&] { EXPECT_EQ(ds->lookup("CODIGO", 22, "NOME").toString(), "BANCO 22"); }, [] {}},
+        {"sum", [&] { EXPECT_EQ(ds->sum("CODIGO"), 325.0); }, [] {}},
+        {"filter", [&] {
+             ds->setFilter("CODIGO > 20");
+             ds->setFiltered(true);
+         },
+         [&] { EXPECT_EQ(codes(), (QList<int>{21, 22, 23, 24, 25})); }},
+        {"local order", [&] { ds->setIndexFieldNames("NOME"); },
+         [&] {
+             ds->last();
+             EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+         }},
+        {"file", [&] { ds->saveToFile(file); },
+         [&] {
+             ClientDataSet copia("cdsCopia");
+             copia.loadFromFile(file);
+             EXPECT_EQ(copia.recordCount(), 25);
+         }},
+        {"append goes after the last row", [&] {
+             ds->append();
+             ds->fieldByName("ID")->setAsInteger(999);
+             ds->post();
+         },
+         [&] { EXPECT_EQ(ds->recNo(), 26); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        ds->setFiltered(false);
+        ds->setIndexFieldNames({});
+        ds->close();
+        ds->open();
+        ASSERT_TRUE(ds->canFetchMore());
+        c.ask();
+        EXPECT_FALSE(ds->canFetchMore());
+        EXPECT_EQ(ds->fetchedRecordCount(), ds->recordCount());
+        c.check();
+        ds->cancelUpdates();
+    }
+}
+
+TEST_F(PacketReadingTest, EveryRowAtOnceWhereRowsCouldNotBeReadLater)
+{
+    // Inside a transaction the query would end with it; a filter or an order needs every row.
+    const struct
+    {
+        const char *caso;
+        std::function<void()> before, after;
+    } cases[] = {
+        {"inside a transaction", [&] { db().beginTransaction(); }, [&] { db().rollback(); }},
+        {"filtered", [&] {
+             ds->setFilter("CODIGO > 0");
+             ds->setFiltered(true);
+         },
+         [&] { ds->setFiltered(false); }},
+        {"ordered", [&] { ds->setIndexFieldNames("NOME"); }, [&] { ds->setIndexFieldNames({}); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caso);
+        c.before();
+        ds->open();
+        EXPECT_EQ(ds->fetchedRecordCount(), 25);
+        EXPECT_FALSE(ds->canFetchMore());
+        ds->close();
+        c.after();
+    }
+}
+
+TEST_F(PacketReadingTest, TheRestIsReadBeforeTheConnectionClosesAndTheQueryGoesWithTheDataSet)
+{
+    ds->open();
+    ASSERT_TRUE(ds->canFetchMore());
+    db().close();
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(ds->fetchedRecordCount(), 25);
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("CODIGO")->asInteger(), 25);
+
+    // A dataset closed, or gone, with rows unread leaves no open query behind: the connection
+    // closes without reading for it.
+    ds->close();
+    ds->open();
+    ASSERT_TRUE(ds->canFetchMore());
+    ds->close();
+    auto other = std::make_unique<ClientDataSet>("cdsOutro");
+    other->setProvider(dsp.get());
+    other->setPacketRecords(5);
+    other->open();
+    ASSERT_TRUE(other->canFetchMore());
+    other.reset();
+    db().close();
+    ds->open();
+    EXPECT_EQ(ds->fetchedRecordCount(), 10);
+}
+
+TEST_F(PacketReadingTest, AGridShowsTheFirstPacketAndTheRestArrivesWhileIdle)
+{
+    DataGrid grid;
+    DataSetModel *model = grid.dataModel();
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.setDataSet(ds.get());
+    grid.resize(400, 200);
+    grid.show();
+    ds->disableControls(); // as the selectors open: one reset when done
+    ds->open();
+    ds->enableControls();
+    EXPECT_EQ(model->rowCount(), 10);
+    EXPECT_TRUE(model->canFetchMore({}));
+    EXPECT_EQ(model->data(model->index(9, model->columnOf("NOME")), Qt::DisplayRole).toString(),
+              "BANCO 10");
+    for (int round = 0; round < 100 && ds->canFetchMore(); ++round)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(ds->canFetchMore());
+    EXPECT_EQ(model->rowCount(), 25);
+    EXPECT_EQ(model->data(model->index(24, model->columnOf("NOME")), Qt::DisplayRole).toString(),
+              "BANCO 25");
+
+    // Rows read while controls are off come with the reset that turns them on again.
+    ds->close();
+    ds->open();
+    ds->disableControls();
+    ds->fetchAll();
+    EXPECT_EQ(model->rowCount(), 25);
+    ds->enableControls();
+    EXPECT_EQ(model->rowCount(), 25);
 }

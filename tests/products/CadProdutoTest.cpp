@@ -1,5 +1,6 @@
 #include "support/IssuerConfigurationForTest.h"
 #include "ProductsFixture.h"
+#include "support/Screenshots.h"
 
 #include "core/IntegraWeb_Korva_NCM.h"
 #include "data/DMClient.h"
@@ -452,4 +453,28 @@ TEST_F(CadProduto, TheSuggestedSalePriceIsTheOneSaved)
     form.ac_salvar->trigger();
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(stockRow(id, 1).section(' ', 0, 2), "10 8 15");
+}
+
+TEST_F(CadProduto, ALongListShowsItsFirstRowsAndCountsOnUntilTheLastArrives)
+{
+    // Two hundred and fifty active products, listed by description.
+    for (int i = 250; i >= 1; --i)
+        aProduct({.descricao = QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')),
+                  .empresas = {1}});
+    TfCadProduto form;
+    open(form);
+    form.cbxCampos->setCurrentText("Produto Ativos");
+    form.bbLocalizar->click();
+    ClientDataSet *lista = DMClient->cdsProdutoConsResumo;
+    EXPECT_EQ(form.Grid->model()->rowCount(), 100);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 100 (carregando...)");
+    EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 001");
+    screenshotIfAsked(&form, "cadproduto_lista_carregando");
+    for (int round = 0; round < 100 && lista->canFetchMore(); ++round)
+        QApplication::processEvents();
+    EXPECT_EQ(form.Grid->model()->rowCount(), 250);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 250");
+    lista->last();
+    EXPECT_EQ(lista->fieldByName("DESCRICAOLONGA")->asString(), "ITEM 250");
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
