@@ -171,11 +171,23 @@ public:
     ClientDataSet *cdsRelTipoDocumento = nullptr;
     // === end of receivables ===================================================================
 
+    // === the sale's registries: payment conditions and types, CFOP, fiscal printers ==========
+    bool SelecionaFormaPagamentoID(int pID);      // cdsRelFormaPagto (the selected company's)
+    bool SelecionaTipoPagamentoID(int pID);       // cdsTipoPagamento
+    bool SelecionaCFOPID(const QString &pID);     // cdsRelCFOP
+    bool SelecionaECFID(int pID);                 // cdsRelECF
+    ClientDataSet *cdsRelFormaPagto = nullptr;
+    ClientDataSet *cdsTipoPagamento = nullptr;
+    ClientDataSet *cdsRelCFOP = nullptr;
+    ClientDataSet *cdsRelECF = nullptr;
+    // === end of the sale's registries ==========================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
     void declareReceivables();
+    void declareSalesRegistries(); // reports/DMRelClientSalesRegistries.cpp
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declaraDataSetsCaixa();
