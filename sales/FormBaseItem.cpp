@@ -197,10 +197,11 @@ void TfFormBaseItem::preencherProduto(bool comImpostos)
         labelDescricaoProduto->setText(texto(prod, "DESCRICAOECF"));
     m_itens->fieldByName(m_campoID)->setValue(prod->fieldByName(QStringLiteral("ID"))->value());
     EdtCodigoBarra->setText(texto(prod, "CODBAR").trimmed());
-    DBEditPreco->setText(Format::formatFloat(QStringLiteral("0.00"), valor(prod, "PRVENDA")));
     m_itens->fieldByName(m_campoPreco)->setValue(valor(prod, "PRVENDA"));
     m_itens->fieldByName(NomeCampoPCusto)->setValue(valor(prod, "PRCUSTO"));
     m_itens->fieldByName(NomeCampoQtd)->setValue(bPodeQtdNegativa ? -1 : 1);
+    // Shown after the row took its values: the bound edits show the row again on each change.
+    DBEditPreco->setText(Format::formatFloat(QStringLiteral("0.00"), valor(prod, "PRVENDA")));
     DBEditQuantidade->setText(bPodeQtdNegativa ? QStringLiteral("-1") : QStringLiteral("1"));
     if (comImpostos) {
         dAliqICMS = valor(prod, "PORCICMS");

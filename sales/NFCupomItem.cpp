@@ -70,5 +70,10 @@ void TfNFCupomItem::ac_salvarExecute()
     set("CST", sCST);
     set("NCM", sNCM);
     set("VALOR_ICMS", finito(total * dAliqICMS / 100));
+    // The line needs its CFOP: the sale's own (the return CFOP of an exchange).
+    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    if (itens->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed().isEmpty() && cab->active()
+        && !cab->isEmpty())
+        set("ID_CFOP", cab->fieldByName(QStringLiteral("ID_CFOP"))->asString().trimmed());
     TfFormBaseItem::ac_salvarExecute();
 }

@@ -23,14 +23,15 @@ protected:
     {
         SalesTest::SetUp();
         aCustomer({});
-        aSale(1);
-        DMClient->SelecionaCupomItemID(-1, 1);
+        aSale(900);
+        DMClient->SelecionaCupomID(900);
+        DMClient->SelecionaCupomItemID(-1, 900);
     }
 
     std::unique_ptr<TfNFCupomItem> dialog(bool troca = true)
     {
         auto d = std::make_unique<TfNFCupomItem>();
-        d->NumeroItem = 1;
+        d->NumeroItem = 900;
         d->NomeCampoNumero = "IDCUPOM";
         d->NomeCampoPCusto = "PRECOCUSTO";
         d->NomeCampoQtd = "QUANTIDADE";
@@ -66,9 +67,9 @@ TEST_F(NFCupomItem, TheNextLineIsOneAboveTheHighestEvenAfterGaps)
         auto d = dialog();
         EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 1);
     }
-    anItem(1, 1, 1, 50);
-    anItem(1, 5, 1, 50);
-    DMClient->SelecionaCupomItemID(-1, 1);
+    anItem(900, 1, 1, 50);
+    anItem(900, 5, 1, 50);
+    DMClient->SelecionaCupomItemID(-1, 900);
     auto d = dialog();
     EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 6);
 }
@@ -154,10 +155,11 @@ TEST_F(NFCupomItem, SaveChecksComeInOrder)
     // The ID path fills the barcode and price but not the taxes.
     EXPECT_EQ(d->EdtCodigoBarra->text(), "7890000000017");
     EXPECT_DOUBLE_EQ(d->dAliqICMS, 0);
-    d->DBEditQuantidade->setText("0");
+    // The exchange's own check comes before the base's.
+    d->DBEditQuantidade->clear();
     messages->clear();
     Handlers::run([&] { d->ac_salvarExecute(); });
-    EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Quantidade maior que zero."));
+    EXPECT_EQ(messages->texts().join('|'), "Atenção...\nA quantidade da troca deve ser negativa.");
     // A typed code is a number or nothing: text finds no product.
     d->DBEditID_Produto->setText("1 or 1=1");
     d->EdtCodigoBarra->clear();
@@ -172,7 +174,8 @@ TEST_F(NFCupomItem, TheSaleScreenOpensTheExchangeDialogAndReadsItsLine)
     form->ac_incluirExecute();
     form->DBEditIDCliente->setText("10");
     Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
-    form->GravarTotaisCupom();
+    Handlers::run([&] { form->GravarTotaisCupom(); });
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
     onDialog = [&](QDialog *dlg) {
         if (auto *d = qobject_cast<TfNFCupomItem *>(dlg)) {
             d->show();

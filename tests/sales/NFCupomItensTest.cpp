@@ -70,7 +70,7 @@ protected:
     void regime(const QString &r)
     {
         db().execute("update EMPRESA set TIPO_REGIME = :pa0, ALIQUOTA_ICMS = 18, ALIQUOTA_PIS = 0.65, "
-                     "ALIQUOTA_COFINS = 3 where ID = 1",
+                     "ALIQUOTA_COFINS = 3, ID_MUNICIPIO = 3550308 where ID = 1",
                      {r});
     }
 
@@ -300,9 +300,10 @@ TEST_F(NFCupomItens, DifalRowsCarryTheDestinationShareOfTheSalesYear)
     regime("R");
     const int sp = scalar("select ID from UF where UF_ESTADO = 'SP'").toInt();
     const int rj = scalar("select ID from UF where UF_ESTADO = 'RJ'").toInt();
-    db().execute("insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, ALIQUOTA_INTERNA, "
-                 "ALIQUOTA_INTERESTADUAL) values (:pa0, :pa1, 20, 12)",
+    db().execute("update or insert into TRIB_DIFAL_ORI_DES (ID_UF_ORIGEM, ID_UF_DESTINO, ALIQUOTA_INTERNA, "
+                 "ALIQUOTA_INTERESTADUAL) values (:pa0, :pa1, 20, 12) matching (ID_UF_ORIGEM, ID_UF_DESTINO)",
                  {sp, rj});
+    db().execute("delete from TRIB_DIFAL_FCP where ID_NCM_SH = 1 and ID_UF = :pa0", {rj});
     db().execute("insert into TRIB_DIFAL_FCP (ID_NCM_SH, ID_UF, ALIQUOTA_FCP) values (1, :pa0, 2)", {rj});
     aProduct({.codbar = "7890000000600", .preco = 100});
     int cliente = 50;

@@ -35,10 +35,10 @@ protected:
         db().execute("update or insert into FORMAPAGAMENTO_GRUPO (ID, DESCRICAO) values (0, 'GERAL')");
         db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
                      "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
-                     "values (1, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
         db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
                      "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
-                     "values (2, 'CHEQUE', 2, 1, 'N', 'S', 'N', 'S', 'N')");
+                     "values (102, 'CHEQUE', 2, 1, 'N', 'S', 'N', 'S', 'N')");
         DMClient->cdsTipoPagamento->close();
     }
     void TearDown() override
@@ -131,12 +131,12 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
     run([&] { f->bbAplicaTipoPagamentoClick(); });
     EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
-    f->DBLBoxTipo_Pagamento->setKey(2);
+    f->DBLBoxTipo_Pagamento->setKey(102);
     run([&] { f->bbAplicaTipoPagamentoClick(); });
     const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
     ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
     EXPECT_EQ(scalar("select TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = :pa0", {id}).toString(), "N");
-    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", QStringLiteral("ID_FORMAPAGAMENTO = %1 and ID_TIPOPAGAMENTO = 2 "
+    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", QStringLiteral("ID_FORMAPAGAMENTO = %1 and ID_TIPOPAGAMENTO = 102 "
                                                                    "and ID_EMPRESA = 1").arg(id)),
               1);
     run([&] { f->bbAplicaTipoPagamentoClick(); });
@@ -147,8 +147,14 @@ TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
     f->Paginas->setCurrentWidget(f->pagCadastro);
     screenshotIfAsked(f.get(), "cadformapagamento");
 
+    // The same condition number in another company, with its own link.
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', 'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, TIPONOTA, DATA_ALT, "
+                 "TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (:pa0, 2, 'CARTAO', 1, 'N', "
+                 "current_timestamp, 'N', 0)",
+                 {id});
     db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, DATA_ALT, "
-                 "ID_EMPRESA) values (:pa0, 1, current_timestamp, 2)",
+                 "ID_EMPRESA) values (:pa0, 101, current_timestamp, 2)",
                  {id});
     ds->locate("ID", id);
     messages->answerYes();
