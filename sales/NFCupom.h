@@ -221,6 +221,7 @@ private:
     bool recusarDescontoMaiorQuePreco();
     void mostrarNumero(QLineEdit *edit, double valor, int casas);
     void normalizarNCM();
+    bool linhaEmDigitacao() const;
     void passosComunsCliente(bool pelaConsulta);
     void carregarCupomDaLista(int idCupom);
     void habilitarEdicao(bool sim);

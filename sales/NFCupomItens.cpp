@@ -470,9 +470,15 @@ void TfNFCupom::normalizarNCM()
         editItemNCM->setText(QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')));
 }
 
+bool TfNFCupom::linhaEmDigitacao() const
+{
+    // Between two lines the edits hold nothing to work out.
+    return emEdicao() && !EdtCodigoBarra->text().trimmed().isEmpty();
+}
+
 void TfNFCupom::editItemQuantidadeExit()
 {
-    if (!emEdicao())
+    if (!linhaEmDigitacao())
         return;
     normalizarNCM();
     aplicarPercentualFormaPagamento();
@@ -503,7 +509,7 @@ void TfNFCupom::editItemQuantidadeExit()
 
 void TfNFCupom::editItemValorItemExit()
 {
-    if (!emEdicao())
+    if (!linhaEmDigitacao())
         return;
     normalizarNCM();
     calcularTotalItem();
@@ -512,7 +518,7 @@ void TfNFCupom::editItemValorItemExit()
 
 void TfNFCupom::editItemValorTotalExit()
 {
-    if (!emEdicao() || campo("FINALIDADE") == 2)
+    if (!linhaEmDigitacao() || campo("FINALIDADE") == 2)
         return;
     const double total = numero(editItemValorTotal);
     if (total <= 0) {
