@@ -355,7 +355,7 @@ bool TfNFCupom::PreencherDadosItem()
     const QString cfopCabecalho = texto(DMClient->cdsCupomFiscal, "ID_CFOP").trimmed();
     const bool credito = cfop->active() && cfop->locate(QStringLiteral("ID"), cfopCabecalho)
                          && texto(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QStringLiteral("S");
-    mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS, 2);
+    mostrarNumero(editItemAliqICMS, credito ? 0 : TConfiguracao_NFe_NFCe::GetInstance()->Emit_ICMS(), 2);
     editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
     editItemCST->setText(texto(prod, "CST").trimmed());
     ClientDataSet *cstIpi = DMClient->cdsCFOP_CST_IPI;
@@ -549,7 +549,7 @@ void TfNFCupom::editItemNCMExit()
 
 void TfNFCupom::editItemCSTExit()
 {
-    const bool regimeNormal = TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime == QStringLiteral("R");
+    const bool regimeNormal = TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime() == QStringLiteral("R");
     for (QLineEdit *e : {editItemCST, edtItemCST_IPI}) {
         if (!e->hasFocus() && e != editItemCST && e->text().trimmed().isEmpty())
             continue;
@@ -823,7 +823,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         B = 0;
     }
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    const QString regime = cfg->Emit_TipoRegime.trimmed();
+    const QString regime = cfg->Emit_TipoRegime().trimmed();
 
     ClientDataSet *item = DMClient->cdsCupomItem;
     {
@@ -859,15 +859,15 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         set("CST_IPI", edtItemCST_IPI->text().trimmed());
         set("IPI", numero(editItemAliqIPI));
         set("ISS", 0);
-        set("PIS", cfg->Emit_PIS);
-        set("COFINS", cfg->Emit_COFINS);
+        set("PIS", cfg->Emit_PIS());
+        set("COFINS", cfg->Emit_COFINS());
         set("BASE_ICMS", credito ? 0.0 : B);
         set("NCM", editItemNCM->text().trimmed());
         set("RED_BASE_CALC_ICMS", R);
         set("QTDE_EXPEDIDO", 0);
         set("NUM_ORCAMENTO", cab->fieldByName(QStringLiteral("NUM_ORCAMENTO"))->asInteger());
-        const double pisCofinsBase = dec2(T * cfg->Emit_PIS / 100);
-        const double cofinsValor = dec2(T * cfg->Emit_COFINS / 100);
+        const double pisCofinsBase = dec2(T * cfg->Emit_PIS() / 100);
+        const double cofinsValor = dec2(T * cfg->Emit_COFINS() / 100);
         if (regime == QStringLiteral("S") || regime == QStringLiteral("P")) {
             if (bClienteEstrangeiro) {
                 set("CST", QStringLiteral("300"));
@@ -897,8 +897,8 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
             set("VALOR_ICMS_ST", 0);
             set("VALOR_PIS", incidePisCofins ? pisCofinsBase : 0.0);
             set("VALOR_COFINS", incidePisCofins ? cofinsValor : 0.0);
-            set("PIS", incidePisCofins ? cfg->Emit_PIS : 0.0);
-            set("COFINS", incidePisCofins ? cfg->Emit_COFINS : 0.0);
+            set("PIS", incidePisCofins ? cfg->Emit_PIS() : 0.0);
+            set("COFINS", incidePisCofins ? cfg->Emit_COFINS() : 0.0);
             set("VALOR_ISS", 0);
         }
         set("ID_CFOP", editCFOP->text().trimmed());

@@ -9,6 +9,8 @@
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/registries/CadCFOP.h"
 #include "sales/registries/CadECF.h"
 #include "sales/registries/CadFormaPagamento.h"
 #include "sales/registries/CadTipoPagamento.h"
@@ -185,6 +187,52 @@ TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyFo
         << messages->texts().join('|').toStdString();
     f->Paginas->setCurrentWidget(f->pagConsulta);
     screenshotIfAsked(f.get(), "cadtipopagamento");
+}
+
+// A new code defaults to an internal entry moving stock; its operation gives its type; an
+// existing code is refused; the company's IPI CST row goes with it, another company's stays.
+TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
+{
+    auto f = open<TfCadCFOP>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsCFOP;
+    EXPECT_EQ(ds->fieldByName("OPERACAO")->asString(), "E");
+    EXPECT_EQ(ds->fieldByName("MOV_ESTOQUE")->asString(), "S");
+    EXPECT_EQ(ds->fieldByName("xTipo_Transacao")->asString(), "Interna");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("É necessário informar a CFOP !"));
+    f->DBEditID->setText("5.102");
+    emit f->DBEditID->textEdited("5.102");
+    run([&] { f->DBEditIDKeyPress(); });
+    EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
+    ds->fieldByName("ID")->setValue("1.999");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
+    ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
+    ds->fieldByName("OPERACAO")->setValue("D");
+    DMClient->cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
+                  .toString(),
+              "D/DEVOLUCAO DE TESTE/N")
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select trim(CST) from CFOP_CST_IPI where ID_CFOP = '1.999' and ID_EMPRESA = 1").toString(), "52");
+
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', "
+                 "'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
+    db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('1.999', 2, '53')");
+    DMClient->SelecionaListaCFOP();
+    ds->locate("ID", "1.999");
+    messages->answerNo();
+    run([&] { f->ac_excluirExecute(); });
+    EXPECT_EQ(count("CFOP_CST_IPI", "ID_CFOP = '1.999'"), 2) << "a deletion not confirmed keeps both";
+    ds->locate("ID", "1.999");
+    messages->answerYes();
+    run([&] { f->ac_excluirExecute(); });
+    EXPECT_EQ(count("CFOP", "ID = '1.999'"), 0) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select list(ID_EMPRESA) from CFOP_CST_IPI where ID_CFOP = '1.999'").toString(), "2");
 }
 
 TEST_F(Registries, AFiscalPrinterNeedsItsBrandAndModel)
