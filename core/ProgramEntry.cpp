@@ -7,6 +7,7 @@
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "customers/crm/DMCRM_Client.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMClient3.h"
@@ -44,6 +45,8 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
         {"DMRelServer",
          [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
+        {"DMCRM_Server",
+         [](QObject *owner) -> QObject * { return DMCRM_Server = new TDMCRM_Server(owner); }},
         {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
         {"DMClient2",
          [](QObject *owner) -> QObject * { return DMClient2 = new TDMClient2(owner); }},
@@ -51,6 +54,8 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
+        {"DMCRM_Client",
+         [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
         // The tables module's pair, which the product-type registry needs whenever it shows.
         {"DMMesas_Server",
          [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},

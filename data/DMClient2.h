@@ -213,6 +213,11 @@ public:
     // Whether the totals were written (a failure is reported).
     bool RecalcularTotaisLancamento_A_Receber(int pID);
     void RecalcularTotaisLancamento_A_Pagar(int pID);
+
+    // --- receivables screen -------------------------------------------------------------------
+    // The consultation with a condition whose typed values go in as parameters (:pa0, ...).
+    bool SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                        const QString &sCampoNome, const QVariantList &params);
     // A null payment date stores no date of last payment.
     bool AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(int pID_Receber, int iQtdPagto,
                                                              double dMulta, double dJuros,

@@ -148,6 +148,17 @@ bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const 
                          {.disableControls = true});
 }
 
+bool TDMClient2::SelecionarLancamento_A_Receber(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                                const QString &sCampoNome,
+                                                const QVariantList &params)
+{
+    return openSelection(cdsConsulta_A_Receber,
+                         QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
+                             + sSqlCompl + sSqlOrdem,
+                         params, QStringLiteral("Lançamento A Receber Consulta."),
+                         {.disableControls = true});
+}
+
 bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData,
                                                         const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sSqlCompl,

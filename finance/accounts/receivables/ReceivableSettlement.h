@@ -115,6 +115,8 @@ public:
                                            const QString &tipoLancamento) = 0;
     // Removes them on reversal; false stops the reversal.
     virtual bool estornarContasProprietario(int idContrato, int idImovel, int idReceber) = 0;
+    // Previews the rent receipt of the customer's payments of that day.
+    virtual void imprimirRecibo(int /*idEmpresa*/, int /*idCliente*/, const QDate & /*pagamento*/) {}
 
     static ServicosAluguel &instancia();
     // Installs another implementation (the real-estate module, tests); null restores the

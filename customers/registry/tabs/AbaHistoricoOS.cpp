@@ -1,0 +1,131 @@
+#include "customers/registry/tabs/AbasComuns.h"
+#include "customers/registry/tabs/ClienteAbas.h"
+
+#include "core/Utilities.h"
+#include "core/WaitScreenProgram.h"
+#include "customers/RelOSCupomResumidoPeriodo.h"
+#include "customers/VisualizaItensOS.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace AbasCliente;
+
+AbaHistoricoOS::AbaHistoricoOS(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(montarCabecalhoCliente(this, totais));
+    auto *barra = new QHBoxLayout;
+    barra->addStretch(1);
+    spRelOSPeriodo = botao(this, "spRelOSPeriodo", QStringLiteral("Relatório Resumido no Período"));
+    barra->addWidget(spRelOSPeriodo);
+    layout->addLayout(barra);
+    JvDBUltimGrid7 = new DataGrid(this);
+    JvDBUltimGrid7->setObjectName(QStringLiteral("JvDBUltimGrid7"));
+    JvDBUltimGrid7->setReadOnly(true);
+    JvDBUltimGrid7->setDataSet(DMClient2->cdsOrdemServicoRel);
+    JvDBUltimGrid7->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"),
+         QStringLiteral("TAXAACRESCIMO"), QStringLiteral("TAXADESCONTO"),
+         QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"), QStringLiteral("NOMEDIZIMISTA"),
+         QStringLiteral("NOMEVENDEDOR"), QStringLiteral("FORMAPAGAMENTO"),
+         QStringLiteral("NOMEUSUARIO")},
+        {QStringLiteral("ID-OS"), QStringLiteral("Data"), QStringLiteral("Total Bruto"),
+         QStringLiteral("% Acréscimo"), QStringLiteral("% Desconto"),
+         QStringLiteral("Total Líquido"), QStringLiteral("Fechado"), QStringLiteral("Cliente"),
+         QStringLiteral("Vendedor"), QStringLiteral("Forma de Pagamento"),
+         QStringLiteral("Usuário que Vendeu")});
+    destacarColuna(JvDBUltimGrid7, QStringLiteral("TOTALLIQUIDO"));
+    layout->addWidget(JvDBUltimGrid7, 1);
+    layout->addWidget(montarPainelTotais(this, totais, QStringLiteral("OS"), QStringLiteral(" Totais : ")));
+    connect(JvDBUltimGrid7, &DataGrid::rowActivated, this,
+            [this] { Handlers::run([this] { JvDBUltimGrid7DblClick(); }); });
+    Handlers::connect(spRelOSPeriodo, &QPushButton::clicked, this, [this] { spRelOSPeriodoClick(); });
+}
+
+void AbaHistoricoOS::mostrarCliente(int idCliente)
+{
+    m_idCliente = idCliente;
+    AtualizaOSCliente();
+}
+
+void AbaHistoricoOS::AtualizaOSCliente()
+{
+    totais.lblCliente->setText(cabecalhoCliente(m_idCliente));
+    if (m_idCliente <= 0)
+        return;
+    ScreenProgressGuard espera;
+    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_Cliente = %1 and os.ID_EMPRESA = %2")
+                                   .arg(m_idCliente)
+                                   .arg(empresa()),
+                               false, QDate(), QDate());
+    CalcularRegistrosTelaOS();
+}
+
+TotaisHistorico AbaHistoricoOS::CalcularRegistrosTelaOS()
+{
+    const TotaisHistorico t = somarHistorico(DMClient2->cdsOrdemServicoRel);
+    totais.mostrar(t);
+    return t;
+}
+
+void AbaHistoricoOS::ChamaItemOS()
+{
+    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    TfVisualizaItensOS itens(this);
+    itens.pID_OS = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
+    ModalRunner::exec(&itens);
+}
+
+void AbaHistoricoOS::JvDBUltimGrid7DblClick()
+{
+    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    if (ds->active() && !ds->isEmpty())
+        ChamaItemOS();
+}
+
+void AbaHistoricoOS::JvDBUltimGrid7KeyPress()
+{
+    ChamaItemOS();
+}
+
+void AbaHistoricoOS::spRelOSPeriodoClick()
+{
+    ClientDataSet *ds = DMClient2->cdsOrdemServicoRel;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        return;
+    }
+    const QDate hoje = QDate::currentDate();
+    const QString dia = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+    TRelOSCupomResumidoPeriodo rel;
+    rel.RLPeriodo->Caption = QStringLiteral("Período da OS : ") + dia + QStringLiteral(" à ") + dia;
+    rel.RLMemo->Lines = QStringList{QStringLiteral("     Tipo de Pagamento ")};
+    rel.RLMemoValor->Lines = QStringList{QStringLiteral("   Valor ")};
+    // The summary of the customer's tab is this customer's, in the company shown.
+    const QString compl_ = QStringLiteral(" and OS.ID_CLIENTE = %1 and OS.ID_EMPRESA = %2")
+                               .arg(m_idCliente)
+                               .arg(empresa());
+    if (DMClient2->SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
+        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        for (p->first(); !p->eof(); p->next()) {
+            rel.RLMemo->Lines << CompletaComEspacos(
+                p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
+                    + QStringLiteral("........................................"),
+                35);
+            rel.RLMemoValor->Lines << CompletaComEspacos(
+                dinheiro(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()), 18);
+        }
+    }
+    rel.PreviewModal(this);
+}

@@ -1,0 +1,156 @@
+#include "customers/registry/tabs/AbasComuns.h"
+
+#include "core/FormSession.h"
+#include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
+#include "platform/Exceptions.h"
+#include "data/DMClient.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Messages.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class DestaqueDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+        option->palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    }
+};
+
+} // namespace
+
+namespace AbasCliente {
+
+void destacarColuna(DataGrid *grid, const QString &field)
+{
+    const int coluna = grid->dataModel()->columnOf(field);
+    if (coluna >= 0)
+        grid->setItemDelegateForColumn(coluna, new DestaqueDelegate(grid));
+}
+
+int empresa()
+{
+    return DMClient->idEmpresa_DM;
+}
+
+QString nomeCliente(int idCliente)
+{
+    if (idCliente <= 0)
+        return {};
+    ClientDataSet *ds = DMClient->cdsCliente;
+    if (ds->active() && !ds->isEmpty()
+        && ds->fieldByName(QStringLiteral("ID"))->asInteger() == idCliente)
+        return ds->fieldByName(QStringLiteral("NOME"))->asString();
+    // Outside the registry (or before its row is read) the name is read on its own.
+    if (ds->isEditing())
+        return {};
+    if (!DMClient->SelecionaClienteID(idCliente))
+        return {};
+    return ds->fieldByName(QStringLiteral("NOME"))->asString();
+}
+
+QString cabecalhoCliente(int idCliente)
+{
+    if (idCliente <= 0)
+        return QStringLiteral("Cliente : ");
+    return QStringLiteral("Cliente : %1 - %2").arg(idCliente).arg(nomeCliente(idCliente));
+}
+
+QLabel *rotulo(QWidget *parent, const char *nome, const QString &texto)
+{
+    auto *l = new QLabel(texto, parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+QDateEdit *campoData(QWidget *parent, const char *nome)
+{
+    auto *d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+QPushButton *botao(QWidget *parent, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString dinheiro(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo)
+{
+    TfrmMensagem mensagem;
+    mensagem.lblMensagem->setText(texto);
+    mensagem.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    mensagem.sLabel009Mens->setText(modulo);
+    if (amarelo) {
+        QPalette p = mensagem.PainelMensagem->palette();
+        p.setColor(QPalette::Window, QColor(0xff, 0xff, 0x80));
+        mensagem.PainelMensagem->setAutoFillBackground(true);
+        mensagem.PainelMensagem->setPalette(p);
+    }
+    mensagem.BBOK->setVisible(true);
+    ModalRunner::exec(&mensagem);
+}
+
+} // namespace AbasCliente
+
+namespace AbasCliente {
+
+bool senhaMaster()
+{
+    TfSenhaMaster senha;
+    ModalRunner::exec(&senha);
+    return senha.bOKConfirmado;
+}
+
+bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela)
+{
+    QString texto;
+    for (Field *f : ds->fields()) {
+        QString valor;
+        if (f->dataType() != FieldType::DataSet) {
+            try {
+                valor = f->asString();
+            } catch (const Error &) {
+            }
+        }
+        texto += f->fieldName() + QLatin1Char(':') + valor + QStringLiteral(" | ");
+    }
+    ds->deleteRecord();
+    if (ds->applyUpdates(0) > 0) {
+        // The database kept the row (the save-error handler said why): show it again.
+        ds->cancelUpdates();
+        return false;
+    }
+    DMClient->ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"), texto,
+                            QDateTime::currentDateTime(), tabela);
+    return true;
+}
+
+} // namespace AbasCliente

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small pieces the customer registry's tab pages share.
+
+#include <QString>
+
+class ClientDataSet;
+class DataGrid;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace AbasCliente {
+
+// The session's company.
+int empresa();
+// The customer's name, from the data page's row when it stands on that customer.
+QString nomeCliente(int idCliente);
+// "Cliente : 12 - MARIA SOUZA", or nothing without a customer.
+QString cabecalhoCliente(int idCliente);
+QLabel *rotulo(QWidget *parent, const char *nome, const QString &texto = QString());
+QDateEdit *campoData(QWidget *parent, const char *nome);
+QPushButton *botao(QWidget *parent, const char *nome, const QString &texto);
+QString dinheiro(double v);
+// Shows a grid column in navy bold (the amount a list is about).
+void destacarColuna(DataGrid *grid, const QString &field);
+// The message window of the registry ("Korva - Brenta" and the module line), modal.
+void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo = false);
+
+} // namespace AbasCliente
+
+class PainelTotais;
+struct TotaisHistorico;
+
+namespace AbasCliente {
+
+// The "Cliente : " header line of a history page.
+QLabel *montarCabecalhoCliente(QWidget *pagina, PainelTotais &p);
+// The box of the six totals; the labels' names end with the suffix given.
+QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &sufixo,
+                            const QString &titulo);
+// The six totals of a sales or service-order list, walked from its first row.
+TotaisHistorico somarHistorico(ClientDataSet *ds);
+
+} // namespace AbasCliente
+
+namespace AbasCliente {
+
+// The supervisor's password, asked modally; whether it was confirmed.
+bool senhaMaster();
+// Deletes the current row and writes its audit row "D" with every field as "NAME:value | ";
+// false (nothing removed) when the database refused it.
+bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela);
+
+} // namespace AbasCliente

@@ -1,0 +1,612 @@
+// The receivables screen as a user drives it: searching, settling into the cash book or a bank
+// account, reversing, deleting, recalculating, printing, and the batch settlement it opens.
+#include "ReceivablesFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "core/ParamRelDinamico.h"
+#include "finance/accounts/receivables/AlterarVariosCR.h"
+#include "finance/accounts/receivables/LancamentosAReceber.h"
+#include "finance/accounts/receivables/LancamentosAReceberCad.h"
+#include "finance/accounts/receivables/LancamentosAReceber_BaixaEmLote.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/os/UserDataFolder.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+void leave(QLineEdit *e, const QString &text)
+{
+    e->setText(text);
+    emit e->editingFinished();
+}
+
+} // namespace
+
+class ReceivablesScreenTest : public ReceivablesTest
+{
+protected:
+    void SetUp() override
+    {
+        ReceivablesTest::SetUp();
+        UserDataFolder::setPath(m_pasta.path());
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
+        onScreenDialog = [this](QDialog *d) {
+            if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+                if (destino < 0)
+                    return int(QDialog::Rejected);
+                escolha->show();
+                escolha->rgTipoParam->button(destino)->click();
+                escolha->bbOK->click();
+                return escolha->result();
+            }
+            if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
+                extrato->show();
+                choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
+                extrato->bbGravar->click();
+                return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
+            }
+            if (onOtherDialog)
+                return onOtherDialog(d);
+            return int(QDialog::Rejected);
+        };
+    }
+
+    void TearDown() override
+    {
+        TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 100;
+        TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 50;
+        UserDataFolder::setPath(QString());
+        ReceivablesTest::TearDown();
+    }
+
+    // The screen listing the receivables due in the 30 days around today.
+    void openOn(TfLancamentosAReceber &form)
+    {
+        openScreen(form, "ac_mov_lancamentosareceber");
+        form.resize(kPageArea);
+        form.dtpInicio->setDate(kHoje.addDays(-30));
+        form.dtpFinal->setDate(kHoje.addDays(30));
+        form.bbLocalizar->click();
+    }
+
+    // Records a payment of the current receivable as the user types it.
+    void pay(TfLancamentosAReceber &form, const QString &valor, int onde = 0)
+    {
+        form.ac_incluir->trigger();
+        choose(form.dblTipoPagamento, "DINHEIRO");
+        if (!valor.isEmpty())
+            leave(form.Pagamento->DBEditAPagar, valor);
+        destino = onde;
+        form.ac_salvar->trigger();
+    }
+
+    int payments(int receivable)
+    {
+        return count("LANCAMENTO_A_RECEBER_PG", QString("ID_LANCAMENTO_A_RECEBER = %1").arg(receivable));
+    }
+
+    int destino = 0; // chooser answer: 0 cash, 1 bank, -1 cancel
+    std::function<int(QDialog *)> onOtherDialog;
+    QTemporaryDir m_pasta;
+};
+
+TEST_F(ReceivablesScreenTest, ASettlementIntoTheCashProposesChargesCapsTheAmountAndRecomputes)
+{
+    aReceivable(1, 100, kHoje.addDays(-10));
+    TfLancamentosAReceber form;
+    openOn(form);
+    ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(form.LTotalSaldo->text(), "R$ 100,00");
+
+    form.ac_incluir->trigger();
+    EXPECT_EQ(form.Pagamento->EditVLJuros->text(), "1,00");
+    EXPECT_EQ(form.Pagamento->EditVLMulta->text(), "2,00");
+    EXPECT_EQ(form.Pagamento->EditTXMulta->text(), "2,0000");
+    EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "103,00");
+    EXPECT_EQ(form.lblDias->text(), "Dias de atraso : ( 10 )");
+    choose(form.dblTipoPagamento, "DINHEIRO");
+    leave(form.Pagamento->DBEditAPagar, "104,00");
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
+                                   "acréscimo em Juros ou Multa."));
+    leave(form.Pagamento->DBEditAPagar, "50,00");
+    EXPECT_EQ(form.Pagamento->edtSaldoARestar->text(), "53,00");
+    screenshotIfAsked(&form, "LancamentosAReceber-receber");
+    // The chooser cancelled: nothing is written and the payment stays on screen.
+    destino = -1;
+    form.ac_salvar->trigger();
+    EXPECT_EQ(payments(1), 0);
+    EXPECT_TRUE(DMClient2->cdsLancamento_A_Receber_PG->isEditing());
+    destino = 0;
+    form.ac_salvar->trigger();
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select P.PARCELA_PG || '|' || M.VALOR_CREDITO || '|' || M.TIPO from "
+                     "LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
+                     "P.ID_CAIXA_MOVIMENTO where P.ID_LANCAMENTO_A_RECEBER = 1")
+                  .toString(),
+              "1|50.00|C");
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 1);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 53);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Não");
+    EXPECT_EQ(form.LTotalRecebido->text(), "R$ 50,00");
+
+    // The rest without charges pays it in full.
+    form.ac_incluir->trigger();
+    leave(form.Pagamento->EditVLJuros, "0");
+    leave(form.Pagamento->EditVLMulta, "0");
+    EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "53,00");
+    choose(form.dblTipoPagamento, "DINHEIRO");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(payments(1), 2);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldado")->asString(), "Sim");
+    form.ac_visualizar->trigger();
+    EXPECT_EQ(form.lblStatus->text(), "Vencimento Pago.");
+    EXPECT_EQ(form.LTotalPago->text(), "103,00");
+    screenshotIfAsked(&form, "LancamentosAReceber-dados");
+    form.ac_incluir->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
+}
+
+TEST_F(ReceivablesScreenTest, IntoTheBankAZeroMovementAStatementCreditAndTheDaysBalance)
+{
+    db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'S'");
+    aReceivable(1, 100, kHoje.addDays(5));
+    TfLancamentosAReceber form;
+    openOn(form);
+    pay(form, QString(), 1);
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select M.VALOR_CREDITO || '|' || M.VALOR_DEBITO || '|' || M.NUM_DOCUMENTO "
+                     "from LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
+                     "P.ID_CAIXA_MOVIMENTO")
+                  .toString(),
+              "0.00|0.00|EXTRATO BANCO/VENC.25/04/2026 Parc.Nº1/1");
+    EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || DESCRICAO || '|' || DOCUMENTO "
+                     "from BANCO_CONTA_EXTRATO")
+                  .toString(),
+              "C|100.00|CLIENTE UM|V.25/04/2026 P.Nº1/1 DOC-1");
+    EXPECT_DOUBLE_EQ(
+        scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = :pa0",
+               {kHoje})
+            .toDouble(),
+        100);
+}
+
+TEST_F(ReceivablesScreenTest, OnlyItsUserReversesAPaymentAndTheNextOneTakesItsNumber)
+{
+    aReceivable(1, 100, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    pay(form, "30,00");
+    pay(form, "20,00");
+    ASSERT_EQ(payments(1), 2);
+    form.ac_visualizar->trigger();
+    ClientDataSet *pg = DMClient2->cdsLancamento_A_Receber_PG;
+    ASSERT_EQ(pg->recordCount(), 2);
+    pg->last();
+    const int segundo = pg->fieldByName("ID")->asInteger();
+    const int movimento = pg->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
+
+    db().execute("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = 99 where ID = :pa0", {segundo});
+    masterPassword = "";
+    messages->clear();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo que "
+                           "esta tentando Estornar.",
+                           ">>>Observação...\nAbra o Caixo do Usuário Id:99para efetuar o "
+                           "procedimento de Estorno."}));
+    EXPECT_EQ(payments(1), 2);
+
+    db().execute("update LANCAMENTO_A_RECEBER_PG set ID_USUARIO = :pa0 where ID = :pa1",
+                 {kUsuario, segundo});
+    masterPassword = "4321";
+    pg->last();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(payments(1), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 30);
+    EXPECT_EQ(pg->recordCount(), 1);
+
+    pay(form, "10,00");
+    EXPECT_EQ(scalar("select max(PARCELA_PG) from LANCAMENTO_A_RECEBER_PG").toInt(), 2);
+}
+
+TEST_F(ReceivablesScreenTest, TheFieldSearchBindsItsTextAndStartsWithMatchesTheStart)
+{
+    aCustomer(2, 1, "JOAO D'AVILA", 1);
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 200, kHoje.addDays(40));
+    db().execute("update LANCAMENTO_A_RECEBER set ID_CLIENTE = 2, NUM_DOCUMENTO = 'NF-77' "
+                 "where ID = 2");
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    // Opening lists the receivables due today.
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    form.rgTipoPesquisa->setItemIndex(1);
+    struct Caso
+    {
+        const char *campo, *tipo, *texto;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"Nome do Cliente", "que inicie com a(s) palavra(s)", "cliente", 1},
+        {"Nome do Cliente", "que inicie com a(s) palavra(s)", "UM", 0},
+        {"Nome do Cliente", "que contenha a(s) palavra(s)", "UM", 1},
+        {"Nome do Cliente", "igual", "JOAO D'AVILA", 1},
+        {"Nome do Cliente", "que contenha a(s) palavra(s)", "' OR 1=1 --", 0},
+        {"ID do Cliente", "igual", "2", 1},
+        {"Número do Documento", "que inicie com a(s) palavra(s)", "NF-", 1},
+        {"Nome do Vendedor(a)", "que contenha a(s) palavra(s)", "VENDEDOR", 2},
+    };
+    for (const Caso &c : casos) {
+        choose(form.cbxCampos, QString::fromUtf8(c.campo));
+        choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
+        form.edtPesquisa->setText(QString::fromUtf8(c.texto));
+        form.bbLocalizar->click();
+        EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), c.linhas)
+            << c.campo << " " << c.texto << " " << messages->texts().join("|").toStdString();
+    }
+    EXPECT_EQ(form.LQtdLancamentos->text(), "2");
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "LancamentosAReceber-consulta");
+    EXPECT_EQ(form.LTotalAReceber->text(), "R$ 300,00");
+
+    // A period that ends before it starts is refused before the query.
+    form.rgTipoPesquisa->setItemIndex(0);
+    form.dtpInicio->setDate(kHoje);
+    form.dtpFinal->setDate(kHoje.addDays(-1));
+    form.bbLocalizar->click();
+    EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 2);
+
+    // A receivable closed by a discount counts as settled.
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 90, TOTAL_DESCONTO = 10 where ID = 1");
+    form.dtpFinal->setDate(kHoje.addDays(60));
+    choose(form.cboxFiltroSaldo, "Somente Saldados");
+    form.bbLocalizar->click();
+    ASSERT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 1);
+    choose(form.cboxFiltroSaldo, "Somente com Saldo");
+    choose(form.cboxFiltro, "DOC. DUPLICATA");
+    form.bbLocalizar->click();
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 0);
+
+    // The quick filter finds a listed receivable by its key.
+    choose(form.cboxFiltro, "Nenhum");
+    choose(form.cboxFiltroSaldo, "Nenhum");
+    form.bbLocalizar->click();
+    form.edtFiltroID->setText("2");
+    form.sbFiltraID->click();
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("ID")->asInteger(), 2);
+    form.edtFiltroID->setText("9");
+    form.sbFiltraID->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
+}
+
+TEST_F(ReceivablesScreenTest, DeletingAsksThePasswordAndRecalculatingMendsTheTotals)
+{
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 50, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 2));
+    masterPassword = "";
+    form.ac_excluir->trigger();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 2);
+    masterPassword = "4321";
+    form.ac_excluir->trigger();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 1);
+    EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->recordCount(), 1);
+
+    pay(form, "40,00");
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
+    form.bbLocalizar->click();
+    form.ac_recalculartotais->trigger();
+    EXPECT_TRUE(messages->contains("Totais recalculados com sucesso."));
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 40);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("xSaldoAPagar")->asFloat(), 60);
+}
+
+TEST_F(ReceivablesScreenTest, TheReceiptAndBothReportsPrint)
+{
+    aReceivable(1, 1000, kHoje.addDays(-45));
+    aReceivable(2, 250, kHoje.addDays(3));
+    TfLancamentosAReceber form;
+    openScreen(form, "ac_mov_lancamentosareceber");
+    form.dtpInicio->setDate(kHoje.addDays(-60));
+    form.dtpFinal->setDate(kHoje.addDays(10));
+    form.bbLocalizar->click();
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 1));
+    pay(form, QString());
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    // 45 days at 3 % a month over 1 000,00, and the fine.
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_JUROS").toDouble(), 45);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_MULTA").toDouble(), 20);
+
+    ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", 1));
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    ASSERT_EQ(previews, 1);
+    for (const char *texto : {"1ª Via - Cliente", "2ª Via - Empresa", "CLIENTE UM", "1.065,00",
+                              "45,00", "20,00", "Tipo Pagto.:DINHEIRO", "20/04/2026"})
+        EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(texto))) << texto;
+
+    form.sbImprimirPagtosLancamento->click();
+    ASSERT_EQ(previews, 2);
+    EXPECT_TRUE(lastPreview.contains("Relatório de Pagamentos dos Lançamentos a Receber"));
+    EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 1"));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Totais\\s+1.065,00\\s+0,00\\s+45,00\\s+20,00")))
+        << lastPreview.toStdString();
+
+    form.ac_visualizar->trigger(); // back to the list
+    form.sbRelResumoPeriodo->click();
+    ASSERT_EQ(previews, 3);
+    EXPECT_TRUE(lastPreview.contains("Relatório de Lançamentos a Receber"));
+    EXPECT_TRUE(lastPreview.contains(
+        QRegularExpression("Período de : 19/02/2026 à 30/04/2026\\s+- Filtro de Documento : "
+                           "Nenhum\\s+- Filtro de Saldo : Nenhum")));
+    EXPECT_TRUE(lastPreview.contains("Quantidade de registros : 2"));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Saldo a Receber :\\s+250,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total V.Original :\\s+1.250,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Recebido :\\s+1.065,00")));
+}
+
+TEST_F(ReceivablesScreenTest, TheBatchIntoTheBankWritesPrincipalRowsAndOneInterestRow)
+{
+    db().execute("update CONFIGURACOES_GERAIS set CONTA_RECEBER_DESCONTO = 3, "
+                 "CONTA_RECEBER_DIA_CARRENCIA = 3 where ID_EMPRESA = 1");
+    aReceivable(1, 100, kHoje.addDays(-10)); // late beyond grace: interest and fine
+    aReceivable(2, 200, kHoje.addDays(-2));  // late within grace: nothing
+    aReceivable(3, 300, kHoje.addDays(10));  // early beyond grace: a discount
+    aReceivable(4, 50, kHoje);
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 50 where ID = 4"); // settled
+    TfLancamentosAReceber form;
+    openOn(form);
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    int linhas = -1;
+    QStringList valores;
+    onOtherDialog = [&](QDialog *d) {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return int(QDialog::Rejected);
+        lote->show();
+        ClientDataSet *rows = lote->cds_Baixar;
+        linhas = rows->recordCount();
+        for (rows->first(); !rows->eof(); rows->next())
+            valores << rows->fieldByName("Juros")->displayText() + "/"
+                           + rows->fieldByName("Multa")->displayText() + "/"
+                           + rows->fieldByName("Desconto")->displayText() + "/"
+                           + rows->fieldByName("Valor_Pagar")->displayText() + "/"
+                           + rows->fieldByName("Atraso")->displayText();
+        EXPECT_EQ(lote->lblTotais->text(),
+                  "Quantidade Registros (003)  Total Saldo à Receber :R$ 600,00");
+        // A fine typed into the grid recomputes the amount to receive.
+        DataSetModel *m = lote->GridMarcar->dataModel();
+        int multa = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->fieldAt(c)->fieldName() == "Multa")
+                multa = c;
+        m->setData(m->index(1, multa), "4,00", Qt::EditRole);
+        rows->setRecNo(2);
+        EXPECT_EQ(rows->fieldByName("Valor_Pagar")->asFloat(), 204);
+        rows->edit();
+        rows->fieldByName("Multa")->setAsFloat(0);
+        rows->post();
+
+        lote->sbMTodos->click();
+        lote->rgTipoParam->setItemIndex(1);
+        lote->bbGravar->click();
+        EXPECT_TRUE(messages->contains("Atenção...\nO campo Tipo de Pagamento deve ser informado."));
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        choose(lote->DBLCBOxIDContaBancaria, "5678-9");
+        choose(lote->cboxPlanoJuros, "APURACAO");
+        screenshotIfAsked(lote, "LancamentosAReceber_BaixaEmLote");
+        lote->bbGravar->click();
+        return lote->result();
+    };
+    form.sbBaixarEmLote->click();
+    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(valores, QStringList({"1,00/2,00/0,00/103,00/-010", "0,00/0,00/0,00/200,00/-002",
+                                    "0,00/0,00/3,00/297,00/010"}));
+    EXPECT_TRUE(windowTexts.contains(
+        "PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(3 Registros baixados.)"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 3);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CLIENTE UM' and VALOR_CREDITO = 0"), 3);
+    EXPECT_EQ(scalar("select list(DESCRICAO || '=' || VALOR_CREDITO || '@' || ID_PLANO_CONTA, "
+                     "'; ') from (select * from BANCO_CONTA_EXTRATO order by VALOR_CREDITO)")
+                  .toString(),
+              "JUROS/CLIENTE UM=3.00@4; CLIENTE UM=100.00@2; CLIENTE UM=200.00@2; "
+              "CLIENTE UM=297.00@2");
+    EXPECT_EQ(scalar("select VALOR || '|' || VALOR_JUROS || '|' || TAXA_MULTA || '|' || "
+                     "DIAS_PG || '|' || DOC from (select P.*, M.NUM_DOCUMENTO as DOC from "
+                     "LANCAMENTO_A_RECEBER_PG P join CAIXA_MOVIMENTO M on M.ID = "
+                     "P.ID_CAIXA_MOVIMENTO where P.ID_LANCAMENTO_A_RECEBER = 1)")
+                  .toString(),
+              "103.00|1.00|2.00|-10|DOC-1 -PARC.1/1");
+    EXPECT_DOUBLE_EQ(receivable(3, "TOTAL_DESCONTO").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(
+        scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = :pa0",
+               {kHoje})
+            .toDouble(),
+        600);
+    EXPECT_TRUE(QFile::exists(TfLancamentosAReceber_BaixaEmLote::arquivoLista()));
+    // The list was searched again: every listed receivable is settled now.
+    EXPECT_EQ(form.LTotalSaldo->text(), "R$ 0,00");
+}
+
+TEST_F(ReceivablesScreenTest, TheBatchRecalculatesForANewDateAndSavesNothingUnmarked)
+{
+    aReceivable(1, 100, kHoje.addDays(-10));
+    TfLancamentosAReceber_BaixaEmLote lote;
+    TfLancamentosAReceber form;
+    openOn(form);
+    lote.show();
+    ClientDataSet *rows = lote.cds_Baixar;
+    ASSERT_EQ(rows->recordCount(), 1);
+    lote.edtDataRecebimento->setDate(kHoje.addDays(-10));
+    lote.sbRecalcular->click();
+    EXPECT_TRUE(windowTexts.contains("Recalculo efetuado com sucesso !!! "))
+        << messages->texts().join("|").toStdString();
+    EXPECT_EQ(rows->fieldByName("Juros")->asFloat(), 0);
+    EXPECT_EQ(rows->fieldByName("Valor_Pagar")->asFloat(), 100);
+    // Inverting marks the row, inverting again unmarks it.
+    lote.sbInverter->click();
+    EXPECT_EQ(rows->fieldByName("Marcar")->asString(), "S");
+    lote.sbInverter->click();
+    choose(lote.dblTipoRecebimento, "DINHEIRO");
+    lote.bbGravar->click();
+    EXPECT_TRUE(lote.bConfirmar);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_FALSE(windowTexts.join("|").contains("PROCESSO"));
+}
+
+TEST_F(ReceivablesScreenTest, TheBulkChangeOpensFromTheScreenAndTheListFollows)
+{
+    aReceivable(1, 100, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    onOtherDialog = [&](QDialog *d) {
+        auto *alterar = qobject_cast<TfAlterarVariosCR *>(d);
+        if (!alterar)
+            return int(QDialog::Rejected);
+        alterar->show();
+        alterar->bbLocalizar->click();
+        alterar->sbMTodos->click();
+        alterar->edtNovoVencimento->setDate(kHoje.addDays(20));
+        alterar->bbGravar->click();
+        return alterar->result();
+    };
+    form.sbAlterarVariosCR->click();
+    EXPECT_EQ(receivable(1, "DT_VENCIMENTO").toDate(), kHoje.addDays(20));
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Receber->fieldByName("DT_VENCIMENTO")->asDate(),
+              kHoje.addDays(20));
+}
+
+TEST_F(ReceivablesScreenTest, EditingOpensTheEntryDialogAndAnEmptyListRefusesEveryOperation)
+{
+    TfLancamentosAReceber form;
+    openOn(form);
+    form.ac_incluir->trigger();
+    form.ac_alterar->trigger();
+    form.ac_excluir->trigger();
+    form.ac_visualizar->trigger();
+    form.sbRelResumoPeriodo->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nNenhum Registro para ser Pago / Baixado.",
+                           "Atenção...\nNenhum Registro para ser Alterado.",
+                           "Atenção...\nNenhum Registro para ser Excluido.",
+                           "Nenhum registro a ser visualizado.",
+                           "Atenção... Nenhum registro a ser visualizado."}));
+
+    aReceivable(1, 100, kHoje);
+    form.bbLocalizar->click();
+    onOtherDialog = [&](QDialog *d) {
+        auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
+        if (!cad)
+            return int(QDialog::Rejected);
+        cad->show();
+        EXPECT_FALSE(cad->bInserir);
+        type(cad->DBEditValor, "150,00");
+        cad->bbGravar->click();
+        return cad->result();
+    };
+    form.ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_DOUBLE_EQ(receivable(1, "VALOR").toDouble(), 150);
+    EXPECT_EQ(form.LTotalAReceber->text(), "R$ 150,00");
+}
+
+namespace {
+
+// A real-estate module that knows one rent contract and records the receipts it prints.
+class AluguelComRecibo : public ReceivableSettlement::ServicosAluguel
+{
+public:
+    bool contrato(int, int numNota, int &idContrato, int &idImovel) override
+    {
+        idContrato = 70;
+        idImovel = 80;
+        return numNota == 55;
+    }
+    void inserirContasProprietario(int, int, int, const QString &) override {}
+    bool estornarContasProprietario(int, int, int) override { return true; }
+    void imprimirRecibo(int, int idCliente, const QDate &pagamento) override
+    {
+        recibos << QStringLiteral("%1@%2").arg(idCliente).arg(pagamento.toString(Qt::ISODate));
+    }
+    QStringList recibos;
+};
+
+} // namespace
+
+TEST_F(ReceivablesScreenTest, ARentReceivablePrintsTheRentReceiptAndAnOrdinaryOneThePaymentReceipt)
+{
+    AluguelComRecibo aluguel;
+    ReceivableSettlement::ServicosAluguel::definir(&aluguel);
+    aReceivable(1, 100, kHoje, "A", 55);
+    aReceivable(2, 80, kHoje, "M", 55);
+    TfLancamentosAReceber form;
+    openOn(form);
+    for (int id : {1, 2}) {
+        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        pay(form, QString());
+        ASSERT_TRUE(DMClient2->cdsConsulta_A_Receber->locate("ID", id));
+        form.ac_visualizar->trigger();
+        form.ac_imprimir->trigger();
+        form.ac_visualizar->trigger();
+    }
+    ReceivableSettlement::ServicosAluguel::definir(nullptr);
+    EXPECT_EQ(aluguel.recibos, QStringList({"1@2026-04-20"}));
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(lastPreview.contains("80,00"));
+}
+
+TEST_F(ReceivablesScreenTest, ABatchRowThatFailsLeavesNothingOfItAndEndsTheBatch)
+{
+    // The statement refuses the second row's principal, after its movement was written.
+    db().execute("create exception E_EXTRATO_RECUSADO 'extrato recusado'");
+    db().execute("create trigger TEST_RECUSA_EXTRATO for BANCO_CONTA_EXTRATO before insert as "
+                 "begin if (new.VALOR_CREDITO = 200) then exception E_EXTRATO_RECUSADO; end");
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 200, kHoje);
+    aReceivable(3, 300, kHoje);
+    TfLancamentosAReceber form;
+    openOn(form);
+    onOtherDialog = [&](QDialog *d) {
+        auto *lote = qobject_cast<TfLancamentosAReceber_BaixaEmLote *>(d);
+        if (!lote)
+            return int(QDialog::Rejected);
+        lote->show();
+        lote->sbMTodos->click();
+        lote->rgTipoParam->setItemIndex(1);
+        choose(lote->dblTipoRecebimento, "DINHEIRO");
+        choose(lote->DBLCBOxIDContaBancaria, "5678-9");
+        lote->bbGravar->click();
+        return lote->result();
+    };
+    form.sbBaixarEmLote->click();
+    EXPECT_TRUE(messages->contains("extrato recusado")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payments(1), 1);
+    EXPECT_EQ(payments(2), 0);
+    EXPECT_EQ(payments(3), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CLIENTE UM'"), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_DOUBLE_EQ(receivable(2, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_TRUE(windowTexts.contains(
+        "PROCESSO DE BAIXAR EM LOTE EFETUADO COM SUCESSO !!! \n(1 Registros baixados.)"));
+}
