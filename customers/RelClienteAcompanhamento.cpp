@@ -3,19 +3,34 @@
 #include "customers/crm/DMCRM_Client.h"
 #include "platform/data/ClientDataSet.h"
 
-TfRelClienteAcompanhamento::TfRelClienteAcompanhamento(QObject *owner) : TfFormBaseRelatorio(owner)
+TfRelClienteAcompanhamento::TfRelClienteAcompanhamento(QObject *owner)
+    : TfRelClienteAcompanhamento(owner, QStringLiteral("Relatório Histórico de Acompanhamento do Cliente"),
+                                 DMCRM_Client->cdsCliente_Acompanhar, QStringLiteral("Cliente :"))
+{
+    setObjectName(QStringLiteral("fRelClienteAcompanhamento"));
+}
+
+TfRelFornecedorAcompanhamento::TfRelFornecedorAcompanhamento(QObject *owner)
+    : TfRelClienteAcompanhamento(owner, QStringLiteral("Hístórico de acompanhamento do Fornecedor."),
+                                 DMCRM_Client->cdsFornecedor_Acompanhar, QStringLiteral("Fornecedor :"))
+{
+    setObjectName(QStringLiteral("fRelFornecedorAcompanhamento"));
+}
+
+TfRelClienteAcompanhamento::TfRelClienteAcompanhamento(QObject *owner, const QString &tituloRelatorio,
+                                                       ClientDataSet *acompanhamentos,
+                                                       const QString &rotuloParceiro)
+    : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
-    setObjectName(QStringLiteral("fRelClienteAcompanhamento"));
-    setDataSet(DMCRM_Client->cdsCliente_Acompanhar);
+    setDataSet(acompanhamentos);
     Band &titulo = RLReport.addBand(BandType::Title, 34);
-    titulo.label({0, 1, 190, 6}, QStringLiteral("Relatório Histórico de Acompanhamento do Cliente"),
-                 bold(12, Qt::AlignCenter));
+    titulo.label({0, 1, 190, 6}, tituloRelatorio, bold(12, Qt::AlignCenter));
     RLPeriodo = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
     const TextStyle rotulo = bold(8);
     const TextStyle valor = plain(8);
-    titulo.text({0, 14, 18, 4.5}, QStringLiteral("Cliente :"), rotulo);
-    RLNome = &titulo.label({18, 14, 172, 4.5}, QString(), valor);
+    titulo.text({0, 14, 18, 4.5}, rotuloParceiro, rotulo);
+    RLNome = &titulo.label({20, 14, 170, 4.5}, QString(), valor);
     titulo.text({0, 18.5, 18, 4.5}, QStringLiteral("Endereço :"), rotulo);
     RLEndereco = &titulo.label({18, 18.5, 172, 4.5}, QString(), valor);
     titulo.text({0, 23, 18, 4.5}, QStringLiteral("Município :"), rotulo);

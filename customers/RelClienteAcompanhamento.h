@@ -14,4 +14,18 @@ public:
     Report::Label *RLNome = nullptr, *RLEndereco = nullptr, *RLMunicipio = nullptr,
                   *RLUF = nullptr, *RLCEP = nullptr, *RLFone = nullptr, *RLCelular = nullptr,
                   *RLEmail = nullptr;
+
+protected:
+    // The same report over another partner's follow-ups (title, rows, the partner's caption).
+    TfRelClienteAcompanhamento(QObject *owner, const QString &titulo, ClientDataSet *acompanhamentos,
+                               const QString &rotuloParceiro);
+};
+
+// "Hístórico de acompanhamento do Fornecedor.": the follow-up contacts of one supplier
+// (DMCRM_Client.cdsFornecedor_Acompanhar) under the supplier's data that the opener fills.
+class TfRelFornecedorAcompanhamento : public TfRelClienteAcompanhamento
+{
+    Q_OBJECT
+public:
+    explicit TfRelFornecedorAcompanhamento(QObject *owner = nullptr);
 };

@@ -2,6 +2,10 @@
 
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "platform/data/ClientDataSet.h"
+#include "reports/DMRelClient.h"
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -85,18 +89,99 @@ void TfRelConsignadoBase::preencheResumo(ClientDataSet *resumo)
 TfRelConsignadoVendedor::TfRelConsignadoVendedor(QObject *owner) : TfRelConsignadoBase(owner)
 {
     setObjectName(QStringLiteral("fRelConsignadoVendedor"));
-    monta(QStringLiteral("Consignado Vendedor - Itens Detalhados"),
+    monta(QStringLiteral("Relatório de Consignado Vendedor"),
           {{0, 14, "ID", "ID_VENDEDORCONSIGNADO"}, {15, 18, "Saída", "DATA_SAIDA"},
            {34, 40, "Vendedor", "VENDEDOR"},       {75, 25, "Cód. Barra", "CODBAR"},
            {101, 45, "Descrição", "DESCRICAOECF"}, {147, 14, "Qtde.", "QUANTIDADE"},
            {162, 14, "Saldo", "xSaldoQtd"},        {177, 13, "Status", "xStatus"}});
 }
 
+TfRelConsignadoVendedor::TfRelConsignadoVendedor(Documento documento, QObject *owner)
+    : TfRelConsignadoBase(owner)
+{
+    using namespace Report;
+    setObjectName(QStringLiteral("fRelConsignadoVendedor"));
+    const bool administrativo = documento == Documento::Administrativo;
+    setDataSet(DMRelClient->cdsVendedorConsigRel);
+    const TextStyle rotulo = bold(8);
+    const TextStyle valor = plain(8);
+    const TextStyle numero = plain(7, Qt::AlignRight | Qt::AlignVCenter);
+
+    Band &titulo = RLReport.addBand(BandType::Title, 9);
+    titulo.text({0, 1, 190, 6},
+                administrativo
+                    ? QStringLiteral("Pré Venda / Consignado Vendedor -- (Relatório Administrativo )")
+                    : QStringLiteral("Pré Venda / Consignado Vendedor -- ( Não é um Documento Fiscal )"),
+                bold(11, Qt::AlignCenter));
+    // The consignment's own data, from its first line.
+    Band &dados = RLReport.addBand(BandType::GroupHeader, 12, QStringLiteral("ID_VENDEDORCONSIGNADO"));
+    const std::tuple<double, double, double, const char *, const char *> campos[] = {
+        {0, 12, 18, "Nº :", "ID_VENDEDORCONSIGNADO"}, {32, 11, 22, "Data :", "DATA_SAIDA"},
+        {67, 11, 18, "Hora :", "HORA_SAIDA"},         {98, 18, 54, "Vendedor :", "VENDEDOR"},
+        {172, 13, 5, "Fechado :", "xFechado"}};
+    for (const auto &[x, wr, wv, texto, campo] : campos) {
+        dados.text({x, 0.5, wr, 5}, QString::fromUtf8(texto), rotulo);
+        dados.field({x + wr, 0.5, wv, 5}, QString::fromLatin1(campo), valor);
+    }
+    using Coluna = std::tuple<double, double, const char *, const char *, bool>;
+    const std::vector<Coluna> colunas =
+        administrativo
+            ? std::vector<Coluna>{{0, 22, "Cód. Barra", "CODBAR", false},
+                                  {23, 38, "Descrição", "DESCRICAOLONGA", false},
+                                  {62, 10, "Qtde.", "xQuantidade", true},
+                                  {73, 10, "Devolv.", "xQtdDevolvida", true},
+                                  {84, 10, "Acerto", "xQtdAcerto", true},
+                                  {95, 10, "Saldo", "xSaldoQtd", true},
+                                  {106, 14, "Preço", "PRECO", true},
+                                  {121, 14, "Custo", "PRECOCUSTO", true},
+                                  {136, 17, "SubTot. Saldo", "xSubTotal", true},
+                                  {154, 17, "SubTot. Custo", "xSubTotalCusto", true},
+                                  {172, 18, "Situação", "xStatus", false}}
+            : std::vector<Coluna>{{0, 24, "Cód. Barra", "CODBAR", false},
+                                  {25, 55, "Descrição", "DESCRICAOLONGA", false},
+                                  {81, 11, "Qtde.", "xQuantidade", true},
+                                  {93, 11, "Devolv.", "xQtdDevolvida", true},
+                                  {105, 11, "Acerto", "xQtdAcerto", true},
+                                  {117, 11, "Saldo", "xSaldoQtd", true},
+                                  {129, 16, "Preço", "PRECO", true},
+                                  {146, 18, "SubTotal Saldo", "xSubTotal", true},
+                                  {166, 24, "Situação", "xStatus", false}};
+    dados.line({0, 6, 190, 6});
+    for (const auto &[x, w, texto, campo, direita] : colunas)
+        dados.text({x, 6.5, w, 5}, QString::fromUtf8(texto), direita ? bold(7, Qt::AlignRight | Qt::AlignVCenter) : bold(7));
+    Band &linha = RLReport.addBand(BandType::Detail, 4.5);
+    for (const auto &[x, w, texto, campo, direita] : colunas)
+        linha.field({x, 0, w, 4.5}, QString::fromLatin1(campo), direita ? numero : plain(7));
+
+    Band &resumo = RLReport.addBand(BandType::Summary, administrativo ? 34 : 40);
+    resumo.line({0, 0.5, 190, 0.5});
+    for (const auto &[x, w, texto, campo, direita] : colunas) {
+        const QString c = QString::fromLatin1(campo);
+        if (c.startsWith(QLatin1String("xQ")) || c == QLatin1String("xSaldoQtd"))
+            resumo.sum({x, 1, w, 4.5}, c, QStringLiteral("0.0"), numero);
+    }
+    const std::tuple<double, double, const char *, Label **> totais[] = {
+        {0, 7, "Total :", &rlTotal},              {95, 7, "Total Peças :", &rlTotalPecas},
+        {0, 12, "Total Saldo :", &rlTotalSaldo}, {95, 12, "Total Peças Saldo :", &rlTotalPecasSaldo}};
+    for (const auto &[x, y, texto, alvo] : totais) {
+        resumo.text({x, y, 35, 5}, QString::fromUtf8(texto), rotulo);
+        *alvo = &resumo.label({x + 35, y, 40, 5}, QString(), valor);
+    }
+    if (administrativo) {
+        resumo.text({0, 17, 35, 5}, QStringLiteral("Total Custo :"), rotulo);
+        resumo.sum({35, 17, 40, 5}, QStringLiteral("xSubTotalCusto"), QStringLiteral("#,##0.00"), valor);
+        resumo.text({95, 17, 35, 5}, QStringLiteral("Total Custo Saldo :"), rotulo);
+        resumo.sum({130, 17, 40, 5}, QStringLiteral("xSubTotalCustoSaldo"), QStringLiteral("#,##0.00"), valor);
+    } else {
+        resumo.text({0, 30, 190, 5}, QStringLiteral("Assinatura Vendedor :__________________________"), rotulo);
+    }
+}
+
 TfRelConsignadoVendedorItemAgrupado::TfRelConsignadoVendedorItemAgrupado(QObject *owner)
     : TfRelConsignadoBase(owner)
 {
     setObjectName(QStringLiteral("fRelConsignadoVendedorItemAgrupado"));
-    monta(QStringLiteral("Consignado Vendedor - Itens Agrupados"),
+    monta(QStringLiteral("Relatório de Consignado Vendedor - Agrupado"),
           {{0, 30, "Cód. Barra", "CODBAR"},      {31, 70, "Descrição", "DESCRICAOLONGA"},
            {102, 12, "Status", "STATUS"},        {115, 18, "Qtde.", "QUANTIDADE"},
            {134, 18, "Devolv.", "QUANT_DEVOLVIDA"}, {153, 18, "Acerto", "QTD_ACERTADO"},

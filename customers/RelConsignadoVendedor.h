@@ -26,11 +26,16 @@ protected:
     void monta(const QString &titulo, const std::vector<std::tuple<double, double, const char *, const char *>> &colunas);
 };
 
-// The consigned items of a period, one line each.
+// The consigned items of a period, one line each; or the document of one consignment that the
+// consignment screen prints, for the seller (to sign) or for the office (with the costs).
 class TfRelConsignadoVendedor : public TfRelConsignadoBase
 {
     Q_OBJECT
 public:
     explicit TfRelConsignadoVendedor(QObject *owner = nullptr);
+    enum class Documento { Vendedor, Administrativo };
+    // The consignment's document over its lines (TDMRelClient's cdsVendedorConsigRel); the
+    // caller puts the consignment's totals into the total labels.
+    explicit TfRelConsignadoVendedor(Documento documento, QObject *owner = nullptr);
     Report::Definition &RLReportDetalhado = RLReport;
 };

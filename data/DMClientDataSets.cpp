@@ -173,7 +173,8 @@ const DataSetDecl kAccessAndPeople[] = {
      "PAIDIZ string(50); MAEDIZ string(50); OBS memo; ATIVO char(1); DATA_ALT timestamp; "
      "ULTIMOPAGTO date mask(!99/99/0000;1;_); ULTIMOVALORPAGO decimal(15,2); "
      "ULTIMOMESPAGTO string(20); ID_VENDEDOR smallint req; RAZAO string(50); "
-     "PF_PJ char(1) req; ID_EMPRESA integer req; IE string(14); "
+     // Copies of a customer in other companies share its ID: the company is part of the key.
+     "PF_PJ char(1) req; ID_EMPRESA integer key; IE string(14); "
      "CPF_CONJUGE string(14) mask(999.999.999-99); RENDA_FATURAMENTO decimal(15,2); "
      "LIMITE_CREDITO decimal(15,2); PROFISSAO string(50); ENDERECO_COBR string(50); "
      "ENDERECONUM_COBR string(10); COMPLEMENTO_COBR string(30); BAIRRO_COBR string(30); "

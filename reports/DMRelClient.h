@@ -182,12 +182,28 @@ public:
     ClientDataSet *cdsRelECF = nullptr;
     // === end of the sale's registries ==========================================================
 
+    // === customers, suppliers and their types: the registries' sheets ========================
+    bool SelecionaClientesTipoID(int pID);     // cdsRelClientesTipo
+    bool SelecionaFornecedorTipo(int pID);     // cdsRelFornecedorTipo
+    // The customer of the selected company joined with its municipality (the columns both
+    // have come back a second time with "_1").
+    bool SelecionaClienteID(int pIDCliente);   // cdsRelClientes
+    bool SelecionaFornecedorID(int pIDFornec); // cdsRelFornec
+    bool SelecionaVendedorID(int pIDVendedor); // cdsRelVendedor
+    ClientDataSet *cdsRelClientesTipo = nullptr;
+    ClientDataSet *cdsRelFornecedorTipo = nullptr;
+    ClientDataSet *cdsRelClientes = nullptr;
+    ClientDataSet *cdsRelFornec = nullptr;
+    ClientDataSet *cdsRelVendedor = nullptr;
+    // === end of customers and suppliers =======================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
     void declareReceivables();
     void declareSalesRegistries(); // reports/DMRelClientSalesRegistries.cpp
+    void declareCustomers(); // reports/DMRelClientCustomers.cpp
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declaraDataSetsCaixa();

@@ -1,6 +1,7 @@
 #include "ProductScreens.h"
 
 #include "customers/ConsultaVendedor.h"
+#include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -191,8 +192,37 @@ TEST_F(History, ConsignmentTotalsDateCheckAndReport)
         return int(QDialog::Accepted);
     };
     h.sbRelResumoPeriodo->click();
-    EXPECT_TRUE(lastPreview.contains("Consignado Vendedor - Itens Detalhados")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("Relatório de Consignado Vendedor")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("CARLOS"));
+}
+
+// The consignment's own document: the seller's copy to sign, the office's with the costs.
+TEST_F(History, AConsignmentPrintsAsTheSellersDocumentOrTheOfficesReport)
+{
+    ASSERT_TRUE(DMRelClient->SelecionaVendedorConsignadoIDItens(1));
+    const struct
+    {
+        TfRelConsignadoVendedor::Documento documento;
+        QStringList contem, naoContem;
+    } cases[] = {
+        {TfRelConsignadoVendedor::Documento::Vendedor,
+         {"Pré Venda / Consignado Vendedor -- ( Não é um Documento Fiscal )", "CARLOS", "60,00",
+          "Assinatura Vendedor :__________________________", "R$ 100,00"},
+         {"Total Custo :"}},
+        {TfRelConsignadoVendedor::Documento::Administrativo,
+         {"Pré Venda / Consignado Vendedor -- (Relatório Administrativo )", "Total Custo :", "40,00",
+          "Total Custo Saldo :", "24,00"},
+         {"Assinatura Vendedor"}},
+    };
+    for (const auto &c : cases) {
+        TfRelConsignadoVendedor documento(c.documento);
+        documento.rlTotal->Caption = "R$ 100,00";
+        documento.PreviewModal();
+        for (const QString &t : c.contem)
+            EXPECT_TRUE(lastPreview.contains(t)) << t.toStdString() << "\n" << lastPreview.toStdString();
+        for (const QString &t : c.naoContem)
+            EXPECT_FALSE(lastPreview.contains(t)) << t.toStdString();
+    }
 }
 
 TEST_F(History, TheTabsShareOnePageControlWithTheTurnoverChart)

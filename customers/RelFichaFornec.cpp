@@ -1,0 +1,67 @@
+#include "customers/RelFichaFornec.h"
+
+#include "customers/RegistrySheet.h"
+#include "data/DMClient.h"
+#include "reports/DMRelClient.h"
+
+#include <algorithm>
+
+TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
+{
+    using namespace Report;
+    setObjectName(QStringLiteral("fRelFichaFornec"));
+    if (layout == Layout::RLReportLista) {
+        setDataSet(DMClient->cdsConsFornecedor);
+        montarListagem(QStringLiteral("Listagem de Fornecedores"),
+                       {
+                           {0, 12, QStringLiteral("ID"), QStringLiteral("ID")},
+                           {13, 42, QStringLiteral("Nome Fantasia"), QStringLiteral("NOMEFANTASIA")},
+                           {56, 42, QStringLiteral("Razão Social"), QStringLiteral("RAZAOSOCIAL")},
+                           {99, 35, QStringLiteral("Endereço"), QStringLiteral("ENDERECO")},
+                           {135, 10, QStringLiteral("Nº"), QStringLiteral("ENDERECONUM")},
+                           {146, 22, QStringLiteral("Telefone"), QStringLiteral("FONE1")},
+                           {169, 21, QStringLiteral("Celular"), QStringLiteral("CELULAR1")},
+                       });
+        // The CNPJ on a line of its own under each supplier keeps the columns readable.
+        Band &detalhe = **std::find_if(RLReport.bands.begin(), RLReport.bands.end(),
+                                       [](const auto &b) { return b->type == BandType::Detail; });
+        detalhe.height = 9;
+        detalhe.text({13, 4.5, 12, 4.5}, QStringLiteral("CNPJ :"), bold(7));
+        detalhe.field({25, 4.5, 40, 4.5}, QStringLiteral("CNPJ"), plain(7));
+        return;
+    }
+    setDataSet(DMRelClient->cdsRelFornec);
+    adicionarTituloListagem(QStringLiteral("Ficha de Fornecedores"));
+    Band &ficha = RLReport.addBand(BandType::Detail, 56);
+    RegistrySheet f(ficha);
+    f.pair(0, 28, 30, QStringLiteral("Código :"), "ID");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Nome Fantasia :"), "NOMEFANTASIA");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Razão Social :"), "RAZAOSOCIAL");
+    f.nextLine();
+    f.pair(0, 28, 110, QStringLiteral("Endereço :"), [](const Context &c) {
+        const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
+        const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
+        return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
+    });
+    f.pair(140, 15, 35, QStringLiteral("Bairro :"), "BAIRRO");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Cidade :"), "NOMEACENTUADO");
+    f.pair(95, 20, 20, QStringLiteral("UF :"), "UF");
+    f.pair(140, 15, 35, QStringLiteral("CEP :"), "CEP");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("CNPJ :"), "CNPJ");
+    f.pair(95, 20, 60, QStringLiteral("CPF :"), "CPF");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Insc. Estadual :"), "INSESTADUAL");
+    f.pair(95, 25, 60, QStringLiteral("Insc. Municipal :"), "INSMUNICIPAL");
+    f.nextLine();
+    f.pair(0, 28, 30, QStringLiteral("Telefone 1 :"), "FONE1");
+    f.pair(60, 20, 30, QStringLiteral("Telefone 2 :"), "FONE2");
+    f.pair(112, 18, 30, QStringLiteral("Celular 1 :"), "CELULAR1");
+    f.nextLine();
+    f.pair(112, 18, 30, QStringLiteral("Celular 2 :"), "CELULAR2");
+    ficha.line({0, f.y() + 7, 190, f.y() + 7});
+    adicionarTotalRegistros(bold(8));
+}

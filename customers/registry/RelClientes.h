@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/FormBaseRelatorio.h"
+
+// The customer list of the registry's search (cdsConsCliente): the simple list ("Listagem de
+// Clientes - Simples"), the complete one with birth dates, or the complete one whose
+// "CPF / CNPJ" column shows, line by line, the document that fits the customer.
+class TfRelClientes : public TfFormBaseRelatorio
+{
+    Q_OBJECT
+public:
+    enum class Layout { RLReport, RLReportCompletaNascimento, RLReportCompletaCPF };
+    explicit TfRelClientes(Layout layout, QObject *owner = nullptr);
+
+    Report::Label *RLLabelTitulo = nullptr;
+
+    // The "CPF / CNPJ" column of a customer: the CPF of a person, the CNPJ of a company.
+    static QString DocumentoDoCliente(const Report::Context &linha);
+};
