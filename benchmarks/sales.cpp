@@ -1,7 +1,8 @@
 // The counter over a catalogue of 100,000 products: an open sale of 20 lines, and a barcode
 // read into it up to the new subtotal (the product row of the current company by its barcode,
-// the header check and the subtotal written back to the sale). The line's own row and its
-// taxes come with the item entry and extend this measure.
+// the header check and the subtotal written back to the sale); and the whole line: the barcode
+// and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
+// read again, the tax calculator and the totals written to the sale.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/ProductCatalogue.h"
@@ -17,6 +18,8 @@
 #include "sales/NFCupom.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -64,6 +67,12 @@ TfNFCupom &openSale()
     c.execute(QStringLiteral("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, "
                              "USARANALISECLIENTECUPOM, INCLUIR_NF_JA_COM_NUMERO) values (1, 1, 'N', 'N') "
                              "matching (ID)"));
+    // The company as its registry saves it: regime, municipality and fiscal library choices
+    // (the issuer configuration and the item taxes need them).
+    c.execute(QStringLiteral("update EMPRESA set UF = 'SP', TIPO_REGIME = 'S', ALIQUOTA_ICMS = 18, "
+                             "ID_MUNICIPIO = 3550308 where ID = 1"));
+    c.execute(QStringLiteral("update NFE_CONFIGURACAO set SSLLIB = 1, CRYPTLIB = 1, HTTPLIB = 1, "
+                             "XMLSIGNLIB = 1, SSLTYPE = 0 where ID_EMPRESA = 1"));
     c.execute(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, "
                              "FORMACALCULO, TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, "
                              "COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, "
@@ -133,5 +142,46 @@ void CodigoBarraNaVendaAberta(benchmark::State &state)
     }
 }
 BENCHMARK(CodigoBarraNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A product that can be sold: active and with stock to spare.
+int vendavel(int i)
+{
+    while (i % 25 == 0 || i % 300 <= 1)
+        i = i % kProducts + 1;
+    return i;
+}
+
+void LinhaCompletaNaVendaAberta(benchmark::State &state)
+{
+    TfNFCupom &form = openSale();
+    // Modal windows (the stock warning) close at once.
+    ModalRunner::setRunner([](QDialog *) { return int(QDialog::Rejected); });
+    messages()->shown.clear();
+    const int antes = DMClient->cdsCupomItemRel->recordCount();
+    int i = 777;
+    qint64 leitura = 0, gravacao = 0;
+    QElapsedTimer relogio;
+    for (auto _ : state) {
+        i = vendavel((i * 7919 + 12345) % kProducts + 1);
+        relogio.start();
+        form.EdtCodigoBarra->setText(ProductCatalogue::barcode(i));
+        form.EdtCodigoBarraKeyPress();
+        leitura += relogio.nsecsElapsed();
+        relogio.start();
+        form.btGravarItemClick();
+        gravacao += relogio.nsecsElapsed();
+    }
+    // Where the time goes: the read up to the filled entry, and "Gravar Item" to the totals.
+    state.counters["leitura_ms"] = leitura / 1e6 / state.iterations();
+    state.counters["gravacao_ms"] = gravacao / 1e6 / state.iterations();
+    const int linhas = DMClient->cdsCupomItemRel->recordCount() - antes;
+    state.counters["lines"] = linhas;
+    if (linhas != static_cast<int>(state.iterations()) || !messages()->shown.isEmpty()) {
+        static std::string why;
+        why = ("lines written: " + QString::number(linhas) + " " + messages()->shown.join(" | ")).toStdString();
+        state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(LinhaCompletaNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace

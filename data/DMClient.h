@@ -560,6 +560,16 @@ public:
     bool ExecutaSQL_Exception(const QString &pTextoSQL, const QVariantList &params);
     // === end of product registry =================================================================
 
+    // === sale items: one tax column of a line rewritten =========================================
+    // The line is named by its number, company, sale and product; the new value is bound.
+    bool ReajustarCSTCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sCST);
+    bool ReajustarNCMCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                  const QString &sNCM);
+    bool ReajustarCFOPCupomProduto(int iID, int IdEmpresa, int iIDCupom, int iIDProduto,
+                                   const QString &sCFOP);
+    // === end of sale items =======================================================================
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);

@@ -330,16 +330,7 @@ void TfNFCupom::construirCadastro()
     h->setColumnStretch(3, 3);
     h->setColumnStretch(4, 2);
 
-    pnlItem = new QFrame(tshCadastroExtra);
-    pnlItem->setObjectName(QStringLiteral("pnlItem"));
-    auto *il = new QHBoxLayout(pnlItem);
-    il->setContentsMargins(0, 0, 0, 0);
-    edtCodBarra = edit(pnlItem, "edtCodBarra");
-    edtCodBarra->setPlaceholderText(QStringLiteral("Código de barras"));
-    lblDescricaoProduto = rotulo(QString(), pnlItem, "lblDescricaoProduto");
-    il->addWidget(rotulo(QStringLiteral("Código de Barras :"), pnlItem));
-    il->addWidget(edtCodBarra, 1);
-    il->addWidget(lblDescricaoProduto, 2);
+    construirItem(tshCadastroExtra);
     dados->addWidget(pnlItem);
 
     auto *meio = new QHBoxLayout;
@@ -543,7 +534,7 @@ void TfNFCupom::construirCadastro()
     // After the seller's quote number the barcode reader takes over.
     Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] {
         if (pnlCabecalho->isEnabled() && DBEditNum_Orcamento->hasFocus())
-            edtCodBarra->setFocus();
+            EdtCodigoBarra->setFocus();
     });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
     Handlers::connect(sbAnaliseCliente, &QPushButton::clicked, this, [this] { sbAnaliseClienteClick(); });
@@ -574,11 +565,14 @@ void TfNFCupom::construirCadastro()
                 MostrarBotoesFiscais();
             } else if (aba == tbsTributacao)
                 tbsTributacaoShow();
+            else if (aba == TabDifal)
+                TabDifalShow();
         });
     });
 
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
     ac_reimpressao->setObjectName(QStringLiteral("ac_reimpressao"));
+    ligarItens();
 }
 
 void TfNFCupom::FormCreate()
@@ -746,6 +740,14 @@ void TfNFCupom::habilitarEdicao(bool sim)
                        static_cast<QWidget *>(btnItemTroca), static_cast<QWidget *>(btnImportaConsignado)})
         w->setEnabled(sim);
     DBEditTOTALTROCA->setReadOnly(!sim);
+    // The line's taxes come from the product unless the company lets them be typed.
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    const bool editaImposto = geral->active() && !geral->isEmpty()
+                              && geral->fieldByName(QStringLiteral("PERMITE_EDITAR_IMPOSTO_NF"))->asString()
+                                     == QStringLiteral("S");
+    for (QLineEdit *e : {editItemAliqICMS, editItemAliqICMS_ST, editItemAliqIPI, editItemValorIPI,
+                         edtRedBaseCalcICMS, editItemNCM, editItemCST, edtItemCST_IPI, editCFOP})
+        e->setReadOnly(!editaImposto);
 }
 
 void TfNFCupom::mostrarAbasMovimento(bool sim)
@@ -857,27 +859,7 @@ void TfNFCupom::carregarCupomDaLista(int idCupom)
     DMClient->SelecionaCupomID(idCupom);
     DMClient->SelecionaCupomItem(idCupom);
     MostrarBotoesFiscais();
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
-    bClienta_NaoExiste = true;
-    bCliente_Ativo = false;
-    EditNomeCliente->clear();
-    editCpfCnpj->clear();
-    if (cab->active() && !cab->isEmpty()) {
-        // The customer of the sale, as the header shows it.
-        const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-        if (DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
-                                          .arg(cliente)
-                                          .arg(DMClient->idEmpresa_DM),
-                                      QStringLiteral(" "))) {
-            ClientDataSet *cli = DMClient->cdsConsCliente;
-            bClienta_NaoExiste = false;
-            bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
-            EditNomeCliente->setText(cli->fieldByName(QStringLiteral("NOME"))->asString().toUpper());
-            editCpfCnpj->setText(cli->fieldByName(QStringLiteral("PF_PJ"))->asString() == QStringLiteral("J")
-                                     ? cli->fieldByName(QStringLiteral("CNPJ"))->asString()
-                                     : cli->fieldByName(QStringLiteral("CPF"))->asString());
-        }
-    }
+    CarregarClienteCupom();
     mostrarFrete();
     SubTotalizaCupomAtual();
     DMClient->SelecionaCupomPagamentos(idCupom);
@@ -1190,7 +1172,7 @@ void TfNFCupom::ac_alterarExecute()
     habilitarEdicao(true);
     DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     sInserirAlterarItem = QStringLiteral("I");
-    edtCodBarra->setEnabled(true);
+    EdtCodigoBarra->setEnabled(true);
     DBEditIDCliente->setFocus();
     cbTipoComplemento->setVisible(campo("FINALIDADE") == 2);
     lblTipoComplemento->setVisible(campo("FINALIDADE") == 2);
@@ -1237,7 +1219,7 @@ void TfNFCupom::ac_salvarExecute()
     cab->locate(QStringLiteral("IDCUPOM"), id);
     CalcularRegistrosTela();
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    lblDescricaoProduto->clear();
+    labelDescricaoFornecedor->clear();
     salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
     if (cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") || cfg->Emit_Usar_NFCe() == QStringLiteral("S")) {
@@ -1261,7 +1243,7 @@ void TfNFCupom::ac_cancelarExecute()
     TfFormBase::ac_cancelarExecute();
     mostrarAbasMovimento(true);
     habilitarEdicao(false);
-    lblDescricaoProduto->clear();
+    labelDescricaoFornecedor->clear();
     if (DMClient->cdsCupomRel->active() && !DMClient->cdsCupomRel->isEmpty()) {
         Handlers::run([this] { bbLocalizarClick(); });
         if (cab->active())
