@@ -1,7 +1,8 @@
 // The counter over a catalogue of 100,000 products: an open sale of 20 lines, and a barcode
 // read into it up to the new subtotal (the product row of the current company by its barcode,
-// the header check and the subtotal written back to the sale). The line's own row and its
-// taxes come with the item entry and extend this measure.
+// the header check and the subtotal written back to the sale); and the whole line: the barcode
+// and Enter filling the entry, "Gravar Item" writing the row with its taxes, the item list
+// read again, the tax calculator and the totals written to the sale.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
 #include "support/ProductCatalogue.h"
@@ -17,6 +18,7 @@
 #include "sales/NFCupom.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -133,5 +135,47 @@ void CodigoBarraNaVendaAberta(benchmark::State &state)
     }
 }
 BENCHMARK(CodigoBarraNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A product that can be sold: active and with stock to spare.
+int vendavel(int i)
+{
+    while (i % 25 == 0 || i % 300 <= 1)
+        i = i % kProducts + 1;
+    return i;
+}
+
+void LinhaCompletaNaVendaAberta(benchmark::State &state)
+{
+    TfNFCupom &form = openSale();
+    // Modal windows (the stock warning) close at once.
+    ModalRunner::setRunner([](QDialog *) { return int(QDialog::Rejected); });
+    if (!TfNFCupom::CalculadoraNotaFiscal) {
+        // Until the invoice calculator is linked in: products plus charges less discounts.
+        TfNFCupom::CalculadoraNotaFiscal = [](TfNFCupom::DocumentoCalculo &doc) {
+            double prod = 0;
+            for (const auto &i : doc.ItensNF)
+                prod += i.Quantidade * i.ValorUnitario - i.ValorDesconto_Item + i.ValorAcrescimo_Item;
+            doc.VL_TOTAL_PROD = prod;
+            doc.VL_TOTAL_NF = prod;
+        };
+    }
+    messages()->shown.clear();
+    const int antes = DMClient->cdsCupomItemRel->recordCount();
+    int i = 777;
+    for (auto _ : state) {
+        i = vendavel((i * 7919 + 12345) % kProducts + 1);
+        form.EdtCodigoBarra->setText(ProductCatalogue::barcode(i));
+        form.EdtCodigoBarraKeyPress();
+        form.btGravarItemClick();
+    }
+    const int linhas = DMClient->cdsCupomItemRel->recordCount() - antes;
+    state.counters["lines"] = linhas;
+    if (linhas != static_cast<int>(state.iterations()) || !messages()->shown.isEmpty()) {
+        static std::string why;
+        why = ("lines written: " + QString::number(linhas) + " " + messages()->shown.join(" | ")).toStdString();
+        state.SkipWithError(why.c_str());
+    }
+}
+BENCHMARK(LinhaCompletaNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

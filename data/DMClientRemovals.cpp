@@ -293,12 +293,20 @@ bool TDMClient::AjustarIDdoItem(int iIDCupom)
             return false;
         int numero = 1;
         for (cdsExecSQL__->first(); !cdsExecSQL__->eof(); cdsExecSQL__->next(), ++numero) {
+            const QVariant antigo = cdsExecSQL__->fieldByName(QStringLiteral("ID"))->value();
+            if (antigo.toInt() == numero)
+                continue;
+            // The line's DIFAL row follows it through the table's cascade; its consignment
+            // links are moved here, so no link points at another line.
             connection()->execute(
                 QStringLiteral(" update cupomitem set id = :pa0 where id = :pa1 and idcupom = :pa2"
                                " and id_empresa = :pa3 "),
-                {numero, cdsExecSQL__->fieldByName(QStringLiteral("ID"))->value(),
-                 cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(),
+                {numero, antigo, cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(),
                  cdsExecSQL__->fieldByName(QStringLiteral("ID_EMPRESA"))->value()});
+            connection()->execute(
+                QStringLiteral(" update VENDEDORCONSIG_ITEM_CUPOM set ID_CUPOM_ITEM = :pa0"
+                               " where ID_CUPOM = :pa1 and ID_CUPOM_ITEM = :pa2 "),
+                {numero, cdsExecSQL__->fieldByName(QStringLiteral("IDCUPOM"))->value(), antigo});
         }
         tx.commit();
         return true;

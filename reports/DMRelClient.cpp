@@ -117,7 +117,11 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareProducts();
     declareStockReports();
     declareReceivables();
+<<<<<<< HEAD
     declareCustomers();
+=======
+    declareSalesRegistries();
+>>>>>>> issue43
 }
 
 TDMRelClient::~TDMRelClient()

@@ -50,7 +50,8 @@ static const bool registeredScreen = ScreenRegistry::add<TfNFCupom>();
 
 bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
-std::function<void(TfNFCupom::DocumentoCalculo &)> TfNFCupom::CalculadoraNotaFiscal;
+std::function<void(TfNFCupom::DocumentoCalculo &)> TfNFCupom::CalculadoraNotaFiscal =
+    &TfNFCupom::CalcularDocumento;
 
 namespace {
 
@@ -329,16 +330,7 @@ void TfNFCupom::construirCadastro()
     h->setColumnStretch(3, 3);
     h->setColumnStretch(4, 2);
 
-    pnlItem = new QFrame(tshCadastroExtra);
-    pnlItem->setObjectName(QStringLiteral("pnlItem"));
-    auto *il = new QHBoxLayout(pnlItem);
-    il->setContentsMargins(0, 0, 0, 0);
-    edtCodBarra = edit(pnlItem, "edtCodBarra");
-    edtCodBarra->setPlaceholderText(QStringLiteral("Código de barras"));
-    lblDescricaoProduto = rotulo(QString(), pnlItem, "lblDescricaoProduto");
-    il->addWidget(rotulo(QStringLiteral("Código de Barras :"), pnlItem));
-    il->addWidget(edtCodBarra, 1);
-    il->addWidget(lblDescricaoProduto, 2);
+    construirItem(tshCadastroExtra);
     dados->addWidget(pnlItem);
 
     auto *meio = new QHBoxLayout;
@@ -542,7 +534,7 @@ void TfNFCupom::construirCadastro()
     // After the seller's quote number the barcode reader takes over.
     Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] {
         if (pnlCabecalho->isEnabled() && DBEditNum_Orcamento->hasFocus())
-            edtCodBarra->setFocus();
+            EdtCodigoBarra->setFocus();
     });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
     Handlers::connect(sbAnaliseCliente, &QPushButton::clicked, this, [this] { sbAnaliseClienteClick(); });
@@ -573,11 +565,14 @@ void TfNFCupom::construirCadastro()
                 MostrarBotoesFiscais();
             } else if (aba == tbsTributacao)
                 tbsTributacaoShow();
+            else if (aba == TabDifal)
+                TabDifalShow();
         });
     });
 
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
     ac_reimpressao->setObjectName(QStringLiteral("ac_reimpressao"));
+    ligarItens();
 }
 
 void TfNFCupom::FormCreate()
@@ -745,6 +740,14 @@ void TfNFCupom::habilitarEdicao(bool sim)
                        static_cast<QWidget *>(btnItemTroca), static_cast<QWidget *>(btnImportaConsignado)})
         w->setEnabled(sim);
     DBEditTOTALTROCA->setReadOnly(!sim);
+    // The line's taxes come from the product unless the company lets them be typed.
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    const bool editaImposto = geral->active() && !geral->isEmpty()
+                              && geral->fieldByName(QStringLiteral("PERMITE_EDITAR_IMPOSTO_NF"))->asString()
+                                     == QStringLiteral("S");
+    for (QLineEdit *e : {editItemAliqICMS, editItemAliqICMS_ST, editItemAliqIPI, editItemValorIPI,
+                         edtRedBaseCalcICMS, editItemNCM, editItemCST, edtItemCST_IPI, editCFOP})
+        e->setReadOnly(!editaImposto);
 }
 
 void TfNFCupom::mostrarAbasMovimento(bool sim)
@@ -801,8 +804,8 @@ void TfNFCupom::MostrarBotoesFiscais()
         return;
     }
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    btnEmitirNFCe->setVisible(cfg->Emit_Usar_NFCe == QStringLiteral("S") && !emEdicao());
-    btnEmitirNFe->setVisible(cfg->Emit_Usar_NFe_Direto == QStringLiteral("S") && !emEdicao());
+    btnEmitirNFCe->setVisible(cfg->Emit_Usar_NFCe() == QStringLiteral("S") && !emEdicao());
+    btnEmitirNFe->setVisible(cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") && !emEdicao());
 }
 
 void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao)
@@ -856,27 +859,7 @@ void TfNFCupom::carregarCupomDaLista(int idCupom)
     DMClient->SelecionaCupomID(idCupom);
     DMClient->SelecionaCupomItem(idCupom);
     MostrarBotoesFiscais();
-    ClientDataSet *cab = DMClient->cdsCupomFiscal;
-    bClienta_NaoExiste = true;
-    bCliente_Ativo = false;
-    EditNomeCliente->clear();
-    editCpfCnpj->clear();
-    if (cab->active() && !cab->isEmpty()) {
-        // The customer of the sale, as the header shows it.
-        const int cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-        if (DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2")
-                                          .arg(cliente)
-                                          .arg(DMClient->idEmpresa_DM),
-                                      QStringLiteral(" "))) {
-            ClientDataSet *cli = DMClient->cdsConsCliente;
-            bClienta_NaoExiste = false;
-            bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
-            EditNomeCliente->setText(cli->fieldByName(QStringLiteral("NOME"))->asString().toUpper());
-            editCpfCnpj->setText(cli->fieldByName(QStringLiteral("PF_PJ"))->asString() == QStringLiteral("J")
-                                     ? cli->fieldByName(QStringLiteral("CNPJ"))->asString()
-                                     : cli->fieldByName(QStringLiteral("CPF"))->asString());
-        }
-    }
+    CarregarClienteCupom();
     mostrarFrete();
     SubTotalizaCupomAtual();
     DMClient->SelecionaCupomPagamentos(idCupom);
@@ -1102,7 +1085,7 @@ void TfNFCupom::ac_incluirExecute()
     cbModalidadeFrete->setCurrentIndex(3);
     set("NFE_SITUACAO", QStringLiteral("E"));
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    set("INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao);
+    set("INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao());
     set("VALIDADO", QStringLiteral("N"));
     cfopPorModo();
     set("ID_ICMS", ini_ID_ICMS.trimmed().toInt());
@@ -1114,9 +1097,9 @@ void TfNFCupom::ac_incluirExecute()
     set("XMLNFEENVIADO", QStringLiteral("N"));
     set("TIPO_OPERACAO", vTipoCupomCouT);
     set("EXPEDICAO", QStringLiteral("N"));
-    set("UF_EMBARQUE", cfg->Emit_UF);
-    set("UF_SAIDAPAIS", cfg->Emit_UF);
-    const QString local = cfg->Emit_Logradouro + QStringLiteral(" nº") + cfg->Emit_Logra_numero;
+    set("UF_EMBARQUE", cfg->Emit_UF());
+    set("UF_SAIDAPAIS", cfg->Emit_UF());
+    const QString local = cfg->Emit_Logradouro() + QStringLiteral(" nº") + cfg->Emit_Logra_numero();
     set("LOCAL_EMBARQUE", local);
     set("LOCAL_EXPORTA", local);
     set("LOCAL_DESPACHO", local);
@@ -1189,7 +1172,7 @@ void TfNFCupom::ac_alterarExecute()
     habilitarEdicao(true);
     DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
     sInserirAlterarItem = QStringLiteral("I");
-    edtCodBarra->setEnabled(true);
+    EdtCodigoBarra->setEnabled(true);
     DBEditIDCliente->setFocus();
     cbTipoComplemento->setVisible(campo("FINALIDADE") == 2);
     lblTipoComplemento->setVisible(campo("FINALIDADE") == 2);
@@ -1236,10 +1219,10 @@ void TfNFCupom::ac_salvarExecute()
     cab->locate(QStringLiteral("IDCUPOM"), id);
     CalcularRegistrosTela();
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
-    lblDescricaoProduto->clear();
+    labelDescricaoFornecedor->clear();
     salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    if (cfg->Emit_Usar_NFe_Direto == QStringLiteral("S") || cfg->Emit_Usar_NFCe == QStringLiteral("S")) {
+    if (cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") || cfg->Emit_Usar_NFCe() == QStringLiteral("S")) {
         showPage(pagCadastro);
         MostrarBotoesFiscais();
         ConfigurarBotoesCadastro();
@@ -1260,7 +1243,7 @@ void TfNFCupom::ac_cancelarExecute()
     TfFormBase::ac_cancelarExecute();
     mostrarAbasMovimento(true);
     habilitarEdicao(false);
-    lblDescricaoProduto->clear();
+    labelDescricaoFornecedor->clear();
     if (DMClient->cdsCupomRel->active() && !DMClient->cdsCupomRel->isEmpty()) {
         Handlers::run([this] { bbLocalizarClick(); });
         if (cab->active())
@@ -1953,10 +1936,10 @@ void TfNFCupom::CalcularImpostosItens()
     doc.VL_ACRESCIMO_GLOBAL = dec2(campo("ACRESCIMO"));
     doc.VL_DESPACESS = dec2(campo("OUTRAS_DESPESAS_ACESSORIAS"));
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    doc.EmitenteNome = cfg->Emit_Razao;
-    doc.EmitenteEstado = cfg->Emit_UF;
-    doc.EmitenteCRT = cfg->Emit_TipoRegime == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
-                      : cfg->Emit_TipoRegime == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
+    doc.EmitenteNome = cfg->Emit_Razao();
+    doc.EmitenteEstado = cfg->Emit_UF();
+    doc.EmitenteCRT = cfg->Emit_TipoRegime() == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
+                      : cfg->Emit_TipoRegime() == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
                                                                      : QStringLiteral("crtRegimeNormal");
     if (ClientDataSet *dest = DMServer->sdsClienteFornecedor_Dest_NFe; dest && dest->active() && !dest->isEmpty()) {
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();

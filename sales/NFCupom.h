@@ -50,6 +50,8 @@ public:
         double VL_TOTAL_PROD = 0, VL_TOTAL_NF = 0, BS_ICMS_ST = 0, VL_ICMS_ST = 0;
     };
     static std::function<void(DocumentoCalculo &)> CalculadoraNotaFiscal;
+    // The invoice tax calculator over a sale's values: the hook's value from start.
+    static void CalcularDocumento(DocumentoCalculo &doc);
     // The CST_ICMS value of a row's CST ("0102" -> "cst10"; anything unknown -> "cstVazio").
     static QString CstIcmsDoItem(const QString &cst);
 
@@ -92,10 +94,9 @@ public:
     QFrame *pnlCabecalho, *pnlItem;
     QLineEdit *DBEditIDCupom, *DBEditIDCliente, *EditNomeCliente, *editCpfCnpj;
     QLineEdit *DBEditNum_Orcamento, *DBEditNUMERO, *DBEditSERIE, *DBEditTOTALTROCA;
-    QLineEdit *edtCodBarra;
     QPushButton *bbLocalizaCliente, *sbAnaliseCliente;
     QComboBox *dblID_Vendedor, *dblID_FormaPagamento, *dblID_CFOP;
-    QLabel *lblFormaPagamento, *lblClienteVIP, *lblTroca, *lblDescricaoProduto;
+    QLabel *lblFormaPagamento, *lblClienteVIP, *lblTroca;
     DataGrid *GridItens, *GridTipoPagamento;
     QLabel *ImageTroca, *ImageValidadorNao, *ImageValidadorOK;
     QLabel *LSomaPecas, *lblSubTotal, *lblDescrDesc, *lblDesconto, *lblDescrAcresc,
@@ -111,6 +112,20 @@ public:
     DataGrid *GridReceber, *GridReceberPG, *GridCheques;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
+    // item entry (record page)
+    QLineEdit *EdtCodigoBarra;
+    QPushButton *bbLocalizaProduto, *btGravarItem;
+    QLabel *labelDescricaoFornecedor;
+    QLineEdit *editItemQuantidade, *editItemValorItem, *editValorDesconto, *editValorAcrescimo,
+        *editItemValorTotal, *editItemAliqICMS, *editItemAliqICMS_ST, *editItemAliqIPI,
+        *editItemValorIPI, *edtRedBaseCalcICMS, *editItemNCM, *editItemCST, *edtItemCST_IPI,
+        *editCFOP;
+    // popups of the item grid and of the additional-information memo
+    QAction *AlterarItem1, *AjustarNCMdosItens1, *AjustarCSTdosItens1, *AjustarIDdosItens1,
+        *AjustarCFOPdoitens1, *ImportarExplicacaoCFOP1;
+    DataGrid *GridDifal;
+    // The line being changed ("A" in sInserirAlterarItem).
+    int iIDItemAlterado = 0;
 
     // --- routines the other parts of the screen use ----------------------------------------
     void ConfigurarBotoesCadastro();
@@ -129,6 +144,19 @@ public:
     void GravarDadosIBPT(int iIDCupom);
     void CalcularRegistrosTela();
     void MostrarBotoesFiscais();
+    // --- item entry and item rows (sales/NFCupomItens.cpp) -----------------------------------
+    // Fills the entry from the current product; false when the entry stops there.
+    bool PreencherDadosItem();
+    void VerificarStatusEstoque();
+    void Verifica_Aplica_Promocao_Vigente();
+    void CarregarClienteCupom();
+    // Writes the typed line (new or changed) with its taxes and, for a DIFAL sale, its DIFAL
+    // row, in one transaction.
+    void IncluirItem(int iIDConsignado, int iIDItemConsignado);
+    bool InserirDifal(int nIdCupomItem, int nIdProduto, double nValor);
+    // The number an entry edit shows (decimal comma or point).
+    double numero(QLineEdit *edit) const;
+
     // The list for the period of the date fields (or the one given) of the company and mode.
     void AbrirListaPeriodo(const QDate &inicio, const QDate &fim);
     bool emEdicao() const;
@@ -160,6 +188,25 @@ public slots:
     void BitBtn1Click();
     void BitBtn2Click();
     void FormKeyDown(int key);
+    // item entry
+    void EdtCodigoBarraKeyPress(); // Enter in the barcode edit
+    void bbLocalizaProdutoClick();
+    void btGravarItemClick();
+    void AlterarItem1Click();
+    void editItemQuantidadeExit();
+    void editItemValorItemExit();
+    void editItemValorTotalExit();
+    void editItemNCMExit();
+    void editItemCSTExit();
+    void GridItensKeyDown(int key);
+    void AjustarNCMdosItens1Click();
+    void AjustarCSTdosItens1Click();
+    void AjustarIDdosItens1Click();
+    void AjustarCFOPdoitens1Click();
+    void ImportarExplicacaoCFOP1Click();
+    void TabDifalShow();
+    // The exchange line dialog.
+    void sbNovoItemClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -168,6 +215,15 @@ private:
     void FormCreate();
     void construirConsulta();
     void construirCadastro();
+    void construirItem(QWidget *pai);
+    void ligarItens();
+    void limparEntradaItem();
+    void aplicarPercentualFormaPagamento();
+    void calcularTotalItem();
+    bool recusarDescontoMaiorQuePreco();
+    void mostrarNumero(QLineEdit *edit, double valor, int casas);
+    void normalizarNCM();
+    bool linhaEmDigitacao() const;
     void passosComunsCliente(bool pelaConsulta);
     void carregarCupomDaLista(int idCupom);
     void habilitarEdicao(bool sim);

@@ -92,6 +92,16 @@ void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,
              const std::function<bool(int)> &selecionaFicha, ClientDataSet *ficha,
              const QString &tituloFicha, const std::function<void(const QString &)> &titulo)
 {
+    imprimePorChave(
+        form, relatorio, [&](const QString &chave) { return selecionaFicha(chave.toInt()); }, ficha,
+        tituloFicha, titulo);
+}
+
+void imprimePorChave(TfFormBase &form, TfFormBaseRelatorio &relatorio,
+                     const std::function<bool(const QString &)> &selecionaFicha,
+                     ClientDataSet *ficha, const QString &tituloFicha,
+                     const std::function<void(const QString &)> &titulo)
+{
     ClientDataSet *lista = form.DsPrinc();
     ListaSuspensa suspensa(lista);
     if (!lista->active() || lista->isEmpty()) {
@@ -99,7 +109,7 @@ void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,
         abortSilently();
     }
     if (form.Paginas->currentWidget() == form.pagCadastro) {
-        if (!selecionaFicha(lista->fieldByName(QStringLiteral("ID"))->asInteger()))
+        if (!selecionaFicha(lista->fieldByName(QStringLiteral("ID"))->asString()))
             abortSilently();
         relatorio.setDataSet(ficha);
         titulo(tituloFicha);

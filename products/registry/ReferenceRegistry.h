@@ -41,6 +41,12 @@ void imprime(TfFormBase &form, TfFormBaseRelatorio &relatorio,
              const std::function<bool(int)> &selecionaFicha, ClientDataSet *ficha,
              const QString &tituloFicha, const std::function<void(const QString &)> &titulo);
 
+// The same for a registry whose key is not a number (the sheet selected by the key's text).
+void imprimePorChave(TfFormBase &form, TfFormBaseRelatorio &relatorio,
+                     const std::function<bool(const QString &)> &selecionaFicha,
+                     ClientDataSet *ficha, const QString &tituloFicha,
+                     const std::function<void(const QString &)> &titulo);
+
 // Closing a registry whose rows other screens look up: the closing wait window, and when the
 // screen saved changes, the list read again.
 void fechaRelendo(TfFormBase &form, ClientDataSet *lista, const std::function<void()> &fecha);

@@ -40,12 +40,6 @@ protected:
         aSupplier(4, "MALHAS LTDA");
     }
 
-    void TearDown() override
-    {
-        TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime.clear();
-        ProductsTest::TearDown();
-    }
-
     void open(TfCadProduto &form)
     {
         form.setNameMenuAction("ac_cad_produto");
@@ -176,7 +170,8 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_TRUE(form.LSubSetorDescricao->text().contains("SUCOS"));
 
     // Origin 0 and the normal regime's situation 20.
-    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = "R";
+    IssuerConfigurationForTest regime;
+    regime.set([](auto &r) { r.Emit_TipoRegime = "R"; });
     form.PaginaExtra->setCurrentWidget(form.tbsTributacaoCadastros);
     EXPECT_FALSE(form.lbl_crt_empresa->text().isEmpty());
     choose(form.dblID_CST_A, 0);

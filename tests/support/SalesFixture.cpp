@@ -76,22 +76,13 @@ void SalesTest::SetUp()
         }
         return int(QDialog::Rejected);
     });
-    // A stand-in for the invoice calculator: products plus charges less discounts.
-    TfNFCupom::CalculadoraNotaFiscal = [](TfNFCupom::DocumentoCalculo &doc) {
-        double prod = 0, itens = 0;
-        for (const auto &i : doc.ItensNF) {
-            prod += i.Quantidade * i.ValorUnitario;
-            itens += i.ValorAcrescimo_Item - i.ValorDesconto_Item;
-        }
-        doc.VL_TOTAL_PROD = prod;
-        doc.VL_TOTAL_NF = prod + itens - doc.VL_DESCONTO_GLOBAL + doc.VL_ACRESCIMO_GLOBAL
-                          + doc.VL_FRETE + doc.VL_SEGURO + doc.VL_DESPACESS - doc.VL_TROCAS_DEV;
-    };
+    // The real invoice calculator (a test may swap it for a while).
+    TfNFCupom::CalculadoraNotaFiscal = &TfNFCupom::CalcularDocumento;
 }
 
 void SalesTest::TearDown()
 {
-    TfNFCupom::CalculadoraNotaFiscal = nullptr;
+    TfNFCupom::CalculadoraNotaFiscal = &TfNFCupom::CalcularDocumento;
     TfNFCupom::bCalcularDifal = false;
     TfNFCupom::bClienteEstrangeiro = false;
     DMClient->bVisao_Comercial = false;

@@ -1,0 +1,194 @@
+#include "support/SalesFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/NFCupom.h"
+#include "sales/NFCupomItem.h"
+#include "support/Screenshots.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+// The exchange line dialog over an open sale.
+class NFCupomItem : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        aSale(900);
+        DMClient->SelecionaCupomID(900);
+        DMClient->SelecionaCupomItemID(-1, 900);
+    }
+
+    std::unique_ptr<TfNFCupomItem> dialog(bool troca = true)
+    {
+        auto d = std::make_unique<TfNFCupomItem>();
+        d->NumeroItem = 900;
+        d->NomeCampoNumero = "IDCUPOM";
+        d->NomeCampoPCusto = "PRECOCUSTO";
+        d->NomeCampoQtd = "QUANTIDADE";
+        d->bPodeQtdNegativa = troca;
+        d->show();
+        return d;
+    }
+    void scan(TfNFCupomItem &d, const QString &codbar)
+    {
+        d.EdtCodigoBarra->setText(codbar);
+        Handlers::run([&] { d.EdtCodigoBarraKeyPress(); });
+    }
+    // F7 answered with an operation and a value.
+    void discount(TfNFCupomItem &d, int operacao, const QString &valor)
+    {
+        onDialog = [operacao, valor](QDialog *dlg) {
+            if (auto *x = qobject_cast<TFDescontoAcrescimo *>(dlg)) {
+                x->ComboOperacao->setCurrentIndex(operacao);
+                x->EditEntrada->setText(valor);
+                x->botaoConfirmaClick();
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        messages->clear();
+        Handlers::run([&] { d.ac_descacrescExecute(); });
+    }
+};
+
+TEST_F(NFCupomItem, TheNextLineIsOneAboveTheHighestEvenAfterGaps)
+{
+    {
+        auto d = dialog();
+        EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 1);
+    }
+    anItem(900, 1, 1, 50);
+    anItem(900, 5, 1, 50);
+    DMClient->SelecionaCupomItemID(-1, 900);
+    auto d = dialog();
+    EXPECT_EQ(DMClient->cdsCupomItem->fieldByName("ID")->asInteger(), 6);
+}
+
+TEST_F(NFCupomItem, DiscountAndSurchargeRatesAreCheckedAndTruncated)
+{
+    db().execute("update PRODUTOESTOQUE set PRVENDA = 3");
+    auto d = dialog(false);
+    scan(*d, "7890000000017");
+    ASSERT_EQ(d->DBEditPreco->text(), "3,00");
+    struct Caso
+    {
+        int operacao;
+        const char *valor;
+        const char *recusa; // empty: accepted
+        double desconto, acrescimo;
+    };
+    const Caso casos[] = {
+        {0, "3", "Desconto não pode ser superior ou igual ao valor do Sub-Total.", 0, 0},
+        {0, "2", "", 66.66, 0},
+        {1, "99.01", "Desconto não pode ser superior a 100%.", 66.66, 0},
+        {1, "99", "", 99, 0},
+        {1, "0", "Valor zerado ou negativo. Operação não realizada.", 99, 0},
+        {3, "10", "", 0, 10},
+        {2, "1", "", 0, 33.33},
+        {5, "0", "", 0, 0},
+    };
+    for (const Caso &c : casos) {
+        discount(*d, c.operacao, c.valor);
+        const std::string caso = std::to_string(c.operacao) + " " + c.valor;
+        if (*c.recusa) {
+            ASSERT_EQ(messages->shown().size(), 1u) << caso;
+            EXPECT_EQ(messages->shown()[0].text, c.recusa) << caso;
+            EXPECT_EQ(messages->shown()[0].title, "Informação do Sistema") << caso;
+        } else {
+            EXPECT_TRUE(messages->shown().empty()) << caso << messages->texts().join("|").toStdString();
+        }
+        EXPECT_DOUBLE_EQ(d->vDesconto, c.desconto) << caso;
+        EXPECT_DOUBLE_EQ(d->vAcrescimo, c.acrescimo) << caso;
+    }
+    // Cancelled: the total at the plain price.
+    EXPECT_EQ(d->editTotalItem->text(), "3,00");
+}
+
+TEST_F(NFCupomItem, AnExchangeLineIsNegativeAndCarriesTheProductsTaxes)
+{
+    auto d = dialog();
+    scan(*d, "7890000000017");
+    EXPECT_EQ(d->labelDescricaoProduto->text(), "Produto: CAMISETA  | Estoque: 10");
+    EXPECT_DOUBLE_EQ(d->dAliqICMS, 18);
+    // 0.5 stays positive and is refused.
+    d->DBEditQuantidade->setText("0,5");
+    Handlers::run([&] { d->DBEditQuantidadeKeyPress(); });
+    EXPECT_EQ(d->DBEditQuantidade->text(), "0,5");
+    Handlers::run([&] { d->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("A quantidade da troca deve ser negativa."));
+    EXPECT_EQ(count("CUPOMITEM"), 0);
+    // 2 typed becomes -2; a 10 % discount; the line is written.
+    d->DBEditQuantidade->setText("2");
+    Handlers::run([&] { d->DBEditQuantidadeKeyPress(); });
+    EXPECT_EQ(d->DBEditQuantidade->text(), "-2");
+    discount(*d, 1, "10");
+    EXPECT_EQ(d->editTotalItem->text(), "-90,00");
+    screenshotIfAsked(d.get(), "nfcupomitem_troca");
+    Handlers::run([&] { d->ac_salvarExecute(); });
+    ASSERT_EQ(count("CUPOMITEM"), 1) << messages->texts().join("|").toStdString();
+    const std::pair<const char *, double> esperado[] = {
+        {"ID", 1},           {"QUANTIDADE", -2}, {"PRECO", 50},         {"PRECOCUSTO", 25},
+        {"VALORTOTAL", -90}, {"BASE_ICMS", -90}, {"TAXADESCONTO", 10},  {"VALORDESCONTO", 5},
+        {"ICMS", 18},        {"VALOR_ICMS", -16.2}};
+    for (const auto &[coluna, valor] : esperado)
+        EXPECT_DOUBLE_EQ(scalar(QStringLiteral("select %1 from CUPOMITEM").arg(coluna)).toDouble(), valor) << coluna;
+    EXPECT_EQ(scalar("select trim(NCM) from CUPOMITEM").toString(), "61091000");
+}
+
+TEST_F(NFCupomItem, SaveChecksComeInOrder)
+{
+    auto d = dialog(false);
+    Handlers::run([&] { d->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("Atenção... é necessário informar o ID do Produto."));
+    d->DBEditID_Produto->setText(QString::number(m_product));
+    Handlers::run([&] { d->DBEditID_ProdutoKeyPress(); });
+    // The ID path fills the barcode and price but not the taxes.
+    EXPECT_EQ(d->EdtCodigoBarra->text(), "7890000000017");
+    EXPECT_DOUBLE_EQ(d->dAliqICMS, 0);
+    // The exchange's own check comes before the base's.
+    d->DBEditQuantidade->clear();
+    messages->clear();
+    Handlers::run([&] { d->ac_salvarExecute(); });
+    EXPECT_EQ(messages->texts().join('|'), "Atenção...\nA quantidade da troca deve ser negativa.");
+    // A typed code is a number or nothing: text finds no product.
+    d->DBEditID_Produto->setText("1 or 1=1");
+    d->EdtCodigoBarra->clear();
+    Handlers::run([&] { d->DBEditID_ProdutoKeyPress(); });
+    EXPECT_TRUE(d->EdtCodigoBarra->text().isEmpty());
+}
+
+// The sale screen's exchange button opens the dialog over the sale being typed.
+TEST_F(NFCupomItem, TheSaleScreenOpensTheExchangeDialogAndReadsItsLine)
+{
+    auto form = openScreen("T");
+    form->ac_incluirExecute();
+    form->DBEditIDCliente->setText("10");
+    Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+    Handlers::run([&] { form->GravarTotaisCupom(); });
+    ASSERT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    onDialog = [&](QDialog *dlg) {
+        if (auto *d = qobject_cast<TfNFCupomItem *>(dlg)) {
+            d->show();
+            d->EdtCodigoBarra->setText("7890000000017");
+            Handlers::run([&] { d->EdtCodigoBarraKeyPress(); });
+            Handlers::run([&] { d->ac_salvarExecute(); });
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    Handlers::run([&] { form->sbNovoItemClick(); });
+    EXPECT_EQ(DMClient->cdsCupomItemRel->recordCount(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(form->vValorBruto, -50);
+}
+
+} // namespace

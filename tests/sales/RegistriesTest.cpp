@@ -1,0 +1,274 @@
+#include "support/TestDatabase.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/registries/CadCFOP.h"
+#include "sales/registries/CadECF.h"
+#include "sales/registries/CadFormaPagamento.h"
+#include "sales/registries/CadTipoPagamento.h"
+#include "sales/registries/ConsultaContaCorrente.h"
+#include "support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+class Registries : public DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+        db().execute("update or insert into FORMAPAGAMENTO_GRUPO (ID, DESCRICAO) values (0, 'GERAL')");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (102, 'CHEQUE', 2, 1, 'N', 'S', 'N', 'S', 'N')");
+        DMClient->cdsTipoPagamento->close();
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        DatabaseTest::TearDown();
+    }
+
+    template <typename Screen>
+    std::unique_ptr<Screen> open()
+    {
+        auto s = std::make_unique<Screen>();
+        s->resize(1366, 768);
+        s->show();
+        return s;
+    }
+    void run(const std::function<void()> &fn)
+    {
+        messages->clear();
+        Handlers::run(fn);
+    }
+    static void type(QLineEdit *e, const QString &text)
+    {
+        e->setFocus();
+        e->selectAll();
+        e->del();
+        e->insert(text);
+        emit e->textEdited(e->text());
+    }
+};
+
+TEST_F(Registries, APaymentConditionStartsActiveForEveryTypeAndIsCheckedOnSave)
+{
+    auto f = open<TfCadFormaPagamento>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    for (const auto &[campo, valor] : {std::pair{"TIPONOTA", "N"}, std::pair{"GERACREDIARIO", "N"},
+                                       std::pair{"TODOS_TIPOPAGAMENTO", "S"}, std::pair{"ATIVO", "S"},
+                                       std::pair{"ID_FORMAPAGAMENTO_GRUPO", "0"}})
+        EXPECT_EQ(ds->fieldByName(campo)->asString(), valor) << campo;
+    EXPECT_FALSE(f->gbTiposPagamento->isVisibleTo(f.get()));
+    struct Caso
+    {
+        const char *descricao, *parcelas, *acrescimo, *desconto, *crediario, *dias, *recusa;
+    };
+    const Caso casos[] = {
+        {"", "1", "0", "0", "N", "", "Atenção... é necessário informar a Descrição."},
+        {"A PRAZO", "", "0", "0", "N", "", "Atenção... é necessário informar a Quantidade de Parcelas."},
+        {"A PRAZO", "1", "5", "5", "N", "", "Atenção... não pode ser informado Taxa de Desconto e Acréscimo ao mesmo tempo."},
+        {"A PRAZO", "1", "-1", "0", "N", "", "Atenção... não pode ser informado valor negativo para o Acréscimo."},
+        {"A PRAZO", "1", "0", "-1", "N", "", "Atenção... não pode ser informado valor negativo para o Desconto."},
+        {"A PRAZO", "3", "0", "0", "S", "000/030/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
+        {"A PRAZO", "2", "0", "0", "S", "000/3X0/", "Atenção... a Sequencia de calculo de dias deve ter os dias"},
+    };
+    for (const Caso &c : casos) {
+        ds->fieldByName("DESCRICAO")->setValue(c.descricao);
+        ds->fieldByName("QTDPARCELAS")->setValue(*c.parcelas ? QVariant(QString(c.parcelas).toInt()) : QVariant());
+        ds->fieldByName("ACRESCIMO")->setValue(QString(c.acrescimo).toDouble());
+        ds->fieldByName("DESCONTO")->setValue(QString(c.desconto).toDouble());
+        ds->fieldByName("GERACREDIARIO")->setValue(c.crediario);
+        ds->fieldByName("FORMACALCULO")->setValue(c.dias);
+        run([&] { f->ac_salvarExecute(); });
+        EXPECT_TRUE(messages->texts().join('|').startsWith(c.recusa)) << c.recusa << " / "
+                                                                      << messages->texts().join('|').toStdString();
+        EXPECT_EQ(ds->state(), DataSetState::Insert);
+    }
+    // Surcharge without discount, and instalments with their days, are accepted.
+    ds->fieldByName("ACRESCIMO")->setValue(5);
+    ds->fieldByName("DESCONTO")->setValue(0);
+    ds->fieldByName("QTDPARCELAS")->setValue(3);
+    ds->fieldByName("FORMACALCULO")->setValue("000/030/060/");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_EQ(count("FORMAPAGAMENTO", "DESCRICAO = 'A PRAZO' and ACRESCIMO = 5"), 1)
+        << messages->texts().join('|').toStdString();
+}
+
+// "Aplicar" on a new condition saves it first; the link key refuses a type twice; "Limpar "
+// clears only this company's links.
+TEST_F(Registries, AllowedPaymentTypesAreLinkedOneAtATimeAndClearedTogether)
+{
+    auto f = open<TfCadFormaPagamento>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsFormaPagamento;
+    ds->fieldByName("DESCRICAO")->setValue("CARTAO");
+    ds->fieldByName("QTDPARCELAS")->setValue(1);
+    f->DBCheckBoxTodosTiposPgtos->click();
+    EXPECT_TRUE(f->gbTiposPagamento->isVisibleTo(f.get()));
+    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    EXPECT_TRUE(messages->contains("É necessário informar um tipo de Pagamento/Recebimento."));
+    f->DBLBoxTipo_Pagamento->setKey(102);
+    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    const int id = scalar("select ID from FORMAPAGAMENTO where DESCRICAO = 'CARTAO'").toInt();
+    ASSERT_GT(id, 0) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = :pa0", {id}).toString(), "N");
+    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", QStringLiteral("ID_FORMAPAGAMENTO = %1 and ID_TIPOPAGAMENTO = 102 "
+                                                                   "and ID_EMPRESA = 1").arg(id)),
+              1);
+    run([&] { f->bbAplicaTipoPagamentoClick(); });
+    EXPECT_FALSE(messages->shown().empty()) << "the second link of one type is refused";
+    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO"), 1);
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->recordCount(), 1);
+    EXPECT_EQ(DMClient2->cdsFormaPagamento_TipoPagamento->fieldByName("lookupTipoPagamento")->asString(), "CHEQUE");
+    f->Paginas->setCurrentWidget(f->pagCadastro);
+    screenshotIfAsked(f.get(), "cadformapagamento");
+
+    // The same condition number in another company, with its own link.
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', 'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, TIPONOTA, DATA_ALT, "
+                 "TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (:pa0, 2, 'CARTAO', 1, 'N', "
+                 "current_timestamp, 'N', 0)",
+                 {id});
+    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO, DATA_ALT, "
+                 "ID_EMPRESA) values (:pa0, 101, current_timestamp, 2)",
+                 {id});
+    ds->locate("ID", id);
+    messages->answerYes();
+    run([&] { f->bbLimparClick(); });
+    EXPECT_TRUE(messages->contains("Deseja realmente limpar tudo?"));
+    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 1"), 0);
+    EXPECT_EQ(count("FORMAPAGAMENTO_TIPOPAGAMENTO", "ID_EMPRESA = 2"), 1);
+}
+
+TEST_F(Registries, APaymentTypeStartsWithItsFlagsOffAndShowsTheBankAccountOnlyForCollection)
+{
+    auto f = open<TfCadTipoPagamento>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsTipoPagamento;
+    for (const char *flag : {"SOMAR_CAIXA", "VINCULADO", "GERAR_A_RECEBER", "CHAMA_CAD_CHEQUE_EXTERNO"})
+        EXPECT_EQ(ds->fieldByName(flag)->asString(), "N") << flag;
+    EXPECT_FALSE(f->pBancoConta->isVisibleTo(f.get()));
+    f->DBCheckBoxGeraCobranca->click();
+    EXPECT_TRUE(f->pBancoConta->isVisibleTo(f.get()));
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Descrição."));
+    ds->fieldByName("DESCRICAO")->setValue("PIX");
+    ds->fieldByName("ID_NFCE_PAGTO")->setValue(1);
+    ds->fieldByName("ID_NFCE_BANDEIRACARTAO")->setValue(1);
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_EQ(scalar("select GERAR_COBRANCA || SOMAR_CAIXA from TIPOPAGAMENTO where DESCRICAO = 'PIX'").toString(),
+              "SN")
+        << messages->texts().join('|').toStdString();
+    f->Paginas->setCurrentWidget(f->pagConsulta);
+    screenshotIfAsked(f.get(), "cadtipopagamento");
+}
+
+// A new code defaults to an internal entry moving stock; its operation gives its type; an
+// existing code is refused; the company's IPI CST row goes with it, another company's stays.
+TEST_F(Registries, ACfopKeepsItsTypeFromItsOperationAndTheCompanysIpiCst)
+{
+    auto f = open<TfCadCFOP>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsCFOP;
+    EXPECT_EQ(ds->fieldByName("OPERACAO")->asString(), "E");
+    EXPECT_EQ(ds->fieldByName("MOV_ESTOQUE")->asString(), "S");
+    EXPECT_EQ(ds->fieldByName("xTipo_Transacao")->asString(), "Interna");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("É necessário informar a CFOP !"));
+    f->DBEditID->setText("5.102");
+    emit f->DBEditID->textEdited("5.102");
+    run([&] { f->DBEditIDKeyPress(); });
+    EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("CFOP já existe para o cadastro !!!"));
+    ds->fieldByName("ID")->setValue("1.999");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("É necessário informar a Descrição Curda da CFOP !"));
+    ds->fieldByName("DESCRICAO")->setValue("DEVOLUCAO DE TESTE");
+    ds->fieldByName("OPERACAO")->setValue("D");
+    DMClient->cdsCFOP_CST_IPI->fieldByName("CST")->setValue("52");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_EQ(scalar("select TIPO || '/' || trim(DESCRICAOLONGA) || '/' || INCIDE_PIS_CONFIS from CFOP where ID = '1.999'")
+                  .toString(),
+              "D/DEVOLUCAO DE TESTE/N")
+        << messages->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select trim(CST) from CFOP_CST_IPI where ID_CFOP = '1.999' and ID_EMPRESA = 1").toString(), "52");
+
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO) select 2, 'FILIAL', "
+                 "'FILIAL', ID_MUNICIPIO from EMPRESA where ID = 1");
+    db().execute("insert into CFOP_CST_IPI (ID_CFOP, ID_EMPRESA, CST) values ('1.999', 2, '53')");
+    DMClient->SelecionaListaCFOP();
+    ds->locate("ID", "1.999");
+    messages->answerNo();
+    run([&] { f->ac_excluirExecute(); });
+    EXPECT_EQ(count("CFOP_CST_IPI", "ID_CFOP = '1.999'"), 2) << "a deletion not confirmed keeps both";
+    ds->locate("ID", "1.999");
+    messages->answerYes();
+    run([&] { f->ac_excluirExecute(); });
+    EXPECT_EQ(count("CFOP", "ID = '1.999'"), 0) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("select list(ID_EMPRESA) from CFOP_CST_IPI where ID_CFOP = '1.999'").toString(), "2");
+}
+
+TEST_F(Registries, AFiscalPrinterNeedsItsBrandAndModel)
+{
+    auto f = open<TfCadECF>();
+    run([&] { f->ac_incluirExecute(); });
+    ClientDataSet *ds = DMClient->cdsECF;
+    EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("Atenção... é necessário informar a Marca."));
+    ds->fieldByName("MARCA")->setValue("BEMATECH");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("Atenção... é necessário informar o Modelo."));
+    ds->fieldByName("MODELO")->setValue("MP-4200");
+    run([&] { f->ac_salvarExecute(); });
+    EXPECT_EQ(scalar("select MARCA || '/' || MODELO || '/' || ATIVO from ECF where DATA_ALT = current_date").toString(),
+              "BEMATECH/MP-4200/S")
+        << messages->texts().join('|').toStdString();
+}
+
+TEST_F(Registries, TheCurrentAccountLookupMatchesTheAgencyWhateverTheCase)
+{
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (1, 1, 'BANCO DO BRASIL')");
+    for (const auto &[id, agencia] : {std::pair{1, "12A"}, std::pair{2, "12AB"}})
+        db().execute("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, AGENCIA, "
+                     "NUM_CONTA, CORRENTISTA) values (:pa0, 1, 1, 0, 'C', :pa1, '555', 'LOJA')",
+                     {id, agencia});
+    TfConsultaContaCorrente d;
+    d.show();
+    d.cbxCampos->setCurrentText("Agência");
+    for (const auto &[tipo, texto, achados] : {std::tuple{0, "12a", 1}, std::tuple{1, "2a", 2}, std::tuple{2, "12", 2}}) {
+        d.cboxTipoConsulta->setCurrentIndex(tipo);
+        d.edtPesquisa->setText(texto);
+        run([&] { d.bbLocalizarClick(); });
+        EXPECT_EQ(DMClient2->cdsBanco_Conta->recordCount(), achados) << tipo << messages->texts().join('|').toStdString();
+    }
+}
+
+} // namespace
