@@ -171,7 +171,8 @@ public:
     ClientDataSet *cdsRelTipoDocumento = nullptr;
     // === end of receivables ===================================================================
 
-    // === customers, suppliers and their types: the registries' sheets =================    bool SelecionaClientesTipoID(int pID);     // cdsRelClientesTipo
+    // === customers, suppliers and their types: the registries' sheets ========================
+    bool SelecionaClientesTipoID(int pID);     // cdsRelClientesTipo
     bool SelecionaFornecedorTipo(int pID);     // cdsRelFornecedorTipo
     // The customer of the selected company joined with its municipality (the columns both
     // have come back a second time with "_1").
