@@ -161,6 +161,10 @@ public:
     void AbrirListaPeriodo(const QDate &inicio, const QDate &fim);
     bool emEdicao() const;
 
+    // Closing and reopening the sale shown (sales/closing/NFCupomFechamento.cpp).
+    void sbFecharCupomClick();
+    void sbReabrirCupomClick();
+
 public slots:
     void FormShow() override;
     void FormClose() override;

@@ -117,7 +117,7 @@ bool TFechamentoCupom::Fechar()
         return false;
     }
     const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
-    const auto forma = conexao().query(
+    auto forma = conexao().query(
         QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, TODOS_TIPOPAGAMENTO "
                        "from FORMAPAGAMENTO where ID = :pa0"),
         {idForma});
