@@ -117,11 +117,8 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareProducts();
     declareStockReports();
     declareReceivables();
-<<<<<<< HEAD
     declareCustomers();
-=======
     declareSalesRegistries();
->>>>>>> issue43
 }
 
 TDMRelClient::~TDMRelClient()
