@@ -9,10 +9,12 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
+#include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FormBaseEfetuaPagamento.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <cmath>
 
 namespace {
@@ -189,6 +191,8 @@ bool TFechamentoCupom::Fechar()
     DMClient->SelecionaCupomID(IDCupom);
     if (AposFechar)
         AposFechar();
+    if (totalCheque > 0)
+        registrarCheques(totalCheque);
     Messages::information(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"), kTitulo);
     return true;
 }
@@ -331,6 +335,29 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
                                          "ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
                                          "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5)"),
                           {IDCupom, movimento, IDEmpresa, conta, caixa, v});
+}
+
+void TFechamentoCupom::registrarCheques(double totalCheque)
+{
+    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    auto cliente = conexao().query(QStringLiteral("select NOME, CPF, CNPJ from CLIENTE where ID = :pa0 "
+                                                  "and ID_EMPRESA = :pa1"),
+                                   {idCliente, IDEmpresa});
+    TfCadCheque_Externo_Venda cheques;
+    cheques.iNum_Nota = IDCupom;
+    cheques.iID_Cliente = idCliente;
+    cheques.iID_Vendedor = venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    cheques.iID_Usuario = IDUsuario;
+    if (cliente.next()) {
+        cheques.sNomeCorrentista = cliente.value(0).toString().trimmed();
+        cheques.sCPF = cliente.value(1).toString().trimmed();
+        cheques.sCNPJ = cliente.value(2).toString().trimmed();
+    }
+    const QString total = Format::formatFloat(QStringLiteral("0.00"), totalCheque);
+    cheques.editValorTotalCheques->setText(total);
+    cheques.editValorDivididoCheques->setText(total);
+    cheques.editSaldoACadastrar->setText(total);
+    ModalRunner::exec(&cheques);
 }
 
 bool TFechamentoCupom::Reabrir()

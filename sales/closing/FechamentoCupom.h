@@ -40,6 +40,7 @@ private:
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);
     void moverEstoque(bool baixar);
+    void registrarCheques(double totalCheque);
     QString numero() const;
     QDate dataVenda() const;
 };
