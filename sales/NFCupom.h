@@ -164,6 +164,7 @@ public:
     // Closing and reopening the sale shown (sales/closing/NFCupomFechamento.cpp).
     void sbFecharCupomClick();
     void sbReabrirCupomClick();
+    void imprimirCupom(int idCupom);
 
 public slots:
     void FormShow() override;

@@ -7,7 +7,32 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+#include "sales/ImpTermica.h"
+#include "sales/closing/CupomTermica.h"
 #include "sales/closing/FechamentoCupom.h"
+
+// The text receipt to the workstation's receipt printer; a printing error never stops what
+// called it.
+void TfNFCupom::imprimirCupom(int idCupom)
+{
+    if (!bImpressoraConfigurada) {
+        Messages::information(QStringLiteral("Impressora Termica não selecionada para impressão."));
+        return;
+    }
+    const QString arquivo = QStringLiteral("ImagemCupom/cupom_auxiliar.txt");
+    try {
+        if (!CupomTermica::ImprimirCupomTermica(arquivo, idCupom, vTipoCupomCouT))
+            throw Error(QStringLiteral("Cliente não localizado."));
+        TImpTermica::EnviarArquivoParaTermica(arquivo, 1, sModeloImpressora, sPortaImpressora);
+        if (bDuasVias) {
+            Messages::bringApplicationToFront();
+            TImpTermica::EnviarArquivoParaTermica(arquivo, 2, sModeloImpressora, sPortaImpressora);
+        }
+    } catch (const Error &e) {
+        Messages::warning(QStringLiteral("Atenção...\rErro no processo de Impressão termica selecionada.\rErro :")
+                          + e.message());
+    }
+}
 
 void TfNFCupom::sbFecharCupomClick()
 {
@@ -34,10 +59,7 @@ void TfNFCupom::sbFecharCupomClick()
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
     TFechamentoCupom fechamento(id, vTipoCupomCouT);
-    fechamento.AposFechar = [this] {
-        if (!bImpressoraConfigurada)
-            Messages::information(QStringLiteral("Impressora Termica não selecionada para impressão."));
-    };
+    fechamento.AposFechar = [this, id] { imprimirCupom(id); };
     const bool fechou = fechamento.Fechar();
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
