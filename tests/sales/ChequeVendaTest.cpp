@@ -6,6 +6,7 @@
 #include "sales/closing/CadCheque_Externo_Venda.h"
 
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -90,6 +91,34 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
         EXPECT_FALSE(d->bConfirmar);
     }
     EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO").toInt(), 0);
+}
+
+} // namespace
+
+#include "data/DMClient2.h"
+#include "sales/closing/ConsultaBanco.h"
+
+namespace {
+
+TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
+{
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9001, 341, 'BANCO ITAU') matching (ID)");
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9002, 1, 'BANCO DO BRASIL') matching (ID)");
+    TfConsultaBanco consulta;
+    auto achados = [&](int campo, const QString &texto) {
+        consulta.cbxCampos->setCurrentIndex(campo);
+        consulta.edtPesquisa->setText(texto);
+        consulta.bbLocalizarClick();
+        QStringList nomes;
+        ClientDataSet *b = DMClient2->cdsBanco;
+        for (b->first(); !b->eof(); b->next())
+            nomes << b->fieldByName("NOME")->asString().trimmed();
+        return nomes;
+    };
+    EXPECT_EQ(achados(0, "itau"), QStringList{"BANCO ITAU"});
+    EXPECT_EQ(achados(1, " 341 "), QStringList{"BANCO ITAU"});
+    EXPECT_TRUE(achados(1, "1 or 1=1").isEmpty());
+    EXPECT_EQ(achados(0, "O'BRIEN"), QStringList{});
 }
 
 } // namespace
