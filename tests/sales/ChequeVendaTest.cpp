@@ -102,8 +102,8 @@ namespace {
 
 TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
 {
-    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9001, 341, 'BANCO ITAU') matching (ID)");
-    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9002, 1, 'BANCO DO BRASIL') matching (ID)");
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9001, 987, 'BANCO TESTE ZETA') matching (CODIGO)");
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9002, 986, 'BANCO TESTE OMEGA') matching (CODIGO)");
     TfConsultaBanco consulta;
     auto achados = [&](int campo, const QString &texto) {
         consulta.cbxCampos->setCurrentIndex(campo);
@@ -115,8 +115,8 @@ TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
             nomes << b->fieldByName("NOME")->asString().trimmed();
         return nomes;
     };
-    EXPECT_EQ(achados(0, "itau"), QStringList{"BANCO ITAU"});
-    EXPECT_EQ(achados(1, " 341 "), QStringList{"BANCO ITAU"});
+    EXPECT_EQ(achados(0, "zeta"), QStringList{"BANCO TESTE ZETA"});
+    EXPECT_EQ(achados(1, " 987 "), QStringList{"BANCO TESTE ZETA"});
     EXPECT_TRUE(achados(1, "1 or 1=1").isEmpty());
     EXPECT_EQ(achados(0, "O'BRIEN"), QStringList{});
 }
