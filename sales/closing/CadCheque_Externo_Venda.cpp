@@ -1,4 +1,5 @@
 #include "sales/closing/CadCheque_Externo_Venda.h"
+#include "sales/closing/ConsultaBanco.h"
 
 #include "core/Principal.h"
 #include "core/Utilities.h"
@@ -21,6 +22,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -112,7 +114,14 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     DBEditNominal = edit(cheque, "DBEditNominal", 60);
     DBEditAvalistaTerceiros = edit(cheque, "DBEditAvalistaTerceiros", 60);
     g->addRow(QStringLiteral("Tipo Pessoa"), dbrgTipoPessoa);
-    g->addRow(QStringLiteral("Banco (código)"), edtCodigoBanco);
+    sbConsultaBanco = new QPushButton(QStringLiteral("..."), cheque);
+    sbConsultaBanco->setObjectName(QStringLiteral("sbConsultaBanco"));
+    sbConsultaBanco->setAutoDefault(false);
+    auto *banco = new QHBoxLayout;
+    banco->addWidget(edtCodigoBanco);
+    banco->addWidget(sbConsultaBanco);
+    banco->addStretch(1);
+    g->addRow(QStringLiteral("Banco (código)"), banco);
     g->addRow(QStringLiteral("Agência"), DBEditAgencia);
     g->addRow(QStringLiteral("Conta"), DBEditConta);
     g->addRow(QStringLiteral("Correntista"), DBEditCorrentista);
@@ -138,6 +147,7 @@ TfCadCheque_Externo_Venda::TfCadCheque_Externo_Venda(QWidget *owner) : TfFormBas
     Handlers::onFocusOut(editChequeQuantidade, [this] { CalcularDivCheques(); });
     Handlers::onFocusOut(editValorTotalCheques, [this] { CalcularDivCheques(); });
     Handlers::onFocusOut(DBEditNum_Cheque, [this] { DBEditNum_ChequeExit(); });
+    Handlers::connect(sbConsultaBanco, &QPushButton::clicked, this, [this] { sbConsultaBancoClick(); });
     Handlers::connect(edtCodigoBanco, &QLineEdit::returnPressed, this, [this] { edtCodigoBancoKeyPress(); });
     auto pessoa = [this] {
         const bool fisica = dbrgTipoPessoa->currentIndex() == 0;
@@ -224,6 +234,20 @@ void TfCadCheque_Externo_Venda::edtCodigoBancoKeyPress()
 {
     const QString codigo = edtCodigoBanco->text().trimmed();
     iID_Banco = codigo.isEmpty() ? 0 : DMClient2->PegarID_BancoPeloCodigo(codigo.toInt());
+}
+
+void TfCadCheque_Externo_Venda::sbConsultaBancoClick()
+{
+    TfConsultaBanco consulta(this);
+    ModalRunner::exec(&consulta);
+    ClientDataSet *bancos = DMClient2->cdsBanco;
+    if (consulta.Confirmou && bancos->active() && !bancos->isEmpty()) {
+        iID_Banco = bancos->fieldByName(QStringLiteral("ID"))->asInteger();
+        edtCodigoBanco->setText(bancos->fieldByName(QStringLiteral("CODIGO"))->asString());
+        edtCodigoBanco->setFocus();
+    }
+    bancos->setFiltered(false);
+    bancos->setFilter(QString());
 }
 
 bool TfCadCheque_Externo_Venda::CamposObrigatorios()

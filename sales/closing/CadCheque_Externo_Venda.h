@@ -9,6 +9,7 @@ class ClientDataSet;
 class DataGrid;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 
 // "Cadastro de Cheques Cliente na Venda": the cheques that paid a closed sale, one at a
 // time. Each save writes a CHEQUE_EXTERNO row of the customer and the sale and proposes the
@@ -34,6 +35,7 @@ public:
         *DBEditAvalistaTerceiros;
     ClientDataSet *cdsCheques; // this sale's cheques registered here
     DataGrid *GridCheques;
+    QPushButton *sbConsultaBanco;
 
     void Iniciar_Insert_DataSet();
     void CalcularDivCheques();
@@ -41,6 +43,7 @@ public:
     bool CamposObrigatorios();
     void DBEditNum_ChequeExit();
     void edtCodigoBancoKeyPress();
+    void sbConsultaBancoClick();
 
 public slots:
     void FormShow() override;
