@@ -1,5 +1,6 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
+#include "platform/data/SqlConnection.h"
 #include "support/Screenshots.h"
 
 #include "data/DMClient.h"
