@@ -323,7 +323,7 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
                       "CH_DEPOSITADO, CH_ANTECIPADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, "
                       ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, :pa18, "
                       "current_timestamp, 'N', 'N', 'N', 'N')"),
-                  QVariantList{id, iIDEmpresaSelecionada, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
+                  QVariantList{id, DMClient->idEmpresa_DM, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
                    dbrgTipoPessoa->currentIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J"), iID_Banco,
                    sAgencia, sConta, sNomeCorrentista, sCPF, sCNPJ, DBEditNum_Cheque->text().trimmed(),
                    QDateTime(dataDe(DBEditEmissao), QTime::currentTime()), dVencimento, valor, sNominalA, sAvalista});

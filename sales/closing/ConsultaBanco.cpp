@@ -35,7 +35,7 @@ QString TfConsultaBanco::FiltroPesquisa(int campo, const QString &texto)
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
     const QString codigo = texto.trimmed();
     if (!digitos.match(codigo).hasMatch())
-        return QStringLiteral("CODIGO = -1");
+        return QStringLiteral("CODIGO < 0");
     return QStringLiteral("CODIGO = ") + QString::number(codigo.toInt());
 }
 

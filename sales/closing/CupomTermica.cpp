@@ -2,6 +2,7 @@
 
 #include "core/Principal.h"
 #include "core/Utilities.h"
+#include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -40,7 +41,7 @@ QString fmt(const char *mascara, double v)
 QStringList Linhas(int idCupom, const QString &modo, bool *semCliente)
 {
     SqlConnection &c = *DMServer->Conexao;
-    const int empresa = iIDEmpresaSelecionada;
+    const int empresa = DMClient->idEmpresa_DM;
     const bool troca = modo == QLatin1String("T");
     if (semCliente)
         *semCliente = false;

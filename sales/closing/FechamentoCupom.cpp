@@ -56,7 +56,7 @@ void exigir(bool ok)
 } // namespace
 
 TFechamentoCupom::TFechamentoCupom(int idCupom, const QString &modo)
-    : IDCupom(idCupom), Modo(modo), IDUsuario(DMClient->IDUsuario), IDEmpresa(iIDEmpresaSelecionada)
+    : IDCupom(idCupom), Modo(modo), IDUsuario(DMClient->IDUsuario), IDEmpresa(DMClient->idEmpresa_DM)
 {
 }
 
@@ -385,14 +385,31 @@ bool TFechamentoCupom::Reabrir()
             abortSilently();
         moverEstoque(Modo != QLatin1String("C"));
         if (Modo == QLatin1String("C")) {
-            DMClient2->ExcluirCupom_Caixa_Movimento(IDUsuario, IDEmpresa, IDCupom,
-                                                    QDateTime(dataVenda(), QTime::currentTime()));
+            // The movements go with their links; the links first, as they point at them.
+            QList<std::pair<int, int>> movimentos;
+            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+                                                        "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
+                                                        "ID_EMPRESA = :pa1"),
+                                         {IDCupom, IDEmpresa});
+            while (links.next())
+                movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
             conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
                                              "and ID_EMPRESA = :pa1"),
                               {IDCupom, IDEmpresa});
-            DMClient->ExcluirRegCupomPagamentos(IDCupom, IDUsuario);
-            DMClient->ExcluirRegCupomAReceber(IDCupom, IDUsuario);
-            DMClient->ExcluirRegCupomCheques(IDCupom, IDUsuario);
+            for (const auto &[movimento, caixa] : movimentos)
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
+                                                 "and ID_CAIXA = :pa2"),
+                                  {movimento, IDEmpresa, caixa});
+            // Each removal undoes the whole unit when it finds nothing: only those with rows run.
+            auto tem = [this](const char *sql) {
+                return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
+            };
+            if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
+            if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomAReceber(IDCupom, IDUsuario));
+            if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomCheques(IDCupom, IDUsuario));
             exigir(DMClient2->SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
         } else {
             exigir(DMClient2->InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));

@@ -1,6 +1,7 @@
 #include "sales/closing/FormBaseEfetuaPagamento.h"
 
 #include "core/Money.h"
+#include "data/DMClient.h"
 #include "core/Principal.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -200,6 +201,7 @@ void TfFormBaseEfetuaPagamento::FormActivate()
     SaldoRestante = ValorAReceber;
     CupomCancelado = true;
     m_fechado = false;
+    m_finalizado = false;
     AtualizaLabelsValores();
     preencheValorPago();
     TelaPadrao();
@@ -389,7 +391,7 @@ void TfFormBaseEfetuaPagamento::FinalizaVenda()
     for (cdsValores->first(); !cdsValores->eof(); cdsValores->next()) {
         dsTabPagamentos->append();
         if (Field *empresa = dsTabPagamentos->findField(QStringLiteral("ID_EMPRESA")))
-            empresa->setAsInteger(iIDEmpresaSelecionada);
+            empresa->setAsInteger(DMClient->idEmpresa_DM);
         dsTabPagamentos->fieldByName(sID)->setAsInteger(IdVenda);
         dsTabPagamentos->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))
             ->setAsInteger(cdsValores->fieldByName(QStringLiteral("ID"))->asInteger());
@@ -410,6 +412,7 @@ void TfFormBaseEfetuaPagamento::FinalizaVenda()
     }
     CupomCancelado = false;
     m_fechado = true;
+    m_finalizado = true;
     if (Troco > 0) {
         PanelPergunta->hide();
         PanelFim->show();
@@ -440,6 +443,9 @@ void TfFormBaseEfetuaPagamento::closeEvent(QCloseEvent *event)
 
 void TfFormBaseEfetuaPagamento::done(int result)
 {
+    // Only finishing ends the dialog as not cancelled, also after a refused "Finaliza".
+    if (!m_finalizado)
+        CupomCancelado = true;
     m_fechado = true;
     Handlers::run([this] { FormClose(); });
     QDialog::done(result);

@@ -86,4 +86,5 @@ private:
     void preencheValorPago();
     double valorDigitado() const;
     bool m_fechado = false;
+    bool m_finalizado = false;
 };

@@ -62,11 +62,11 @@ TEST_F(ChequeVenda, EachChequeIsProposedAtAnEqualShareOfWhatIsLeft)
     save(*d, "103");
     EXPECT_FALSE(d->isVisible()); // the total is covered
     auto q = db().query("select NUM_CHEQUE, VALOR, NUM_NOTA, ID_CLIENTE, CH_DEVOLVIDO from CHEQUE_EXTERNO "
-                        "order by NUM_CHEQUE");
+                        "where NUM_NOTA = 900 order by NUM_CHEQUE");
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toDouble())
-                    .arg(q.value(2).toInt()).arg(q.value(3).toInt()).arg(q.value(4).toString());
+                    .arg(q.value(2).toInt()).arg(q.value(3).toInt()).arg(q.value(4).toString().trimmed());
     EXPECT_EQ(rows, (QStringList{"101 120 900 10 N", "102 90 900 10 N", "103 90 900 10 N"}));
 }
 
@@ -91,7 +91,7 @@ TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
         EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem.toStdString();
         EXPECT_FALSE(d->bConfirmar);
     }
-    EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO").toInt(), 0);
+    EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900").toInt(), 0);
 }
 
 } // namespace

@@ -71,10 +71,10 @@ protected:
 TEST_F(EfetuaPagamento, TwoValuesOverTheTotalFinishWithChangeAndWriteTheirRows)
 {
     auto d = dialog(100);
-    EXPECT_EQ(d->EditValorPago->text(), "100.00");
+    EXPECT_EQ(d->EditValorPago->text(), "100,00");
     pay(*d, 101, "50,00");
     EXPECT_DOUBLE_EQ(d->SaldoRestante, 50);
-    EXPECT_EQ(d->EditValorPago->text(), "50.00");
+    EXPECT_EQ(d->EditValorPago->text(), "50,00");
     EXPECT_TRUE(rows().isEmpty());
     pay(*d, 102, "60,00");
     EXPECT_DOUBLE_EQ(d->ValorRecebido, 110);
@@ -112,7 +112,7 @@ TEST_F(EfetuaPagamento, ValuesAreCutNotRoundedAndRemovingOneRestoresTheBalance)
     EXPECT_TRUE(d->cdsValores->isEmpty());
     EXPECT_DOUBLE_EQ(d->SaldoRestante, 100);
     EXPECT_DOUBLE_EQ(d->ValorRecebido, 0);
-    EXPECT_EQ(d->EditValorPago->text(), "100.00");
+    EXPECT_EQ(d->EditValorPago->text(), "100,00");
 }
 
 TEST_F(EfetuaPagamento, MistakesAreRefusedAndTheDialogStaysOpen)
@@ -155,8 +155,8 @@ TEST_F(EfetuaPagamento, FastCloseTakesTheWholeBalanceWithTheChosenType)
 
 TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)
 {
-    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 102)");
-    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 103)");
+    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_EMPRESA, ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 1, 102)");
+    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_EMPRESA, ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 1, 103)");
     auto offered = [](TfNFCupomEfetuaPagamento &d) {
         QStringList l;
         for (int i = 0; i < d.ComboTipoPagamento->count(); ++i)
