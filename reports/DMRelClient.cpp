@@ -117,8 +117,8 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareProducts();
     declareStockReports();
     declareReceivables();
-    declareCustomers();
     declareSalesRegistries();
+    declareCustomers();
 }
 
 TDMRelClient::~TDMRelClient()

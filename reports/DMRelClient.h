@@ -171,6 +171,17 @@ public:
     ClientDataSet *cdsRelTipoDocumento = nullptr;
     // === end of receivables ===================================================================
 
+    // === the sale's registries: payment conditions and types, CFOP, fiscal printers ==========
+    bool SelecionaFormaPagamentoID(int pID);      // cdsRelFormaPagto (the selected company's)
+    bool SelecionaTipoPagamentoID(int pID);       // cdsTipoPagamento
+    bool SelecionaCFOPID(const QString &pID);     // cdsRelCFOP
+    bool SelecionaECFID(int pID);                 // cdsRelECF
+    ClientDataSet *cdsRelFormaPagto = nullptr;
+    ClientDataSet *cdsTipoPagamento = nullptr;
+    ClientDataSet *cdsRelCFOP = nullptr;
+    ClientDataSet *cdsRelECF = nullptr;
+    // === end of the sale's registries ==========================================================
+
     // === customers, suppliers and their types: the registries' sheets ========================
     bool SelecionaClientesTipoID(int pID);     // cdsRelClientesTipo
     bool SelecionaFornecedorTipo(int pID);     // cdsRelFornecedorTipo
@@ -186,24 +197,13 @@ public:
     ClientDataSet *cdsRelVendedor = nullptr;
     // === end of customers and suppliers =======================================================
 
-    // === the sale's registries: payment conditions and types, CFOP, fiscal printers ==========
-    bool SelecionaFormaPagamentoID(int pID);      // cdsRelFormaPagto (the selected company's)
-    bool SelecionaTipoPagamentoID(int pID);       // cdsTipoPagamento
-    bool SelecionaCFOPID(const QString &pID);     // cdsRelCFOP
-    bool SelecionaECFID(int pID);                 // cdsRelECF
-    ClientDataSet *cdsRelFormaPagto = nullptr;
-    ClientDataSet *cdsTipoPagamento = nullptr;
-    ClientDataSet *cdsRelCFOP = nullptr;
-    ClientDataSet *cdsRelECF = nullptr;
-    // === end of the sale's registries ==========================================================
-
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
     void declareReceivables();
-    void declareCustomers(); // reports/DMRelClientCustomers.cpp
     void declareSalesRegistries(); // reports/DMRelClientSalesRegistries.cpp
+    void declareCustomers(); // reports/DMRelClientCustomers.cpp
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp
     void declaraDataSetsCaixa();

@@ -724,7 +724,7 @@ void TfNFCupom::CarregarClienteCupom()
     bCliente_Ativo = texto(cli, "ATIVO").trimmed() == QStringLiteral("S");
     lblClienteVIP->setVisible(texto(cli, "VIP") == QStringLiteral("S"));
     ClientDataSet *lista = DMClient->cdsCupomRel;
-    if (lista->active() && !lista->isEmpty() && lista->fieldByName(QStringLiteral("CPF_CNPJ_CLIENTE")))
+    if (lista->active() && !lista->isEmpty() && lista->findField(QStringLiteral("CPF_CNPJ_CLIENTE")))
         editCpfCnpj->setText(texto(lista, "CPF_CNPJ_CLIENTE"));
     if (editCpfCnpj->text().trimmed().isEmpty())
         editCpfCnpj->setText(texto(cli, "PF_PJ") == QStringLiteral("J") ? texto(cli, "CNPJ") : texto(cli, "CPF"));

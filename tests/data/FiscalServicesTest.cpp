@@ -225,6 +225,23 @@ TEST_F(FiscalServices, TaxBurdenOfANotaByItsFirstVersion)
     EXPECT_NEAR(imp, 5.80, 1e-9);
     EXPECT_NEAR(est, 5.22, 1e-9);
     EXPECT_NEAR(mun, 0.58, 1e-9);
+
+    // Items of two table versions: the sums of one version group only, with its version.
+    const int outraVersao = aProduct("7891000000035");
+    db().execute("insert into FISCO_IBPT (ID, EX, TABELA, DESCRICAO, NACIONAL_FEDERAL, "
+                 "IMPORTADO_FEDERAL, ESTADUAL, MUNICIPAL, VERSAO) values (1012100, 0, 0, 'Y', "
+                 "10, 10, 10, 10, '25.1.B')");
+    db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, ID_FISCO_IBPT) values (3, "
+                 "'0102.21.00', 'CAVALOS', 1012100)");
+    db().execute("update PRODUTO set ID_NCM_SH = 3 where ID = :pa0", {outraVersao});
+    anInvoiceItem(3, 10, outraVersao, 2, 100);
+    db().execute("update NOTAFISCAL_ITEM set VALOR_UNITARIO = 50, VALOR_ACRESCIMO = 0, "
+                 "VALOR_DESCONTO = 0 where ID = 3");
+    ASSERT_TRUE(dm->CalculaIBPT_NotaFiscal(10, nac, imp, est, mun, versao));
+    if (versao == "24.1.A")
+        EXPECT_NEAR(nac, 3.9005, 1e-9);
+    else
+        EXPECT_NEAR(nac, 10, 1e-9) << versao.toStdString();
 }
 
 TEST_F(FiscalServices, CostBreakdownRowsAreStoredAsGiven)

@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
+#include "support/IssuerConfigurationForTest.h"
 #include "reports/DMRelClient.h"
 
 #include <QAction>

@@ -13,6 +13,7 @@
 #include "products/registry/CadUnidadeMedida.h"
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
 #include "products/registry/ConsIBPT.h"
+#include "support/IssuerConfigurationForTest.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -40,9 +40,9 @@ TEST_F(NFCupomCalculadora, ASaleIsTotalledWithFreightSharesIpiAndSubstitution)
     auto form = newSale("BA");
     const int id = saleId();
     // 3 x 10,00 less 2,00 plus 1,00 with IPI 10 % and substitution ("0102" is cst10); 170,00
-    // with substitution charged before ("0060").
+    // with substitution charged before ("060").
     anItem(id, 1, 3, 10, 2, 1, "0102");
-    anItem(id, 2, 1, 170, 0, 0, "0060");
+    anItem(id, 2, 1, 170, 0, 0, "060");
     db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
     DMClient->SelecionaCupomItem(id);
     form->SubTotalizaCupomAtual();

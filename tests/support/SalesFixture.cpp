@@ -24,6 +24,10 @@ void SalesTest::SetUp()
     DMServer3 = new TDMServer3();
     DMClient3 = new TDMClient3();
     db().execute("update EMPRESA set UF = 'SP', ENDERECO = 'RUA A', ENDERECONUM = '10' where ID = 1");
+    // The fiscal library choices the company registry saves (without them every load of the
+    // issuer configuration tells that they are missing).
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = 1, CRYPTLIB = 1, HTTPLIB = 1, "
+                 "XMLSIGNLIB = 1, SSLTYPE = 0 where ID_EMPRESA = 1");
     db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG, "
                  "VER_FORMPAGTO_EMPRESA, USARANALISECLIENTECUPOM, INCLUIR_NF_JA_COM_NUMERO, "
                  "LIMITE_DESCONTO_VENDA, CFOPDEVOLUCAO) values (1, 1, 'S', 'S', 'S', 'N', 0, '1.202') "
