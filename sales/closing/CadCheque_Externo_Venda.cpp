@@ -336,9 +336,10 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
         return; // told by the database layer, or silently as a refused row
     }
     bConfirmar = true;
+    const int parcela = cdsCheques->recordCount() + 1;
     cdsCheques->append();
     cdsCheques->fieldByName(QStringLiteral("ID"))->setAsInteger(id);
-    cdsCheques->fieldByName(QStringLiteral("Parcela"))->setAsInteger(cdsCheques->recordCount() + 1);
+    cdsCheques->fieldByName(QStringLiteral("Parcela"))->setAsInteger(parcela);
     cdsCheques->fieldByName(QStringLiteral("ValorCheque"))->setAsFloat(valor);
     cdsCheques->fieldByName(QStringLiteral("Num_Cheque"))->setAsString(DBEditNum_Cheque->text().trimmed());
     cdsCheques->fieldByName(QStringLiteral("Vencimento"))->setAsDate(dVencimento);

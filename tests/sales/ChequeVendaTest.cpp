@@ -56,6 +56,8 @@ TEST_F(ChequeVenda, EachChequeIsProposedAtAnEqualShareOfWhatIsLeft)
     EXPECT_EQ(d->DBEditValor->text(), "90,00");
     EXPECT_EQ(d->editSaldoACadastrar->text(), "180,00");
     EXPECT_EQ(d->DBEditAgencia->text(), "0001"); // carried to the next cheque
+    d->cdsCheques->first();
+    EXPECT_EQ(d->cdsCheques->fieldByName("Parcela")->asInteger(), 1);
     screenshotIfAsked(d.get(), "cheque_venda");
     save(*d, "102");
     EXPECT_EQ(d->DBEditValor->text(), "90,00");
