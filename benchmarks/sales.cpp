@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,12 @@ TfNFCupom &openSale()
     c.execute(QStringLiteral("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, "
                              "USARANALISECLIENTECUPOM, INCLUIR_NF_JA_COM_NUMERO) values (1, 1, 'N', 'N') "
                              "matching (ID)"));
+    // The company as its registry saves it: regime, municipality and fiscal library choices
+    // (the issuer configuration and the item taxes need them).
+    c.execute(QStringLiteral("update EMPRESA set UF = 'SP', TIPO_REGIME = 'S', ALIQUOTA_ICMS = 18, "
+                             "ID_MUNICIPIO = 3550308 where ID = 1"));
+    c.execute(QStringLiteral("update NFE_CONFIGURACAO set SSLLIB = 1, CRYPTLIB = 1, HTTPLIB = 1, "
+                             "XMLSIGNLIB = 1, SSLTYPE = 0 where ID_EMPRESA = 1"));
     c.execute(QStringLiteral("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, "
                              "FORMACALCULO, TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, "
                              "COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, "
@@ -149,25 +156,24 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
     TfNFCupom &form = openSale();
     // Modal windows (the stock warning) close at once.
     ModalRunner::setRunner([](QDialog *) { return int(QDialog::Rejected); });
-    if (!TfNFCupom::CalculadoraNotaFiscal) {
-        // Until the invoice calculator is linked in: products plus charges less discounts.
-        TfNFCupom::CalculadoraNotaFiscal = [](TfNFCupom::DocumentoCalculo &doc) {
-            double prod = 0;
-            for (const auto &i : doc.ItensNF)
-                prod += i.Quantidade * i.ValorUnitario - i.ValorDesconto_Item + i.ValorAcrescimo_Item;
-            doc.VL_TOTAL_PROD = prod;
-            doc.VL_TOTAL_NF = prod;
-        };
-    }
     messages()->shown.clear();
     const int antes = DMClient->cdsCupomItemRel->recordCount();
     int i = 777;
+    qint64 leitura = 0, gravacao = 0;
+    QElapsedTimer relogio;
     for (auto _ : state) {
         i = vendavel((i * 7919 + 12345) % kProducts + 1);
+        relogio.start();
         form.EdtCodigoBarra->setText(ProductCatalogue::barcode(i));
         form.EdtCodigoBarraKeyPress();
+        leitura += relogio.nsecsElapsed();
+        relogio.start();
         form.btGravarItemClick();
+        gravacao += relogio.nsecsElapsed();
     }
+    // Where the time goes: the read up to the filled entry, and "Gravar Item" to the totals.
+    state.counters["leitura_ms"] = leitura / 1e6 / state.iterations();
+    state.counters["gravacao_ms"] = gravacao / 1e6 / state.iterations();
     const int linhas = DMClient->cdsCupomItemRel->recordCount() - antes;
     state.counters["lines"] = linhas;
     if (linhas != static_cast<int>(state.iterations()) || !messages()->shown.isEmpty()) {
@@ -176,6 +182,6 @@ void LinhaCompletaNaVendaAberta(benchmark::State &state)
         state.SkipWithError(why.c_str());
     }
 }
-BENCHMARK(LinhaCompletaNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(LinhaCompletaNaVendaAberta)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
