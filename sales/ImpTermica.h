@@ -18,4 +18,15 @@ public:
     // One line, then the cut tag when asked; false when the port does not open (no message).
     static bool Impressao_Direto_ImprimirLinha(const QString &stPorta, const QString &stLinhaTexto,
                                                bool bAcionarGuilhotina);
+
+    // The text file (relative to the program folder) as copy iNumVia on the printer of that
+    // model code: "1" and "3" raw to the port ("3" with the cut tag), "2" through the
+    // Bematech calls. Any copy but 1 is a second copy: the operator tears off the first one
+    // and a separator with "2ª VIA" comes before it.
+    static void EnviarArquivoParaTermica(const QString &pCaminho, int iNumVia,
+                                         const QString &sModeloImpressora, const QString &sPorta);
+    // One line to a raw-port printer, when it answers.
+    static void EnviarTextoParaTermica(const QString &sPorta, const QString &sTexto);
+    static void ImprimirArquivoMP2032(const QString &sPorta, const QString &sPath);
+    static void ImprimirLinhaMP2032(const QString &sPorta, const QString &sTexto, bool bCorte);
 };

@@ -365,6 +365,8 @@ void TfNFCupom::construirCadastro()
         botoes->addWidget(b);
     botoes->addStretch(1);
     itens->addLayout(botoes);
+    Handlers::connect(btnFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
+    Handlers::connect(btnReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
 
     auto *resumo = new QGroupBox(QStringLiteral("Resumo da Operação"), tshCadastroExtra);
     resumo->setObjectName(QStringLiteral("gbResumo"));
@@ -1455,6 +1457,9 @@ void TfNFCupom::FormKeyDown(int key)
     switch (key) {
     case Qt::Key_F11:
         sbDescAcrescClick();
+        break;
+    case Qt::Key_F12:
+        sbFecharCupomClick();
         break;
     default:
         // Consignment import, emission and closing come with their own parts of the screen.

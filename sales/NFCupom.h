@@ -161,6 +161,11 @@ public:
     void AbrirListaPeriodo(const QDate &inicio, const QDate &fim);
     bool emEdicao() const;
 
+    // Closing and reopening the sale shown (sales/closing/NFCupomFechamento.cpp).
+    void sbFecharCupomClick();
+    void sbReabrirCupomClick();
+    void imprimirCupom(int idCupom);
+
 public slots:
     void FormShow() override;
     void FormClose() override;

@@ -1,0 +1,439 @@
+#include "sales/closing/FechamentoCupom.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "core/Principal.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+#include "sales/closing/CadCheque_Externo_Venda.h"
+#include "sales/closing/FormBaseEfetuaPagamento.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <cmath>
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Korva - Brenta");
+
+double dec2(double v)
+{
+    return Format::roundHalfAway(v, 2);
+}
+
+ClientDataSet *venda()
+{
+    return DMClient->cdsCupomFiscal;
+}
+
+QString campo(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asString().trimmed();
+}
+
+double valor(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asFloat();
+}
+
+SqlConnection &conexao()
+{
+    return *DMServer->Conexao;
+}
+
+// Ends the unit of work when a step that reports its own errors says it failed.
+void exigir(bool ok)
+{
+    if (!ok)
+        abortSilently();
+}
+
+} // namespace
+
+TFechamentoCupom::TFechamentoCupom(int idCupom, const QString &modo)
+    : IDCupom(idCupom), Modo(modo), IDUsuario(DMClient->IDUsuario), IDEmpresa(DMClient->idEmpresa_DM)
+{
+}
+
+bool TFechamentoCupom::DiasDaCondicao(const QString &formaCalculo, QList<int> &dias)
+{
+    dias.clear();
+    QString atual;
+    for (QChar c : formaCalculo) {
+        if (c != QLatin1Char('/')) {
+            atual += c;
+            continue;
+        }
+        bool ok = false;
+        const int d = atual.trimmed().toInt(&ok);
+        if (!ok)
+            return false;
+        dias << d;
+        atual.clear();
+        if (dias.size() == 200)
+            break;
+    }
+    return true;
+}
+
+QList<double> TFechamentoCupom::ValoresParcelas(double total, int parcelas)
+{
+    QList<double> r;
+    if (parcelas <= 0)
+        return r;
+    const double v = dec2(total / parcelas);
+    for (int i = 0; i < parcelas; ++i)
+        r << v;
+    if (std::abs(parcelas * v - total) > 0.0001)
+        r[0] = dec2(v + (total - parcelas * v));
+    return r;
+}
+
+QString TFechamentoCupom::numero() const
+{
+    return campo("NUMERO");
+}
+
+QDate TFechamentoCupom::dataVenda() const
+{
+    return venda()->fieldByName(QStringLiteral("DATA"))->asDate();
+}
+
+bool TFechamentoCupom::Fechar()
+{
+    DMClient->SelecionaCupomID(IDCupom);
+    if (venda()->isEmpty())
+        return false;
+    if (campo("VALIDADO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+        return false;
+    }
+    if (valor("TOTALLIQUIDO") < 0) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rO Cupom não pode ser fechar com seu Total Liquido negativo (-)."));
+        return false;
+    }
+    const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
+    auto forma = conexao().query(
+        QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, TODOS_TIPOPAGAMENTO "
+                       "from FORMAPAGAMENTO where ID = :pa0"),
+        {idForma});
+    QString geraCrediario, formaCalculo, todos;
+    int qtdParcelas = 0;
+    if (forma.next()) {
+        geraCrediario = forma.value(0).toString().trimmed();
+        formaCalculo = forma.value(1).toString();
+        qtdParcelas = forma.value(2).toInt();
+        todos = forma.value(3).toString().trimmed();
+    }
+    if (Modo == QLatin1String("C")) {
+        if (!DMClient2->CaixaFechadoData(IDUsuario, IDEmpresa, dataVenda())) {
+            Messages::warning(QStringLiteral(
+                "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar "
+                "este procedimento o mesmo tem que ser aberto ou reaberto.)"),
+                kTitulo);
+            return false;
+        }
+        // A condition that cannot give each of its instalments a due date is refused before
+        // any payment is taken.
+        QList<int> dias;
+        if (geraCrediario == QLatin1String("S")
+            && (!DiasDaCondicao(formaCalculo, dias) || dias.size() < qtdParcelas)) {
+            Messages::warning(QStringLiteral("Atenção...\rA Forma de Pagamento \"%1\" não tem "
+                                             "os dias de vencimento de todas as %2 parcelas.")
+                                  .arg(formaCalculo)
+                                  .arg(qtdParcelas));
+            return false;
+        }
+        TfNFCupomEfetuaPagamento dialogo;
+        dialogo.IdVenda = IDCupom;
+        dialogo.iID_FormaPagamento = idForma;
+        dialogo.bTodos_TipoPagamento = todos == QLatin1String("S");
+        dialogo.bFormaPagto_GerarContasReceber = geraCrediario == QLatin1String("S");
+        dialogo.TotalVenda = dec2(valor("TOTALBRUTO"));
+        dialogo.Acrescimo = dec2(valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM"));
+        dialogo.Desconto = dec2(valor("DESCONTO") + valor("DESCONTO_NO_ITEM") + valor("TOTALTROCA"));
+        // The rows are written below, together with everything else the closing writes.
+        dialogo.bAplicarLinhas = false;
+        if (!DMClient->cdsCupomPagamento->active())
+            DMClient->SelecionaCupomPagamentos(IDCupom);
+        ModalRunner::exec(&dialogo);
+        if (dialogo.CupomCancelado) {
+            DMClient->cdsCupomPagamento->cancelUpdates();
+            venda()->cancelUpdates();
+            Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
+            return false;
+        }
+    }
+
+    double totalCheque = 0;
+    try {
+        SqlTransaction tx(conexao());
+        escreverFechamento(totalCheque);
+        tx.commit();
+    } catch (const AbortError &) {
+        DMClient->cdsCupomPagamento->cancelUpdates();
+        venda()->cancelUpdates();
+        DMClient->SelecionaCupomID(IDCupom);
+        return false;
+    } catch (const Error &e) {
+        DMClient->cdsCupomPagamento->cancelUpdates();
+        venda()->cancelUpdates();
+        DMClient->SelecionaCupomID(IDCupom);
+        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :%1").arg(e.message()));
+        return false;
+    }
+    DMClient->SelecionaCupomID(IDCupom);
+    if (AposFechar)
+        AposFechar();
+    if (totalCheque > 0)
+        registrarCheques(totalCheque);
+    Messages::information(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"), kTitulo);
+    return true;
+}
+
+void TFechamentoCupom::escreverFechamento(double &totalCheque)
+{
+    ClientDataSet *pagamentos = DMClient->cdsCupomPagamento;
+    if (pagamentos->active() && pagamentos->applyUpdates(0) > 0)
+        abortSilently();
+    const QDateTime agora = QDateTime::currentDateTime();
+    if (!venda()->isEditing())
+        venda()->edit();
+    venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("S"));
+    venda()->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(agora);
+    venda()->fieldByName(QStringLiteral("DT_CAIXA"))->setAsDate(dataVenda());
+    venda()->fieldByName(QStringLiteral("EXPEDICAO"))->setAsString(QStringLiteral("S"));
+    venda()->fieldByName(QStringLiteral("DT_INICIO_EXP"))->setAsDateTime(agora);
+    venda()->fieldByName(QStringLiteral("HR_FIM_EXP"))->setAsDateTime(agora);
+    venda()->post();
+    if (venda()->applyUpdates(0) > 0)
+        abortSilently();
+
+    moverEstoque(Modo == QLatin1String("C"));
+    if (Modo == QLatin1String("C")) {
+        escreverParcelas();
+        double dinheiro = 0, outros = 0;
+        auto q = conexao().query(
+            QStringLiteral("select P.VALOR, T.CHAMA_CAD_CHEQUE_EXTERNO, T.SOMAR_CAIXA from "
+                           "CUPOMPAGAMENTO P join TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO "
+                           "where P.IDCUPOM = :pa0"),
+            {IDCupom});
+        while (q.next()) {
+            const double v = q.value(0).toDouble();
+            if (q.value(1).toString().trimmed() == QLatin1String("S"))
+                totalCheque += v;
+            else if (q.value(2).toString().trimmed() == QLatin1String("S"))
+                dinheiro += v;
+            else
+                outros += v;
+        }
+        escreverCaixa(dinheiro, outros);
+        exigir(DMClient2->SaldaTroca(venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+                                     IDEmpresa, valor("TOTALTROCA")));
+    } else {
+        exigir(DMClient2->InserirAlterarTotalTroca(
+            venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), IDEmpresa,
+            valor("TOTALLIQUIDO")));
+    }
+    exigir(DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("F"),
+                                   QStringLiteral("Fechou Cupom ID: %1 Número: %2").arg(IDCupom).arg(numero()),
+                                   QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
+}
+
+void TFechamentoCupom::moverEstoque(bool baixar)
+{
+    const bool moveEstoque =
+        conexao()
+            .value(QStringLiteral("select MOV_ESTOQUE from CFOP where ID = :pa0"),
+                   {venda()->fieldByName(QStringLiteral("ID_CFOP"))->asString()})
+            .toString()
+            .trimmed()
+        == QLatin1String("S");
+    if (!moveEstoque)
+        return;
+    auto itens = conexao().query(
+        QStringLiteral("select ID_PRODUTO, QUANTIDADE from CUPOMITEM where IDCUPOM = :pa0 "
+                       "and ID_EMPRESA = :pa1 order by ID"),
+        {IDCupom, IDEmpresa});
+    const QString sinal = baixar ? QStringLiteral("-") : QStringLiteral("+");
+    while (itens.next()) {
+        const int produto = itens.value(0).toInt();
+        if (!DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+            Messages::warning(QStringLiteral("Atenção...\rO Estoque do ID :%1%2")
+                                  .arg(produto)
+                                  .arg(baixar ? QStringLiteral(" , não foi baixado.")
+                                              : QStringLiteral(" , não foi acrescentado.")));
+    }
+}
+
+void TFechamentoCupom::escreverParcelas()
+{
+    const int idForma = venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
+    auto forma = conexao().query(
+        QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS from FORMAPAGAMENTO where ID = :pa0"),
+        {idForma});
+    if (!forma.next() || forma.value(0).toString().trimmed() != QLatin1String("S"))
+        return;
+    const double total =
+        conexao()
+            .value(QStringLiteral("select coalesce(sum(P.VALOR), 0) from CUPOMPAGAMENTO P join "
+                                  "TIPOPAGAMENTO T on T.ID = P.ID_TIPOPAGAMENTO where P.IDCUPOM = :pa0 "
+                                  "and T.GERAR_A_RECEBER = 'S'"),
+                   {IDCupom})
+            .toDouble();
+    // Without a receivable part there is nothing to receive later: no instalments of 0.00.
+    if (total <= 0)
+        return;
+    QList<int> dias;
+    const int n = forma.value(2).toInt();
+    if (!DiasDaCondicao(forma.value(1).toString(), dias) || dias.size() < n)
+        throw DatabaseError(QStringLiteral("Forma de pagamento sem os dias de todas as parcelas."));
+    const QString numDoc =
+        conexao().value(QStringLiteral("select GUARDAR_NUM_NF_NO_NUM_DOC from CONFIGURACOES_GERAIS "
+                                        "where ID_EMPRESA = :pa0"), {IDEmpresa}).toString().trimmed()
+                == QLatin1String("S")
+            ? numero()
+            : QString();
+    const QList<double> valores = ValoresParcelas(total, n);
+    const QDate emissao = dataVenda();
+    for (int i = 0; i < n; ++i) {
+        conexao().execute(
+            QStringLiteral(
+                "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
+                "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
+                "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, "
+                "TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, GEROUBOLETO, "
+                "DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), :pa0, 1, :pa1, 0, :pa2, :pa3, "
+                "'C', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, 0, 0, 0, 0, 0, 'N', 'N', "
+                "current_timestamp)"),
+            {IDEmpresa, venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+             venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(), IDUsuario, IDCupom, i + 1, n,
+             emissao, emissao.addDays(dias[i]), valores[i], numDoc});
+    }
+}
+
+void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
+{
+    const int contaVista = DMClient->RetornaIDFixoPlanoConta_Venda_A_Vista();
+    const double dinheiro = totalDinheiro - valor("TROCO");
+    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    const int movimento = DMClient2->VincularAOCaixa(
+        IDUsuario, IDEmpresa, contaVista, QDateTime(dataVenda(), QTime::currentTime()),
+        QStringLiteral("CUPOM DE VENDA"), QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDCupom).arg(idCliente),
+        QStringLiteral("C"), dinheiro, 0);
+    // The links name the cash the movement went to: the user's cash book of the day.
+    const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataVenda(), IDEmpresa, IDUsuario);
+    const int contaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
+    for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, totalOutros}})
+        conexao().execute(QStringLiteral("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, "
+                                         "ID_CAIXA_MOVIMENTO, ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) "
+                                         "values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5)"),
+                          {IDCupom, movimento, IDEmpresa, conta, caixa, v});
+}
+
+void TFechamentoCupom::registrarCheques(double totalCheque)
+{
+    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    auto cliente = conexao().query(QStringLiteral("select NOME, CPF, CNPJ from CLIENTE where ID = :pa0 "
+                                                  "and ID_EMPRESA = :pa1"),
+                                   {idCliente, IDEmpresa});
+    TfCadCheque_Externo_Venda cheques;
+    cheques.iNum_Nota = IDCupom;
+    cheques.iID_Cliente = idCliente;
+    cheques.iID_Vendedor = venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    cheques.iID_Usuario = IDUsuario;
+    if (cliente.next()) {
+        cheques.sNomeCorrentista = cliente.value(0).toString().trimmed();
+        cheques.sCPF = cliente.value(1).toString().trimmed();
+        cheques.sCNPJ = cliente.value(2).toString().trimmed();
+    }
+    const QString total = Format::formatFloat(QStringLiteral("0.00"), totalCheque);
+    cheques.editValorTotalCheques->setText(total);
+    cheques.editValorDivididoCheques->setText(total);
+    cheques.editSaldoACadastrar->setText(total);
+    ModalRunner::exec(&cheques);
+}
+
+bool TFechamentoCupom::Reabrir()
+{
+    DMClient->SelecionaCupomID(IDCupom);
+    if (venda()->isEmpty())
+        return false;
+    if (campo("NFE_SITUACAO") == QLatin1String("C")) {
+        Messages::warning(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
+        return false;
+    }
+    if (campo("VALIDADO") == QLatin1String("N"))
+        return false;
+    const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    try {
+        SqlTransaction tx(conexao());
+        const QDateTime agora = QDateTime::currentDateTime();
+        venda()->edit();
+        venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("N"));
+        venda()->fieldByName(QStringLiteral("EXPEDICAO"))->setAsString(QStringLiteral("S"));
+        venda()->fieldByName(QStringLiteral("DT_INICIO_EXP"))->setAsDateTime(agora);
+        venda()->fieldByName(QStringLiteral("HR_FIM_EXP"))->setAsDateTime(agora);
+        venda()->post();
+        if (venda()->applyUpdates(0) > 0)
+            abortSilently();
+        moverEstoque(Modo != QLatin1String("C"));
+        if (Modo == QLatin1String("C")) {
+            // The movements go with their links; the links first, as they point at them.
+            QList<std::pair<int, int>> movimentos;
+            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+                                                        "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
+                                                        "ID_EMPRESA = :pa1"),
+                                         {IDCupom, IDEmpresa});
+            while (links.next())
+                movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+            conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
+                                             "and ID_EMPRESA = :pa1"),
+                              {IDCupom, IDEmpresa});
+            for (const auto &[movimento, caixa] : movimentos)
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
+                                                 "and ID_CAIXA = :pa2"),
+                                  {movimento, IDEmpresa, caixa});
+            // Each removal undoes the whole unit when it finds nothing: only those with rows run.
+            auto tem = [this](const char *sql) {
+                return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});
+            };
+            if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomPagamentos(IDCupom, IDUsuario));
+            if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomAReceber(IDCupom, IDUsuario));
+            if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
+                exigir(DMClient->ExcluirRegCupomCheques(IDCupom, IDUsuario));
+            exigir(DMClient2->SaldaTroca(idCliente, IDEmpresa, -valor("TOTALTROCA")));
+        } else {
+            exigir(DMClient2->InserirAlterarTotalTroca(idCliente, IDEmpresa, -valor("TOTALLIQUIDO")));
+        }
+        QString dump;
+        for (Field *f : venda()->fields())
+            dump += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+        exigir(DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("R"),
+                                       QStringLiteral("Reabriu Cupom ID: %1 Número: %2%3")
+                                           .arg(IDCupom)
+                                           .arg(numero(), dump),
+                                       QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
+        tx.commit();
+    } catch (const AbortError &) {
+        venda()->cancelUpdates();
+        DMClient->SelecionaCupomID(IDCupom);
+        return false;
+    } catch (const Error &e) {
+        venda()->cancelUpdates();
+        DMClient->SelecionaCupomID(IDCupom);
+        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :%1").arg(e.message()));
+        return false;
+    }
+    DMClient->SelecionaCupomID(IDCupom);
+    Messages::information(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"), kTitulo);
+    return true;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// Closing and reopening a counter sale. Closing takes the payment through the sale's payment
+// dialog and then writes, in one transaction, the payment rows, the validation, the stock
+// moves, the instalments, the store credit used, the cash movement with its two links and the
+// audit row: a failure leaves the sale open and nothing written. Reopening undoes all of it in
+// one transaction as well.
+class TFechamentoCupom
+{
+public:
+    // Sale (selected into DMClient->cdsCupomFiscal by the caller or by the constructor).
+    TFechamentoCupom(int idCupom, const QString &modo);
+
+    int IDCupom;
+    QString Modo;        // "C" sale, "T" exchange or return
+    int IDUsuario = 0;   // the logged-in user
+    int IDEmpresa = 0;   // the selected company
+
+    // Closing; false when a check, the payment dialog or the writing stopped it (the user was
+    // told, except for a cancelled payment's own message).
+    bool Fechar();
+    // Reopening (after the supervisor's password, asked by the caller); false when refused.
+    bool Reabrir();
+
+    // Steps after the commit that the screen supplies: receipt, cheque dialog, label.
+    std::function<void()> AposFechar;
+
+    // The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text
+    // after the last "/" ignored; false when an offset is not a whole number.
+    static bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
+    // Instalment values of a total: the rounded share, the first one taking the difference.
+    static QList<double> ValoresParcelas(double total, int parcelas);
+
+private:
+    void escreverFechamento(double &totalCheque);
+    void escreverParcelas();
+    void escreverCaixa(double totalDinheiro, double totalOutros);
+    void moverEstoque(bool baixar);
+    void registrarCheques(double totalCheque);
+    QString numero() const;
+    QDate dataVenda() const;
+};

@@ -1,0 +1,50 @@
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/LookupCombo.h"
+
+#include <QStringList>
+
+TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(QWidget *owner)
+    : TfFormBaseEfetuaPagamento(DMClient->cdsCupomPagamento, DMClient->cdsCupomFiscal, owner)
+{
+    setObjectName(QStringLiteral("fNFCupomEfetuaPagamento"));
+    sID = QStringLiteral("IDCUPOM");
+}
+
+void TfNFCupomEfetuaPagamento::FormShow()
+{
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (!tipos->active())
+        DMClient->Fitro_TipoPagamento_Todos();
+    if (!bTodos_TipoPagamento) {
+        QStringList ids;
+        if (DMClient2->Seleciona_FormaPagamento_TipoPagamentoID(iID_FormaPagamento)) {
+            ClientDataSet *ligados = DMClient2->cdsFormaPagamento_TipoPagamento;
+            for (ligados->first(); !ligados->eof(); ligados->next())
+                ids << ligados->fieldByName(QStringLiteral("ID_TIPOPAGAMENTO"))->asString();
+        }
+        // A condition with no linked type offers none.
+        DMClient->Fitro_TipoPagamento_IDs(ids.isEmpty() ? QStringLiteral("0") : ids.join(','));
+    }
+    if (!bFormaPagto_GerarContasReceber) {
+        tipos->setFilter(QStringLiteral("GERAR_A_RECEBER <> 'S' "));
+        tipos->setFiltered(true);
+    }
+    ComboTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    tipos->first();
+    if (!tipos->isEmpty())
+        ComboTipoPagamento->setKey(tipos->fieldByName(QStringLiteral("ID"))->value());
+}
+
+void TfNFCupomEfetuaPagamento::FormClose()
+{
+    TfFormBaseEfetuaPagamento::FormClose();
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    tipos->setFiltered(false);
+    tipos->setFilter(QString());
+    if (!bTodos_TipoPagamento)
+        DMClient->Fitro_TipoPagamento_Todos();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sales/closing/FormBaseEfetuaPagamento.h"
+
+// The sale's payment dialog: writes CUPOMPAGAMENTO and offers only the payment types the
+// sale's payment condition allows.
+class TfNFCupomEfetuaPagamento : public TfFormBaseEfetuaPagamento
+{
+    Q_OBJECT
+public:
+    explicit TfNFCupomEfetuaPagamento(QWidget *owner = nullptr);
+
+    bool bFormaPagto_GerarContasReceber = false;
+    bool bTodos_TipoPagamento = true;
+    int iID_FormaPagamento = 0;
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+};

@@ -1,0 +1,127 @@
+#include "support/SalesFixture.h"
+#include "support/ScriptedMessages.h"
+#include "platform/data/SqlConnection.h"
+#include "support/Screenshots.h"
+
+#include "platform/data/ClientDataSet.h"
+#include "sales/closing/CadCheque_Externo_Venda.h"
+
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+
+namespace {
+
+// The cheques that paid sale 900 of customer 10.
+class ChequeVenda : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+    }
+    std::unique_ptr<TfCadCheque_Externo_Venda> dialog(const QString &total, const QString &quantidade)
+    {
+        auto d = std::make_unique<TfCadCheque_Externo_Venda>();
+        d->iID_Cliente = 10;
+        d->iID_Vendedor = 1;
+        d->iID_Usuario = 7;
+        d->iNum_Nota = 900;
+        d->sNomeCorrentista = "MARIA SOUZA";
+        d->editValorTotalCheques->setText(total);
+        d->show();
+        d->editChequeQuantidade->setText(quantidade);
+        d->CalcularDivCheques();
+        d->DBEditAgencia->setText("0001");
+        d->DBEditConta->setText("12345-6");
+        return d;
+    }
+    void save(TfCadCheque_Externo_Venda &d, const QString &numero, const QString &valor = {})
+    {
+        d.DBEditNum_Cheque->setText(numero);
+        if (!valor.isEmpty())
+            d.DBEditValor->setText(valor);
+        d.bbGravar->click();
+    }
+};
+
+TEST_F(ChequeVenda, EachChequeIsProposedAtAnEqualShareOfWhatIsLeft)
+{
+    auto d = dialog("300,00", "3");
+    EXPECT_EQ(d->DBEditValor->text(), "100,00");
+    EXPECT_EQ(d->editValorDivididoCheques->text(), "100,00");
+    save(*d, "101", "120,00");
+    ASSERT_TRUE(d->bConfirmar) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(d->DBEditValor->text(), "90,00");
+    EXPECT_EQ(d->editSaldoACadastrar->text(), "180,00");
+    EXPECT_EQ(d->DBEditAgencia->text(), "0001"); // carried to the next cheque
+    d->cdsCheques->first();
+    EXPECT_EQ(d->cdsCheques->fieldByName("Parcela")->asInteger(), 1);
+    screenshotIfAsked(d.get(), "cheque_venda");
+    save(*d, "102");
+    EXPECT_EQ(d->DBEditValor->text(), "90,00");
+    save(*d, "103");
+    EXPECT_FALSE(d->isVisible()); // the total is covered
+    auto q = db().query("select NUM_CHEQUE, VALOR, NUM_NOTA, ID_CLIENTE, CH_DEVOLVIDO from CHEQUE_EXTERNO "
+                        "where NUM_NOTA = 900 order by NUM_CHEQUE");
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString().trimmed()).arg(q.value(1).toDouble())
+                    .arg(q.value(2).toInt()).arg(q.value(3).toInt()).arg(q.value(4).toString().trimmed());
+    EXPECT_EQ(rows, (QStringList{"101 120 900 10 N", "102 90 900 10 N", "103 90 900 10 N"}));
+}
+
+TEST_F(ChequeVenda, MissingOrWrongDetailsKeepTheChequeOpen)
+{
+    auto d = dialog("100,00", "1");
+    EXPECT_EQ(d->DBEditValor->text(), "100,00");
+    struct Case { std::function<void()> mexer; QString mensagem; };
+    const Case casos[] = {
+        {[&] { d->DBEditNum_Cheque->clear(); }, "Numero do Cheque deve ser preenchido."},
+        {[&] { d->DBEditNum_Cheque->setText("1"); d->DBEditValor->setText("0"); },
+         "O Valor do Cheque deve ser maior que zero ( 0 )."},
+        {[&] { d->DBEditValor->setText("100"); d->DBEditCPF->setText("123.456.789-00"); },
+         "Atenção.. o CPF digitado é inválido."},
+        {[&] { d->DBEditCPF->clear(); d->DBEditVencimento->setText("01/01/2000"); },
+         "data de vencimento deve ser maior ou igual a data de emissão."},
+    };
+    for (const Case &c : casos) {
+        messages->clear();
+        c.mexer();
+        d->bbGravar->click();
+        EXPECT_TRUE(messages->contains(c.mensagem)) << c.mensagem.toStdString();
+        EXPECT_FALSE(d->bConfirmar);
+    }
+    EXPECT_EQ(db().value("select count(*) from CHEQUE_EXTERNO where NUM_NOTA = 900").toInt(), 0);
+}
+
+} // namespace
+
+#include "data/DMClient2.h"
+#include "sales/closing/ConsultaBanco.h"
+
+namespace {
+
+TEST_F(ChequeVenda, TheBankLookupFindsByNameOrByDigitsOnly)
+{
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9001, 987, 'BANCO TESTE ZETA') matching (CODIGO)");
+    db().execute("update or insert into BANCO (ID, CODIGO, NOME) values (9002, 986, 'BANCO TESTE OMEGA') matching (CODIGO)");
+    TfConsultaBanco consulta;
+    auto achados = [&](int campo, const QString &texto) {
+        consulta.cbxCampos->setCurrentIndex(campo);
+        consulta.edtPesquisa->setText(texto);
+        consulta.bbLocalizarClick();
+        QStringList nomes;
+        ClientDataSet *b = DMClient2->cdsBanco;
+        for (b->first(); !b->eof(); b->next())
+            nomes << b->fieldByName("NOME")->asString().trimmed();
+        return nomes;
+    };
+    EXPECT_EQ(achados(0, "zeta"), QStringList{"BANCO TESTE ZETA"});
+    EXPECT_EQ(achados(1, " 987 "), QStringList{"BANCO TESTE ZETA"});
+    EXPECT_TRUE(achados(1, "1 or 1=1").isEmpty());
+    EXPECT_EQ(achados(0, "O'BRIEN"), QStringList{});
+}
+
+} // namespace

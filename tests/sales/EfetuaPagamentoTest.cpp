@@ -1,0 +1,181 @@
+#include "support/SalesFixture.h"
+#include "support/ScriptedMessages.h"
+#include "platform/data/SqlConnection.h"
+#include "support/Screenshots.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The sale's payment dialog over sale 900 with cash, card and a receivable type.
+class EfetuaPagamento : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        aSale(900);
+        const char *tipos[][3] = {{"101", "DINHEIRO", "N"}, {"102", "CARTAO", "N"}, {"103", "CREDIARIO", "S"}};
+        for (auto &t : tipos)
+            db().execute(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                                        "ID_NFCE_BANDEIRACARTAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
+                                        "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
+                                        "'N', '%3', 'S', 'N', 'N')")
+                             .arg(t[0], t[1], t[2]));
+        DMClient->cdsTipoPagamento->close();
+        DMClient->SelecionaCupomID(900);
+        DMClient->SelecionaCupomPagamentos(900);
+    }
+
+    std::unique_ptr<TfNFCupomEfetuaPagamento> dialog(double total, bool todos = true, bool receber = true)
+    {
+        auto d = std::make_unique<TfNFCupomEfetuaPagamento>();
+        d->IdVenda = 900;
+        d->TotalVenda = total;
+        d->bTodos_TipoPagamento = todos;
+        d->bFormaPagto_GerarContasReceber = receber;
+        d->iID_FormaPagamento = 1;
+        d->show();
+        return d;
+    }
+    // Picks the type, types the value, leaves the field and answers the question with "&Sim".
+    void pay(TfNFCupomEfetuaPagamento &d, int tipo, const QString &valor)
+    {
+        d.ComboTipoPagamento->setKey(tipo);
+        d.EditValorPago->setText(valor);
+        Handlers::run([&] { d.EditValorPagoExit(); });
+        ASSERT_TRUE(d.PanelPergunta->isVisible()) << messages->texts().join('|').toStdString();
+        EXPECT_EQ(d.LabelPergunta->text(), "Confirma forma de pagamento e valor?");
+        d.botaoSim->click();
+    }
+    QList<QStringList> rows()
+    {
+        QList<QStringList> r;
+        auto q = db().query("select ID_TIPOPAGAMENTO, VALOR from CUPOMPAGAMENTO where IDCUPOM = 900 "
+                            "order by ID_TIPOPAGAMENTO");
+        while (q.next())
+            r << QStringList{q.value(0).toString(), QString::number(q.value(1).toDouble(), 'f', 2)};
+        return r;
+    }
+};
+
+TEST_F(EfetuaPagamento, TwoValuesOverTheTotalFinishWithChangeAndWriteTheirRows)
+{
+    auto d = dialog(100);
+    EXPECT_EQ(d->EditValorPago->text(), "100,00");
+    pay(*d, 101, "50,00");
+    EXPECT_DOUBLE_EQ(d->SaldoRestante, 50);
+    EXPECT_EQ(d->EditValorPago->text(), "50,00");
+    EXPECT_TRUE(rows().isEmpty());
+    pay(*d, 102, "60,00");
+    EXPECT_DOUBLE_EQ(d->ValorRecebido, 110);
+    EXPECT_DOUBLE_EQ(d->Troco, 10);
+    EXPECT_EQ(d->LTroco->text(), "10,00");
+    EXPECT_EQ(d->LSaldoRestante->text(), "0,00");
+    EXPECT_FALSE(d->CupomCancelado);
+    EXPECT_TRUE(d->PanelFim->isVisible());
+    screenshotIfAsked(d.get(), "efetua_pagamento_troco");
+    EXPECT_EQ(rows(), (QList<QStringList>{{"101", "50.00"}, {"102", "60.00"}}));
+    auto *venda = DMClient->cdsCupomFiscal;
+    EXPECT_DOUBLE_EQ(venda->fieldByName("VALORFINAL")->asFloat(), 100);
+    EXPECT_DOUBLE_EQ(venda->fieldByName("VALORRECEBIDO")->asFloat(), 110);
+    EXPECT_DOUBLE_EQ(venda->fieldByName("TROCO")->asFloat(), 10);
+    d->btnFimSair->click();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(d->CupomCancelado);
+}
+
+TEST_F(EfetuaPagamento, ValuesAreCutNotRoundedAndRemovingOneRestoresTheBalance)
+{
+    {
+        auto d = dialog(10.12);
+        pay(*d, 101, "10,129");
+        EXPECT_EQ(rows(), (QList<QStringList>{{"101", "10.12"}}));
+        EXPECT_DOUBLE_EQ(d->Troco, 0);
+        EXPECT_FALSE(d->isVisible()); // no change: closes at once
+    }
+    db().execute("delete from CUPOMPAGAMENTO");
+    auto d = dialog(100);
+    pay(*d, 101, "30");
+    messages->answerYes();
+    d->GridValoresKeyDown(Qt::Key_Delete);
+    EXPECT_TRUE(messages->contains("Deseja remover o valor selecionado?"));
+    EXPECT_TRUE(d->cdsValores->isEmpty());
+    EXPECT_DOUBLE_EQ(d->SaldoRestante, 100);
+    EXPECT_DOUBLE_EQ(d->ValorRecebido, 0);
+    EXPECT_EQ(d->EditValorPago->text(), "100,00");
+}
+
+TEST_F(EfetuaPagamento, MistakesAreRefusedAndTheDialogStaysOpen)
+{
+    auto d = dialog(100);
+    struct Case { QString valor; QString mensagem; };
+    for (const Case &c : {Case{"0", "Valor não pode ser menor ou igual a zero."},
+                          Case{"-5", "Valor não pode ser menor ou igual a zero."}}) {
+        messages->clear();
+        d->EditValorPago->setText(c.valor);
+        Handlers::run([&] { d->EditValorPagoExit(); });
+        EXPECT_TRUE(messages->contains(c.mensagem)) << c.valor.toStdString();
+        EXPECT_FALSE(d->PanelPergunta->isVisible());
+    }
+    messages->clear();
+    d->FormKeyDown(Qt::Key_F5);
+    EXPECT_TRUE(messages->contains("Não existem valores informados para serem removidos."));
+    d->botaoConfirmaClick();
+    EXPECT_TRUE(messages->contains("Valores informados não são suficientes para finalizar a venda."));
+    pay(*d, 101, "40");
+    messages->clear();
+    d->FormKeyDown(Qt::Key_F2);
+    EXPECT_TRUE(messages->contains("Já existem valores informados. Impossível utilizar Fechamento Rápido."));
+    EXPECT_TRUE(d->isVisible());
+    d->close();
+    EXPECT_TRUE(d->CupomCancelado);
+    EXPECT_TRUE(rows().isEmpty());
+}
+
+TEST_F(EfetuaPagamento, FastCloseTakesTheWholeBalanceWithTheChosenType)
+{
+    auto d = dialog(80.5);
+    d->ComboTipoPagamento->setKey(102);
+    messages->answerYes();
+    d->FormKeyDown(Qt::Key_F2);
+    EXPECT_TRUE(messages->contains("Confirma valores e encerra venda por fechamento rápido?"));
+    EXPECT_EQ(rows(), (QList<QStringList>{{"102", "80.50"}}));
+    EXPECT_FALSE(d->CupomCancelado);
+}
+
+TEST_F(EfetuaPagamento, TheConditionLimitsTheTypesOffered)
+{
+    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_EMPRESA, ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 1, 102)");
+    db().execute("insert into FORMAPAGAMENTO_TIPOPAGAMENTO (ID_EMPRESA, ID_FORMAPAGAMENTO, ID_TIPOPAGAMENTO) values (1, 1, 103)");
+    auto offered = [](TfNFCupomEfetuaPagamento &d) {
+        QStringList l;
+        for (int i = 0; i < d.ComboTipoPagamento->count(); ++i)
+            if (!d.ComboTipoPagamento->itemText(i).isEmpty())
+                l << d.ComboTipoPagamento->itemText(i);
+        return l;
+    };
+    {
+        auto d = dialog(10, false, true);
+        EXPECT_EQ(offered(*d), (QStringList{"CARTAO", "CREDIARIO"}));
+    }
+    {
+        auto d = dialog(10, false, false);
+        EXPECT_EQ(offered(*d), (QStringList{"CARTAO"}));
+        d->close();
+    }
+    // Closing gives the list back whole.
+    EXPECT_FALSE(DMClient->cdsTipoPagamento->filtered());
+    EXPECT_GE(DMClient->cdsTipoPagamento->recordCount(), 3);
+}
+
+} // namespace

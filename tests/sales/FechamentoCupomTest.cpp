@@ -1,0 +1,179 @@
+#include "support/SalesFixture.h"
+#include "support/ScriptedMessages.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// Closing sale 900 (two units of the 50,00 product, total 100,00) and reopening it.
+class FechamentoCupom : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        aSale(900);
+        anItem(900, 1, 2, 50);
+        db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
+        setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+        setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+        setting("UTILIZA_CAIXA_TESOURARIA", "N"); // the user's cash of the day opens by itself
+        const char *tipos[][4] = {{"101", "DINHEIRO", "N", "S"}, {"102", "CARTAO", "N", "N"},
+                                  {"103", "CREDIARIO", "S", "N"}};
+        for (auto &t : tipos)
+            db().execute(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                                        "ID_NFCE_BANDEIRACARTAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
+                                        "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
+                                        "'N', '%3', '%4', 'N', 'N')")
+                             .arg(t[0], t[1], t[2], t[3]));
+        DMClient->cdsTipoPagamento->close();
+    }
+
+    // The payment dialog answered with these (type, value) pairs.
+    void payWith(QList<std::pair<int, QString>> valores)
+    {
+        onDialog = [valores](QDialog *dlg) {
+            auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            for (const auto &[tipo, valor] : valores) {
+                d->ComboTipoPagamento->setKey(tipo);
+                d->EditValorPago->setText(valor);
+                Handlers::run([&] { d->EditValorPagoExit(); });
+                d->botaoSim->click();
+            }
+            if (d->isVisible())
+                d->btnFimSair->click();
+            return d->result();
+        };
+    }
+    bool fechar()
+    {
+        TFechamentoCupom f(900, "C");
+        return f.Fechar();
+    }
+    double estoque()
+    {
+        return db().value("select ESTOQUE from PRODUTOESTOQUE where ID_EMPRESA = 1 and ID_PRODUTO = :pa0",
+                          {m_product}).toDouble();
+    }
+    int count(const QString &sql) { return db().value(sql).toInt(); }
+    // What a closing writes, table by table.
+    QStringList snapshot()
+    {
+        return {db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString(),
+                QString::number(estoque()),
+                QString::number(count("select count(*) from CUPOMPAGAMENTO")),
+                QString::number(count("select count(*) from LANCAMENTO_A_RECEBER")),
+                QString::number(count("select count(*) from CAIXA_MOVIMENTO where DESCRICAO = 'CUPOM DE VENDA'")),
+                QString::number(count("select count(*) from CUPOMFISCAL_CAIXA_MOVIMENTO"))};
+    }
+};
+
+TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUndoesIt)
+{
+    const double antes = estoque();
+    const QStringList aberto = snapshot();
+    payWith({{101, "50,00"}, {102, "60,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S");
+    EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(estoque(), antes - 2);
+    EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 900"), 2);
+    EXPECT_EQ(count("select count(*) from LANCAMENTO_A_RECEBER"), 0); // no receivable part
+    // Cash less change, and the card as the other part; the links name the user's cash.
+    auto q = db().query("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO, C.ID_USUARIO from "
+                        "CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
+                        "join CAIXA C on C.ID = L.ID_CAIXA and C.ID = M.ID_CAIXA where L.ID_CUPOM = 900 "
+                        "order by L.ID_PLANO_CONTA");
+    QStringList links;
+    while (q.next())
+        links << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
+                     .arg(q.value(2).toDouble()).arg(q.value(3).toInt());
+    EXPECT_EQ(links, (QStringList{"11:40:40:7", "12:60:40:7"}));
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'F' and CAMPOS like 'Fechou Cupom ID: 900%'"), 1);
+
+    messages->clear();
+    payWith({});
+    TFechamentoCupom f(900, "C");
+    ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    EXPECT_EQ(snapshot().mid(0, 1).first().trimmed(), "N");
+    EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
+}
+
+TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/090/', "
+                 "QTDPARCELAS = 3 where ID = 1");
+    payWith({{103, "100"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    auto q = db().query("select PARCELA, PARCELA_DE, VALOR, DT_VENCIMENTO - DT_EMISSAO, NUM_NOTA from "
+                        "LANCAMENTO_A_RECEBER order by PARCELA");
+    QStringList parcelas;
+    while (q.next())
+        parcelas << QStringLiteral("%1/%2 %3 +%4 #%5").arg(q.value(0).toInt()).arg(q.value(1).toInt())
+                        .arg(q.value(2).toDouble(), 0, 'f', 2).arg(q.value(3).toInt()).arg(q.value(4).toInt());
+    EXPECT_EQ(parcelas, (QStringList{"1/3 33.34 +30 #900", "2/3 33.33 +60 #900", "3/3 33.33 +90 #900"}));
+}
+
+TEST_F(FechamentoCupom, AConditionWithoutDaysForEveryInstalmentIsRefusedBeforeThePayment)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/', "
+                 "QTDPARCELAS = 3 where ID = 1");
+    bool dialogo = false;
+    onDialog = [&](QDialog *) { dialogo = true; return -1; };
+    EXPECT_FALSE(fechar());
+    EXPECT_FALSE(dialogo);
+    EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO"), 0);
+}
+
+TEST_F(FechamentoCupom, AFailureAtTheCashStepLeavesEveryTableAsBefore)
+{
+    const QStringList antes = snapshot();
+    DMServer->Conexao->executeDirect("create exception E_TESTE_CAIXA 'caixa indisponivel'");
+    DMServer->Conexao->executeDirect("create trigger T_TESTE_CAIXA for CAIXA_MOVIMENTO before insert as "
+                                     "begin exception E_TESTE_CAIXA; end");
+    payWith({{101, "100"}});
+    EXPECT_FALSE(fechar());
+    EXPECT_EQ(snapshot(), antes);
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'F'"), 0);
+}
+
+TEST_F(FechamentoCupom, CancellingThePaymentWritesNothing)
+{
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        d->show();
+        d->BotaoCancela->click();
+        return d->result();
+    };
+    const QStringList antes = snapshot();
+    EXPECT_FALSE(fechar());
+    EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
+    EXPECT_EQ(snapshot(), antes);
+}
+
+TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)
+{
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(100, 3), (QList<double>{33.34, 33.33, 33.33}));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(90, 3), (QList<double>{30, 30, 30}));
+    QList<int> dias;
+    EXPECT_TRUE(TFechamentoCupom::DiasDaCondicao("030/060/090/x", dias));
+    EXPECT_EQ(dias, (QList<int>{30, 60, 90}));
+    EXPECT_FALSE(TFechamentoCupom::DiasDaCondicao("030/ab/", dias));
+}
+
+} // namespace
