@@ -56,7 +56,7 @@ TEST(PurchaseOrderDates, BillingDateFromTheExpectedDelivery)
         {{2025, 1, 21}, {2025, 2, 10}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(DataFaturamentoPelaEntrega(c.entrega), c.faturamento) << c.entrega.toString();
+        EXPECT_EQ(DataFaturamentoPelaEntrega(c.entrega), c.faturamento) << c.entrega.toString().toStdString();
     EXPECT_FALSE(DataFaturamentoPelaEntrega(QDate()).isValid());
 }
 
