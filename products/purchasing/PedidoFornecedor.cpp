@@ -206,6 +206,13 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
                                         QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
                                         QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_UNITARIO"),
                                         QStringLiteral("VALOR_DESCONTO"), QStringLiteral("VALOR_TOTAL")});
+    const QList<QPair<const char *, const char *>> titulosItens = {
+        {"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Produto"},
+        {"QUANTIDADE", "Qtde."}, {"DESCRICAO", "Unidade"}, {"VALOR_UNITARIO", "Pr. Unitário"},
+        {"VALOR_DESCONTO", "Desconto"}, {"VALOR_TOTAL", "Total"}};
+    for (const auto &t : titulosItens)
+        if (Field *f = DMClient->cdsPedidoItemRel->findField(QString::fromLatin1(t.first)))
+            f->setDisplayLabel(QString::fromUtf8(t.second));
     grid->addWidget(GridItens, r++, 0, 1, 5);
     grid->setRowStretch(r - 1, 1);
 

@@ -154,3 +154,45 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'R'"), 1);
 }
+
+TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedidofornecedor");
+    novoPedido(form);
+    item(form, "7890002", "1", "UNIDADE", "50,00");
+    form.sbFecharCupom->click(); // "A Vista": one instalment, no question
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
+    EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
+    form.ac_cancelar->trigger();
+    ASSERT_TRUE(form.DsPrinc()->locate("ID", pedido));
+    messages->clear();
+    form.ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."))
+        << messages->texts().join('\n').toStdString();
+    messages->clear();
+    form.ac_excluir->trigger();
+    EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser excluido."));
+    EXPECT_EQ(count("PEDIDO_COMPRA", QString("ID = %1").arg(pedido)), 1);
+}
+
+TEST_F(PurchaseOrderScreenTest, HeaderChecksStopTheSave)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedidofornecedor");
+    form.ac_incluir->trigger();
+    const struct
+    {
+        const char *fornecedor;
+        const char *mensagem;
+    } casos[] = {{"", "É necessário informar o ID do Fornecedor."},
+                 {"99", "Código do Fornecedor não localizado."}};
+    for (const auto &c : casos) {
+        messages->clear();
+        type(form.DBEditIDFornecedor, c.fornecedor);
+        form.ac_salvar->trigger();
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << c.mensagem;
+    }
+    EXPECT_EQ(count("PEDIDO_COMPRA"), 0);
+}
