@@ -118,6 +118,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareStockReports();
     declareReceivables();
     declareCustomers();
+    declarePurchasing();
 }
 
 TDMRelClient::~TDMRelClient()

@@ -66,7 +66,7 @@ protected:
 TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
 {
     TfPedidoFornecedor form;
-    open(form, "ac_pedidofornecedor");
+    open(form, "ac_pedido_compras");
     novoPedido(form);
     EXPECT_EQ(form.DBLCBoxCFOP->text(), "5.102");
     EXPECT_EQ(form.cBoxTipoFormaPagamento->currentText(), "A Vista");
@@ -94,7 +94,7 @@ TEST_F(PurchaseOrderScreenTest, ANewOrderTakesItsLinesAndTotals)
 TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
 {
     TfPedidoFornecedor form;
-    open(form, "ac_pedidofornecedor");
+    open(form, "ac_pedido_compras");
     novoPedido(form);
     item(form, "7890002", "1", "UNIDADE", "200,00");
     const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
@@ -158,7 +158,7 @@ TEST_F(PurchaseOrderScreenTest, OrderDiscountClosingInInstalmentsAndReopening)
 TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
 {
     TfPedidoFornecedor form;
-    open(form, "ac_pedidofornecedor");
+    open(form, "ac_pedido_compras");
     novoPedido(form);
     item(form, "7890002", "1", "UNIDADE", "50,00");
     form.sbFecharCupom->click(); // "A Vista": one instalment, no question
@@ -180,7 +180,7 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
 TEST_F(PurchaseOrderScreenTest, HeaderChecksStopTheSave)
 {
     TfPedidoFornecedor form;
-    open(form, "ac_pedidofornecedor");
+    open(form, "ac_pedido_compras");
     form.ac_incluir->trigger();
     const struct
     {

@@ -4,6 +4,8 @@
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoCompraServico.h"
+#include "platform/data/ClientDataSet.h"
+#include "reports/DMRelClient.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -172,4 +174,40 @@ TEST_F(PurchaseOrderServices, DeletingAnOpenOrderTakesEverythingOfIt)
     // The other order keeps what it has.
     EXPECT_EQ(count("PEDIDO_COMPRA_ITEM", QString("ID_PEDIDO_COMPRA = %1").arg(outro)), 1);
     EXPECT_EQ(count("PEDIDO_ITEM_RELAC", QString("ID_PEDIDO_COMPRA = %1").arg(outro)), 1);
+}
+
+TEST_F(PurchaseOrderServices, ReportQueriesOfOrders)
+{
+    db().execute("insert into COLABORADORES (ID, NOME, ATIVO) values (1, 'COMPRADOR', 'S')");
+    const int pedido = anOrder(QDate(2025, 1, 20));
+    db().execute("update PEDIDO_COMPRA set FORMA_PAGAMENTO = '0', ID_COLABORADOR = 1 where ID = :pa0",
+                 {pedido});
+    GravarItemPedido(pedido, 0, caixas(2));
+    db().execute("update PEDIDO_COMPRA set VALOR_TOTAL_NOTA = 150 where ID = :pa0", {pedido});
+    ASSERT_EQ(FecharPedido(pedido, 1, 7), "");
+    // Another company's order in the same period stays out of the summary.
+    const int outra = anOrder(QDate(2025, 1, 20));
+    db().execute("update PEDIDO_COMPRA set ID_EMPRESA = 2, VALOR_TOTAL_NOTA = 80 where ID = :pa0",
+                 {outra});
+    ASSERT_EQ(FecharPedido(outra, 1, 7), "");
+
+    ASSERT_TRUE(DMRelClient->SelecionaPedidoPreFaturamentoPeriodo(QDate(2025, 1, 1), QDate(2025, 1, 31)));
+    ClientDataSet *aux = DMRelClient->cdsAuxiliar;
+    EXPECT_EQ(column(aux, "DESCR_FORMA_PAGTO"), QStringList({"A Vista"}));
+    EXPECT_DOUBLE_EQ(aux->fieldByName("VALOR")->asFloat(), 150.00);
+
+    // Nobody authorised the order: it is printed all the same.
+    ASSERT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemID(pedido));
+    EXPECT_EQ(column(DMRelClient->cdsRelResumoPedidoItem, "DESCRICAOECF"), QStringList({"LAPIS"}));
+    EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->fieldByName("DESCR_FORMA_PAGTO_1")->asString(),
+              "A Vista");
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelPedidoItem(QDate(2025, 1, 1), QDate(2025, 1, 31),
+                                                    " and c.ID_EMPRESA = 1 ", " order by 1 "));
+    ClientDataSet *itens = DMRelClient->cdsRelPedidoItem;
+    EXPECT_EQ(column(itens, "ID_PEDIDO"), QStringList({QString::number(pedido)}));
+    EXPECT_EQ(itens->fieldByName("SOLICITANTE")->asString(), "COMPRADOR");
+    EXPECT_EQ(itens->fieldByName("FORMA_PAGAMENTO")->asString(), "A Vista");
+    EXPECT_EQ(itens->fieldByName("NOME_AUTORIZOU")->asString(),
+              scalar("select NOME from USUARIO where PKIDUSUARIO = 0").toString().trimmed());
 }
