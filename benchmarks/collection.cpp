@@ -226,4 +226,11 @@ void RetornoSicoob240De10000Titulos(benchmark::State &state)
 }
 BENCHMARK(RetornoSicoob240De10000Titulos)->Unit(benchmark::kMillisecond);
 
+void RetornoBancoBrasil240De10000Titulos(benchmark::State &state)
+{
+    retorno(state, TTucaTipoCobranca::cobBancoDoBrasil, TTucaLayoutRemessa::c240,
+            CnabFixture::retornoBancoBrasil240(kTitulos));
+}
+BENCHMARK(RetornoBancoBrasil240De10000Titulos)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
+#include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
@@ -77,6 +78,19 @@ TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfFirstDetail400(const Cnab
             .agenciaDigito = QStringLiteral("0")};
 }
 
+TTucaBancoClass::PayeeFromFile TTucaBancoClass::payeeOfHeader240(const Cnab::ReturnLine &header)
+{
+    return {.tipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
+                                                             : TTucaPessoa::pJuridica,
+            .documento = Cnab::digits(header.at(19, 14)),
+            .ignoreInvalidDocument = false,
+            .nome = header.at(73, 30).trimmed(),
+            .agencia = header.at(53, 5).trimmed(),
+            .agenciaDigito = header.at(58, 1).trimmed(),
+            .conta = header.at(59, 12).trimmed(),
+            .contaDigito = header.at(71, 1).trimmed()};
+}
+
 void TTucaBancoClass::readMotivesAt319(TTucaTitulo &t, const Cnab::ReturnLine &line, int code,
                                          bool blanksAreZero)
 {
@@ -121,6 +135,123 @@ void TTucaBancoClass::applyReturnOccurrence(TTucaTitulo &titulo, const Cnab::Ret
     const int code = line.integer(start, width, "Código de ocorrência");
     titulo.OcorrenciaOriginal.Tipo = CodOcorrenciaToTipo(code);
     titulo.OcorrenciaOriginal.setCodeRead(line.at(start, width).trimmed());
+}
+
+namespace {
+
+QString kept(const Cnab::ReturnLine &line, const Cnab::SegmentT::Text &field)
+{
+    // Trimmed in place: the text is cut out once.
+    QString text = line.at(field.start, field.width);
+    switch (field.keep) {
+    case Cnab::SegmentT::Keep::AsRead: return text;
+    case Cnab::SegmentT::Keep::Trimmed: return std::move(text).trimmed();
+    case Cnab::SegmentT::Keep::WithoutLeadingZeros:
+        return LayoutRules::withoutLeadingZeros(std::move(text).trimmed());
+    }
+    return text;
+}
+
+} // namespace
+
+TTucaTitulo &TTucaBancoClass::readSegmentT240(const Cnab::ReturnLine &line,
+                                              const Cnab::SegmentT &layout)
+{
+    using Cnab::SegmentT;
+    TTucaTitulo &t = novoTitulo();
+    if (layout.seuNumero.width > 0)
+        t.SeuNumero = kept(line, layout.seuNumero);
+    t.NumeroDocumento = kept(line, layout.documento);
+    if (layout.seuNumero.width == 0)
+        t.SeuNumero = t.NumeroDocumento.trimmed();
+    // The carteira before the nosso número, whose size may depend on it.
+    if (layout.carteira.width > 0)
+        t.setCarteira(kept(line, layout.carteira));
+    t.setVencimento(line.date(layout.vencimento, "ddmmyyyy"));
+    t.setValorDocumento(line.cents(layout.valor, 15, "Valor do título"));
+    t.setNossoNumero(layout.nossoNumeroDe ? layout.nossoNumeroDe(line)
+                                          : kept(line, layout.nossoNumero));
+
+    if (layout.pagador == SegmentT::Payer::Name) {
+        t.Sacado.NomeSacado = line.at(149, 40);
+    } else if (layout.pagador != SegmentT::Payer::None) {
+        switch (line.charAt(133).unicode()) {
+        case '1':
+            t.Sacado.Pessoa = TTucaPessoa::pFisica;
+            t.Sacado.CNPJCPF = line.at(138, 11);
+            break;
+        case '2':
+            t.Sacado.Pessoa = TTucaPessoa::pJuridica;
+            t.Sacado.CNPJCPF = line.at(135, 14);
+            break;
+        default:
+            t.Sacado.Pessoa = TTucaPessoa::pOutras;
+            if (layout.pagador == SegmentT::Payer::DocumentOrOther)
+                t.Sacado.CNPJCPF = line.at(134, 15);
+            break;
+        }
+        t.Sacado.NomeSacado = line.at(149, 40).trimmed();
+    }
+    t.ValorDespesaCobranca = line.cents(layout.tarifa, 15, layout.tarifaLabel);
+    applyReturnOccurrence(t, line, layout.ocorrencia);
+    readMotives(t, line, layout.motivos);
+
+    if (layout.bancoRecebedorZeros != 0) {
+        const int banco = line.integerOr(97, 3, -1);
+        t.Liquidacao.Banco = banco == 0 ? layout.bancoRecebedorZeros : banco;
+        t.Liquidacao.Agencia = line.at(100, 5);
+        t.Liquidacao.Origem.clear();
+    }
+    return t;
+}
+
+void TTucaBancoClass::readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                                  const Cnab::MotiveColumns &columns)
+{
+    using Cnab::MotiveColumns;
+    for (int i = 0; i < columns.count; ++i) {
+        const int at = columns.start + 2 * i;
+        const QString motivo = line.at(at, 2);
+        // Most columns are blank: looked at in place before any text is made of them.
+        if (QStringView(motivo).trimmed().isEmpty())
+            continue;
+        const QString codigo = motivo.trimmed();
+        const bool numero = Cnab::isNumber(codigo);
+        if (columns.unused == MotiveColumns::Unused::BlankOrZero && numero && codigo.toInt() == 0)
+            continue;
+        if (columns.unused == MotiveColumns::Unused::BlankOr00 && codigo == QLatin1String("00"))
+            continue;
+        titulo.MotivoRejeicaoComando << (columns.trimmed ? codigo : motivo);
+        const TTucaTipoOcorrencia tipo = titulo.OcorrenciaOriginal.Tipo;
+        switch (columns.code) {
+        case MotiveColumns::Code::NumberOrOther:
+            titulo.DescricaoMotivoRejeicaoComando
+                << (numero ? CodMotivoRejeicaoToDescricao(tipo, codigo.toInt())
+                           : codigo + QStringLiteral(" - Outros Motivos"));
+            break;
+        case MotiveColumns::Code::NumberOrZero:
+            titulo.DescricaoMotivoRejeicaoComando
+                << CodMotivoRejeicaoToDescricao(tipo, numero ? codigo.toInt() : 0);
+            break;
+        case MotiveColumns::Code::Number:
+            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
+                tipo, line.integer(at, 2, "Motivo da ocorrência"));
+            break;
+        case MotiveColumns::Code::Text:
+            titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, codigo);
+            break;
+        }
+    }
+}
+
+void TTucaBancoClass::readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                                      const char *motivoLabel)
+{
+    const TTucaTipoOcorrencia tipo =
+        CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
+    const int motivo = line.integer(29, 2, motivoLabel);
+    titulo.MotivoRejeicaoComando << line.at(29, 2);
+    titulo.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
 }
 
 int TTucaBancoClass::modulo10(const QString &digits)

@@ -13,7 +13,9 @@
 
 namespace Cnab {
 class ReturnLine;
-}
+struct MotiveColumns;
+struct SegmentT;
+} // namespace Cnab
 namespace Cnab240 {
 struct Record;
 struct Remittance;
@@ -63,10 +65,19 @@ class TTucaTitulo;
 //    BancoBradesco240.cpp or BancoBanese240.cpp for a bank close to the standard. Only a file
 //    that is not the standard's batch (SICOOB through Banco do Brasil: one header, one
 //    trailer) overrides the slots.
-//  - CNAB 240 return: what the FEBRABAN standard fixes is in Cnab240Return.h (the file header
-//    and the walk over segments T and U with Cnab::Return240, the amounts and dates of segment
-//    U in kSegmentoUValores / kSegmentoUDatas); a bank gives its own positions (nosso número,
-//    carteira, document) as data in its segment T table.
+//  - CNAB 240 return: what the FEBRABAN standard fixes is in Cnab240Return.h: the file header
+//    and the walk over segments T and U with Cnab::Return240, segment T as a Cnab::SegmentT
+//    read by readSegmentT240, the amounts and dates of segment U in kSegmentoUValores /
+//    kSegmentoUDatas (readSegmentU), and segment W's motive through readSegmentW240. Do not
+//    read a segment T field by field: declare a Cnab::SegmentT, whose defaults are the
+//    standard's positions, and set only what the bank moves (nosso número, carteira, document
+//    number), how it keeps a text (trimmed, without leading zeros), its motive columns
+//    (Cnab::MotiveColumns: how many, how an unused one looks, how a code is described) and
+//    whether it gives the payer or the receiving bank. A rule no position holds (Caixa's
+//    settlement, a document number taken from the nosso número) goes in code after the
+//    reader. See BancoBradesco240.cpp for a bank close to the standard, BancoBrasil240.cpp
+//    for a nosso número that depends on the line and BancoBrasilSICOOB.cpp for a segment
+//    whose fields all move.
 //  - Remittance records are tables of fields (Cnab.h) walked by Cnab::buildRecord, which
 //    refuses a value too long for its field and proves that each record has its full length.
 //    CNAB 400: slots 19, 21 and 23 append their records to the list, each turned to capitals
@@ -210,6 +221,11 @@ protected:
     // (2-3: "01" a CPF at 7-17, else a CNPJ at 4-17), as Itaú and Santander write it: a document
     // the payee's writer refuses fails the reading, and the agency's digit is "0".
     static PayeeFromFile payeeOfFirstDetail400(const Cnab::ReturnLine &first);
+    // The payee as a CNAB 240 file header gives it: the kind at 18 ("1" a person, else a
+    // company), the CNPJ/CPF's digits at 19-32, the name at 73-102, the agency at 53-57 and the
+    // account at 59-70 with their digits at 58 and 71, all trimmed; a document the payee's
+    // writer refuses fails the reading. The convênio is each bank's own.
+    static PayeeFromFile payeeOfHeader240(const Cnab::ReturnLine &header);
     // The motives of a CNAB 400 return detail in Bradesco's layout, which HSBC and the banks
     // that collect through Bradesco share. Occurrence 19 carries at 295 whether the protest was accepted ("A") or not. Any other
     // occurrence carries five two-digit motives at 319-328: the first is always recorded for
@@ -221,6 +237,16 @@ protected:
                           bool blanksAreZero);
     // A new title appended to the component's list (return readers: one per detail).
     TTucaTitulo &novoTitulo() const;
+    // A new title from a CNAB 240 return's segment T, its fields where `layout` puts them
+    // (Cnab240Return.h), its occurrence and motives read through the bank's code slots.
+    TTucaTitulo &readSegmentT240(const Cnab::ReturnLine &line, const Cnab::SegmentT &layout);
+    // The motive columns of a return detail into the title, described for its occurrence.
+    void readMotives(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                     const Cnab::MotiveColumns &columns);
+    // A segment W after the title's segment T: the motive at 29-30 of the occurrence at
+    // 16-17, whose code must be a number (`motivoLabel` names it when it is not).
+    void readSegmentW240(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                         const char *motivoLabel = "Motivo");
     // Sets the title's occurrence from the return code at the given positions (through slot
     // 8) and keeps the code as read, so that a code the bank's table lacks is described as
     // unknown. A code that is not a number fails the reading of the line.

@@ -21,19 +21,4 @@ void forEachTitleSegment(const ReturnFile &lines,
     }
 }
 
-void readMotives(TTucaTitulo &titulo, const ReturnLine &line, int start, int count,
-                 bool zeroIsUnused, const std::function<QString(int)> &describe)
-{
-    for (int i = 0; i < count; ++i) {
-        const QString motivo = line.at(start + 2 * i, 2);
-        const QString codigo = motivo.trimmed();
-        if (codigo.isEmpty() || (zeroIsUnused && isNumber(codigo) && codigo.toInt() == 0))
-            continue;
-        titulo.MotivoRejeicaoComando << motivo;
-        titulo.DescricaoMotivoRejeicaoComando
-            << (isNumber(codigo) ? describe(codigo.toInt())
-                                 : codigo + QStringLiteral(" - Outros Motivos"));
-    }
-}
-
 } // namespace Cnab

@@ -19,11 +19,28 @@ void forEachTitleSegment(const ReturnFile &lines,
                          const std::function<TTucaTitulo &(const ReturnLine &)> &segmentT,
                          const std::function<void(TTucaTitulo &, const ReturnLine &)> &other);
 
-// The motive columns of a detail: `count` codes of two characters from `start`. A blank column
-// is unused, and so is "00" when `zeroIsUnused`; every other code is added to the title's
-// MotivoRejeicaoComando as read, with describe(code) in DescricaoMotivoRejeicaoComando. A code
-// that is not a number is kept and described as an unknown motive.
-void readMotives(TTucaTitulo &titulo, const ReturnLine &line, int start, int count,
-                 bool zeroIsUnused, const std::function<QString(int)> &describe);
+// The motive columns of a detail: `count` codes of two characters from `start`, how the bank
+// marks a column it leaves unused and how its codes are described (through the layout's
+// slots 10 and 11, for the title's occurrence).
+struct MotiveColumns
+{
+    enum class Unused : uint8_t {
+        Blank,       // blanks
+        BlankOrZero, // blanks, or a number that is zero
+        BlankOr00,   // blanks, or "00"
+    };
+    enum class Code : uint8_t {
+        NumberOrOther, // a number by its value, any other code as "<code> - Outros Motivos"
+        NumberOrZero,  // a number by its value, any other code as motive 0
+        Number,        // a number by its value; any other code fails the reading of the line
+        Text,          // the code as text, for banks whose motives have letters
+    };
+    int start = 214;
+    int count = 5;
+    Unused unused = Unused::Blank;
+    Code code = Code::NumberOrOther;
+    // The title keeps the code trimmed rather than as read.
+    bool trimmed = false;
+};
 
 } // namespace Cnab

@@ -657,6 +657,60 @@ public:
     // The correction letters of a sale into cdsCupomFiscalCCE; whether it has any.
     bool SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
 
+    // --- fiscal numbers, archive, correction letters, tax burden, cost breakdown ------------
+    // Whether a nota's number and series are free for the nota being saved (iIDCompara) of
+    // that partner, operation ("E"/"S") and the selected company. Numbers and series compare
+    // as numbers ("42" is "000000042"). A taken pair is told here; the caller only stops.
+    bool VerificaNotaFiscalFornecedorNumeroSerie(int iIDForenecedor, const QString &sNumero,
+                                                 const QString &sSerie,
+                                                 const QString &sTipoOperacao, int iIDCompara);
+    // The same for any nota of that partner in any company, none excluded.
+    bool VerificaNotaFiscalFornecedorNumeroSerieSemCompara(int iIDForenecedor,
+                                                           const QString &sNumero,
+                                                           const QString &sSerie,
+                                                           const QString &sTipoOperacao);
+    // Whether no sale of that customer has the number and series.
+    bool VerificaCupomFiscalClienteNumeroSerieSemCompara(int iIDCliente, const QString &sNumero,
+                                                         const QString &sSerie,
+                                                         const QString &sTipoOperacao);
+    // Whether a sale or a nota of any company is authorised ("A", with a key) with that number
+    // and series; a number or series that is not a whole number is an error (false).
+    bool VerificaNumeroSerieJaTransmitidos(const QString &sNumero, const QString &sSerie);
+    // Whether the CFOP exists ("5.102").
+    bool VerificarCFOPExite(const QString &sCFOP);
+
+    // A fiscal file as one row of the archive database (ARQUIVOSNFE): the integration TXT into
+    // ARQUIVO, a validated XML into XML with the situation, kind ("NFE"/"NFS"), protocol,
+    // status code and the nota's or sale's ID. True when the row went in; an unreadable file
+    // or a number that is not a whole number is reported like a database error.
+    bool SalvarArquivoBancoDados(int iEmpresa, int idSubEmp, const QString &NumNF,
+                                 const QString &Serie, const QDate &DataNf,
+                                 const QString &CaminhoArquivo);
+    bool SalvarArquivoBancoDados_XML_Validado(int iEmpresa, int idSubEmp, const QString &NumNF,
+                                              const QString &Serie, const QString &StatusInterno,
+                                              const QString &TipoNotaInterno,
+                                              const QString &Protocolo, int CodigoRetorno,
+                                              int Id_NF_Cupom, const QDate &DataNf,
+                                              const QString &CaminhoArquivo);
+    // A nota's correction letters into cdsNotaFiscalCCE; whether it has any.
+    bool SelecionaCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);
+    // The highest letter number of a nota or a sale (the next is that + 1); 0 when none.
+    int SelecionaMaxCartaCorrecaoNotaNFe(int nIDNota, int nIDEmpresa);
+    int SelecionaMaxCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa);
+    // The correction text onto the nota's or the sale's own row (selected company).
+    bool CartadeCorrecaoNFESaida(int iID, const QString &sTexto);
+    bool CartadeCorrecaoNFE(int iIDCupom, const QString &sTexto);
+    // The approximate tax burden of a nota, as CalculaIBPT_Cupom does for a sale (uncast sums).
+    bool CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
+                                double &dImportado_Federal, double &dEstadual, double &dMunicipal,
+                                QString &sVersao);
+    // How the cost of one product of an entry nota was made up, stored as given.
+    bool InserirRateioProduto(int iIDNotaFiscal, int iIDProduto, const QString &sNumero,
+                              const QString &sSerie, const QDate &DataEmissao, double fVL_Unit,
+                              double fVl_Despesas, double fVL_IPI, double fVL_ICMS,
+                              double fVL_Frete, double fVL_Custo, double fVL_ICMS_ST,
+                              double fVL_DescGlobal, double fVL_DescItem);
+
     // --- datasets: access, audit, versions ---------------------------------------------------
     ClientDataSet *cdsPerfil = nullptr;
     ClientDataSet *cdsPerfil_Permissao = nullptr;

@@ -14,7 +14,7 @@ namespace {
 // it, under the short one's name.
 QString descricaoItem()
 {
-    return TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom == QLatin1String("S")
+    return TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom() == QLatin1String("S")
                ? QStringLiteral("P.DESCRICAOLONGA AS DESCRICAOECF")
                : QStringLiteral("P.DESCRICAOECF");
 }

@@ -130,7 +130,7 @@ bool TDMClient::Altera_CST_Produto(int iCodigo, const QString &sCST)
     WaitCursor wait(Qt::BusyCursor);
     try {
         const TaxSituation converted = convertTaxSituation(
-            recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime);
+            recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
         // A product that already has its situation number keeps it.
         execStatement(QStringLiteral(" UPDATE PRODUTO Set  CST_ENTRADA = :pa0,  CST = :pa1,"
                                      "  ID_CST_A = :pa2,  ID_CST_CSOSN = :pa3"
@@ -151,7 +151,7 @@ bool TDMClient::Altera_CST_DosProdutos(const QString &sCST)
     WaitCursor wait(Qt::BusyCursor);
     try {
         const TaxSituation converted = convertTaxSituation(
-            recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime);
+            recebido, TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
         // Every product of the catalogue, whatever it had.
         SqlParams params;
         params.insert(QStringLiteral(":pa1"), converted.code);

@@ -6,7 +6,8 @@
 #include <compare>
 
 // Four-place fixed-point amount (value x 10^4 in a 64-bit integer), the currency type of the
-// fiscal and collection libraries. Conversions from double round halves away from zero.
+// fiscal and collection libraries. Conversions from double round halves away from zero; the
+// even form rounds them to the even neighbour.
 class Currency
 {
 public:
@@ -17,6 +18,17 @@ public:
     static Currency fromDouble(double v)
     {
         return fromRaw(static_cast<int64_t>(std::llround(v * double(kScale))));
+    }
+    // The even form: a value, or raw() x numerator / denominator, landed on four places with
+    // halves going to the even neighbour (the fiscal tax calculator's rule).
+    static Currency fromDoubleEven(long double v)
+    {
+        return fromRaw(static_cast<int64_t>(std::llrintl(v * static_cast<long double>(kScale))));
+    }
+    Currency scaledEven(long double numerator, long double denominator = 1) const
+    {
+        return fromRaw(static_cast<int64_t>(
+            std::llrintl(static_cast<long double>(m_raw) * numerator / denominator)));
     }
     // "1234.56" or "1234,56"; false in *ok (and zero) when the text is not a number.
     static Currency fromString(const QString &text, bool *ok = nullptr);

@@ -50,7 +50,8 @@ static const bool registeredScreen = ScreenRegistry::add<TfNFCupom>();
 
 bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
-std::function<void(TfNFCupom::DocumentoCalculo &)> TfNFCupom::CalculadoraNotaFiscal;
+std::function<void(TfNFCupom::DocumentoCalculo &)> TfNFCupom::CalculadoraNotaFiscal =
+    &TfNFCupom::CalcularDocumento;
 
 namespace {
 
@@ -801,8 +802,8 @@ void TfNFCupom::MostrarBotoesFiscais()
         return;
     }
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    btnEmitirNFCe->setVisible(cfg->Emit_Usar_NFCe == QStringLiteral("S") && !emEdicao());
-    btnEmitirNFe->setVisible(cfg->Emit_Usar_NFe_Direto == QStringLiteral("S") && !emEdicao());
+    btnEmitirNFCe->setVisible(cfg->Emit_Usar_NFCe() == QStringLiteral("S") && !emEdicao());
+    btnEmitirNFe->setVisible(cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") && !emEdicao());
 }
 
 void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao)
@@ -1102,7 +1103,7 @@ void TfNFCupom::ac_incluirExecute()
     cbModalidadeFrete->setCurrentIndex(3);
     set("NFE_SITUACAO", QStringLiteral("E"));
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    set("INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao);
+    set("INFORMACOES_ADD_COMPLEMENTARES", cfg->Emit_Info_Compl_Padrao());
     set("VALIDADO", QStringLiteral("N"));
     cfopPorModo();
     set("ID_ICMS", ini_ID_ICMS.trimmed().toInt());
@@ -1114,9 +1115,9 @@ void TfNFCupom::ac_incluirExecute()
     set("XMLNFEENVIADO", QStringLiteral("N"));
     set("TIPO_OPERACAO", vTipoCupomCouT);
     set("EXPEDICAO", QStringLiteral("N"));
-    set("UF_EMBARQUE", cfg->Emit_UF);
-    set("UF_SAIDAPAIS", cfg->Emit_UF);
-    const QString local = cfg->Emit_Logradouro + QStringLiteral(" nº") + cfg->Emit_Logra_numero;
+    set("UF_EMBARQUE", cfg->Emit_UF());
+    set("UF_SAIDAPAIS", cfg->Emit_UF());
+    const QString local = cfg->Emit_Logradouro() + QStringLiteral(" nº") + cfg->Emit_Logra_numero();
     set("LOCAL_EMBARQUE", local);
     set("LOCAL_EXPORTA", local);
     set("LOCAL_DESPACHO", local);
@@ -1239,7 +1240,7 @@ void TfNFCupom::ac_salvarExecute()
     lblDescricaoProduto->clear();
     salvando.reset();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    if (cfg->Emit_Usar_NFe_Direto == QStringLiteral("S") || cfg->Emit_Usar_NFCe == QStringLiteral("S")) {
+    if (cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") || cfg->Emit_Usar_NFCe() == QStringLiteral("S")) {
         showPage(pagCadastro);
         MostrarBotoesFiscais();
         ConfigurarBotoesCadastro();
@@ -1953,10 +1954,10 @@ void TfNFCupom::CalcularImpostosItens()
     doc.VL_ACRESCIMO_GLOBAL = dec2(campo("ACRESCIMO"));
     doc.VL_DESPACESS = dec2(campo("OUTRAS_DESPESAS_ACESSORIAS"));
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    doc.EmitenteNome = cfg->Emit_Razao;
-    doc.EmitenteEstado = cfg->Emit_UF;
-    doc.EmitenteCRT = cfg->Emit_TipoRegime == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
-                      : cfg->Emit_TipoRegime == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
+    doc.EmitenteNome = cfg->Emit_Razao();
+    doc.EmitenteEstado = cfg->Emit_UF();
+    doc.EmitenteCRT = cfg->Emit_TipoRegime() == QStringLiteral("S")   ? QStringLiteral("crtSimplesNacional")
+                      : cfg->Emit_TipoRegime() == QStringLiteral("P") ? QStringLiteral("crtSimplesExcessoReceita")
                                                                      : QStringLiteral("crtRegimeNormal");
     if (ClientDataSet *dest = DMServer->sdsClienteFornecedor_Dest_NFe; dest && dest->active() && !dest->isEmpty()) {
         doc.DestinatarioNome = dest->fieldByName(QStringLiteral("RAZAOSOCIAL"))->asString();

@@ -50,6 +50,8 @@ public:
         double VL_TOTAL_PROD = 0, VL_TOTAL_NF = 0, BS_ICMS_ST = 0, VL_ICMS_ST = 0;
     };
     static std::function<void(DocumentoCalculo &)> CalculadoraNotaFiscal;
+    // The invoice tax calculator over a sale's values: the hook's value from start.
+    static void CalcularDocumento(DocumentoCalculo &doc);
     // The CST_ICMS value of a row's CST ("0102" -> "cst10"; anything unknown -> "cstVazio").
     static QString CstIcmsDoItem(const QString &cst);
 

@@ -240,6 +240,42 @@ QStringList retornoSicoob240(int titulos)
     return linhas;
 }
 
+QStringList retornoBancoBrasil240(int titulos)
+{
+    QStringList linhas;
+    linhas << Registro(240)
+                  .em(1, QStringLiteral("00100000"))
+                  .em(18, QStringLiteral("211222333000181001234567"))
+                  .em(53, QStringLiteral("01234") + QStringLiteral("5") + QStringLiteral("000000012345")
+                              + QStringLiteral("6"))
+                  .em(73, QStringLiteral("LOJA EXEMPLO LTDA"))
+                  .em(143, QStringLiteral("206032025"))
+                  .em(158, QStringLiteral("000042"));
+    linhas << Registro(240).em(1, QStringLiteral("00100011T01  040 2011222333000181"));
+    for (int k = 1; k <= titulos; ++k) {
+        const qint64 valor = centavos(k);
+        // A convênio of seven digits: the nosso número is the convênio and ten digits.
+        linhas << Registro(240)
+                      .em(1, QStringLiteral("00100013") + zeros(2 * k - 1, 5) + QStringLiteral("T 06"))
+                      .em(38, QStringLiteral("1234567") + zeros(k, 10))
+                      .em(58, QStringLiteral("1"))
+                      .em(59, zeros(k, 6) + QStringLiteral("         10032025"))
+                      .em(82, zeros(valor, 15))
+                      .em(106, QString::number(k))
+                      .em(133, QStringLiteral("1    12345678909Jose da Silva"))
+                      .em(199, QStringLiteral("000000000000250"));
+        linhas << Registro(240)
+                      .em(1, QStringLiteral("00100013") + zeros(2 * k, 5) + QStringLiteral("U 06"))
+                      .em(18, QStringLiteral("000000000000100000000000000200000000000000300"
+                                             "000000000000040")
+                                  + zeros(valor + 100, 15) + zeros(valor, 15)
+                                  + QStringLiteral("000000000000070000000000000080"))
+                      .em(138, QStringLiteral("0603202507032025"));
+    }
+    linhas << Registro(240).em(1, QStringLiteral("00199999"));
+    return linhas;
+}
+
 QString gravarRetorno(const QString &pasta, const QString &nome, const QStringList &linhas)
 {
     QFile f(QDir(pasta).filePath(nome));

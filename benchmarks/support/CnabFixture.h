@@ -24,6 +24,7 @@ QStringList retornoBradesco400(int titulos);
 QStringList retornoItau400(int titulos);
 QStringList retornoSantander240(int titulos);
 QStringList retornoSicoob240(int titulos);
+QStringList retornoBancoBrasil240(int titulos);
 
 // Writes the lines as the bank's return file in the folder; answers its name.
 QString gravarRetorno(const QString &pasta, const QString &nome, const QStringList &linhas);

@@ -211,27 +211,18 @@ void TTucaBancoAmazonia::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         if (file.documentoCedente() != digits(c.CNPJCPF()))
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     } else {
-        // The kind of person first: the CNPJ/CPF is checked as one or the other.
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = header.at(73, 30).trimmed();
-        c.setCNPJCPF(file.documentoCedente());
-        c.Convenio = convenioLido;
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.convenio = convenioLido;
+        takePayee(payee);
     }
 
     // A six-digit convênio puts the number in the 20 positions after it.
-    const bool convenio6 = c.Convenio.trimmed().size() == 6;
+    SegmentT segmentoT = segmentoT240();
+    if (c.Convenio.trimmed().size() == 6)
+        segmentoT.nossoNumero = {44, 20};
     const NossoNumSizeDuring size(*this, 20);
     file.readTitles(
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readSegmentT(t, line, convenio6 ? line.at(44, 20) : line.at(38, 20));
-            return t;
-        },
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
         [](TTucaTitulo &t, const ReturnLine &line) {
             readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });

@@ -8,6 +8,7 @@
 #include "collection/Cnab240Return.h"
 #include "collection/LayoutRules.h"
 #include "collection/ReturnDetails.h"
+#include "collection/banks/CaixaEconomica.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -174,60 +175,29 @@ void TTucaBancoBanese::LerRetorno240(const Cnab::ReturnFile &aRetorno)
                                                          : TTucaPessoa::pJuridica;
     }
 
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
+    // Caixa's segment T, with the carteira trimmed and the nosso número without its zeros in
+    // front.
+    SegmentT segmentoT = CaixaCodes::segmentoT240();
+    segmentoT.carteira.keep = SegmentT::Keep::Trimmed;
+    segmentoT.nossoNumero.keep = SegmentT::Keep::WithoutLeadingZeros;
 
     forEachTitleSegment(
         aRetorno,
         [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            t.SeuNumero = line.at(106, 25).trimmed();
-            t.NumeroDocumento = line.at(59, 11);
-            applyReturnOccurrence(t, line, 16);
-            const int codigo = line.integer(16, 2, "Código de ocorrência");
-            t.Sacado.NomeSacado = line.at(149, 40);
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            readFields(t, line, {}, kAmountsT, {});
-            t.setNossoNumero(LayoutRules::withoutLeadingZeros(line.at(42, 15).trimmed()));
-            t.setCarteira(line.at(40, 2).trimmed());
-            if (codigo == 6 || codigo == 9 || codigo == 17) {
-                t.CodigoLiquidacao = line.at(214, 2);
-                t.CodigoLiquidacaoDescricao =
-                    CodigoLiquidacao_Descricao(toIntOr(t.CodigoLiquidacao, 0));
-                switch (line.integerOr(216, 2, 0)) {
-                case 1: t.Liquidacao.FormaPagto = QStringLiteral("Dinheiro"); break;
-                case 2: t.Liquidacao.FormaPagto = QStringLiteral("Cheque"); break;
-                default: break;
-                }
-            }
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
+            CaixaCodes::liquidacao240(*this, t, line, &CodigoLiquidacao_Descricao);
+            // A title without a number of the payee's goes by the bank's.
             if (QString(t.SeuNumero).remove('0').isEmpty()) {
                 t.SeuNumero = t.NossoNumero();
                 t.NumeroDocumento = t.NossoNumero();
             }
-            const int motivo = line.integerOr(214, 2, 0);
-            if ((codigo == 2 || codigo == 3 || codigo == 26 || codigo == 30) && motivo != 0) {
-                t.MotivoRejeicaoComando << QString::number(motivo);
-                t.DescricaoMotivoRejeicaoComando
-                    << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            }
-            const int banco = line.integerOr(97, 3, -1);
-            t.Liquidacao.Banco = banco == 0 ? 104 : banco;
-            t.Liquidacao.Agencia = line.at(100, 5);
-            t.Liquidacao.Origem.clear();
             return t;
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
             const QChar segmento = line.charAt(14);
-            if (segmento == 'U') {
+            if (segmento == 'U')
                 readSegmentU(t, line);
-            } else if (segmento == 'W') {
-                const TTucaTipoOcorrencia tipo =
-                    CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
-                t.MotivoRejeicaoComando << line.at(29, 2);
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
-                    tipo, line.integer(29, 2, "Motivo"));
-            }
+            else if (segmento == 'W')
+                readSegmentW240(t, line);
         });
 }

@@ -166,59 +166,26 @@ void TTucaBancoBradesco::prepareTitle240(Cnab240::Record &r)
 void TTucaBancoBradesco::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
-    const ReturnLine header = lineAt(aRetorno, 1);
-    if (header.integerOr(1, 3, -1) != 237) {
-        throw Error(boleto->NomeArqRetorno + QStringLiteral("não")
-                    + QStringLiteral("é um arquivo de retorno do ") + Nome);
-    }
-    boleto->DataArquivo = header.date(144, "ddmmyyyy");
-    boleto->NumeroArquivo = header.integerOr(158, 6, 0);
-    const QString nome = header.at(73, 30).trimmed();
-    const QString documento = digits(header.at(19, 14));
-    const QString convenio = header.at(33, 20).trimmed();
-    const bool pessoaFisica = header.at(18, 1) == QLatin1String("1");
-
-    ValidarDadosRetorno(QString(), QString(), documento);
+    const Return240 file(*boleto, aRetorno, Numero, Nome);
+    const ReturnLine &header = file.header();
+    ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
         TTucaCedente &c = cedente();
-        c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.Convenio = convenio;
+        c.TipoInscricao = header.at(18, 1) == QLatin1String("1") ? TTucaPessoa::pFisica
+                                                                 : TTucaPessoa::pJuridica;
+        c.Nome = file.nomeCedente();
+        c.setCNPJCPF(file.documentoCedente());
+        c.Convenio = header.at(33, 20).trimmed();
     }
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {59, 15, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
-    TTucaTitulo *titulo = nullptr;
-    for (int n = 2; n < aRetorno.size(); ++n) {
-        const ReturnLine line = lineAt(aRetorno, n);
-        if (line.text().isEmpty() || line.charAt(8) != '3')
-            continue;
-        if (line.charAt(14) == 'T') {
-            TTucaTitulo &t = novoTitulo();
-            titulo = &t;
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(58, 1));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(46, 11));
-            applyReturnOccurrence(t, line, 16);
-            for (int i = 0; i < 5; ++i) {
-                const QString motive = line.at(214 + 2 * i, 2);
-                if (motive.trimmed().isEmpty())
-                    continue;
-                t.MotivoRejeicaoComando << motive;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
-                    t.OcorrenciaOriginal.Tipo, toIntOr(motive, 0));
-            }
-        } else if (titulo) {
-            readSegmentU(*titulo, line, kSegmentoUValorPagoRecebido);
-        }
-    }
+    SegmentT segmentoT;
+    segmentoT.nossoNumero = {46, 11};
+    segmentoT.motivos.code = MotiveColumns::Code::NumberOrZero;
+    // Every segment after a T is read as its U.
+    forEachTitleSegment(
+        aRetorno,
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) {
+            readSegmentU(t, line, kSegmentoUValorPagoRecebido);
+        });
 }

@@ -210,22 +210,16 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
     ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = file.nomeCedente();
-        c.setCNPJCPF(file.documentoCedente());
-        c.Convenio = convenioLido;
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.convenio = convenioLido;
+        takePayee(payee);
     }
 
     // The nosso número sits in positions 38-57 after the convênio, as long as the convênio
     // leaves it; the free number of six-digit convênios fills 17 positions.
     const int tamanhoConvenio = int(convenio().size());
-    const auto nossoNumero = [tamanhoConvenio](const ReturnLine &line) {
+    SegmentT segmentoT = segmentoT240();
+    segmentoT.nossoNumeroDe = [tamanhoConvenio](const ReturnLine &line) {
         if (tamanhoConvenio == 6 && line.at(38, 20).trimmed().size() == 17)
             return line.at(38, 17);
         if (tamanhoConvenio <= 4)
@@ -239,12 +233,6 @@ void TTucaBancoBrasil::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 
     const NossoNumSizeDuring size(*this, 20);
     file.readTitles(
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readSegmentT(t, line, nossoNumero(line));
-            return t;
-        },
-        [](TTucaTitulo &t, const ReturnLine &line) {
-            readSegmentU(t, line);
-        });
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) { readSegmentU(t, line); });
 }

@@ -3,6 +3,7 @@
 
 #include "collection/Boleto.h"
 #include "collection/Cnab.h"
+#include "collection/Cnab240Return.h"
 #include "platform/Exceptions.h"
 
 using namespace Cnab;
@@ -176,24 +177,10 @@ void BancoBrasilFamily::readReturn400(const Cnab::ReturnFile &aRetorno, const Re
     }
 }
 
-void BancoBrasilFamily::readSegmentT(TTucaTitulo &t, const ReturnLine &line,
-                                     const QString &nossoNumero)
+Cnab::SegmentT BancoBrasilFamily::segmentoT240()
 {
-    t.SeuNumero = line.at(106, 25);
-    t.NumeroDocumento = line.at(59, 15);
-    t.setCarteira(line.at(58, 1));
-    t.setVencimento(line.date(74, "ddmmyyyy"));
-    t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-    t.setNossoNumero(nossoNumero);
-    t.ValorDespesaCobranca = line.cents(199, 15, "Tarifa de cobrança");
-    applyReturnOccurrence(t, line, 16);
-    for (int i = 0; i < 5; ++i) {
-        const int at = 214 + 2 * i;
-        const QString motivo = line.at(at, 2);
-        if (motivo.trimmed().isEmpty())
-            continue;
-        t.MotivoRejeicaoComando << motivo;
-        t.DescricaoMotivoRejeicaoComando
-            << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motiveCode(line, at));
-    }
+    Cnab::SegmentT t;
+    t.tarifaLabel = "Tarifa de cobrança";
+    t.motivos.code = Cnab::MotiveColumns::Code::Number;
+    return t;
 }

@@ -61,11 +61,9 @@ protected:
     // The interest and discount dates of segment P: zeros without an amount or a date.
     static void datasJurosDesconto240(Cnab240::Record &r);
 
-    // Segment T of a CNAB 240 return, all but its nosso número, which each bank places
-    // differently: the title is filled in the order the writers need (carteira before the
-    // nosso número given).
-    void readSegmentT(TTucaTitulo &titulo, const Cnab::ReturnLine &line,
-                      const QString &nossoNumero);
+    // Segment T of the family's CNAB 240 return: the standard's, with the tariff named as the
+    // bank names it and motives that must be numbers. Each bank places the nosso número.
+    static Cnab::SegmentT segmentoT240();
 
     // A motive code of a return line: blanks read as 0, anything else that is not a number
     // fails the reading of the line.

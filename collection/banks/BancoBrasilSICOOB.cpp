@@ -514,30 +514,18 @@ void TTucaBancoBrasilSICOOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
     // The return gives the convênio with the nosso número.
     const NossoNumSizeDuring size(*this, 20);
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {60, 15, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {200, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
+    // The standard's segment T one position further on from the document number.
+    SegmentT segmentoT;
+    segmentoT.carteira = {58, 2};
+    segmentoT.documento = {60, 15};
+    segmentoT.vencimento = 75;
+    segmentoT.valor = 83;
+    segmentoT.tarifa = 200;
+    segmentoT.motivos.start = 215;
     forEachTitleSegment(
         aRetorno,
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(58, 2));
-            t.setVencimento(line.date(75, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(83, 15, "Valor do título"));
-            t.setNossoNumero(line.at(38, 20));
-            applyReturnOccurrence(t, line, 16);
-            readMotives(t, line, 215, 5, false, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
-            return t;
-        },
-        [&](TTucaTitulo &t, const ReturnLine &line) {
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) {
             if (line.charAt(14) == 'U')
                 readSegmentU(t, line);
         });

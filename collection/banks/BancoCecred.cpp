@@ -308,9 +308,7 @@ void TTucaBancoCecred::LerRetorno400(const Cnab::ReturnFile &aRetorno)
             t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(t.OcorrenciaOriginal.Tipo);
         }
         if (codigo >= 2 && codigo <= 10) {
-            readMotives(t, line, 81, 1, false, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
+            readMotives(t, line, {.start = 81, .count = 1});
         }
     }
 }

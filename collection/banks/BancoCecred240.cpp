@@ -183,39 +183,13 @@ void TTucaBancoCecred::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.setCNPJCPF(documento);
     }
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {59, 15, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-    static const AmountField kAmountsU[] = {
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {108, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-    };
-
+    SegmentT segmentoT;
+    segmentoT.nossoNumero.keep = SegmentT::Keep::Trimmed;
     forEachTitleSegment(
         aRetorno,
-        [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(58, 1));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(38, 20).trimmed());
-            applyReturnOccurrence(t, line, 16);
-            readMotives(t, line, 214, 5, false, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
-            return t;
-        },
-        [&](TTucaTitulo &t, const ReturnLine &line) {
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) {
             if (line.charAt(14) == 'U')
-                readFields(t, line, {}, kAmountsU, kSegmentoUDatas);
+                readFields(t, line, {}, kSegmentoUCreditosEm108, kSegmentoUDatas);
         });
 }

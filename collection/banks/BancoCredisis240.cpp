@@ -180,41 +180,22 @@ void TTucaBancoCredisis::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             throw Error(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     } else {
         // Only a reading that asks for it takes the payee from the file.
-        c.Nome = file.nomeCedente();
-        c.TipoInscricao = pessoaFisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        c.setCNPJCPF(documento);
-        c.Convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1).trimmed();
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1).trimmed();
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.documento = documento;
+        payee.convenio = LayoutRules::withoutLeadingZeros(header.at(33, 9)).trimmed();
+        takePayee(payee);
     }
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {59, 15, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
+    SegmentT segmentoT;
+    segmentoT.nossoNumero = {52, 6};
     file.readTitles(
         [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(58, 1));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(52, 6));
-            applyReturnOccurrence(t, line, 16);
-            readMotives(t, line, 214, 5, false, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
             if (t.NumeroDocumento.trimmed().isEmpty())
                 t.NumeroDocumento = t.NossoNumero();
             return t;
         },
-        [&](TTucaTitulo &t, const ReturnLine &line) {
+        [](TTucaTitulo &t, const ReturnLine &line) {
             readSegmentU(t, line, kSegmentoUValorPagoRecebido);
         });
 }

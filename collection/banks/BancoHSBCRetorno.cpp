@@ -161,49 +161,21 @@ void TTucaBancoHSBC::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.CodigoCedente = conta + digitoConta;
     }
 
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
-    };
+    SegmentT segmentoT;
+    segmentoT.seuNumero.width = 0;
+    segmentoT.nossoNumero = {38, 13};
+    segmentoT.tarifaLabel = "Tarifas e custas";
+    segmentoT.bancoRecebedorZeros = Numero;
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QString segmento = line.at(14, 1);
         if (segmento == QLatin1String("T")) {
-            TTucaTitulo &t = novoTitulo();
-            atual = &t;
-            t.NumeroDocumento = line.at(59, 15);
-            t.SeuNumero = t.NumeroDocumento.trimmed();
-            applyReturnOccurrence(t, line, 16);
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            readFields(t, line, {}, kAmountsT, {});
-            t.setCarteira(line.at(58, 1));
-            t.setNossoNumero(line.at(38, 13));
-            t.CodigoLiquidacao = line.at(214, 10);
-            for (int p = 214; p <= 222; p += 2) {
-                const QString motivo = line.at(p, 2);
-                if (motivo.trimmed().isEmpty())
-                    continue;
-                t.MotivoRejeicaoComando << motivo;
-                // Motives of CNAB 240 may be letters, which no table of the bank describes.
-                t.DescricaoMotivoRejeicaoComando
-                    << (isNumber(motivo)
-                            ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo,
-                                                           motivo.toInt())
-                            : motivo + QStringLiteral(" - Outros Motivos"));
-            }
-            const int banco = line.integerOr(97, 3, -1);
-            t.Liquidacao.Banco = banco == 0 ? Numero : banco;
-            t.Liquidacao.Agencia = line.at(100, 5);
-            t.Liquidacao.Origem.clear();
-            t.Liquidacao.FormaPagto.clear();
+            atual = &readSegmentT240(line, segmentoT);
+            atual->CodigoLiquidacao = line.at(214, 10);
         } else if (segmento == QLatin1String("U") && atual) {
-            if (toLongOr(line.at(138, 6), 0) != 0)
-                atual->DataOcorrencia = line.date(138, "ddmmyyyy");
-            if (toLongOr(line.at(146, 6), 0) != 0)
-                atual->DataCredito = line.date(146, "ddmmyyyy");
-            readFields(*atual, line, {}, kSegmentoUValores, {});
+            readSegmentU(*atual, line);
         }
     }
 }

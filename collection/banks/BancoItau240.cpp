@@ -170,70 +170,29 @@ void TTucaBancoItau::prepareTitle240(Cnab240::Record &r)
 void TTucaBancoItau::LerRetorno240(const Cnab::ReturnFile &aRetorno)
 {
     TTucaBoleto *boleto = TucaBoleto();
-    const ReturnLine header = lineAt(aRetorno, 1);
-    if (header.integerOr(1, 3, -1) != 341) {
-        throw Error(boleto->NomeArqRetorno + QStringLiteral("não")
-                    + QStringLiteral("é um arquivo de retorno do ") + Nome);
-    }
-    boleto->DataArquivo = header.date(144, "ddmmyyyy");
-    boleto->NumeroArquivo = header.integerOr(158, 6, 0);
-    const QString nome = header.at(73, 30).trimmed();
-    const QString documento = digits(header.at(19, 14));
-
-    ValidarDadosRetorno(QString(), QString(), documento);
+    const Return240 file(*boleto, aRetorno, Numero, Nome);
+    const ReturnLine &header = file.header();
+    ValidarDadosRetorno(QString(), QString(), file.documentoCedente());
     if (boleto->LeCedenteRetorno) {
-        TTucaCedente &c = cedente();
-        c.TipoInscricao = header.integerOr(18, 1, 0) == 1 ? TTucaPessoa::pFisica
-                                                          : TTucaPessoa::pJuridica;
-        c.Nome = nome;
-        c.setCNPJCPF(documento);
-        c.setAgencia(header.at(53, 5).trimmed());
-        c.AgenciaDigito = header.at(58, 1);
-        c.setConta(header.at(59, 12).trimmed());
-        c.ContaDigito = header.at(71, 1);
+        // The digits as the file gives them, a blank included.
+        PayeeFromFile payee = payeeOfHeader240(header);
+        payee.agenciaDigito = header.at(58, 1);
+        payee.contaDigito = header.at(71, 1);
+        takePayee(payee);
     }
 
-    static const TextField kTextsT[] = {
-        {106, 25, &TTucaTitulo::SeuNumero},
-        {59, 10, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-    static const AmountField kAmountsU[] = {
-        {63, 15, &TTucaTitulo::ValorIOF, "Valor do IOF"},
-        {48, 15, &TTucaTitulo::ValorAbatimento, "Valor do abatimento"},
-        {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
-        {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
-        {108, 15, &TTucaTitulo::ValorOutrosCreditos, "Outros créditos"},
-        {78, 15, &TTucaTitulo::ValorRecebido, "Valor pago"},
-    };
-
-    TTucaTitulo *titulo = nullptr;
-    for (int n = 2; n < aRetorno.size(); ++n) {
-        const ReturnLine line = lineAt(aRetorno, n);
-        if (line.text().isEmpty() || line.charAt(8) != '3')
-            continue;
-        if (line.charAt(14) == 'T') {
-            TTucaTitulo &t = novoTitulo();
-            titulo = &t;
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setCarteira(line.at(38, 3));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(41, 8));
-            applyReturnOccurrence(t, line, 16);
-            for (int i = 0; i < 4; ++i) {
-                const QString motive = line.at(214 + 2 * i, 2);
-                const QString trimmed = motive.trimmed();
-                if (trimmed.isEmpty() || trimmed == QLatin1String("00"))
-                    continue;
-                t.MotivoRejeicaoComando << motive;
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
-                    t.OcorrenciaOriginal.Tipo, toIntOr(motive, 0));
-            }
-        } else if (titulo) {
-            readFields(*titulo, line, {}, kAmountsU, kSegmentoUDatas);
-        }
-    }
+    SegmentT segmentoT;
+    segmentoT.carteira = {38, 3};
+    segmentoT.nossoNumero = {41, 8};
+    segmentoT.documento = {59, 10};
+    segmentoT.motivos = {.count = 4,
+                         .unused = MotiveColumns::Unused::BlankOr00,
+                         .code = MotiveColumns::Code::NumberOrZero};
+    // Every segment after a T is read as its U.
+    forEachTitleSegment(
+        aRetorno,
+        [&](const ReturnLine &line) -> TTucaTitulo & { return readSegmentT240(line, segmentoT); },
+        [](TTucaTitulo &t, const ReturnLine &line) {
+            readFields(t, line, {}, kSegmentoUCreditosEm108, kSegmentoUDatas);
+        });
 }

@@ -199,9 +199,15 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.ContaDigito = digitoConta;
     }
 
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
+    SegmentT segmentoT;
+    segmentoT.seuNumero.width = 0;
+    segmentoT.documento.keep = SegmentT::Keep::Trimmed;
+    segmentoT.nossoNumero = {38, 8, SegmentT::Keep::Trimmed};
+    // Unused motive places come as blanks or zeros.
+    segmentoT.motivos = {.unused = MotiveColumns::Unused::BlankOr00,
+                         .code = MotiveColumns::Code::Text,
+                         .trimmed = true};
+    segmentoT.pagador = SegmentT::Payer::DocumentOrOther;
 
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
@@ -209,29 +215,7 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         // and its motives are what the caller books.
         if (line.charAt(14) != 'T')
             continue;
-        TTucaTitulo &t = novoTitulo();
-        switch (line.charAt(133).unicode()) {
-        case '1':
-            t.Sacado.Pessoa = TTucaPessoa::pFisica;
-            t.Sacado.CNPJCPF = line.at(138, 11);
-            break;
-        case '2':
-            t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-            t.Sacado.CNPJCPF = line.at(135, 14);
-            break;
-        default:
-            t.Sacado.Pessoa = TTucaPessoa::pOutras;
-            t.Sacado.CNPJCPF = line.at(134, 15);
-            break;
-        }
-        t.Sacado.NomeSacado = line.at(149, 40).trimmed();
-        t.NumeroDocumento = line.at(59, 15).trimmed();
-        t.SeuNumero = t.NumeroDocumento;
-        t.setCarteira(line.at(58, 1));
-        t.setNossoNumero(line.at(38, 8).trimmed());
-        t.setVencimento(line.date(74, "ddmmyyyy"));
-        t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-        readFields(t, line, {}, kAmountsT, {});
+        TTucaTitulo &t = readSegmentT240(line, segmentoT);
 
         // The amounts and dates of a title come in its U segment, which follows it; a T
         // segment without one (followed by another T or by the batch trailer) has none.
@@ -241,17 +225,6 @@ void TTucaBancoSicredi::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             t.DataOcorrencia = next.date(138, "ddmmyyyy");
             t.DataCredito = next.at(146, 2).trimmed().isEmpty() ? t.DataOcorrencia
                                                                  : next.date(146, "ddmmyyyy");
-        }
-
-        applyReturnOccurrence(t, line, 16);
-        for (int i = 0; i < 5; ++i) {
-            const QString motivo = line.at(214 + 2 * i, 2).trimmed();
-            // Unused motive places come as blanks or zeros.
-            if (motivo.isEmpty() || motivo == QLatin1String("00"))
-                continue;
-            t.MotivoRejeicaoComando << motivo;
-            t.DescricaoMotivoRejeicaoComando
-                << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
         }
     }
 }

@@ -217,52 +217,23 @@ void TTucaBancoob::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.CodigoCedente = conta + digitoConta;
     }
 
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
+    SegmentT segmentoT;
+    segmentoT.seuNumero.keep = SegmentT::Keep::Trimmed;
+    segmentoT.nossoNumero = {40, 7};
+    segmentoT.motivos.unused = MotiveColumns::Unused::BlankOrZero;
+    segmentoT.pagador = SegmentT::Payer::Document;
     forEachTitleSegment(
         aRetorno,
         [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            t.SeuNumero = line.at(106, 25).trimmed();
-            t.NumeroDocumento = line.at(59, 15);
-            applyReturnOccurrence(t, line, 16);
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            readFields(t, line, {}, kAmountsT, {});
-            t.setNossoNumero(line.at(40, 7));
-            t.setCarteira(line.at(58, 1));
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
             t.CodigoLiquidacao = line.at(214, 2);
-            switch (line.charAt(133).unicode()) {
-            case '1':
-                t.Sacado.Pessoa = TTucaPessoa::pFisica;
-                t.Sacado.CNPJCPF = line.at(138, 11);
-                break;
-            case '2':
-                t.Sacado.Pessoa = TTucaPessoa::pJuridica;
-                t.Sacado.CNPJCPF = line.at(135, 14);
-                break;
-            default:
-                t.Sacado.Pessoa = TTucaPessoa::pOutras;
-                break;
-            }
-            t.Sacado.NomeSacado = line.at(149, 40).trimmed();
-            readMotives(t, line, 214, 5, true, [&](int motivo) {
-                return CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-            });
             return t;
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {
             const QChar segmento = line.charAt(14);
-            if (segmento == 'U') {
+            if (segmento == 'U')
                 readSegmentU(t, line);
-            } else if (segmento == 'W') {
-                const TTucaTipoOcorrencia tipo =
-                    CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
-                t.MotivoRejeicaoComando << line.at(29, 2);
-                t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
-                    tipo, line.integer(29, 2, "Motivo"));
-            }
+            else if (segmento == 'W')
+                readSegmentW240(t, line);
         });
 }

@@ -199,9 +199,12 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             c.ContaDigito = digitoConta;
         }
 
-        static const AmountField kAmountsT[] = {
-            {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-        };
+        SegmentT segmentoT;
+        segmentoT.seuNumero.width = 0;
+        segmentoT.documento.keep = SegmentT::Keep::Trimmed;
+        segmentoT.nossoNumero = {38, 8, SegmentT::Keep::Trimmed};
+        segmentoT.motivos.code = MotiveColumns::Code::Text;
+        segmentoT.pagador = SegmentT::Payer::DocumentOrOther;
         static const AmountField kAmountsU[] = {
             {18, 15, &TTucaTitulo::ValorMoraJuros, "Juros de mora"},
             {33, 15, &TTucaTitulo::ValorDesconto, "Valor do desconto"},
@@ -222,38 +225,8 @@ void TTucaBanrisul::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             const ReturnLine u = lineAt(aRetorno, n + 1);
             if (n + 1 > ultimoDetalhe || u.charAt(14) != 'U')
                 u.fail(QStringLiteral("falta o segmento U do segmento T da linha %1.").arg(n));
-
-            TTucaTitulo &t = novoTitulo();
-            const QChar pessoa = line.charAt(133);
-            TTucaSacado &sacado = t.Sacado;
-            if (pessoa == '1') {
-                sacado.Pessoa = TTucaPessoa::pFisica;
-                sacado.CNPJCPF = line.at(138, 11);
-            } else if (pessoa == '2') {
-                sacado.Pessoa = TTucaPessoa::pJuridica;
-                sacado.CNPJCPF = line.at(135, 14);
-            } else {
-                sacado.Pessoa = TTucaPessoa::pOutras;
-                sacado.CNPJCPF = line.at(134, 15);
-            }
-            sacado.NomeSacado = line.at(149, 40).trimmed();
-            t.NumeroDocumento = line.at(59, 15).trimmed();
-            t.SeuNumero = t.NumeroDocumento;
-            t.setCarteira(line.at(58, 1));
-            t.setNossoNumero(line.at(38, 8).trimmed());
-            t.setVencimento(data(line, 74));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            readFields(t, line, {}, kAmountsT, {});
-            applyReturnOccurrence(t, line, 16);
-            for (int i = 0; i < 5; ++i) {
-                const QString motivo = line.at(214 + 2 * i, 2);
-                if (motivo == QLatin1String("  "))
-                    continue;
-                t.MotivoRejeicaoComando << motivo;
-                t.DescricaoMotivoRejeicaoComando
-                    << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo.trimmed());
-            }
-            readFields(t, u, {}, kAmountsU, kSegmentoUDatas);
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
+            readSegmentU(t, u, kAmountsU);
         }
     } catch (const Error &e) {
         throw Error(QStringLiteral("Não foi possível realizar a leitura do arquivo de retorno \"")

@@ -29,7 +29,12 @@ public:
 
     // The digit of the payee code (modulo 11, weights 9 down to 2, the remainder itself).
     QString CalcularDVCedente(const TTucaTitulo &titulo);
-    // The text of a settlement channel of a CNAB 240 return; empty for a code Caixa lacks.
+    // Caixa's CNAB 240 segment T, which Banese's return follows: the payee's number trimmed, a
+// document number of 11 positions, carteira 40-41 and nosso número 42-56, the payer's name,
+// the receiving bank (104 for zeros), and the settlement in the motives' place (see
+// liquidacao240).
+Cnab::SegmentT segmentoT240();
+// The text of a settlement channel of a CNAB 240 return; empty for a code Caixa lacks.
     QString CodigoLiquidacao_Descricao(int codLiquidacao) const;
 
 protected:
@@ -57,4 +62,17 @@ Occurrences::BankCodes tabelas();
 // The return occurrences of each layout, which Caixa SICOB reads with rows of its own.
 Occurrences::Table retorno400();
 Occurrences::Table retorno240();
+// Caixa's CNAB 240 segment T, which Banese's return follows: the payee's number trimmed, a
+// document number of 11 positions, carteira 40-41 and nosso número 42-56, the payer's name,
+// the receiving bank (104 for zeros), and the settlement in the motives' place (see
+// liquidacao240).
+Cnab::SegmentT segmentoT240();
+// The text of a settlement channel of a CNAB 240 return; empty for a code Caixa lacks.
+QString canalLiquidacao(int codigo);
+// What Caixa's CNAB 240 segment T says of a settlement, which Banese's return says alike: for
+// a settlement (occurrence 06, 09 or 17) the channel at 214-215, described by `canal`, and the
+// form of payment at 216-217 ("01" cash, "02" cheque); for an entry refused or a command
+// refused (02, 03, 26, 30) the motive at 214-215 unless it is zero.
+void liquidacao240(TTucaBancoClass &layout, TTucaTitulo &titulo, const Cnab::ReturnLine &line,
+                   QString (*canal)(int));
 } // namespace CaixaCodes

@@ -274,59 +274,52 @@ void TTucaCaixaEconomica::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.CodigoCedente = conta + digitoConta;
     }
 
-    static const TextField kTextsT[] = {
-        {59, 11, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
-
+    const SegmentT segmentoT = CaixaCodes::segmentoT240();
     TTucaTitulo *titulo = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
         const ReturnLine line = lineAt(aRetorno, n);
         const QChar segmento = line.charAt(14);
         if (segmento == 'T') {
-            TTucaTitulo &t = novoTitulo();
-            titulo = &t;
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.SeuNumero = line.at(106, 25).trimmed();
-            t.Sacado.NomeSacado = line.at(149, 40);
-            applyReturnOccurrence(t, line, 16);
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setCarteira(line.at(40, 2));
-            t.setNossoNumero(line.at(42, 15));
-
-            const int ocorrencia = line.integer(16, 2, "Código de ocorrência");
-            if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
-                t.CodigoLiquidacao = line.at(214, 2);
-                t.CodigoLiquidacaoDescricao =
-                    CodigoLiquidacao_Descricao(toIntOr(t.CodigoLiquidacao, 0));
-                const int forma = line.integerOr(216, 2, 0);
-                t.Liquidacao.FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
-                                          : forma == 2 ? QStringLiteral("Cheque")
-                                                       : QString();
-            } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26
-                       || ocorrencia == 30) {
-                const int motivo = line.integerOr(214, 2, 0);
-                if (motivo != 0) {
-                    t.MotivoRejeicaoComando << QString::number(motivo);
-                    t.DescricaoMotivoRejeicaoComando
-                        << CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
-                }
-            }
-            const int bancoRecebedor = line.integerOr(97, 3, -1);
-            t.Liquidacao.Banco = bancoRecebedor == 0 ? Numero : bancoRecebedor;
-            t.Liquidacao.Agencia = line.at(100, 5);
-            t.Liquidacao.Origem.clear();
+            titulo = &readSegmentT240(line, segmentoT);
+            CaixaCodes::liquidacao240(*this, *titulo, line, &CaixaCodes::canalLiquidacao);
         } else if (segmento == 'U' && titulo) {
             readSegmentU(*titulo, line);
         } else if (segmento == 'W' && titulo) {
-            const TTucaTipoOcorrencia tipo =
-                CodOcorrenciaToTipo(line.integer(16, 2, "Código de ocorrência"));
-            const int motivo = line.integer(29, 2, "Motivo da ocorrência");
-            titulo->MotivoRejeicaoComando << line.at(29, 2);
-            titulo->DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(tipo, motivo);
+            readSegmentW240(*titulo, line, "Motivo da ocorrência");
+        }
+    }
+}
+
+Cnab::SegmentT CaixaCodes::segmentoT240()
+{
+    SegmentT t;
+    t.seuNumero.keep = SegmentT::Keep::Trimmed;
+    t.documento = {59, 11};
+    t.carteira = {40, 2};
+    t.nossoNumero = {42, 15};
+    t.motivos.count = 0;
+    t.pagador = SegmentT::Payer::Name;
+    t.bancoRecebedorZeros = 104;
+    return t;
+}
+
+void CaixaCodes::liquidacao240(TTucaBancoClass &layout, TTucaTitulo &t, const ReturnLine &line,
+                               QString (*canal)(int))
+{
+    const int ocorrencia = line.integer(16, 2, "Código de ocorrência");
+    if (ocorrencia == 6 || ocorrencia == 9 || ocorrencia == 17) {
+        t.CodigoLiquidacao = line.at(214, 2);
+        t.CodigoLiquidacaoDescricao = canal(toIntOr(t.CodigoLiquidacao, 0));
+        const int forma = line.integerOr(216, 2, 0);
+        t.Liquidacao.FormaPagto = forma == 1   ? QStringLiteral("Dinheiro")
+                                  : forma == 2 ? QStringLiteral("Cheque")
+                                               : QString();
+    } else if (ocorrencia == 2 || ocorrencia == 3 || ocorrencia == 26 || ocorrencia == 30) {
+        const int motivo = line.integerOr(214, 2, 0);
+        if (motivo != 0) {
+            t.MotivoRejeicaoComando << QString::number(motivo);
+            t.DescricaoMotivoRejeicaoComando
+                << layout.CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo, motivo);
         }
     }
 }

@@ -430,8 +430,13 @@ QString TTucaCaixaEconomica::comando400(TTucaTipoOcorrencia tipo)
 
 QString TTucaCaixaEconomica::CodigoLiquidacao_Descricao(int codLiquidacao) const
 {
+    return CaixaCodes::canalLiquidacao(codLiquidacao);
+}
+
+QString CaixaCodes::canalLiquidacao(int codigo)
+{
     for (const Motive &c : kCanais) {
-        if (c.code == codLiquidacao)
+        if (c.code == codigo)
             return QString::fromUtf8(c.text);
     }
     return QString();

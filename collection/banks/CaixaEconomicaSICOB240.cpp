@@ -219,29 +219,25 @@ void TTucaCaixaEconomicaSICOB::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.ContaDigito = digitoConta;
     }
 
-    static const TextField kTextsT[] = {
-        {59, 11, &TTucaTitulo::SeuNumero},
-        {106, 25, &TTucaTitulo::NumeroDocumento},
-    };
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Despesas de cobrança"},
-    };
+    // The payee's number and the document's change places, and there is no carteira.
+    SegmentT segmentoT;
+    segmentoT.seuNumero = {59, 11};
+    segmentoT.documento = {106, 25};
+    segmentoT.carteira.width = 0;
+    segmentoT.nossoNumero = {47, 10};
+    segmentoT.motivos.count = 0;
 
     forEachTitleSegment(
         aRetorno,
         [&](const ReturnLine &line) -> TTucaTitulo & {
-            TTucaTitulo &t = novoTitulo();
-            readFields(t, line, kTextsT, kAmountsT, {});
-            t.setNossoNumero(line.at(47, 10));
-            applyReturnOccurrence(t, line, 16);
+            TTucaTitulo &t = readSegmentT240(line, segmentoT);
+            // One motive, recorded unless it is "00" (blanks too).
             const QString motivo = line.at(214, 2);
             if (motivo.trimmed() != QLatin1String("00")) {
                 t.MotivoRejeicaoComando << motivo;
                 t.DescricaoMotivoRejeicaoComando << CodMotivoRejeicaoToDescricao(
                     t.OcorrenciaOriginal.Tipo, toIntOr(motivo, 0));
             }
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
             return t;
         },
         [&](TTucaTitulo &t, const ReturnLine &line) {

@@ -79,9 +79,9 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
         c.Convenio = convenio;
     }
 
-    static const AmountField kAmountsT[] = {
-        {199, 15, &TTucaTitulo::ValorDespesaCobranca, "Tarifas e custas"},
-    };
+    SegmentT segmentoT;
+    segmentoT.nossoNumero = {38, 11};
+    segmentoT.tarifaLabel = "Tarifas e custas";
 
     TTucaTitulo *atual = nullptr;
     for (int n = 2; n < aRetorno.size(); ++n) {
@@ -90,28 +90,7 @@ void TTucaUniprime::LerRetorno240(const Cnab::ReturnFile &aRetorno)
             continue;
         const QString segmento = line.at(14, 1);
         if (segmento == QLatin1String("T")) {
-            TTucaTitulo &t = novoTitulo();
-            atual = &t;
-            t.SeuNumero = line.at(106, 25);
-            t.NumeroDocumento = line.at(59, 15);
-            t.setCarteira(line.at(58, 1));
-            t.setVencimento(line.date(74, "ddmmyyyy"));
-            t.setValorDocumento(line.cents(82, 15, "Valor do título"));
-            t.setNossoNumero(line.at(38, 11));
-            readFields(t, line, {}, kAmountsT, {});
-            applyReturnOccurrence(t, line, 16);
-            for (int p = 214; p <= 222; p += 2) {
-                const QString motivo = line.at(p, 2);
-                if (motivo.trimmed().isEmpty())
-                    continue;
-                t.MotivoRejeicaoComando << motivo;
-                // CNAB 240 motives may be letters, which no table of the bank describes.
-                t.DescricaoMotivoRejeicaoComando
-                    << (isNumber(motivo)
-                            ? CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal.Tipo,
-                                                           motivo.toInt())
-                            : motivo + QStringLiteral(" - Outros Motivos"));
-            }
+            atual = &readSegmentT240(line, segmentoT);
         } else if (segmento == QLatin1String("U") && atual) {
             // Other segments (e-mail, Pix) carry other data at these positions.
             readSegmentU(*atual, line, kSegmentoUValorPagoRecebido);

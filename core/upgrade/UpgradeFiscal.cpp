@@ -406,7 +406,12 @@ void ReestruturarNFe()
                   "CREATE INDEX IDX_ID_NF_CUPOM ON ARQUIVOSNFE (ID_NF_CUPOM)",
                   "CREATE INDEX IDX_ID_EMPRESA ON ARQUIVOSNFE (ID_EMPRESA)",
                   "CREATE INDEX IDX_ID_DATANFE ON ARQUIVOSNFE (DATANFE)",
-                  "ALTER TABLE ARQUIVOSNFE ALTER PROTOCOLO TYPE VARCHAR(50)"});
+                  "ALTER TABLE ARQUIVOSNFE ALTER PROTOCOLO TYPE VARCHAR(50)",
+                  // The inserts name no key: the archive gives each row its own.
+                  "CREATE SEQUENCE GEN_ARQUIVOSNFE_ID",
+                  "CREATE TRIGGER TR_ARQUIVOSNFE_ID_BI FOR ARQUIVOSNFE ACTIVE BEFORE INSERT "
+                  "POSITION 0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = "
+                  "GEN_ID(GEN_ARQUIVOSNFE_ID, 1); END"});
 
     // Regions and states.
     run("CREATE TABLE UF_REGIAO (ID INTEGER NOT NULL, REGIAO_UF VARCHAR(50) NOT NULL, CONSTRAINT "

@@ -143,7 +143,7 @@ void TfCadProduto::tbsImpostoShow()
     if (!DMClient2->cdsTrib_CST_A->active())
         DMClient2->cdsTrib_CST_A->open();
     const ProductTaxCode::Regime r =
-        ProductTaxCode::regime(TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime);
+        ProductTaxCode::regime(TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime());
     if (r.conhecido) {
         lbl_crt_empresa->setText(r.rotulo);
         dblID_CSOSN->setVisible(r.csosn);

@@ -120,7 +120,7 @@ void TfCad_Tributos_NCM_Estados::FormShow()
         DMClient->cdsProduto_ncm_sh->open();
     if (!DMClient2->cdsUF->active())
         DMClient2->cdsUF->open();
-    const QString uf = TConfiguracao_NFe_NFCe::GetInstance()->Emit_UF;
+    const QString uf = TConfiguracao_NFe_NFCe::GetInstance()->Emit_UF();
     iCodigoUFOrigem = DMClient->Retorna_Codigo_da_UF(uf);
     if (iCodigoUFOrigem == 0) {
         Messages::warning(QStringLiteral("Atenção...\nErro no cadastro da Empresa, UF cadastrada "

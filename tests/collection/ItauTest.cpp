@@ -355,6 +355,29 @@ TEST_F(Itau, Cnab240ReturnReadsSegmentsTAndU)
               QStringLiteral("94-Confirma Recebimento de Instrução de não Negativar"));
 }
 
+TEST_F(Itau, Cnab240ReturnTakesThePayeeFromTheHeaderWhenAsked)
+{
+    const QString header = RecordText(240)
+                               .at(1, QStringLiteral("34100000"))
+                               .at(18, QStringLiteral("211222333000181"))
+                               .at(53, QStringLiteral("01234 0000000543217"))
+                               .at(73, QStringLiteral("LOJA NOVA LTDA"))
+                               .at(143, QStringLiteral("206032025"))
+                               .at(158, QStringLiteral("000042"));
+    TTucaCedente &c = *boleto.Cedente();
+    c.Nome = QStringLiteral("Outro Nome");
+    boleto.LeCedenteRetorno = true;
+    lerRetorno({header, RecordText(240).at(1, QStringLiteral("34199999"))});
+    EXPECT_EQ(c.TipoInscricao, TTucaPessoa::pJuridica);
+    EXPECT_EQ(c.CNPJCPF(), QStringLiteral("11.222.333/0001-81"));
+    EXPECT_EQ(c.Nome, QStringLiteral("LOJA NOVA LTDA"));
+    EXPECT_EQ(c.Agencia(), QStringLiteral("1234"));
+    EXPECT_EQ(c.Conta(), QStringLiteral("54321"));
+    // The digits as the file gives them: Itaú leaves the agency's blank.
+    EXPECT_EQ(c.AgenciaDigito, QStringLiteral(" "));
+    EXPECT_EQ(c.ContaDigito, QStringLiteral("7"));
+}
+
 TEST_F(Itau, OccurrenceCodesAndMotiveTexts)
 {
     TTucaBanco &b = *boleto.Banco();

@@ -51,6 +51,14 @@ private:
 class InitialStockAction : public StartupTest
 {
 protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        // The company's fiscal library choices, as its registry saves them: without them the
+        // start-up's issuer load tells that they are missing.
+        db().execute("update NFE_CONFIGURACAO set SSLLIB = 1, CRYPTLIB = 1, HTTPLIB = 1, "
+                     "XMLSIGNLIB = 1, SSLTYPE = 0");
+    }
     // A product of the catalogue stocked by a company at a sale price.
     void stocked(int produto, int empresa, double prVenda)
     {

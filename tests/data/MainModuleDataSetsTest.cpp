@@ -163,7 +163,9 @@ TEST_F(MainModuleDataSets, KeysComeFromTheGeneratorExceptInHandKeyedDataSets)
         "cdsVendedorConsigItem", "cdsCheque_Externo_Repassado", "cdsCheque_Externo_Devolvido",
         "cdsAuxiliarMySql", "cdsMunicipiosSQL", "cdsProdutoEstoque", "cdsCupomFiscalCCE",
         "cdsNotaFiscalCCE", "cdsUsuario_Empresas", "cdsCFOP_CST_IPI", "cdsUnidadeMedida_De_para",
-        "cdsItemDePara"};
+        "cdsItemDePara",
+        // The archive database gives its rows their keys.
+        "cdsArquivosNFe"};
     auto generatorOf = [this](const ClientDataSet *ds) {
         QString table = ds->name().mid(3).toUpper();
         if (table == "CONFIGURACOESGERAIS")

@@ -5,6 +5,8 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 
+#include "support/IssuerConfigurationForTest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,9 +22,17 @@ protected:
     }
     void TearDown() override
     {
-        TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom.clear();
+        m_config.reset();
         MainModuleTest::TearDown();
     }
+    // The issuer's choice of the long description on sales, for this test.
+    void longDescriptions(const char *usar)
+    {
+        if (!m_config)
+            m_config = std::make_unique<IssuerConfigurationForTest>();
+        m_config->set([&](IssuerConfigurationForTest::Registro &r) { r.UsarDescr_Longa_Cupom = usar; });
+    }
+    std::unique_ptr<IssuerConfigurationForTest> m_config;
     // A product with a short and a long description, stocked in company 1 in sector 1.
     int aDescribedProduct(const QString &barcode, const QString &curta, const QString &longa)
     {
@@ -82,7 +92,7 @@ TEST_F(SalesAndNotas, SaleItemsWithSectorAndTheLongDescriptionSwitch)
     EXPECT_EQ(texts(itens, "DESCRICAOECF"), QStringList({"CAMISA", "CALCA"}));
     EXPECT_EQ(texts(itens, "SETOR"), QStringList({"GERAL", "GERAL"}));
 
-    TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom = "S";
+    longDescriptions("S");
     ASSERT_TRUE(DMClient->SelecionaCupomItem(1));
     EXPECT_EQ(texts(itens, "DESCRICAOECF"),
               QStringList({"CAMISA DE ALGODAO MANGA LONGA AZUL MARINHO", "CALCA JEANS"}));
@@ -92,13 +102,13 @@ TEST_F(SalesAndNotas, SaleItemsWithSectorAndTheLongDescriptionSwitch)
     ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(7));
     EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "DESCRICAOECF"),
               QStringList({"CAMISA DE ALGODAO MANGA LONGA AZUL MARINHO"}));
-    TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom = "N";
+    longDescriptions("N");
     ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(7));
     EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "DESCRICAOECF"), QStringList({"CAMISA"}));
     EXPECT_EQ(texts(DMClient->cdsNotaFiscalItemRel, "CODBAR"), QStringList({"1001"}));
 
     // The copy source always carries the short one.
-    TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom = "S";
+    longDescriptions("S");
     ASSERT_TRUE(DMClient->SelecionaCupomItemReplicado(1));
     EXPECT_EQ(texts(DMClient->cdsCupomItemReplicado, "DESCRICAOECF"),
               QStringList({"CAMISA", "CALCA", "1003"}));
@@ -293,7 +303,7 @@ TEST_F(SalesAndNotas, EmissionItemLinesOfASaleAndOfANota)
                  {calca});
     ClientDataSet *linhas = DMServer->sdsItem_Produto_NFe;
     // Long descriptions switched on: the emission still carries both, side by side.
-    TConfiguracao_NFe_NFCe::GetInstance()->UsarDescr_Longa_Cupom = "S";
+    longDescriptions("S");
     ASSERT_TRUE(DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
         "CupomItem", " and I.IDCUPOM = 1 and I.ID_EMPRESA = 1"));
     EXPECT_EQ(column(linhas, "SEQUENCIA"), QList<int>({1, 2}));

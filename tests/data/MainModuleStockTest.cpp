@@ -6,6 +6,8 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/SqlConnection.h"
 
+#include "support/IssuerConfigurationForTest.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,14 +19,12 @@ class RegimeScope
 {
 public:
     explicit RegimeScope(const QString &regime)
-        : m_previous(TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime)
     {
-        TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = regime;
+        m_config.set([&](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = regime; });
     }
-    ~RegimeScope() { TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = m_previous; }
 
 private:
-    QString m_previous;
+    IssuerConfigurationForTest m_config;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/CadProduto.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
+#include "support/IssuerConfigurationForTest.h"
 #include "reports/DMRelClient.h"
 
 #include <QAction>
@@ -38,12 +39,6 @@ protected:
         aSector(2, "BEBIDAS", {"REFRIGERANTES", "SUCOS"});
         aSupplier(3, "TECIDOS SA");
         aSupplier(4, "MALHAS LTDA");
-    }
-
-    void TearDown() override
-    {
-        TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime.clear();
-        ProductsTest::TearDown();
     }
 
     void open(TfCadProduto &form)
@@ -176,7 +171,8 @@ TEST_F(CadProduto, ANewProductWithSupplierSectorAndTaxCodeReachesEveryCompany)
     EXPECT_TRUE(form.LSubSetorDescricao->text().contains("SUCOS"));
 
     // Origin 0 and the normal regime's situation 20.
-    TConfiguracao_NFe_NFCe::GetInstance()->Emit_TipoRegime = "R";
+    IssuerConfigurationForTest regime;
+    regime.set([](auto &r) { r.Emit_TipoRegime = "R"; });
     form.PaginaExtra->setCurrentWidget(form.tbsTributacaoCadastros);
     EXPECT_FALSE(form.lbl_crt_empresa->text().isEmpty());
     choose(form.dblID_CST_A, 0);

@@ -13,6 +13,7 @@
 #include "products/registry/CadUnidadeMedida.h"
 #include "products/registry/Cad_Tributos_NCM_Estados.h"
 #include "products/registry/ConsIBPT.h"
+#include "support/IssuerConfigurationForTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -79,9 +80,8 @@ TEST_F(ReferenceRegistries, AnNcmNeedsItsIbptRowWhichTheLookupGivesEvenWhenLeftW
 
 TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannotBeSaved)
 {
-    TConfiguracao_NFe_NFCe *config = TConfiguracao_NFe_NFCe::GetInstance();
-    const QString ufAnterior = config->Emit_UF;
-    config->Emit_UF = "SP";
+    IssuerConfigurationForTest config;
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_UF = "SP"; });
     TfCad_Tributos_NCM_Estados form;
     open(form, "ac_trib_ncm_estados");
     EXPECT_EQ(form.edtUFOrigem->text(), "SP");
@@ -123,7 +123,6 @@ TEST_F(ReferenceRegistries, TheMvaRuleWorksOutTheAdjustedMvaAndRefusesWhatCannot
                             "and ID_UF_DESTINO = 41 and ID_NCM_SH = 1")
                          .toDouble(),
                      50.24);
-    config->Emit_UF = ufAnterior;
 }
 
 TEST_F(ReferenceRegistries, AUnitGetsItsRomaneioUnitTheFirstTimeAlterarIsUsed)

@@ -24,6 +24,10 @@ void SalesTest::SetUp()
     DMServer3 = new TDMServer3();
     DMClient3 = new TDMClient3();
     db().execute("update EMPRESA set UF = 'SP', ENDERECO = 'RUA A', ENDERECONUM = '10' where ID = 1");
+    // The fiscal library choices the company registry saves (without them every load of the
+    // issuer configuration tells that they are missing).
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = 1, CRYPTLIB = 1, HTTPLIB = 1, "
+                 "XMLSIGNLIB = 1, SSLTYPE = 0 where ID_EMPRESA = 1");
     db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG, "
                  "VER_FORMPAGTO_EMPRESA, USARANALISECLIENTECUPOM, INCLUIR_NF_JA_COM_NUMERO, "
                  "LIMITE_DESCONTO_VENDA, CFOPDEVOLUCAO) values (1, 1, 'S', 'S', 'S', 'N', 0, '1.202') "
@@ -76,22 +80,13 @@ void SalesTest::SetUp()
         }
         return int(QDialog::Rejected);
     });
-    // A stand-in for the invoice calculator: products plus charges less discounts.
-    TfNFCupom::CalculadoraNotaFiscal = [](TfNFCupom::DocumentoCalculo &doc) {
-        double prod = 0, itens = 0;
-        for (const auto &i : doc.ItensNF) {
-            prod += i.Quantidade * i.ValorUnitario;
-            itens += i.ValorAcrescimo_Item - i.ValorDesconto_Item;
-        }
-        doc.VL_TOTAL_PROD = prod;
-        doc.VL_TOTAL_NF = prod + itens - doc.VL_DESCONTO_GLOBAL + doc.VL_ACRESCIMO_GLOBAL
-                          + doc.VL_FRETE + doc.VL_SEGURO + doc.VL_DESPACESS - doc.VL_TROCAS_DEV;
-    };
+    // The real invoice calculator (a test may swap it for a while).
+    TfNFCupom::CalculadoraNotaFiscal = &TfNFCupom::CalcularDocumento;
 }
 
 void SalesTest::TearDown()
 {
-    TfNFCupom::CalculadoraNotaFiscal = nullptr;
+    TfNFCupom::CalculadoraNotaFiscal = &TfNFCupom::CalcularDocumento;
     TfNFCupom::bCalcularDifal = false;
     TfNFCupom::bClienteEstrangeiro = false;
     DMClient->bVisao_Comercial = false;

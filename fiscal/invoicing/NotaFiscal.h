@@ -1,0 +1,277 @@
+#pragma once
+
+#include "platform/Currency.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// The invoice tax calculator: an in-memory invoice whose items and totals work out the ICMS of
+// the operation, the ICMS substitution (ST), the IPI, the added-value margin (MVA), the
+// Simples Nacional credit and the shares of freight, insurance and other expenses.
+//
+// Use: create a TNotaFiscal, Inicializar, fill EmitenteNF (Estado, CRT, ALiqCSOSN) and
+// DestinatarioNF (Estado), fill the inputs of ValoresNF, add each item through ItensNF.Add
+// from a filled template, then read the items' computed values and the sums of ValoresNF.
+// Nothing is cached: every computed value is worked out afresh from the current inputs at
+// each read, so inputs may change between reads. Products and quotients of amounts land on
+// four places with halves to the even neighbour; sums and differences are exact.
+
+// ICMS situation codes (the ordinals are those of the fiscal component).
+enum class TCST_ICMS {
+    cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51, cst60, cst70, cst80, cst81,
+    cst90, cstPart10, cstPart90, cstRep41, cstVazio, cstICMSOutraUF, cstICMSSN
+};
+enum class TCST_IPI {
+    ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54,
+    ipi55
+};
+enum class TCST_PIS {
+    pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52,
+    pis53, pis54, pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70,
+    pis71, pis72, pis73, pis74, pis75, pis98, pis99
+};
+enum class TCST_COFINS {
+    cof01, cof02, cof03, cof04, cof05, cof06, cof07, cof08, cof09, cof49, cof50, cof51, cof52,
+    cof53, cof54, cof55, cof56, cof60, cof61, cof62, cof63, cof64, cof65, cof66, cof67, cof70,
+    cof71, cof72, cof73, cof74, cof75, cof98, cof99
+};
+enum class TCSOSN {
+    csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400, csosn500,
+    csosn900
+};
+enum class TCRT { crtSimplesNacional, crtSimplesExcessoReceita, crtRegimeNormal };
+
+// The code of a name as the enumeration spells it ("cst10", "crtRegimeNormal"); false when the
+// name is not one of them (the value is then left alone).
+bool cstIcmsFromName(const QString &name, TCST_ICMS &value);
+bool crtFromName(const QString &name, TCRT &value);
+
+class TNotaFiscal;
+
+// A party of the invoice.
+class TPessoaFisJur
+{
+public:
+    virtual ~TPessoaFisJur() = default;
+    virtual void Inicializar();
+    void Assign(const TPessoaFisJur &pPessoaFisJur);
+
+    QString NomeRazaoSocial;
+    QString Estado; // state abbreviation, upper case ("SP")
+    TCRT CRT = TCRT::crtSimplesNacional;
+    double ALiqCSOSN = 0; // Simples Nacional credit rate, percent
+};
+class TEmitenteNF : public TPessoaFisJur {};
+class TDestinatarioNF : public TPessoaFisJur {};
+class TTransporteNF : public TPessoaFisJur {};
+
+// One item. A template item (no nota) holds inputs only; reading a computed value needs the
+// nota the item belongs to.
+class TItemNF
+{
+public:
+    explicit TItemNF(TNotaFiscal *owner = nullptr);
+    virtual ~TItemNF() = default;
+    virtual void Inicializar();
+    // Inicializar, then every input of pItemNF.
+    void Assign(const TItemNF &pItemNF);
+    TNotaFiscal *Owner() const { return m_owner; }
+
+    // --- inputs ---------------------------------------------------------------------------
+    int Item = 0;
+    QString CodProduto;
+    QString DescProduto;
+    double Quantidade = 0;
+    Currency ValorUnitario;
+    Currency ValorDesconto_Item;  // enters the note total only
+    Currency ValorAcrescimo_Item; // enters the note total only
+    QString NCMSH;
+    double AliqIPI = 0;
+    double AliqMVA = 0;
+    double Peso = 0;
+    TCST_ICMS CST_ICMS = TCST_ICMS::cst41;
+    TCST_IPI CST_IPI = TCST_IPI::ipi99;
+    TCST_PIS CST_PIS = TCST_PIS::pis99;
+    TCST_COFINS CST_COFINS = TCST_COFINS::cof99;
+    TCSOSN CSOSN = TCSOSN::csosn900;
+    double ReducaoICMS = 0;  // base reduction, percent
+    double AliquotaICMS = 0; // carried only: the rates come from TEstados
+
+    // --- computed (each read recomputes) ---------------------------------------------------
+    Currency VL_TOTAL_BRT() const; // unit price x quantity
+    double PC_PROP_NF() const;     // the item's share of the products total, percent
+    Currency VL_FRETE_PROP() const;
+    Currency VL_SEGUR_PROP() const;
+    Currency VL_DESPAC_PROP() const;
+    Currency BC_ICMS_OP() const;
+    Currency VL_ICMS_OP() const;
+    Currency BC_IPI() const;
+    Currency VL_IPI() const;
+    Currency VL_MVA() const;
+    Currency BC_ICMS_ST() const;
+    Currency VL_ICMS_ST() const;
+    Currency VL_CREDITO_CSOSN() const;
+    Currency VL_TOTAL_LIQ() const;
+
+    // Every computed value of the item at once, given the products total of its nota.
+    struct Valores
+    {
+        Currency brt, freteProp, segurProp, despacProp, bcIcmsOp, vlIcmsOp, bcIpi, vlIpi, vlMva;
+        Currency bcIcmsSt, vlIcmsSt, creditoCsosn, totalLiq;
+        double pcProp = 0;
+    };
+    Valores calcular(Currency totalProdutos, int itens) const;
+
+private:
+    const TNotaFiscal &nota() const;
+    Valores calcular() const;
+
+    TNotaFiscal *m_owner = nullptr;
+};
+
+// An instalment of the invoice: carries no data in this model.
+class TDuplicataNF
+{
+public:
+    explicit TDuplicataNF(TNotaFiscal *owner = nullptr) : m_owner(owner) {}
+    virtual ~TDuplicataNF() = default;
+    virtual void Inicializar() {}
+    void Assign(const TDuplicataNF &) {}
+    TNotaFiscal *Owner() const { return m_owner; }
+
+private:
+    TNotaFiscal *m_owner = nullptr;
+};
+
+// The note values: six inputs and the sums over the items.
+class TValoresNF
+{
+public:
+    explicit TValoresNF(TNotaFiscal &owner) : m_owner(owner) {}
+    virtual ~TValoresNF() = default;
+    virtual void Inicializar(); // the six inputs to 0
+    void Assign(const TValoresNF &) {}
+
+    Currency VL_FRETE;
+    Currency VL_SEGURO;
+    Currency VL_DESPACESS; // other expenses
+    Currency VL_DESCONTO_GLOBAL;
+    Currency VL_ACRESCIMO_GLOBAL;
+    Currency VL_TROCAS_DEV; // goods returned in exchange
+
+    Currency VL_TOTAL_PROD() const;
+    Currency BS_ICMS() const;
+    Currency VL_ICMS() const;
+    Currency BS_ICMS_ST() const;
+    Currency VL_ICMS_ST() const;
+    Currency VL_IPI() const;
+    Currency VL_CREDITO_CSOSN() const;
+    // Products less the note's and the items' discounts, plus surcharges, freight, insurance,
+    // expenses and IPI, less the exchanged goods. The ICMS-ST is not part of it.
+    Currency VL_TOTAL_NF() const;
+
+private:
+    template <typename Field>
+    Currency soma(Field field) const;
+
+    TNotaFiscal &m_owner;
+};
+
+// A list that owns its elements; indexed access by position.
+template <typename T>
+class TListaNF
+{
+public:
+    int Count() const { return int(m_items.size()); }
+    T &operator[](int index) const { return *m_items.at(size_t(index)); }
+    // A new element owned by the nota with a copy of the template; its index. The caller
+    // keeps the template.
+    int Add(TNotaFiscal *ANotaFiscal, const T &modelo)
+    {
+        auto item = std::make_unique<T>(ANotaFiscal);
+        item->Assign(modelo);
+        m_items.push_back(std::move(item));
+        return Count() - 1;
+    }
+    // The element itself, owned by the list from now on.
+    void Insert(int Index, std::unique_ptr<T> elemento)
+    {
+        m_items.insert(m_items.begin() + Index, std::move(elemento));
+    }
+    // Frees the element; the index it had, or -1 when it is not in the list.
+    int Remove(const T *elemento)
+    {
+        const int i = IndexOf(elemento);
+        if (i >= 0)
+            m_items.erase(m_items.begin() + i);
+        return i;
+    }
+    int IndexOf(const T *elemento) const
+    {
+        for (size_t i = 0; i < m_items.size(); ++i)
+            if (m_items[i].get() == elemento)
+                return int(i);
+        return -1;
+    }
+    void Clear() { m_items.clear(); }
+
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<std::unique_ptr<T>> m_items;
+};
+using TItensNF = TListaNF<TItemNF>;
+using TDuplicatasNF = TListaNF<TDuplicataNF>;
+
+class TNotaFiscal
+{
+public:
+    TNotaFiscal();
+    virtual ~TNotaFiscal() = default;
+    TNotaFiscal(const TNotaFiscal &) = delete;
+    TNotaFiscal &operator=(const TNotaFiscal &) = delete;
+
+    // The parties and the values to their defaults; the items, instalments and notes emptied.
+    virtual void Inicializar();
+
+    TEmitenteNF EmitenteNF;
+    TDestinatarioNF DestinatarioNF;
+    TTransporteNF TransporteNF;
+    TItensNF ItensNF;
+    TDuplicatasNF DuplicatasNF;
+    TValoresNF ValoresNF;
+    QStringList Observacoes;
+
+    int NroItens() const { return ItensNF.Count(); }
+    // The items' weights, not multiplied by their quantities.
+    double Peso() const;
+    bool SimplesNacional() const { return EmitenteNF.CRT == TCRT::crtSimplesNacional; }
+};
+
+// The ICMS rates between the 27 states.
+class TEstados
+{
+public:
+    // Percent for an operation from one state to another; 0 for an unknown origin, and an
+    // unknown destination reads as "AC". Abbreviations compare exactly (upper case).
+    static double AliquotaInterEstadual(const QString &pEstadoOrigem,
+                                        const QString &pEstadoDestino);
+    // The internal rate of the state.
+    static double AliquotaInterEstadual(const QString &pEstadoOrigem);
+    // The state's position in the table (0 also for an abbreviation outside it).
+    static short CodEstado(const QString &pEstado);
+    // The IBGE code (11 for RO ... 53 for DF); 0 outside the table.
+    static short CodIBGEEstado(const QString &pEstado);
+};
+
+class TFuncoes
+{
+public:
+    // pValor x pPercentual / 100 on four places; 0 unless pValor is above 0.
+    static Currency Percentual(double pPercentual, Currency pValor);
+    // pValor / pValorTotal x 100 on four places; 0 unless pValorTotal is above 0.
+    static Currency RetornaPercentual(Currency pValorTotal, Currency pValor);
+};

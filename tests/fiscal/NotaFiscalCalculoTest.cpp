@@ -1,0 +1,270 @@
+#include "fiscal/invoicing/NotaFiscal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Currency c(const char *text)
+{
+    return Currency::fromString(QString::fromLatin1(text));
+}
+
+struct Item
+{
+    const char *unitario = "100";
+    double quantidade = 1;
+    TCST_ICMS cst = TCST_ICMS::cst00;
+    double ipi = 0, mva = 0, reducao = 0;
+    TCSOSN csosn = TCSOSN::csosn900;
+    const char *desconto = "0", *acrescimo = "0";
+};
+
+// A nota from the issuer's state and regime to the recipient's state, with the items given.
+void preencher(TNotaFiscal &nota, const QString &de, const QString &para, TCRT crt,
+               std::initializer_list<Item> itens)
+{
+    nota.Inicializar();
+    nota.EmitenteNF.Estado = de;
+    nota.EmitenteNF.CRT = crt;
+    nota.DestinatarioNF.Estado = para;
+    TItemNF modelo;
+    for (const Item &i : itens) {
+        modelo.Inicializar();
+        modelo.ValorUnitario = c(i.unitario);
+        modelo.Quantidade = i.quantidade;
+        modelo.CST_ICMS = i.cst;
+        modelo.AliqIPI = i.ipi;
+        modelo.AliqMVA = i.mva;
+        modelo.ReducaoICMS = i.reducao;
+        modelo.CSOSN = i.csosn;
+        modelo.ValorDesconto_Item = c(i.desconto);
+        modelo.ValorAcrescimo_Item = c(i.acrescimo);
+        nota.ItensNF.Add(&nota, modelo);
+    }
+}
+
+constexpr TCRT kNormal = TCRT::crtRegimeNormal;
+
+} // namespace
+
+TEST(NotaFiscalCalculo, IcmsOfTheOperationFollowsTheStatesAndTheCode)
+{
+    struct Caso
+    {
+        const char *de, *para;
+        Item item;
+        const char *base, *icms;
+    };
+    const Caso casos[] = {
+        {"SP", "BA", {}, "100", "7"},
+        {"SP", "MG", {}, "100", "12"},
+        {"SP", "SP", {}, "100", "18"},
+        {"SC", "SC", {}, "100", "17"},
+        {"BA", "SP", {}, "100", "12"},
+        {"SP", "SP", {.cst = TCST_ICMS::cst20, .reducao = 33.33}, "66.67", "12.0006"},
+        {"SP", "SP", {.cst = TCST_ICMS::cst60}, "0", "0"},
+        {"SP", "SP", {.cst = TCST_ICMS::cst41}, "0", "0"},
+        // An unknown or lower-case issuer state has no rate; an unknown recipient reads "AC".
+        {"sp", "SP", {}, "100", "0"},
+        {"SP", "EX", {}, "100", "7"},
+        {"SP", "SP", {.unitario = "-5"}, "-5", "0"},
+    };
+    TNotaFiscal nota;
+    for (const Caso &k : casos) {
+        preencher(nota, k.de, k.para, kNormal, {k.item});
+        const TItemNF &item = nota.ItensNF[0];
+        EXPECT_EQ(item.BC_ICMS_OP(), c(k.base)) << k.de << ">" << k.para;
+        EXPECT_EQ(item.VL_ICMS_OP(), c(k.icms)) << k.de << ">" << k.para;
+    }
+}
+
+TEST(NotaFiscalCalculo, SubstitutionIpiAndMarginChainOnTheIssuersInternalRate)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "SP", kNormal, {{.cst = TCST_ICMS::cst10, .ipi = 10, .mva = 40}});
+    TItemNF &item = nota.ItensNF[0];
+    EXPECT_EQ(item.BC_IPI(), c("100"));
+    EXPECT_EQ(item.VL_IPI(), c("10"));
+    EXPECT_EQ(item.VL_MVA(), c("44"));
+    EXPECT_EQ(item.BC_ICMS_ST(), c("154"));
+    EXPECT_EQ(item.VL_ICMS_OP(), c("18"));
+    EXPECT_EQ(item.VL_ICMS_ST(), c("9.72"));
+    EXPECT_EQ(item.VL_TOTAL_LIQ(), c("119.72"));
+
+    // To another state the own ICMS drops to 7 % while the ST still uses SP's 18 %.
+    nota.DestinatarioNF.Estado = "BA";
+    EXPECT_EQ(item.VL_ICMS_ST(), c("20.72"));
+
+    // cst60: no own ICMS, the ST is computed with nothing to subtract.
+    item.CST_ICMS = TCST_ICMS::cst60;
+    EXPECT_EQ(item.VL_ICMS_OP(), Currency());
+    EXPECT_EQ(item.VL_ICMS_ST(), c("27.72"));
+    // Codes without substitution have neither base nor value.
+    item.CST_ICMS = TCST_ICMS::cst00;
+    EXPECT_EQ(item.BC_ICMS_ST(), Currency());
+    EXPECT_EQ(item.VL_ICMS_ST(), Currency());
+
+    // The ST value stays out of the note total: with or without it the total is the same.
+    item.CST_ICMS = TCST_ICMS::cst10;
+    const Currency comSt = nota.ValoresNF.VL_TOTAL_NF();
+    EXPECT_GT(nota.ValoresNF.VL_ICMS_ST(), Currency());
+    item.CST_ICMS = TCST_ICMS::cst00;
+    EXPECT_EQ(nota.ValoresNF.VL_TOTAL_NF(), comSt);
+    EXPECT_EQ(comSt, c("110"));
+}
+
+TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "BA", TCRT::crtSimplesNacional,
+              {{.cst = TCST_ICMS::cst10, .ipi = 10, .mva = 40, .csosn = TCSOSN::csosn101},
+               {.cst = TCST_ICMS::cst00, .csosn = TCSOSN::csosn102},
+               {.csosn = TCSOSN::csosn201}});
+    nota.EmitenteNF.ALiqCSOSN = 2.5;
+    const TItemNF &item = nota.ItensNF[0];
+    for (Currency v : {item.BC_ICMS_OP(), item.VL_ICMS_OP(), item.BC_IPI(), item.VL_IPI(),
+                       item.VL_MVA(), item.BC_ICMS_ST(), item.VL_ICMS_ST()})
+        EXPECT_EQ(v, Currency());
+    EXPECT_EQ(item.VL_CREDITO_CSOSN(), c("2.5"));
+    EXPECT_EQ(nota.ItensNF[1].VL_CREDITO_CSOSN(), Currency());
+    EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), c("5"));
+
+    // The "excess revenue" regime counts as normal: taxes, and no credit.
+    nota.EmitenteNF.CRT = TCRT::crtSimplesExcessoReceita;
+    EXPECT_EQ(item.VL_IPI(), c("10"));
+    EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), Currency());
+}
+
+TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProducts)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}});
+    nota.ValoresNF.VL_FRETE = c("10");
+    EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 100);
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), c("10"));
+
+    preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}, {.unitario = "2"}});
+    nota.ValoresNF.VL_FRETE = c("1");
+    nota.ValoresNF.VL_SEGURO = c("2");
+    nota.ValoresNF.VL_DESPACESS = c("3");
+    EXPECT_DOUBLE_EQ(nota.ItensNF[0].PC_PROP_NF(), 33.3333);
+    EXPECT_DOUBLE_EQ(nota.ItensNF[1].PC_PROP_NF(), 66.6667);
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), c("0.3333"));
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), c("0.6667"));
+    EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), c("0.6667"));
+    EXPECT_EQ(nota.ItensNF[1].VL_DESPAC_PROP(), c("2"));
+    // No remainder moves: the ICMS bases carry the rounded shares.
+    EXPECT_EQ(nota.ItensNF[1].VL_SEGUR_PROP(), c("1.3333"));
+    EXPECT_EQ(nota.ValoresNF.BS_ICMS(), c("9"));
+
+    // Products total 0 with two items: no share at all.
+    preencher(nota, "SP", "SP", kNormal, {{.unitario = "0"}, {.unitario = "0"}});
+    nota.ValoresNF.VL_FRETE = c("5");
+    EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 0);
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), Currency());
+}
+
+TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)
+{
+    TNotaFiscal nota;
+    preencher(nota, "SP", "SP", kNormal,
+              {{.unitario = "10.5", .quantidade = 3, .ipi = 10, .desconto = "1.5"},
+               {.unitario = "20", .quantidade = 0.5, .acrescimo = "0.25"}});
+    TValoresNF &v = nota.ValoresNF;
+    v.VL_FRETE = c("4");
+    v.VL_SEGURO = c("1");
+    v.VL_DESPACESS = c("2");
+    v.VL_DESCONTO_GLOBAL = c("3");
+    v.VL_ACRESCIMO_GLOBAL = c("0.5");
+    v.VL_TROCAS_DEV = c("6");
+    EXPECT_EQ(v.VL_TOTAL_PROD(), c("41.5"));
+    // IPI: 10 % of 31.50 plus its shares of 75.9036 % (3.0361 + 0.7590 + 1.5181).
+    EXPECT_EQ(nota.ItensNF[0].VL_IPI(), c("3.6813"));
+    EXPECT_EQ(v.VL_IPI(), c("3.6813"));
+    EXPECT_EQ(v.VL_TOTAL_NF(), c("41.5") - c("3") + c("0.5") + c("7") + c("3.6813") - c("1.5")
+                                   + c("0.25") - c("6"));
+    EXPECT_EQ(nota.NroItens(), 2);
+
+    // Inputs change between reads: nothing is remembered.
+    nota.ItensNF[1].Quantidade = 1;
+    EXPECT_EQ(v.VL_TOTAL_PROD(), c("51.5"));
+    nota.Inicializar();
+    EXPECT_EQ(nota.NroItens(), 0);
+    EXPECT_EQ(v.VL_TOTAL_NF(), Currency());
+}
+
+TEST(NotaFiscalCalculo, ProductsAndQuotientsRoundHalvesToEven)
+{
+    const struct
+    {
+        double pct;
+        const char *valor, *esperado;
+    } casos[] = {
+        {50, "0.0001", "0"},      {50, "0.0003", "0.0002"}, {50, "0.0005", "0.0002"},
+        {50, "0.0007", "0.0004"}, {33.33, "100", "33.33"},  {18, "154", "27.72"},
+        {10, "-5", "0"},
+    };
+    for (const auto &k : casos)
+        EXPECT_EQ(TFuncoes::Percentual(k.pct, c(k.valor)), c(k.esperado)) << k.valor;
+    EXPECT_EQ(TFuncoes::RetornaPercentual(c("3"), c("1")), c("33.3333"));
+    EXPECT_EQ(TFuncoes::RetornaPercentual(c("3"), c("2")), c("66.6667"));
+    EXPECT_EQ(TFuncoes::RetornaPercentual(Currency(), c("2")), Currency());
+    // 0.0025 x 0.5 = 0.00125 -> 0.0012; 0.0035 x 0.5 = 0.00175 -> 0.0018.
+    EXPECT_EQ(c("0.0025").scaledEven(0.5), c("0.0012"));
+    EXPECT_EQ(c("0.0035").scaledEven(0.5), c("0.0018"));
+}
+
+TEST(NotaFiscalCalculo, StateTablesByAbbreviation)
+{
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("MG", "ES"), 7);
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("ES", "MG"), 12);
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("RS", "SC"), 12);
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("RS"), 17);
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("RJ"), 18);
+    EXPECT_EQ(TEstados::AliquotaInterEstadual("XX", "SP"), 0);
+    EXPECT_EQ(TEstados::CodEstado("AC"), 0);
+    EXPECT_EQ(TEstados::CodEstado("SP"), 24);
+    EXPECT_EQ(TEstados::CodEstado("TO"), 26);
+    EXPECT_EQ(TEstados::CodEstado("sp"), 0);
+    EXPECT_EQ(TEstados::CodIBGEEstado("RO"), 11);
+    EXPECT_EQ(TEstados::CodIBGEEstado("SP"), 35);
+    EXPECT_EQ(TEstados::CodIBGEEstado("DF"), 53);
+    EXPECT_EQ(TEstados::CodIBGEEstado("EX"), 0);
+}
+
+TEST(NotaFiscalCalculo, ListsCopyTemplatesAndOwnTheirItems)
+{
+    TNotaFiscal nota;
+    TItemNF modelo;
+    modelo.CodProduto = "A";
+    modelo.Peso = 1.5;
+    EXPECT_EQ(nota.ItensNF.Add(&nota, modelo), 0);
+    modelo.CodProduto = "B";
+    EXPECT_EQ(nota.ItensNF.Add(&nota, modelo), 1);
+    EXPECT_EQ(nota.ItensNF[0].CodProduto, "A");
+    EXPECT_EQ(nota.ItensNF[0].Owner(), &nota);
+    EXPECT_DOUBLE_EQ(nota.Peso(), 3);
+    // A template outside a nota has inputs but no computed values.
+    EXPECT_THROW(modelo.VL_IPI(), std::logic_error);
+    EXPECT_EQ(modelo.VL_TOTAL_BRT(), Currency());
+
+    auto proprio = std::make_unique<TItemNF>(&nota);
+    TItemNF *p = proprio.get();
+    nota.ItensNF.Insert(0, std::move(proprio));
+    EXPECT_EQ(nota.ItensNF.IndexOf(&nota.ItensNF[2]), 2);
+    EXPECT_EQ(nota.ItensNF.Remove(p), 0);
+    EXPECT_EQ(nota.ItensNF.IndexOf(p), -1);
+    EXPECT_EQ(nota.ItensNF[0].CodProduto, "A");
+
+    // The defaults of a fresh item.
+    TItemNF novo;
+    novo.Assign(nota.ItensNF[1]);
+    EXPECT_EQ(novo.CodProduto, "B");
+    EXPECT_EQ(novo.Owner(), nullptr);
+    novo.Inicializar();
+    EXPECT_EQ(novo.CST_ICMS, TCST_ICMS::cst41);
+    EXPECT_EQ(novo.CSOSN, TCSOSN::csosn900);
+    EXPECT_EQ(novo.CST_PIS, TCST_PIS::pis99);
+    EXPECT_EQ(static_cast<int>(TCST_PIS::pis99), 32);
+    EXPECT_EQ(static_cast<int>(TCST_ICMS::cstICMSSN), 19);
+}

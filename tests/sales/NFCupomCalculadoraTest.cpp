@@ -1,0 +1,84 @@
+#include "support/SalesFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/Handlers.h"
+#include "sales/NFCupom.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The counter's totals through the real invoice calculator: a normal-regime company in São
+// Paulo selling to a customer of another state.
+class NFCupomCalculadora : public SalesTest
+{
+protected:
+    std::unique_ptr<TfNFCupom> newSale(const QString &ufCliente)
+    {
+        db().execute("update EMPRESA set ID_MUNICIPIO = 3550308, TIPO_REGIME = 'R' where ID = 1");
+        aCustomer({.uf = ufCliente});
+        auto form = openScreen();
+        form->ac_incluirExecute();
+        form->DBEditIDCliente->setText("10");
+        Handlers::run([&] { form->DBEditIDClienteKeyPress(); });
+        return form;
+    }
+    int saleId() { return DMClient->cdsCupomFiscal->fieldByName("IDCUPOM")->asInteger(); }
+    double column(int sale, const QString &c)
+    {
+        return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(c), {sale})
+            .toDouble();
+    }
+};
+
+} // namespace
+
+TEST_F(NFCupomCalculadora, ASaleIsTotalledWithFreightSharesIpiAndSubstitution)
+{
+    auto form = newSale("BA");
+    const int id = saleId();
+    // 3 x 10,00 less 2,00 plus 1,00 with IPI 10 % and substitution ("0102" is cst10); 170,00
+    // with substitution charged before ("060").
+    anItem(id, 1, 3, 10, 2, 1, "0102");
+    anItem(id, 2, 1, 170, 0, 0, "060");
+    db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
+    DMClient->SelecionaCupomItem(id);
+    form->SubTotalizaCupomAtual();
+    DMClient->cdsCupomFiscal->fieldByName("TOTAL_FRETE")->setValue(10);
+    messages->clear();
+    form->GravarTotaisCupom();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+
+    // Freight 10,00 shared 15 % / 85 %; IPI 10 % of 31,50 = 3,15.
+    EXPECT_DOUBLE_EQ(column(id, "TOTALBRUTO"), 200);
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 212.15);
+    // ST bases 34,65 and 178,50 at SP's 18 %, less the own 7 % to BA of 31,50.
+    EXPECT_DOUBLE_EQ(form->vValorBaseICMS_ST, 213.15);
+    EXPECT_DOUBLE_EQ(form->vValorICMS_ST, 36.16);
+
+    // The tax burden stored with the totals: 29,00 + 170,00 at 13,45 %.
+    form->GravarDadosIBPT(id);
+    EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_NACIONAL_FEDERAL"), 26.77);
+    EXPECT_DOUBLE_EQ(column(id, "TOTAL_IBPT_ESTADUAL"), 35.82);
+    EXPECT_EQ(scalar("select VERSAO_IBPT from CUPOMFISCAL where IDCUPOM = :pa0", {id}).toString(),
+              "24.1.A");
+}
+
+TEST_F(NFCupomCalculadora, AComplementarySaleKeepsTheScreensOwnTotals)
+{
+    auto form = newSale("SP");
+    const int id = saleId();
+    anItem(id, 1, 2, 50);
+    db().execute("update CUPOMITEM set IPI = 10 where ID = 1");
+    DMClient->SelecionaCupomItem(id);
+    form->SubTotalizaCupomAtual();
+    DMClient->cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(2);
+    form->GravarTotaisCupom();
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 100);
+    // The same sale as a normal one carries its IPI.
+    DMClient->cdsCupomFiscal->fieldByName("FINALIDADE")->setValue(1);
+    form->GravarTotaisCupom();
+    EXPECT_DOUBLE_EQ(column(id, "TOTALLIQUIDO"), 110);
+}
