@@ -16,6 +16,7 @@
 #include "products/purchasing/PedidoCompraServico.h"
 #include "sales/DescontoAcrescimo.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -27,6 +28,7 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -249,6 +251,12 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     grid->addLayout(rodape, r++, 0, 1, 5);
 
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, &TfPedidoFornecedor::EdtCodigoBarraEnter);
+    connect(GridItens, &DataGrid::rowActivated, this, &TfPedidoFornecedor::AlterarItem1Click);
+    auto *excluirItem = new QAction(GridItens);
+    excluirItem->setShortcut(Qt::Key_Delete);
+    excluirItem->setShortcutContext(Qt::WidgetShortcut);
+    GridItens->addAction(excluirItem);
+    connect(excluirItem, &QAction::triggered, this, &TfPedidoFornecedor::ExcluirItem);
     connect(btGravarItem, &QPushButton::clicked, this, &TfPedidoFornecedor::btGravarItemClick);
     connect(sbFecharCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbFecharCupomClick);
     connect(sbReabrirCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbReabrirCupomClick);
@@ -644,7 +652,11 @@ void TfPedidoFornecedor::btGravarItemClick()
     item.cst = QStringLiteral("000");
     item.ncm = QStringLiteral("00000000");
     item.idUnidadeMedida = cBoxUnidade->currentData().toInt();
-    const int linha = PedidoCompraServico::GravarItemPedido(id, 0, item);
+    const int linha = PedidoCompraServico::GravarItemPedido(
+        id, sInserirAlterarItem == QLatin1String("A") ? iID_Item_Alterar : 0, item);
+    sInserirAlterarItem = QStringLiteral("I");
+    iID_Item_Alterar = 0;
+    EdtCodigoBarra->setEnabled(true);
     DMClient->SelecionaPedidoID(id);
     DsPrinc()->edit();
     DMClient->SelecionaPedidoItem(id);
@@ -740,6 +752,58 @@ void TfPedidoFornecedor::sbDescAcrescClick()
     DMClient->SelecionaPedidoID(id);
     ds->edit();
     RecalcularTotaisPedido();
+}
+
+void TfPedidoFornecedor::AlterarItem1Click()
+{
+    if (!tbtnSalvar->isEnabled()) {
+        Messages::warning(
+            QStringLiteral("Atenção...\rÉ necessário que a Nota Fiscal esteja em mode de Edição."));
+        return;
+    }
+    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    EdtCodigoBarra->setText(texto(itens, "CODBAR"));
+    EdtCodigoBarra->setEnabled(false);
+    iID_Item_Alterar = itens->fieldByName(QStringLiteral("ID"))->asInteger();
+    const double q = itens->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
+    edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));
+    edtPrecoUnitario->setText(taxa(itens->fieldByName(QStringLiteral("VALOR_UNITARIO"))->asFloat()));
+    cBoxItemCFOP->setText(texto(itens, "ID_CFOP"));
+    const int unidade = cBoxUnidade->findData(itens->fieldByName(QStringLiteral("ID_UNIDADE_MEDIDA"))->value());
+    if (unidade >= 0)
+        cBoxUnidade->setCurrentIndex(unidade);
+    // Discount and surcharge are written per base unit: loaded back the same way.
+    double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+    if (m <= 0)
+        m = 1;
+    const double base = q * m;
+    edtDesconto->setText(taxa(base ? itens->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat() / base : 0));
+    edtAcrescimo->setText(taxa(base ? itens->fieldByName(QStringLiteral("VALOR_ACRESCIMO"))->asFloat() / base : 0));
+    sInserirAlterarItem = QStringLiteral("A");
+    edtQuantidade->setFocus();
+}
+
+void TfPedidoFornecedor::ExcluirItem()
+{
+    if (!pnlItem->isEnabled())
+        return;
+    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
+        return;
+    }
+    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    const int id = pedidoAtual();
+    PedidoCompraServico::ExcluirItemPedido(id, itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                           DMClient->IDUsuario);
+    DMClient->SelecionaPedidoItem(id);
+    RecalcularTotaisPedido();
+    lblProduto->clear();
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfPedidoFornecedor>();

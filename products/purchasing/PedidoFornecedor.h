@@ -74,6 +74,10 @@ public slots:
     void sbReabrirCupomClick();
     void sbDescAcrescClick();
     void dtPrevisaoEntregaExit();
+    // The line under the cursor into the item panel, to be written again ("A").
+    void AlterarItem1Click();
+    // Deletes the line under the cursor (Delete key on the item grid).
+    void ExcluirItem();
 
 private:
     bool ValidarCabecalhoPedido();
@@ -87,5 +91,7 @@ private:
     void habilitarEdicao(bool on);
 
     int m_idProduto = 0;
+    QString sInserirAlterarItem = QStringLiteral("I");
+    int iID_Item_Alterar = 0;
     friend class PurchaseOrderScreenTest;
 };

@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "platform/data/SqlConnection.h"
 #include "products/purchasing/PedidoFornecedor.h"
+#include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
@@ -195,4 +196,29 @@ TEST_F(PurchaseOrderScreenTest, HeaderChecksStopTheSave)
         EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << c.mensagem;
     }
     EXPECT_EQ(count("PEDIDO_COMPRA"), 0);
+}
+
+TEST_F(PurchaseOrderScreenTest, ALineIsAlteredFromTheGridAndDeletedWithItsKey)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890001", "2", "CAIXA", "1,50", "0,10");
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    ASSERT_TRUE(DMClient->cdsPedidoItemRel->locate("ID", 1));
+    form.AlterarItem1Click();
+    // The discount comes back per base unit.
+    EXPECT_EQ(form.edtDesconto->text(), "0,10");
+    EXPECT_EQ(form.cBoxUnidade->currentText(), "CAIXA");
+    type(form.edtQuantidade, "3");
+    form.btGravarItem->click();
+    EXPECT_EQ(count("PEDIDO_COMPRA_ITEM"), 1);
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_TOTAL from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 50.40);
+    EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 50.40);
+
+    messages->answerYes();
+    form.GridItens->setFocus();
+    QTest::keyClick(form.GridItens, Qt::Key_Delete);
+    EXPECT_EQ(count("PEDIDO_COMPRA_ITEM"), 0);
+    EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 0);
 }
