@@ -36,8 +36,8 @@ TfFormBaseRelatorio::TfFormBaseRelatorio(QObject *owner) : QObject(owner)
     RLReport.title = QStringLiteral("KORVA - Brenta");
     RLReport.margins = QMarginsF(10, 3, 10, 5);
     FormCreate();
-    buildHeader();
-    buildFooter();
+    RLBandHeaderBase = adicionarCabecalho(RLReport, 190);
+    RLBandFooter = adicionarRodape(RLReport, 190, &rlSistema);
 }
 
 TfFormBaseRelatorio::~TfFormBaseRelatorio() = default;
@@ -111,11 +111,10 @@ QString TfFormBaseRelatorio::empresa(const QString &field) const
     return f ? f->displayText() : QString();
 }
 
-void TfFormBaseRelatorio::buildHeader()
+Report::Band *TfFormBaseRelatorio::adicionarCabecalho(Report::Definition &relatorio, double largura)
 {
     using namespace Report;
-    Band &band = RLReport.addBand(BandType::PageHeader, kHeaderHeight);
-    RLBandHeaderBase = &band;
+    Band &band = relatorio.addBand(BandType::PageHeader, kHeaderHeight);
 
     QImage logo;
     if (cdsEmpresa && cdsEmpresa->active() && !cdsEmpresa->isEmpty()) {
@@ -144,15 +143,16 @@ void TfFormBaseRelatorio::buildHeader()
     pair(x, 21, 25, 30, QStringLiteral("Telefone :"), QStringLiteral("FONE1"));
     pair(x + 57, 21, 15, 30, QStringLiteral("Celular :"), QStringLiteral("CELULAR1"));
     pair(x + 104, 21, 12, 41, QStringLiteral("e-mail:"), QStringLiteral("EMAIL1"));
-    band.line({0, kHeaderHeight - 0.5, 190, kHeaderHeight - 0.5});
+    band.line({0, kHeaderHeight - 0.5, largura, kHeaderHeight - 0.5});
+    return &band;
 }
 
-void TfFormBaseRelatorio::buildFooter()
+Report::Band *TfFormBaseRelatorio::adicionarRodape(Report::Definition &relatorio, double largura,
+                                                   const QString *sistema)
 {
     using namespace Report;
-    Band &band = RLReport.addBand(BandType::PageFooter, kFooterHeight);
-    RLBandFooter = &band;
-    band.line({0, 0.5, 190, 0.5});
+    Band &band = relatorio.addBand(BandType::PageFooter, kFooterHeight);
+    band.line({0, 0.5, largura, 0.5});
     band.expression(
         {0, 1.5, 90, 4.5},
         [](const Context &) {
@@ -161,8 +161,10 @@ void TfFormBaseRelatorio::buildFooter()
         },
         plain(7));
     band.text({95, 1.5, 40, 4.5}, QStringLiteral("Página : %PAGE% de: %PAGES%"), plain(7));
-    band.expression({0, 6.5, 150, 4.5}, [this](const Context &) { return rlSistema; }, plain(7));
-    band.image({165, 1.5, 25, 6.25}, systemLogo());
+    band.expression({0, 6.5, 150, 4.5},
+                    [sistema](const Context &) { return sistema ? *sistema : QString(); }, plain(7));
+    band.image({largura - 25, 1.5, 25, 6.25}, systemLogo());
+    return &band;
 }
 
 Report::Document TfFormBaseRelatorio::Renderizar() const

@@ -57,10 +57,14 @@ protected:
     Report::Label *adicionarTituloListagem(const QString &titulo);
     // "Quantidade de Registros selecionados : <n>" under a rule, in the summary band.
     void adicionarTotalRegistros(const Report::TextStyle &estilo);
+    // The company header and the system footer of RLReport, for a further layout of the same
+    // form (a descendant holding several layouts) as wide as its page allows; the footer's
+    // system line shows the text that *sistema holds when printed (none when null).
+    Report::Band *adicionarCabecalho(Report::Definition &relatorio, double largura);
+    Report::Band *adicionarRodape(Report::Definition &relatorio, double largura,
+                                  const QString *sistema);
 
 private:
     QString empresa(const QString &field) const;
-    void buildHeader();
-    void buildFooter();
     ClientDataSet *m_dsRel = nullptr;
 };

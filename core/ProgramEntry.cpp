@@ -15,6 +15,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "data/DMServer3.h"
+#include "products/labels/DMTuca.h"
 #include "platform/Exceptions.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -61,6 +62,8 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},
         {"DMMesas_Client",
          [](QObject *owner) -> QObject * { return DMMesas_Client = new TDMMesas_Client(owner); }},
+        // The label printer, last before the main window.
+        {"DMTuca", [](QObject *owner) -> QObject * { return DMTuca = new TDMTuca(owner); }},
     };
     return list;
 }

@@ -146,14 +146,16 @@ void TDMClient2::GerarLoteRomaneio(int iID_Produto, int iID_NotaFiscal, int iID_
                                    int &iIDLote, int &iIDSubLote)
 {
     // The packages of a product on one invoice share a lot; a package without an invoice has
-    // invoice 0. When the product spreads over several lots there, the first one serves.
+    // invoice 0. When the product spreads over several numbered lots there, the one opened
+    // first serves; a user's own barcode (no sub-lot) is no lot to join.
     const bool temLote = openSelection(
         cdsAuxiliar__,
         QStringLiteral(
             " select p.nr_armaz_lote, max(p.nr_armaz_sublote) as nr_armaz_sublote "
             " from produto_romaneio p "
             " where p.id_empresa = :pa0 and p.id_produto = :pa1 and p.id_notafiscal = :pa2 "
-            " group by p.nr_armaz_lote "),
+            " and p.nr_armaz_sublote is not null "
+            " group by p.nr_armaz_lote order by min(p.id) "),
         {iID_Empresa, iID_Produto, iID_NotaFiscal}, QStringLiteral("Gera Lote Romaneio "));
     if (!cdsAuxiliar__->active())
         return; // failed and said so: the outputs stay as they were

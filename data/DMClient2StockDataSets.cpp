@@ -162,7 +162,7 @@ const DataSetDecl kStockAndRequisitions[] = {
      "LARGURA decimal(15,10); COMPRIMENTO decimal(15,10); COR string(20); "
      "ID_NOTAFISCAL integer; QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); STATUS char(1); "
      "SALDO decimal(15,6) fmt(#,##0.0000); NR_ARMAZ_LOTE string(30); NR_ARMAZ_SUBLOTE integer; "
-     "ENDERECO string(11); ID_UNIEMABLAGEM integer; ID_END_ESTOQUE integer; "
+     "ENDERECO string(70); ID_UNIEMABLAGEM integer; ID_END_ESTOQUE integer; "
      "ID_END_EST_ALTURA integer; ID_END_EST_NUM integer; "
      "QTDE_REQUISITADO decimal(15,6) fmt(#,##0.0000); ID_ITEM_NOTAFISCAL integer; "
      "DATA_ENTRADA date; DEVOLUCAO char(1); xAtributos string(80) calc; "

@@ -117,6 +117,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareProducts();
     declareStockReports();
     declareReceivables();
+    declareNotaFiscalPrint();
     declareCustomers();
     declarePurchasing();
 }

@@ -166,6 +166,16 @@ public:
     ClientDataSet *cdsRelProdutoSubSetor = nullptr;
     // === end of products ======================================================================
 
+    // === the nota fiscal's print ===============================================================
+    // One row per item of the notas issued in the period, each with the nota's header, the
+    // partner, the company, the user, the CFOP, the product and the carrier (NF, I, Forn,
+    // Emp, CFOP, U, P, Tr); the caller's condition names the nota (" and NF.ID = " + id).
+    bool SelecionaRelNotaFiscalItem(const QDate &pDtInicio, const QDate &pDtFim,
+                                    const QString &pSqlComp); // cdsRelNotaFiscalItem
+    void cdsRelNotaFiscalItemCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelNotaFiscalItem = nullptr;
+    // === end of the nota fiscal's print =======================================================
+
     // === receivables and their registries ====================================================
     bool SelecionaTipoDocumentoID(int pID); // cdsRelTipoDocumento
     ClientDataSet *cdsRelTipoDocumento = nullptr;
@@ -206,6 +216,7 @@ protected:
 
 private:
     void declareReceivables();
+    void declareNotaFiscalPrint(); // reports/DMRelClientNotaFiscal.cpp
     void declareCustomers(); // reports/DMRelClientCustomers.cpp
     void declareCatalogueDataSets();      // reports/DMRelClientCatalogue.cpp
     void declareProductHistoryDataSets(); // reports/DMRelClientProductHistory.cpp

@@ -335,8 +335,9 @@ void ReestruturarEnderecoEstoque()
 
 void closingRomaneioAddressText()
 {
-    // A package not put away yet reads "Não Alocado", eleven characters.
-    run("ALTER TABLE PRODUTO_ROMANEIO ALTER ENDERECO TYPE VARCHAR(11)");
+    // A package not put away yet reads "Não Alocado", eleven characters; a place reads
+    // "address: height-number", the address name alone up to fifty.
+    run("ALTER TABLE PRODUTO_ROMANEIO ALTER ENDERECO TYPE VARCHAR(70)");
 }
 
 void closingStockCountAndShipping()

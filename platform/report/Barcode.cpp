@@ -20,6 +20,8 @@ int symbologyOf(Kind kind)
         return BARCODE_CODE128;
     case Kind::QrCode:
         return BARCODE_QRCODE;
+    case Kind::Codabar:
+        return BARCODE_CODABAR;
     }
     return BARCODE_CODE128;
 }
@@ -38,7 +40,12 @@ bool draw(QPainter &painter, const QRectF &rect, Kind kind, const QString &data,
     symbol->show_hrt = 0;
     symbol->whitespace_width = 0;
     symbol->border_width = 0;
-    const QByteArray bytes = data.toUtf8();
+    QByteArray bytes = data.toUtf8();
+    if (kind == Kind::Codabar) {
+        static const QByteArray guardas("ABCDabcd");
+        if (bytes.isEmpty() || !guardas.contains(bytes.front()) || !guardas.contains(bytes.back()))
+            bytes = 'A' + bytes + 'A';
+    }
     const int rc = ZBarcode_Encode_and_Buffer_Vector(
         symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size(), 0);
     if (rc >= ZINT_ERROR) {

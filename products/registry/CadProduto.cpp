@@ -8,6 +8,7 @@
 #include "products/registry/PromocaoAtivaProduto.h"
 #include "platform/ui/Messages.h"
 #include <QLabel>
+#include "products/warehouse/AbaRomaneio.h"
 
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
@@ -170,6 +171,8 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
     buildPhotoTab();
     buildRelatedTab();
     buildHistoryTabs();
+    abaRomaneio = new AbaRomaneio(tabRomaneio, [this] { return idProdutoAtual(); },
+                                  [this] { MostrarEstoque(idProdutoAtual()); });
 
     habilitaAbasEdicao(false);
     tbtnAuxiliar->setText(QStringLiteral("Importar"));
@@ -199,6 +202,8 @@ TfCadProduto::TfCadProduto(QWidget *owner) : TfFormBase(owner)
                 tbsFotoShow();
             else if (page == tbsProdutoRelacionado)
                 tbsProdutoRelacionadoShow();
+            else if (page == tabRomaneio)
+                abaRomaneio->mostrar();
             else if (page == tbsUltimasCompras || page == tabUltimasVendas
                      || page == tbsCupomTroca || page == tshHistorio
                      || page == tbsAnaliseGiroProduto || page == tbsGiroGrafico)

@@ -45,6 +45,8 @@ public:
         *tbsProdutoRelacionado, *tbsUltimasCompras, *tabUltimasVendas, *tbsCupomTroca,
         *tbsAnaliseGiroProduto, *tbsGiroGrafico, *TabDetailPrCusto, *tbsMovimentoEstoque,
         *tabRomaneio;
+    // The romaneio tab's controls and handlers.
+    class AbaRomaneio *abaRomaneio = nullptr;
     QTabWidget *PaginaTributacao;
     QWidget *tbsImposto, *tbsRegrasTributacao;
 

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "core/FormBase.h"
+
+class QDateEdit;
+class QGroupBox;
+class QPlainTextEdit;
+class RadioGroup;
+class TfrmMensagem;
+
+// The nota fiscal screen: entry notas (goods received, "Entrada") and exit notas (goods sent,
+// "Saida") on the same tables, the kind fixed when the screen is made. The list page finds
+// and sums the notas of a period; the record page holds the header, the items, the totals and
+// the tabs of invoices, NF-e data, taxes, imports, correction letters, DIFAL and romaneio.
+class TfNotaFiscal : public TfFormBase
+{
+    Q_OBJECT
+public:
+    // The kind comes from the main window's vTipoNotaFiscalEouS; a test may give it itself.
+    explicit TfNotaFiscal(QWidget *owner = nullptr);
+    TfNotaFiscal(QWidget *owner, const QString &entradaSaida);
+
+    // --- state -----------------------------------------------------------------------------
+    QString vEntradaSaida;  // "Entrada" or "Saida"
+    QString vTipo_Operacao; // "E" or "S"
+    double vValorBruto = 0, vValorLiquido = 0, vDescontoItem = 0;
+    double vDesconto = 0, vAcrescimo = 0, porcDesconto = 0, porcAcrescimo = 0;
+    // Shared by the handlers of every nota screen: the partner last chosen and what it
+    // decides for the items.
+    static inline QString sUFFornecedor;
+    static inline bool bNotaImportacao = false;
+    static inline bool bCalcularDifal = false;
+    static inline QString sModoItem = QStringLiteral("I");
+    QString sCampoPesquisa, sSqlCampo, sSqlFiltro;
+
+    // --- controls: list page -----------------------------------------------------------------
+    RadioGroup *rgTipoPesquisa;
+    QDateEdit *dtpInicio, *dtpFinal;
+    QLabel *lblPeriodo, *lblPeriodoA, *lblCampos, *lblTipoConsulta, *lblPesquisa;
+    QComboBox *cboxFiltroStatus, *cboxFiltroSEFAZ;
+    QPushButton *sbRelResumoPeriodo;
+    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
+    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
+    QLabel *lblEmpresa;
+
+    // --- controls: record page -----------------------------------------------------------------
+    QWidget *tbsInfoNFe, *tbsTributacao, *tbsDeclaracaoImportacao, *tbsCartaCorrecao, *tbsDifal,
+        *tbsRomaneio;
+    QLabel *lblTipoNota;
+    QGroupBox *gbCabecalho;
+    QFrame *pnlCabecalho;
+    QLabel *lblParceiroSuperior, *lblParceiroInferior;
+    QLineEdit *DBEditIDFornecedor, *EditNomeFornecedor, *EditCPFCNPJ, *DBEditNumero,
+        *DBEditSerie, *DBEditHora;
+    QPushButton *bbLocalizaFornecedor;
+    QDateEdit *DBEditDataEmissao, *EditDataEntradaSaida;
+    QComboBox *dblID_CFOP, *dblID_Transportadora, *dbFinalidade, *dbTipoComplemento,
+        *dbOpSimples, *cbTipoFormaPagto, *cbModalidadeFrete;
+    QLabel *lblTipoComplemento;
+    QLineEdit *edtPedidoCompra;
+    QLabel *lblPedidoCompra;
+    QTabWidget *pgcItens;
+    QWidget *tbsCalculoImposto, *tbsIncluirItem, *tbsTipoPagamento, *tbsImpostoImportacao;
+    QFrame *pnlItem;
+    QLineEdit *edtCodBarra;
+    QComboBox *cbItemCFOP;
+    QLabel *lblDescricaoProduto;
+    QLineEdit *DBEditBaseICMS, *DBEditValorICMS, *DBEditValorIPI, *DBEditBaseICMS_ST,
+        *DBEditValorICMS_ST, *DBEditValorFrete, *DBEditValorSeguro, *DBEditValorDesconto,
+        *DBEditOutrasDespesas, *DBEditValorPIS, *DBEditValorCOFINS, *DBEditTotalImpostoImport,
+        *DBEditTotalBaseImpostoImport;
+    QLabel *LSomaPecas;
+    DataGrid *GridItens;
+    QGroupBox *gbFuncoes;
+    QPushButton *btnReabrirNota, *sbDescAcresc, *btnFecharNota, *btnRefazerCusto, *btnEmitirNFe,
+        *btnReplicarNota;
+    QLabel *lblSubTotal, *lblValorTotal, *lblDescrDescAcresc, *lblDescAcresc;
+    QLabel *ImageValidadorOK, *ImageValidadorNao;
+    // "Informações Adicionais NFe"
+    QLabel *lblNFeSituacao;
+    QLineEdit *DBEditChaveAcesso;
+    QPlainTextEdit *memoInfoComplementares;
+    QPushButton *btnVisualizarDANFE, *btnCancelarNFe, *btnPreVisualizarNF, *btnInutilizarNFe,
+        *btnVerificarNFe, *btnEmitirNFeContingencia;
+    DataGrid *GridNotasRef;
+    // "Faturas / Contas a Pagar "
+    DataGrid *GridPagar, *GridPagarPG;
+    // "Tributação"
+    QLabel *lblIBPTFederal, *lblIBPTImportado, *lblIBPTEstadual, *lblIBPTMunicipal, *lblVersaoIBPT;
+    // "Romaneio"
+    DataGrid *GridRomaneio;
+    QPushButton *spbImprimir;
+    QAction *menuImportarXML;
+
+    // --- routines the other parts of the screen call ------------------------------------------
+    void AjustarTelaStatusNota();
+    void MostrarBotoesCadastro();
+    void EsconderBotoesCadastro();
+    void CarregarNotaSelecionada();
+    void CarregarFornecedor();
+    bool ValidarNota();
+    void CalcularTotaisNota();
+    void GravarTotaisNota();
+    void GravarImpostosIBPT(int iIDNota);
+    void AtualizarTotaisConsulta();
+    void FiltrarPorID();
+    bool emEdicao() const;
+
+    // The number as nota numbers are kept: eight digits with leading zeros ("123" gives
+    // "00000123", "" gives "00000000"); a text that is not a number is refused.
+    static QString FormatarNumeroNota(const QString &numero);
+    // The typed condition of the list's field search, the status filter and the SEFAZ filter.
+    static QString FiltroStatus(int indice);
+    static QString FiltroSEFAZ(const QString &texto);
+
+public slots:
+    void FormShow() override;
+    void FormClose() override;
+    void ac_incluirExecute() override;
+    void ac_alterarExecute() override;
+    void ac_excluirExecute() override;
+    void ac_visualizarExecute() override;
+    void ac_cancelarExecute() override;
+    void ac_salvarExecute() override;
+    void ac_imprimirExecute() override;
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    void bbLocalizarClick() override;
+    void GridDblClick() override;
+    void sbFiltraIDClick() override;
+    void edtFiltroIDKeyPress() override;
+    void rgTipoPesquisaClick();
+    void edtPesquisaKeyPress();
+    void FormKeyDown(int key);
+    void tshCadastroExtraShow();
+    void tshHistorioShow();
+    void tbsInfoNFeShow();
+    // Header (partner, number, series, focus moves).
+    void DBEditIDFornecedorKeyPress();
+    void bbLocalizaFornecedorClick();
+    void DBEditNumeroExit();
+    void DBEditSerieExit();
+    void DBEditHoraExit();
+    void EditDataEntradaSaidaExit();
+    void dblID_CFOPExit();
+    void dbOpSimplesExit();
+    void dbFinalidadeChange();
+    // Prints.
+    void sbRelResumoPeriodoClick();
+    void spbImprimirClick();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormCreate();
+    void construirConsulta();
+    void construirCadastro();
+    void construirAbas();
+    void habilitarCabecalho(bool sim);
+    void mostrarAbasImportacao(bool sim);
+    void mostrarFrete(const QString &codigo);
+    void abrirNota(int id);
+    void aplicarPassosParceiro(const QString &uf, const QString &pfPj, const QString &ie,
+                               const QString &obs, bool pelaConsulta);
+    void aplicarDifal(const QString &uf, const QString &pfPj, const QString &ie);
+    void aplicarExterior();
+    void mostrarObservacoes(const QString &obs);
+    void gravaLogNota(const QString &acao, const QString &clicou);
+    void reservarNumero();
+    void registrarNumeroDigitado();
+    bool numeroReservado(const QString &numero, const QString &serie) const;
+    void recarregarConsultaDia(const QDate &dia, int id);
+    int idConsulta() const;
+    double campo(const char *nome) const;
+    ClientDataSet *nota() const;
+    ClientDataSet *consulta() const;
+};

@@ -1,0 +1,549 @@
+// The nota's header (partner, DIFAL and import rules, number and series), the validation of a
+// save, the totals with the tax burden, and the prints of the nota screen.
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+
+#include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
+#include "core/ScreenProgress_Informar.h"
+#include "core/WaitScreenProgram.h"
+#include "customers/ConsultaFornecedor.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
+#include "fiscal/invoicing/nota/RelNotaFiscal.h"
+#include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção...\n");
+
+QString money(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+QString dec(double v)
+{
+    return Format::formatFloat(QStringLiteral("0.00"), v);
+}
+
+// Written with two decimals and read back.
+double dec2(double v)
+{
+    return Format::roundHalfAway(v, 2);
+}
+
+void set(ClientDataSet *ds, const char *nome, const QVariant &v)
+{
+    ds->fieldByName(QString::fromLatin1(nome))->setValue(v);
+}
+
+QString texto(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+// The in-process wait window with its text, gone when the scope is left.
+class Espera
+{
+public:
+    Espera(QWidget *owner, const QString &texto)
+        : m_janela(std::make_unique<TfScreenProgress_Informar>(owner))
+    {
+        m_janela->lblInformacao->setText(texto);
+        m_janela->show();
+        EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
+    }
+    void informa(const QString &texto)
+    {
+        m_janela->lblInformacao->setText(texto);
+        QApplication::processEvents();
+    }
+    void fecha() { m_janela.reset(); }
+
+private:
+    std::unique_ptr<TfScreenProgress_Informar> m_janela;
+};
+
+// The fiscal checks' services this screen calls: whether the number and series are free for
+// this nota (the service tells the user why not) and the tax burden of its items.
+bool numeroSerieLivre(int fornecedor, const QString &numero, const QString &serie,
+                      const QString &operacao, int idNota)
+{
+    return DMClient->VerificaNotaFiscalFornecedorNumeroSerie(fornecedor, numero, serie, operacao, idNota);
+}
+
+void cargaTributaria(int idNota, double &nacional, double &importado, double &estadual,
+                     double &municipal, QString &versao)
+{
+    nacional = importado = estadual = municipal = 0;
+    versao.clear();
+    DMClient->CalculaIBPT_NotaFiscal(idNota, nacional, importado, estadual, municipal, versao);
+}
+
+} // namespace
+
+// --- partner -------------------------------------------------------------------------------------
+
+void TfNotaFiscal::aplicarDifal(const QString &uf, const QString &pfPj, const QString &ie)
+{
+    // An interstate sale to a company without a state registration carries the difference of
+    // rates.
+    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
+    ClientDataSet *empresa = DMClient->cdsEmpresa;
+    const QString ufEmpresa = empresa->active() && !empresa->isEmpty()
+                                  ? empresa->fieldByName(QStringLiteral("UF"))->asString().trimmed()
+                                  : QString();
+    bCalcularDifal = uf.trimmed() != ufEmpresa && pfPj.trimmed() == QStringLiteral("J")
+                     && ie.trimmed().isEmpty();
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsDifal), bCalcularDifal);
+}
+
+void TfNotaFiscal::aplicarExterior()
+{
+    bNotaImportacao = false;
+    ClientDataSet *nf = nota();
+    if (sUFFornecedor.trimmed().toUpper() == QStringLiteral("EX")) {
+        if (nf->isEditing())
+            set(nf, "ID_CFOP", QStringLiteral("7.102"));
+        bNotaImportacao = true;
+        for (QLineEdit *e : {DBEditBaseICMS, DBEditValorICMS, DBEditValorIPI}) {
+            e->setReadOnly(false);
+            e->setStyleSheet(QStringLiteral("background: white"));
+        }
+        if (vTipo_Operacao == QStringLiteral("E")) {
+            mostrarAbasImportacao(true);
+            PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsRomaneio), true);
+        }
+    } else {
+        for (QLineEdit *e : {DBEditBaseICMS, DBEditValorICMS, DBEditValorIPI}) {
+            e->setReadOnly(true);
+            e->setStyleSheet(QString());
+        }
+        if (vTipo_Operacao == QStringLiteral("E"))
+            mostrarAbasImportacao(false);
+    }
+}
+
+void TfNotaFiscal::mostrarObservacoes(const QString &obs)
+{
+    if (obs.trimmed().isEmpty())
+        return;
+    TfrmMensagem frm(this);
+    frm.lblMensagem->setText(QStringLiteral("Observações do Fornecedor: ") + obs);
+    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    frm.sLabel009Mens->setText(QStringLiteral("Modulo - NOTA FISCAL"));
+    frm.BBOK->setVisible(true);
+    QPalette p = frm.PainelMensagem->palette();
+    p.setColor(QPalette::Window, Qt::yellow);
+    frm.PainelMensagem->setPalette(p);
+    frm.PainelMensagem->setAutoFillBackground(true);
+    ModalRunner::exec(&frm);
+}
+
+void TfNotaFiscal::DBEditIDFornecedorKeyPress()
+{
+    const QString digitado = DBEditIDFornecedor->text().trimmed();
+    if (digitado.isEmpty()) {
+        Messages::warning(kAtencao + QStringLiteral("É necessário informar o Código do Fornecedor."));
+        return;
+    }
+    Espera espera(this, QStringLiteral("Pesquisando Fornecedor..."));
+    bool numero = false;
+    const int id = digitado.toInt(&numero);
+    if (!numero || !DMClient->LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+        espera.fecha();
+        Messages::warning(QStringLiteral("Atenção.. \nCódigo do Fornecedor não localizado."));
+        if (gbCabecalho->isEnabled())
+            DBEditIDFornecedor->setFocus();
+        abortSilently();
+    }
+    ClientDataSet *f = DMClient->sds_Con_2Camadas;
+    if (emEdicao())
+        set(nota(), "ID_FORNECEDOR", id);
+    EditNomeFornecedor->setText(texto(f, "RAZAOSOCIAL"));
+    EditCPFCNPJ->setText(texto(f, "CNPJ"));
+    sUFFornecedor = texto(f, "UF");
+    const QString pfPj = texto(f, "PF_PJ");
+    const QString ie = texto(f, "INSESTADUAL");
+    const QString obs = texto(f, "OBS1");
+    aplicarDifal(sUFFornecedor, pfPj, ie);
+    espera.fecha();
+    mostrarObservacoes(obs);
+    aplicarExterior();
+    if (gbCabecalho->isEnabled())
+        DBEditNumero->setFocus();
+}
+
+void TfNotaFiscal::bbLocalizaFornecedorClick()
+{
+    TfConsultaFornecedor dlg(this);
+    ModalRunner::exec(&dlg);
+    ClientDataSet *f = DMClient->cdsConsFornecedor;
+    if (!dlg.Confirmou) {
+        DBEditIDFornecedor->setFocus();
+        return;
+    }
+    if (!f->active() || f->isEmpty()) {
+        DBEditIDFornecedor->setFocus();
+        Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    if (emEdicao())
+        set(nota(), "ID_FORNECEDOR", f->fieldByName(QStringLiteral("ID"))->asInteger());
+    EditNomeFornecedor->setText(texto(f, "NOMEFANTASIA"));
+    EditCPFCNPJ->setText(texto(f, "CNPJ"));
+    sUFFornecedor = texto(f, "UF");
+    const QString obs = texto(f, "OBS1");
+    const QString pfPj = texto(f, "PF_PJ");
+    const QString ie = texto(f, "INSESTADUAL");
+    f->close();
+    mostrarObservacoes(obs);
+    aplicarDifal(sUFFornecedor, pfPj, ie);
+    if (bCalcularDifal)
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    aplicarExterior();
+    if (gbCabecalho->isEnabled())
+        DBEditNumero->setFocus();
+}
+
+void TfNotaFiscal::CarregarFornecedor()
+{
+    ClientDataSet *nf = nota();
+    const int id = nf->active() && !nf->isEmpty() ? nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger() : 0;
+    const bool vazio = !nf->active() || nf->isEmpty()
+                       || nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->isNull();
+    if (vazio) {
+        EditNomeFornecedor->clear();
+        EditCPFCNPJ->clear();
+        return;
+    }
+    if (DMClient->LocalizaFornecedor_SDS(QStringLiteral(" and ID = %1").arg(id))) {
+        ClientDataSet *f = DMClient->sds_Con_2Camadas;
+        EditNomeFornecedor->setText(texto(f, "NOMEFANTASIA"));
+        EditCPFCNPJ->setText(texto(f, "CNPJ"));
+        sUFFornecedor = texto(f, "UF");
+        aplicarDifal(sUFFornecedor, texto(f, "PF_PJ"), texto(f, "INSESTADUAL"));
+    }
+}
+
+// --- number, series and focus moves ------------------------------------------------------------
+
+void TfNotaFiscal::DBEditNumeroExit()
+{
+    ClientDataSet *nf = nota();
+    set(nf, "NUMERO", FormatarNumeroNota(texto(nf, "NUMERO")));
+}
+
+void TfNotaFiscal::DBEditSerieExit()
+{
+    ClientDataSet *nf = nota();
+    Espera espera(this, QStringLiteral("Pesqisando código de barra..."));
+    QString serie = texto(nf, "SERIE").trimmed();
+    if (serie.isEmpty())
+        serie = QStringLiteral("0");
+    bool ok = false;
+    const int valor = serie.toInt(&ok);
+    if (!ok)
+        throw Error(QStringLiteral("'%1' não é um número válido.").arg(serie));
+    set(nf, "SERIE", QStringLiteral("%1").arg(valor, 3, 10, QLatin1Char('0')));
+    // Told now; the save checks again and stops there.
+    numeroSerieLivre(nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(), texto(nf, "NUMERO"),
+                     texto(nf, "SERIE"), vTipo_Operacao, nf->fieldByName(QStringLiteral("ID"))->asInteger());
+}
+
+void TfNotaFiscal::DBEditHoraExit()
+{
+    if (dblID_CFOP->currentIndex() >= 0)
+        cbItemCFOP->setCurrentText(dblID_CFOP->currentText());
+    if (gbCabecalho->isEnabled()) {
+        pgcItens->setCurrentWidget(tbsIncluirItem);
+        edtCodBarra->setFocus();
+    }
+}
+
+void TfNotaFiscal::EditDataEntradaSaidaExit()
+{
+    edtCodBarra->setFocus();
+}
+
+void TfNotaFiscal::dblID_CFOPExit()
+{
+    if (dbOpSimples->isEnabled() && dbOpSimples->isVisible())
+        dbOpSimples->setFocus();
+}
+
+void TfNotaFiscal::dbOpSimplesExit()
+{
+    cbTipoFormaPagto->setFocus();
+}
+
+void TfNotaFiscal::dbFinalidadeChange()
+{
+    const bool complementar = dbFinalidade->currentIndex() == 1;
+    dbTipoComplemento->setVisible(complementar);
+    lblTipoComplemento->setVisible(complementar);
+}
+
+// --- validation --------------------------------------------------------------------------------
+
+bool TfNotaFiscal::ValidarNota()
+{
+    ClientDataSet *nf = nota();
+    auto para = [](const QString &mensagem, QWidget *foco) {
+        Messages::bringApplicationToFront();
+        Messages::warning(mensagem);
+        foco->setFocus();
+        abortSilently();
+    };
+    Field *fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"));
+    if (fornecedor->isNull() || fornecedor->asInteger() < 0)
+        para(kAtencao + QStringLiteral("É necessário informar o ID do Fornecedor."), DBEditIDFornecedor);
+    if (dblID_Transportadora->currentText().trimmed().isEmpty() || dblID_Transportadora->currentIndex() < 0)
+        para(kAtencao + QStringLiteral("É necessário informar a Transportadora."), dblID_Transportadora);
+    if (dblID_CFOP->currentIndex() < 0 || texto(nf, "ID_CFOP").trimmed().isEmpty())
+        para(kAtencao + QStringLiteral("É necessário informar a CFOP."), dblID_CFOP);
+    if (!numeroSerieLivre(fornecedor->asInteger(), texto(nf, "NUMERO"), texto(nf, "SERIE"), vTipo_Operacao,
+                          nf->fieldByName(QStringLiteral("ID"))->asInteger())) {
+        Messages::bringApplicationToFront();
+        abortSilently();
+    }
+    return true;
+}
+
+// --- totals --------------------------------------------------------------------------------------
+
+void TfNotaFiscal::CalcularTotaisNota()
+{
+    ClientDataSet *nf = nota();
+    const bool temNota = nf->active() && !nf->isEmpty();
+    auto valor = [&](const char *nome) { return temNota ? campo(nome) : 0.0; };
+    const double st = valor("VALOR_ICMS_ST");
+    double pecas = 0, descontoItens = 0, bruto = 0, baseICMS = 0, icms = 0, ipi = 0, outrosItens = 0,
+           impostoImport = 0;
+    int itens = 0;
+    ClientDataSet *it = DMClient->cdsNotaFiscalItemRel;
+    if (it->active()) {
+        auto v = [it](int r, const char *nome) {
+            return it->valueAt(r, it->fieldByName(QString::fromLatin1(nome))).toDouble();
+        };
+        for (int r = 0; r < it->recordCount(); ++r) {
+            pecas += v(r, "QUANTIDADE");
+            descontoItens += v(r, "VALOR_DESCONTO");
+            const double acrescimo = v(r, "VALOR_ACRESCIMO");
+            bruto += acrescimo > 0 ? v(r, "VALOR_TOTAL") + acrescimo : v(r, "VALOR_TOTAL") - acrescimo;
+            baseICMS += v(r, "BASE_ICMS");
+            icms += v(r, "VALOR_ICMS");
+            ipi += v(r, "VALOR_IPI");
+            outrosItens += v(r, "VALOR_OUTRO");
+            impostoImport += v(r, "VALOR_IMPOSTO_IMPORT");
+            ++itens;
+        }
+    }
+    bruto = dec2(bruto + descontoItens);
+    baseICMS = dec2(baseICMS);
+    icms = dec2(icms);
+    ipi = dec2(ipi);
+    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : %1  | quantidade de Itens: %2")
+                            .arg(Format::formatFloat(QStringLiteral("0.0"), pecas),
+                                 Format::formatFloat(QStringLiteral("0"), itens)));
+    if (temNota && nf->isEditing()) {
+        set(nf, "BASE_CALC_ICMS", baseICMS);
+        set(nf, "TOTAL_BASE_IMPOSTO_IMPORT", baseICMS);
+        set(nf, "VALOR_ICMS", icms);
+        set(nf, "VALOR_IPI", ipi);
+        set(nf, "TOTAL_IMPOSTO_IMPORT", impostoImport);
+    }
+    DBEditBaseICMS->setText(dec(baseICMS));
+    DBEditTotalBaseImpostoImport->setText(dec(baseICMS));
+    DBEditValorICMS->setText(dec(icms));
+    DBEditValorIPI->setText(dec(ipi));
+    DBEditTotalImpostoImport->setText(dec(impostoImport));
+    // The nota's own other expenses and the items' other values are kept apart: the nota's
+    // column holds only its own, so each item's value counts once however often the totals
+    // are worked out.
+    const double outrasNota = valor("OUTRAS_DESPESAS_ACESSORIAS");
+    const double total = bruto - (valor("VALOR_DESCONTO") + descontoItens) + valor("VALOR_ACRESCIMO") + st
+                         + valor("VALOR_FRETE") + valor("VALOR_SEGURO") + ipi + outrasNota + outrosItens
+                         + impostoImport;
+    lblSubTotal->setText(money(bruto));
+    lblValorTotal->setText(money(total));
+    if (valor("VALOR_ACRESCIMO") > 0) {
+        lblDescrDescAcresc->setText(QStringLiteral("Acréscimo : ")
+                                    + Format::formatFloat(QStringLiteral("0.00"), valor("TAXA_ACRESCIMO"))
+                                    + QStringLiteral("%"));
+        lblDescAcresc->setText(money(valor("VALOR_ACRESCIMO")));
+    } else if (valor("VALOR_DESCONTO") > 0) {
+        lblDescrDescAcresc->setText(QStringLiteral("Desconto : ")
+                                    + Format::formatFloat(QStringLiteral("0.00"), valor("TAXA_DESCONTO"))
+                                    + QStringLiteral("%"));
+        lblDescAcresc->setText(money(valor("VALOR_DESCONTO")));
+    } else {
+        lblDescrDescAcresc->clear();
+        lblDescAcresc->clear();
+    }
+    vValorBruto = bruto;
+    vValorLiquido = total;
+    vDescontoItem = descontoItens;
+}
+
+void TfNotaFiscal::GravarTotaisNota()
+{
+    ClientDataSet *nf = nota();
+    if (!nf->active() || nf->isEmpty() || texto(nf, "STATUS_NOTA").trimmed() == QStringLiteral("S"))
+        return;
+    if (!nf->isEditing())
+        nf->edit();
+    set(nf, "DESCONTO_ITENS", dec2(vDescontoItem));
+    set(nf, "VALOR_TOTAL_PRODUTOS", dec2(vValorBruto));
+    set(nf, "VALOR_TOTAL_NOTA", dec2(vValorLiquido));
+    const int frete = cbModalidadeFrete->currentIndex();
+    set(nf, "FRETE_POR_CONTA", frete >= 0 && frete <= 2 ? QString::number(frete) : QStringLiteral("9"));
+    nf->post();
+    if (nf->applyUpdates(0) > 0) {
+        nf->edit();
+        abortSilently();
+    }
+    nf->edit();
+}
+
+void TfNotaFiscal::GravarImpostosIBPT(int iIDNota)
+{
+    ClientDataSet *nf = nota();
+    double nacional = 0, importado = 0, estadual = 0, municipal = 0;
+    QString versao;
+    cargaTributaria(iIDNota, nacional, importado, estadual, municipal, versao);
+    if (campo("VALOR_DESCONTO") > 0 || campo("VALOR_ACRESCIMO") > 0) {
+        // The burden follows the nota's net total; a nota without products keeps it.
+        const double produtos = campo("VALOR_TOTAL_PRODUTOS");
+        const double totalNota = campo("VALOR_TOTAL_NOTA");
+        if (produtos != 0) {
+            for (double *a : {&nacional, &importado, &estadual, &municipal})
+                *a = totalNota * (*a / produtos * 100) / 100;
+        }
+    }
+    if (!nf->isEditing())
+        nf->edit();
+    set(nf, "TOTAL_IBPT_NACIONAL_FEDERAL", nacional);
+    set(nf, "TOTAL_IBPT_IMPORTADO_FEDERAL", importado);
+    set(nf, "TOTAL_IBPT_ESTADUAL", estadual);
+    set(nf, "TOTAL_IBPT_MUNICIPAL", municipal);
+    set(nf, "VERSAO_IBPT", versao);
+}
+
+// --- prints --------------------------------------------------------------------------------------
+
+void TfNotaFiscal::ac_imprimirExecute()
+{
+    ClientDataSet *nf = nota();
+    int id = -1;
+    QDate data;
+    if (Paginas->currentWidget() == pagConsulta) {
+        ClientDataSet *c = consulta();
+        if (c->active() && !c->isEmpty()) {
+            id = c->fieldByName(QStringLiteral("ID"))->asInteger();
+            data = c->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
+        }
+    } else if (nf->active() && !nf->isEmpty() && !nf->fieldByName(QStringLiteral("ID"))->isNull()) {
+        id = nf->fieldByName(QStringLiteral("ID"))->asInteger();
+        data = nf->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
+    }
+    TfParamRelDinamico escolha(this);
+    escolha.rgTipoParam->setItems({QStringLiteral("Impressão \"Espelho da Nota\""),
+                                   QStringLiteral("Impressão \"Dados para Conferência\""),
+                                   QStringLiteral("Impressão \"Listagem Simples\"")});
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado)
+        return;
+    const int layout = escolha.rgTipoParam->itemIndex();
+
+    Espera espera(this, QStringLiteral("Selecionando Itens..."));
+    if (!DMRelClient->SelecionaRelNotaFiscalItem(data, data, QStringLiteral(" and NF.ID = %1").arg(id))) {
+        espera.fecha();
+        Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    espera.informa(QStringLiteral("Totalizar..."));
+    CalcularTotaisNota();
+    TfRelNotaFiscal rel(this);
+    espera.informa(QStringLiteral("Selecionando Faturas..."));
+    ClientDataSet *r = DMRelClient->cdsRelNotaFiscalItem;
+    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto(r, "NUMERO"), texto(r, "SERIE"),
+                                                    r->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
+                                                    DMClient->idEmpresa_DM)) {
+        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        for (pagar->first(); !pagar->eof(); pagar->next()) {
+            rel.rlFaturas->Lines << QStringLiteral("Vencimento: %1    -   Valor: R$ %2")
+                                        .arg(pagar->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asString(),
+                                             Format::formatFloat(QStringLiteral("#,##0.00"),
+                                                                 pagar->fieldByName(QStringLiteral("VALOR"))->asFloat()));
+        }
+    }
+    espera.fecha();
+    const Report::Definition &escolhido =
+        layout == 1 ? rel.RLReportConferencia : layout == 2 ? rel.RLListagemSimples : rel.RLReport;
+    TfRelNotaFiscal::Previsualizar(escolhido, this);
+}
+
+void TfNotaFiscal::sbRelResumoPeriodoClick()
+{
+    ScreenProgressGuard espera;
+    if (rgTipoPesquisa->itemIndex() == 1) {
+        Messages::warning(QStringLiteral("Atenção... Relatório para consulta do tipo Período e não Campos."));
+        abortSilently();
+    }
+    if (dtpInicio->date() > dtpFinal->date()) {
+        Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+        abortSilently();
+    }
+    if (sSqlFiltro.isEmpty())
+        sSqlFiltro = QStringLiteral(" and NF.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    DMClient->RelNotaFiscal(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + sSqlFiltro,
+                            vTipo_Operacao, true);
+    AtualizarTotaisConsulta();
+    ClientDataSet *rel = DMClient->cdsNotaFiscalRel;
+    if (!rel->active() || rel->isEmpty()) {
+        Messages::warning(kAtencao + QStringLiteral("Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TfRelNotaFiscalResumidoPeriodo relatorio(this);
+    relatorio.RLPeriodo->Caption = QStringLiteral("Período de : %1 à %2")
+                                       .arg(dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy")),
+                                            dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy")));
+    EncerrarScreenProgress();
+    relatorio.PreviewModal(this);
+}
+
+void TfNotaFiscal::spbImprimirClick()
+{
+    ClientDataSet *rom = DMClient2->cdsProduto_Romaneio;
+    ClientDataSet *nf = nota();
+    int idNota = -1;
+    if (rom->active() && !rom->isEmpty() && rom->findField(QStringLiteral("ID_NOTAFISCAL")))
+        idNota = rom->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->asInteger();
+    else if (nf->active() && !nf->isEmpty())
+        idNota = nf->fieldByName(QStringLiteral("ID"))->asInteger();
+    if (DMClient2->RelEtiquetaRomaneioPorNF(idNota, DMClient->idEmpresa_DM)) {
+        TfrmRelEtiquetaRomaneio etiquetas(this);
+        etiquetas.PreviewModal(this);
+    } else {
+        Messages::warning(QStringLiteral("Ocorreu um problema ao localizar os dados para impressão!"));
+    }
+}

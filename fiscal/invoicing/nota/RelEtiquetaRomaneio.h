@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/Report.h"
+
+#include <QObject>
+
+class QWidget;
+
+// The romaneio labels: one label of 100 x 70 mm per row of DMClient2->cdsRelEtiquetaRomaneio,
+// with the depositor, the product, the nota, the storage lot and unit, the quantities, the
+// entry attributes and a barcode of the lot.
+class TfrmRelEtiquetaRomaneio : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TfrmRelEtiquetaRomaneio(QObject *owner = nullptr);
+
+    Report::Definition RLReport1;
+
+    void PreviewModal(QWidget *parent = nullptr) const;
+};

@@ -1,0 +1,245 @@
+#include "products/warehouse/ConsProdutoRomaneio.h"
+
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "products/warehouse/AbaRomaneio.h"
+#include "products/warehouse/Requisicao.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Campo
+{
+    const char *titulo, *coluna;
+};
+const Campo kCampos[] = {
+    {"Descrição Longa", "P.DESCRICAOLONGA"},   {"Descrição Curta", "P.DESCRICAOECF"},
+    {"Referencia do Fabricante", "P.REFFABRICANTE"}, {"Nome Fornecedor", "F.NOMEFANTASIA"},
+    {"Código de Barra", "P.CODBAR"},           {"Código do Fornecedor", "PF.ID_FORNECEDOR"},
+    {"Preço de Venda", "P.PRVENDA"},           {"Marca / Fabricante", "PM.DESCRICAO"},
+    {"Endereço - Romaneio", "PR.ENDERECO"},    {"Número Nota Entrada", "nf.numero"},
+};
+
+ClientDataSet *romaneios()
+{
+    return DMClient2->cdsConsProduto_Romaneio;
+}
+
+} // namespace
+
+TfrmConsProdutoRomaneio::TfrmConsProdutoRomaneio(QWidget *owner) : TfFormBaseConsulta(owner)
+{
+    setObjectName(QStringLiteral("frmConsProdutoRomaneio"));
+    setWindowTitle(QStringLiteral("Consulta Produto Romaneio"));
+    resize(1200, 700);
+    cbxCampos->clear();
+    for (const Campo &c : kCampos)
+        cbxCampos->addItem(QString::fromUtf8(c.titulo));
+    cbxCampos->setCurrentIndex(2);
+    setDataSet(DMClient->cdsConsProdutoRes);
+    Grid->dataModel()->setColumns({"ID", "CODBAR", "DESCRICAOLONGA", "REFFABRICANTE", "ESTOQUE"},
+                                  {"Código", "Cód. Barras", "Descrição", "Ref. Fabricante",
+                                   "Estoque Total"});
+
+    auto *filtros = new QWidget(this);
+    auto *f = new QHBoxLayout(filtros);
+    f->setContentsMargins(0, 0, 0, 0);
+    edtNomeFornecedor = new QComboBox(filtros);
+    edtNomeFornecedor->setObjectName(QStringLiteral("edtNomeFornecedor"));
+    edtNomeFornecedor->setEditable(true);
+    edtNomeFornecedor->setMinimumWidth(220);
+    edtCodigoSetor = new QLineEdit(QStringLiteral("*"), filtros);
+    edtCodigoSetor->setObjectName(QStringLiteral("edtCodigoSetor"));
+    edtCodigoSetor->setMaximumWidth(70);
+    lblTodosSetores = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), filtros);
+    connect(lblTodosSetores, &QLabel::linkActivated, this, [this] { edtCodigoSetor->setText("*"); });
+    rgPosicaoEstoque = new RadioGroup(QStringLiteral("  Posição do Estoque  "), filtros);
+    rgPosicaoEstoque->setObjectName(QStringLiteral("rgPosicaoEstoque"));
+    rgPosicaoEstoque->setItems({QStringLiteral("Somente COM estoque"),
+                                QStringLiteral("Somente SEM estoque"), QStringLiteral("Todos")});
+    rgPosicaoEstoque->setItemIndex(0);
+    f->addWidget(new QLabel(QStringLiteral("Fornecedor:"), filtros));
+    f->addWidget(edtNomeFornecedor);
+    f->addWidget(new QLabel(QStringLiteral("Setor:"), filtros));
+    f->addWidget(edtCodigoSetor);
+    f->addWidget(lblTodosSetores);
+    f->addWidget(rgPosicaoEstoque);
+    f->addStretch();
+
+    GridRomaneio = new DataGrid(this);
+    GridRomaneio->setObjectName(QStringLiteral("GridRomaneio"));
+    GridRomaneio->setDataSet(romaneios());
+    GridRomaneio->dataModel()->setColumns(
+        {"ID", "NOMEFANTASIA", "QUANTIDADE", "UNI_EMBALAGEM", "QTDEEMBALAGEM", "SALDO",
+         "QTDE_REQUISITADO", "xSaldoMenosReq", "UNI_ITEMEMB", "ENDERECO", "xQtdeRequisitado",
+         "xMarcar", "NUMERO", "DATA_EMISSAO", "xObs"},
+        {"Romaneio", "Fornecedor", "Qtde.", "Uni.", "Qtde. Emb.", "Estoque", "Requisitado",
+         "Disponível", "Uni. Rom.", "Endereço", "Requisitar", "Marcar", "Num. NF", "Data NF.",
+         "Observação"});
+    GridRomaneio->setCheckBoxColumn(QStringLiteral("xMarcar"));
+    lblTotalSelecionado = new QLabel(QStringLiteral("0,0000"), this);
+    lblTotalSelecionado->setObjectName(QStringLiteral("lblTotalSelecionado"));
+    btnGravarItens = new QPushButton(QStringLiteral("Gravar Itens"), this);
+    btnGravarItens->setObjectName(QStringLiteral("btnGravarItens"));
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("Total Selecionado:"), this));
+    rodape->addWidget(lblTotalSelecionado);
+    rodape->addStretch();
+    rodape->addWidget(btnGravarItens);
+
+    if (auto *v = qobject_cast<QVBoxLayout *>(layout())) {
+        v->insertWidget(1, filtros);
+        v->addWidget(GridRomaneio, 1);
+        v->addLayout(rodape);
+    }
+
+    auto lista = [this] { Handlers::run([this] { listarRomaneios(); }); };
+    connect(Grid, &QAbstractItemView::clicked, this, lista);
+    connect(GridRomaneio, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+        Handlers::run([this, i] {
+            Field *f = GridRomaneio->dataModel()->fieldAt(i.column());
+            if (f && f->fieldName() == QLatin1String("xMarcar"))
+                AbaRomaneio::alternarMarca(romaneios());
+            recalcularTotal();
+        });
+    });
+    Handlers::connect(btnGravarItens, &QPushButton::clicked, this, [this] { btnGravarItensClick(); });
+}
+
+void TfrmConsProdutoRomaneio::FormShow()
+{
+    TfFormBaseConsulta::FormShow();
+    cbxCampos->setCurrentIndex(2);
+    lblTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.0000"), 0));
+    DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(-1, DMClient->idEmpresa_DM);
+    edtNomeFornecedor->clear();
+    edtNomeFornecedor->addItem(QString());
+    if (DMClient->SelecionaFornecedor(QStringLiteral(" and DEPOSITANTE = 'S'"))) {
+        ClientDataSet *f = DMClient->cdsFornecedor;
+        for (f->first(); !f->eof(); f->next())
+            edtNomeFornecedor->addItem(f->fieldByName("NOMEFANTASIA")->asString());
+    }
+}
+
+void TfrmConsProdutoRomaneio::bbLocalizarClick()
+{
+    QString cond = QStringLiteral(" and PE.id_empresa = %1  and P.ATIVO = 'S' ")
+                       .arg(DMClient->idEmpresa_DM);
+    const QString fornecedor = edtNomeFornecedor->currentText().trimmed();
+    if (!fornecedor.isEmpty())
+        cond += QStringLiteral(" and F.NOMEFANTASIA like ") +
+                QuotedStr(QLatin1Char('%') + fornecedor.toUpper() + QLatin1Char('%'));
+    const QString setor = edtCodigoSetor->text().trimmed();
+    if (setor != QLatin1String("*") && !setor.isEmpty()) {
+        // The sector goes in as a number only.
+        bool ok = false;
+        const int codigo = setor.toInt(&ok);
+        if (!ok) {
+            Messages::information(QStringLiteral("Código do setor inválido!"));
+            edtCodigoSetor->setFocus();
+            return;
+        }
+        cond += QStringLiteral(" and pe.ID_PRODUTOSETOR = %1").arg(codigo);
+    }
+    if (rgPosicaoEstoque->itemIndex() == 0)
+        cond += QStringLiteral(" and pe.estoque > 0 ");
+    else if (rgPosicaoEstoque->itemIndex() == 1)
+        cond += QStringLiteral(" and pe.estoque <= 0 ");
+    const int campo = cbxCampos->currentIndex();
+    if (!edtPesquisa->text().trimmed().isEmpty() && campo >= 0 && campo < int(std::size(kCampos)))
+        cond += QStringLiteral(" and ") + CondicaoPesquisa(QLatin1String(kCampos[campo].coluna));
+    DMClient->LocalizaProdutoEmpresaCDS_ResumoRomaneio(cond, QStringLiteral(" Order by P.DESCRICAOLONGA"));
+    if (dsPrinc()->active() && !dsPrinc()->isEmpty()) {
+        dsPrinc()->first();
+        listarRomaneios();
+    } else {
+        Messages::information(QStringLiteral("Nenhum registro de produto foi localizado."));
+    }
+}
+
+void TfrmConsProdutoRomaneio::listarRomaneios()
+{
+    ClientDataSet *p = dsPrinc();
+    const int produto = p->active() && !p->isEmpty() ? p->fieldByName("ID")->asInteger() : -1;
+    DMClient2->ConsProdutoRomaneioPorProdutoSomenteSaldo(produto, DMClient->idEmpresa_DM);
+    recalcularTotal();
+}
+
+void TfrmConsProdutoRomaneio::recalcularTotal()
+{
+    ClientDataSet *r = romaneios();
+    double total = 0;
+    if (r->active()) {
+        const int atual = r->isEmpty() ? 0 : r->fieldByName("ID")->asInteger();
+        for (r->first(); !r->eof(); r->next())
+            total += r->fieldByName("xQtdeRequisitado")->asFloat();
+        if (atual)
+            r->locate(QStringLiteral("ID"), atual);
+    }
+    lblTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.0000"), total));
+}
+
+void TfrmConsProdutoRomaneio::btnGravarItensClick()
+{
+    ClientDataSet *r = romaneios();
+    if (r->state() == DataSetState::Edit || r->state() == DataSetState::Insert)
+        r->post();
+    QList<RequisicaoEstoque::ItemNovo> itens;
+    for (r->first(); !r->eof(); r->next()) {
+        const double q = r->fieldByName("xQtdeRequisitado")->asFloat();
+        if (q > 0)
+            itens.append({r->fieldByName("ID")->asInteger(), q, r->fieldByName("xObs")->asString()});
+    }
+    const int empresa = DMClient->idEmpresa_DM;
+    try {
+        int requisicao = idRequisicao;
+        if (bInserirDireto)
+            requisicao = RequisicaoEstoque::novaRequisicaoDireta(empresa);
+        RequisicaoEstoque::inserirItens(requisicao, empresa, itens, bInserirDireto);
+        idRequisicao = requisicao;
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &e) {
+        Messages::warning(e.message());
+        return;
+    }
+    Messages::information(QStringLiteral("Item(s) salvos com sucesso!"));
+    if (bInserirDireto) {
+        accept();
+        return;
+    }
+    Messages::information(QStringLiteral("Itens inseridos com sucesso!"));
+    listarRomaneios();
+}
+
+// The main window's "Baixar Estoque Romaneio" opens it for a direct write-off.
+class TfrmConsProdutoRomaneioBaixa : public TfrmConsProdutoRomaneio
+{
+public:
+    explicit TfrmConsProdutoRomaneioBaixa(QWidget *owner) : TfrmConsProdutoRomaneio(owner)
+    {
+        bInserirDireto = true;
+    }
+};
+
+static const bool registeredScreen = ScreenRegistry::add(
+    QStringLiteral("TfrmConsProdutoRomaneio"), &TfrmConsProdutoRomaneio::staticMetaObject,
+    [](QWidget *owner) -> QWidget * { return new TfrmConsProdutoRomaneioBaixa(owner); });

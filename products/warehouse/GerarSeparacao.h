@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+
+class DataGrid;
+class QDateEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RadioGroup;
+
+// "Gerar Separação": requisitions turned into picking, which consolidates their items (the
+// quantities leave the batches' balances, the reservations and the stock), and undone by
+// "Voltar como Pendente". Closing the window cancels.
+class TfrmGerarSeparacao : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmGerarSeparacao(QWidget *owner = nullptr);
+
+    QTabWidget *pgcSeparacao;
+    QWidget *tabRequisicoes, *tabItens;
+    QDateEdit *dtpInicio, *dtpFinal;
+    RadioGroup *rgTipoPesquisa, *rgSeparacao;
+    QPushButton *btnLocalizar;
+    DataGrid *GridRequisicoes;
+    QToolButton *spbMarcarTodos, *spbDesmarcarTodos, *spbInverter;
+    QPushButton *btnAnalisarItens, *btnGerarSeparacao, *btnVoltarPendente, *btnCancelar;
+    DataGrid *GridItens, *GridLotes;
+    QPushButton *btnSalvar;
+
+    // The IDs of the marked requisitions as last analysed.
+    QString sIDReq;
+
+public slots:
+    void FormShow();
+    void btnLocalizarClick();
+    void btnAnalisarItensClick();
+    void listarLotes();
+    void btnSalvarClick();
+    void btnGerarSeparacaoClick();
+    void btnVoltarPendenteClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QList<int> marcadas() const;
+};

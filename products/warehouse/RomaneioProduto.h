@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/FormBaseLancamentos.h"
+
+class LookupCombo;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+// The entry of one romaneio row (a batch of packages of one product) over the current row of
+// the romaneio dataset, which the caller has put in insert or edit. A new row gets its batch
+// and sub-batch when the dialog opens: the batch of the product's other rows on the same
+// invoice, or a new number reserved from the batch sequence.
+class TfrmRomaneioProdutoBase : public TfFormBaseLancamentos
+{
+    Q_OBJECT
+public:
+    explicit TfrmRomaneioProdutoBase(QWidget *owner = nullptr);
+
+    bool bConfirmou = false;
+
+    QLabel *lblCabecalho;
+    QLabel *lblTituloTotal = nullptr;
+    QLabel *lblQtdeTotal, *lblQtdeJaRomaneada, *lblQtdeARomanear;
+    QLineEdit *edtQuantidade, *edtQtdeEmbalagem;
+    QComboBox *dblkUnidade, *dblkUniEmbalagem;
+    QGroupBox *gbAtributos;
+    QLineEdit *edtLargura, *edtComprimento, *edtCor;
+    QCheckBox *chkCodBarras;
+    QLineEdit *edtCodBarras, *edtLote, *edtSubLote;
+    QLabel *lblCodBarras, *lblLote, *lblSubLote;
+    LookupCombo *dblookEndereco, *dblookAltura, *dblookNumero;
+
+public slots:
+    void FormShow() override;
+    void bbGravarClick() override;
+    void bbCancelarClick() override;
+    void dblkUnidadeExit();
+    void chkCodBarrasClick();
+
+protected:
+    // The quantity already turned into rows and the quantity they must not pass.
+    virtual double jaRomaneado() const = 0;
+    virtual double totalPermitido() const = 0;
+    virtual QString mensagemExcesso() const = 0;
+    virtual void cabecalho() = 0;
+    // After a new row is saved (the invoice item may be complete).
+    virtual void aposGravarNovo(double total) {}
+    int notaFiscal() const;
+    double valor(const char *campo) const;
+    QWidget *m_primeiro = nullptr;
+};
+
+// "Romaneio do Produto": a row of an item of an entry invoice.
+class TfrmRomaneioProduto : public TfrmRomaneioProdutoBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmRomaneioProduto(QWidget *owner = nullptr);
+
+protected:
+    double jaRomaneado() const override;
+    double totalPermitido() const override;
+    QString mensagemExcesso() const override;
+    void cabecalho() override;
+    void aposGravarNovo(double total) override;
+};
+
+// "Romaneio do Produto (Sem Nota Fiscal)": goods received without an invoice.
+class TfrmRomaneioProdutoSemNota : public TfrmRomaneioProdutoBase
+{
+    Q_OBJECT
+public:
+    explicit TfrmRomaneioProdutoSemNota(QWidget *owner = nullptr);
+
+    double dQtdeEntrada = 0;
+    double dQtdeJaRomaneada = 0;
+
+protected:
+    double jaRomaneado() const override { return dQtdeJaRomaneada; }
+    double totalPermitido() const override { return dQtdeEntrada; }
+    QString mensagemExcesso() const override;
+    void cabecalho() override;
+};

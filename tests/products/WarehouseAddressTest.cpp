@@ -1,0 +1,286 @@
+#include "ProductScreens.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMClient3.h"
+#include "data/DMServer3.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/ui/LookupCombo.h"
+#include "products/warehouse/CadEnderecoEstoque.h"
+#include "products/warehouse/ConsEnderecoEst.h"
+#include "products/warehouse/EnderecoEstoque.h"
+#include "products/warehouse/RealocarEndereco.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace {
+
+class WarehouseAddress : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        DMServer3 = new TDMServer3();
+        DMClient3 = new TDMClient3();
+    }
+    void TearDown() override
+    {
+        delete DMClient3;
+        delete DMServer3;
+        ProductScreensTest::TearDown();
+    }
+    // An address of company 1 with its heights, each holding the numbers given.
+    int anAddress(const QString &nome, const QString &alturas, int numeros,
+                  const QString &ativo = "S")
+    {
+        const int id = scalar("select gen_id(GEN_ENDERECO_ESTOQUE_ID, 1) from rdb$database").toInt();
+        db().execute("insert into ENDERECO_ESTOQUE (ID, ID_EMPRESA, ENDERECO, ATIVO) "
+                     "values (:pa0, 1, :pa1, :pa2)",
+                     {id, nome, ativo});
+        EnderecoEstoque::gerarAlturasNumeros(id, 1, alturas.left(1), alturas.right(1), 1,
+                                             numeros);
+        return id;
+    }
+    int place(int endereco, const QString &altura, int numero, const char *col = "N.ID")
+    {
+        return scalar(QStringLiteral("select %1 from END_ESTOQUE_NUMERO N join END_ESTOQUE_ALTURA A "
+                                     "on A.ID = N.ID_END_EST_ALT and A.ID_EMPRESA = N.ID_EMPRESA "
+                                     "where N.ID_END_ESTOQUE = :pa0 and A.ALTURA = :pa1 and "
+                                     "N.NUMERO = :pa2 and N.ID_EMPRESA = 1")
+                          .arg(QLatin1String(col)),
+                      {endereco, altura, numero})
+            .toInt();
+    }
+    // A closed romaneio row of a product at the placeholder place.
+    int aRomaneio(int produto, double saldo)
+    {
+        const int id = scalar("select gen_id(GEN_PRODUTO_ROMANEIO_ID, 1) from rdb$database").toInt();
+        db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                     "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                     "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, "
+                     "ID_END_EST_NUM, ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (:pa0, 1, "
+                     ":pa1, 59, 1, :pa2, :pa2, 'F', '1', 1, :pa3, 59, 0, 0, 0, 0, 0, 'N')",
+                     {id, produto, saldo, QStringLiteral("Não Alocado")});
+        return id;
+    }
+};
+
+} // namespace
+
+TEST_F(WarehouseAddress, TheGeneratorMakesEveryHeightWithItsNumbersAndChecksItsBounds)
+{
+    TfCadEnderecoEstoque form;
+    open(form, "ac_pre_endestoque");
+    form.ac_incluir->trigger();
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"O Campo Endereço não pode ser nulo!"});
+    messages->clear();
+    type(form.DBEditEndereco, "rua 1");
+    EXPECT_EQ(form.DBEditEndereco->text(), "RUA 1");
+
+    // The generator saves the address being inserted first.
+    form.PaginaExtra->setCurrentWidget(form.tabCadAutomatico);
+    type(form.edtAlturaIni, "a");
+    type(form.edtAlturaFim, "C");
+    form.edtNumeroIni->setValue(1);
+    form.edtNumeroFim->setValue(4);
+    form.btnGerar->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Processo concluído com sucessao!"});
+    const int rua = scalar("select ID from ENDERECO_ESTOQUE where ENDERECO = 'RUA 1'").toInt();
+    ASSERT_GT(rua, 0);
+    EXPECT_EQ(count("END_ESTOQUE_ALTURA", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)), 3);
+    EXPECT_EQ(count("END_ESTOQUE_NUMERO", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)), 12);
+    EXPECT_GT(place(rua, "C", 4), 0);
+    EXPECT_TRUE(form.edtAlturaIni->text().isEmpty());
+    EXPECT_EQ(form.edtNumeroFim->value(), 0);
+    form.PaginaExtra->setCurrentWidget(form.tabAlturaNumero);
+    EXPECT_EQ(DMClient3->cdsEnd_Estoque_Altura->recordCount(), 3);
+    EXPECT_EQ(DMClient3->cdsEnd_Estoque_Numero->recordCount(), 4);
+    screenshot(&form, "cad-endereco-estoque");
+
+    struct Case
+    {
+        const char *ini, *fim;
+        int nIni, nFim;
+        QString message;
+        int newPlaces;
+    } cases[] = {
+        {"", "C", 1, 2, "Altura inicial não pode ser vazio!", 0},
+        {"A", "", 1, 2, "Altura final não pode ser vazio!", 0},
+        {"A", "B", 3, 2, "Número inicial não pode ser maior que o final!", 0},
+        {"A", "B", 0, 0, "Número final não pode Zero!", 0},
+        // A first height after the last makes nothing and still ends well.
+        {"C", "A", 1, 2, "Processo concluído com sucessao!", 0},
+        {"Y", "Z", 1, 2, "Processo concluído com sucessao!", 4},
+        {"D", "D", 0, 2, "Processo concluído com sucessao!", 3},
+        {"#", "B", 1, 2, "Ocorreu um erro ao gerar altura e numero do endereço. Erro: "
+                         "A altura deve ser uma letra de A a Z.", 0},
+    };
+    form.PaginaExtra->setCurrentWidget(form.tabCadAutomatico);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.ini) + "-" + c.fim);
+        const int antes = count("END_ESTOQUE_NUMERO", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua));
+        messages->clear();
+        form.edtAlturaIni->setText(c.ini);
+        form.edtAlturaFim->setText(c.fim);
+        form.edtNumeroIni->setValue(c.nIni);
+        form.edtNumeroFim->setValue(c.nFim);
+        form.btnGerar->click();
+        EXPECT_EQ(messages->texts(), QStringList{c.message});
+        EXPECT_EQ(count("END_ESTOQUE_NUMERO", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)),
+                  antes + c.newPlaces);
+        EXPECT_TRUE(form.btnGerar->isEnabled());
+    }
+    EXPECT_GT(place(rua, "Z", 2), 0);
+    EXPECT_GT(place(rua, "D", 0), 0);
+}
+
+TEST_F(WarehouseAddress, HeightAndNumberPanelsFollowTheirDatasets)
+{
+    const int rua = anAddress("RUA 2", "AA", 2);
+    TfCadEnderecoEstoque form;
+    open(form, "ac_pre_endestoque");
+    ASSERT_TRUE(DMClient3->cdsENDERECO_ESTOQUE->locate("ID", rua));
+    form.ac_alterarExecute();
+    EXPECT_TRUE(form.btnInserirAltura->isEnabled());
+    EXPECT_FALSE(form.btnSalvarAltura->isEnabled());
+    form.btnInserirAltura->click();
+    EXPECT_FALSE(form.btnInserirAltura->isEnabled());
+    EXPECT_TRUE(form.btnSalvarAltura->isEnabled());
+    form.btnSalvarAltura->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Campo Altura não pode ser nulo!"});
+    messages->clear();
+    type(form.DBEditAltura, "B");
+    form.btnSalvarAltura->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Altura salvo com sucesso!"});
+    EXPECT_EQ(count("END_ESTOQUE_ALTURA", QStringLiteral("ID_END_ESTOQUE = %1").arg(rua)), 2);
+
+    // An inactive number shows "Não" in the registry.
+    db().execute("update END_ESTOQUE_NUMERO set ATIVO = 'N' where ID = :pa0", {place(rua, "A", 2)});
+    form.tabAlturaNumeroShow();
+    ClientDataSet *alt = DMClient3->cdsEnd_Estoque_Altura;
+    ASSERT_TRUE(alt->locate("ALTURA", "A"));
+    form.listarNumeros();
+    QStringList ativos;
+    ClientDataSet *num = DMClient3->cdsEnd_Estoque_Numero;
+    for (num->first(); !num->eof(); num->next())
+        ativos << num->fieldByName("xAtivo")->asString();
+    EXPECT_EQ(ativos, (QStringList{"Sim", "Não"}));
+}
+
+TEST_F(WarehouseAddress, AllocationMovesMarkedRowsWithABalanceAndWritesTheirHistory)
+{
+    const int rua = anAddress("RUA 1", "AC", 3);
+    const int fechada = anAddress("RUA X", "AA", 1, "N");
+    const int produto = aProduct({.descricao = "TECIDO MALHA"});
+    const int comSaldo = aRomaneio(produto, 10);
+    const int semSaldo = aRomaneio(produto, 0);
+    DMClient2->ConsProdutoRomaneioPorProduto(produto, 1);
+    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ASSERT_EQ(ds->recordCount(), 2);
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ds->edit();
+        ds->fieldByName("xMarcar")->setAsString("S");
+        ds->post();
+    }
+
+    QStringList enderecos;
+    onDialog = [&](QDialog *d) {
+        auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        picker->show();
+        for (int i = 0; i < picker->dblookEndereco->count(); ++i)
+            enderecos << picker->dblookEndereco->itemText(i);
+        choose(picker->dblookEndereco, "RUA 1");
+        choose(picker->JvDBLookupCombo1, "B");
+        choose(picker->dblookNumero, "3");
+        picker->btnContinuar->click();
+        return picker->result();
+    };
+    ASSERT_TRUE(AlocarItensRomaneio(nullptr).has_value());
+    // Inactive addresses are not offered.
+    EXPECT_FALSE(enderecos.contains("RUA X"));
+    EXPECT_TRUE(enderecos.contains("RUA 1"));
+    Q_UNUSED(fechada);
+
+    EXPECT_EQ(scalar("select ENDERECO from PRODUTO_ROMANEIO where ID = :pa0", {comSaldo}).toString(),
+              "RUA 1: B-3");
+    EXPECT_EQ(scalar("select ID_END_EST_NUM from PRODUTO_ROMANEIO where ID = :pa0", {comSaldo}).toInt(),
+              place(rua, "B", 3));
+    EXPECT_EQ(scalar("select ENDERECO from PRODUTO_ROMANEIO where ID = :pa0", {semSaldo}).toString(),
+              "Não Alocado");
+    EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", QStringLiteral("ID_ROMANEIO = %1").arg(comSaldo)), 1);
+    EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", QStringLiteral("ID_ROMANEIO = %1").arg(semSaldo)), 0);
+    EXPECT_EQ(scalar("select ID_USUARIO from PRODUTO_ROMANEIO_HIST").toInt(), 7);
+
+    // The history dialog lists the move.
+    TfrmHistProdutoRomaneio hist;
+    hist.nID_Romaneio = comSaldo;
+    hist.show();
+    ASSERT_EQ(DMClient3->cdsConsProduto_Romaneio_Hist->recordCount(), 1);
+    EXPECT_EQ(DMClient3->cdsConsProduto_Romaneio_Hist->fieldByName("ENDERECO")->asString(),
+              "RUA 1:B-3");
+
+    // A missing choice keeps the picker open; cancelling moves nothing.
+    onDialog = [&](QDialog *d) {
+        auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d);
+        picker->show();
+        choose(picker->dblookEndereco, "RUA 1");
+        choose(picker->JvDBLookupCombo1, "B");
+        picker->dblookNumero->clearKey();
+        picker->btnContinuar->click();
+        EXPECT_TRUE(messages->contains("O campo Número não pode ser nulo!"));
+        picker->btnCancelar->click();
+        return picker->result();
+    };
+    EXPECT_FALSE(AlocarItensRomaneio(nullptr).has_value());
+    EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 1);
+}
+
+TEST_F(WarehouseAddress, RelocationListsWhatIsStoredAtAPlaceAndMovesTheMarkedRows)
+{
+    const int rua = anAddress("RUA 1", "AB", 2);
+    const int produto = aProduct({.descricao = "TECIDO MALHA"});
+    const int r = aRomaneio(produto, 4);
+    db().execute("update PRODUTO_ROMANEIO set ID_END_ESTOQUE = :pa0, ID_END_EST_ALTURA = :pa1, "
+                 "ID_END_EST_NUM = :pa2 where ID = :pa3",
+                 {rua, place(rua, "A", 1, "A.ID"), place(rua, "A", 1), r});
+    TfrmRealocarEndereco screen;
+    screen.resize(1000, 600);
+    screen.show();
+    choose(screen.dblookEndereco, "RUA 1");
+    choose(screen.dblookAltura, "A");
+    choose(screen.dblookNumero, "1");
+    screen.btnLocalizar->click();
+    ClientDataSet *ds = DMClient2->cdsConsProduto_Romaneio;
+    ASSERT_EQ(ds->recordCount(), 1);
+    screen.GridRomaneioCellClick(0);
+    EXPECT_EQ(ds->fieldByName("xMarcar")->asString(), "S");
+    EXPECT_EQ(ds->fieldByName("xQtdeRequisitado")->asFloat(), 4);
+    screenshot(&screen, "realocar-endereco");
+    onDialog = [&](QDialog *d) {
+        auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d);
+        if (!picker)
+            return int(QDialog::Rejected);
+        picker->show();
+        choose(picker->dblookEndereco, "RUA 1");
+        choose(picker->JvDBLookupCombo1, "B");
+        choose(picker->dblookNumero, "2");
+        picker->btnContinuar->click();
+        return picker->result();
+    };
+    screen.btnRealocar->click();
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
+    // The grid now lists the destination.
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->fieldByName("ID")->asInteger(), r);
+    EXPECT_EQ(scalar("select ENDERECO from PRODUTO_ROMANEIO where ID = :pa0", {r}).toString(),
+              "RUA 1: B-2");
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <thread>
+
+// A network printer's raw port on 127.0.0.1 (a free port): accepts one connection and keeps
+// every byte it got until the peer closes.
+class LoopbackRawPrinter
+{
+public:
+    LoopbackRawPrinter();
+    ~LoopbackRawPrinter();
+    LoopbackRawPrinter(const LoopbackRawPrinter &) = delete;
+    LoopbackRawPrinter &operator=(const LoopbackRawPrinter &) = delete;
+
+    quint16 port() const { return m_port; }
+    // Waits for the connection to close and gives what came.
+    QByteArray received();
+
+private:
+    int m_listen = -1;
+    quint16 m_port = 0;
+    std::thread m_thread;
+    QByteArray m_received;
+};
