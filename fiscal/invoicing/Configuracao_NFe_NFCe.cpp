@@ -170,6 +170,7 @@ const std::vector<Coluna> &colunasNFe()
         textoEm("VINCO_IDKEYSISTEMA_CCE", &Registro::IdKeySistemaCCe),
         textoEm("VINCO_IDKEYSISTEMA_CCE_SAIDA", &Registro::IdKeySistemaCCe_Saida),
         textoEm("CODIGO_CSC", &Registro::Codigo_CSC),
+        textoEm("CODIGO_CSC_IDTOKEN", &Registro::Codigo_CSC_IdToken),
         inteiroDeTextoEm("SSLLIB", &Registro::SSLLib),
         inteiroDeTextoEm("CRYPTLIB", &Registro::CryptLib),
         inteiroDeTextoEm("HTTPLIB", &Registro::HttpLib),
@@ -367,7 +368,8 @@ void TConfiguracao_NFe_NFCe::CarregarConfiguracaoNFe(int iID_Empresa)
             "EMAIL_SERVIDOR_SMTP, EMAIL_PORTA, EMAIL_USUARIO, EMAIL_SENHA, EMAIL_ASSUNTO, "
             "EMAIL_AUTENTICA_SSL, EMAIL_TEXTO, USAR_NFCE, USAR_NFE_DIRETO, INFO_COMPL_PADRAO, "
             "VINCO_IDKEYSISTEMA_NFSAIDA, VINCO_IDKEYSISTEMA_NFE, VINCO_IDKEYSISTEMA_NFCE, "
-            "VINCO_IDKEYSISTEMA_CCE, VINCO_IDKEYSISTEMA_CCE_SAIDA, CODIGO_CSC, SSLLIB, CRYPTLIB, "
+            "VINCO_IDKEYSISTEMA_CCE, VINCO_IDKEYSISTEMA_CCE_SAIDA, CODIGO_CSC, CODIGO_CSC_IDTOKEN, "
+            "SSLLIB, CRYPTLIB, "
             "HTTPLIB, XMLSIGNLIB, SSLTYPE FROM NFE_CONFIGURACAO  WHERE ID_Empresa = "),
         colunasNFe(),
         QStringLiteral(" Problema ao carregar dados da configurações NFe.") + kVerifiqueEmpresa};

@@ -85,6 +85,7 @@ public:
         QString IdKeySistemaCCe;
         QString IdKeySistemaCCe_Saida;
         QString Codigo_CSC; // secret
+        QString Codigo_CSC_IdToken; // the CSC's identifier at the tax authority
         int SSLLib = 0;
         int CryptLib = 0;
         int HttpLib = 0;
@@ -186,6 +187,7 @@ public:
     QString IdKeySistemaCCe() const { return atual()->IdKeySistemaCCe; }
     QString IdKeySistemaCCe_Saida() const { return atual()->IdKeySistemaCCe_Saida; }
     QString Codigo_CSC() const { return atual()->Codigo_CSC; }
+    QString Codigo_CSC_IdToken() const { return atual()->Codigo_CSC_IdToken; }
     int SSLLib() const { return atual()->SSLLib; }
     int CryptLib() const { return atual()->CryptLib; }
     int HttpLib() const { return atual()->HttpLib; }

@@ -1,3 +1,4 @@
+#include "support/IssuerConfigurationForTest.h"
 #include "ProductsFixture.h"
 
 #include "core/IntegraWeb_Korva_NCM.h"

@@ -1,4 +1,5 @@
 #include "ProductScreens.h"
+#include "support/IssuerConfigurationForTest.h"
 
 #include "data/DMClient.h"
 #include "data/DMClient2.h"

@@ -1,0 +1,2351 @@
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/StatusSEFAZ.h"
+#include "fiscal/model/FiscalRoutines.h"
+#include "fiscal/model/NFe.h"
+#include "fiscal/model/TaxCodeTables.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+#include "fiscal/services/nfe/WebServices.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/net/DAVeZivo.h"
+#include "platform/os/IniFile.h"
+#include "platform/os/ProgramFolder.h"
+#include "platform/ui/BusyAnimation.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TfProgresso_NFe_NFCe *fProgresso_NFe_NFCe = nullptr;
+
+namespace {
+
+const QString kJustContingencia = QStringLiteral("Site Receita fora do ar / sem internet.");
+
+// The access key's 44 digits: "NFe" or "CFe" before them is cut; anything else is refused,
+// since the key becomes a file name and an event's chNFe.
+QString chave44(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("NFe")) || t.startsWith(QLatin1String("CFe")))
+        t = t.mid(3);
+    if (t.size() != 44)
+        return QString();
+    for (const QChar ch : std::as_const(t))
+        if (!ch.isDigit())
+            return QString();
+    return t;
+}
+
+QString semCaracteres(QString texto, const QString &remover)
+{
+    for (const QChar ch : remover)
+        texto.remove(ch);
+    return texto;
+}
+
+// A decimal text of the caller ("12.50" or "12,50"); a bad text stops the job.
+double numero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' não é um valor numérico válido").arg(texto));
+    return v;
+}
+
+int inteiro(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError(QStringLiteral("'%1' não é um número inteiro válido").arg(texto));
+    return v;
+}
+
+Currency moeda(double v)
+{
+    return Currency::fromDouble(v);
+}
+
+QString digitos(const QString &texto)
+{
+    QString d;
+    for (const QChar ch : texto)
+        if (ch.isDigit())
+            d += ch;
+    return d;
+}
+
+double campo(ClientDataSet *ds, const char *nome)
+{
+    Field *f = ds->findField(QString::fromLatin1(nome));
+    return f ? f->asFloat() : 0.0;
+}
+
+QString texto(ClientDataSet *ds, const char *nome)
+{
+    Field *f = ds->findField(QString::fromLatin1(nome));
+    return f ? f->asString() : QString();
+}
+
+QLabel *marca(QWidget *pai, const QString &nome, const QString &simbolo, const QString &cor)
+{
+    auto *l = new QLabel(simbolo, pai);
+    l->setObjectName(nome);
+    l->setFixedWidth(22);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 15px; }")
+                         .arg(cor));
+    l->hide();
+    return l;
+}
+
+QLabel *figura(QWidget *pai, const QString &nome, const QString &texto, const QString &fundo)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(nome);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFixedSize(86, 56);
+    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; font-weight: bold; "
+                                    "font-size: 16px; border-radius: 6px; }")
+                         .arg(fundo));
+    return l;
+}
+
+} // namespace
+
+// ---- window --------------------------------------------------------------------------------
+
+TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_nfe(std::make_unique<TTucaNFe>()), m_mail(std::make_unique<TDAVeZivo>())
+{
+    setObjectName(QStringLiteral("fProgresso_NFe_NFCe"));
+    setWindowTitle(QStringLiteral("Processo NF-e"));
+    setAutoFillBackground(true);
+    QPalette branco = palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    setPalette(branco);
+    Aguardar = [](int ms) { EventWait::processEventsFor(ms); };
+
+    // The component's fixed settings; the rest is set before each job.
+    m_mail->Host = QStringLiteral("127.0.0.1");
+    m_mail->Port = QStringLiteral("25");
+    m_nfe->SetMAIL(m_mail.get());
+    m_nfe->Configuracoes().Geral().SetValidarDigest(false);
+    m_nfe->Configuracoes().Geral().SetVersaoQRCode(veqr000);
+    m_nfe->Configuracoes().WebServices().SetQuebradeLinha(QStringLiteral("|"));
+    m_nfe->OnStatusChange = [this] { TucaNFeStatusChange(); };
+    m_nfe->WebServices().Aguardar = [this](uint ms) { pausa(int(ms)); };
+
+    montarTela();
+    criarTabelasEmMemoria();
+
+    // FormCreate
+    bExecutar_OnActivate_Form = true;
+    bProcesso_Geracao_OK = false;
+    WS_cStat = 0;
+}
+
+TfProgresso_NFe_NFCe::~TfProgresso_NFe_NFCe()
+{
+    m_nfe->SetMAIL(nullptr);
+    if (fProgresso_NFe_NFCe == this)
+        fProgresso_NFe_NFCe = nullptr;
+}
+
+void TfProgresso_NFe_NFCe::criarTabelasEmMemoria()
+{
+    auto tabela = [this](const char *nome, const std::vector<FieldDef> &campos) {
+        auto *ds = new ClientDataSet(QString::fromLatin1(nome), this);
+        for (const FieldDef &c : campos)
+            ds->addField(c);
+        ds->createDataSet();
+        return ds;
+    };
+    auto def = [](const char *nome, FieldType tipo, int tamanho = 0) {
+        FieldDef d;
+        d.name = QString::fromLatin1(nome);
+        d.type = tipo;
+        d.size = tamanho;
+        return d;
+    };
+    cdsCobranca = tabela("cdsCobranca", {def("id", FieldType::Integer),
+                                         def("Vencimento", FieldType::Date),
+                                         def("Valor", FieldType::Float),
+                                         def("NumeroDoc", FieldType::String, 20)});
+    cdsPagamentos = tabela("cdsPagamentos", {def("tPag", FieldType::Integer),
+                                             def("vPag", FieldType::Float),
+                                             def("CNPJ", FieldType::String, 14),
+                                             def("tBand", FieldType::Integer),
+                                             def("cAut", FieldType::String, 60)});
+    // The stored names of the declaration's own columns end with one blank.
+    cdsDecImportacao = tabela(
+        "cdsDecImportacao",
+        {def("nDI ", FieldType::String, 12), def("dDI ", FieldType::Date),
+         def("xLocDesemb ", FieldType::String, 60), def("UFDesemb ", FieldType::String, 2),
+         def("dDesemb ", FieldType::String, 10), def("tpViaTransp ", FieldType::Integer),
+         def("vAFRMM ", FieldType::Float), def("tpIntermedio ", FieldType::Integer),
+         def("CNPJ ", FieldType::String, 14), def("UFTerceiro ", FieldType::String, 2),
+         def("cExportador ", FieldType::String, 60), def("ID_NF_CUP", FieldType::Integer),
+         def("ID_ITEM_NF_CUP", FieldType::Integer), def("ID", FieldType::Integer)});
+    cdsAdicao = tabela("cdsAdicao", {def("nAdicao ", FieldType::Integer),
+                                     def("nSeqAdic ", FieldType::Integer),
+                                     def("cFabricante ", FieldType::String, 60),
+                                     def("vDescDI ", FieldType::Float),
+                                     def("nDraw ", FieldType::String, 60),
+                                     def("ID_DI", FieldType::Integer)});
+}
+
+void TfProgresso_NFe_NFCe::pausa(int ms)
+{
+    if (Aguardar)
+        Aguardar(ms);
+}
+
+void TfProgresso_NFe_NFCe::montarTela()
+{
+    resize(760, 560);
+    auto *raiz = new QVBoxLayout(this);
+    paginas = new QStackedWidget(this);
+    raiz->addWidget(paginas);
+
+    // Page "Processos"
+    tbsProcessos = new QWidget(paginas);
+    tbsProcessos->setObjectName(QStringLiteral("tbsProcessos"));
+    auto *proc = new QVBoxLayout(tbsProcessos);
+
+    auto *topo = new QHBoxLayout;
+    ImageNFe = figura(tbsProcessos, QStringLiteral("ImageNFe"), QStringLiteral("NF-e"),
+                      QStringLiteral("#1b5e20"));
+    ImageNFCe = figura(tbsProcessos, QStringLiteral("ImageNFCe"), QStringLiteral("NFC-e"),
+                       QStringLiteral("#0d47a1"));
+    ImageNFe_Danfe = figura(tbsProcessos, QStringLiteral("ImageNFe_Danfe"),
+                            QStringLiteral("DANFE"), QStringLiteral("#5d4037"));
+    imageNFCe_Danfe = figura(tbsProcessos, QStringLiteral("imageNFCe_Danfe"),
+                             QStringLiteral("DANFE\nNFC-e"), QStringLiteral("#5d4037"));
+    ImageNFe_txt = figura(tbsProcessos, QStringLiteral("ImageNFe_txt"), QStringLiteral("TXT"),
+                          QStringLiteral("#455a64"));
+    for (QLabel *l : {ImageNFe, ImageNFCe, ImageNFe_Danfe, imageNFCe_Danfe, ImageNFe_txt}) {
+        l->hide();
+        topo->addWidget(l);
+    }
+    topo->addStretch();
+    JvGIFAnimatorProgresso = new BusyAnimation(tbsProcessos);
+    JvGIFAnimatorProgresso->setObjectName(QStringLiteral("JvGIFAnimatorProgresso"));
+    JvGIFAnimatorProgresso->setFixedSize(180, 24);
+    JvGIFAnimatorProgresso->hide();
+    topo->addWidget(JvGIFAnimatorProgresso);
+    proc->addLayout(topo);
+
+    auto *passos = new QGridLayout;
+    auto linha = [&](int r, QLabel *&rotulo, const char *nome, const char *texto,
+                     QLabel *&rodando, const char *n1, QLabel *&feito, const char *n2,
+                     QLabel *&falhou, const char *n3) {
+        rodando = marca(tbsProcessos, QString::fromLatin1(n1), QStringLiteral("►"),
+                        QStringLiteral("#1565c0"));
+        feito = marca(tbsProcessos, QString::fromLatin1(n2), QStringLiteral("✔"),
+                      QStringLiteral("#2e7d32"));
+        falhou = marca(tbsProcessos, QString::fromLatin1(n3), QStringLiteral("✖"),
+                       QStringLiteral("#c62828"));
+        rotulo = new QLabel(QString::fromUtf8(texto), tbsProcessos);
+        rotulo->setObjectName(QString::fromLatin1(nome));
+        rotulo->hide();
+        auto *marcas = new QHBoxLayout;
+        marcas->setSpacing(0);
+        marcas->addWidget(rodando);
+        marcas->addWidget(feito);
+        marcas->addWidget(falhou);
+        passos->addLayout(marcas, r, 0);
+        passos->addWidget(rotulo, r, 1);
+    };
+    linha(0, lbl_validar, "lbl_validar", "Validando NFe", img_validando, "img_validando",
+          img_validado, "img_validado", img_validando_nao, "img_validando_nao");
+    linha(1, lbl_assinar, "lbl_assinar", "Assinando NFe", img_assinando, "img_assinando",
+          img_assinado, "img_assinado", img_assinar_nao, "img_assinar_nao");
+    linha(2, lbl_transmitir, "lbl_transmitir", "Transmitindo NFe", img_transmitindo,
+          "img_transmitindo", img_transmitido, "img_transmitido", img_transmitir_nao,
+          "img_transmitir_nao");
+    linha(3, lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", "Resposta SEFAZ", img_Resposta,
+          "img_Resposta", img_resposta_ok, "img_resposta_ok", img_resposta_nao,
+          "img_resposta_nao");
+    QLabel *semUso = nullptr;
+    linha(4, lbl_ok, "lbl_ok", "NFe Gerada com sucesso !!!", img_ok, "img_ok", img_ok_nao,
+          "img_ok_nao", semUso, "img_ok_sem_uso");
+    img_ok->setText(QStringLiteral("✔"));
+    img_ok->setStyleSheet(QStringLiteral("QLabel { color: #2e7d32; font-weight: bold; }"));
+    img_ok_nao->setText(QStringLiteral("✖"));
+    img_ok_nao->setStyleSheet(QStringLiteral("QLabel { color: #c62828; font-weight: bold; }"));
+    passos->setColumnStretch(1, 1);
+    proc->addLayout(passos);
+
+    auto *chave = new QHBoxLayout;
+    lbl_ChaveAcesso = new QLabel(QStringLiteral("Chave de Acesso :"), tbsProcessos);
+    lbl_ChaveAcesso->setObjectName(QStringLiteral("lbl_ChaveAcesso"));
+    EditChave = new QLineEdit(tbsProcessos);
+    EditChave->setObjectName(QStringLiteral("EditChave"));
+    EditChave->setReadOnly(true);
+    lbl_ChaveAcesso->hide();
+    EditChave->hide();
+    chave->addWidget(lbl_ChaveAcesso);
+    chave->addWidget(EditChave, 1);
+    proc->addLayout(chave);
+
+    pDadosCancelamento = new QWidget(tbsProcessos);
+    pDadosCancelamento->setObjectName(QStringLiteral("pDadosCancelamento"));
+    auto *canc = new QHBoxLayout(pDadosCancelamento);
+    canc->setContentsMargins(0, 0, 0, 0);
+    Label2 = new QLabel(QStringLiteral("Justificativa para o Cancelamento :"), pDadosCancelamento);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    EditJustificativa = new QLineEdit(pDadosCancelamento);
+    EditJustificativa->setObjectName(QStringLiteral("EditJustificativa"));
+    canc->addWidget(Label2);
+    canc->addWidget(EditJustificativa, 1);
+    pDadosCancelamento->hide();
+    proc->addWidget(pDadosCancelamento);
+
+    lblCaminhoSaldoTxt = new QLabel(tbsProcessos);
+    lblCaminhoSaldoTxt->setObjectName(QStringLiteral("lblCaminhoSaldoTxt"));
+    lblCaminhoSaldoTxt->hide();
+    proc->addWidget(lblCaminhoSaldoTxt);
+
+    MemoInfo = new QPlainTextEdit(tbsProcessos);
+    MemoInfo->setObjectName(QStringLiteral("MemoInfo"));
+    MemoInfo->setReadOnly(true);
+    proc->addWidget(MemoInfo, 1);
+
+    PanelStatusWS = new QWidget(tbsProcessos);
+    PanelStatusWS->setObjectName(QStringLiteral("PanelStatusWS"));
+    auto *status = new QHBoxLayout(PanelStatusWS);
+    status->setContentsMargins(0, 0, 0, 0);
+    Label1 = new QLabel(QStringLiteral("Status Serviço"), PanelStatusWS);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    lbl_Ambiente = new QLabel(PanelStatusWS);
+    lbl_Ambiente->setObjectName(QStringLiteral("lbl_Ambiente"));
+    lbl_Status_Servico = new QLabel(PanelStatusWS);
+    lbl_Status_Servico->setObjectName(QStringLiteral("lbl_Status_Servico"));
+    lblStatus = new QLabel(PanelStatusWS);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    status->addWidget(Label1);
+    status->addWidget(lbl_Ambiente);
+    status->addWidget(lbl_Status_Servico);
+    status->addWidget(lblStatus, 1);
+    proc->addWidget(PanelStatusWS);
+
+    auto *botoes = new QHBoxLayout;
+    auto botao = [&](QPushButton *&b, const char *nome, const QString &texto) {
+        b = new QPushButton(texto, tbsProcessos);
+        b->setObjectName(QString::fromLatin1(nome));
+        botoes->addWidget(b);
+    };
+    botao(bbDANFE, "bbDANFE", QStringLiteral("Visualizar DANFE"));
+    botao(bbEnviarEmail, "bbEnviarEmail", QStringLiteral("Enviar e-mail"));
+    botao(bbCancelarNFe, "bbCancelarNFe", QStringLiteral("Cancelar Nf-e"));
+    botao(btnInutilizar, "btnInutilizar", QStringLiteral("Inutilizar NF-e"));
+    botao(btnAbortar, "btnAbortar", QStringLiteral("Abortar proc. Lote"));
+    botoes->addStretch();
+    botao(bbFechar, "bbFechar", QStringLiteral("&Fechar"));
+    btnInutilizar->setEnabled(false);
+    proc->addLayout(botoes);
+    paginas->addWidget(tbsProcessos);
+
+    // Page "Status"
+    tbsStatus = new QWidget(paginas);
+    tbsStatus->setObjectName(QStringLiteral("tbsStatus"));
+    auto *st = new QGridLayout(tbsStatus);
+    int r = 0;
+    auto rotuloStatus = [&](QLabel *&l, const char *nome, const QString &legenda) {
+        st->addWidget(new QLabel(legenda, tbsStatus), r, 0);
+        l = new QLabel(tbsStatus);
+        l->setObjectName(QString::fromLatin1(nome));
+        st->addWidget(l, r++, 1);
+    };
+    rotuloStatus(verAplic, "verAplic", QStringLiteral("Versão:"));
+    rotuloStatus(cStat, "cStat", QStringLiteral("Status código:"));
+    rotuloStatus(xMotivo, "xMotivo", QStringLiteral("Status motivo:"));
+    rotuloStatus(cUF, "cUF", QStringLiteral("UF:"));
+    rotuloStatus(dhRecbto, "dhRecbto", QStringLiteral("Data/Hora recebimento:"));
+    rotuloStatus(tMed, "tMed", QStringLiteral("Tempo médio:"));
+    rotuloStatus(dhRetorno, "dhRetorno", QStringLiteral("Data/Hora retorno:"));
+    tMed->hide();
+    MemoRetornoWSObs = new QPlainTextEdit(tbsStatus);
+    MemoRetornoWSObs->setObjectName(QStringLiteral("MemoRetornoWSObs"));
+    MemoRetornoWSObs->setReadOnly(true);
+    st->addWidget(MemoRetornoWSObs, r++, 0, 1, 2);
+    auto *painel = new QWidget(tbsStatus);
+    painel->setObjectName(QStringLiteral("Panel1"));
+    auto *pl = new QHBoxLayout(painel);
+    lbl_Ambiente2 = new QLabel(painel);
+    lbl_Ambiente2->setObjectName(QStringLiteral("lbl_Ambiente2"));
+    lbl_Status_Servico2 = new QLabel(painel);
+    lbl_Status_Servico2->setObjectName(QStringLiteral("lbl_Status_Servico2"));
+    lblStatus2 = new QLabel(painel);
+    lblStatus2->setObjectName(QStringLiteral("lblStatus2"));
+    img_Status_WS_OK = marca(painel, QStringLiteral("img_Status_WS_OK"), QStringLiteral("✔"),
+                             QStringLiteral("#2e7d32"));
+    img_Status_WS_Nao = marca(painel, QStringLiteral("img_Status_WS_Nao"), QStringLiteral("✖"),
+                              QStringLiteral("#c62828"));
+    JvGIFAnimatorStatus = new BusyAnimation(painel);
+    JvGIFAnimatorStatus->setObjectName(QStringLiteral("JvGIFAnimatorStatus"));
+    JvGIFAnimatorStatus->hide();
+    for (QWidget *w : std::initializer_list<QWidget *>{img_Status_WS_OK, img_Status_WS_Nao,
+                                                        lbl_Ambiente2, lbl_Status_Servico2,
+                                                        lblStatus2, JvGIFAnimatorStatus})
+        pl->addWidget(w);
+    pl->addStretch();
+    st->addWidget(painel, r++, 0, 1, 2);
+    BitBtn1 = new QPushButton(QStringLiteral("&Fechar"), tbsStatus);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    st->addWidget(BitBtn1, r++, 1, Qt::AlignRight);
+    st->setColumnStretch(1, 1);
+    paginas->addWidget(tbsStatus);
+
+    Handlers::connect(bbFechar, &QPushButton::clicked, this, [this] { bbFecharClick(); });
+    Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { bbFecharClick(); });
+    Handlers::connect(btnAbortar, &QPushButton::clicked, this, [this] { btnAbortarClick(); });
+    Handlers::connect(bbDANFE, &QPushButton::clicked, this, [this] { bbDANFEClick(); });
+    Handlers::connect(bbEnviarEmail, &QPushButton::clicked, this,
+                      [this] { bbEnviarEmailClick(); });
+    Handlers::connect(bbCancelarNFe, &QPushButton::clicked, this,
+                      [this] { bbCancelarNFeClick(); });
+    Handlers::connect(btnInutilizar, &QPushButton::clicked, this,
+                      [this] { btnInutilizarClick(); });
+}
+
+void TfProgresso_NFe_NFCe::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The job runs once the window is on screen.
+    QTimer::singleShot(0, this, [this] { Handlers::run([this] { FormActivate(); }); });
+}
+
+void TfProgresso_NFe_NFCe::closeEvent(QCloseEvent *event)
+{
+    LiberarMemoria();
+    sChaveAcessoNFe = EditChave->text();
+    QDialog::closeEvent(event);
+}
+
+void TfProgresso_NFe_NFCe::bbFecharClick()
+{
+    bAbortarLote = false;
+    sChaveAcessoNFe = EditChave->text();
+    close();
+}
+
+void TfProgresso_NFe_NFCe::btnAbortarClick()
+{
+    bAbortarLote = true;
+    close();
+}
+
+// ---- dispatch ------------------------------------------------------------------------------
+
+void TfProgresso_NFe_NFCe::FormActivate()
+{
+    if (!bExecutar_OnActivate_Form)
+        return;
+    bExecutar_OnActivate_Form = false;
+
+    paginas->setCurrentWidget(tbsProcessos);
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    btnAbortar->setEnabled(false);
+    Messages::bringApplicationToFront();
+    QCoreApplication::processEvents();
+
+    const bool impressao = NFe_Executar == obImprimirDANFE
+        || NFe_Executar == obImprimirDANFECancel || NFe_Executar == obImprimirCCe;
+    if (!impressao && !bSAT)
+        ConfigurarNFe();
+
+    switch (NFe_Executar) {
+    case obStatusWService:
+        paginas->setCurrentWidget(tbsStatus);
+        QCoreApplication::processEvents();
+        ExecutarStatusServico();
+        return;
+    case obArquivoTxt:
+        GerarArquivoTXTTuca();
+        return;
+    case obPreVisualizarDANFE:
+        PreVisualizarDANFE();
+        return;
+    case obVerificarNFe_a:
+        VerificarNFe();
+        return;
+    case obImprimirDANFE:
+    case obImprimirCCe:
+        PrepararReimpressao();
+        return;
+    case obInutilizarNFe:
+        PrepararInutilizacao();
+        return;
+    case obInutilizarFaixaNfe:
+        InutilizarFaixa();
+        return;
+    case obCartaCorrecaoNFe:
+        repaint();
+        EnviarCCe();
+        Messages::bringApplicationToFront();
+        return;
+    case obTestar_SAT:
+    case obConsultarStatus:
+    case obEnviarSAT:
+    case obReimprimirSAT:
+    case obCancelar_SAT:
+        // The SAT device is not driven by this version.
+        MemoInfo->appendPlainText(QStringLiteral("NÃO Inicializado!"));
+        bProcesso_Geracao_OK = false;
+        return;
+    default:
+        break;
+    }
+
+    // Transmission and cancellation check the connection and the service first.
+    JvGIFAnimatorProgresso->show();
+    JvGIFAnimatorProgresso->start();
+    // The probed address may be set per workstation ([Internet] TesteConexao).
+    QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
+                                     QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
+    if (endereco.trimmed().isEmpty())
+        endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
+    if (!VerificaConexaoInternet(endereco)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência."));
+        img_assinar_nao->show();
+        img_resposta_nao->show();
+        ImageNFe->show();
+        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+        lbl_assinar->show();
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+        lbl_RespostaSEFAZ->show();
+        pausa(1000);
+        JvGIFAnimatorProgresso->stop();
+    } else if (!bUsarVinco_DLL) {
+        bool respondeu = false;
+        try {
+            respondeu = ConsultarStatusServico();
+        } catch (const std::exception &e) {
+            throw ETucaNFeException(QStringLiteral("Erro ao consultar o status do serviço!\n")
+                                    + QString::fromUtf8(e.what()));
+        }
+        if (!respondeu) {
+            JvGIFAnimatorProgresso->stop();
+            img_validando_nao->show();
+            lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+            lbl_assinar->show();
+            lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo);
+            lbl_RespostaSEFAZ->show();
+            if (NFe_Executar != obTransmitir)
+                abortSilently();
+            if (!Messages::confirm(QStringLiteral("Sem comunicação com Web Service do SEFAZ.\r"
+                                                  "Deseja o DANFE em Contigência ?")))
+                abortSilently();
+            NFe_Finalidade = obContingencia;
+        }
+    }
+
+    if (NFe_Executar == obCancelaNFe) {
+        PrepararCancelamento();
+    } else if (NFe_Executar == obTransmitir) {
+        if (Tipo_Geracao_NF == obNFe)
+            TransmitirNFe();
+        else
+            TransmitirNFCe();
+    } else if (NFe_Executar == obImprimirDANFECancel) {
+        GerarArquivoTXTTuca();
+    }
+}
+
+// ---- configuration -------------------------------------------------------------------------
+
+void TfProgresso_NFe_NFCe::ConfigurarNFe()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TConfiguracoesNFe &conf = m_nfe->Configuracoes();
+    sCaminhoXML = r->Caminho_Salvar_XML;
+    const QString X = sCaminhoXML;
+    conf.Arquivos().SetPathSalvar(X);
+    if (!r->Caminho_SCHEMAS.trimmed().isEmpty())
+        conf.Arquivos().SetPathSchemas(r->Caminho_SCHEMAS);
+    conf.Certificados().SetArquivoPFX(r->Certificado_Digital_Caminho);
+    conf.Certificados().SetSenha(r->Certificado_Digital_Senha.toUtf8());
+    conf.Geral().SetSSLLib(TSSLLib(r->SSLLib));
+    conf.Geral().SetSSLCryptLib(TSSLCryptLib(r->CryptLib));
+    conf.Geral().SetSSLHttpLib(TSSLHttpLib(r->HttpLib));
+    conf.Geral().SetSSLXmlSignLib(TSSLXmlSignLib(r->XMLSignLib));
+    conf.WebServices().SetSSLType(TSSLType(r->SSLType));
+    conf.Geral().SetAtualizarXMLCancelado(true);
+    conf.Geral().SetExibirErroSchema(true);
+    conf.Geral().SetRetirarAcentos(true);
+    conf.Geral().SetFormatoAlerta(
+        QStringLiteral("TAG:%TAGNIVEL% ID:%ID%/%TAG%(%DESCRICAO%) - %MSG%."));
+    conf.Geral().SetFormaEmissao(teNormal);
+    conf.Geral().SetModeloDF(moNFe);
+    conf.Geral().SetVersaoDF(ve400);
+    conf.Geral().SetIdCSC(QString());
+    conf.Geral().SetCSC(QString());
+    conf.Geral().SetSalvar(true);
+    conf.WebServices().SetUF(r->WebService_UF);
+    conf.WebServices().SetAmbiente(r->WebService_AMBIENTE == 1 ? taProducao : taHomologacao);
+    conf.WebServices().SetVisualizar(r->WebService_Visualizar == QLatin1String("S"));
+    conf.WebServices().SetSalvar(true);
+    conf.WebServices().SetAjustaAguardaConsultaRet(false);
+    conf.WebServices().SetAguardarConsultaRet(5000);
+    conf.WebServices().SetTentativas(5);
+    conf.WebServices().SetIntervaloTentativas(0);
+    conf.WebServices().SetProxyHost(QString());
+    conf.WebServices().SetProxyPort(QString());
+    conf.WebServices().SetProxyUser(QString());
+    conf.WebServices().SetProxyPass(QString());
+
+    for (const char *sub : {"Logs", "Cancelado", "CCe", "Inutilizado", "DPEC", "Evento_Log",
+                            "Autorizada"})
+        QDir().mkpath(X + QLatin1Char('/') + QString::fromLatin1(sub));
+
+    conf.Arquivos().SetSalvar(r->Salvar_XML == QLatin1String("S"));
+    conf.Arquivos().SetSepararPorMes(false);
+    conf.Arquivos().SetAdicionarLiteral(false);
+    conf.Arquivos().SetSepararPorCNPJ(false);
+    conf.Arquivos().SetSepararPorModelo(false);
+    conf.Arquivos().EmissaoPathNFe = true;
+    conf.Arquivos().SalvarEvento = true;
+    conf.Arquivos().PathNFe = X;
+    conf.Arquivos().PathInu = X + QStringLiteral("/Inutilizado");
+    conf.Arquivos().PathEvento = X + QStringLiteral("/NFe/Evento_Log");
+}
+
+// ---- recipient, items, validation -----------------------------------------------------------
+
+bool TfProgresso_NFe_NFCe::PreencherDestinatario()
+{
+    try {
+        const QString tabela = Modulo_Emissao_Sistema == mVendaCupom ? QStringLiteral("CLIENTE")
+                                                                     : QStringLiteral("FORNECEDOR");
+        DMClient->Selecionar_ClienteFonrecedor_Dest_NFe(
+            tabela, QStringLiteral(" And CF.ID=") + QString::number(iID_Destinatario));
+        ClientDataSet *d = DMServer->sdsClienteFornecedor_Dest_NFe;
+        const QString pfpj = texto(d, "PF_PJ").trimmed();
+        const bool juridica = pfpj == QLatin1String("J");
+        Dest_xNome = juridica ? texto(d, "RAZAOSOCIAL") : texto(d, "NOMEFANTASIA");
+        const QString uf = texto(d, "UF");
+        if (uf == QLatin1String("EX"))
+            Dest_CNPJCPF = texto(d, "DOC_IDENTIDADE");
+        else if (juridica)
+            Dest_CNPJCPF = semCaracteres(texto(d, "CNPJ"), QStringLiteral(".-"));
+        else
+            Dest_CNPJCPF = semCaracteres(texto(d, "CPF"), QStringLiteral("/.-"));
+        if (juridica)
+            Dest_IE = semCaracteres(texto(d, "IE"), QStringLiteral(".-"));
+        Dest_ISUF.clear();
+        Dest_EnderDest_Fone = semCaracteres(texto(d, "FONE1"), QStringLiteral("().-"));
+        Dest_EnderDest_CEP = semCaracteres(texto(d, "CEP"), QStringLiteral(".-"));
+        Dest_EnderDest_xLgr = texto(d, "ENDERECO");
+        Dest_EnderDest_nro = texto(d, "ENDERECONUM");
+        Dest_EnderDest_xCpl = texto(d, "COMPLEMENTO");
+        Dest_EnderDest_xBairro = texto(d, "BAIRRO");
+        Dest_EnderDest_cMun = texto(d, "CODIGOCIDADE");
+        Dest_EnderDest_xMun = texto(d, "CIDADE");
+        Dest_EnderDest_UF = uf;
+        Dest_EnderDest_cPais = texto(d, "CODIGOPAIS");
+        Dest_EnderDest_xPais = texto(d, "NOMEPAIS");
+        Dest_email = texto(d, "EMAIL1");
+        Dest_PessaoFJ = pfpj;
+        return true;
+    } catch (const std::exception &e) {
+        Messages::error(QStringLiteral("Erro ao preencher destinatário:\r")
+                        + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TfProgresso_NFe_NFCe::SelecionarItens()
+{
+    try {
+        if (Modulo_Emissao_Sistema == mNotaSaida)
+            return DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
+                QStringLiteral("NOTAFISCAL_ITEM"),
+                QStringLiteral(" And I.ID_NOTAFISCAL=") + QString::number(iID_Nota_ou_Cupom));
+        return DMClient->Selecionar_Cupom_NotaFiscal_Dest_NFe(
+            QStringLiteral("CUPOMITEM"),
+            QStringLiteral(" And I.IDCUPOM=") + QString::number(iID_Nota_ou_Cupom)
+                + QStringLiteral(" and I.ID_EMPRESA=") + QString::number(DMClient->idEmpresa_DM));
+    } catch (const std::exception &e) {
+        Messages::error(QStringLiteral("Erro ao preencher Item Produtos Nota:\r")
+                        + QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool TfProgresso_NFe_NFCe::ValidarDados()
+{
+    bool ok = true;
+    auto falha = [&](const QString &linha) {
+        MemoInfo->appendPlainText(linha);
+        ok = false;
+    };
+    const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
+    const QString doc = Dest_CNPJCPF.trimmed();
+    static const QStringList invalidos = {QStringLiteral("99999999999"),
+                                          QStringLiteral("00000000000"),
+                                          QStringLiteral("00000000000000"),
+                                          QStringLiteral("99999999999999"), QString()};
+    if (invalidos.contains(doc)) {
+        if (!estrangeiro)
+            falha(QStringLiteral("Validação: Campo CPF/CNPJ Destinatário  inválido. ->") + doc);
+        else if (doc.isEmpty())
+            falha(QStringLiteral("Alerta:> Validação: Estrangeiro Documento Vazio...Campo "
+                                 "CPF/CNPJ Destinatário  inválido. ->"));
+    }
+    const std::pair<const QString *, const char *> vazios[] = {
+        {&Dest_xNome, "Validação: Campo Nome Destinatário vazio."},
+        {&Dest_EnderDest_CEP, "Validação: Campo CEP Destinatário vazio."},
+        {&Dest_EnderDest_xLgr, "Validação: Campo Endereço do Destinatário vazio."},
+        {&Dest_EnderDest_nro, "Validação: Campo Numero Endereço do Destinatário vazio."},
+        {&Dest_EnderDest_xBairro, "Validação: Campo Bairro do Destinatário vazio."},
+        {&Dest_EnderDest_cMun, "Validação: Campo Código Municipio do Destinatário vazio."},
+        {&Dest_EnderDest_xMun, "Validação: Campo Código Municipio do Destinatário vazio."},
+        {&Dest_EnderDest_UF, "Validação: Campo UF Municipio do Destinatário vazio."},
+        {&Dest_EnderDest_cPais, "Validação: Campo Código Pais do Destinatário vazio."},
+        {&Dest_EnderDest_xPais, "Validação: Campo Pais do Destinatário vazio."},
+        {&Total_ICMSTot_vBC, "Validação: Campo Base de Calculo ICMS vazio."},
+        {&Total_ICMSTot_vICMS, "Validação: Campo Total ICMS vazio."},
+        {&Total_ICMSTot_vBCST, "Validação: Campo Base Calculo ICMS ST vazio."},
+        {&Total_ICMSTot_vST, "Validação: Campo Total ST vazio."},
+        {&Total_ICMSTot_vProd, "Validação: Campo Total Produto vazio."},
+        {&Total_ICMSTot_vFrete, "Validação: Campo Total Frete vazio."},
+        {&Total_ICMSTot_vSeg, "Validação: Campo Total Seguro vazio."},
+        {&Total_ICMSTot_vDesc, "Validação: Campo Total Desconto vazio."},
+        {&Total_ICMSTot_vIPI, "Validação: Campo Total IPI vazio."},
+        {&Total_ICMSTot_vPIS, "Validação: Campo Total PIS vazio."},
+        {&Total_ICMSTot_vCOFINS, "Validação: Campo Total COFINS vazio."},
+        {&Total_ICMSTot_vOutro, "Validação: Campo Total Outros vazio."},
+        {&Total_ICMSTot_vNF, "Validação: Campo Total Nota vazio."},
+    };
+    for (const auto &[valor, linha] : vazios)
+        if (valor->trimmed().isEmpty())
+            falha(QString::fromUtf8(linha));
+    if (estrangeiro) {
+        if (exporta_UFembarq.trimmed().isEmpty())
+            falha(QStringLiteral("Validação: Campo UF Embarque do Destinatário vazio "
+                                 "(Exportação/Venda para estrangeiro."));
+        if (exporta_xLocEmbarq.trimmed().isEmpty())
+            falha(QStringLiteral("Validação: Campo Endereço de Embarque do Destinatário vazio "
+                                 "(Exportação/Venda para estrangeiro."));
+    }
+    return ok;
+}
+
+// ---- filling ---------------------------------------------------------------------------------
+
+void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TNFe &n = nota.NFe();
+    const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
+
+    TIde &ide = n.Ide;
+    ide.cNF = inteiro(sNumNF);
+    ide.natOp = sCFOPCompleta;
+    ide.indPres = pcPresencial;
+    switch (Indicador_Pagamento) {
+    case obVista: ide.indPag = ipVista; break;
+    case obPrazo: ide.indPag = ipPrazo; break;
+    case obOutras: ide.indPag = ipOutras; break;
+    case obNenhum: ide.indPag = ipNenhum; break;
+    }
+    ide.modelo = nfce ? 65 : 55;
+    ide.verProc = r->Versao_Processo_Emissao;
+    ide.serie = iSerie;
+    ide.nNF = inteiro(sNumNF);
+    ide.dEmi = dtDataEntrada;
+    if (!nfce) {
+        ide.dSaiEnt = dtDataSaida;
+        ide.hSaiEnt = m_nfe->Agora();
+    }
+    ide.tpNF = Tipo_Operacao_NF == obEntrada ? tnEntrada : tnSaida;
+    ide.tpEmis = TpcnTipoEmissao(int(NFe_TipoEmissao));
+    ide.tpAmb = r->WebService_AMBIENTE == 1 ? taProducao : taHomologacao;
+    ide.cUF = UFToCodigoUF(r->Emit_UF);
+    ide.cMunFG = r->Emit_CodigoCidade;
+    switch (NFe_Finalidade) {
+    case obNormal: ide.finNFe = fnNormal; break;
+    case obComplementar: ide.finNFe = fnComplementar; break;
+    case obAjuste: ide.finNFe = fnAjuste; break;
+    case obDevolucao: ide.finNFe = fnDevolucao; break;
+    case obContingencia: break;
+    }
+    if (nfce) {
+        // A consumer invoice: final consumer, inside the state, printed as an NFC-e.
+        ide.indFinal = cfConsumidorFinal;
+        ide.idDest = doInterna;
+        ide.tpImp = tiNFCe;
+        if (NFe_Finalidade == obContingencia) {
+            ide.dhCont = m_nfe->Agora();
+            ide.xJust = kJustContingencia;
+        }
+    } else {
+        ide.indFinal = Dest_PessaoFJ == QLatin1String("J") ? cfNao : cfConsumidorFinal;
+        ide.idDest = estrangeiro ? doExterior
+            : Dest_EnderDest_UF != r->Emit_UF ? doInterestadual
+                                             : doInterna;
+        ide.tpImp = TpcnTipoImpressao(qBound(0, r->Formato_Impressao_Danfe, 5));
+        if (NFe_TipoEmissao != obteNormal) {
+            ide.dhCont = m_nfe->Agora();
+            ide.xJust = kJustContingencia;
+        }
+    }
+
+    if (!nfce) {
+        switch (NFe_Referencia) {
+        case obOutraNFe:
+            n.Ide.NFref.New()->refNFe = semCaracteres(RefnNFe, QStringLiteral("-"));
+            break;
+        case obModelo1A: {
+            TNFrefCollectionItem &ref = *n.Ide.NFref.New();
+            ref.RefNF.cUF = UFToCodigoUF(RefUF);
+            ref.RefNF.AAMM = RefAAMM;
+            ref.RefNF.CNPJ = semCaracteres(RefCNPJ, QStringLiteral("./"));
+            ref.RefNF.modelo = inteiro(Refmodelo);
+            ref.RefNF.serie = inteiro(Refserie);
+            ref.RefNF.nNF = inteiro(RefnNF);
+            ref.refNFe = semCaracteres(RefnNFe, QStringLiteral("-"));
+            break;
+        }
+        case obECF_COO:
+            n.Ide.NFref.New()->RefECF.modelo = ECFModRef2B;
+            break;
+        case obProd_Rural: {
+            TNFrefCollectionItem &ref = *n.Ide.NFref.New();
+            ref.RefNFP.serie = 1;
+            break;
+        }
+        case obSemReferencia:
+            break;
+        }
+    }
+
+    TEmit &e = n.Emit;
+    e.CNPJCPF = r->Emit_CNPJ;
+    e.IE = r->Emit_IE;
+    e.xNome = r->Emit_Razao;
+    e.xFant = r->Emit_Fantsia;
+    e.EnderEmit.fone = r->Emit_Telefone;
+    e.EnderEmit.CEP = digitos(r->Emit_CEP).toInt();
+    e.EnderEmit.xLgr = r->Emit_Logradouro;
+    e.EnderEmit.nro = r->Emit_Logra_numero;
+    e.EnderEmit.xCpl = r->Emit_Logra_Complemento;
+    e.EnderEmit.xBairro = r->Emit_Bairro;
+    e.EnderEmit.cMun = r->Emit_CodigoCidade;
+    e.EnderEmit.xMun = r->Emit_Cidade;
+    e.EnderEmit.UF = r->Emit_UF;
+    e.EnderEmit.cPais = r->Emit_CodigoPais;
+    e.EnderEmit.xPais = r->Emit_Pais;
+    e.IEST = r->Emit_IE_ST;
+    e.IM = r->Emit_IM;
+    e.CNAE = r->Emit_CNAE;
+    if (r->Emit_TipoRegime == QLatin1String("S"))
+        e.CRT = crtSimplesNacional;
+    else if (r->Emit_TipoRegime == QLatin1String("P"))
+        e.CRT = crtSimplesExcessoReceita;
+    else if (r->Emit_TipoRegime == QLatin1String("R"))
+        e.CRT = crtRegimeNormal;
+
+    TDest &d = n.Dest;
+    d.indIEDest = inContribuinte;
+    if (!estrangeiro) {
+        d.CNPJCPF = Dest_CNPJCPF;
+        if (Dest_CNPJCPF.size() <= 11)
+            d.indIEDest = inNaoContribuinte;
+        else
+            d.indIEDest = Dest_IE.trimmed().isEmpty() ? inIsento : inContribuinte;
+    } else {
+        d.CNPJCPF.clear();
+        d.idEstrangeiro = Dest_CNPJCPF;
+        d.indIEDest = inNaoContribuinte;
+    }
+    if (nfce) {
+        // A consumer is not an ICMS contributor.
+        d.indIEDest = inNaoContribuinte;
+    } else {
+        d.IE = Dest_IE;
+        d.ISUF = Dest_ISUF;
+    }
+    d.xNome = Dest_xNome;
+    d.Email = Dest_email;
+    d.EnderDest.fone = Dest_EnderDest_Fone;
+    d.EnderDest.CEP = inteiro(Dest_EnderDest_CEP);
+    d.EnderDest.xLgr = Dest_EnderDest_xLgr;
+    d.EnderDest.nro = Dest_EnderDest_nro;
+    d.EnderDest.xCpl = Dest_EnderDest_xCpl;
+    d.EnderDest.xBairro = Dest_EnderDest_xBairro;
+    d.EnderDest.cMun = inteiro(Dest_EnderDest_cMun);
+    d.EnderDest.xMun = Dest_EnderDest_xMun;
+    d.EnderDest.UF = Dest_EnderDest_UF;
+    d.EnderDest.cPais = inteiro(Dest_EnderDest_cPais);
+    d.EnderDest.xPais = Dest_EnderDest_xPais;
+}
+
+void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TNFe &n = nota.NFe();
+    const bool estrangeiro = Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX");
+    const bool simples = r->Emit_TipoRegime == QLatin1String("S");
+    const bool consumidorFinal = n.Ide.indFinal == cfConsumidorFinal;
+    const QString longa = Modulo_Emissao_Sistema == mVendaCupom ? r->UsarDescr_Longa_Cupom
+                                                                : r->UsarDescr_Longa_NF;
+    ClientDataSet *itens = DMServer->sdsItem_Produto_NFe;
+    const int total = itens->active() ? itens->recordCount() : 0;
+    const double descontoEspalhado = nfce ? Total_Desc_Geral : Total_Desc_Global;
+    Currency somaDesc;
+    Currency somaFCPDest, somaICMSDest, somaICMSRemet;
+    int indice = 0;
+    if (total > 0)
+        itens->first();
+    while (total > 0 && !itens->eof()) {
+        ++indice;
+        TDetCollectionItem &det = *n.Det.New();
+        TProd &p = det.Prod;
+        p.nItem = indice;
+        p.cProd = nfce ? QStringLiteral("%1").arg(int(campo(itens, "ID_PRODUTO")), 4, 10,
+                                                  QLatin1Char('0'))
+                       : texto(itens, "CODBAR");
+        p.cEAN = QStringLiteral("SEM GTIN");
+        p.cEANTrib = QStringLiteral("SEM GTIN");
+        const QString descLonga = texto(itens, "DESCRICAOLONGA");
+        p.xProd = longa == QLatin1String("S") ? descLonga.left(119) : texto(itens, "DESCRICAOECF");
+        if (!nfce && descLonga.size() > 119)
+            det.infAdProd = descLonga;
+        p.NCM = digitos(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
+        p.CFOP = digitos(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
+                                                                       : texto(itens, "CFOP_ITEM"));
+        const QString un = texto(itens, "UN_MED_ABREVIATURA").trimmed();
+        p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
+        p.uTrib = un.size() <= 2 ? un + QLatin1Char('x') : un;
+        const double qtd = campo(itens, "QUANTIDADE");
+        double unitario = campo(itens, "VALOR_UNITARIO");
+        const double acrescimo = campo(itens, "VALORACRESCIMO");
+        if (acrescimo > 0 && qtd != 0)
+            unitario += acrescimo / qtd;
+        if (nfce && Total_Acresc_Global > 0 && qtd != 0)
+            unitario += Total_Acresc_Global / total / qtd;
+        p.qCom = moeda(qtd);
+        p.qTrib = moeda(qtd);
+        p.vUnCom = unitario;
+        p.vUnTrib = unitario;
+        p.vProd = moeda(qtd * unitario);
+        double desconto = campo(itens, "VALORDESCONTO");
+        if (descontoEspalhado > 0)
+            desconto += descontoEspalhado / total;
+        Currency vDesc = moeda(desconto);
+        // The last item takes what rounding left, so the items add up to the document's
+        // discount.
+        if (indice == total && descontoEspalhado > 0) {
+            const Currency alvo = moeda(nfce ? Total_Desc_Geral
+                                             : (Total_Desc_Geral > 0 ? Total_Desc_Geral
+                                                                     : somaDesc.toDouble()
+                                                                           + vDesc.toDouble()));
+            const Currency ajustado = alvo - somaDesc;
+            if (ajustado >= Currency())
+                vDesc = ajustado;
+        }
+        p.vDesc = vDesc;
+        somaDesc += vDesc;
+        p.vOutro = (!nfce && numero(Total_ICMSTot_vOutro) > 0 && estrangeiro)
+            ? moeda(campo(itens, "VALOR_OUTRO"))
+            : Currency();
+
+        // ICMS: the item's CST holds the origin digit and the CST or CSOSN.
+        TICMS &icms = det.Imposto.ICMS;
+        const QString cst = texto(itens, "CST").trimmed();
+        bool ok = false;
+        if (nfce) {
+            if (simples)
+                icms.CSOSN = csosn900;
+            else
+                icms.CST = estrangeiro ? cst41 : cst00;
+            icms.orig = oeNacional;
+            icms.modBC = dbiValorOperacao;
+            icms.vBC = moeda(campo(itens, "BASE_ICMS"));
+            icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
+            icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+        } else {
+            if (simples) {
+                QString csosn = estrangeiro ? QStringLiteral("300") : cst.mid(1, 3);
+                if (NFe_Finalidade == obDevolucao && csosn == QLatin1String("000"))
+                    csosn = QStringLiteral("101");
+                const TpcnCSOSNIcms c = StrToCSOSNIcms(ok, csosn);
+                icms.CSOSN = ok ? c : csosn102;
+            } else {
+                const TpcnCSTIcms c = StrToCSTIcms(ok, cst.mid(1, 2));
+                icms.CST = ok ? c : cst00;
+            }
+            icms.orig = estrangeiro ? oeEstrangeiraImportacaoDireta : oeNacional;
+            if (simples) {
+                icms.modBC = dbiValorOperacao;
+                icms.vBC = moeda(campo(itens, "BASE_ICMS"));
+                icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
+                icms.vICMS = estrangeiro ? Currency() : moeda(campo(itens, "VALOR_ICMS"));
+            } else if (campo(itens, "VALOR_ICMS") > 0) {
+                icms.modBC = dbiValorOperacao;
+                icms.vBC = moeda(campo(itens, "BASE_ICMS"));
+                icms.pICMS = moeda(campo(itens, "TAXA_ICMS"));
+                icms.vICMS = moeda(campo(itens, "VALOR_ICMS"));
+            }
+        }
+        icms.modBCST = dbisMargemValorAgregado;
+        icms.pRedBC = moeda(campo(itens, "REDUCAO_BASE_CALC_ICMS"));
+
+        // IPI: not on a consumer invoice.
+        if (!nfce) {
+            TIPI &ipi = det.Imposto.IPI;
+            const QString cfop = texto(itens, "CFOP_ITEM");
+            ipi.cEnq = QStringLiteral("999");
+            if (DMClient->SelecionaCFOP_CST_IPI_PorEmpresa(cfop, DMClient->idEmpresa_DM)) {
+                const QString cenq = texto(DMClient->cdsCFOP_CST_IPI, "CENQ").trimmed();
+                if (!cenq.isEmpty())
+                    ipi.cEnq = cenq;
+            }
+            const TpcnCstIpi c = StrToCstIpi(ok, texto(itens, "CST_IPI").trimmed());
+            if (ok)
+                ipi.CST = c;
+            if (campo(itens, "VALOR_IPI") > 0) {
+                // A domestic item carries its own base, rate and value too, so the items add
+                // up to the document's IPI total.
+                ipi.vBC = estrangeiro
+                    ? moeda(campo(itens, "VALOR_TOTAL") + campo(itens, "VALOR_IMPOSTO_IMPORT"))
+                    : moeda(campo(itens, "VALOR_TOTAL"));
+                ipi.pIPI = moeda(campo(itens, "TAXA_IPI"));
+                ipi.vIPI = moeda(campo(itens, "VALOR_IPI"));
+            }
+            if (estrangeiro) {
+                det.Imposto.II.vBc = moeda(campo(itens, "BASE_IMPOSTO_IMPORT"));
+                det.Imposto.II.vII = moeda(campo(itens, "VALOR_IMPOSTO_IMPORT"));
+            }
+        }
+
+        // PIS and COFINS.
+        TPIS &pis = det.Imposto.PIS;
+        TCOFINS &cofins = det.Imposto.COFINS;
+        if (simples) {
+            pis.CST = pis99;
+            cofins.CST = cof99;
+        } else if (sIncide_PIS_Confins == QLatin1String("S")) {
+            pis.CST = pis01;
+            cofins.CST = cof01;
+            pis.vBC = moeda(qtd * unitario);
+            cofins.vBC = moeda(qtd * unitario);
+            pis.pPIS = moeda(campo(itens, "TAXA_PIS"));
+            cofins.pCOFINS = moeda(campo(itens, "TAXA_COFINS"));
+            pis.vPIS = moeda(campo(itens, "VALOR_PIS"));
+            cofins.vCOFINS = moeda(campo(itens, "VALOR_COFINS"));
+        } else {
+            pis.CST = pis49;
+            cofins.CST = cof49;
+        }
+
+        // Interstate sale to a final consumer.
+        if (!nfce && consumidorFinal && campo(itens, "VALOR_ICMS_DEST") > 0) {
+            TICMSUFDest &u = det.Imposto.ICMSUFDest;
+            u.vBCUFDest = moeda(campo(itens, "ICMS_BC"));
+            u.pFCPUFDest = moeda(campo(itens, "ALIQUOTA_FCP"));
+            u.pICMSUFDest = moeda(campo(itens, "ALIQUOTA_ICMS_DEST"));
+            u.pICMSInter = moeda(campo(itens, "ALIQUOTA_ICMS_INTER"));
+            u.pICMSInterPart = moeda(campo(itens, "ALIQUOTA_ICMS_PART"));
+            u.vFCPUFDest = moeda(campo(itens, "VALOR_FCP"));
+            u.vICMSUFDest = moeda(campo(itens, "VALOR_ICMS_DEST"));
+            u.vICMSUFRemet = moeda(campo(itens, "VALOR_ICMS_REMET"));
+            somaFCPDest += u.vFCPUFDest;
+            somaICMSDest += u.vICMSUFDest;
+            somaICMSRemet += u.vICMSUFRemet;
+        }
+
+        // Import declarations of the item.
+        if (!nfce && cdsDecImportacao && cdsDecImportacao->active()
+            && !cdsDecImportacao->isEmpty()) {
+            cdsDecImportacao->setFilter(QStringLiteral(" ID_NF_CUP = %1 and ID_ITEM_NF_CUP = %2")
+                                            .arg(iID_Nota_ou_Cupom)
+                                            .arg(int(campo(itens, "SEQUENCIA"))));
+            cdsDecImportacao->setFiltered(true);
+            for (cdsDecImportacao->first(); !cdsDecImportacao->eof(); cdsDecImportacao->next()) {
+                TDICollectionItem &di = *p.DI.New();
+                di.nDi = QStringLiteral("2")
+                    + semCaracteres(texto(cdsDecImportacao, "nDI "), QStringLiteral("/-"));
+                di.dDi = cdsDecImportacao->fieldByName(QStringLiteral("dDI "))->asDateTime();
+                di.xLocDesemb = texto(cdsDecImportacao, "xLocDesemb ");
+                di.UFDesemb = texto(cdsDecImportacao, "UFDesemb ");
+                di.dDesemb = QDateTime(
+                    QDate::fromString(texto(cdsDecImportacao, "dDesemb ").trimmed(),
+                                      QStringLiteral("dd/MM/yyyy")),
+                    QTime());
+                const TpcnTipoViaTransp via = StrToTipoViaTransp(
+                    ok, QString::number(int(campo(cdsDecImportacao, "tpViaTransp "))));
+                if (ok)
+                    di.tpViaTransp = via;
+                di.vAFRMM = moeda(campo(cdsDecImportacao, "vAFRMM "));
+                const TpcnTipoIntermedio inter = StrToTipoIntermedio(
+                    ok, QString::number(int(campo(cdsDecImportacao, "tpIntermedio "))));
+                if (ok)
+                    di.tpIntermedio = inter;
+                di.CNPJ = texto(cdsDecImportacao, "CNPJ ");
+                di.UFTerceiro = texto(cdsDecImportacao, "UFTerceiro ");
+                di.cExportador = texto(cdsDecImportacao, "cExportador ");
+                if (cdsAdicao && cdsAdicao->active()) {
+                    cdsAdicao->setFilter(QStringLiteral(" ID_DI = %1")
+                                             .arg(int(campo(cdsDecImportacao, "ID"))));
+                    cdsAdicao->setFiltered(true);
+                    for (cdsAdicao->first(); !cdsAdicao->eof(); cdsAdicao->next()) {
+                        TAdiCollectionItem &adi = *di.adi.New();
+                        adi.nAdicao = int(campo(cdsAdicao, "nAdicao "));
+                        adi.nSeqAdi = int(campo(cdsAdicao, "nSeqAdic "));
+                        adi.cFabricante = texto(cdsAdicao, "cFabricante ");
+                        adi.vDescDI = moeda(campo(cdsAdicao, "vDescDI "));
+                    }
+                    cdsAdicao->setFiltered(false);
+                }
+            }
+            cdsDecImportacao->setFiltered(false);
+        }
+        itens->next();
+    }
+    if (!nfce) {
+        if (cdsDecImportacao && cdsDecImportacao->active())
+            cdsDecImportacao->emptyDataSet();
+        if (cdsAdicao && cdsAdicao->active())
+            cdsAdicao->emptyDataSet();
+    }
+
+    // Totals.
+    TICMSTot &t = n.Total.ICMSTot;
+    const bool zeraICMS = !nfce && simples && estrangeiro;
+    t.vBC = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vBC));
+    t.vICMS = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vICMS));
+    t.vBCST = zeraICMS ? Currency() : moeda(numero(Total_ICMSTot_vBCST));
+    t.vPIS = (!nfce && simples) ? Currency() : moeda(numero(Total_ICMSTot_vPIS));
+    t.vCOFINS = (!nfce && simples) ? Currency() : moeda(numero(Total_ICMSTot_vCOFINS));
+    t.vST = moeda(numero(Total_ICMSTot_vST));
+    t.vProd = moeda(numero(Total_ICMSTot_vProd));
+    t.vFrete = moeda(numero(Total_ICMSTot_vFrete));
+    t.vSeg = moeda(numero(Total_ICMSTot_vSeg));
+    t.vII = nfce ? Currency() : moeda(numero(Total_ICMSTot_vII));
+    t.vIPI = nfce ? Currency() : moeda(numero(Total_ICMSTot_vIPI));
+    t.vOutro = moeda(numero(Total_ICMSTot_vOutro));
+    t.vNF = moeda(numero(Total_ICMSTot_vNF));
+    t.vDesc = somaDesc;
+    if (!nfce && consumidorFinal) {
+        t.vFCPUFDest = somaFCPDest;
+        t.vICMSUFDest = somaICMSDest;
+        t.vICMSUFRemet = somaICMSRemet;
+    }
+    t.vTotTrib = Currency();
+
+    n.InfAdic.infCpl = InfAdic_infCpl;
+    n.InfAdic.infAdFisco = InfAdic_infAdFisco;
+}
+
+bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TConfiguracoesNFe &conf = m_nfe->Configuracoes();
+    conf.Geral().SetModeloDF(moNFe);
+    TpcnVersaoDF versao = ve310;
+    double numeroVersao = 3.10;
+    if (r->Versao_Processo_Emissao == QLatin1String("2.00")) {
+        versao = ve200;
+        numeroVersao = 2.00;
+    } else if (r->Versao_Processo_Emissao == QLatin1String("3.00")) {
+        versao = ve300;
+        numeroVersao = 3.00;
+    } else if (r->Versao_Processo_Emissao == QLatin1String("4.00")) {
+        versao = ve400;
+        numeroVersao = 4.00;
+    }
+    conf.Geral().SetVersaoDF(versao);
+    NotaFiscal &nota = m_nfe->NotasFiscais().Add();
+    TNFe &n = nota.NFe();
+    n.infNFe.SetVersao(numeroVersao);
+    preencherCabecalho(nota, false);
+    preencherItens(nota, false);
+
+    // Transport.
+    switch (Modalidade_Frete) {
+    case 0: n.Transp.modFrete = mfContaEmitente; break;
+    case 1: n.Transp.modFrete = mfContaDestinatario; break;
+    case 2: n.Transp.modFrete = mfContaTerceiros; break;
+    default: n.Transp.modFrete = mfSemFrete; break;
+    }
+    if (Transp_Possui_Transp.trimmed() == QLatin1String("S")) {
+        QString doc = semCaracteres(Transp_Transporta_CNPJCPF, QStringLiteral("./-"));
+        if (doc == QLatin1String("00000000000000"))
+            doc.clear();
+        TTransporta &tr = n.Transp.Transporta;
+        tr.CNPJCPF = doc;
+        tr.xNome = Transp_Transporta_xNome;
+        tr.IE = Transp_Transporta_IE;
+        tr.xEnder = Transp_Transporta_xEnder;
+        tr.xMun = Transp_Transporta_xMun;
+        tr.UF = Transp_Transporta_UF;
+        n.Transp.veicTransp.placa = Transp_veicTransp_placa;
+        n.Transp.veicTransp.UF = Transp_veicTransp_UF;
+        n.Transp.veicTransp.RNTC = Transp_veicTransp_RNTC;
+        TVolCollectionItem &vol = *n.Transp.Vol.New();
+        vol.qVol = Volume_Quantidade;
+        vol.esp = Volume_Especie;
+        vol.marca = Volume_Marca;
+        vol.nVol = Volume_Numeracao;
+        vol.pesoL = moeda(Volume_Peso_Liquido);
+        vol.pesoB = moeda(Volume_Peso_Bruto);
+    }
+
+    // Billing.
+    if (cdsCobranca && cdsCobranca->active()) {
+        if (!cdsCobranca->isEmpty()) {
+            n.Cobr.Fat.nFat = sNumNF;
+            n.Cobr.Fat.vOrig = moeda(numero(Total_ICMSTot_vProd));
+            n.Cobr.Fat.vDesc = n.Total.ICMSTot.vDesc;
+            n.Cobr.Fat.vLiq = moeda(numero(Total_ICMSTot_vNF));
+            for (cdsCobranca->first(); !cdsCobranca->eof(); cdsCobranca->next()) {
+                TDupCollectionItem &dup = *n.Cobr.Dup.New();
+                dup.nDup = texto(cdsCobranca, "NumeroDoc");
+                dup.dVenc = cdsCobranca->fieldByName(QStringLiteral("Vencimento"))->asDateTime();
+                dup.vDup = moeda(campo(cdsCobranca, "Valor"));
+            }
+        }
+        cdsCobranca->emptyDataSet();
+    }
+
+    // Payments (layout 4.00).
+    if (r->Versao_Processo_Emissao == QLatin1String("4.00")) {
+        if (NFe_Finalidade == obAjuste || NFe_Finalidade == obDevolucao
+            || Indicador_Pagamento == obNenhum) {
+            TpagCollectionItem &pag = *n.pag.New();
+            pag.tPag = fpSemPagamento;
+        } else if (cdsPagamentos && cdsPagamentos->active()) {
+            for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
+                TpagCollectionItem &pag = *n.pag.New();
+                const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
+                pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+                pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
+            }
+        }
+        if (cdsPagamentos && cdsPagamentos->active())
+            cdsPagamentos->emptyDataSet();
+    }
+
+    // Export.
+    const auto emissor = r;
+    if (Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX") && Tipo_Operacao_NF == obSaida) {
+        const QString local = emissor->Emit_Logradouro + QLatin1Char(' ') + emissor->Emit_Logra_numero;
+        n.exporta.UFSaidaPais = emissor->Emit_UF;
+        n.exporta.UFembarq = emissor->Emit_UF;
+        n.exporta.xLocExporta = local;
+        n.exporta.xLocEmbarq = local;
+        n.exporta.xLocDespacho = local;
+    }
+
+    nota.GerarXML();
+    EditChave->setText(n.infNFe.ID);
+    return true;
+}
+
+bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    if (r->Codigo_CSC.trimmed().isEmpty() || r->Codigo_CSC_IdToken.trimmed().isEmpty()) {
+        bProcesso_Geracao_OK = false;
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rO CSC (código de segurança do contribuinte) "
+                                         "e seu identificador devem ser informados na "
+                                         "configuração da NFC-e."));
+        abortSilently();
+    }
+    TConfiguracoesNFe &conf = m_nfe->Configuracoes();
+    conf.Geral().SetModeloDF(moNFCe);
+    conf.Geral().SetVersaoDF(ve400);
+    conf.Geral().SetCSC(r->Codigo_CSC);
+    conf.Geral().SetIdCSC(r->Codigo_CSC_IdToken);
+    conf.Geral().SetVersaoQRCode(veqr200);
+    NotaFiscal &nota = m_nfe->NotasFiscais().Add();
+    TNFe &n = nota.NFe();
+    n.infNFe.SetVersao(4.00);
+    preencherCabecalho(nota, true);
+    preencherItens(nota, true);
+    n.Transp.modFrete = mfSemFrete;
+    if (cdsPagamentos && cdsPagamentos->active() && !cdsPagamentos->isEmpty()) {
+        for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
+            TpagCollectionItem &pag = *n.pag.New();
+            const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
+            pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+            pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
+        }
+        cdsPagamentos->emptyDataSet();
+    } else {
+        TpagCollectionItem &pag = *n.pag.New();
+        pag.tPag = fpDinheiro;
+        pag.vPag = n.Total.ICMSTot.vNF;
+    }
+    if (Dest_EnderDest_UF.trimmed().toUpper() == QLatin1String("EX")) {
+        n.exporta.UFembarq = r->Emit_UF;
+        n.exporta.xLocEmbarq = r->Emit_Logradouro + QLatin1Char(' ') + r->Emit_Logra_numero;
+    }
+    nota.GerarXML();
+    EditChave->setText(n.infNFe.ID);
+    return true;
+}
+
+// ---- steps -----------------------------------------------------------------------------------
+
+// estado: 0 running, 1 done, 2 failed.
+void TfProgresso_NFe_NFCe::passo(QLabel *rotulo, const QString &texto, QLabel *rodando,
+                                 QLabel *feito, QLabel *falhou, int estado)
+{
+    rotulo->setText(texto);
+    rotulo->show();
+    rodando->setVisible(estado == 0);
+    feito->setVisible(estado == 1);
+    falhou->setVisible(estado == 2);
+}
+
+void TfProgresso_NFe_NFCe::falhaDoPasso(const QStringList &linhasMemo)
+{
+    for (const QString &l : linhasMemo)
+        MemoInfo->appendPlainText(l);
+    MemoInfo->show();
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    bbFechar->setEnabled(true);
+    abortSilently();
+}
+
+bool TfProgresso_NFe_NFCe::abrirDocumento(bool nfce)
+{
+    ImageNFe->setVisible(!nfce);
+    ImageNFe_Danfe->setVisible(!nfce);
+    ImageNFCe->setVisible(nfce);
+    imageNFCe_Danfe->setVisible(nfce);
+    JvGIFAnimatorProgresso->show();
+    JvGIFAnimatorProgresso->start();
+    MemoInfo->clear();
+    MemoInfo->appendPlainText(QStringLiteral("\"Informções para Validação\""));
+    passo(lbl_validar, nfce ? QStringLiteral("Validando NFC-e...") : QStringLiteral("Validando NF-e..."),
+          img_validando, img_validado, img_validando_nao, 0);
+    pausa(100);
+    QCoreApplication::processEvents();
+    PreencherDestinatario();
+    pausa(100);
+    QCoreApplication::processEvents();
+    SelecionarItens();
+    pausa(100);
+    QCoreApplication::processEvents();
+    return ValidarDados();
+}
+
+QString TfProgresso_NFe_NFCe::pastaAutorizada() const
+{
+    return sCaminhoXML + QStringLiteral("/NFe/Autorizada/");
+}
+
+QString TfProgresso_NFe_NFCe::chaveDoBox() const
+{
+    return chave44(EditChave->text());
+}
+
+void TfProgresso_NFe_NFCe::DescricaoRetornoSEFAZ(int codigo)
+{
+    QString descricao = TextoStatusSEFAZ(codigo);
+    if (descricao.isEmpty())
+        descricao = QStringLiteral("Código:") + QString::number(codigo)
+            + QStringLiteral(" - consultar tabela.");
+    lbl_RespostaSEFAZ->setText(QStringLiteral("NFe Status: ") + descricao);
+    lbl_RespostaSEFAZ->show();
+    lblStatus2->setText(descricao);
+    img_Resposta->show();
+}
+
+void TfProgresso_NFe_NFCe::gravarAutorizada(const QString &chave, NotaFiscal &nota)
+{
+    sNomeCaminhoArquivoXML = pastaAutorizada() + chave + QStringLiteral("-procNFe.xml");
+    if (!nota.GravarXML(chave + QStringLiteral("-procNFe.xml"), pastaAutorizada()))
+        MemoInfo->appendPlainText(
+            QStringLiteral("Atenção: Não foi possível salvar o xml no diretorio: ")
+            + sNomeCaminhoArquivoXML);
+}
+
+void TfProgresso_NFe_NFCe::TransmitirNFe()
+{
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    QCoreApplication::processEvents();
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
+
+    m_nfe->NotasFiscais().GerarNFe();
+    bProcesso_Geracao_OK = true;
+    passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
+          img_validando_nao, 1);
+    passo(lbl_assinar, QStringLiteral("Assiando NF-e..."), img_assinando, img_assinado,
+          img_assinar_nao, 0);
+    pausa(100);
+    QCoreApplication::processEvents();
+
+    bool assinada = false;
+    if (m_nfe->NotasFiscais().Count() > 0) {
+        m_nfe->NotasFiscais().Assinar();
+        NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+        nota.GravarXML();
+        EditChave->setText(nota.NFe().infNFe.ID);
+        assinada = nota.Alertas().isEmpty();
+    }
+    bProcesso_Geracao_OK = assinada;
+    if (!assinada) {
+        passo(lbl_assinar, QStringLiteral("Problemas na assinatura."), img_assinando,
+              img_assinado, img_assinar_nao, 2);
+        const QString alertas = m_nfe->NotasFiscais().Count() > 0
+            ? m_nfe->NotasFiscais().Items(0).Alertas()
+            : QString();
+        falhaDoPasso({QStringLiteral("Alerta : Erro ao Validar Assinatura NFe:") + sNumNF,
+                      QStringLiteral("Erro: ") + (alertas.isEmpty()
+                                                      ? QStringLiteral("nenhum documento gerado")
+                                                      : QStringLiteral("o documento tem alertas")),
+                      QStringLiteral("Alertas: ") + alertas, QStringLiteral(" ")});
+    }
+    passo(lbl_assinar, QStringLiteral("NF-e Assinada."), img_assinando, img_assinado,
+          img_assinar_nao, 1);
+    QCoreApplication::processEvents();
+    passo(lbl_transmitir, QStringLiteral("Transmitindo NF-e..."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 0);
+    QCoreApplication::processEvents();
+
+    const bool enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, false, false);
+    QCoreApplication::processEvents();
+    pausa(500);
+    TNFeRetRecepcao &retorno = *m_nfe->WebServices().Retorno;
+    TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
+    // A batch refused at once has no batch result: its own answer tells why.
+    const bool temRetorno = !retorno.RetWS().isEmpty();
+    MemoInfo->setPlainText(temRetorno ? retorno.RetWS() : envio.RetWS());
+    WS_cStat = temRetorno ? retorno.cStat : envio.cStat;
+    const QString xMotivoLote = temRetorno ? retorno.xMotivo : envio.xMotivo;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(temRetorno ? retorno.cMsg : 0) + QStringLiteral(" - ")
+        + (temRetorno ? retorno.xMsg : QString());
+    sWS_Protocolo = temRetorno ? retorno.Protocolo : QString();
+    // Was the document itself authorised?
+    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    bProcesso_Geracao_OK = enviado && nota.Confirmada();
+    if (enviado && !bProcesso_Geracao_OK && nota.cStat() != 0) {
+        WS_cStat = nota.cStat();
+        DescricaoRetornoSEFAZ(WS_cStat);
+    }
+    if (!bProcesso_Geracao_OK) {
+        passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
+              img_transmitido, img_transmitir_nao, 2);
+        if (!xMotivoLote.isEmpty())
+            MemoInfo->appendPlainText(QString::number(WS_cStat) + QStringLiteral(" - ")
+                                      + (nota.Msg().isEmpty() ? xMotivoLote : nota.Msg()));
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
+    passo(lbl_transmitir, QStringLiteral("NF-e Transmitida."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 1);
+    passo(lbl_RespostaSEFAZ, QStringLiteral("Aguardando Resposta SEFAZ..."), img_Resposta,
+          img_resposta_ok, img_resposta_nao, 0);
+    pausa(500);
+
+    EditChave->setText(nota.NFe().infNFe.ID);
+    sChaveAcessoNFe = EditChave->text();
+    const QString chave = chaveDoBox();
+    // The authority's own record of the document confirms it.
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    const bool consultou = consulta.Executar();
+    MemoInfo->setPlainText(consulta.RetWS());
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sWS_Protocolo = nota.NFe().procNFe.nProt.isEmpty() ? sWS_Protocolo : nota.NFe().procNFe.nProt;
+    bProcesso_Geracao_OK = consultou;
+    if (!consultou) {
+        passo(lbl_RespostaSEFAZ, QStringLiteral("Problemas NF-e."), img_Resposta,
+              img_resposta_ok, img_resposta_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
+    img_Resposta->hide();
+    img_resposta_ok->show();
+
+    // The document with its protocol, as signed and sent.
+    gravarAutorizada(chave, nota);
+
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    img_ok->show();
+    lbl_ok->setText(QStringLiteral("NF-e gerada com sucesso!!!"));
+    lbl_ok->show();
+    bProcesso_Geracao_OK = true;
+    lbl_ChaveAcesso->show();
+    EditChave->show();
+    EditChave->setReadOnly(true);
+    // No DANFE can be printed yet.
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(true);
+    bbCancelarNFe->setEnabled(false);
+    MemoInfo->appendPlainText(QStringLiteral("DANFE (PDF) não gerado: impressão do DANFE "
+                                             "ainda não disponível."));
+
+    bbEnviarEmailClick();
+}
+
+void TfProgresso_NFe_NFCe::TransmitirNFCe()
+{
+    ImageNFe->hide();
+    ImageNFe_Danfe->hide();
+    if (!abrirDocumento(true)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação."), img_validando, img_validado,
+              img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados. NFe:") + sNumNF});
+    }
+    m_nfe->NotasFiscais().Clear();
+    bProcesso_Geracao_OK = true;
+    passo(lbl_validar, QStringLiteral("NFC-e Validada."), img_validando, img_validado,
+          img_validando_nao, 1);
+    passo(lbl_assinar, QStringLiteral("Assiando NFC-e..."), img_assinando, img_assinado,
+          img_assinar_nao, 0);
+    PreencherNFCeTuca();
+    m_nfe->NotasFiscais().GerarNFe();
+    m_nfe->NotasFiscais().Assinar();
+    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    nota.GravarXML();
+    EditChave->setText(nota.NFe().infNFe.ID);
+    if (!nota.Alertas().isEmpty()) {
+        bProcesso_Geracao_OK = false;
+        passo(lbl_assinar, QStringLiteral("Problemas na assinatura."), img_assinando,
+              img_assinado, img_assinar_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : Erro ao Validar Assinatura NFe:") + sNumNF,
+                      QStringLiteral("Alertas: ") + nota.Alertas(), QStringLiteral(" ")});
+    }
+    passo(lbl_assinar, QStringLiteral("NFC-e Assinada."), img_assinando, img_assinado,
+          img_assinar_nao, 1);
+    passo(lbl_transmitir, QStringLiteral("Transmitindo NFC-e..."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 0);
+    QCoreApplication::processEvents();
+    const bool enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, true, false);
+    TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
+    MemoInfo->setPlainText(envio.RetWS());
+    WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ")
+        + (nota.Msg().isEmpty() ? envio.xMotivo : nota.Msg());
+    bProcesso_Geracao_OK = enviado && nota.Confirmada();
+    if (!bProcesso_Geracao_OK) {
+        passo(lbl_transmitir, QStringLiteral("Problemas ao Transmitir."), img_transmitindo,
+              img_transmitido, img_transmitir_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
+    passo(lbl_transmitir, QStringLiteral("NFC-e Transmitida."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 1);
+    sWS_Protocolo = nota.NFe().procNFe.nProt;
+    sChaveAcessoNFe = EditChave->text();
+    gravarAutorizada(chaveDoBox(), nota);
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    img_ok->show();
+    lbl_ok->setText(QStringLiteral("NFC-e gerada com sucesso!!!"));
+    lbl_ok->show();
+    lbl_ChaveAcesso->show();
+    EditChave->show();
+    bbEnviarEmail->setEnabled(true);
+    bbFechar->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::VerificarNFe()
+{
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
+    m_nfe->NotasFiscais().GerarNFe();
+    passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
+          img_validando_nao, 1);
+    NotaFiscal &reconstruida = m_nfe->NotasFiscais().Items(0);
+    const QString chaveReconstruida = chave44(reconstruida.NFe().infNFe.ID);
+    // The copy the component kept of the document signed at transmission.
+    const QString copia = reconstruida.CalcularNomeArquivoCompleto();
+    QString chave = chave44(sChaveAcessoNFe);
+    if (chave.isEmpty())
+        chave = chaveReconstruida;
+    passo(lbl_transmitir, QStringLiteral("Consultando NF-e..."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 0);
+    m_nfe->NotasFiscais().Clear();
+    const bool temCopia = QFileInfo::exists(copia) && chave == chaveReconstruida;
+    if (temCopia)
+        m_nfe->NotasFiscais().LoadFromFile(copia);
+    EditChave->setText(QStringLiteral("NFe") + chave);
+    sChaveAcessoNFe = EditChave->text();
+    passo(lbl_RespostaSEFAZ, QStringLiteral("Aguardando Resposta SEFAZ..."), img_Resposta,
+          img_resposta_ok, img_resposta_nao, 0);
+    pausa(500);
+    TNFeConsulta &consulta = *m_nfe->WebServices().Consulta;
+    consulta.SetNFeChave(chave);
+    consulta.Executar();
+    MemoInfo->setPlainText(consulta.RetWS());
+    WS_cStat = consulta.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(consulta.cStat) + QStringLiteral(" - ") + consulta.XMotivo;
+    sWS_Protocolo = consulta.Protocolo;
+    bProcesso_Geracao_OK = consulta.cStat == 100 || consulta.cStat == 150;
+    passo(lbl_transmitir, QStringLiteral("NF-e Consultada."), img_transmitindo, img_transmitido,
+          img_transmitir_nao, 1);
+    if (!bProcesso_Geracao_OK) {
+        passo(lbl_RespostaSEFAZ, QStringLiteral("Problemas NF-e."), img_Resposta,
+              img_resposta_ok, img_resposta_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
+    DescricaoRetornoSEFAZ(WS_cStat);
+    img_Resposta->hide();
+    img_resposta_ok->show();
+    if (temCopia && m_nfe->NotasFiscais().Count() > 0) {
+        gravarAutorizada(chave, m_nfe->NotasFiscais().Items(0));
+    } else {
+        MemoInfo->appendPlainText(
+            QStringLiteral("Atenção: o XML assinado na transmissão não foi encontrado; o "
+                           "documento autorizado não foi gravado."));
+    }
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    img_ok->show();
+    lbl_ok->setText(QStringLiteral("NF-e gerada com sucesso!!!"));
+    lbl_ok->show();
+    lbl_ChaveAcesso->show();
+    EditChave->show();
+    bbEnviarEmail->setEnabled(true);
+    bbFechar->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
+{
+    abrirDocumento(false);
+    JvGIFAnimatorProgresso->stop();
+    Messages::information(QStringLiteral("Atenção...\rA visualização do DANFE ainda não está "
+                                         "disponível nesta versão."));
+}
+
+void TfProgresso_NFe_NFCe::GerarArquivoTXTTuca()
+{
+    ImageNFe->show();
+    ImageNFe_Danfe->hide();
+    lblStatus->hide();
+    PanelStatusWS->hide();
+    ImageNFe_txt->show();
+    JvGIFAnimatorProgresso->show();
+    JvGIFAnimatorProgresso->start();
+    MemoInfo->clear();
+    MemoInfo->appendPlainText(QStringLiteral("\"Informções para Validação\""));
+    passo(lbl_validar, QStringLiteral("Validando NF-e..."), img_validando, img_validado,
+          img_validando_nao, 0);
+    pausa(100);
+    PreencherDestinatario();
+    pausa(100);
+    SelecionarItens();
+    pausa(100);
+    bProcesso_Geracao_OK = ValidarDados();
+    if (!bProcesso_Geracao_OK) {
+        passo(lbl_validar, QStringLiteral("Problemas com dados do emissor."), img_validando,
+              img_validado, img_validando_nao, 2);
+        MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados. NFe:")
+                                  + sNumNF);
+        MemoInfo->show();
+        bbFechar->setEnabled(true);
+        abortSilently();
+    }
+    passo(lbl_validar, QStringLiteral("Dados do emissor - OK."), img_validando, img_validado,
+          img_validando_nao, 1);
+    passo(lbl_assinar, QStringLiteral("Criar NF-e..."), img_assinando, img_assinado,
+          img_assinar_nao, 1);
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    pausa(100);
+    PreencherNFeTuca();
+    pausa(100);
+    passo(lbl_assinar, QStringLiteral("NF-e Criada."), img_assinando, img_assinado,
+          img_assinar_nao, 1);
+    passo(lbl_transmitir, QStringLiteral("Salvar Txt - NF-e..."), img_transmitindo,
+          img_transmitido, img_transmitir_nao, 0);
+    pausa(100);
+
+    const QDate saida = dtDataSaida.date();
+    sNomeArquivoTxtGerado = QStringLiteral("IntegracaoNFe_") + sNumNF + QLatin1Char('_')
+        + saida.toString(QStringLiteral("ddMMyy"));
+    const QString P = sCaminho_integracao_nfe + QLatin1Char('/') + sNomeArquivoTxtGerado;
+    sNomeArquivoTxtGerado += QStringLiteral(".txt");
+    QFile::remove(P + QStringLiteral(".xml"));
+    m_nfe->NotasFiscais().GerarNFe();
+    NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
+    EditChave->setText(nota.NFe().infNFe.ID);
+    QFile::remove(P + QStringLiteral(".txt"));
+    bool gravou = false;
+    try {
+        gravou = nota.GravarTXT(P + QStringLiteral(".txt"));
+    } catch (const Error &) {
+        gravou = false;
+    }
+    lblCaminhoSaldoTxt->setText(P + QStringLiteral(".txt"));
+    pausa(500);
+    bProcesso_Geracao_OK = gravou && QFileInfo::exists(P + QStringLiteral(".txt"));
+    if (!bProcesso_Geracao_OK) {
+        passo(lbl_transmitir, QStringLiteral("Problemas ao Salvar txt."), img_transmitindo,
+              img_transmitido, img_transmitir_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta NFe:") + sNumNF + QStringLiteral(": "),
+                      QStringLiteral(" ")});
+    }
+    passo(lbl_transmitir, QStringLiteral("NF-e txt Salvo."), img_transmitindo, img_transmitido,
+          img_transmitir_nao, 1);
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    img_ok->show();
+    lbl_ok->setText(QStringLiteral("(Arquivo.txt) NF-e gerada com sucesso!!!"));
+    lbl_ok->show();
+    ImageNFe_txt->show();
+    lblCaminhoSaldoTxt->show();
+    lbl_ChaveAcesso->show();
+    EditChave->show();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    bbFechar->setEnabled(true);
+    QCoreApplication::processEvents();
+    repaint();
+}
+
+// ---- service status, DANFE, e-mail -------------------------------------------------------------
+
+bool TfProgresso_NFe_NFCe::ConsultarStatusServico()
+{
+    TNFeStatusServico &s = *m_nfe->WebServices().StatusServico;
+    const bool respondeu = s.Executar();
+    MemoInfo->appendPlainText(QString());
+    MemoInfo->appendPlainText(QStringLiteral("Status Serviço"));
+    const int amb = s.tpAmb == taProducao ? 1 : 2;
+    MemoInfo->appendPlainText(QStringLiteral("Ambiente: ") + QString::number(amb));
+    MemoInfo->appendPlainText(QStringLiteral("Versão: ") + s.verAplic);
+    MemoInfo->appendPlainText(QStringLiteral("Status código: ") + QString::number(s.cStat));
+    MemoInfo->appendPlainText(QStringLiteral("Status Motivo: ") + s.xMotivo);
+    MemoInfo->appendPlainText(QStringLiteral("UF: ") + QString::number(s.cUF) + QStringLiteral(" - ")
+                              + CodigoUFToUF(s.cUF));
+    MemoInfo->appendPlainText(QStringLiteral("Data/Hora Recebimento: ")
+                              + s.dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    MemoInfo->appendPlainText(QStringLiteral("tMed: ") + QString::number(s.TMed));
+    MemoInfo->appendPlainText(QStringLiteral("Data/Hora Retorno: ")
+                              + s.dhRetorno.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    MemoInfo->appendPlainText(QStringLiteral("Observações: ") + s.xObs);
+    verAplic->setText(s.verAplic);
+    cStat->setText(QString::number(s.cStat));
+    xMotivo->setText(s.xMotivo);
+    cUF->setText(QString::number(s.cUF));
+    dhRecbto->setText(s.dhRecbto.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    tMed->setText(QString::number(s.TMed));
+    dhRetorno->setText(s.dhRetorno.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    MemoRetornoWSObs->setPlainText(s.xObs);
+    const QString ambiente = amb == 1 ? QStringLiteral("Ambiente: Produção")
+                                      : QStringLiteral("Ambiente: Homologação");
+    lbl_Ambiente->setText(ambiente);
+    lbl_Ambiente2->setText(ambiente);
+    lbl_Status_Servico->setText(s.xMotivo);
+    lbl_Status_Servico2->setText(s.xMotivo);
+    WS_cStat = NFe_Executar == obStatusWService ? s.cStat : m_nfe->WebServices().Retorno->cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    img_Status_WS_OK->setVisible(respondeu);
+    img_Status_WS_Nao->setVisible(!respondeu);
+    JvGIFAnimatorStatus->stop();
+    JvGIFAnimatorStatus->hide();
+    QCoreApplication::processEvents();
+    return respondeu;
+}
+
+void TfProgresso_NFe_NFCe::ExecutarStatusServico()
+{
+    MemoInfo->hide();
+    paginas->setCurrentWidget(tbsStatus);
+    for (QLabel *l : {verAplic, cStat, xMotivo, cUF, dhRecbto, tMed, dhRetorno})
+        l->clear();
+    MemoRetornoWSObs->clear();
+    JvGIFAnimatorStatus->show();
+    JvGIFAnimatorStatus->start();
+    QCoreApplication::processEvents();
+    pausa(300);
+    ConsultarStatusServico();
+}
+
+void TfProgresso_NFe_NFCe::TucaNFeStatusChange()
+{
+    static const QHash<int, QString> textos = {
+        {stNFeStatusServico, QStringLiteral("Verificando Status do servico...")},
+        {stNFeRecepcao, QStringLiteral("Enviando dados da NFe...")},
+        {stNFeRetRecepcao, QStringLiteral("Recebendo dados da NFe...")},
+        {stNFeConsulta, QStringLiteral("Consultando NFe...")},
+        {stNFeCancelamento, QStringLiteral("Enviando cancelamento de NFe...")},
+        {stNFeInutilizacao, QStringLiteral("Enviando pedido de Inutilização...")},
+        {stNFeRecibo, QStringLiteral("Consultando Recibo de Lote...")},
+        {stNFeCadastro, QStringLiteral("Consultando Cadastro...")},
+        {stNFeEmail, QStringLiteral("Enviando Email...")},
+        {stNFeCCe, QStringLiteral("Enviando Carta de Correção...")},
+        {stNFeEvento, QStringLiteral("Enviando Evento...")},
+    };
+    const auto it = textos.constFind(int(m_nfe->Status()));
+    if (it != textos.constEnd())
+        lblStatus->setText(*it);
+    QCoreApplication::processEvents();
+}
+
+void TfProgresso_NFe_NFCe::bbDANFEClick()
+{
+    // No DANFE report is attached in this version.
+    Messages::information(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
+                                         "disponível nesta versão."));
+}
+
+void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    auto para = [](const QString &texto) {
+        Messages::bringApplicationToFront();
+        Messages::warning(texto);
+        abortSilently();
+    };
+    if (Dest_email.trimmed().isEmpty())
+        para(QStringLiteral("Atenção...\rNenhum E-mail cadastrado para o destinatário."));
+    if (r->Email_Servidor_SMTP.trimmed().isEmpty())
+        para(QStringLiteral("Atenção...\rO Servidor SMTP deve ser informado."));
+    if (r->Email_USUARIO.trimmed().isEmpty())
+        para(QStringLiteral("Atenção...\rO Usuário SMTP deve ser informado."));
+    if (r->Email_SENHA.trimmed().isEmpty())
+        para(QStringLiteral("Atenção...\rA Senha SMTP deve ser informada."));
+    if (NFe_Executar == obTransmitir || NFe_Executar == obImprimirDANFE)
+        EnviarEmailNFe();
+    else if (NFe_Executar == obImprimirCCe) {
+        const QString chave = chaveDoBox();
+        sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+        EnviarEmailEvento(false, sCaminhoXML + QStringLiteral("/NFe/CCe/110110") + chave + sIDCarta
+                                     + QStringLiteral("-procEventoNFe.xml"));
+    }
+}
+
+void TfProgresso_NFe_NFCe::PrepararReimpressao()
+{
+    // The printing views do not configure the component: the folder comes from the issuer.
+    sCaminhoXML = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Caminho_Salvar_XML;
+    pausa(100);
+    QCoreApplication::processEvents();
+    PreencherDestinatario();
+    pausa(100);
+    QCoreApplication::processEvents();
+    if (!SelecionarItens()) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    PanelStatusWS->show();
+    MemoInfo->hide();
+    ImageNFe->show();
+    ImageNFe_Danfe->show();
+    ImageNFCe->hide();
+    imageNFCe_Danfe->hide();
+    lbl_validar->setText(QStringLiteral("Reimpressão do DANFE"));
+    lbl_validar->show();
+    EditChave->setText(sChaveAcessoNFe);
+    EditChave->show();
+    lbl_ChaveAcesso->show();
+    lblStatus->clear();
+    // No DANFE can be printed yet: only the e-mail of the stored XML.
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(true);
+    bbCancelarNFe->setEnabled(false);
+    Label1->setText(bbDANFE->text());
+    lbl_Ambiente->hide();
+    lbl_Status_Servico->hide();
+}
+
+void TfProgresso_NFe_NFCe::configurarEmail()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TDAVeZivo &mail = *m_mail;
+    mail.Host = r->Email_Servidor_SMTP;
+    mail.Port = QString::number(r->Email_PORTA > 0 ? r->Email_PORTA : 25);
+    mail.Username = r->Email_USUARIO;
+    mail.Password = r->Email_SENHA;
+    mail.From = r->Emit_Email.trimmed().isEmpty() ? r->Email_USUARIO : r->Emit_Email;
+    mail.FromName = r->Emit_Fantsia;
+    mail.SetSSL = r->Email_Autentica_SSL == QLatin1String("S");
+    mail.SetTLS = false;
+}
+
+void TfProgresso_NFe_NFCe::EnviarEmailNFe()
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    lbl_ok->setText(QStringLiteral("Aguarde... Enviando email ao destinatário!"));
+    lbl_ok->show();
+    QCoreApplication::processEvents();
+    if (NFe_Executar == obImprimirDANFE) {
+        m_nfe->NotasFiscais().Clear();
+        const QString chave = chaveDoBox();
+        if (!chave.isEmpty())
+            m_nfe->NotasFiscais().LoadFromFile(pastaAutorizada() + chave
+                                               + QStringLiteral("-procNFe.xml"));
+    }
+    if (m_nfe->NotasFiscais().Count() == 0) {
+        Messages::bringApplicationToFront();
+        bbFechar->setEnabled(true);
+        Messages::warning(QStringLiteral("Atenção...\rNão foi possível abrir o XML."));
+        return;
+    }
+    configurarEmail();
+    QString assunto = r->Email_Assunto.trimmed();
+    if (assunto.isEmpty())
+        assunto = QStringLiteral("NF-e ") + sNumNF + QStringLiteral(" - ") + r->Emit_Fantsia;
+    QStringList corpo = r->Email_Texto.split(QLatin1Char('\n'));
+    if (r->Email_Texto.trimmed().isEmpty())
+        corpo = {QStringLiteral("Segue em anexo o XML da NF-e ") + sNumNF
+                 + QStringLiteral(" emitida por ") + r->Emit_Razao + QLatin1Char('.')};
+    // No DANFE report yet: the XML goes alone.
+    m_nfe->NotasFiscais().Items(0).EnviarEmail(Dest_email.trimmed(), assunto, corpo, false);
+    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    lblStatus->show();
+    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
+    QCoreApplication::processEvents();
+    bbFechar->setEnabled(true);
+}
+
+// ---- cancellation, correction letter, voiding -------------------------------------------------
+
+bool TfProgresso_NFe_NFCe::verificarConexaoDaVista(bool cancelamento)
+{
+    QString endereco = IniFile::read(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"),
+                                     QStringLiteral("Internet"), QStringLiteral("TesteConexao"));
+    if (endereco.trimmed().isEmpty())
+        endereco = QStringLiteral("https://www.nfe.fazenda.gov.br");
+    if (!VerificaConexaoInternet(endereco)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(cancelamento
+                              ? QStringLiteral("Sem conexão com a Internt.\rGerar NFe em Contingência.")
+                              : QStringLiteral("Sem conexão com a Internt.\r"));
+        img_assinar_nao->show();
+        img_resposta_nao->show();
+        ImageNFe->show();
+        lbl_assinar->setText(QStringLiteral("Sem comunição com Web Service."));
+        lbl_assinar->show();
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Sem Internet."));
+        lbl_RespostaSEFAZ->show();
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        bbDANFE->setEnabled(false);
+        bbEnviarEmail->setEnabled(false);
+        bbCancelarNFe->setEnabled(false);
+        abortSilently();
+    }
+    if (!ConsultarStatusServico()) {
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        img_validando_nao->show();
+        lbl_assinar->setText(QStringLiteral("Sem comunicação com Web Service."));
+        lbl_assinar->show();
+        lblStatus->setText(QStringLiteral("Sem comunicação"));
+        lbl_RespostaSEFAZ->setText(m_nfe->WebServices().StatusServico->xMotivo);
+        lbl_RespostaSEFAZ->show();
+        abortSilently();
+    }
+    return true;
+}
+
+void TfProgresso_NFe_NFCe::prepararVistaDeEvento()
+{
+    JvGIFAnimatorProgresso->stop();
+    JvGIFAnimatorProgresso->hide();
+    MemoInfo->hide();
+    ImageNFe->show();
+    ImageNFe_Danfe->show();
+    ImageNFCe->hide();
+    imageNFCe_Danfe->hide();
+    pDadosCancelamento->show();
+    EditJustificativa->setFocus();
+}
+
+void TfProgresso_NFe_NFCe::PrepararCancelamento()
+{
+    if (!bUsarVinco_DLL)
+        verificarConexaoDaVista(true);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Cancelamento"));
+    lbl_validar->show();
+    img_validando->hide();
+    EditChave->setText(sChaveAcessoNFe);
+    EditChave->setReadOnly(true);
+    EditChave->show();
+    lbl_ChaveAcesso->show();
+    lblStatus->clear();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::bbCancelarNFeClick()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    CancelarNFe();
+}
+
+void TfProgresso_NFe_NFCe::CancelarNFe()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para o Cancelamento da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    // The key names files and goes into the event: its 44 digits and nothing else.
+    const QString chave = chaveDoBox();
+    if (chave.isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rA chave de acesso deve ter 44 dígitos."));
+        abortSilently();
+    }
+    m_nfe->NotasFiscais().Clear();
+    const QString autorizada = pastaAutorizada() + chave + QStringLiteral("-procNFe.xml");
+    if (!QFileInfo::exists(autorizada) || !m_nfe->NotasFiscais().LoadFromFile(autorizada)
+        || m_nfe->NotasFiscais().Count() == 0) {
+        Messages::warning(QStringLiteral("Não foi possível carregar o XML da Nota Fiscal "
+                                         "Eletrônica correspondente!"));
+        Messages::bringApplicationToFront();
+        bbFechar->setEnabled(true);
+        Messages::warning(QStringLiteral("Atenção...\rNão foi possível abrir o XML para enviar o "
+                                         "Cancelamento."));
+        return;
+    }
+    if (Tipo_Geracao_NF != obNFe)
+        return;
+
+    TEventoNFe &eventos = m_nfe->EventoNFe();
+    eventos.Evento.Clear();
+    TInfEvento &ev = eventos.Evento.New()->InfEvento;
+    ev.tpEvento = teCancelamento;
+    ev.dhEvento = m_nfe->Agora();
+    ev.chNFe = chave;
+    ev.CNPJ = sCNPJ;
+    ev.detEvento.xJust = EditJustificativa->text().trimmed();
+    try {
+        m_nfe->EnviarEvento(int(digitos(sNumNF).toLongLong()));
+    } catch (const ETucaNFeException &) {
+        // A refused event still carries its own code and reason, shown below.
+        if (eventos.Evento.Count() == 0 || eventos.Evento.Items(0).RetInfEvento.cStat == 0)
+            throw;
+    }
+
+    // The event's own result decides, not the batch's 128.
+    const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+    MemoInfo->setPlainText(m_nfe->WebServices().EnvEvento->RetWS());
+    MemoInfo->show();
+    WS_cStat = ret.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo;
+    sWS_Protocolo = ret.nProt;
+
+    if (ret.cStat == 135 || ret.cStat == 136 || ret.cStat == 155) {
+        lbl_ok->setText(QStringLiteral("NF-e cancelada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+        img_ok_nao->hide();
+        bbCancelarNFe->setEnabled(false);
+        const QString nome = QStringLiteral("110111") + chave + QStringLiteral("01-procEventoNFe.xml");
+        const QString pastaCancelado = sCaminhoXML + QStringLiteral("/NFe/Cancelado/");
+        sNomeCaminhoArquivoXML = pastaCancelado + nome;
+        QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
+        if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
+            prova = ret.NomeArquivo;
+        pausa(500);
+        QDir().mkpath(pastaCancelado);
+        if (!QFileInfo::exists(sNomeCaminhoArquivoXML))
+            QFile::copy(prova, sNomeCaminhoArquivoXML);
+        MemoInfo->appendPlainText(QStringLiteral("PDF do evento não gerado: impressão ainda não "
+                                                 "disponível."));
+        pausa(500);
+        PreencherDestinatario();
+        EnviarEmailEvento(true, sNomeCaminhoArquivoXML);
+    } else {
+        lbl_ok->setText(QStringLiteral("Não foi possível cancelar a NF-e"));
+        lbl_ok->show();
+        img_ok->hide();
+        img_ok_nao->show();
+        Messages::error(QStringLiteral("Ocorreu o seguinte erro ao cancelar a nota fiscal "
+                                       "eletrônica:\r\nCódigo:%1\r\nMotivo: %2")
+                            .arg(ret.cStat)
+                            .arg(ret.xMotivo));
+    }
+}
+
+void TfProgresso_NFe_NFCe::EnviarCCe()
+{
+    JvGIFAnimatorProgresso->show();
+    JvGIFAnimatorProgresso->start();
+    lbl_RespostaSEFAZ->setText(QStringLiteral("Aguardando Resposta SEFAZ..."));
+    lbl_RespostaSEFAZ->show();
+    img_Resposta->show();
+    Label2->setText(QStringLiteral("Texto da carta de correção:"));
+    pDadosCancelamento->show();
+    pausa(200);
+    QCoreApplication::processEvents();
+    try {
+        const QString chave = chaveDoBox();
+        if (chave.isEmpty())
+            throw Error(QStringLiteral("A chave de acesso deve ter 44 dígitos."));
+        TEventoNFe &eventos = m_nfe->EventoNFe();
+        eventos.Evento.Clear();
+        TInfEvento &ev = eventos.Evento.New()->InfEvento;
+        ev.tpEvento = teCCe;
+        ev.dhEvento = m_nfe->Agora();
+        ev.chNFe = chave;
+        ev.CNPJ = sCNPJ;
+        ev.nSeqEvento = nIDCarta;
+        ev.detEvento.xCorrecao = EditJustificativa->text();
+        m_nfe->EnviarEvento(nIDCarta);
+        const TRetInfEvento &ret = eventos.Evento.Items(0).RetInfEvento;
+        if (ret.cStat == 128 || ret.cStat == 135 || ret.cStat == 136) {
+            JvGIFAnimatorProgresso->stop();
+            JvGIFAnimatorProgresso->hide();
+            img_ok->show();
+            lbl_ok->setText(ret.xMotivo);
+            lbl_ok->show();
+            bProcesso_Geracao_OK = true;
+            WS_cStat = ret.cStat;
+            sWS_Protocolo = ret.nProt;
+            EditChave->show();
+            EditChave->setReadOnly(true);
+            lbl_ChaveAcesso->show();
+            bbDANFE->setEnabled(false);
+            bbEnviarEmail->setEnabled(true);
+            bbCancelarNFe->setEnabled(false);
+            PreencherDestinatario();
+            sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+            const QString nome = QStringLiteral("110110") + chave + sIDCarta
+                + QStringLiteral("-procEventoNFe.xml");
+            QString prova = sCaminhoXML + QStringLiteral("/NFe/Evento_Log/") + nome;
+            if (!QFileInfo::exists(prova) && !ret.NomeArquivo.isEmpty())
+                prova = ret.NomeArquivo;
+            const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
+            QDir().mkpath(pastaCCe);
+            pausa(500);
+            if (!QFileInfo::exists(pastaCCe + nome))
+                QFile::copy(prova, pastaCCe + nome);
+            pausa(500);
+            EnviarEmailEvento(false, pastaCCe + nome);
+        } else {
+            MemoInfo->clear();
+            passo(lbl_validar, QStringLiteral("Problemas na carta de correção"), img_validando,
+                  img_validado, img_validando_nao, 2);
+            MemoInfo->appendPlainText(
+                QStringLiteral("Alerta : analisar os erros apontados abaixo. NFe:") + sNumNF);
+            MemoInfo->appendPlainText(QStringLiteral("Alertas: ") + ret.xMotivo);
+            MemoInfo->show();
+            JvGIFAnimatorProgresso->stop();
+            JvGIFAnimatorProgresso->hide();
+            throw Error(QString::number(ret.cStat) + QStringLiteral(" - ") + ret.xMotivo);
+        }
+    } catch (const std::exception &e) {
+        JvGIFAnimatorProgresso->stop();
+        JvGIFAnimatorProgresso->hide();
+        img_Resposta->hide();
+        img_resposta_nao->show();
+        lbl_RespostaSEFAZ->setText(QStringLiteral("Erro...Exception."));
+        bProcesso_Geracao_OK = false;
+        WS_cStat = 0;
+        sRespostaSEFAZ.clear();
+        sWS_Protocolo.clear();
+        lbl_ok->setText(QStringLiteral("Não foi possível enviar a Carta de Correção da NF-e"));
+        lbl_ok->show();
+        img_ok_nao->show();
+        bbCancelarNFe->setEnabled(false);
+        QCoreApplication::processEvents();
+        repaint();
+        Messages::bringApplicationToFront();
+        bbFechar->setEnabled(true);
+        Messages::error(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r")
+                        + QStringLiteral("Retorno cStat:") + QString::number(WS_cStat)
+                        + QStringLiteral("\r") + QStringLiteral("Retorno sWS_Protocolo:")
+                        + sWS_Protocolo + QStringLiteral("\r") + QStringLiteral("Mensagem: ")
+                        + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfProgresso_NFe_NFCe::PrepararInutilizacao()
+{
+    verificarConexaoDaVista(false);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
+    lbl_validar->show();
+    EditChave->hide();
+    lbl_ChaveAcesso->hide();
+    lblStatus->hide();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    btnAbortar->setEnabled(false);
+    btnInutilizar->setEnabled(true);
+}
+
+void TfProgresso_NFe_NFCe::btnInutilizarClick()
+{
+    const QString just = EditJustificativa->text().trimmed();
+    if (just.isEmpty() || just.size() < 15) {
+        Messages::bringApplicationToFront();
+        Messages::warning(just.isEmpty()
+                              ? QStringLiteral("Atenção...\rÉ necessário informar uma "
+                                               "justificativa para Inutilização da NF-e")
+                              : QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 "
+                                               "caracteres na justificativa."));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    InutilizarNFe();
+}
+
+void TfProgresso_NFe_NFCe::InutilizarNFe()
+{
+    if (EditJustificativa->text().trimmed().isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar uma justificativa "
+                                         "para a Inutilização da NF-e"));
+        EditJustificativa->setFocus();
+        abortSilently();
+    }
+    const int numero = inteiro(sNumNF);
+    inutilizar(numero, numero);
+}
+
+void TfProgresso_NFe_NFCe::InutilizarFaixa()
+{
+    verificarConexaoDaVista(false);
+    prepararVistaDeEvento();
+    lbl_validar->setText(QStringLiteral("Inutilizar NF-e"));
+    lbl_validar->show();
+    EditChave->hide();
+    lbl_ChaveAcesso->hide();
+    lblStatus->hide();
+    bbDANFE->setEnabled(false);
+    bbEnviarEmail->setEnabled(false);
+    bbCancelarNFe->setEnabled(false);
+    btnAbortar->setEnabled(false);
+    btnInutilizar->setEnabled(false);
+    pDadosCancelamento->setEnabled(false);
+    MemoInfo->clear();
+    inutilizar(nNFInicial, nInicialFinal);
+}
+
+void TfProgresso_NFe_NFCe::inutilizar(int inicial, int final)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    TNFeInutilizacao &inut = *m_nfe->WebServices().Inutilizacao;
+    inut.Clear();
+    inut.CNPJ = r->Emit_CNPJ;
+    inut.SetJustificativa(EditJustificativa->text());
+    inut.Ano = dtDataEntrada.date().year();
+    inut.Modelo = 55;
+    inut.Serie = iSerie;
+    inut.NumeroInicial = inicial;
+    inut.NumeroFinal = final;
+    inut.Executar();
+    MemoInfo->setPlainText(inut.xMotivo);
+    WS_cStat = inut.cStat;
+    DescricaoRetornoSEFAZ(WS_cStat);
+    sRespostaSEFAZ = inut.xMotivo;
+    MemoInfo->show();
+    if (inut.cStat == 102) {
+        lbl_ok->setText(QStringLiteral("NF-e inutilizada com sucesso!!!"));
+        lbl_ok->show();
+        img_ok->show();
+    } else {
+        lbl_ok->setText(QStringLiteral("Não foi possível inutilizar a NF-e"));
+        lbl_ok->show();
+        img_ok_nao->show();
+        Messages::error(QStringLiteral("Resposta SEFAZ:") + sRespostaSEFAZ + QStringLiteral("\r")
+                        + QStringLiteral("Retorno cStat:") + QString::number(WS_cStat));
+    }
+    bbCancelarNFe->setEnabled(false);
+}
+
+void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento)
+{
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
+    if (Dest_email.trimmed().isEmpty() || r->Email_Servidor_SMTP.trimmed().isEmpty()
+        || r->Email_USUARIO.trimmed().isEmpty() || r->Email_SENHA.trimmed().isEmpty()) {
+        bbEnviarEmailClick(); // tells what is missing
+        return;
+    }
+    lbl_ok->setText(QStringLiteral("Aguarde... Enviando Email ao destinatário"));
+    lbl_ok->show();
+    lbl_RespostaSEFAZ->clear();
+    QCoreApplication::processEvents();
+    configurarEmail();
+    QString assunto = r->Email_Assunto.trimmed();
+    if (assunto.isEmpty())
+        assunto = (cancelamento ? QStringLiteral("Cancelamento da NF-e ")
+                                : QStringLiteral("Carta de Correção da NF-e "))
+            + sNumNF;
+    QStringList corpo = r->Email_Texto.split(QLatin1Char('\n'));
+    if (r->Email_Texto.trimmed().isEmpty())
+        corpo = {(cancelamento ? QStringLiteral("Segue em anexo o XML do cancelamento da NF-e ")
+                               : QStringLiteral("Segue em anexo o XML da carta de correção da NF-e "))
+                 + sNumNF + QLatin1Char('.')};
+    // No event PDF yet: the event XML goes alone.
+    m_nfe->EnviarEmail(Dest_email.trimmed(), assunto, corpo, {Dest_email.trimmed()},
+                       {arquivoEvento});
+    lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
+    lblStatus->show();
+    lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
+    bbFechar->setEnabled(true);
+}

@@ -1,0 +1,234 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BusyAnimation;
+class ClientDataSet;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QWidget;
+class TDAVeZivo;
+class TTucaNFe;
+class NotaFiscal;
+
+// The job one opening of the emission window runs.
+enum TNFe_Executar {
+    obTransmitir, obArquivoTxt, obImprimirDANFE, obCancelaNFe, obStatusWService,
+    obPreVisualizarDANFE, obVerificarNFe_a, obCartaCorrecaoNFe, obInutilizarNFe,
+    obInutilizarFaixaNfe, obTestar_SAT, obConsultarStatus, obEnviarSAT, obReimprimirSAT,
+    obCancelar_SAT, obImprimirDANFECancel, obImprimirCCe
+};
+enum TModulo_Emissao_Sistema { mVendaCupom, mNotaSaida };
+enum TTipo_Geracao_NF { obNFe, obNFCe };
+enum TTipo_Operacao_NF { obEntrada, obSaida };
+enum TIndicador_Pagamento { obVista, obPrazo, obOutras, obNenhum };
+enum TNFe_Referencia { obSemReferencia, obOutraNFe, obModelo1A, obECF_COO, obProd_Rural };
+enum TNFe_TipoEmissao {
+    obteNormal, obteContingencia, obteSCAN, obteDPEC, obteFSDA, obteSVCAN, obteSVCRS,
+    obteSVCSP, obteOffLine
+};
+enum TNFe_Finalidade { obNormal, obContingencia, obDevolucao, obAjuste, obComplementar };
+
+// The in-process emission window: the sale and nota screens fill its public fields, show it
+// modally, and it runs one fiscal job on its first activation (transmit, TXT, verify,
+// cancel, correct, void, status...), showing its progress, and leaves the results in its
+// public fields for the caller to read after it closes.
+class TfProgresso_NFe_NFCe : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfProgresso_NFe_NFCe(QWidget *owner = nullptr);
+    ~TfProgresso_NFe_NFCe() override;
+
+    // --- in ---------------------------------------------------------------------------------
+    TNFe_Executar NFe_Executar = obTransmitir;
+    TModulo_Emissao_Sistema Modulo_Emissao_Sistema = mNotaSaida;
+    TTipo_Geracao_NF Tipo_Geracao_NF = obNFe;
+    TTipo_Operacao_NF Tipo_Operacao_NF = obSaida;
+    TIndicador_Pagamento Indicador_Pagamento = obVista;
+    TNFe_Referencia NFe_Referencia = obSemReferencia;
+    QString RefUF, RefAAMM, RefCNPJ, Refmodelo, Refserie, RefnNF, RefnNFe;
+    TNFe_TipoEmissao NFe_TipoEmissao = obteNormal;
+    TNFe_Finalidade NFe_Finalidade = obNormal;
+    int iID_Nota_ou_Cupom = 0;
+    int iID_Destinatario = 0;
+    QString sNumNF;
+    int iSerie = 0;
+    QDateTime dtDataEntrada;
+    QDateTime dtDataSaida;
+    QString sCFOP;
+    QString sCFOPCompleta;
+    bool bCreditoICMS = false;
+    QString sIncide_PIS_Confins;
+    QString sCNPJ;
+
+    // The recipient, loaded by the window itself before a job that builds a document.
+    QString Dest_CNPJCPF, Dest_IE, Dest_ISUF, Dest_xNome, Dest_EnderDest_Fone,
+        Dest_EnderDest_CEP, Dest_EnderDest_xLgr, Dest_EnderDest_nro, Dest_EnderDest_xCpl,
+        Dest_EnderDest_xBairro, Dest_EnderDest_cMun, Dest_EnderDest_xMun, Dest_EnderDest_UF,
+        Dest_EnderDest_cPais, Dest_EnderDest_xPais, Dest_email, Dest_PessaoFJ;
+
+    // Document totals as decimal text.
+    QString Total_ICMSTot_vBC, Total_ICMSTot_vICMS, Total_ICMSTot_vBCST, Total_ICMSTot_vST,
+        Total_ICMSTot_vProd, Total_ICMSTot_vFrete, Total_ICMSTot_vSeg, Total_ICMSTot_vDesc,
+        Total_ICMSTot_vII, Total_ICMSTot_vIPI, Total_ICMSTot_vPIS, Total_ICMSTot_vCOFINS,
+        Total_ICMSTot_vOutro, Total_ICMSTot_vNF;
+    double Total_Desc_Geral = 0;
+    double Total_Desc_Global = 0;
+    double Total_Acresc_Geral = 0;
+    double Total_Acresc_Global = 0;
+
+    QString Transp_Possui_Transp, Transp_Transporta_CNPJCPF, Transp_Transporta_xNome,
+        Transp_Transporta_IE, Transp_Transporta_xEnder, Transp_Transporta_xMun,
+        Transp_Transporta_UF, Transp_veicTransp_placa, Transp_veicTransp_UF,
+        Transp_veicTransp_RNTC;
+    int Volume_Quantidade = 0;
+    QString Volume_Especie, Volume_Marca, Volume_Numeracao;
+    double Volume_Peso_Bruto = 0;
+    double Volume_Peso_Liquido = 0;
+    int Modalidade_Frete = 9;
+    QString InfAdic_infCpl, InfAdic_infAdFisco;
+    QString exporta_UFembarq, exporta_xLocEmbarq;
+
+    // Instalments, payments, import declarations and their additions, owned by the window.
+    ClientDataSet *cdsCobranca = nullptr;
+    ClientDataSet *cdsPagamentos = nullptr;
+    ClientDataSet *cdsDecImportacao = nullptr;
+    ClientDataSet *cdsAdicao = nullptr;
+
+    QString sChaveAcessoNFe;
+    int nIDCarta = 0;
+    QString sIDCarta;
+    int nNFInicial = 0;
+    int nInicialFinal = 0;
+    QString sCaminho_integracao_nfe;
+    bool bUsarVinco_DLL = false;
+    bool bSAT = false;
+    QString sSituacao_NFe, SerieCertificado, sID_NumeroNF_Vinco;
+
+    // --- out --------------------------------------------------------------------------------
+    QString sNomeArquivoTxtGerado;
+    QString sNomeCaminhoArquivoXML;
+    bool bProcesso_Geracao_OK = false;
+    int WS_cStat = 0;
+    QString sRespostaSEFAZ;
+    QString sWS_Protocolo;
+    bool bAbortarLote = false;
+
+    // --- work -------------------------------------------------------------------------------
+    QString sCaminhoXML;
+    bool bExecutar_OnActivate_Form = true;
+
+    // The one pause of the window's steps, so the rows repaint (tests make it instant).
+    std::function<void(int)> Aguardar;
+
+    TTucaNFe &TucaNFe() const { return *m_nfe; }
+    TDAVeZivo &DAVeZivo() const { return *m_mail; }
+
+    // --- controls ---------------------------------------------------------------------------
+    QStackedWidget *paginas = nullptr;
+    QWidget *tbsProcessos = nullptr;
+    QWidget *tbsStatus = nullptr;
+    QLabel *ImageNFe = nullptr, *ImageNFCe = nullptr, *ImageNFe_Danfe = nullptr,
+           *imageNFCe_Danfe = nullptr, *ImageNFe_txt = nullptr;
+    BusyAnimation *JvGIFAnimatorProgresso = nullptr;
+    QLabel *lbl_validar = nullptr, *img_validando = nullptr, *img_validado = nullptr,
+           *img_validando_nao = nullptr;
+    QLabel *lbl_assinar = nullptr, *img_assinando = nullptr, *img_assinado = nullptr,
+           *img_assinar_nao = nullptr;
+    QLabel *lbl_transmitir = nullptr, *img_transmitindo = nullptr, *img_transmitido = nullptr,
+           *img_transmitir_nao = nullptr;
+    QLabel *lbl_RespostaSEFAZ = nullptr, *img_Resposta = nullptr, *img_resposta_ok = nullptr,
+           *img_resposta_nao = nullptr;
+    QLabel *lbl_ok = nullptr, *img_ok = nullptr, *img_ok_nao = nullptr;
+    QLabel *lbl_ChaveAcesso = nullptr;
+    QLineEdit *EditChave = nullptr;
+    QWidget *pDadosCancelamento = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *EditJustificativa = nullptr;
+    QLabel *lblCaminhoSaldoTxt = nullptr;
+    QPlainTextEdit *MemoInfo = nullptr;
+    QWidget *PanelStatusWS = nullptr;
+    QLabel *Label1 = nullptr, *lbl_Ambiente = nullptr, *lbl_Status_Servico = nullptr,
+           *lblStatus = nullptr;
+    QPushButton *bbFechar = nullptr, *bbDANFE = nullptr, *bbEnviarEmail = nullptr,
+                *bbCancelarNFe = nullptr, *btnAbortar = nullptr, *btnInutilizar = nullptr;
+    QLabel *verAplic = nullptr, *cStat = nullptr, *xMotivo = nullptr, *cUF = nullptr,
+           *dhRecbto = nullptr, *tMed = nullptr, *dhRetorno = nullptr;
+    QPlainTextEdit *MemoRetornoWSObs = nullptr;
+    QLabel *lbl_Ambiente2 = nullptr, *lbl_Status_Servico2 = nullptr, *lblStatus2 = nullptr,
+           *img_Status_WS_OK = nullptr, *img_Status_WS_Nao = nullptr;
+    BusyAnimation *JvGIFAnimatorStatus = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+
+    // --- handlers and jobs ------------------------------------------------------------------
+    void FormActivate();
+    void bbFecharClick();
+    void btnAbortarClick();
+    void bbDANFEClick();
+    void bbEnviarEmailClick();
+    void TucaNFeStatusChange();
+
+    void ConfigurarNFe();
+    bool PreencherDestinatario();
+    bool SelecionarItens();
+    bool ValidarDados();
+    bool PreencherNFeTuca();
+    bool PreencherNFCeTuca();
+    void TransmitirNFe();
+    void TransmitirNFCe();
+    void VerificarNFe();
+    void PreVisualizarDANFE();
+    void GerarArquivoTXTTuca();
+    bool ConsultarStatusServico();
+    void ExecutarStatusServico();
+    void EnviarEmailNFe();
+    void PrepararReimpressao();
+    void PrepararCancelamento();
+    void bbCancelarNFeClick();
+    void CancelarNFe();
+    void EnviarCCe();
+    void PrepararInutilizacao();
+    void btnInutilizarClick();
+    void InutilizarNFe();
+    void InutilizarFaixa();
+    void EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento);
+    void DescricaoRetornoSEFAZ(int codigo);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void montarTela();
+    void criarTabelasEmMemoria();
+    void passo(QLabel *rotulo, const QString &texto, QLabel *rodando, QLabel *feito,
+               QLabel *falhou, int estado);
+    void falhaDoPasso(const QStringList &linhasMemo);
+    bool abrirDocumento(bool nfce);
+    bool verificarConexaoDaVista(bool cancelamento);
+    void prepararVistaDeEvento();
+    void inutilizar(int inicial, int final);
+    void configurarEmail();
+    void gravarAutorizada(const QString &chave, NotaFiscal &nota);
+    QString pastaAutorizada() const;
+    QString chaveDoBox() const;
+    void preencherCabecalho(NotaFiscal &nota, bool nfce);
+    void preencherItens(NotaFiscal &nota, bool nfce);
+    void pausa(int ms);
+
+    std::unique_ptr<TTucaNFe> m_nfe;
+    std::unique_ptr<TDAVeZivo> m_mail;
+};
+
+// The window a caller creates, shows and frees (the correction-letter job repaints it here).
+extern TfProgresso_NFe_NFCe *fProgresso_NFe_NFCe;

@@ -1,0 +1,37 @@
+#include "fiscal/invoicing/emission/StatusSEFAZ.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringList>
+
+namespace {
+
+QHash<int, QString> lerTabela()
+{
+    QHash<int, QString> tabela;
+    QFile arquivo(QStringLiteral(":/emission/nfe-cstat.csv"));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return tabela;
+    const QStringList linhas = QString::fromUtf8(arquivo.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        QString linha = linhas.at(i);
+        if (linha.endsWith(QLatin1Char('\r')))
+            linha.chop(1);
+        const qsizetype sep = linha.indexOf(QLatin1Char(';'));
+        if (sep <= 0)
+            continue;
+        bool ok = false;
+        const int codigo = linha.left(sep).toInt(&ok);
+        if (ok)
+            tabela.insert(codigo, linha.mid(sep + 1));
+    }
+    return tabela;
+}
+
+} // namespace
+
+QString TextoStatusSEFAZ(int cStat)
+{
+    static const QHash<int, QString> tabela = lerTabela();
+    return tabela.value(cStat);
+}

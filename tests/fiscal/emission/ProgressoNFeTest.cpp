@@ -1,0 +1,638 @@
+#include "EmissionFixture.h"
+
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "support/MimeMessage.h"
+#include "support/Screenshots.h"
+
+#include "../NFeDocumentos.h"
+
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+
+namespace {
+
+QString xmlsecVerify(const QString &arquivo)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xmlsec1"),
+                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
+                   QStringLiteral("infNFe"), arquivo});
+    process.waitForFinished(30000);
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
+}
+
+QString procNFeSchema()
+{
+    return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd");
+}
+
+} // namespace
+
+TEST_F(EmissionTest, TransmittingAnExitNotaStoresTheAuthorisedDocumentAndMailsIt)
+{
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto janela = janelaDaNota();
+    executar(*janela);
+    screenshotIfAsked(janela.get(), "Progresso_NFe_NFCe");
+
+    const QString arquivo = pastaXml() + QStringLiteral("/NFe/Autorizada/") + chave
+        + QStringLiteral("-procNFe.xml");
+    ASSERT_TRUE(QFile::exists(arquivo)) << janela->MemoInfo->toPlainText().toStdString()
+                                        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->WS_cStat, 100);
+    EXPECT_EQ(janela->sWS_Protocolo, "135190000000002");
+    EXPECT_EQ(janela->sChaveAcessoNFe, "NFe" + chave);
+    EXPECT_EQ(janela->sNomeCaminhoArquivoXML, arquivo);
+    EXPECT_EQ(janela->lbl_ok->text(), "Processo concluído com sucesso!");
+
+    const QString proc = lerArquivo(arquivo);
+    EXPECT_TRUE(proc.contains("<nfeProc")) << proc.left(200).toStdString();
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
+    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+
+    // The recipient gets the XML (no DANFE yet) from the issuer's account.
+    const auto mensagens = smtp.messages();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_EQ(mensagens.first().recipients, QList<QByteArray>{"compras@cliente.com.br"});
+    const QString corpo = QString::fromUtf8(mensagens.first().data);
+    EXPECT_TRUE(corpo.contains(chave + "-nfe.xml"));
+    EXPECT_FALSE(corpo.contains(".pdf"));
+    // Neither the certificate's nor the mail account's password is shown anywhere.
+    for (const QString &texto : {janela->MemoInfo->toPlainText(), messages->texts().join('\n')}) {
+        EXPECT_FALSE(texto.contains(QString::fromLatin1(TestPki::kSenha)));
+        EXPECT_FALSE(texto.contains("segredo-smtp"));
+    }
+}
+
+TEST_F(EmissionTest, TheJobRunsOnTheFirstActivationOnlyAndClosingTellsHowTheUserLeft)
+{
+    autorizarEmLote(chaveDaNota());
+    auto janela = janelaDaNota(obArquivoTxt);
+    janela->sCaminho_integracao_nfe = m_dir.path();
+    executar(*janela);
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK);
+    QFile::remove(m_dir.filePath(janela->sNomeArquivoTxtGerado));
+    janela->bProcesso_Geracao_OK = false;
+    Handlers::run([&] { janela->FormActivate(); });
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(janela->sNomeArquivoTxtGerado)));
+
+    janela->btnAbortar->setEnabled(true);
+    janela->btnAbortar->click();
+    EXPECT_TRUE(janela->bAbortarLote);
+    EXPECT_EQ(janela->sChaveAcessoNFe, janela->EditChave->text());
+    janela->show();
+    janela->bbFechar->click();
+    EXPECT_FALSE(janela->bAbortarLote);
+}
+
+TEST_F(EmissionTest, TheTxtJobNamesItsFileByNumberAndExitDateAndReplacesOlderOnes)
+{
+    db().execute("update NOTAFISCAL set ID = ID where ID = :pa0", {kNota});
+    auto janela = janelaDaNota(obArquivoTxt);
+    janela->sNumNF = QStringLiteral("123");
+    janela->dtDataSaida = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    janela->sCaminho_integracao_nfe = m_dir.path();
+    const QString base = m_dir.filePath(QStringLiteral("IntegracaoNFe_123_050324"));
+    for (const char *ext : {".txt", ".xml"}) {
+        QFile velho(base + ext);
+        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+        velho.write("velho");
+    }
+    executar(*janela);
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString();
+    EXPECT_EQ(janela->sNomeArquivoTxtGerado, "IntegracaoNFe_123_050324.txt");
+    EXPECT_FALSE(QFile::exists(base + ".xml"));
+    const QString txt = lerArquivo(base + ".txt");
+    EXPECT_NE(txt, "velho");
+    EXPECT_TRUE(txt.contains("E02|11444777000161")) << txt.toStdString();
+    EXPECT_EQ(janela->lbl_ok->text(), "(Arquivo.txt) NF-e gerada com sucesso!!!");
+    EXPECT_EQ(janela->lblCaminhoSaldoTxt->text(), base + ".txt");
+    // No authority was asked anything.
+    EXPECT_TRUE(sefaz.received().isEmpty());
+}
+
+TEST_F(EmissionTest, StatusCodesAreDescribedFromTheAuthoritysTable)
+{
+    TfProgresso_NFe_NFCe janela;
+    const struct
+    {
+        int codigo;
+        const char *texto;
+    } casos[] = {
+        {100, "Autorizado o uso da NF-e "},
+        {244, "CNPJ do Certificado Digital difere do CNPJ da Matriz e do CNPJ do Emitente"},
+        {566, "Código:566 - consultar tabela."},
+        {569, "Rejeição: Data de entrada em contingência muito atrasada"},
+        {0, "Código:0 - consultar tabela."},
+        {1000, "Código:1000 - consultar tabela."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.codigo);
+        janela.DescricaoRetornoSEFAZ(c.codigo);
+        EXPECT_EQ(janela.lbl_RespostaSEFAZ->text(), "NFe Status: " + QString::fromUtf8(c.texto));
+        EXPECT_EQ(janela.lblStatus2->text(), QString::fromUtf8(c.texto));
+        EXPECT_FALSE(janela.img_Resposta->isHidden());
+    }
+}
+
+TEST_F(EmissionTest, DataChecksListEveryProblemAtOnce)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void(TfProgresso_NFe_NFCe &)> mudar;
+        QStringList linhas;
+    };
+    const QList<Caso> casos = {
+        {"tudo certo", [](TfProgresso_NFe_NFCe &) {}, {}},
+        {"CPF de noves",
+         [](TfProgresso_NFe_NFCe &j) { j.Dest_CNPJCPF = QStringLiteral("99999999999"); },
+         {"Validação: Campo CPF/CNPJ Destinatário  inválido. ->99999999999"}},
+        {"estrangeiro com documento zerado aceito",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_UF = QStringLiteral("EX");
+             j.Dest_CNPJCPF = QStringLiteral("00000000000");
+             j.exporta_UFembarq = QStringLiteral("SP");
+             j.exporta_xLocEmbarq = QStringLiteral("PORTO DE SANTOS");
+         },
+         {}},
+        {"estrangeiro sem documento nem embarque",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_UF = QStringLiteral("ex");
+             j.Dest_CNPJCPF.clear();
+         },
+         {"Alerta:> Validação: Estrangeiro Documento Vazio...Campo CPF/CNPJ Destinatário  "
+          "inválido. ->",
+          "Validação: Campo UF Embarque do Destinatário vazio (Exportação/Venda para estrangeiro.",
+          "Validação: Campo Endereço de Embarque do Destinatário vazio (Exportação/Venda para "
+          "estrangeiro."}},
+        {"município e totais vazios",
+         [](TfProgresso_NFe_NFCe &j) {
+             j.Dest_EnderDest_cMun = QStringLiteral(" ");
+             j.Dest_EnderDest_xMun.clear();
+             j.Total_ICMSTot_vII.clear(); // has no check
+             j.Total_ICMSTot_vNF.clear();
+             j.Total_ICMSTot_vDesc.clear();
+         },
+         {"Validação: Campo Código Municipio do Destinatário vazio.",
+          "Validação: Campo Código Municipio do Destinatário vazio.",
+          "Validação: Campo Total Desconto vazio.", "Validação: Campo Total Nota vazio."}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto janela = janelaDaNota();
+        ASSERT_TRUE(janela->PreencherDestinatario());
+        c.mudar(*janela);
+        janela->MemoInfo->clear();
+        EXPECT_EQ(janela->ValidarDados(), c.linhas.isEmpty());
+        const QString memo = janela->MemoInfo->toPlainText();
+        EXPECT_EQ(memo.isEmpty() ? QStringList() : memo.split('\n'), c.linhas);
+    }
+}
+
+TEST_F(EmissionTest, ARecipientIsLoadedFromItsRegistryRow)
+{
+    auto janela = janelaDaNota();
+    ASSERT_TRUE(janela->PreencherDestinatario());
+    // A company keeps the "/" of its CNPJ: only dots and hyphens go.
+    EXPECT_EQ(janela->Dest_CNPJCPF, "11444777/000161");
+    EXPECT_EQ(janela->Dest_xNome, "CLIENTE ESPECIAL LTDA");
+    EXPECT_EQ(janela->Dest_IE, "81234567");
+    EXPECT_EQ(janela->Dest_EnderDest_Fone, "2122223333");
+    EXPECT_EQ(janela->Dest_EnderDest_CEP, "22010000");
+    EXPECT_EQ(janela->Dest_EnderDest_cMun, "3304557");
+    EXPECT_EQ(janela->Dest_EnderDest_xMun, "Rio de Janeiro");
+    EXPECT_EQ(janela->Dest_EnderDest_cPais, "1058");
+    EXPECT_EQ(janela->Dest_email, "compras@cliente.com.br");
+    EXPECT_EQ(janela->Dest_PessaoFJ, "J");
+}
+
+TEST_F(EmissionTest, AFailedValidationNeitherBuildsNorSendsTheDocument)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    db().execute("update FORNECEDOR set ENDERECO = '' where ID = :pa0", {kFornecedor});
+    auto janela = janelaDaNota();
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->lbl_validar->text(), "Problemas na validação dos \"Dados\".");
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains(
+        "Validação: Campo Endereço do Destinatário vazio."));
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains(
+        "Alerta : analisar os erros apontados acima. NFe:57"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+    EXPECT_TRUE(janela->bbFechar->isEnabled());
+}
+
+TEST_F(EmissionTest, WithoutServiceStatusTheUserChoosesContingencyOrStops)
+{
+    // The status service answers that it is stopped.
+    for (const bool aceita : {false, true}) {
+        SCOPED_TRACE(aceita);
+        sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
+        aceita ? messages->answerYes() : messages->answerNo();
+        auto janela = janelaDaNota();
+        executar(*janela);
+        EXPECT_EQ(janela->NFe_Finalidade == obContingencia, aceita);
+        EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
+        messages->clear();
+    }
+}
+
+TEST_F(EmissionTest, ASaleIsEmittedAsAnNFCeWithItsQrCode)
+{
+    db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+    aCustomer(Customer{});
+    db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                 "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
+    aSale(31, "S", "E", 100, 100, QDate(2019, 8, 10));
+    anItem(31, 1, 2, 50, 0, 0, "0000");
+    const QString chave = chaveDaNota(65, 58);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeAutorizacao"), sobre(QStringLiteral("autorizacao-104.xml"), chave));
+
+    auto janela = janelaDaNota();
+    janela->Modulo_Emissao_Sistema = mVendaCupom;
+    janela->Tipo_Geracao_NF = obNFCe;
+    janela->iID_Nota_ou_Cupom = 31;
+    janela->iID_Destinatario = 10;
+    janela->sNumNF = QStringLiteral("58");
+    janela->sCFOP = QStringLiteral("5.102");
+    janela->Total_ICMSTot_vBC = QStringLiteral("0");
+    janela->Total_ICMSTot_vICMS = QStringLiteral("0");
+    executar(*janela);
+
+    const QString arquivo = pastaXml() + QStringLiteral("/NFe/Autorizada/") + chave
+        + QStringLiteral("-procNFe.xml");
+    ASSERT_TRUE(QFile::exists(arquivo)) << janela->MemoInfo->toPlainText().toStdString()
+                                        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->sWS_Protocolo, "135190000000002");
+    const QString proc = lerArquivo(arquivo);
+    EXPECT_TRUE(proc.contains("<mod>65</mod>"));
+    EXPECT_TRUE(proc.contains("<qrCode>"));
+    EXPECT_FALSE(proc.contains("<IPI>"));
+    EXPECT_TRUE(proc.contains("<tPag>01</tPag>"));
+    EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
+    EXPECT_EQ(xmlsecVerify(arquivo), QString());
+    // The CSC signs the QR code but is never shown.
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains("0123456789ABCDEF"));
+    EXPECT_FALSE(messages->texts().join('\n').contains("0123456789ABCDEF"));
+}
+
+TEST_F(EmissionTest, AnNFCeWithoutCscStopsWithAClearMessage)
+{
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.Codigo_CSC.clear(); });
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    auto janela = janelaDaNota();
+    janela->Tipo_Geracao_NF = obNFCe;
+    executar(*janela);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_TRUE(messages->contains("CSC"));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeAutorizacao")).isEmpty());
+}
+
+// The filling, looked at in the document model before anything is generated.
+class FillingTest : public EmissionTest
+{
+protected:
+    TNFe &preencher(TfProgresso_NFe_NFCe &j)
+    {
+        j.ConfigurarNFe();
+        EXPECT_TRUE(j.PreencherDestinatario());
+        EXPECT_TRUE(j.SelecionarItens());
+        j.TucaNFe().NotasFiscais().Clear();
+        EXPECT_TRUE(j.PreencherNFeTuca());
+        return j.TucaNFe().NotasFiscais().Items(0).NFe();
+    }
+    static double v(Currency c) { return c.toDouble(); }
+};
+
+TEST_F(FillingTest, UnitsAndLongDescriptionsFollowTheLayoutsLimits)
+{
+    const QString longa = QString(200, QLatin1Char('A'));
+    db().execute("update PRODUTO set DESCRICAOLONGA = :pa0 where ID = :pa1", {longa, m_product});
+    config.set([](IssuerConfigurationForTest::Registro &r) { r.UsarDescr_Longa_NF = "S"; });
+    for (const char *un : {"UN", "CXA"}) {
+        SCOPED_TRACE(un);
+        db().execute("update UNIDADEMEDIDA set UN_MED_ABREVIATURA = :pa0 where ID = 59",
+                     {QString::fromLatin1(un)});
+        auto janela = janelaDaNota();
+        TNFe &nfe = preencher(*janela);
+        const TDetCollectionItem &item = nfe.Det.Items(0);
+        const bool curta = QString::fromLatin1(un).size() <= 2;
+        EXPECT_EQ(item.Prod.uCom, curta ? "UN." : "CXA");
+        EXPECT_EQ(item.Prod.uTrib, curta ? "UNx" : "CXA");
+        EXPECT_EQ(item.Prod.xProd, longa.left(119));
+        EXPECT_EQ(item.infAdProd, longa);
+        EXPECT_EQ(janela->EditChave->text(), nfe.infNFe.ID);
+    }
+}
+
+TEST_F(FillingTest, TheDocumentDiscountIsSpreadAndTheItemsAddUpToIt)
+{
+    anItemOfTheNota(2, 1, 50, 0, "0000");
+    anItemOfTheNota(3, 1, 50, 0, "0000");
+    const struct
+    {
+        double geral;
+        double ultimo;
+    } casos[] = {{3.00, 1.00}, {2.99, 0.99}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.geral);
+        auto janela = janelaDaNota();
+        janela->Total_Desc_Global = 3.00;
+        janela->Total_Desc_Geral = c.geral;
+        TNFe &nfe = preencher(*janela);
+        ASSERT_EQ(nfe.Det.Count(), 3);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(0).Prod.vDesc), 1.00);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(1).Prod.vDesc), 1.00);
+        EXPECT_DOUBLE_EQ(v(nfe.Det.Items(2).Prod.vDesc), c.ultimo);
+        EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vDesc), c.geral);
+    }
+}
+
+TEST_F(FillingTest, TaxGroupsFollowTheIssuersRegimeAndTheRecipient)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *regime;
+        const char *uf;
+        TNFe_Finalidade finalidade;
+        const char *cst;
+        TpcnCSOSNIcms csosn;
+        TpcnOrigemMercadoria orig;
+        double vICMS;
+    };
+    const Caso casos[] = {
+        {"Simples, estrangeiro", "S", "EX", obNormal, "0102", csosn300,
+         oeEstrangeiraImportacaoDireta, 0},
+        {"Simples, devolução de 000", "S", "RJ", obDevolucao, "0000", csosn101, oeNacional, 12},
+        {"Simples, doméstico", "S", "RJ", obNormal, "0102", csosn102, oeNacional, 12},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        config.set([&](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = c.regime; });
+        db().execute("update NOTAFISCAL_ITEM set CST = :pa0", {QString::fromLatin1(c.cst)});
+        db().execute("update FORNECEDOR set UF = :pa0", {QString::fromLatin1(c.uf)});
+        auto janela = janelaDaNota();
+        janela->NFe_Finalidade = c.finalidade;
+        TNFe &nfe = preencher(*janela);
+        const TICMS &icms = nfe.Det.Items(0).Imposto.ICMS;
+        EXPECT_EQ(icms.CSOSN, c.csosn);
+        EXPECT_EQ(icms.orig, c.orig);
+        EXPECT_DOUBLE_EQ(v(icms.vICMS), c.vICMS);
+        EXPECT_EQ(nfe.Det.Items(0).Imposto.PIS.CST, pis99);
+    }
+}
+
+TEST_F(FillingTest, ADomesticItemWithIpiCarriesItsBaseRateAndValue)
+{
+    db().execute("update NOTAFISCAL_ITEM set VALOR_IPI = 10, TAXA_IPI = 10");
+    auto janela = janelaDaNota();
+    janela->Total_ICMSTot_vIPI = QStringLiteral("10");
+    TNFe &nfe = preencher(*janela);
+    const TIPI &ipi = nfe.Det.Items(0).Imposto.IPI;
+    EXPECT_EQ(ipi.cEnq, "999");
+    EXPECT_EQ(ipi.CST, ipi50);
+    EXPECT_DOUBLE_EQ(v(ipi.vBC), 100);
+    EXPECT_DOUBLE_EQ(v(ipi.pIPI), 10);
+    EXPECT_DOUBLE_EQ(v(ipi.vIPI), 10);
+    EXPECT_DOUBLE_EQ(v(nfe.Total.ICMSTot.vIPI), 10);
+}
+
+TEST_F(FillingTest, PaymentsAreWrittenOnlyForLayoutFour)
+{
+    for (const char *versao : {"4.00", "3.10"}) {
+        SCOPED_TRACE(versao);
+        config.set([&](IssuerConfigurationForTest::Registro &r) {
+            r.Versao_Processo_Emissao = versao;
+        });
+        auto janela = janelaDaNota();
+        TNFe &nfe = preencher(*janela);
+        const bool quatro = QString::fromLatin1(versao) == "4.00";
+        EXPECT_EQ(nfe.pag.Count(), quatro ? 1 : 0);
+        EXPECT_EQ(janela->cdsPagamentos->recordCount(), quatro ? 0 : 1);
+    }
+}
+
+// Cancellation, correction letter and voiding of a nota authorised by the window itself.
+class EventsTest : public EmissionTest
+{
+protected:
+    QString autorizar()
+    {
+        const QString chave = chaveDaNota();
+        autorizarEmLote(chave);
+        auto janela = janelaDaNota();
+        executar(*janela);
+        EXPECT_TRUE(janela->bProcesso_Geracao_OK);
+        return chave;
+    }
+    std::unique_ptr<TfProgresso_NFe_NFCe> janelaDeEvento(TNFe_Executar job, const QString &chave)
+    {
+        auto j = janelaDaNota(job);
+        j->sChaveAcessoNFe = QStringLiteral("NFe") + chave;
+        j->EditChave->setText(j->sChaveAcessoNFe);
+        j->sCNPJ = QString::fromLatin1(TestPki::kCNPJ);
+        return j;
+    }
+    // The window asks for the service status before the cancellation view, and the view again.
+    void servicoEmOperacao()
+    {
+        sefaz.queue(QStringLiteral("NfeStatusServico"),
+                    {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+    }
+    static QByteArray eventoSobre(const QString &chave, bool aceito, const char *tipo = "110111")
+    {
+        QString texto = QString::fromUtf8(FakeTaxAuthority::answerFile("evento-128.xml"));
+        const QString outra = QStringLiteral("35190811222333000181550010000000581000000106");
+        const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+        if (aceito) {
+            texto.replace(kChave, chave);
+        } else {
+            texto.replace(kChave, QStringLiteral("#"));
+            texto.replace(outra, chave);
+        }
+        texto.replace(QStringLiteral("110111"), QString::fromLatin1(tipo));
+        return texto.toUtf8();
+    }
+};
+
+TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
+{
+    const QString chave = autorizar();
+    const QString prova = pastaXml() + "/NFe/Cancelado/110111" + chave + "01-procEventoNFe.xml";
+
+    // Refused: the event's own code and reason, though the batch was processed (128).
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, false));
+    auto recusada = janelaDeEvento(obCancelaNFe, chave);
+    executar(*recusada);
+    ASSERT_TRUE(recusada->bbCancelarNFe->isEnabled());
+    recusada->bbCancelarNFe->click();
+    EXPECT_TRUE(messages->contains("É necessário informar uma justificativa"));
+    recusada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    recusada->bbCancelarNFe->click();
+    EXPECT_EQ(recusada->WS_cStat, 573);
+    EXPECT_EQ(recusada->sRespostaSEFAZ, "573 - Rejeição: Duplicidade de evento");
+    EXPECT_TRUE(messages->contains("Código:573\r\nMotivo: Rejeição: Duplicidade de evento"));
+    EXPECT_EQ(recusada->lbl_ok->text(), "Não foi possível cancelar a NF-e");
+    EXPECT_TRUE(recusada->bbCancelarNFe->isEnabled());
+    EXPECT_FALSE(QFile::exists(prova));
+
+    // Registered: the proof is copied to Cancelado, an existing copy is kept.
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
+    QDir().mkpath(pastaXml() + "/NFe/Cancelado");
+    auto cancelada = janelaDeEvento(obCancelaNFe, chave);
+    executar(*cancelada);
+    cancelada->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    cancelada->bbCancelarNFe->click();
+    EXPECT_EQ(cancelada->WS_cStat, 135);
+    EXPECT_EQ(cancelada->sWS_Protocolo, "135190000000301");
+    EXPECT_EQ(cancelada->sNomeCaminhoArquivoXML, prova);
+    EXPECT_EQ(cancelada->lbl_ok->text(), "Processo concluído com sucesso!");
+    const QString texto = lerArquivo(prova);
+    EXPECT_TRUE(texto.contains("<procEventoNFe")) << texto.left(200).toStdString();
+    EXPECT_TRUE(texto.contains("<nProt>135190000000301</nProt>"));
+    // The cancellation request names the document's own protocol.
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
+    EXPECT_TRUE(pedido.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_TRUE(pedido.contains("<chNFe>" + chave + "</chNFe>"));
+    // The recipient has the authorisation mail and now the cancellation one.
+    EXPECT_EQ(smtp.messages().size(), 2);
+
+    QFile velho(prova);
+    ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
+    velho.write("copia anterior");
+    velho.close();
+    servicoEmOperacao();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true));
+    auto deNovo = janelaDeEvento(obCancelaNFe, chave);
+    executar(*deNovo);
+    deNovo->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+    deNovo->bbCancelarNFe->click();
+    EXPECT_EQ(lerArquivo(prova), "copia anterior");
+}
+
+TEST_F(EventsTest, AKeyThatIsNotFortyFourDigitsIsRefused)
+{
+    for (const char *chave : {"NFe123", "../../etc/passwd", "CTe35190811222333000181550010000000571000000095"}) {
+        SCOPED_TRACE(chave);
+        servicoEmOperacao();
+        auto janela = janelaDeEvento(obCancelaNFe, QString());
+        janela->sChaveAcessoNFe = QString::fromLatin1(chave);
+        executar(*janela);
+        janela->EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+        janela->bbCancelarNFe->click();
+        EXPECT_TRUE(messages->contains("A chave de acesso deve ter 44 dígitos."));
+        EXPECT_TRUE(sefaz.received(QStringLiteral("RecepcaoEvento")).isEmpty());
+        messages->clear();
+    }
+}
+
+TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
+{
+    const QString chave = autorizar();
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(chave, true, "110110"));
+    auto janela = janelaDeEvento(obCartaCorrecaoNFe, chave);
+    janela->nIDCarta = 3;
+    janela->EditJustificativa->setText(QStringLiteral("Endereço de entrega: Rua das Flores, 100"));
+    executar(*janela);
+    EXPECT_TRUE(janela->bProcesso_Geracao_OK) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(janela->sIDCarta, "03");
+    const QString copia = pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.xml";
+    EXPECT_TRUE(QFile::exists(copia));
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
+    EXPECT_TRUE(pedido.contains("<nSeqEvento>3</nSeqEvento>"));
+    EXPECT_TRUE(pedido.contains("Rua das Flores, 100"));
+}
+
+TEST_F(EventsTest, VoidingNeedsFifteenCharactersAndReports102)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    auto janela = janelaDaNota(obInutilizarNFe);
+    janela->sNumNF = QStringLiteral("58");
+    executar(*janela);
+    ASSERT_TRUE(janela->btnInutilizar->isEnabled());
+    janela->EditJustificativa->setText(QStringLiteral("  Numero pulado  ")); // 14 characters
+    janela->btnInutilizar->click();
+    EXPECT_TRUE(messages->contains("É necessário informar no minimo 15 caracteres na justificativa."));
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeInutilizacao")).isEmpty());
+
+    janela->EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
+    janela->btnInutilizar->click();
+    EXPECT_EQ(janela->WS_cStat, 102);
+    EXPECT_EQ(janela->lbl_ok->text(), "NF-e inutilizada com sucesso!!!");
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
+    EXPECT_TRUE(pedido.contains("<ano>19</ano>"));
+}
+
+TEST_F(EmissionTest, TheStatusPageShowsTheServiceAnswer)
+{
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    auto janela = janelaDaNota(obStatusWService);
+    executar(*janela);
+    EXPECT_EQ(janela->paginas->currentWidget(), janela->tbsStatus);
+    EXPECT_EQ(janela->WS_cStat, 107);
+    EXPECT_EQ(janela->cStat->text(), "107");
+    EXPECT_EQ(janela->xMotivo->text(), "Serviço em Operação");
+    EXPECT_EQ(janela->verAplic->text(), "SP_NFE_PL009_V4");
+    EXPECT_EQ(janela->lbl_Ambiente2->text(), "Ambiente: Homologação");
+    EXPECT_EQ(janela->lblStatus2->text(), "Serviço em Operação");
+    EXPECT_FALSE(janela->img_Status_WS_OK->isHidden());
+    EXPECT_TRUE(janela->img_Status_WS_Nao->isHidden());
+    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("UF: 35 - SP"));
+}
+
+TEST_F(EmissionTest, VerificationJoinsTheProtocolToTheDocumentSignedAtTransmission)
+{
+    const QString chave = chaveDaNota();
+    autorizarEmLote(chave);
+    auto transmissao = janelaDaNota();
+    executar(*transmissao);
+    ASSERT_TRUE(transmissao->bProcesso_Geracao_OK);
+    const QString autorizada = transmissao->sNomeCaminhoArquivoXML;
+    const QString assinaturaOriginal =
+        nfe_teste::entre(lerArquivo(autorizada), "<SignatureValue>", "</SignatureValue>");
+    QFile::remove(autorizada);
+
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-100.xml"), chave));
+    auto verificacao = janelaDaNota(obVerificarNFe_a);
+    executar(*verificacao);
+    EXPECT_TRUE(verificacao->bProcesso_Geracao_OK);
+    EXPECT_EQ(verificacao->WS_cStat, 100);
+    EXPECT_EQ(verificacao->sWS_Protocolo, "135190000000002");
+    EXPECT_EQ(verificacao->sRespostaSEFAZ, "100 - Autorizado o uso da NF-e");
+    // No receipt is asked for; the stored file is the one signed and sent.
+    EXPECT_TRUE(sefaz.received(QStringLiteral("NfeRetAutorizacao")).size() == 1);
+    ASSERT_TRUE(QFile::exists(autorizada));
+    const QString proc = lerArquivo(autorizada);
+    EXPECT_EQ(nfe_teste::entre(proc, "<SignatureValue>", "</SignatureValue>"), assinaturaOriginal);
+    EXPECT_TRUE(proc.contains("<nProt>135190000000002</nProt>"));
+    EXPECT_EQ(xmlsecVerify(autorizada), QString());
+}
+
+TEST_F(EmissionTest, VerificationWithoutTheSignedCopyStoresNothing)
+{
+    const QString chave = chaveDaNota();
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"),
+                    sobre(QStringLiteral("situacao-100.xml"), chave));
+    auto verificacao = janelaDaNota(obVerificarNFe_a);
+    executar(*verificacao);
+    EXPECT_EQ(verificacao->WS_cStat, 100);
+    EXPECT_FALSE(QFile::exists(pastaXml() + "/NFe/Autorizada/" + chave + "-procNFe.xml"));
+    EXPECT_TRUE(verificacao->MemoInfo->toPlainText().contains("não foi gravado"));
+}
