@@ -120,6 +120,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareSalesRegistries();
     declareNotaFiscalPrint();
     declareCustomers();
+    declarePurchasing();
 }
 
 TDMRelClient::~TDMRelClient()

@@ -207,6 +207,21 @@ public:
     ClientDataSet *cdsRelVendedor = nullptr;
     // === end of customers and suppliers =======================================================
 
+    // === purchasing: the purchase-order prints and summaries ==================================
+    // Order lines of the period (issue date) with product, supplier, unit, requester and the
+    // authorising user's name; the caller's condition and order follow (cdsRelPedidoItem).
+    bool SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &pDtFim,
+                                const QString &pSqlComp, const QString &pSqlOrdem);
+    // One order with its lines, supplier and their descriptions (cdsRelResumoPedidoItem); an
+    // order nobody authorised is listed too.
+    bool SelecionaRelResmoPedidoItemID(int pID);
+    // The billing forecast of the current company's orders issued in the period, summed per
+    // payment type (cdsAuxiliar: DESCR_FORMA_PAGTO, VALOR).
+    bool SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, const QDate &dFim);
+    ClientDataSet *cdsRelPedidoItem = nullptr;
+    ClientDataSet *cdsRelResumoPedidoItem = nullptr;
+    // === end of purchasing ====================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -220,6 +235,7 @@ private:
     void declaraDataSetsCaixa();
     void declareProducts();
     void declareStockReports();
+    void declarePurchasing(); // reports/DMRelClientPurchasing.cpp
 };
 
 extern TDMRelClient *DMRelClient;

@@ -1,0 +1,809 @@
+#include "products/purchasing/PedidoFornecedor.h"
+
+#include "core/ScreenRegistry.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Messages.h"
+#include "products/purchasing/PedidoCompraServico.h"
+#include "sales/DescontoAcrescimo.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+double numero(const QLineEdit *e)
+{
+    QString t = e->text().trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+QString dinheiro(double v)
+{
+    return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+QString taxa(double v)
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, int width = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width)
+        e->setMaximumWidth(width);
+    return e;
+}
+
+QLabel *rotulo(QWidget *parent, const char *name, const QString &text = {})
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QDateEdit *campoData(QWidget *parent, const char *name, ClientDataSet *ds, const char *campo)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setCalendarPopup(true);
+    FieldBinding::bind(d, ds, QString::fromLatin1(campo));
+    return d;
+}
+
+QString texto(ClientDataSet *ds, const char *campo)
+{
+    const Field *f = ds->findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+} // namespace
+
+TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fPedidoFornecedor"));
+    setWindowTitle(QStringLiteral("Pedido Fornecedor"));
+    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    const QList<QPair<const char *, const char *>> titulos = {
+        {"ID", "Pedido"}, {"ID_FORNECEDOR", "Fornecedor"}, {"DATA_EMISSAO", "Emissão"},
+        {"DATA_FATURAMENTO", "Faturamento"}, {"VALOR_TOTAL_PRODUTOS", "Total Bruto"},
+        {"VALOR_TOTAL_NOTA", "Total Líquido"}, {"STATUS_PEDIDO", "Fechado"}, {"SALDADO", "Saldado"},
+        {"ID_CFOP", "CFOP"}};
+    for (const auto &t : titulos)
+        if (Field *f = ds->findField(QString::fromLatin1(t.first)))
+            f->setDisplayLabel(QString::fromUtf8(t.second));
+    setDsPrinc(ds);
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("ID_FORNECEDOR"),
+                                   QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_FATURAMENTO"),
+                                   QStringLiteral("VALOR_TOTAL_PRODUTOS"),
+                                   QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_PEDIDO"),
+                                   QStringLiteral("SALDADO")});
+    GroupBox1->setTitle(QStringLiteral("  Dados do Pedido  "));
+    auto *grid = new QGridLayout(GroupBox1);
+    int r = 0;
+    DBEditID = rotulo(GroupBox1, "DBEditID");
+    grid->addWidget(new QLabel(QStringLiteral("Pedido:"), GroupBox1), r, 0);
+    grid->addWidget(DBEditID, r, 1);
+    lblSaldo = rotulo(GroupBox1, "lblSaldo");
+    ImageValidadorOK = rotulo(GroupBox1, "ImageValidadorOK", QStringLiteral("✔ Pedido fechado"));
+    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #1a5fb4; font-weight: bold;"));
+    ImageValidadorNao = rotulo(GroupBox1, "ImageValidadorNao", QStringLiteral("✎ Pedido aberto"));
+    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #c01c28; font-weight: bold;"));
+    grid->addWidget(ImageValidadorOK, r, 2);
+    grid->addWidget(ImageValidadorNao, r, 3);
+    grid->addWidget(lblSaldo, r, 4);
+    ++r;
+    DBEditIDFornecedor = edit(GroupBox1, "DBEditIDFornecedor", 90);
+    FieldBinding::bind(DBEditIDFornecedor, ds, QStringLiteral("ID_FORNECEDOR"));
+    edtNomeFornecedor = rotulo(GroupBox1, "edtNomeFornecedor");
+    edtCPF_CNPJ = rotulo(GroupBox1, "edtCPF_CNPJ");
+    grid->addWidget(new QLabel(QStringLiteral("Fornecedor:"), GroupBox1), r, 0);
+    grid->addWidget(DBEditIDFornecedor, r, 1);
+    grid->addWidget(edtNomeFornecedor, r, 2, 1, 2);
+    grid->addWidget(edtCPF_CNPJ, r, 4);
+    ++r;
+    DBLCBoxTransportadora = new QComboBox(GroupBox1);
+    DBLCBoxTransportadora->setObjectName(QStringLiteral("DBLCBoxTransportadora"));
+    FieldBinding::bindLookup(DBLCBoxTransportadora, ds, QStringLiteral("ID_TRANSPORTADORA"),
+                             DMClient->cdsTransportadora, QStringLiteral("ID"),
+                             QStringLiteral("NOMEFANTASIA"));
+    grid->addWidget(new QLabel(QStringLiteral("Transportadora:"), GroupBox1), r, 0);
+    grid->addWidget(DBLCBoxTransportadora, r, 1, 1, 2);
+    cBoxTipoFormaPagamento = new QComboBox(GroupBox1);
+    cBoxTipoFormaPagamento->setObjectName(QStringLiteral("cBoxTipoFormaPagamento"));
+    cBoxTipoFormaPagamento->addItems(
+        {QStringLiteral("A Vista"), QStringLiteral("A Prazo"), QStringLiteral("Outros")});
+    grid->addWidget(new QLabel(QStringLiteral("Forma Pagto.:"), GroupBox1), r, 3);
+    grid->addWidget(cBoxTipoFormaPagamento, r, 4);
+    ++r;
+    DBLCBoxCFOP = edit(GroupBox1, "DBLCBoxCFOP", 90);
+    FieldBinding::bind(DBLCBoxCFOP, ds, QStringLiteral("ID_CFOP"));
+    grid->addWidget(new QLabel(QStringLiteral("CFOP:"), GroupBox1), r, 0);
+    grid->addWidget(DBLCBoxCFOP, r, 1);
+    DBEdit2 = edit(GroupBox1, "DBEdit2", 110);
+    FieldBinding::bind(DBEdit2, ds, QStringLiteral("VALOR_FRETE"));
+    grid->addWidget(new QLabel(QStringLiteral("Total Frete:"), GroupBox1), r, 3);
+    grid->addWidget(DBEdit2, r, 4);
+    ++r;
+    dtEmissao = campoData(GroupBox1, "dtEmissao", ds, "DATA_EMISSAO");
+    dtPrevisaoEntrega = campoData(GroupBox1, "dtPrevisaoEntrega", ds, "DATA_PREVISTA_ENTREGA");
+    dtFaturamento = campoData(GroupBox1, "dtFaturamento", ds, "DATA_FATURAMENTO");
+    dtEntrega = campoData(GroupBox1, "dtEntrega", ds, "DATA_ENTREGA");
+    auto *datas = new QHBoxLayout;
+    const QList<QPair<QString, QDateEdit *>> rotulosDatas = {
+        {QStringLiteral("Emissão:"), dtEmissao},
+        {QStringLiteral("Previsão Entrega:"), dtPrevisaoEntrega},
+        {QStringLiteral("Faturamento:"), dtFaturamento},
+        {QStringLiteral("Entrega:"), dtEntrega}};
+    for (const auto &d : rotulosDatas) {
+        datas->addWidget(new QLabel(d.first, GroupBox1));
+        datas->addWidget(d.second);
+    }
+    datas->addStretch();
+    grid->addLayout(datas, r, 0, 1, 5);
+    connect(dtPrevisaoEntrega, &QDateEdit::editingFinished, this,
+            &TfPedidoFornecedor::dtPrevisaoEntregaExit);
+    ++r;
+
+    // item panel
+    pnlItem = new QWidget(GroupBox1);
+    pnlItem->setObjectName(QStringLiteral("pnlItem"));
+    auto *itens = new QGridLayout(pnlItem);
+    EdtCodigoBarra = edit(pnlItem, "EdtCodigoBarra", 150);
+    edtQuantidade = edit(pnlItem, "edtQuantidade", 70);
+    cBoxUnidade = new QComboBox(pnlItem);
+    cBoxUnidade->setObjectName(QStringLiteral("cBoxUnidade"));
+    edtPrecoUnitario = edit(pnlItem, "edtPrecoUnitario", 90);
+    edtDesconto = edit(pnlItem, "edtDesconto", 80);
+    edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
+    edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
+    edtValorTotal->setReadOnly(true);
+    cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    const QList<QPair<QString, QWidget *>> campos = {
+        {QStringLiteral("Código de Barra"), EdtCodigoBarra}, {QStringLiteral("Qtde."), edtQuantidade},
+        {QStringLiteral("Unidade"), cBoxUnidade}, {QStringLiteral("Pr. Unitário"), edtPrecoUnitario},
+        {QStringLiteral("Desconto"), edtDesconto}, {QStringLiteral("Acréscimo"), edtAcrescimo},
+        {QStringLiteral("Total"), edtValorTotal}, {QStringLiteral("CFOP"), cBoxItemCFOP}};
+    for (int i = 0; i < campos.size(); ++i) {
+        itens->addWidget(new QLabel(campos[i].first, pnlItem), 0, i);
+        itens->addWidget(campos[i].second, 1, i);
+    }
+    itens->addWidget(btGravarItem, 1, int(campos.size()));
+    lblProduto = rotulo(pnlItem, "lblProduto");
+    itens->addWidget(lblProduto, 2, 0, 1, int(campos.size()) + 1);
+    grid->addWidget(pnlItem, r++, 0, 1, 5);
+    GridItens = new DataGrid(GroupBox1);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setReadOnly(true);
+    GridItens->setDataSet(DMClient->cdsPedidoItemRel);
+    GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
+                                        QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
+                                        QStringLiteral("DESCRICAO"), QStringLiteral("VALOR_UNITARIO"),
+                                        QStringLiteral("VALOR_DESCONTO"), QStringLiteral("VALOR_TOTAL")});
+    const QList<QPair<const char *, const char *>> titulosItens = {
+        {"ID", "Item"}, {"CODBAR", "Código de Barra"}, {"DESCRICAOECF", "Produto"},
+        {"QUANTIDADE", "Qtde."}, {"DESCRICAO", "Unidade"}, {"VALOR_UNITARIO", "Pr. Unitário"},
+        {"VALOR_DESCONTO", "Desconto"}, {"VALOR_TOTAL", "Total"}};
+    for (const auto &t : titulosItens)
+        if (Field *f = DMClient->cdsPedidoItemRel->findField(QString::fromLatin1(t.first)))
+            f->setDisplayLabel(QString::fromUtf8(t.second));
+    grid->addWidget(GridItens, r++, 0, 1, 5);
+    grid->setRowStretch(r - 1, 1);
+
+    // totals and order buttons
+    auto *rodape = new QHBoxLayout;
+    lblSubTotal = rotulo(GroupBox1, "lblSubTotal");
+    lblDescrDesc = rotulo(GroupBox1, "lblDescrDesc");
+    lblDesconto = rotulo(GroupBox1, "lblDesconto");
+    lblDescrAcresc = rotulo(GroupBox1, "lblDescrAcresc");
+    lblAcrescimo = rotulo(GroupBox1, "lblAcrescimo");
+    lblValorTotal = rotulo(GroupBox1, "lblValorTotal");
+    lblValorTotal->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    LSomaPecas = rotulo(GroupBox1, "LSomaPecas");
+    LMargem = rotulo(GroupBox1, "LMargem");
+    rodape->addWidget(new QLabel(QStringLiteral("Sub-Total:"), GroupBox1));
+    for (QLabel *l : {lblSubTotal, lblDescrDesc, lblDesconto, lblDescrAcresc, lblAcrescimo})
+        rodape->addWidget(l);
+    rodape->addWidget(new QLabel(QStringLiteral("Total:"), GroupBox1));
+    rodape->addWidget(lblValorTotal);
+    rodape->addWidget(LSomaPecas);
+    rodape->addWidget(new QLabel(QStringLiteral("Margem:"), GroupBox1));
+    rodape->addWidget(LMargem);
+    rodape->addStretch();
+    sbDescAcresc = new QPushButton(QStringLiteral("Desconto / Acréscimo - F11"), GroupBox1);
+    sbDescAcresc->setObjectName(QStringLiteral("sbDescAcresc"));
+    sbDescAcresc->setShortcut(Qt::Key_F11);
+    sbFecharCupom = new QPushButton(QStringLiteral("Fechar Pedido - F12"), GroupBox1);
+    sbFecharCupom->setObjectName(QStringLiteral("sbFecharCupom"));
+    sbFecharCupom->setShortcut(Qt::Key_F12);
+    sbReabrirCupom = new QPushButton(QStringLiteral("Reabrir Pedido - F12"), GroupBox1);
+    sbReabrirCupom->setObjectName(QStringLiteral("sbReabrirCupom"));
+    for (QPushButton *b : {sbDescAcresc, sbFecharCupom, sbReabrirCupom})
+        rodape->addWidget(b);
+    grid->addLayout(rodape, r++, 0, 1, 5);
+
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, &TfPedidoFornecedor::EdtCodigoBarraEnter);
+    connect(GridItens, &DataGrid::rowActivated, this, &TfPedidoFornecedor::AlterarItem1Click);
+    auto *excluirItem = new QAction(GridItens);
+    excluirItem->setShortcut(Qt::Key_Delete);
+    excluirItem->setShortcutContext(Qt::WidgetShortcut);
+    GridItens->addAction(excluirItem);
+    connect(excluirItem, &QAction::triggered, this, &TfPedidoFornecedor::ExcluirItem);
+    connect(btGravarItem, &QPushButton::clicked, this, &TfPedidoFornecedor::btGravarItemClick);
+    connect(sbFecharCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbFecharCupomClick);
+    connect(sbReabrirCupom, &QPushButton::clicked, this, &TfPedidoFornecedor::sbReabrirCupomClick);
+    connect(sbDescAcresc, &QPushButton::clicked, this, &TfPedidoFornecedor::sbDescAcrescClick);
+    connect(DBEditIDFornecedor, &QLineEdit::editingFinished, this,
+            &TfPedidoFornecedor::MostrarFornecedorPedido);
+    for (QLineEdit *e : {edtQuantidade, edtPrecoUnitario, edtDesconto, edtAcrescimo})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            const double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+            edtValorTotal->setText(taxa(PedidoCompra::TotalLinha(
+                numero(edtQuantidade), m > 0 ? m : 1, numero(edtPrecoUnitario),
+                numero(edtDesconto), numero(edtAcrescimo))));
+        });
+
+    perguntarParcelas = [] {
+        QString valor = QStringLiteral("1");
+        if (!Messages::inputQuery(QStringLiteral("Parcelas"),
+                                  QStringLiteral("Quantidade de parcelas da fatura:"), valor))
+            return 0;
+        return qMax(0, valor.trimmed().toInt());
+    };
+    habilitarEdicao(false);
+}
+
+void TfPedidoFornecedor::habilitarEdicao(bool on)
+{
+    pnlItem->setEnabled(on);
+    sbDescAcresc->setEnabled(on);
+}
+
+void TfPedidoFornecedor::FormShow()
+{
+    TfFormBase::FormShow();
+    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    DMClient->LocalizaUnidadesdeMedidas();
+    cBoxUnidade->clear();
+    QSqlQuery q = DMServer->Conexao->query(QStringLiteral(
+        "SELECT ID, DESCRICAO, COALESCE(MULTIPLICADOR, 1) FROM UNIDADEMEDIDA ORDER BY ID"));
+    while (q.next()) {
+        cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
+        cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
+    }
+    const QDate hoje = DMClient2->agora().date();
+    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    mostraQuantidade();
+}
+
+int TfPedidoFornecedor::pedidoAtual() const
+{
+    return DsPrinc()->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+void TfPedidoFornecedor::abrirPedido(int id)
+{
+    DMClient->SelecionaPedidoID(id);
+    DMClient->SelecionaPedidoItem(id);
+    DBEditID->setText(QString::number(id));
+    cBoxTipoFormaPagamento->setCurrentIndex(qBound(0, texto(DsPrinc(), "FORMA_PAGAMENTO").toInt(), 2));
+    MostrarStatusPedido();
+    MostrarFornecedorPedido();
+    RecalcularTotaisPedido();
+}
+
+void TfPedidoFornecedor::MostrarStatusPedido()
+{
+    const bool fechado = texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S");
+    ImageValidadorNao->setVisible(!fechado);
+    ImageValidadorOK->setVisible(fechado);
+    sbFecharCupom->setVisible(!fechado);
+    sbReabrirCupom->setVisible(fechado);
+    const bool saldado = texto(DsPrinc(), "SALDADO") == QLatin1String("S");
+    lblSaldo->setText(saldado ? QStringLiteral("SALDADO") : QStringLiteral("NÃO SALDADO"));
+    lblSaldo->setStyleSheet(saldado ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
+}
+
+void TfPedidoFornecedor::MostrarFornecedorPedido()
+{
+    const int codigo = DBEditIDFornecedor->text().trimmed().toInt();
+    edtNomeFornecedor->clear();
+    edtCPF_CNPJ->clear();
+    if (codigo <= 0)
+        return;
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT NOMEFANTASIA, CPF, CNPJ FROM FORNECEDOR WHERE ID = :pa0"), {codigo});
+    if (!q.next())
+        return;
+    edtNomeFornecedor->setText(q.value(0).toString().trimmed());
+    const QString cpf = q.value(1).toString().trimmed();
+    edtCPF_CNPJ->setText(cpf.isEmpty() || cpf == QLatin1String("000.000.000-00")
+                             ? q.value(2).toString().trimmed()
+                             : cpf);
+}
+
+bool TfPedidoFornecedor::ValidarCabecalhoPedido()
+{
+    const auto falha = [this](const QString &msg, QWidget *foco) {
+        Messages::warning(msg);
+        foco->setFocus();
+        return false;
+    };
+    const QString codigo = DBEditIDFornecedor->text().trimmed();
+    if (codigo.isEmpty())
+        return falha(QStringLiteral("Atenção...\rÉ necessário informar o ID do Fornecedor."),
+                     DBEditIDFornecedor);
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM FORNECEDOR WHERE ID = :pa0"),
+                                           {id}))
+        return falha(QStringLiteral("Atenção...\rCódigo do Fornecedor não localizado."),
+                     DBEditIDFornecedor);
+    if (id < 0)
+        return falha(QStringLiteral("Atenção...\rÉ necessário informar o ID do Fornecedor."),
+                     DBEditIDFornecedor);
+    if (DBLCBoxTransportadora->currentIndex() < 0)
+        return falha(QStringLiteral("Atenção...\rÉ necessário informar a Transportadora(a)."),
+                     DBLCBoxTransportadora);
+    if (cBoxTipoFormaPagamento->currentText().isEmpty())
+        return falha(QStringLiteral("Atenção...\rÉ necessário informar a Forma de Pagamento."),
+                     cBoxTipoFormaPagamento);
+    if (DBLCBoxCFOP->text().trimmed().isEmpty())
+        return falha(QStringLiteral("Atenção...\rÉ necessário informar a CFOP."), DBLCBoxCFOP);
+    return true;
+}
+
+void TfPedidoFornecedor::RecalcularTotaisPedido()
+{
+    ClientDataSet *ds = DsPrinc();
+    const int id = pedidoAtual();
+    if (id > 0 && ds->state() == DataSetState::Browse)
+        PedidoCompraServico::GravarTotaisPedido(id);
+    QList<PedidoCompra::LinhaTotais> linhas;
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT COALESCE(I.QUANTIDADE, 0), COALESCE(U.MULTIPLICADOR, 1), "
+                       "COALESCE(I.VALOR_UNITARIO, 0), COALESCE(I.PRECO_CUSTO, 0), "
+                       "COALESCE(I.VALOR_IPI, 0), COALESCE(I.VALOR_DESCONTO, 0), "
+                       "COALESCE(I.VALOR_ACRESCIMO, 0) FROM PEDIDO_COMPRA_ITEM I LEFT JOIN "
+                       "UNIDADEMEDIDA U ON U.ID = I.ID_UNIDADE_MEDIDA WHERE I.ID_PEDIDO_COMPRA = :pa0"),
+        {id});
+    while (q.next())
+        linhas.append({q.value(0).toDouble(), q.value(1).toDouble() == 0 ? 1 : q.value(1).toDouble(),
+                       q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(),
+                       q.value(5).toDouble(), q.value(6).toDouble()});
+    const auto valor = [ds](const char *c) {
+        const Field *f = ds->findField(QString::fromLatin1(c));
+        return f ? f->asFloat() : 0.0;
+    };
+    totais = PedidoCompra::CalcularTotais(
+        linhas, {valor("VALOR_DESCONTO"), valor("VALOR_ACRESCIMO"), numero(DBEdit2)});
+    lblSubTotal->setText(dinheiro(totais.bruto));
+    lblValorTotal->setText(dinheiro(totais.liquido));
+    lblDescrDesc->setText(QStringLiteral("Desconto : ") + taxa(totais.taxaDesconto) + QLatin1Char('%'));
+    lblDesconto->setText(dinheiro(valor("VALOR_DESCONTO") + totais.descontoItens));
+    lblDescrAcresc->setText(QStringLiteral("Acréscimo : ") + taxa(totais.taxaAcrescimo) + QLatin1Char('%'));
+    lblAcrescimo->setText(dinheiro(valor("VALOR_ACRESCIMO") + totais.acrescimoItens));
+    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ")
+                        + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(totais.pecas, 'f', 1));
+    LMargem->setText(taxa(totais.margem) + QStringLiteral(" %"));
+}
+
+void TfPedidoFornecedor::ac_incluirExecute()
+{
+    TfFormBase::ac_incluirExecute();
+    ClientDataSet *ds = DsPrinc();
+    const QDateTime agora = DMClient2->agora();
+    const auto set = [ds](const char *c, const QVariant &v) {
+        ds->fieldByName(QString::fromLatin1(c))->setValue(v);
+    };
+    set("ID_CFOP", QStringLiteral("5.102"));
+    for (const char *c : {"DATA_EMISSAO", "DATA_FATURAMENTO", "DATA_PREVISTA_ENTREGA", "DATA_ENTREGA",
+                          "DATA_ALT"})
+        set(c, agora.date());
+    set("ID_FORNECEDOR", 0);
+    set("ID_USUARIO", DMClient->IDUsuario);
+    set("ID_ECF", 0);
+    for (const char *c : {"VALOR_ICMS", "VALOR_PIS", "VALOR_COFINS", "BASE_CALC_ICMS",
+                          "BASE_CALC_ICMS_ST", "TAXA_DESCONTO", "TAXA_ACRESCIMO", "VALOR_DESCONTO",
+                          "VALOR_ACRESCIMO", "DESCONTO_ITENS", "ACRESCIMO_ITENS", "VALOR_FRETE"})
+        set(c, 0);
+    set("STATUS_PEDIDO", QStringLiteral("N"));
+    set("SALDADO", QStringLiteral("N"));
+    cBoxTipoFormaPagamento->setCurrentIndex(0);
+    set("FORMA_PAGAMENTO", QStringLiteral("0"));
+    set("ID_TRANSPORTADORA", 0);
+    set("ID_PRACA_FATURAMENTO_EMPRESA",
+        DMServer->Conexao->value(QStringLiteral("SELECT MIN(ID) FROM PRACA_FATURAMENTO WHERE "
+                                                "ID_EMPRESA = :pa0"),
+                                 {DMClient->idEmpresa_DM}));
+    set("STATUS_AUTORIZACAO", QStringLiteral("N"));
+    set("ID_USUARIO_AUTORIZACAO", 0);
+    set("ID_COLABORADOR",
+        DMServer->Conexao->value(QStringLiteral("SELECT MIN(ID) FROM COLABORADORES WHERE ATIVO = 'S'")));
+    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    set("TIPO_OPERACAO", QStringLiteral("P"));
+    DBEditID->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+    DMClient->SelecionaPedidoItem(pedidoAtual());
+    MostrarStatusPedido();
+    habilitarEdicao(true);
+    cBoxItemCFOP->setText(QStringLiteral("5.102"));
+    RecalcularTotaisPedido();
+    DBEditIDFornecedor->setFocus();
+}
+
+void TfPedidoFornecedor::ac_alterarExecute()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
+        return;
+    }
+    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
+        return;
+    }
+    abrirPedido(pedidoAtual());
+    TfFormBase::ac_alterarExecute();
+    habilitarEdicao(true);
+    cBoxItemCFOP->setText(texto(ds, "ID_CFOP"));
+    DBEditIDFornecedor->setFocus();
+}
+
+void TfPedidoFornecedor::ac_excluirExecute()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
+        return;
+    }
+    const int id = pedidoAtual();
+    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\r Pedido fechado, não pode ser excluido."));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o registro ?")))
+        return;
+    const QString recusa = PedidoCompraServico::ExcluirPedido(id);
+    if (!recusa.isEmpty()) {
+        Messages::warning(recusa);
+        return;
+    }
+    gravaLog(QStringLiteral("D"), QStringLiteral("ID Excluido: ID:%1").arg(id));
+    const QDate hoje = DMClient2->agora().date();
+    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+}
+
+void TfPedidoFornecedor::gravarCabecalho()
+{
+    ClientDataSet *ds = DsPrinc();
+    ds->fieldByName(QStringLiteral("FORMA_PAGAMENTO"))
+        ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
+    if (ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit)
+        ds->post();
+    ds->applyUpdates(0);
+}
+
+void TfPedidoFornecedor::ac_salvarExecute()
+{
+    if (!ValidarCabecalhoPedido())
+        return;
+    ClientDataSet *ds = DsPrinc();
+    if (ds->state() == DataSetState::Browse)
+        ds->edit();
+    ds->fieldByName(QStringLiteral("FORMA_PAGAMENTO"))
+        ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
+    const int id = pedidoAtual();
+    TfFormBase::ac_salvarExecute();
+    PedidoCompraServico::GravarTotaisPedido(id);
+    habilitarEdicao(false);
+    const QDate hoje = DMClient2->agora().date();
+    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    DsPrinc()->locate(QStringLiteral("ID"), id);
+    abrirPedido(id);
+}
+
+void TfPedidoFornecedor::ac_cancelarExecute()
+{
+    TfFormBase::ac_cancelarExecute();
+    habilitarEdicao(false);
+    lblProduto->clear();
+}
+
+void TfPedidoFornecedor::GridDblClick()
+{
+    TfFormBase::GridDblClick();
+    if (DsPrinc()->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    abrirPedido(pedidoAtual());
+}
+
+void TfPedidoFornecedor::dtPrevisaoEntregaExit()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (ds->state() == DataSetState::Browse)
+        return;
+    const Field *conf =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    if (conf && conf->asString().trimmed() == QLatin1String("S"))
+        ds->fieldByName(QStringLiteral("DATA_FATURAMENTO"))
+            ->setValue(PedidoCompra::DataFaturamentoPelaEntrega(dtPrevisaoEntrega->date()));
+    ds->fieldByName(QStringLiteral("DATA_ENTREGA"))->setValue(dtPrevisaoEntrega->date());
+}
+
+void TfPedidoFornecedor::EdtCodigoBarraEnter()
+{
+    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
+        return;
+    }
+    const QString codbar = EdtCodigoBarra->text().trimmed();
+    if (codbar.isEmpty() || !ValidarCabecalhoPedido())
+        return;
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), P.PRCOMPRA, P.PRVENDA, "
+                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA FROM PRODUTO P "
+                       "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
+                       "WHERE P.CODBAR = :pa1"),
+        {DMClient->idEmpresa_DM, codbar});
+    if (!q.next()) {
+        Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    if (q.value(5).toString().trimmed() == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
+        return;
+    }
+    if (q.value(6).toString().trimmed() == QLatin1String("N")) {
+        Messages::warning(QStringLiteral("Atenção...\rO código de barra está \"INATIVO\"."));
+        return;
+    }
+    m_idProduto = q.value(0).toInt();
+    lblProduto->setText(QStringLiteral("Produto: ") + q.value(1).toString().trimmed()
+                        + QStringLiteral("  | Estoque: ") + q.value(2).toString());
+    const Field *conf =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("PR_COMPRA_NO_PEDIDO"));
+    const bool venda = conf && conf->asString().trimmed() == QLatin1String("N");
+    edtPrecoUnitario->setText(taxa(venda ? q.value(4).toDouble() : q.value(3).toDouble()));
+    const int unidade = cBoxUnidade->findData(q.value(9));
+    if (unidade >= 0)
+        cBoxUnidade->setCurrentIndex(unidade);
+    edtQuantidade->setText(QStringLiteral("1"));
+    edtQuantidade->setFocus();
+}
+
+void TfPedidoFornecedor::btGravarItemClick()
+{
+    btGravarItem->setEnabled(false);
+    const auto reabilitar = qScopeGuard([this] { btGravarItem->setEnabled(true); });
+    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
+        return;
+    }
+    if (cBoxItemCFOP->text().trimmed().isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rO CFOP do Item deve ser preenchida."));
+        cBoxItemCFOP->setFocus();
+        return;
+    }
+    if (EdtCodigoBarra->text().trimmed().isEmpty() || !ValidarCabecalhoPedido())
+        return;
+    // The line's product is the one of the barcode as it stands now.
+    m_idProduto = DMServer->Conexao
+                      ->value(QStringLiteral("SELECT P.ID FROM PRODUTO P JOIN PRODUTOESTOQUE PE ON "
+                                             "PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
+                                             "WHERE P.CODBAR = :pa1"),
+                              {DMClient->idEmpresa_DM, EdtCodigoBarra->text().trimmed()})
+                      .toInt();
+    if (m_idProduto == 0) {
+        Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    const double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+    const double q = numero(edtQuantidade), p = numero(edtPrecoUnitario), d = numero(edtDesconto),
+                 a = numero(edtAcrescimo);
+    const double total = PedidoCompra::TotalLinha(q, m > 0 ? m : 1, p, d, a);
+    if (total <= 0 || total <= d) {
+        Messages::warning(
+            QStringLiteral("Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        return;
+    }
+    // The line's order must exist before the line.
+    gravarCabecalho();
+    const int id = pedidoAtual();
+    PedidoCompraServico::ItemPedido item;
+    item.idProduto = m_idProduto;
+    item.cfop = cBoxItemCFOP->text().trimmed();
+    item.quantidade = q;
+    item.multiplicador = m > 0 ? m : 1;
+    item.valorUnitario = p;
+    item.desconto = d;
+    item.acrescimo = a;
+    item.cst = QStringLiteral("000");
+    item.ncm = QStringLiteral("00000000");
+    item.idUnidadeMedida = cBoxUnidade->currentData().toInt();
+    const int linha = PedidoCompraServico::GravarItemPedido(
+        id, sInserirAlterarItem == QLatin1String("A") ? iID_Item_Alterar : 0, item);
+    sInserirAlterarItem = QStringLiteral("I");
+    iID_Item_Alterar = 0;
+    EdtCodigoBarra->setEnabled(true);
+    DMClient->SelecionaPedidoID(id);
+    DsPrinc()->edit();
+    DMClient->SelecionaPedidoItem(id);
+    DMClient->cdsPedidoItemRel->locate(QStringLiteral("ID"), linha);
+    RecalcularTotaisPedido();
+    m_idProduto = 0;
+    EdtCodigoBarra->clear();
+    edtQuantidade->setText(QStringLiteral("1"));
+    for (QLineEdit *e : {edtPrecoUnitario, edtDesconto, edtAcrescimo, edtValorTotal})
+        e->setText(QStringLiteral("0"));
+    EdtCodigoBarra->setFocus();
+}
+
+void TfPedidoFornecedor::sbFecharCupomClick()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
+        return;
+    }
+    if (!ValidarCabecalhoPedido())
+        return;
+    gravarCabecalho();
+    const int id = pedidoAtual();
+    PedidoCompraServico::GravarTotaisPedido(id);
+    DMClient->SelecionaPedidoID(id);
+    RecalcularTotaisPedido();
+    if (totais.liquido <= 0) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rO Pedido não pode ser fechar com seu Total Liquido negativo (-)."));
+        return;
+    }
+    int parcelas = 1;
+    if (cBoxTipoFormaPagamento->currentText() == QLatin1String("A Prazo")) {
+        parcelas = perguntarParcelas ? perguntarParcelas() : 1;
+        if (parcelas <= 0)
+            return;
+    }
+    const QString recusa = PedidoCompraServico::FecharPedido(id, parcelas, DMClient->IDUsuario);
+    if (!recusa.isEmpty()) {
+        Messages::warning(recusa);
+        return;
+    }
+    habilitarEdicao(false);
+    abrirPedido(id);
+    Messages::information(QStringLiteral("PEDIDO GRAVADO E FECHADO COM SUCESSO !!!"));
+}
+
+void TfPedidoFornecedor::sbReabrirCupomClick()
+{
+    TfSenhaMaster senha(this);
+    ModalRunner::exec(&senha);
+    if (!senha.bOKConfirmado)
+        return;
+    const int id = pedidoAtual();
+    if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
+        return;
+    abrirPedido(id);
+    Messages::information(QStringLiteral("PEDIDO RE-ABERTO COM SUCESSO !!!"));
+}
+
+void TfPedidoFornecedor::sbDescAcrescClick()
+{
+    ClientDataSet *ds = DsPrinc();
+    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
+        return;
+    }
+    if (!ValidarCabecalhoPedido())
+        return;
+    if (totais.liquido <= 0) {
+        Messages::warning(QStringLiteral("Atenção...\rSub-total do pedido menor ou igual a Zero (0) ."));
+        return;
+    }
+    TFDescontoAcrescimo dialogo(this);
+    ModalRunner::exec(&dialogo);
+    if (!dialogo.confirmou)
+        return;
+    const auto op = PedidoCompra::OperacaoDescAcresc(qBound(0, dialogo.ComboOperacao->currentIndex(), 5));
+    const PedidoCompra::DescAcrescPedido r =
+        PedidoCompra::AplicarDescAcresc(op, dialogo.valor(), totais.bruto, totais.liquido);
+    if (!r.recusa.isEmpty())
+        Messages::information(r.recusa, QStringLiteral("Informação do Sistema"));
+    if (ds->state() == DataSetState::Browse)
+        ds->edit();
+    ds->fieldByName(QStringLiteral("TAXA_DESCONTO"))->setValue(r.taxaDesconto);
+    ds->fieldByName(QStringLiteral("TAXA_ACRESCIMO"))->setValue(r.taxaAcrescimo);
+    ds->fieldByName(QStringLiteral("VALOR_DESCONTO"))->setValue(r.valorDesconto);
+    ds->fieldByName(QStringLiteral("VALOR_ACRESCIMO"))->setValue(r.valorAcrescimo);
+    gravarCabecalho();
+    const int id = pedidoAtual();
+    PedidoCompraServico::GravarTotaisPedido(id);
+    DMClient->SelecionaPedidoID(id);
+    ds->edit();
+    RecalcularTotaisPedido();
+}
+
+void TfPedidoFornecedor::AlterarItem1Click()
+{
+    if (!tbtnSalvar->isEnabled()) {
+        Messages::warning(
+            QStringLiteral("Atenção...\rÉ necessário que a Nota Fiscal esteja em mode de Edição."));
+        return;
+    }
+    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    EdtCodigoBarra->setText(texto(itens, "CODBAR"));
+    EdtCodigoBarra->setEnabled(false);
+    iID_Item_Alterar = itens->fieldByName(QStringLiteral("ID"))->asInteger();
+    const double q = itens->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
+    edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));
+    edtPrecoUnitario->setText(taxa(itens->fieldByName(QStringLiteral("VALOR_UNITARIO"))->asFloat()));
+    cBoxItemCFOP->setText(texto(itens, "ID_CFOP"));
+    const int unidade = cBoxUnidade->findData(itens->fieldByName(QStringLiteral("ID_UNIDADE_MEDIDA"))->value());
+    if (unidade >= 0)
+        cBoxUnidade->setCurrentIndex(unidade);
+    // Discount and surcharge are written per base unit: loaded back the same way.
+    double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+    if (m <= 0)
+        m = 1;
+    const double base = q * m;
+    edtDesconto->setText(taxa(base ? itens->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat() / base : 0));
+    edtAcrescimo->setText(taxa(base ? itens->fieldByName(QStringLiteral("VALOR_ACRESCIMO"))->asFloat() / base : 0));
+    sInserirAlterarItem = QStringLiteral("A");
+    edtQuantidade->setFocus();
+}
+
+void TfPedidoFornecedor::ExcluirItem()
+{
+    if (!pnlItem->isEnabled())
+        return;
+    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
+        return;
+    }
+    ClientDataSet *itens = DMClient->cdsPedidoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    const int id = pedidoAtual();
+    PedidoCompraServico::ExcluirItemPedido(id, itens->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                           DMClient->IDUsuario);
+    DMClient->SelecionaPedidoItem(id);
+    RecalcularTotaisPedido();
+    lblProduto->clear();
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfPedidoFornecedor>();
