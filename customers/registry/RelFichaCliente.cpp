@@ -5,6 +5,21 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// The two numbers of a kind, those with a digit, joined by " / ".
+std::function<QString(const Report::Context &)> numeros(const char *primeiro, const char *segundo)
+{
+    return [a = QString::fromLatin1(primeiro),
+            b = QString::fromLatin1(segundo)](const Report::Context &c) {
+        return QStringList{c.text(a).trimmed(), c.text(b).trimmed()}
+            .filter(QRegularExpression(QStringLiteral("\\d")))
+            .join(QStringLiteral(" / "));
+    };
+}
+
+} // namespace
+
 TfRelFichaCliente::TfRelFichaCliente(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
@@ -42,16 +57,8 @@ TfRelFichaCliente::TfRelFichaCliente(QObject *owner) : TfFormBaseRelatorio(owner
     f.pair(0, 28, 60, QStringLiteral("Dt.Nascimento :"), "DTNASCIMENTO");
     f.pair(95, 30, 60, QStringLiteral("Local Nascimento :"), "LOCALNASCIMENTO");
     f.nextLine();
-    f.pair(0, 28, 60, QStringLiteral("Telefone :"), [](const Context &c) {
-        return QStringList{c.text(QStringLiteral("FONE1")).trimmed(), c.text(QStringLiteral("FONE2")).trimmed()}
-            .filter(QRegularExpression(QStringLiteral("\\d")))
-            .join(QStringLiteral(" / "));
-    });
-    f.pair(95, 20, 70, QStringLiteral("Celular :"), [](const Context &c) {
-        return QStringList{c.text(QStringLiteral("CELULAR1")).trimmed(), c.text(QStringLiteral("CELULAR2")).trimmed()}
-            .filter(QRegularExpression(QStringLiteral("\\d")))
-            .join(QStringLiteral(" / "));
-    });
+    f.pair(0, 28, 60, QStringLiteral("Telefone :"), numeros("FONE1", "FONE2"));
+    f.pair(95, 20, 70, QStringLiteral("Celular :"), numeros("CELULAR1", "CELULAR2"));
     f.nextLine();
     f.pair(0, 28, 60, QStringLiteral("Sexo :"), "SEXO");
     f.pair(95, 25, 60, QStringLiteral("Estado Civil :"), "ESTCIVIL");
