@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -169,4 +170,33 @@ void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotu
     setUpperCaseInput(DBEditDescricao);
     FieldBinding::bind(DBEditDescricao, ds, QStringLiteral("DESCRICAO"));
     form->addRow(rotuloDescricao, DBEditDescricao);
+}
+
+void barraCadastro(TfFormBase *f)
+{
+    for (QToolButton *b : {f->tbtnPrimeiro, f->tbtnAnterior, f->tbtnProximo, f->tbtnUltimo})
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QToolButton *b : {f->tbtnIncluir, f->tbtnAlterar, f->tbtnexcluir, f->tbtnVisualizar,
+                           f->tbtnCancelar, f->tbtnSalvar, f->tbtnImprimir, f->tbtnExportacao})
+        b->setVisible(true);
+    f->tbtnAuxiliar->setVisible(false);
+    f->tbtnVisualizar->setVisible(f->NivelConsultar);
+    f->tbtnIncluir->setVisible(f->NivelIncluir);
+    f->tbtnAlterar->setVisible(f->NivelAlterar);
+    f->tbtnexcluir->setVisible(f->NivelExcluir);
+    f->tbtnImprimir->setVisible(f->NivelImprimir);
+}
+
+void barraHistorico(TfFormBase *f)
+{
+    f->ac_nav_anterior->setText(QStringLiteral("Anterior"));
+    f->ac_nav_proximo->setText(QStringLiteral("Próximo"));
+    f->ac_nav_primeiro->setText(QStringLiteral("Primeiro"));
+    f->ac_nav_ultimo->setText(QStringLiteral("Ùltimo"));
+    for (QToolButton *b : {f->tbtnPrimeiro, f->tbtnAnterior, f->tbtnProximo, f->tbtnUltimo})
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (QToolButton *b : {f->tbtnIncluir, f->tbtnAlterar, f->tbtnexcluir, f->tbtnVisualizar,
+                           f->tbtnCancelar, f->tbtnSalvar, f->tbtnImprimir, f->tbtnExportacao,
+                           f->tbtnAuxiliar})
+        b->setVisible(false);
 }

@@ -16,6 +16,7 @@ class QDialog;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TfFormBase;
 
 
 // Closes a screen: through the main window when the screen sits on one of its tab pages
@@ -57,6 +58,12 @@ void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotu
 // handler (its errors told to the user), Cancelar rejects the dialog.
 void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
                            QPushButton *&bbCancelar, std::function<void()> onOk);
+
+// The toolbar of a registry whose record page and history swap in place: the record's
+// operations (by the profile's rights) with icon-only navigation, or only the navigation,
+// captioned, to walk the history.
+void barraCadastro(TfFormBase *form);
+void barraHistorico(TfFormBase *form);
 
 // While a report is built over a screen's list: the list's controls stop following it, and
 // afterwards it is back on the row it stood on, its controls following again.

@@ -1,5 +1,7 @@
 #include "core/RelEmpresa.h"
 
+#include "core/RegistrySheet.h"
+
 TfRelEmpresa::TfRelEmpresa(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
@@ -24,15 +26,7 @@ TfRelEmpresa::TfRelEmpresa(QObject *owner) : TfFormBaseRelatorio(owner)
     detalhe.field({0, 0, 13, 5}, QStringLiteral("ID"), texto);
     detalhe.field({13, 0, 43, 5}, QStringLiteral("RAZAOSOCIAL"), texto);
     detalhe.field({57, 0, 35, 5}, QStringLiteral("NOMEFANTASIA"), texto);
-    // The street with its number.
-    detalhe.expression(
-        {93, 0, 37, 5},
-        [](const Context &c) {
-            const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
-            const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
-            return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
-        },
-        texto);
+    detalhe.expression({93, 0, 37, 5}, RegistrySheet::enderecoComNumero, texto);
     detalhe.field({131, 0, 21, 5}, QStringLiteral("BAIRRO"), texto);
     detalhe.field({153, 0, 19, 5}, QStringLiteral("FONE1"), texto);
     detalhe.field({172, 0, 18, 5}, QStringLiteral("CELULAR1"), texto);

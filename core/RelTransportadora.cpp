@@ -1,18 +1,9 @@
 #include "core/RelTransportadora.h"
 
+#include "core/RegistrySheet.h"
+
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
-
-namespace {
-
-QString comNumero(const Report::Context &c)
-{
-    const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
-    const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
-    return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
-}
-
-} // namespace
 
 TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
@@ -65,43 +56,35 @@ TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfForm
     }
 
     Band &ficha = RLReport.addBand(BandType::Detail, 80);
-    double y = 2;
-    auto par = [&](double x, double larguraRotulo, double largura, const QString &caption,
-                   std::function<QString(const Context &)> valor) {
-        ficha.text({x, y, larguraRotulo, 5}, caption, rotulo);
-        ficha.expression({x + larguraRotulo, y, largura, 5}, std::move(valor), texto);
-    };
-    auto campo = [](const char *nome) {
-        return [n = QString::fromLatin1(nome)](const Context &c) { return c.text(n).trimmed(); };
-    };
-    par(0, 28, 30, QStringLiteral("Código ID :"), campo("ID"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Nome Fantasia :"), campo("NOMEFANTASIA"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Razão Social :"), campo("RAZAOSOCIAL"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("CNPJ :"), campo("CNPJ"));
-    par(95, 20, 60, QStringLiteral("CPF :"), campo("CPF"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Insc. Estadual :"), campo("INSESTADUAL"));
-    par(95, 20, 60, QStringLiteral("Insc. Munic. :"), campo("INSMUNICIPAL"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Endereço :"), comNumero);
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Complemento :"), campo("COMPLEMENTO"));
-    par(95, 20, 60, QStringLiteral("Bairro :"), campo("BAIRRO"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Cidade :"), campo("NOMEACENTUADO"));
-    par(95, 20, 20, QStringLiteral("UF :"), campo("UF"));
-    par(140, 12, 35, QStringLiteral("CEP :"), campo("CEP"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Telefone :"), campo("FONE1"));
-    par(95, 20, 60, QStringLiteral("Celular :"), campo("CELULAR1"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Fax :"), campo("FAX1"));
-    par(95, 20, 70, QStringLiteral("e-mail :"), campo("EMAIL1"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Contatos :"), [](const Context &c) {
+    RegistrySheet f(ficha);
+    f.pair(0, 28, 30, QStringLiteral("Código ID :"), "ID");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Nome Fantasia :"), "NOMEFANTASIA");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Razão Social :"), "RAZAOSOCIAL");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("CNPJ :"), "CNPJ");
+    f.pair(95, 20, 60, QStringLiteral("CPF :"), "CPF");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Insc. Estadual :"), "INSESTADUAL");
+    f.pair(95, 20, 60, QStringLiteral("Insc. Munic. :"), "INSMUNICIPAL");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Endereço :"), RegistrySheet::enderecoComNumero);
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Complemento :"), "COMPLEMENTO");
+    f.pair(95, 20, 60, QStringLiteral("Bairro :"), "BAIRRO");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Cidade :"), "NOMEACENTUADO");
+    f.pair(95, 20, 20, QStringLiteral("UF :"), "UF");
+    f.pair(140, 12, 35, QStringLiteral("CEP :"), "CEP");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Telefone :"), "FONE1");
+    f.pair(95, 20, 60, QStringLiteral("Celular :"), "CELULAR1");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Fax :"), "FAX1");
+    f.pair(95, 20, 70, QStringLiteral("e-mail :"), "EMAIL1");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Contatos :"), [](const Context &c) {
         QStringList nomes;
         for (const char *f : {"CONTATO1", "CONTATO2", "CONTATO3"}) {
             const QString n = c.text(QString::fromLatin1(f)).trimmed();
@@ -110,7 +93,7 @@ TfRelTransportadora::TfRelTransportadora(Layout layout, QObject *owner) : TfForm
         }
         return nomes.join(QStringLiteral(", "));
     });
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Observações :"), campo("OBS1"));
-    ficha.line({0, y + 7, 190, y + 7});
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Observações :"), "OBS1");
+    ficha.line({0, f.y() + 7, 190, f.y() + 7});
 }

@@ -1,10 +1,9 @@
 #include "customers/RelFichaFornec.h"
 
-#include "customers/RegistrySheet.h"
+#include "core/RegistrySheet.h"
+#include "core/ReportBands.h"
 #include "data/DMClient.h"
 #include "reports/DMRelClient.h"
-
-#include <algorithm>
 
 TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
@@ -23,11 +22,8 @@ TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRe
                            {169, 21, QStringLiteral("Celular"), QStringLiteral("CELULAR1")},
                        });
         // The CNPJ on a line of its own under each supplier keeps the columns readable.
-        Band &detalhe = **std::find_if(RLReport.bands.begin(), RLReport.bands.end(),
-                                       [](const auto &b) { return b->type == BandType::Detail; });
-        detalhe.height = 9;
-        detalhe.text({13, 4.5, 12, 4.5}, QStringLiteral("CNPJ :"), bold(7));
-        detalhe.field({25, 4.5, 40, 4.5}, QStringLiteral("CNPJ"), plain(7));
+        adicionarSegundaLinhaListagem(RLReport, 13, 12, QStringLiteral("CNPJ :"),
+                                      QStringLiteral("CNPJ"));
         return;
     }
     setDataSet(DMRelClient->cdsRelFornec);
@@ -40,11 +36,7 @@ TfRelFichaFornec::TfRelFichaFornec(Layout layout, QObject *owner) : TfFormBaseRe
     f.nextLine();
     f.pair(0, 28, 160, QStringLiteral("Razão Social :"), "RAZAOSOCIAL");
     f.nextLine();
-    f.pair(0, 28, 110, QStringLiteral("Endereço :"), [](const Context &c) {
-        const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
-        const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
-        return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
-    });
+    f.pair(0, 28, 110, QStringLiteral("Endereço :"), RegistrySheet::enderecoComNumero);
     f.pair(140, 15, 35, QStringLiteral("Bairro :"), "BAIRRO");
     f.nextLine();
     f.pair(0, 28, 60, QStringLiteral("Cidade :"), "NOMEACENTUADO");

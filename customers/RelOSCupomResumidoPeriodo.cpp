@@ -1,14 +1,14 @@
 #include "customers/RelOSCupomResumidoPeriodo.h"
 
+#include "core/ReportBands.h"
+
 TRelOSCupomResumidoPeriodo::TRelOSCupomResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("RelOSCupomResumidoPeriodo"));
     // No dataset: the body prints once, with the lines the opener put in the memos.
-    Band &titulo = RLReport.addBand(BandType::Title, 14);
-    titulo.label({0, 1, 190, 6}, QStringLiteral("Relatório de Ordem de Serviço Resumido"),
-                 bold(12, Qt::AlignCenter));
-    RLPeriodo = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
+    RLPeriodo = adicionarTituloPeriodo(
+        RLReport, QStringLiteral("Relatório de Ordem de Serviço Resumido")).periodo;
     Band &corpo = RLReport.addBand(BandType::Detail, 30);
     TextStyle mono = plain(8);
     mono.family = QStringLiteral("Liberation Mono");

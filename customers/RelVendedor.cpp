@@ -1,10 +1,9 @@
 #include "customers/RelVendedor.h"
 
-#include "customers/RegistrySheet.h"
+#include "core/RegistrySheet.h"
+#include "core/ReportBands.h"
 #include "data/DMClient.h"
 #include "reports/DMRelClient.h"
-
-#include <algorithm>
 
 TfRelVendedor::TfRelVendedor(Layout layout, QObject *owner) : TfFormBaseRelatorio(owner)
 {
@@ -23,11 +22,7 @@ TfRelVendedor::TfRelVendedor(Layout layout, QObject *owner) : TfFormBaseRelatori
                            {151, 24, QStringLiteral("CPF"), QStringLiteral("CPF")},
                            {176, 14, QStringLiteral("Comissão"), QStringLiteral("COMISSAO")},
                        });
-        Band &detalhe = **std::find_if(RLReport.bands.begin(), RLReport.bands.end(),
-                                       [](const auto &b) { return b->type == BandType::Detail; });
-        detalhe.height = 9;
-        detalhe.text({11, 4.5, 8, 4.5}, QStringLiteral("RG :"), bold(7));
-        detalhe.field({19, 4.5, 40, 4.5}, QStringLiteral("RG"), plain(7));
+        adicionarSegundaLinhaListagem(RLReport, 11, 8, QStringLiteral("RG :"), QStringLiteral("RG"));
         return;
     }
     setDataSet(DMRelClient->cdsRelVendedor);

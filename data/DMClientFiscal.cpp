@@ -64,6 +64,30 @@ void fecharJanelaDeEspera()
     }
 }
 
+// The tax burden the IBPT query left in ds (temLinha: it gave a row), then ds is closed. No
+// row: an empty version and zeros; a failed statement leaves them as they were.
+bool lerTributosIBPT(ClientDataSet *ds, bool temLinha, double &dNacional_Federal,
+                     double &dImportado_Federal, double &dEstadual, double &dMunicipal,
+                     QString &sVersao)
+{
+    if (!temLinha) {
+        if (ds->active()) {
+            sVersao.clear();
+            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
+        }
+        ds->close();
+        return false;
+    }
+    ds->first();
+    sVersao = ds->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
+    dNacional_Federal = ds->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
+    dImportado_Federal = ds->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
+    dEstadual = ds->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
+    dMunicipal = ds->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
+    ds->close();
+    return true;
+}
+
 } // namespace
 
 bool TDMClient::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
@@ -86,24 +110,9 @@ bool TDMClient::CalculaIBPT_Cupom(int iIDCupom, double &dNacional_Federal,
                                          " where cui.id_produto = p.id  and p.id_ncm_sh = ncm.id "
                                          " and ncm.id_fisco_ibpt = ibpt.id  and cui.idcupom = :pa0"
                                          " and cui.ID_EMPRESA = :pa1 group by ibpt.versao ");
-    if (!openSelection(sds_Con_2Camadas, sql, {iIDCupom, idEmpresa_DM},
-                       QStringLiteral("Cupom Item Tributo IBPT"))) {
-        // No row: an empty version and zeros; a failed statement leaves them as they were.
-        if (sds_Con_2Camadas->active()) {
-            sVersao.clear();
-            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
-        }
-        sds_Con_2Camadas->close();
-        return false;
-    }
-    sds_Con_2Camadas->first();
-    sVersao = sds_Con_2Camadas->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
-    dNacional_Federal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
-    dImportado_Federal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
-    dEstadual = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
-    dMunicipal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
-    sds_Con_2Camadas->close();
-    return true;
+    const bool temLinha = openSelection(sds_Con_2Camadas, sql, {iIDCupom, idEmpresa_DM},
+                                        QStringLiteral("Cupom Item Tributo IBPT"));
+    return lerTributosIBPT(sds_Con_2Camadas, temLinha, dNacional_Federal, dImportado_Federal, dEstadual, dMunicipal, sVersao);
 }
 
 bool TDMClient::SelecionaCartaCorrecaoNFe(int nIDCupom, int nIDEmpresa)
@@ -334,23 +343,9 @@ bool TDMClient::CalculaIBPT_NotaFiscal(int iIDNota, double &dNacional_Federal,
                                          "ncm, fisco_ibpt ibpt  where cui.id_produto = p.id  and "
                                          "p.id_ncm_sh = ncm.id  and ncm.id_fisco_ibpt = ibpt.id "
                                          " and cui.id_notafiscal = :pa0 group by ibpt.versao ");
-    if (!openSelection(sds_Con_2Camadas, sql, {iIDNota},
-                       QStringLiteral("Nota Fiscal Item Tributo IBPT"))) {
-        if (sds_Con_2Camadas->active()) {
-            sVersao.clear();
-            dNacional_Federal = dImportado_Federal = dEstadual = dMunicipal = 0;
-        }
-        sds_Con_2Camadas->close();
-        return false;
-    }
-    sds_Con_2Camadas->first();
-    sVersao = sds_Con_2Camadas->fieldByName(QStringLiteral("VERSAO"))->asString().trimmed();
-    dNacional_Federal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_NACIONAL_FED"))->asFloat();
-    dImportado_Federal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_IMPORTADO_FED"))->asFloat();
-    dEstadual = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_ESTADUAL"))->asFloat();
-    dMunicipal = sds_Con_2Camadas->fieldByName(QStringLiteral("IBPT_MUNICIPAL"))->asFloat();
-    sds_Con_2Camadas->close();
-    return true;
+    const bool temLinha = openSelection(sds_Con_2Camadas, sql, {iIDNota},
+                                        QStringLiteral("Nota Fiscal Item Tributo IBPT"));
+    return lerTributosIBPT(sds_Con_2Camadas, temLinha, dNacional_Federal, dImportado_Federal, dEstadual, dMunicipal, sVersao);
 }
 
 // --- cost breakdown of an entry nota -------------------------------------------------------------

@@ -1,15 +1,16 @@
 #include "reports/RelCupomDetalhadoPeriodo.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelCupomDetalhadoPeriodo"));
-    Band &titulo = RLReport.addBand(BandType::Title, 14);
-    RLTexto = &titulo.label({0, 1, 190, 6}, QStringLiteral("Relatório de Cupom de Venda Detalhado"),
-                            bold(12, Qt::AlignCenter));
-    RlPeriodo = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
+    const TituloPeriodo titulo =
+        adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Cupom de Venda Detalhado"));
+    RLTexto = titulo.titulo;
+    RlPeriodo = titulo.periodo;
 
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     const std::tuple<double, double, const char *> colunas[] = {

@@ -1,5 +1,6 @@
 #include "reports/RelCupomResumidoPeriodo.h"
 
+#include "core/ReportBands.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -8,10 +9,10 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
     using namespace Report;
     setObjectName(QStringLiteral("fRelCupomResumidoPeriodo"));
     setDataSet(DMClient->cdsCupomRel);
-    Band &titulo = RLReport.addBand(BandType::Title, 14);
-    RLTexto = &titulo.label({0, 1, 190, 6}, QStringLiteral("Relatório de Cupom de Venda Resumido"),
-                            bold(12, Qt::AlignCenter));
-    RLPeriodo = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
+    const TituloPeriodo titulo =
+        adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Cupom de Venda Resumido"));
+    RLTexto = titulo.titulo;
+    RLPeriodo = titulo.periodo;
 
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     const std::tuple<double, double, const char *> colunas[] = {

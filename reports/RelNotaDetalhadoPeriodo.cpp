@@ -1,15 +1,14 @@
 #include "reports/RelNotaDetalhadoPeriodo.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelNotaDetalhadoPeriodo::TfRelNotaDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     using namespace Report;
     setObjectName(QStringLiteral("fRelNotaDetalhadoPeriodo"));
-    Band &titulo = RLReport.addBand(BandType::Title, 14);
-    titulo.text({0, 1, 190, 6}, QStringLiteral("Relatório de Itens de Nota Fiscal no Período"),
-                bold(12, Qt::AlignCenter));
-    rlPeriodoItemCompra = &titulo.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter));
+    rlPeriodoItemCompra = adicionarTituloPeriodo(
+        RLReport, QStringLiteral("Relatório de Itens de Nota Fiscal no Período")).periodo;
 
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     const std::tuple<double, double, const char *> colunas[] = {

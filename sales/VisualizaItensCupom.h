@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QDialog>
-
-class DataGrid;
-class QLabel;
+#include "core/VisualizaItens.h"
 
 // "Itens do Cupom de Venda": a read-only view of one sale's items, totals and payments, opened
 // from the customer and seller registries. The caller sets pID_Cupom, shows it modally and
 // frees it.
-class TfVisualizaItensCupom : public QDialog
+class TfVisualizaItensCupom : public TfVisualizaItens
 {
     Q_OBJECT
 public:
@@ -16,10 +13,7 @@ public:
 
     int pID_Cupom = 0;
 
-    DataGrid *GridItens;
-    DataGrid *GridPagamentos;
-    QLabel *LSomaPecas, *lblSubTotal, *lblDescAcrescDescricao, *lblDescontoAcrescimo, *lblValorTotal,
-        *lblTroco;
+    QLabel *lblTroco;
 
     // Loads the sale's items, totals and payments.
     void FormShow();

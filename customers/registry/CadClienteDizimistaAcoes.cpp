@@ -37,7 +37,6 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 
 namespace {
 
@@ -213,18 +212,8 @@ void TfCadClienteDizimista::edtPesquisaKeyPress()
 
 void TfCadClienteDizimista::ConfigurarBotoesCadastro()
 {
-    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar,
-                           tbtnSalvar, tbtnImprimir, tbtnExportacao})
-        b->setVisible(true);
-    tbtnAuxiliar->setVisible(false);
+    barraCadastro(this);
     m_importarVisivel = false;
-    tbtnVisualizar->setVisible(NivelConsultar);
-    tbtnIncluir->setVisible(NivelIncluir);
-    tbtnAlterar->setVisible(NivelAlterar);
-    tbtnexcluir->setVisible(NivelExcluir);
-    tbtnImprimir->setVisible(NivelImprimir);
     // The children's and the follow-ups' own buttons obey the same rights.
     const std::pair<const char *, bool> botoesDasAbas[] = {
         {"SpeedButton2", NivelIncluir},           {"SpeedButton3", NivelAlterar},
@@ -239,15 +228,7 @@ void TfCadClienteDizimista::ConfigurarBotoesCadastro()
 
 void TfCadClienteDizimista::ConfigurarBotoesHistorico()
 {
-    ac_nav_anterior->setText(QStringLiteral("Anterior"));
-    ac_nav_proximo->setText(QStringLiteral("Próximo"));
-    ac_nav_primeiro->setText(QStringLiteral("Primeiro"));
-    ac_nav_ultimo->setText(QStringLiteral("Ùltimo"));
-    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar,
-                           tbtnSalvar, tbtnImprimir, tbtnExportacao, tbtnAuxiliar})
-        b->setVisible(false);
+    barraHistorico(this);
     m_importarVisivel = false;
 }
 

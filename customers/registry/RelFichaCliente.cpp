@@ -1,8 +1,24 @@
 #include "customers/registry/RelFichaCliente.h"
 
+#include "core/RegistrySheet.h"
 #include "reports/DMRelClient.h"
 
 #include <QRegularExpression>
+
+namespace {
+
+// The two numbers of a kind, those with a digit, joined by " / ".
+std::function<QString(const Report::Context &)> numeros(const char *primeiro, const char *segundo)
+{
+    return [a = QString::fromLatin1(primeiro),
+            b = QString::fromLatin1(segundo)](const Report::Context &c) {
+        return QStringList{c.text(a).trimmed(), c.text(b).trimmed()}
+            .filter(QRegularExpression(QStringLiteral("\\d")))
+            .join(QStringLiteral(" / "));
+    };
+}
+
+} // namespace
 
 TfRelFichaCliente::TfRelFichaCliente(QObject *owner) : TfFormBaseRelatorio(owner)
 {
@@ -10,68 +26,46 @@ TfRelFichaCliente::TfRelFichaCliente(QObject *owner) : TfFormBaseRelatorio(owner
     setObjectName(QStringLiteral("fRelFichaCliente"));
     setDataSet(DMRelClient->cdsRelClientes);
     adicionarTituloListagem(QStringLiteral("Ficha de Clientes"));
-    const TextStyle texto = plain(8);
-    const TextStyle rotulo = bold(8);
 
     Band &ficha = RLReport.addBand(BandType::Detail, 75);
-    double y = 2;
-    auto par = [&](double x, double larguraRotulo, double largura, const QString &caption,
-                   std::function<QString(const Context &)> valor) {
-        ficha.text({x, y, larguraRotulo, 5}, caption, rotulo);
-        ficha.expression({x + larguraRotulo, y, largura, 5}, std::move(valor), texto);
-    };
-    auto campo = [](const char *nome) {
-        return [n = QString::fromLatin1(nome)](const Context &c) { return c.text(n).trimmed(); };
-    };
-    par(0, 28, 30, QStringLiteral("Código :"), campo("ID"));
-    par(95, 28, 60, QStringLiteral("Tipo Pessoa :"), [](const Context &c) {
+    RegistrySheet f(ficha);
+    f.pair(0, 28, 30, QStringLiteral("Código :"), "ID");
+    f.pair(95, 28, 60, QStringLiteral("Tipo Pessoa :"), [](const Context &c) {
         return c.text(QStringLiteral("PF_PJ")) == QLatin1String("J") ? QStringLiteral("Jurídica")
                                                                      : QStringLiteral("Física");
     });
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Nome / Fantasia :"), campo("NOME"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Razão Social :"), campo("RAZAO"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Endereço :"), [](const Context &c) {
-        const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
-        const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
-        return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
-    });
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Complemento :"), campo("COMPLEMENTO"));
-    par(95, 20, 70, QStringLiteral("Bairro :"), campo("BAIRRO"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Cidade :"), campo("NOMEACENTUADO"));
-    par(95, 20, 20, QStringLiteral("UF :"), campo("UF"));
-    par(140, 12, 35, QStringLiteral("CEP :"), campo("CEP"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("CPF :"), campo("CPF"));
-    par(95, 20, 70, QStringLiteral("CNPJ :"), campo("CNPJ"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("RG :"), campo("RG"));
-    par(95, 20, 70, QStringLiteral("Insc.Est. :"), campo("IE"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Dt.Nascimento :"), campo("DTNASCIMENTO"));
-    par(95, 30, 60, QStringLiteral("Local Nascimento :"), campo("LOCALNASCIMENTO"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Telefone :"), [](const Context &c) {
-        return QStringList{c.text(QStringLiteral("FONE1")).trimmed(), c.text(QStringLiteral("FONE2")).trimmed()}
-            .filter(QRegularExpression(QStringLiteral("\\d")))
-            .join(QStringLiteral(" / "));
-    });
-    par(95, 20, 70, QStringLiteral("Celular :"), [](const Context &c) {
-        return QStringList{c.text(QStringLiteral("CELULAR1")).trimmed(), c.text(QStringLiteral("CELULAR2")).trimmed()}
-            .filter(QRegularExpression(QStringLiteral("\\d")))
-            .join(QStringLiteral(" / "));
-    });
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Sexo :"), campo("SEXO"));
-    par(95, 25, 60, QStringLiteral("Estado Civil :"), campo("ESTCIVIL"));
-    y += 6;
-    par(0, 28, 160, QStringLiteral("Conjuge :"), campo("CONJUGE"));
-    y += 6;
-    par(0, 28, 60, QStringLiteral("Pai :"), campo("PAIDIZ"));
-    par(95, 20, 75, QStringLiteral("Mãe :"), campo("MAEDIZ"));
-    ficha.line({0, y + 7, 190, y + 7});
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Nome / Fantasia :"), "NOME");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Razão Social :"), "RAZAO");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Endereço :"), RegistrySheet::enderecoComNumero);
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Complemento :"), "COMPLEMENTO");
+    f.pair(95, 20, 70, QStringLiteral("Bairro :"), "BAIRRO");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Cidade :"), "NOMEACENTUADO");
+    f.pair(95, 20, 20, QStringLiteral("UF :"), "UF");
+    f.pair(140, 12, 35, QStringLiteral("CEP :"), "CEP");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("CPF :"), "CPF");
+    f.pair(95, 20, 70, QStringLiteral("CNPJ :"), "CNPJ");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("RG :"), "RG");
+    f.pair(95, 20, 70, QStringLiteral("Insc.Est. :"), "IE");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Dt.Nascimento :"), "DTNASCIMENTO");
+    f.pair(95, 30, 60, QStringLiteral("Local Nascimento :"), "LOCALNASCIMENTO");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Telefone :"), numeros("FONE1", "FONE2"));
+    f.pair(95, 20, 70, QStringLiteral("Celular :"), numeros("CELULAR1", "CELULAR2"));
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Sexo :"), "SEXO");
+    f.pair(95, 25, 60, QStringLiteral("Estado Civil :"), "ESTCIVIL");
+    f.nextLine();
+    f.pair(0, 28, 160, QStringLiteral("Conjuge :"), "CONJUGE");
+    f.nextLine();
+    f.pair(0, 28, 60, QStringLiteral("Pai :"), "PAIDIZ");
+    f.pair(95, 20, 75, QStringLiteral("Mãe :"), "MAEDIZ");
+    ficha.line({0, f.y() + 7, 190, f.y() + 7});
 }

@@ -4,6 +4,7 @@
 #include "products/registry/CadProduto.h"
 #include "products/registry/ProductTurnover.h"
 
+#include "core/FormSupport.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/SenhaMaster.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QGroupBox>
-#include <QToolButton>
 
 namespace {
 
@@ -258,30 +258,12 @@ void TfCadProduto::bbLocalizarClick()
 
 void TfCadProduto::modoCadastro()
 {
-    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar,
-                           tbtnSalvar, tbtnImprimir, tbtnExportacao})
-        b->setVisible(true);
-    tbtnVisualizar->setVisible(NivelConsultar);
-    tbtnIncluir->setVisible(NivelIncluir);
-    tbtnAlterar->setVisible(NivelAlterar);
-    tbtnexcluir->setVisible(NivelExcluir);
-    tbtnImprimir->setVisible(NivelImprimir);
-    tbtnAuxiliar->setVisible(false);
+    barraCadastro(this);
 }
 
 void TfCadProduto::modoNavegacao()
 {
-    ac_nav_anterior->setText(QStringLiteral("Anterior"));
-    ac_nav_proximo->setText(QStringLiteral("Próximo"));
-    ac_nav_primeiro->setText(QStringLiteral("Primeiro"));
-    ac_nav_ultimo->setText(QStringLiteral("Ùltimo"));
-    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar,
-                           tbtnSalvar, tbtnImprimir, tbtnExportacao, tbtnAuxiliar})
-        b->setVisible(false);
+    barraHistorico(this);
 }
 
 void TfCadProduto::mostraPaginas(int de, int ate, bool visivel)

@@ -14,16 +14,6 @@
 #include <QDateEdit>
 #include <QLineEdit>
 
-namespace {
-
-void leave(QLineEdit *e, const QString &text)
-{
-    e->setText(text);
-    emit e->editingFinished();
-}
-
-} // namespace
-
 class ReceivableSettlementDialogTest : public ReceivablesTest
 {
 protected:
@@ -31,22 +21,7 @@ protected:
     {
         ReceivablesTest::SetUp();
         onScreenDialog = [this](QDialog *d) {
-            if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
-                if (destino < 0)
-                    return int(QDialog::Rejected);
-                escolha->show();
-                escolha->rgTipoParam->button(destino)->click();
-                escolha->bbOK->click();
-                return escolha->result();
-            }
-            if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
-                extrato->show();
-                extratoTitulo = extrato->windowTitle();
-                choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
-                extrato->bbGravar->click();
-                return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
-            }
-            return int(QDialog::Rejected);
+            return answerSettlement(d).value_or(int(QDialog::Rejected));
         };
     }
 
@@ -61,9 +36,6 @@ protected:
         d->edtSaldo->setText(QString::number(saldo, 'f', 2));
         return d;
     }
-
-    int destino = 0; // chooser answer: 0 cash, 1 bank, -1 cancel
-    QString extratoTitulo;
 };
 
 TEST_F(ReceivableSettlementDialogTest, TheScreensFieldsProposeCapAndLeaveTheRemainder)

@@ -4,6 +4,15 @@
 
 #include "support/ScriptedMessages.h"
 
+#include "core/ParamRelDinamico.h"
+#include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <optional>
+
 // A receivables test: the cash-book company with customer 1 ("CLIENTE UM") of seller 1,
 // payment type 1 ("DINHEIRO"), the cash opened on demand, receivable settings of 3 % a month
 // interest, 2 % fine, no grace and 20 security days, bank account 1 and a fixed "today".
@@ -53,4 +62,37 @@ protected:
     {
         return scalar("select count(*) from " + table + " where " + where).toInt();
     }
+
+    // The questions a settlement asks: the destination chooser answered with destino, the
+    // bank statement that follows saved on account "5678-9" (its title kept). Nothing for
+    // another dialog.
+    std::optional<int> answerSettlement(QDialog *d)
+    {
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            if (destino < 0)
+                return int(QDialog::Rejected);
+            escolha->show();
+            escolha->rgTipoParam->button(destino)->click();
+            escolha->bbOK->click();
+            return escolha->result();
+        }
+        if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
+            extrato->show();
+            extratoTitulo = extrato->windowTitle();
+            choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
+            extrato->bbGravar->click();
+            return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
+        }
+        return std::nullopt;
+    }
+
+    // Types into an edit and leaves it.
+    static void leave(QLineEdit *e, const QString &text)
+    {
+        e->setText(text);
+        emit e->editingFinished();
+    }
+
+    int destino = 0; // chooser answer: 0 cash, 1 bank, -1 cancel
+    QString extratoTitulo;
 };

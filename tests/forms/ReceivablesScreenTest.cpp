@@ -24,16 +24,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-namespace {
-
-void leave(QLineEdit *e, const QString &text)
-{
-    e->setText(text);
-    emit e->editingFinished();
-}
-
-} // namespace
-
 class ReceivablesScreenTest : public ReceivablesTest
 {
 protected:
@@ -44,20 +34,8 @@ protected:
         TfLancamentosAReceber_BaixaEmLote::pausaGravarMs = 0;
         TfLancamentosAReceber_BaixaEmLote::pausaRecalcularMs = 0;
         onScreenDialog = [this](QDialog *d) {
-            if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
-                if (destino < 0)
-                    return int(QDialog::Rejected);
-                escolha->show();
-                escolha->rgTipoParam->button(destino)->click();
-                escolha->bbOK->click();
-                return escolha->result();
-            }
-            if (auto *extrato = qobject_cast<TfCadBancoContaExtrato *>(d)) {
-                extrato->show();
-                choose(extrato->DBLCBOxIDContaBancaria, "5678-9");
-                extrato->bbGravar->click();
-                return int(extrato->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
-            }
+            if (const std::optional<int> resposta = answerSettlement(d))
+                return *resposta;
             if (onOtherDialog)
                 return onOtherDialog(d);
             return int(QDialog::Rejected);
@@ -98,7 +76,6 @@ protected:
         return count("LANCAMENTO_A_RECEBER_PG", QString("ID_LANCAMENTO_A_RECEBER = %1").arg(receivable));
     }
 
-    int destino = 0; // chooser answer: 0 cash, 1 bank, -1 cancel
     std::function<int(QDialog *)> onOtherDialog;
     QTemporaryDir m_pasta;
 };

@@ -208,18 +208,23 @@ void AbaAcompanhamento::sbFiltrarAcompanhamentoClick()
     Messages::information(QStringLiteral("Registro(s) localizado(s) com sucesso!!!"));
 }
 
-void AbaAcompanhamento::sbInseirAcomapanhamentoClick()
+void AbaAcompanhamento::editarAcompanhamento(bool inserir, const QString &aviso)
 {
     TfCadAcompanhamentoCliente dialogo(this);
     dialogo.bPagar_Baixar = false;
-    dialogo.bInserir = true;
+    dialogo.bInserir = inserir;
     dialogo.id_cliente = m_idCliente;
     ModalRunner::exec(&dialogo);
     if (!dialogo.bConfirmar)
         return;
     posicionar(dialogo.iID);
     atualizaContagem();
-    Messages::information(QStringLiteral("Registro inserido com sucesso."));
+    Messages::information(aviso);
+}
+
+void AbaAcompanhamento::sbInseirAcomapanhamentoClick()
+{
+    editarAcompanhamento(true, QStringLiteral("Registro inserido com sucesso."));
 }
 
 void AbaAcompanhamento::sbAlterarAcompanhamentoClick()
@@ -230,16 +235,7 @@ void AbaAcompanhamento::sbAlterarAcompanhamentoClick()
                        QStringLiteral("Módulo - ") + QLatin1String(kModulo));
         return;
     }
-    TfCadAcompanhamentoCliente dialogo(this);
-    dialogo.bPagar_Baixar = false;
-    dialogo.bInserir = false;
-    dialogo.id_cliente = m_idCliente;
-    ModalRunner::exec(&dialogo);
-    if (!dialogo.bConfirmar)
-        return;
-    posicionar(dialogo.iID);
-    atualizaContagem();
-    Messages::information(QStringLiteral("Registro alterado com sucesso."));
+    editarAcompanhamento(false, QStringLiteral("Registro alterado com sucesso."));
 }
 
 void AbaAcompanhamento::sbExcluirAcompanhamentoClick()

@@ -209,15 +209,7 @@ void AbaHistoricoCupom::relatorioResumido(bool trocas)
     rel.RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     rel.RLMemoValor->Lines << QStringLiteral("   Valor ");
     if (DMClient->SelecionaCupomPagamentosPeriodo(QDate(), QDate(), compl_, false, false)) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
-        for (p->first(); !p->eof(); p->next()) {
-            rel.RLMemo->Lines << CompletaComEspacos(
-                p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
-                    + QStringLiteral("........................................"),
-                35);
-            rel.RLMemoValor->Lines << CompletaComEspacos(
-                dinheiro(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()), 10);
-        }
+        listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 10);
     }
     // The list of sales is the one on screen: the preview reads it from its first row.
     ds->first();

@@ -117,15 +117,7 @@ void AbaHistoricoOS::spRelOSPeriodoClick()
                                .arg(m_idCliente)
                                .arg(empresa());
     if (DMClient2->SelecionaOSPagamentosPeriodo(compl_, true, hoje, hoje)) {
-        ClientDataSet *p = DMClient->sds_Con_2Camadas;
-        for (p->first(); !p->eof(); p->next()) {
-            rel.RLMemo->Lines << CompletaComEspacos(
-                p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
-                    + QStringLiteral("........................................"),
-                35);
-            rel.RLMemoValor->Lines << CompletaComEspacos(
-                dinheiro(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()), 18);
-        }
+        listarPagamentos(DMClient->sds_Con_2Camadas, rel.RLMemo->Lines, rel.RLMemoValor->Lines, 18);
     }
     rel.PreviewModal(this);
 }

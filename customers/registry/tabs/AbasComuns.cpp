@@ -3,6 +3,7 @@
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
@@ -100,6 +101,17 @@ QPushButton *botao(QWidget *parent, const char *nome, const QString &texto)
 QString dinheiro(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores, int larguraValor)
+{
+    for (p->first(); !p->eof(); p->next()) {
+        tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
+                                        + QStringLiteral("........................................"),
+                                    35);
+        valores << CompletaComEspacos(dinheiro(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
+                                      larguraValor);
+    }
 }
 
 void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo)

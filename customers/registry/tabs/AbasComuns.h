@@ -3,6 +3,7 @@
 // Small pieces the customer registry's tab pages share.
 
 #include <QString>
+#include <QStringList>
 
 class ClientDataSet;
 class DataGrid;
@@ -42,6 +43,9 @@ QWidget *montarPainelTotais(QWidget *pagina, PainelTotais &p, const QString &suf
                             const QString &titulo);
 // The six totals of a sales or service-order list, walked from its first row.
 TotaisHistorico somarHistorico(ClientDataSet *ds);
+// The rows of a payments-by-type query, one line each under the summary's captions: the type
+// dotted out to 35 letters, the value padded to larguraValor.
+void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores, int larguraValor);
 
 } // namespace AbasCliente
 

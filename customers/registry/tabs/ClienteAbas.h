@@ -187,6 +187,9 @@ public slots:
     void sbHistoricoAcompanhamentoClick();
 
 private:
+    // The follow-up dialog on the customer, inserting or editing; when confirmed the list
+    // stands on the row written and the notice is shown.
+    void editarAcompanhamento(bool inserir, const QString &aviso);
     void atualizaContagem();
     void posicionar(int id);
     int m_idCliente = 0;

@@ -785,16 +785,7 @@ void TfLancamentosAReceber::ac_salvarExecute()
     ClientDataSet *pg = pagamentos();
     if (!pg->isEditing() || vazio(ds))
         return;
-    if (Pagamento->excedeLimite()) {
-        Messages::warning(QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
-                                         "acréscimo em Juros ou Multa."));
-        abortSilently();
-    }
-    if (!(Pagamento->valorAPagar() > 0)) {
-        Messages::warning(
-            QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0)."));
-        abortSilently();
-    }
+    Pagamento->conferirValor();
     if (dblTipoPagamento->currentIndex() < 0) {
         Messages::warning(QStringLiteral("Atenção...\nO campo Tipo de Pagamento deve ser informado."));
         dblTipoPagamento->setFocus();

@@ -87,16 +87,7 @@ void TfLancamentosAReceberBaixa::JvDBDateEditPagamentoExit()
 
 void TfLancamentosAReceberBaixa::bbGravarClick()
 {
-    if (Pagamento->excedeLimite()) {
-        Messages::warning(QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
-                                         "acréscimo em Juros ou Multa."));
-        abortSilently();
-    }
-    if (!(Pagamento->valorAPagar() > 0)) {
-        Messages::warning(
-            QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0)."));
-        abortSilently();
-    }
+    Pagamento->conferirValor();
     if (dblTipoPagamento->currentIndex() < 0) {
         Messages::warning(QStringLiteral("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
         dblTipoPagamento->setFocus();

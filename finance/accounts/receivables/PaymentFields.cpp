@@ -1,6 +1,8 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 
+#include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/ui/Messages.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -167,6 +169,20 @@ bool PaymentFields::excedeLimite() const
     const double extrasHonor = m_extras ? ler(EditVlHonorario) : 0;
     return valorAPagar() > limitePagamento(m_saldo, ler(EditVLJuros), ler(EditVLMulta),
                                            ler(EditVLDesc), extrasOutros, extrasHonor) + 0.001;
+}
+
+void PaymentFields::conferirValor() const
+{
+    if (excedeLimite()) {
+        Messages::warning(QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
+                                         "acréscimo em Juros ou Multa."));
+        abortSilently();
+    }
+    if (!(valorAPagar() > 0)) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nNão é permitido pagamento menor ou igual a zero (0)."));
+        abortSilently();
+    }
 }
 
 ReceivableSettlement::Pagamento PaymentFields::pagamento() const

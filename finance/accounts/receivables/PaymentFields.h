@@ -45,6 +45,9 @@ public:
     double valorAPagar() const;
     // Whether "Valor a Pagar" goes beyond the balance with the charges that count.
     bool excedeLimite() const;
+    // Tells the user and aborts the saving when the value to pay goes beyond the limit or is
+    // not above zero.
+    void conferirValor() const;
     // The payment as the fields hold it.
     ReceivableSettlement::Pagamento pagamento() const;
 

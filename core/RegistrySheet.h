@@ -15,6 +15,8 @@ public:
               std::function<QString(const Report::Context &)> value);
     // The same for one field of the record.
     void pair(double x, double captionWidth, double width, const QString &caption, const char *field);
+    // The street followed by ", <number>" when the record has a number.
+    static QString enderecoComNumero(const Report::Context &c);
     void nextLine(double step = 6) { m_y += step; }
     double y() const { return m_y; }
 

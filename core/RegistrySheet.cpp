@@ -1,4 +1,4 @@
-#include "customers/RegistrySheet.h"
+#include "core/RegistrySheet.h"
 
 void RegistrySheet::pair(double x, double captionWidth, double width, const QString &caption,
                          std::function<QString(const Report::Context &)> value)
@@ -12,4 +12,11 @@ void RegistrySheet::pair(double x, double captionWidth, double width, const QStr
 {
     pair(x, captionWidth, width, caption,
          [n = QString::fromLatin1(field)](const Report::Context &c) { return c.text(n).trimmed(); });
+}
+
+QString RegistrySheet::enderecoComNumero(const Report::Context &c)
+{
+    const QString rua = c.text(QStringLiteral("ENDERECO")).trimmed();
+    const QString numero = c.text(QStringLiteral("ENDERECONUM")).trimmed();
+    return numero.isEmpty() ? rua : rua + QStringLiteral(", ") + numero;
 }

@@ -1,0 +1,22 @@
+#include "core/ReportBands.h"
+
+#include <algorithm>
+
+using namespace Report;
+
+void adicionarSegundaLinhaListagem(Definition &relatorio, double x, double larguraRotulo,
+                                   const QString &rotulo, const QString &campo)
+{
+    Band &detalhe = **std::find_if(relatorio.bands.begin(), relatorio.bands.end(),
+                                   [](const auto &b) { return b->type == BandType::Detail; });
+    detalhe.height = 9;
+    detalhe.text({x, 4.5, larguraRotulo, 4.5}, rotulo, bold(7));
+    detalhe.field({x + larguraRotulo, 4.5, 40, 4.5}, campo, plain(7));
+}
+
+TituloPeriodo adicionarTituloPeriodo(Definition &relatorio, const QString &titulo)
+{
+    Band &band = relatorio.addBand(BandType::Title, 14);
+    Label *rotulo = &band.label({0, 1, 190, 6}, titulo, bold(12, Qt::AlignCenter));
+    return {rotulo, &band.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter))};
+}
