@@ -272,6 +272,7 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     arquivo.close();
     imp.edtArquivoDR700->setText(arquivo.fileName());
     imp.btnImprimirArquivoDR700->click();
+    screenshotIfAsked(screen.get(), "configuracoes-locais-dr700");
     EXPECT_EQ(readAll(porta), QByteArray("Linha de teste\num\ndois\n"));
     imp.btnStatusDR700->click();
     EXPECT_EQ(messages->texts(), QStringList{"OK... Impressora Ligada."});
@@ -282,6 +283,7 @@ TEST_F(ConfiguracoesLocais, RawPortTestsPrintTheTextOrSayThePrinterIsOff)
     imp.btnImprimirTextoDR700->click();
     imp.btnImprimirArquivoDR700->click();
     screen->rgMarcaModeloImpressora->setItemIndex(1);
+    screenshotIfAsked(screen.get(), "configuracoes-locais-mp20");
     imp.btnAutenticarDocumento->click();
     imp.btnStatusMP20->click();
     EXPECT_EQ(messages->texts(), (QStringList{"OK... Impressora Desligada ou não responde.",
@@ -328,6 +330,7 @@ TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)
         dialog.cbPorta->setCurrentText("COM3");
         dialog.edtAutDescr->setText("CAIXA1");
         dialog.chkUsar->setChecked(true);
+        screenshotIfAsked(&dialog, "config-mp20");
         dialog.bbOK->click();
     }
     EXPECT_EQ(read("MP20", "PORTA"), "COM3");
