@@ -279,6 +279,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         return qMax(0, valor.trimmed().toInt());
     };
     habilitarEdicao(false);
+    criarAbasExportacao();
 }
 
 void TfPedidoFornecedor::habilitarEdicao(bool on)

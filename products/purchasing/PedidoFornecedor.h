@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,27 @@ public:
     QLabel *lblSubTotal, *lblValorTotal, *lblDescrDesc, *lblDesconto, *lblDescrAcresc,
         *lblAcrescimo, *LSomaPecas, *LMargem;
 
+    // replication, entry nota export, related items and pre-billing
+    // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
+    QAction *ac_replicar;
+    QMenu *PopupMenuNFEntrada;
+    QAction *ParaNFEntradaTotal1, *riNFEntrada;
+    QToolButton *tbtnNFEntrada;
+    QWidget *tabProdRelac;
+    QPushButton *spbInserirRelac, *spbAlterarRelac, *spbExcluirRelac, *sbSalvarRelac, *sbCancelarRelac;
+    QWidget *panelRelac;
+    QLineEdit *EdtCodBarRelac;
+    QPushButton *BitBtn1;
+    QLabel *labelDescricaoFornecedorRelac;
+    QLineEdit *edtQtdeRelac, *edtQtdeRecebido;
+    DataGrid *GridRomaneio;
+    DataGrid *JvDBUltimGrid2;
+    QLineEdit *edtValorParcela;
+    QComboBox *cbTipoDocumento;
+    QDateEdit *dtVencimento;
+    QPushButton *sbSalvarAlteacaoVencimentos;
+    QPushButton *sbRelResumoPeriodo;
+
     PedidoCompra::TotaisPedido totais;
     // Asks how many instalments an "A Prazo" order is closed in; 0 cancels the closing.
     std::function<int()> perguntarParcelas;
@@ -79,6 +101,22 @@ public slots:
     // Deletes the line under the cursor (Delete key on the item grid).
     void ExcluirItem();
 
+    void ac_replicarExecute();
+    void ParaNFEntradaTotal1Click();
+    void riNFEntradaClick();
+    void tabProdRelacShow();
+    void spbInserirRelacClick();
+    void spbAlterarRelacClick();
+    void spbExcluirRelacClick();
+    void sbSalvarRelacClick();
+    void sbCancelarRelacClick();
+    void EdtCodBarRelacKeyPress();
+    void BitBtn1Click();
+    void tshHistorioShow();
+    void sbSalvarAlteacaoVencimentosClick();
+    void ac_imprimirExecute() override;
+    void sbRelResumoPeriodoClick();
+
 private:
     bool ValidarCabecalhoPedido();
     void MostrarStatusPedido();
@@ -89,9 +127,17 @@ private:
     int pedidoAtual() const;
     void abrirPedido(int id);
     void habilitarEdicao(bool on);
+    void criarAbasExportacao();
+    // The order on the record page, or the search grid's row on the search page.
+    int pedidoDaTela() const;
+    bool naPesquisa() const;
+    void recarregarRelacionados();
+    void botoesRelac(bool entrando);
 
     int m_idProduto = 0;
     QString sInserirAlterarItem = QStringLiteral("I");
     int iID_Item_Alterar = 0;
+    int m_idProdutoRelac = 0;
+    bool m_inserindoRelac = false;
     friend class PurchaseOrderScreenTest;
 };

@@ -15,7 +15,7 @@ using namespace PedidoCompraServico;
 
 namespace {
 
-class PurchaseOrderExport : public ProductsTest
+class PurchaseOrderExportServices : public ProductsTest
 {
 protected:
     void SetUp() override
@@ -87,7 +87,7 @@ protected:
 
 } // namespace
 
-TEST_F(PurchaseOrderExport, AReplicaIsANewOpenOrderForTheChosenSupplier)
+TEST_F(PurchaseOrderExportServices, AReplicaIsANewOpenOrderForTheChosenSupplier)
 {
     const int origem = aClosedOrder();
     db().execute("update PEDIDO_COMPRA set SALDADO = 'S' where ID = :pa0", {origem});
@@ -147,7 +147,7 @@ TEST_F(PurchaseOrderExport, AReplicaIsANewOpenOrderForTheChosenSupplier)
     EXPECT_EQ(ReplicarPedido(9999, 4), 0);
 }
 
-TEST_F(PurchaseOrderExport, TheWholeOrderBecomesAnEntryNota)
+TEST_F(PurchaseOrderExportServices, TheWholeOrderBecomesAnEntryNota)
 {
     const int pedido = aClosedOrder();
     const ResultadoExportacao r = ExportarPedidoTotal(pedido);
@@ -183,7 +183,7 @@ TEST_F(PurchaseOrderExport, TheWholeOrderBecomesAnEntryNota)
                      {lapis}).toDouble(), 10);
 }
 
-TEST_F(PurchaseOrderExport, OpenOrSettledOrdersAreRefusedWithoutWriting)
+TEST_F(PurchaseOrderExportServices, OpenOrSettledOrdersAreRefusedWithoutWriting)
 {
     const int aberto = anOrder();
     GravarItemPedido(aberto, 0, line(caderno, 1, 1, 10.00));
@@ -191,14 +191,14 @@ TEST_F(PurchaseOrderExport, OpenOrSettledOrdersAreRefusedWithoutWriting)
     ASSERT_EQ(ExportarPedidoTotal(saldado).recusa, "");
     const int notas = count("NOTAFISCAL");
     EXPECT_EQ(ExportarPedidoTotal(aberto).recusa,
-              "Atenção...\rPedido NÃO está validado, não pode ser exportado.");
+              QString::fromUtf8("Atenção...\rPedido NÃO está validado, não pode ser exportado."));
     EXPECT_EQ(ExportarPedidoTotal(saldado).recusa,
-              "Atenção...\rPedido ja saldado, não pode ser exportado.");
+              QString::fromUtf8("Atenção...\rPedido ja saldado, não pode ser exportado."));
     EXPECT_EQ(count("NOTAFISCAL"), notas);
     EXPECT_EQ(order(aberto, "SALDADO").toString(), "N");
 }
 
-TEST_F(PurchaseOrderExport, APartialExportSendsTheGrowthAndKeepsTheRest)
+TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
 {
     const int pedido = aClosedOrder();
     // One box of two arrived; the notebooks did not.
@@ -238,7 +238,7 @@ TEST_F(PurchaseOrderExport, APartialExportSendsTheGrowthAndKeepsTheRest)
     EXPECT_EQ(ExportarPedidoParcial(9999, {}).recusa, "Pedido não encontrado!");
 }
 
-TEST_F(PurchaseOrderExport, SettlingEveryLineDeliversWholeUnits)
+TEST_F(PurchaseOrderExportServices, SettlingEveryLineDeliversWholeUnits)
 {
     const int pedido = aClosedOrder();
     db().execute("update PEDIDO_COMPRA_ITEM set QUANTIDADE = 3.7 where ID = 1 and ID_PEDIDO_COMPRA = :pa0",
