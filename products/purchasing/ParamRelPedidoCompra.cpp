@@ -54,6 +54,7 @@ TfParamRelPedidoCompra::TfParamRelPedidoCompra(QWidget *owner) : TfFormBaseParam
     grade->addWidget(new QLabel(QStringLiteral("Filtro Situação Pedido:"), this), 6, 0);
     grade->addWidget(cboxSituacaoPedido, 6, 1, 1, 3);
     grade->setRowStretch(7, 1);
+    grade->setColumnStretch(3, 1);
 
     rgTipoRelatorio = new RadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), this);
     rgTipoRelatorio->setObjectName(QStringLiteral("rgTipoRelatorio"));

@@ -9,6 +9,7 @@
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/AppLook.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -106,8 +107,8 @@ void TfPedidoFornecedor::criarAbasExportacao()
     ac_replicar = new QAction(QStringLiteral("Replicar"), this);
     ac_replicar->setObjectName(QStringLiteral("ac_replicar"));
     ac_replicar->setToolTip(QStringLiteral("Replicar o pedido para outro fornecedor"));
+    ac_replicar->setIcon(AppLook::icon(QStringLiteral("edit-copy")));
     tbtnAuxiliar->setDefaultAction(ac_replicar);
-    tbtnAuxiliar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     tbtnAuxiliar->setVisible(true);
     Handlers::connect(ac_replicar, &QAction::triggered, this, [this] { ac_replicarExecute(); });
     PopupMenuNFEntrada = new QMenu(this);
@@ -124,7 +125,11 @@ void TfPedidoFornecedor::criarAbasExportacao()
     tbtnNFEntrada->setToolTip(QStringLiteral("Exportar o pedido para a Nota Fiscal de Entrada"));
     tbtnNFEntrada->setMenu(PopupMenuNFEntrada);
     tbtnNFEntrada->setPopupMode(QToolButton::InstantPopup);
-    ToolBar->addWidget(tbtnNFEntrada);
+    tbtnNFEntrada->setIcon(AppLook::icon(QStringLiteral("document-send")));
+    tbtnNFEntrada->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Beside "Replicar", before "Sair".
+    const QList<QAction *> lugares = ToolBar->actions();
+    ToolBar->insertWidget(lugares.isEmpty() ? nullptr : lugares.last(), tbtnNFEntrada);
 
     // search page: the period summary of the billing forecasts
     sbRelResumoPeriodo = botao(painelConsRapida, "sbRelResumoPeriodo",
@@ -214,6 +219,9 @@ void TfPedidoFornecedor::criarAbasExportacao()
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 
     ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    for (const char *campo : {"VALOR", "VALOR_FATURADO"})
+        if (Field *f = prev->findField(QString::fromLatin1(campo)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
     auto *hist = new QHBoxLayout(tshHistorio);
     auto *lista = new QVBoxLayout;
     JvDBUltimGrid2 = new DataGrid(tshHistorio);
@@ -625,6 +633,9 @@ void TfPedidoFornecedor::tshHistorioShow()
 void TfPedidoFornecedor::sbSalvarAlteacaoVencimentosClick()
 {
     ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    for (const char *campo : {"VALOR", "VALOR_FATURADO"})
+        if (Field *f = prev->findField(QString::fromLatin1(campo)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
     try {
         if (prev->isEditing())
             prev->post();

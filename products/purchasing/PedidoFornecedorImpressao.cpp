@@ -36,7 +36,10 @@ const QString kSemSaldo = QStringLiteral(
 
 bool usaAutorizacao()
 {
-    const Field *f = DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    if (!cfg->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    const Field *f = cfg->active() ? cfg->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO")) : nullptr;
     return f && f->asString().trimmed() == QLatin1String("S");
 }
 

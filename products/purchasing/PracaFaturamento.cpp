@@ -59,6 +59,7 @@ TfPracaFaturamento::TfPracaFaturamento(QWidget *owner) : TfFormBase(owner)
     Grid->dataModel()->setColumns(
         {QStringLiteral("ID"), QStringLiteral("LOCAL_EMPRESA"), QStringLiteral("TELEFONE")});
     PaginaExtra->setVisible(false);
+    GroupBox1->setTitle(QStringLiteral("  Praça de Faturamento  "));
 
     auto edit = [&](const char *name, const char *field) {
         return criarCampo(GroupBox1, name, ds, field);

@@ -69,8 +69,11 @@ void cabecalhoPedido(Band &b, const QString &titulo)
                  plain(8));
     b.expression({2, 21, 90, 5},
                  [](const Context &c) {
-                     return QStringLiteral("Endereço: ") + texto(c, "ENDERECO") + QStringLiteral(", ")
-                            + texto(c, "ENDERECONUM") + QStringLiteral(" - ") + texto(c, "BAIRRO");
+                     QStringList partes;
+                     for (const char *campo : {"ENDERECO", "ENDERECONUM", "BAIRRO"})
+                         if (!texto(c, campo).isEmpty())
+                             partes << texto(c, campo);
+                     return QStringLiteral("Endereço: ") + partes.join(QStringLiteral(", "));
                  },
                  plain(8));
     b.expression({92, 21, 60, 5},
@@ -157,12 +160,13 @@ TfRelPedidoCompras::TfRelPedidoCompras(QObject *owner) : TfFormBaseRelatorio(own
             adicionarCabecalho(rel, kLargura);
             adicionarRodape(rel, kLargura, sistema);
         }
-        cabecalhoPedido(rel.addBand(BandType::Title, 38), titulo);
+        // The order's block heads its lines, with their captions under it.
+        Band &cab = rel.addBand(BandType::GroupHeader, 44, QStringLiteral("ID"));
+        cabecalhoPedido(cab, titulo);
         const QList<Coluna> cols = colunas(v);
-        Band &cab = rel.addBand(BandType::ColumnHeader, 6);
         Band &det = rel.addBand(BandType::Detail, 5);
         for (const Coluna &c : cols) {
-            cab.text({c.x, 0.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7.5, c.alinhamento));
+            cab.text({c.x, 38.5, c.largura, 5}, QString::fromUtf8(c.titulo), bold(7.5, c.alinhamento));
             if (!c.campo)
                 det.text({c.x, 0, c.largura, 5}, QStringLiteral("____________"), plain(8, kCentro));
             else if (QLatin1String(c.campo) == QLatin1String("IND_AUTORIZACAO"))
@@ -177,7 +181,7 @@ TfRelPedidoCompras::TfRelPedidoCompras(QObject *owner) : TfFormBaseRelatorio(own
                 det.field({c.x, 0, c.largura, 5}, QString::fromLatin1(c.campo), plain(8, c.alinhamento),
                           c.formato ? QString::fromLatin1(c.formato) : QString());
         }
-        cab.line({0, 5.8, kLargura, 5.8});
+        cab.line({0, 43.8, kLargura, 43.8});
 
         Band &res = rel.addBand(BandType::Summary, 40);
         res.line({0, 0.5, kLargura, 0.5});

@@ -33,18 +33,18 @@ TfRelPedidoResumidoPeriodo::TfRelPedidoResumidoPeriodo(bool porDataEntrega, QObj
     const Coluna colunas[] = {
         {porDataEntrega ? QStringLiteral("Data Entrega") : QStringLiteral("Data"),
          porDataEntrega ? "DATA_ENTREGA" : "DATA_EMISSAO", 0, 17, esq, nullptr},
-        {QStringLiteral("Nº Pedido"), "ID", 17, 14, dir, nullptr},
-        {QStringLiteral("Forma de Pagamento"), "DESCR_FORMA_PAGTO_1", 33, 25, esq, nullptr},
-        {QStringLiteral("Fornecedor"), "NOMEFANTASIA", 58, 42, esq, nullptr},
-        {QStringLiteral("Total Produtos"), "VALOR_TOTAL_PRODUTOS", 100, 20, dir, "#,##0.00"},
-        {QStringLiteral("% Taxa Acr."), "TAXA_ACRESCIMO", 120, 13, dir, "#,##0.00"},
-        {QStringLiteral("% Taxa Desc."), "TAXA_DESCONTO", 133, 14, dir, "#,##0.00"},
-        {QStringLiteral("Total Pedido"), "VALOR_TOTAL_NOTA", 147, 20, dir, "#,##0.00"},
+        {QStringLiteral("Nº Pedido"), "ID", 17, 13, dir, nullptr},
+        {QStringLiteral("Forma de Pagamento"), "DESCR_FORMA_PAGTO_1", 32, 27, esq, nullptr},
+        {QStringLiteral("Fornecedor"), "NOMEFANTASIA", 59, 45, esq, nullptr},
+        {QStringLiteral("Total Produtos"), "VALOR_TOTAL_PRODUTOS", 104, 20, dir, "#,##0.00"},
+        {QStringLiteral("% Taxa Acr."), "TAXA_ACRESCIMO", 125, 15, dir, "#,##0.00"},
+        {QStringLiteral("% Taxa Desc."), "TAXA_DESCONTO", 140, 16, dir, "#,##0.00"},
+        {QStringLiteral("Total Pedido"), "VALOR_TOTAL_NOTA", 156, 16, dir, "#,##0.00"},
     };
     Band &cab = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &det = RLReport.addBand(BandType::Detail, 4.5);
     for (const Coluna &c : colunas) {
-        cab.text({c.x, 0.5, c.largura, 5}, c.titulo, bold(7, c.alinhamento));
+        cab.text({c.x, 0.5, c.largura, 5}, c.titulo, bold(6.5, c.alinhamento));
         det.field({c.x, 0, c.largura, 4.5}, QString::fromLatin1(c.campo), plain(7, c.alinhamento),
                   c.formato ? QString::fromLatin1(c.formato) : QString());
     }
@@ -55,10 +55,10 @@ TfRelPedidoResumidoPeriodo::TfRelPedidoResumidoPeriodo(bool porDataEntrega, QObj
                        : QStringLiteral("Não");
         };
     };
-    cab.text({168, 0.5, 11, 5}, QStringLiteral("Fechado"), bold(7, centro));
-    cab.text({179, 0.5, 11, 5}, QStringLiteral("Saldado"), bold(7, centro));
-    det.expression({168, 0, 11, 4.5}, simNao("STATUS_PEDIDO"), plain(7, centro));
-    det.expression({179, 0, 11, 4.5}, simNao("SALDADO"), plain(7, centro));
+    cab.text({172, 0.5, 9, 5}, QStringLiteral("Fechado"), bold(6.5, centro));
+    cab.text({181, 0.5, 9, 5}, QStringLiteral("Saldado"), bold(6.5, centro));
+    det.expression({172, 0, 9, 4.5}, simNao("STATUS_PEDIDO"), plain(7, centro));
+    det.expression({181, 0, 9, 4.5}, simNao("SALDADO"), plain(7, centro));
     cab.line({0, 5.8, 190, 5.8});
 
     Band &res = RLReport.addBand(BandType::Summary, 16);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +42,9 @@ TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
     DBGridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridItens->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridItens->setDataSet(itens());
+    for (const char *campo : {"VALOR_UNITARIO", "VALOR_TOTAL"})
+        if (Field *f = itens()->findField(QString::fromLatin1(campo)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
     DBGridItens->dataModel()->setColumns(
         {QStringLiteral("lookProduto"), QStringLiteral("lookDescrUnidade"), QStringLiteral("QUANTIDADE"),
          QStringLiteral("QUANTIDADE_ENTREGUE"), QStringLiteral("SALDO_RECEBER"),
@@ -48,6 +52,7 @@ TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
         {QStringLiteral("Descrição"), QStringLiteral("Unidade"), QStringLiteral("Quantidade"),
          QStringLiteral("Entregue"), QStringLiteral("A Receber"), QStringLiteral("Valor"),
          QStringLiteral("Valor Total")});
+    DBGridItens->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     edtQuantidadeEntregue = new QLineEdit(this);
     edtQuantidadeEntregue->setObjectName(QStringLiteral("edtQuantidadeEntregue"));
     edtQuantidadeEntregue->setMaximumWidth(120);
@@ -79,14 +84,17 @@ TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
 void TFSaldarPedido::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    Handlers::run([this] { FormShow(); });
+}
+
+void TFSaldarPedido::FormShow()
+{
     // The grid's description and unit come from the order's products and the units.
-    Handlers::run([this] {
-        DMClient->SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
-                                                   "PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = %1)")
-                                        .arg(iIDPedido));
-        if (!DMClient->cdsUnidadeMedida->active())
-            DMClient->LocalizaUnidadesdeMedidas();
-    });
+    DMClient->SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
+                                               "PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = %1)")
+                                    .arg(iIDPedido));
+    if (!DMClient->cdsUnidadeMedida->active())
+        DMClient->LocalizaUnidadesdeMedidas();
 }
 
 const QMap<int, double> &TFSaldarPedido::entregueAntes()

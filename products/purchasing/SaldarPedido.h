@@ -29,6 +29,8 @@ public:
     QPushButton *bbCancelar;
 
 public slots:
+    // Reads the descriptions and units the grid shows for the order's products.
+    void FormShow();
     void btnSaldarTodosClick();
     void bbOKClick();
     void bbCancelarClick();

@@ -2,6 +2,7 @@
 // tabs, driven as the buyer does; and the billing places registry.
 #include "ProductScreens.h"
 #include "support/Printers.h"
+#include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
 #include "customers/ConsultaFornecedor.h"
@@ -155,7 +156,8 @@ TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
         itens->edit();
         itens->fieldByName("QUANTIDADE_ENTREGUE")->setValue(1);
         itens->post();
-        screenshot(dlg, "saldar-pedido");
+        dlg->FormShow();
+        screenshotIfAsked(dlg, "saldar-pedido");
         Handlers::run([dlg] { dlg->bbOKClick(); });
         return dlg->result();
     };
