@@ -1,6 +1,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -14,9 +15,12 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraServico.h"
+#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "platform/ui/RadioGroup.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -25,7 +29,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -77,6 +83,19 @@ QDateEdit *campoData(QWidget *parent, const char *name, ClientDataSet *ds, const
     return d;
 }
 
+// The message window of a long step, shown while the step runs.
+std::unique_ptr<TfrmMensagem> mensagemEspera(QWidget *owner, const QString &texto)
+{
+    auto frm = std::make_unique<TfrmMensagem>(owner);
+    frm->lblMensagem->setText(texto);
+    frm->sLabelVias->setText(QStringLiteral("executando..."));
+    frm->sLabel009Mens->setText(QStringLiteral("Modulo - PEDIDO DE COMPRA"));
+    frm->BBOK->setVisible(false);
+    frm->show();
+    QApplication::processEvents();
+    return frm;
+}
+
 QString texto(ClientDataSet *ds, const char *campo)
 {
     const Field *f = ds->findField(QString::fromLatin1(campo));
@@ -99,11 +118,6 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         if (Field *f = ds->findField(QString::fromLatin1(t.first)))
             f->setDisplayLabel(QString::fromUtf8(t.second));
     setDsPrinc(ds);
-    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("ID_FORNECEDOR"),
-                                   QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_FATURAMENTO"),
-                                   QStringLiteral("VALOR_TOTAL_PRODUTOS"),
-                                   QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_PEDIDO"),
-                                   QStringLiteral("SALDADO")});
     GroupBox1->setTitle(QStringLiteral("  Dados do Pedido  "));
     auto *grid = new QGridLayout(GroupBox1);
     int r = 0;
@@ -123,8 +137,15 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBEditIDFornecedor, ds, QStringLiteral("ID_FORNECEDOR"));
     edtNomeFornecedor = rotulo(GroupBox1, "edtNomeFornecedor");
     edtCPF_CNPJ = rotulo(GroupBox1, "edtCPF_CNPJ");
+    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), GroupBox1);
+    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
+    bbLocalizaCliente->setToolTip(QStringLiteral("Localizar fornecedor"));
+    bbLocalizaCliente->setMaximumWidth(32);
+    auto *codigoFornecedor = new QHBoxLayout;
+    codigoFornecedor->addWidget(DBEditIDFornecedor);
+    codigoFornecedor->addWidget(bbLocalizaCliente);
     grid->addWidget(new QLabel(QStringLiteral("Fornecedor:"), GroupBox1), r, 0);
-    grid->addWidget(DBEditIDFornecedor, r, 1);
+    grid->addLayout(codigoFornecedor, r, 1);
     grid->addWidget(edtNomeFornecedor, r, 2, 1, 2);
     grid->addWidget(edtCPF_CNPJ, r, 4);
     ++r;
@@ -170,6 +191,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     connect(dtPrevisaoEntrega, &QDateEdit::editingFinished, this,
             &TfPedidoFornecedor::dtPrevisaoEntregaExit);
     ++r;
+    const int linhaExtra = r++;
 
     // item panel
     pnlItem = new QWidget(GroupBox1);
@@ -200,6 +222,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     lblProduto = rotulo(pnlItem, "lblProduto");
     itens->addWidget(lblProduto, 2, 0, 1, int(campos.size()) + 1);
     grid->addWidget(pnlItem, r++, 0, 1, 5);
+    grid->addWidget(construirCadastroExtra(), linhaExtra, 0, 1, 5);
     GridItens = new DataGrid(GroupBox1);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
@@ -271,13 +294,15 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
                 numero(edtDesconto), numero(edtAcrescimo))));
         });
 
-    perguntarParcelas = [] {
-        QString valor = QStringLiteral("1");
-        if (!Messages::inputQuery(QStringLiteral("Parcelas"),
-                                  QStringLiteral("Quantidade de parcelas da fatura:"), valor))
-            return 0;
-        return qMax(0, valor.trimmed().toInt());
+    perguntarParcelas = [this] {
+        TfNotaFiscal_QtdParcelasFatura dialogo(this);
+        ModalRunner::exec(&dialogo);
+        return dialogo.bConfirmado ? qMax(0, dialogo.editQtdParcelas->value()) : 0;
     };
+    // Barcodes are digits, letters and the dash.
+    EdtCodigoBarra->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Za-z-]*")), EdtCodigoBarra));
+    construirPesquisa();
     habilitarEdicao(false);
     criarAbasExportacao();
 }
@@ -300,9 +325,22 @@ void TfPedidoFornecedor::FormShow()
         cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
         cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
     }
+    carregarListasCabecalho();
     const QDate hoje = DMClient2->agora().date();
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
     DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
-    mostraQuantidade();
+    DMClient->RelPedido(hoje, hoje, QStringLiteral(" "), true);
+    CalcularRegistrosTela();
+    comboStatus->setCurrentIndex(0);
+    const Field *conf =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    const bool autorizacao = conf && conf->asString().trimmed() == QLatin1String("S");
+    for (QWidget *w : std::initializer_list<QWidget *>{lblStatusAutorizacao, comboStatus,
+                                                       lblStatusAutorizacaoCad, DBTextStatusAutorizacao})
+        w->setVisible(autorizacao);
+    // the search grid's authorisation column
+    Grid->setColumnHidden(8, !autorizacao);
 }
 
 int TfPedidoFornecedor::pedidoAtual() const
@@ -331,6 +369,10 @@ void TfPedidoFornecedor::MostrarStatusPedido()
     const bool saldado = texto(DsPrinc(), "SALDADO") == QLatin1String("S");
     lblSaldo->setText(saldado ? QStringLiteral("SALDADO") : QStringLiteral("NÃO SALDADO"));
     lblSaldo->setStyleSheet(saldado ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
+    const QString autorizacao = texto(DsPrinc(), "STATUS_AUTORIZACAO");
+    DBTextStatusAutorizacao->setText(autorizacao == QLatin1String("A")   ? QStringLiteral("Autorizado")
+                                     : autorizacao == QLatin1String("P") ? QStringLiteral("Parcialmente Autorizado")
+                                                                         : QStringLiteral("NÃO Autorizado"));
 }
 
 void TfPedidoFornecedor::MostrarFornecedorPedido()
@@ -419,6 +461,7 @@ void TfPedidoFornecedor::RecalcularTotaisPedido()
 
 void TfPedidoFornecedor::ac_incluirExecute()
 {
+    carregarListasCabecalho();
     TfFormBase::ac_incluirExecute();
     ClientDataSet *ds = DsPrinc();
     const QDateTime agora = DMClient2->agora();
@@ -463,15 +506,17 @@ void TfPedidoFornecedor::ac_incluirExecute()
 void TfPedidoFornecedor::ac_alterarExecute()
 {
     ClientDataSet *ds = DsPrinc();
-    if (!ds->active() || ds->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
         return;
     }
-    abrirPedido(pedidoAtual());
+    carregarListasCabecalho();
+    abrirPedido(id);
     TfFormBase::ac_alterarExecute();
     habilitarEdicao(true);
     cBoxItemCFOP->setText(texto(ds, "ID_CFOP"));
@@ -480,13 +525,12 @@ void TfPedidoFornecedor::ac_alterarExecute()
 
 void TfPedidoFornecedor::ac_excluirExecute()
 {
-    ClientDataSet *ds = DsPrinc();
-    if (!ds->active() || ds->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    const int id = pedidoAtual();
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\r Pedido fechado, não pode ser excluido."));
         return;
     }
@@ -500,6 +544,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
     gravaLog(QStringLiteral("D"), QStringLiteral("ID Excluido: ID:%1").arg(id));
     const QDate hoje = DMClient2->agora().date();
     DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    bbLocalizarClick();
 }
 
 void TfPedidoFornecedor::gravarCabecalho()
@@ -522,13 +567,19 @@ void TfPedidoFornecedor::ac_salvarExecute()
     ds->fieldByName(QStringLiteral("FORMA_PAGAMENTO"))
         ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
     const int id = pedidoAtual();
+    const QDate emissao = ds->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDateTime().date();
+    const auto espera = mensagemEspera(this, QStringLiteral("Aguarde... salvando Pedido."));
+    sInserirAlterarItem = QStringLiteral("I");
     TfFormBase::ac_salvarExecute();
     PedidoCompraServico::GravarTotaisPedido(id);
     habilitarEdicao(false);
-    const QDate hoje = DMClient2->agora().date();
-    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
+    QApplication::processEvents();
+    listarDia(emissao, id);
+    DMClient->SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
     DsPrinc()->locate(QStringLiteral("ID"), id);
     abrirPedido(id);
+    lblProduto->clear();
 }
 
 void TfPedidoFornecedor::ac_cancelarExecute()
@@ -536,16 +587,19 @@ void TfPedidoFornecedor::ac_cancelarExecute()
     TfFormBase::ac_cancelarExecute();
     habilitarEdicao(false);
     lblProduto->clear();
+    sInserirAlterarItem = QStringLiteral("I");
+    bbLocalizarClick();
 }
 
 void TfPedidoFornecedor::GridDblClick()
 {
     TfFormBase::GridDblClick();
-    if (DsPrinc()->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
         return;
     }
-    abrirPedido(pedidoAtual());
+    abrirPedido(id);
 }
 
 void TfPedidoFornecedor::dtPrevisaoEntregaExit()
@@ -572,9 +626,10 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
         return;
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), P.PRCOMPRA, P.PRVENDA, "
-                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA FROM PRODUTO P "
+                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
+                       "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
                        "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
-                       "WHERE P.CODBAR = :pa1"),
+                       "LEFT JOIN ICMS I ON I.ID = P.ID_ICMS WHERE P.CODBAR = :pa1"),
         {DMClient->idEmpresa_DM, codbar});
     if (!q.next()) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
@@ -599,6 +654,13 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
     const int unidade = cBoxUnidade->findData(q.value(9));
     if (unidade >= 0)
         cBoxUnidade->setCurrentIndex(unidade);
+    edtNCM->setText(q.value(10).toString().remove(QLatin1Char('.')).trimmed());
+    edtNCMExit();
+    edtCST->setText(q.value(7).toString().trimmed());
+    edtCSTExit();
+    edtTaxaIPI->setText(taxa(q.value(8).toDouble()));
+    m_taxaIcmsSt = q.value(11).toDouble();
+    m_taxaIcms = q.value(12).toDouble();
     edtQuantidade->setText(QStringLiteral("1"));
     edtQuantidade->setFocus();
 }
@@ -650,8 +712,14 @@ void TfPedidoFornecedor::btGravarItemClick()
     item.valorUnitario = p;
     item.desconto = d;
     item.acrescimo = a;
-    item.cst = QStringLiteral("000");
-    item.ncm = QStringLiteral("00000000");
+    edtNCMExit();
+    edtCSTExit();
+    edtTaxaIPIExit();
+    item.cst = edtCST->text();
+    item.ncm = edtNCM->text();
+    item.taxaIpi = numero(edtTaxaIPI);
+    item.taxaIcms = m_taxaIcms;
+    item.taxaIcmsSt = m_taxaIcmsSt;
     item.idUnidadeMedida = cBoxUnidade->currentData().toInt();
     const int linha = PedidoCompraServico::GravarItemPedido(
         id, sInserirAlterarItem == QLatin1String("A") ? iID_Item_Alterar : 0, item);
@@ -668,6 +736,11 @@ void TfPedidoFornecedor::btGravarItemClick()
     edtQuantidade->setText(QStringLiteral("1"));
     for (QLineEdit *e : {edtPrecoUnitario, edtDesconto, edtAcrescimo, edtValorTotal})
         e->setText(QStringLiteral("0"));
+    edtTaxaIPI->setText(QStringLiteral("0,00"));
+    edtValorIPI->setText(QStringLiteral("0,00"));
+    edtNCM->setText(QStringLiteral("00000000"));
+    edtCST->setText(QStringLiteral("000"));
+    m_taxaIcms = m_taxaIcmsSt = 0;
     EdtCodigoBarra->setFocus();
 }
 
@@ -702,6 +775,7 @@ void TfPedidoFornecedor::sbFecharCupomClick()
         return;
     }
     habilitarEdicao(false);
+    bbLocalizarClick();
     abrirPedido(id);
     Messages::information(QStringLiteral("PEDIDO GRAVADO E FECHADO COM SUCESSO !!!"));
 }
@@ -713,9 +787,15 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
     if (!senha.bOKConfirmado)
         return;
     const int id = pedidoAtual();
-    if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
-        return;
-    abrirPedido(id);
+    {
+        const auto espera =
+            mensagemEspera(this, QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
+        if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
+            return;
+        abrirPedido(id);
+    }
+    DMClient->RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(id), false);
+    CalcularRegistrosTela();
     Messages::information(QStringLiteral("PEDIDO RE-ABERTO COM SUCESSO !!!"));
 }
 
@@ -772,6 +852,12 @@ void TfPedidoFornecedor::AlterarItem1Click()
     edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));
     edtPrecoUnitario->setText(taxa(itens->fieldByName(QStringLiteral("VALOR_UNITARIO"))->asFloat()));
     cBoxItemCFOP->setText(texto(itens, "ID_CFOP"));
+    edtNCM->setText(texto(itens, "NCM"));
+    edtNCMExit();
+    edtCST->setText(texto(itens, "CST"));
+    edtCSTExit();
+    if (const Field *ipi = itens->findField(QStringLiteral("TAXA_IPI")))
+        edtTaxaIPI->setText(taxa(ipi->asFloat()));
     const int unidade = cBoxUnidade->findData(itens->fieldByName(QStringLiteral("ID_UNIDADE_MEDIDA"))->value());
     if (unidade >= 0)
         cBoxUnidade->setCurrentIndex(unidade);
