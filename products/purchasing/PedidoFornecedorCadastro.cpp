@@ -104,6 +104,9 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     g->setColumnStretch(3, 1);
 
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    // The supplier code and the barcode run their own Enter.
+    DBEditIDFornecedor->setProperty("handlesEnter", true);
+    EdtCodigoBarra->setProperty("handlesEnter", true);
     Handlers::connect(DBEditIDFornecedor, &QLineEdit::returnPressed, this,
                       [this] { DBEditIDFornecedorKeyPress(); });
     Handlers::connect(dtEntrega, &QDateEdit::editingFinished, this, [this] { dtEntregaExit(); });

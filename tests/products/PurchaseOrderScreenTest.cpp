@@ -312,16 +312,20 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
 
 TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInstalments)
 {
-    db().execute("update PRODUTO set NCM_SH = '9609.10.00', CST = '60', TAXA_IPI = 0 where CODBAR = '7890001'");
+    db().execute("update PRODUTO set NCM_SH = '96091000', CST = '60', TAXA_IPI = 0 where CODBAR = '7890001'");
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
+    novoPedido(form);
     messages->clear();
     type(form.DBEditIDFornecedor, "98");
     QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
     EXPECT_TRUE(messages->contains("Código do fornecedor não localizado."));
-    novoPedido(form);
+    type(form.DBEditIDFornecedor, "3");
+    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    messages->clear();
     type(form.EdtCodigoBarra, "7890001");
     QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.edtNCM->text(), "96091000");
     EXPECT_EQ(form.edtCST->text(), "060");
     type(form.edtQuantidade, "2");
