@@ -304,6 +304,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         QRegularExpression(QStringLiteral("[0-9A-Za-z-]*")), EdtCodigoBarra));
     construirPesquisa();
     habilitarEdicao(false);
+    criarAbasExportacao();
 }
 
 void TfPedidoFornecedor::habilitarEdicao(bool on)

@@ -8,6 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QPlainTextEdit;
 class RadioGroup;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,6 +82,26 @@ public:
     // item fiscal data and product lookup
     QPushButton *bbLocalizaProduto;
     QLineEdit *edtNCM, *edtCST, *edtTaxaIPI, *edtValorIPI;
+    // replication, entry nota export, related items and pre-billing
+    // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
+    QAction *ac_replicar;
+    QMenu *PopupMenuNFEntrada;
+    QAction *ParaNFEntradaTotal1, *riNFEntrada;
+    QToolButton *tbtnNFEntrada;
+    QWidget *tabProdRelac;
+    QPushButton *spbInserirRelac, *spbAlterarRelac, *spbExcluirRelac, *sbSalvarRelac, *sbCancelarRelac;
+    QWidget *panelRelac;
+    QLineEdit *EdtCodBarRelac;
+    QPushButton *BitBtn1;
+    QLabel *labelDescricaoFornecedorRelac;
+    QLineEdit *edtQtdeRelac, *edtQtdeRecebido;
+    DataGrid *GridRomaneio;
+    DataGrid *JvDBUltimGrid2;
+    QLineEdit *edtValorParcela;
+    QComboBox *cbTipoDocumento;
+    QDateEdit *dtVencimento;
+    QPushButton *sbSalvarAlteacaoVencimentos;
+    QPushButton *sbRelResumoPeriodo;
 
     PedidoCompra::TotaisPedido totais;
     // Asks how many instalments an "A Prazo" order is closed in; 0 cancels the closing.
@@ -125,6 +146,22 @@ public slots:
     // Opens the supplier quotation import, then searches again.
     void ImportardoExcel1Click();
 
+    void ac_replicarExecute();
+    void ParaNFEntradaTotal1Click();
+    void riNFEntradaClick();
+    void tabProdRelacShow();
+    void spbInserirRelacClick();
+    void spbAlterarRelacClick();
+    void spbExcluirRelacClick();
+    void sbSalvarRelacClick();
+    void sbCancelarRelacClick();
+    void EdtCodBarRelacKeyPress();
+    void BitBtn1Click();
+    void tshHistorioShow();
+    void sbSalvarAlteacaoVencimentosClick();
+    void ac_imprimirExecute() override;
+    void sbRelResumoPeriodoClick();
+
 private:
     void construirPesquisa();
     // The header's extra row (returned for the caller's layout) and the item panel's fiscal row.
@@ -145,11 +182,19 @@ private:
     int pedidoAtual() const;
     void abrirPedido(int id);
     void habilitarEdicao(bool on);
+    void criarAbasExportacao();
+    // The order on the record page, or the search grid's row on the search page.
+    int pedidoDaTela() const;
+    bool naPesquisa() const;
+    void recarregarRelacionados();
+    void botoesRelac(bool entrando);
 
     int m_idProduto = 0;
     double m_taxaIcms = 0;   // the product's ICMS rate, kept for the line
     double m_taxaIcmsSt = 0; // and its ICMS-ST rate
     QString sInserirAlterarItem = QStringLiteral("I");
     int iID_Item_Alterar = 0;
+    int m_idProdutoRelac = 0;
+    bool m_inserindoRelac = false;
     friend class PurchaseOrderScreenTest;
 };
