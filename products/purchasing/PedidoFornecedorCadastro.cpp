@@ -241,7 +241,11 @@ void TfPedidoFornecedor::bbLocalizaProdutoClick()
     lblProduto->setStyleSheet(QStringLiteral("color: white; background: #1a5fb4;"));
     const Field *fantasia = prod->findField(QStringLiteral("NOMEFANTASIA"));
     const Field *estoque = prod->findField(QStringLiteral("ESTOQUE"));
-    lblProduto->setText(QStringLiteral("Fornecedor: ") + (fantasia ? fantasia->asString().trimmed() : QString())
+    // The chosen row may carry no supplier: the products listed are the order's supplier's.
+    QString nomeFornecedor = fantasia ? fantasia->asString().trimmed() : QString();
+    if (nomeFornecedor.isEmpty())
+        nomeFornecedor = edtNomeFornecedor->text();
+    lblProduto->setText(QStringLiteral("Fornecedor: ") + nomeFornecedor
                         + QStringLiteral("  Estoque: ") + (estoque ? estoque->asString() : QStringLiteral("0")));
     EdtCodigoBarra->setText(prod->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
     EdtCodigoBarra->setFocus();

@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
+#include "products/registry/ConsultaProduto.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
@@ -359,4 +360,28 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT", QString("ID_PEDIDO_COMPRA = %1").arg(pedido)), 2);
     // The closed order is in the list, under the cursor.
     EXPECT_EQ(DMClient->cdsPedidoRel->fieldByName("ID")->asInteger(), pedido);
+}
+
+TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFillsTheBarcode)
+{
+    aLink(caderno, 3);
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    QStringList listados;
+    onDialog = [&listados](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaProduto *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        listados = column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA");
+        c->Confirmou = true;
+        c->accept(); // OK closes the dialog, which loads the chosen product's row
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.bbLocalizaProduto->click();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(listados, QStringList({"CADERNO"}));
+    EXPECT_EQ(form.EdtCodigoBarra->text(), "7890002");
+    EXPECT_TRUE(form.lblProduto->text().startsWith("Fornecedor: FORNECEDOR TRES")) << form.lblProduto->text().toStdString();
 }
