@@ -6,9 +6,9 @@
 
 class QComboBox;
 class QDateEdit;
-class QMenu;
 class QPlainTextEdit;
 class RadioGroup;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,26 +60,6 @@ public:
     QLabel *lblSubTotal, *lblValorTotal, *lblDescrDesc, *lblDesconto, *lblDescrAcresc,
         *lblAcrescimo, *LSomaPecas, *LMargem;
 
-    // replication, entry nota export, related items and pre-billing
-    // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
-    QAction *ac_replicar;
-    QMenu *PopupMenuNFEntrada;
-    QAction *ParaNFEntradaTotal1, *riNFEntrada;
-    QToolButton *tbtnNFEntrada;
-    QWidget *tabProdRelac;
-    QPushButton *spbInserirRelac, *spbAlterarRelac, *spbExcluirRelac, *sbSalvarRelac, *sbCancelarRelac;
-    QWidget *panelRelac;
-    QLineEdit *EdtCodBarRelac;
-    QPushButton *BitBtn1;
-    QLabel *labelDescricaoFornecedorRelac;
-    QLineEdit *edtQtdeRelac, *edtQtdeRecebido;
-    DataGrid *GridRomaneio;
-    DataGrid *JvDBUltimGrid2;
-    QLineEdit *edtValorParcela;
-    QComboBox *cbTipoDocumento;
-    QDateEdit *dtVencimento;
-    QPushButton *sbSalvarAlteacaoVencimentos;
-    QPushButton *sbRelResumoPeriodo;
     // search page
     RadioGroup *rgTipoPesquisa;
     QDateEdit *dtpInicio, *dtpFinal;
@@ -102,6 +82,26 @@ public:
     // item fiscal data and product lookup
     QPushButton *bbLocalizaProduto;
     QLineEdit *edtNCM, *edtCST, *edtTaxaIPI, *edtValorIPI;
+    // replication, entry nota export, related items and pre-billing
+    // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
+    QAction *ac_replicar;
+    QMenu *PopupMenuNFEntrada;
+    QAction *ParaNFEntradaTotal1, *riNFEntrada;
+    QToolButton *tbtnNFEntrada;
+    QWidget *tabProdRelac;
+    QPushButton *spbInserirRelac, *spbAlterarRelac, *spbExcluirRelac, *sbSalvarRelac, *sbCancelarRelac;
+    QWidget *panelRelac;
+    QLineEdit *EdtCodBarRelac;
+    QPushButton *BitBtn1;
+    QLabel *labelDescricaoFornecedorRelac;
+    QLineEdit *edtQtdeRelac, *edtQtdeRecebido;
+    DataGrid *GridRomaneio;
+    DataGrid *JvDBUltimGrid2;
+    QLineEdit *edtValorParcela;
+    QComboBox *cbTipoDocumento;
+    QDateEdit *dtVencimento;
+    QPushButton *sbSalvarAlteacaoVencimentos;
+    QPushButton *sbRelResumoPeriodo;
 
     PedidoCompra::TotaisPedido totais;
     // Asks how many instalments an "A Prazo" order is closed in; 0 cancels the closing.

@@ -104,6 +104,9 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     g->setColumnStretch(3, 1);
 
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    // The supplier code and the barcode run their own Enter.
+    DBEditIDFornecedor->setProperty("handlesEnter", true);
+    EdtCodigoBarra->setProperty("handlesEnter", true);
     Handlers::connect(DBEditIDFornecedor, &QLineEdit::returnPressed, this,
                       [this] { DBEditIDFornecedorKeyPress(); });
     Handlers::connect(dtEntrega, &QDateEdit::editingFinished, this, [this] { dtEntregaExit(); });
@@ -238,7 +241,11 @@ void TfPedidoFornecedor::bbLocalizaProdutoClick()
     lblProduto->setStyleSheet(QStringLiteral("color: white; background: #1a5fb4;"));
     const Field *fantasia = prod->findField(QStringLiteral("NOMEFANTASIA"));
     const Field *estoque = prod->findField(QStringLiteral("ESTOQUE"));
-    lblProduto->setText(QStringLiteral("Fornecedor: ") + (fantasia ? fantasia->asString().trimmed() : QString())
+    // The chosen row may carry no supplier: the products listed are the order's supplier's.
+    QString nomeFornecedor = fantasia ? fantasia->asString().trimmed() : QString();
+    if (nomeFornecedor.isEmpty())
+        nomeFornecedor = edtNomeFornecedor->text();
+    lblProduto->setText(QStringLiteral("Fornecedor: ") + nomeFornecedor
                         + QStringLiteral("  Estoque: ") + (estoque ? estoque->asString() : QStringLiteral("0")));
     EdtCodigoBarra->setText(prod->fieldByName(QStringLiteral("CODBAR"))->asString().trimmed());
     EdtCodigoBarra->setFocus();

@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
+#include "products/registry/ConsultaProduto.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
@@ -312,16 +313,20 @@ TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
 
 TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInstalments)
 {
-    db().execute("update PRODUTO set NCM_SH = '9609.10.00', CST = '60', TAXA_IPI = 0 where CODBAR = '7890001'");
+    db().execute("update PRODUTO set NCM_SH = '96091000', CST = '60', TAXA_IPI = 0 where CODBAR = '7890001'");
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
+    novoPedido(form);
     messages->clear();
     type(form.DBEditIDFornecedor, "98");
     QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
     EXPECT_TRUE(messages->contains("Código do fornecedor não localizado."));
-    novoPedido(form);
+    type(form.DBEditIDFornecedor, "3");
+    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    messages->clear();
     type(form.EdtCodigoBarra, "7890001");
     QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.edtNCM->text(), "96091000");
     EXPECT_EQ(form.edtCST->text(), "060");
     type(form.edtQuantidade, "2");
@@ -355,4 +360,28 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT", QString("ID_PEDIDO_COMPRA = %1").arg(pedido)), 2);
     // The closed order is in the list, under the cursor.
     EXPECT_EQ(DMClient->cdsPedidoRel->fieldByName("ID")->asInteger(), pedido);
+}
+
+TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFillsTheBarcode)
+{
+    aLink(caderno, 3);
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    QStringList listados;
+    onDialog = [&listados](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaProduto *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        listados = column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA");
+        c->Confirmou = true;
+        c->accept(); // OK closes the dialog, which loads the chosen product's row
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.bbLocalizaProduto->click();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(listados, QStringList({"CADERNO"}));
+    EXPECT_EQ(form.EdtCodigoBarra->text(), "7890002");
+    EXPECT_TRUE(form.lblProduto->text().startsWith("Fornecedor: FORNECEDOR TRES")) << form.lblProduto->text().toStdString();
 }

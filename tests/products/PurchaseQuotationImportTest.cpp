@@ -105,8 +105,11 @@ protected:
         ASSERT_TRUE(pasta.isValid());
         UserDataFolder::setPath(pasta.path());
         aSupplier(5, "PAPELARIA ALFA LTDA");
+        // The registry's "none" rows a product created from imported data refers to.
+        db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (0, '00000000', 'SEM NCM')");
+        db().execute("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'SEM SETOR')");
         db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR) values (7, 'CX', 12)");
-        db().execute("insert into PRACA_FATURAMENTO (ID, ID_EMPRESA, LOCAL_EMPRESA) values (4, 1, 'MATRIZ')");
+        db().execute("insert into PRACA_FATURAMENTO (ID, ID_EMPRESA, LOCAL_EMPRESA, ID_MUNICIPIO) values (4, 1, 'MATRIZ', 3550308)");
         lapis = aProduct({.descricao = "LAPIS PRETO N2", .codbar = "7890001"});
         db().execute("update PRODUTO set CST = '060', NCM_SH = '96091000' where ID = :pa0", {lapis});
         arquivo = pasta.filePath("cotacao.xlsx");
@@ -244,7 +247,7 @@ TEST_F(PurchaseQuotationImportTest, ANewProductTakesItsOwnKeyAndCutsItsTexts)
 {
     // An unrelated product written meanwhile with a higher key is never taken for the new one.
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, ID_PRODUTOSUBSETOR, ID_NCM_SH, "
-                 "ID_PRODUTO_MARCA, ID_TIPOPRODUTO, ID_CFOP) values (900000, '900000', 'OUTRO', 1, 1, 1, 1, '5.102')");
+                 "ID_PRODUTO_MARCA, ID_TIPOPRODUTO, ID_CFOP, ID_ESTACAO) values (900000, '900000', 'OUTRO', 1, 1, 1, 1, '5.102', 0)");
     const QString longa = QString("X").repeated(120);
     const int id = DMClient->InserirNovoProduto(1, 7, 0, "  ", "000", longa, "REF", 4.5, 1, "00000000", "1102");
     ASSERT_GT(id, 0);
