@@ -2,11 +2,11 @@
 // and the pre-billing tab.
 #include "products/purchasing/PedidoFornecedor.h"
 
-#include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
@@ -44,34 +44,6 @@
 namespace {
 
 const QString kAbraPedido = QStringLiteral("Atenção...\rAbra o pedido para ser exportado.");
-
-// The message window of a long step: the main line and "executando...", shown while it runs.
-class JanelaEspera
-{
-public:
-    JanelaEspera(QWidget *owner, const QString &texto) : m_frm(std::make_unique<TfrmMensagem>(owner))
-    {
-        m_frm->lblMensagem->setText(texto);
-        m_frm->sLabel009Mens->setText(QStringLiteral("executando..."));
-        m_frm->BBOK->setVisible(false);
-        m_frm->show();
-        QApplication::processEvents();
-    }
-    void mostrar(const QString &texto)
-    {
-        m_frm->lblMensagem->setText(texto);
-        QApplication::processEvents();
-    }
-    void mostrar(const QString &texto, const QString &segunda)
-    {
-        m_frm->sLabel009Mens->setText(segunda);
-        mostrar(texto);
-    }
-    TfrmMensagem *janela() const { return m_frm.get(); }
-
-private:
-    std::unique_ptr<TfrmMensagem> m_frm;
-};
 
 QPushButton *botao(QWidget *parent, const char *name, const QString &caption)
 {
@@ -335,7 +307,6 @@ void TfPedidoFornecedor::ac_replicarExecute()
     }
     if (!Messages::confirm(QStringLiteral("Deseja replicar este pedido ?")))
         return;
-    JanelaEspera espera(this, QStringLiteral("Aguarde... iniciando processo de replicação do pedido."));
     if (!DMClient->RelPedido({}, {}, QStringLiteral(" and pc.id = %1").arg(origem), false))
         return;
     TfConsultaFornecedor consulta(this);
@@ -351,23 +322,18 @@ void TfPedidoFornecedor::ac_replicarExecute()
     }
     const int fornecedor = fornecedores->fieldByName(QStringLiteral("ID"))->asInteger();
     fornecedores->close();
+    // The message window follows the work once the supplier is chosen.
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de replicação do pedido."));
     const int novo = PedidoCompraServico::ReplicarPedido(
-        origem, fornecedor, [&espera](const QString &t) { espera.mostrar(t); });
+        origem, fornecedor, [&espera](const QString &t) { espera.setText(t); });
     if (novo <= 0)
         return;
-    espera.mostrar(QStringLiteral("PEDIDO REPLICADO COM SUCESSO NÚMERO: %1").arg(novo),
-                   QStringLiteral("Modulo - PEDIDO DE COMPRA"));
-    espera.janela()->sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    espera.setText(QStringLiteral("PEDIDO REPLICADO COM SUCESSO NÚMERO: %1").arg(novo));
     // The replica is dated today: the day's orders with the replica under the cursor, and the
     // replica on the record page.
-    const QDate dia = DMClient2->agora().date();
-    DMClient->RelPedido(dia, dia, QStringLiteral(" "), true);
-    DMClient->cdsPedidoRel->locate(QStringLiteral("ID"), novo);
-    DMClient->SelecionaPedidoDia(dia, dia, QStringLiteral(" "));
-    DsPrinc()->locate(QStringLiteral("ID"), novo);
-    espera.mostrar(QStringLiteral("Calcula registro tela..."));
+    espera.setText(QStringLiteral("Calcula registro tela..."));
+    listarDia(DMClient2->agora().date(), novo);
     abrirPedido(novo);
-    mostraQuantidade();
 }
 
 // --- export to entry notas -------------------------------------------------------------------
@@ -386,9 +352,10 @@ void TfPedidoFornecedor::ParaNFEntradaTotal1Click()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente exportar para Nota Fiscal de Entrada?")))
         return;
-    JanelaEspera espera(this, QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
     const PedidoCompraServico::ResultadoExportacao r = PedidoCompraServico::ExportarPedidoTotal(
-        id, [&espera](const QString &t) { espera.mostrar(t); });
+        id, [&espera](const QString &t) { espera.setText(t); });
+    espera.close();
     if (!r.recusa.isEmpty()) {
         Messages::warning(r.recusa);
         return;

@@ -1,9 +1,9 @@
 #include "products/purchasing/SaldarPedido.h"
 
 #include "core/FormBase.h"
-#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "data/MessageWindow.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
@@ -118,17 +118,9 @@ void TFSaldarPedido::btnSaldarTodosClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente Saldar todos os itens ?")))
         return;
     entregueAntes();
-    TfrmMensagem espera(this);
-    espera.lblMensagem->setText(QStringLiteral("Aguarde... iniciando processo de saldar os itens."));
-    espera.sLabel009Mens->setText(QStringLiteral("executando..."));
-    espera.BBOK->setVisible(false);
-    espera.show();
-    QApplication::processEvents();
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de saldar os itens."));
     try {
-        PedidoCompraServico::SaldarTodosItens(iIDPedido, [&espera](const QString &t) {
-            espera.lblMensagem->setText(t);
-            QApplication::processEvents();
-        });
+        PedidoCompraServico::SaldarTodosItens(iIDPedido, [&espera](const QString &t) { espera.setText(t); });
     } catch (const std::exception &e) {
         Messages::error(QStringLiteral("Erro Salvar Alterações dos Itens : ") + QString::fromUtf8(e.what()));
     }
@@ -150,17 +142,10 @@ void TFSaldarPedido::bbOKClick()
                              ds->fieldByName(QStringLiteral("QUANTIDADE_ENTREGUE"))->asFloat()});
         }
     }
-    TfrmMensagem espera(this);
-    espera.lblMensagem->setText(QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
-    espera.sLabel009Mens->setText(QStringLiteral("executando..."));
-    espera.BBOK->setVisible(false);
-    espera.show();
-    QApplication::processEvents();
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
     const PedidoCompraServico::ResultadoExportacao r = PedidoCompraServico::ExportarPedidoParcial(
-        iIDPedido, entregas, [&espera](const QString &t) {
-            espera.lblMensagem->setText(t);
-            QApplication::processEvents();
-        });
+        iIDPedido, entregas, [&espera](const QString &t) { espera.setText(t); });
+    espera.close();
     if (!r.recusa.isEmpty()) {
         Messages::warning(r.recusa);
         bConfirmado = false;
