@@ -224,6 +224,22 @@ ResultadoExportacao ExportarPedidoTotal(int idPedido, const Progresso &progresso
     if (!r.recusa.isEmpty())
         return r;
     SqlTransaction tx(conexao());
+    // What a partial export sent already does not go again: the nota takes the rest of each line.
+    if (conexao().exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA_ITEM WHERE ID_PEDIDO_COMPRA = :pa0 "
+                                        "AND COALESCE(QUANTIDADE_ENTREGUE, 0) > 0"),
+                         {idPedido})) {
+        QList<EntregaLinha> resto;
+        QSqlQuery l = linhasDoPedido(idPedido);
+        while (l.next()) {
+            const double entregue = num(l, "QUANTIDADE_ENTREGUE");
+            resto.append({l.value(QStringLiteral("ID")).toInt(), entregue,
+                          qMax(entregue, num(l, "QUANTIDADE"))});
+        }
+        r = ExportarPedidoParcial(idPedido, resto, progresso);
+        conexao().execute(QStringLiteral("UPDATE PEDIDO_COMPRA SET SALDADO = 'S' WHERE ID = :pa0"), {idPedido});
+        tx.commit();
+        return r;
+    }
     r.idNota = inserirNota(idPedido);
     QSqlQuery l = linhasDoPedido(idPedido);
     int item = 0;

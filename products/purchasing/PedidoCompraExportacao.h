@@ -30,7 +30,8 @@ struct ResultadoExportacao
 QString RecusaExportacao(int idPedido);
 
 // The whole closed order as a new entry nota (items in base units), every line delivered
-// and the order settled and linked to the nota.
+// and the order settled and linked to the nota. After a partial export only the rest of each
+// line goes, with its share of the values.
 ResultadoExportacao ExportarPedidoTotal(int idPedido, const Progresso &progresso = {});
 
 // A line's delivered quantity as the settlement dialog holds it: before (as last exported)

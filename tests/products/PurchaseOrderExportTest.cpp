@@ -238,6 +238,30 @@ TEST_F(PurchaseOrderExportServices, APartialExportSendsTheGrowthAndKeepsTheRest)
     EXPECT_EQ(ExportarPedidoParcial(9999, {}).recusa, "Pedido não encontrado!");
 }
 
+TEST_F(PurchaseOrderExportServices, AWholeExportAfterAPartialOneSendsOnlyTheRest)
+{
+    const int pedido = aClosedOrder();
+    ASSERT_EQ(ExportarPedidoParcial(pedido, {{1, 0, 1}, {2, 0, 1}}).recusa, "");
+    const ResultadoExportacao r = ExportarPedidoTotal(pedido);
+    ASSERT_EQ(r.recusa, "");
+    QSqlQuery q = db().query("select QUANTIDADE, VALOR_TOTAL from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 "
+                             "order by ID",
+                             {r.idNota});
+    QList<double> quantidades, totais;
+    while (q.next()) {
+        quantidades << q.value(0).toDouble();
+        totais << q.value(1).toDouble();
+    }
+    EXPECT_EQ(quantidades, QList<double>({2, 12})); // 2 of the 3 notebooks, the second box
+    EXPECT_EQ(totais, QList<double>({20.00, 16.80}));
+    EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
+    EXPECT_EQ(order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt(), r.idNota);
+    EXPECT_EQ(count("PEDIDO_COMPRA_ITEM",
+                    QString("ID_PEDIDO_COMPRA = %1 and QUANTIDADE_ENTREGUE = QUANTIDADE and SALDO_RECEBER = 0")
+                        .arg(pedido)),
+              2);
+}
+
 TEST_F(PurchaseOrderExportServices, SettlingEveryLineDeliversWholeUnits)
 {
     const int pedido = aClosedOrder();
