@@ -17,6 +17,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 #include "products/purchasing/PracaFaturamento.h"
 #include "products/purchasing/SaldarPedido.h"
+#include "products/registry/ConsultaProduto.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -293,6 +294,52 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
     messages->clear();
     form.spbExcluirRelac->click();
     EXPECT_TRUE(messages->contains("Nenhum registro para ser excluido!"));
+}
+
+TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
+{
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    form.spbInserirRelac->click();
+    form.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Pedido Validado, não pode ser alterado."));
+    ASSERT_EQ(ReabrirPedido(pedido, 7), "");
+    DMClient->SelecionaPedidoID(pedido);
+
+    // Confirmed without rows: nothing chosen.
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d))
+            c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro encontrado."));
+    EXPECT_EQ(form.EdtCodBarRelac->text(), "");
+
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
+            c->cbxCampos->setCurrentIndex(c->cbxCampos->findText("Código de Barra"));
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText("7890003");
+            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->Confirmou = true;
+            c->accept(); // OK loads the chosen product's row
+        }
+        return int(QDialog::Accepted);
+    };
+    form.BitBtn1->click();
+    EXPECT_TRUE(form.labelDescricaoFornecedorRelac->text().startsWith("Fornecedor: "));
+    EXPECT_EQ(form.EdtCodBarRelac->text(), "7890003");
+    type(form.edtQtdeRelac, "2");
+    form.sbSalvarRelac->click();
+    EXPECT_EQ(scalar("select ID_PRODUTO from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido}).toInt(),
+              borracha);
+    EXPECT_EQ(scalar("select ID_UNIDADEMEDIDA from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido})
+                  .toInt(),
+              1);
 }
 
 TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)

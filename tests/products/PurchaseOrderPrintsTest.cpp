@@ -4,6 +4,7 @@
 #include "support/Printers.h"
 #include "support/ScriptedMessages.h"
 
+#include "core/GradeExportacaoOffice.h"
 #include "core/ParamRelDinamico.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -210,6 +211,12 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
         << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("A Prazo\\.{28} +R\\$ 30,00\\n")));
     EXPECT_FALSE(lastPreview.contains("220,00"));
+
+    // Only for the search by period.
+    form.rgTipoPesquisa->setItemIndex(1);
+    form.sbRelResumoPeriodo->click();
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(messages->contains("Relatório para consulta do tipo Período e não Campos."));
 }
 
 TEST(PurchaseOrderPrintCaptions, PercentOfTheGrossTotal)
@@ -308,4 +315,27 @@ TEST_F(PurchaseReportScreen, FiltersByListing)
     EXPECT_EQ(previews, 0);
     EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
     screenshot(&form, "param-rel-pedido-compra");
+}
+
+TEST_F(PurchaseReportScreen, TheOfficeExportTakesTheListingsRows)
+{
+    const struct
+    {
+        int tipo;
+        ClientDataSet *dados;
+    } casos[] = {{0, DMClient->cdsPedidoRel}, {1, DMRelClient->cdsRelPedidoItem},
+                 {3, DMRelClient->cdsRelPedidoItem}, {4, DMClient->cdsPedidoRel}};
+    for (const auto &c : casos) {
+        ClientDataSet *exportado = nullptr;
+        onDialog = [&exportado](QDialog *d) {
+            if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
+                exportado = g->dsPrinc();
+            return int(QDialog::Accepted);
+        };
+        TfParamRelPedidoCompra form;
+        prepare(form, c.tipo);
+        form.bbGradeExportacaoClick();
+        EXPECT_EQ(exportado, c.dados) << c.tipo;
+        EXPECT_EQ(exportado ? exportado->recordCount() : 0, 2) << c.tipo;
+    }
 }
