@@ -1,6 +1,7 @@
 // The purchase order screen's replication, its export to entry notas, the related items tab
 // and the pre-billing tab.
 #include "products/purchasing/PedidoFornecedor.h"
+#include "products/purchasing/JanelaEspera.h"
 
 #include "core/Mensagem.h"
 #include "customers/ConsultaFornecedor.h"
@@ -44,34 +45,6 @@
 namespace {
 
 const QString kAbraPedido = QStringLiteral("Atenção...\rAbra o pedido para ser exportado.");
-
-// The message window of a long step: the main line and "executando...", shown while it runs.
-class JanelaEspera
-{
-public:
-    JanelaEspera(QWidget *owner, const QString &texto) : m_frm(std::make_unique<TfrmMensagem>(owner))
-    {
-        m_frm->lblMensagem->setText(texto);
-        m_frm->sLabel009Mens->setText(QStringLiteral("executando..."));
-        m_frm->BBOK->setVisible(false);
-        m_frm->show();
-        QApplication::processEvents();
-    }
-    void mostrar(const QString &texto)
-    {
-        m_frm->lblMensagem->setText(texto);
-        QApplication::processEvents();
-    }
-    void mostrar(const QString &texto, const QString &segunda)
-    {
-        m_frm->sLabel009Mens->setText(segunda);
-        mostrar(texto);
-    }
-    TfrmMensagem *janela() const { return m_frm.get(); }
-
-private:
-    std::unique_ptr<TfrmMensagem> m_frm;
-};
 
 QPushButton *botao(QWidget *parent, const char *name, const QString &caption)
 {
