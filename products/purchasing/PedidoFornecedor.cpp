@@ -193,7 +193,6 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     edtDesconto = edit(pnlItem, "edtDesconto", 80);
     edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
     edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
-    edtValorTotal->setReadOnly(true);
     cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
