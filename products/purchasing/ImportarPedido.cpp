@@ -1,6 +1,5 @@
 #include "products/purchasing/ImportarPedido.h"
 
-#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/JanelaEspera.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -357,15 +357,10 @@ void TfImportarPedido::FormClose()
 
 void TfImportarPedido::AbrirArquivoExcelClick()
 {
-    TfrmMensagem espera(this);
-    espera.lblMensagem->setText(QStringLiteral("Lendo arquivo excel."));
-    QFont fonte = espera.lblMensagem->font();
+    JanelaEspera espera(this, QStringLiteral("Lendo arquivo excel."));
+    QFont fonte = espera.janela()->lblMensagem->font();
     fonte.setPointSize(14);
-    espera.lblMensagem->setFont(fonte);
-    espera.sLabelVias->setText(QStringLiteral("executando..."));
-    espera.BBOK->setVisible(false);
-    espera.show();
-    QApplication::processEvents();
+    espera.janela()->lblMensagem->setFont(fonte);
     const QString arquivo = escolherArquivo
                                 ? escolherArquivo()
                                 : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Arquivo Excel"),
@@ -453,22 +448,15 @@ QList<CotacaoFornecedor::Linha> TfImportarPedido::linhasDaLista() const
 
 void TfImportarPedido::ImportarPedidoClick()
 {
-    auto espera = std::make_unique<TfrmMensagem>(this);
-    espera->lblMensagem->setText(QStringLiteral("Importando itens do Fornecedor 1."));
-    QFont fonte = espera->lblMensagem->font();
+    auto espera = std::make_unique<JanelaEspera>(this, QStringLiteral("Importando itens do Fornecedor 1."));
+    QFont fonte = espera->janela()->lblMensagem->font();
     fonte.setPointSize(14);
-    espera->lblMensagem->setFont(fonte);
-    espera->sLabelVias->setText(QStringLiteral("executando..."));
-    espera->BBOK->setVisible(false);
-    espera->show();
-    QApplication::processEvents();
+    espera->janela()->lblMensagem->setFont(fonte);
     try {
         CotacaoFornecedor::Importar(linhasDaLista(), DMClient->idEmpresa_DM, DMClient->IDUsuario,
                                     [&espera](int k) {
                                         if (k > 1)
-                                            espera->lblMensagem->setText(
-                                                QStringLiteral("Importando itens do Fornecedor %1").arg(k));
-                                        QApplication::processEvents();
+                                            espera->mostrar(QStringLiteral("Importando itens do Fornecedor %1").arg(k));
                                     });
     } catch (const Error &e) {
         espera.reset();

@@ -14,6 +14,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/JanelaEspera.h"
 #include "products/purchasing/PedidoCompraServico.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
@@ -81,19 +82,6 @@ QDateEdit *campoData(QWidget *parent, const char *name, ClientDataSet *ds, const
     d->setCalendarPopup(true);
     FieldBinding::bind(d, ds, QString::fromLatin1(campo));
     return d;
-}
-
-// The message window of a long step, shown while the step runs.
-std::unique_ptr<TfrmMensagem> mensagemEspera(QWidget *owner, const QString &texto)
-{
-    auto frm = std::make_unique<TfrmMensagem>(owner);
-    frm->lblMensagem->setText(texto);
-    frm->sLabelVias->setText(QStringLiteral("executando..."));
-    frm->sLabel009Mens->setText(QStringLiteral("Modulo - PEDIDO DE COMPRA"));
-    frm->BBOK->setVisible(false);
-    frm->show();
-    QApplication::processEvents();
-    return frm;
 }
 
 QString texto(ClientDataSet *ds, const char *campo)
@@ -205,7 +193,6 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     edtDesconto = edit(pnlItem, "edtDesconto", 80);
     edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
     edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
-    edtValorTotal->setReadOnly(true);
     cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
@@ -568,13 +555,12 @@ void TfPedidoFornecedor::ac_salvarExecute()
         ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
     const int id = pedidoAtual();
     const QDate emissao = ds->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDateTime().date();
-    const auto espera = mensagemEspera(this, QStringLiteral("Aguarde... salvando Pedido."));
+    JanelaEspera espera(this, QStringLiteral("Aguarde... salvando Pedido."));
     sInserirAlterarItem = QStringLiteral("I");
     TfFormBase::ac_salvarExecute();
     PedidoCompraServico::GravarTotaisPedido(id);
     habilitarEdicao(false);
-    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
-    QApplication::processEvents();
+    espera.mostrar(QStringLiteral("Atualizando Dados..."));
     listarDia(emissao, id);
     DMClient->SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
     DsPrinc()->locate(QStringLiteral("ID"), id);
@@ -788,8 +774,7 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
         return;
     const int id = pedidoAtual();
     {
-        const auto espera =
-            mensagemEspera(this, QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
+        JanelaEspera espera(this, QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
         if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
             return;
         abrirPedido(id);

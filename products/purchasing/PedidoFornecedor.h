@@ -143,6 +143,8 @@ public slots:
     void edtNCMExit();
     void edtCSTExit();
     void edtTaxaIPIExit();
+    // Leaving the total or the unit: the line keeps either a discount or a surcharge.
+    void edtValorTotalExit();
     // Opens the supplier quotation import, then searches again.
     void ImportardoExcel1Click();
 

@@ -13,6 +13,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/PedidoCompraCalculos.h"
 #include "products/registry/ConsultaProduto.h"
 
 #include <QComboBox>
@@ -138,6 +139,15 @@ QWidget *TfPedidoFornecedor::construirCadastroExtra()
     Handlers::connect(edtCST, &QLineEdit::editingFinished, this, [this] { edtCSTExit(); });
     Handlers::connect(edtTaxaIPI, &QLineEdit::editingFinished, this, [this] { edtTaxaIPIExit(); });
     Handlers::connect(edtValorTotal, &QLineEdit::textChanged, this, [this] { edtTaxaIPIExit(); });
+    Handlers::connect(edtValorTotal, &QLineEdit::editingFinished, this, [this] { edtValorTotalExit(); });
+    Handlers::connect(cBoxUnidade, &QComboBox::activated, this, [this] {
+        // A new unit changes the line's total before it is checked.
+        double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+        edtValorTotal->setText(doisDecimais(PedidoCompra::TotalLinha(
+            numeroDe(edtQuantidade), m > 0 ? m : 1, numeroDe(edtPrecoUnitario), numeroDe(edtDesconto),
+            numeroDe(edtAcrescimo))));
+        edtValorTotalExit();
+    });
     return painel;
 }
 
@@ -266,4 +276,29 @@ void TfPedidoFornecedor::edtTaxaIPIExit()
     const double taxa = edtTaxaIPI->text().trimmed().isEmpty() ? 0 : numeroDe(edtTaxaIPI);
     edtTaxaIPI->setText(doisDecimais(taxa));
     edtValorIPI->setText(doisDecimais(Format::roundHalfAway(taxa / 100 * numeroDe(edtValorTotal), 2)));
+}
+
+void TfPedidoFornecedor::edtValorTotalExit()
+{
+    double m = cBoxUnidade->currentData(Qt::UserRole + 1).toDouble();
+    if (m <= 0)
+        m = 1;
+    const double q = numeroDe(edtQuantidade), p = numeroDe(edtPrecoUnitario);
+    const double d = numeroDe(edtDesconto), a = numeroDe(edtAcrescimo);
+    if (numeroDe(edtValorTotal) <= 0) {
+        edtValorTotal->setText(doisDecimais(PedidoCompra::TotalLinha(q, m, p, d, a)));
+        Messages::warning(QStringLiteral("Atenção...\rO Valor Total não pode ser menor ou igual a zero"));
+        return;
+    }
+    const PedidoCompra::LinhaAjustada r = PedidoCompra::AjustarLinha(q, m, p, d, a);
+    // Per base unit the difference may need more than two places.
+    const auto porUnidade = [](double v) {
+        QString t = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 6);
+        while (t.endsWith(QLatin1Char('0')) && t.indexOf(QLatin1Char(',')) < t.size() - 3)
+            t.chop(1);
+        return t;
+    };
+    edtDesconto->setText(porUnidade(r.desconto));
+    edtAcrescimo->setText(porUnidade(r.acrescimo));
+    edtValorTotal->setText(doisDecimais(r.total));
 }

@@ -385,3 +385,35 @@ TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFill
     EXPECT_EQ(form.EdtCodigoBarra->text(), "7890002");
     EXPECT_TRUE(form.lblProduto->text().startsWith("Fornecedor: FORNECEDOR TRES")) << form.lblProduto->text().toStdString();
 }
+
+TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    const struct
+    {
+        const char *desconto, *acrescimo, *total;
+        const char *descontoFica, *acrescimoFica, *totalFica;
+        bool recusa;
+    } casos[] = {{"0,10", "0", "30,00", "0,10", "0,00", "33,60", false},
+                 {"0,10", "0,30", "30,00", "0,00", "0,20", "40,80", false},
+                 {"0,30", "0,10", "1,00", "0,20", "0,00", "31,20", false},
+                 {"0,10", "0", "0", "0,10", "0", "33,60", true}};
+    for (const auto &c : casos) {
+        messages->clear();
+        type(form.edtQuantidade, "2");
+        type(form.edtPrecoUnitario, "1,50");
+        choose(form.cBoxUnidade, "CAIXA");
+        type(form.edtDesconto, c.desconto);
+        type(form.edtAcrescimo, c.acrescimo);
+        type(form.edtValorTotal, c.total);
+        leave(form.edtValorTotal);
+        EXPECT_EQ(form.edtDesconto->text(), c.descontoFica) << c.desconto << " " << c.acrescimo;
+        EXPECT_EQ(form.edtValorTotal->text(), c.totalFica) << c.desconto << " " << c.acrescimo;
+        if (!c.recusa)
+            EXPECT_EQ(form.edtAcrescimo->text(), c.acrescimoFica) << c.desconto << " " << c.acrescimo;
+        EXPECT_EQ(messages->contains("O Valor Total não pode ser menor ou igual a zero"), c.recusa)
+            << c.desconto << " " << c.acrescimo << " " << c.total;
+    }
+}
