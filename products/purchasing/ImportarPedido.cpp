@@ -12,7 +12,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
-#include "products/purchasing/JanelaEspera.h"
+#include "data/MessageWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -357,10 +357,7 @@ void TfImportarPedido::FormClose()
 
 void TfImportarPedido::AbrirArquivoExcelClick()
 {
-    JanelaEspera espera(this, QStringLiteral("Lendo arquivo excel."));
-    QFont fonte = espera.janela()->lblMensagem->font();
-    fonte.setPointSize(14);
-    espera.janela()->lblMensagem->setFont(fonte);
+    MessageWindow espera(QStringLiteral("Lendo arquivo excel."), 14);
     const QString arquivo = escolherArquivo
                                 ? escolherArquivo()
                                 : QFileDialog::getOpenFileName(this, QStringLiteral("Abrir Arquivo Excel"),
@@ -448,22 +445,19 @@ QList<CotacaoFornecedor::Linha> TfImportarPedido::linhasDaLista() const
 
 void TfImportarPedido::ImportarPedidoClick()
 {
-    auto espera = std::make_unique<JanelaEspera>(this, QStringLiteral("Importando itens do Fornecedor 1."));
-    QFont fonte = espera->janela()->lblMensagem->font();
-    fonte.setPointSize(14);
-    espera->janela()->lblMensagem->setFont(fonte);
+    MessageWindow espera(QStringLiteral("Importando itens do Fornecedor 1."), 14);
     try {
         CotacaoFornecedor::Importar(linhasDaLista(), DMClient->idEmpresa_DM, DMClient->IDUsuario,
                                     [&espera](int k) {
                                         if (k > 1)
-                                            espera->mostrar(QStringLiteral("Importando itens do Fornecedor %1").arg(k));
+                                            espera.setText(QStringLiteral("Importando itens do Fornecedor %1").arg(k));
                                     });
     } catch (const Error &e) {
-        espera.reset();
+        espera.close();
         Messages::warning(e.message());
         return;
     }
-    espera.reset();
+    espera.close();
     Messages::information(QStringLiteral("Pedidos importados com sucesso!"));
     close();
 }

@@ -14,7 +14,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
-#include "products/purchasing/JanelaEspera.h"
+#include "data/MessageWindow.h"
 #include "products/purchasing/PedidoCompraServico.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/ui/RadioGroup.h"
@@ -555,12 +555,12 @@ void TfPedidoFornecedor::ac_salvarExecute()
         ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
     const int id = pedidoAtual();
     const QDate emissao = ds->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDateTime().date();
-    JanelaEspera espera(this, QStringLiteral("Aguarde... salvando Pedido."));
+    MessageWindow espera(QStringLiteral("Aguarde... salvando Pedido."));
     sInserirAlterarItem = QStringLiteral("I");
     TfFormBase::ac_salvarExecute();
     PedidoCompraServico::GravarTotaisPedido(id);
     habilitarEdicao(false);
-    espera.mostrar(QStringLiteral("Atualizando Dados..."));
+    espera.setText(QStringLiteral("Atualizando Dados..."));
     listarDia(emissao, id);
     DMClient->SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
     DsPrinc()->locate(QStringLiteral("ID"), id);
@@ -774,7 +774,7 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
         return;
     const int id = pedidoAtual();
     {
-        JanelaEspera espera(this, QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
+        MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
         if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
             return;
         abrirPedido(id);

@@ -1,7 +1,6 @@
 // The purchase order screen's replication, its export to entry notas, the related items tab
 // and the pre-billing tab.
 #include "products/purchasing/PedidoFornecedor.h"
-#include "products/purchasing/JanelaEspera.h"
 
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
