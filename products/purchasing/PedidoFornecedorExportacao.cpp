@@ -422,6 +422,12 @@ void TfPedidoFornecedor::tabProdRelacShow()
 
 void TfPedidoFornecedor::spbInserirRelacClick()
 {
+    // The related items belong to a written order.
+    if (!DMServer->Conexao->exists(QStringLiteral("SELECT 1 FROM PEDIDO_COMPRA WHERE ID = :pa0"),
+                                   {pedidoDaTela()})) {
+        Messages::warning(QStringLiteral("Atenção...\rGrave o pedido antes de incluir produtos relacionados."));
+        return;
+    }
     botoesRelac(true);
     m_inserindoRelac = true;
     m_idProdutoRelac = 0;

@@ -242,7 +242,17 @@ TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrde
 {
     const int pedido = anOrder();
     TfPedidoFornecedor form;
-    openOrder(form, pedido);
+    open(form, "ac_pedido_compras");
+    // A new order not written yet takes no related items.
+    form.ac_incluir->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    form.spbInserirRelac->click();
+    EXPECT_TRUE(messages->contains("Grave o pedido antes de incluir produtos relacionados."));
+    EXPECT_FALSE(form.panelRelac->isEnabled());
+    form.ac_cancelar->trigger();
+    form.FormShow();
+    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
     EXPECT_FALSE(form.panelRelac->isEnabled());
     EXPECT_FALSE(form.sbSalvarRelac->isEnabled());

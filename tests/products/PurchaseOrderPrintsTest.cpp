@@ -202,6 +202,7 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
     db().execute("update PEDIDO_COMPRA_PREV_FAT set ID_EMPRESA = 2 where ID_PEDIDO_COMPRA = :pa0", {outra});
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
+    screenshot(&form, "pedido-pesquisa");
     form.sbRelResumoPeriodo->click();
     ASSERT_EQ(previews, 1) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(lastPreview.contains("Período de Pedido : " + hoje.toString("dd/MM/yyyy"))) << lastPreview.toStdString();
