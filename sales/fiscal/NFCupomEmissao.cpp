@@ -511,7 +511,10 @@ void TfNFCupom::EmitirNFeContingenciaIntegrador()
 
 void TfNFCupom::EmitirNFeTuca()
 {
-    if (DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
+    // A sale without a number yet has transmitted nothing (and an empty number is no number
+    // to look up).
+    if (!DBEditNUMERO->text().trimmed().isEmpty()
+        && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
         avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
         return;
     }

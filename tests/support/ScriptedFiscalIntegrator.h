@@ -20,6 +20,14 @@ public:
     TRetornoAutorizar autorizacao;
     TRetornoEvento evento;
     QString justificativaRecebida;
+    // Told what was called when the window that owns the integrator lets it go.
+    std::function<void(const ScriptedFiscalIntegrator &)> aoTerminar;
+
+    ~ScriptedFiscalIntegrator() override
+    {
+        if (aoTerminar)
+            aoTerminar(*this);
+    }
 
     void Start() override { chamadas << QStringLiteral("Start"); }
     QString SetIdKeySistema(const QString &idKey) override
@@ -73,7 +81,8 @@ public:
 };
 
 // Every integrator window made while this lives gets a scripted integrator answering
-// `autorizacao` and `evento`; `ultimo` is the last one made. Opened PDFs are only recorded.
+// `autorizacao` and `evento`; `ultimo` is the last one made (alive while its window is) and
+// `chamadas`/`parametros` what the last one was called with. Opened PDFs are only recorded.
 class ScriptedFiscalIntegratorScope
 {
 public:
@@ -82,6 +91,8 @@ public:
     ScriptedFiscalIntegrator *ultimo = nullptr;
     int criados = 0;
     QStringList abertos;
+    QStringList chamadas;
+    QStringList parametros;
 
     ScriptedFiscalIntegratorScope()
     {
@@ -91,6 +102,12 @@ public:
             ++criados;
             i->autorizacao = autorizacao;
             i->evento = evento;
+            i->aoTerminar = [this](const ScriptedFiscalIntegrator &feito) {
+                if (ultimo == &feito)
+                    ultimo = nullptr;
+                chamadas = feito.chamadas;
+                parametros = feito.parametros;
+            };
             return std::unique_ptr<INFeIntegrator>(std::move(i));
         };
         TfProgresso_NFe_NFCe_Vinco::AbrirArquivo = [this](const QString &p) { abertos << p; };
