@@ -18,6 +18,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -142,10 +143,12 @@ void TfNFCupom::construirFiscal()
     GridCCe->setDataSet(DMClient->cdsCupomFiscalCCE);
     GridCCe->dataModel()->setColumns({QStringLiteral("NUMERO"), QStringLiteral("CARTA_CORRECAO")},
                                      {QStringLiteral("Nº"), QStringLiteral("Correção")});
+    GridCCe->horizontalHeader()->setStretchLastSection(true);
     edtCCe = new QPlainTextEdit(cce);
     edtCCe->setObjectName(QStringLiteral("edtCCe"));
     edtCCe->setPlaceholderText(QStringLiteral("Texto da correção"));
     edtCCe->setReadOnly(true);
+    edtCCe->setMaximumHeight(90);
     FieldBinding::bind(edtCCe, DMClient->cdsCupomFiscalCCE, QStringLiteral("CARTA_CORRECAO"));
     BtnInserirCCe = botaoFiscal(QStringLiteral("Inserir"), cce, "BtnInserirCCe");
     btnAlterarCCe = botaoFiscal(QStringLiteral("Alterar"), cce, "btnAlterarCCe");
@@ -155,6 +158,7 @@ void TfNFCupom::construirFiscal()
     ebEnviarCCe = botaoFiscal(QStringLiteral("Enviar CC-e"), cce, "ebEnviarCCe");
     btnVisualizarCCe->setObjectName(QStringLiteral("spbVisualizarCCE"));
     cl->addWidget(GridCCe, 0, 0, 1, 3);
+    cl->setRowStretch(0, 1);
     cl->addWidget(new QLabel(QStringLiteral("Texto da correção :"), cce), 1, 0, 1, 3);
     cl->addWidget(edtCCe, 2, 0, 1, 3);
     auto *cb = new QHBoxLayout;
@@ -443,7 +447,7 @@ void TfNFCupom::btnAlterarCCeClick()
 
 void TfNFCupom::btnExcluirCCeClick()
 {
-    guardaCCe([] {
+    guardaCCe([this] {
         ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
         if (!cartas->active() || cartas->isEmpty()) {
             Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
@@ -451,6 +455,7 @@ void TfNFCupom::btnExcluirCCeClick()
         }
         cartas->deleteRecord();
         cartas->applyUpdates(0);
+        btnVisualizarCCe->setEnabled(!cartas->isEmpty());
     });
 }
 
@@ -462,6 +467,7 @@ void TfNFCupom::sbSalvarCCeClick()
         if (cartas->isEditing())
             cartas->post();
         cartas->applyUpdates(0);
+        btnVisualizarCCe->setEnabled(!cartas->isEmpty());
     });
 }
 

@@ -257,6 +257,7 @@ TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthor
     ASSERT_TRUE(form->btnEmitirNFe->isEnabled());
     form->btnEmitirNFe->click();
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    form->PaginaExtra->setCurrentWidget(form->TabInfoAdicionais);
     screenshotIfAsked(form.get(), "NFCupom_NFe_autorizada");
 
     EXPECT_EQ(entregue.numero, "00000001");
