@@ -544,11 +544,7 @@ void TfNFCupom::construirCadastro()
     Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Handlers::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    Handlers::connect(cbFinalidade, &QComboBox::currentIndexChanged, this, [this] {
-        const bool complementar = cbFinalidade->currentIndex() == 1;
-        cbTipoComplemento->setVisible(complementar);
-        lblTipoComplemento->setVisible(complementar);
-    });
+    Handlers::connect(cbFinalidade, &QComboBox::currentIndexChanged, this, [this] { dbFinalidadeChange(); });
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
             QWidget *aba = PaginaExtra->currentWidget();

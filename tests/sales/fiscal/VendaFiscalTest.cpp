@@ -10,6 +10,7 @@
 #include "sales/NFCupom.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/fiscal/VendaFiscal.h"
 #include "support/ScriptedFiscalIntegrator.h"
 #include "platform/ui/LookupCombo.h"
 #include "support/Screenshots.h"
@@ -457,6 +458,15 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
+
+    // The in-process preview of a sale without number stores the drawn number on the sale at
+    // once, whatever the preview does.
+    db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    form->PreVisualizarDANFETuca();
+    EXPECT_EQ(entregue.numero, "00000041");
+    EXPECT_EQ(daVenda("NUMERO"), "00000041");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
 }
 
 TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
@@ -591,7 +601,16 @@ TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
         };
         form->bbCancelarNFe->click();
     };
+    // A window that ends without an answer changes nothing and asks for nothing.
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
     messages->clear();
+    form->bbCancelarNFe->click();
+    EXPECT_EQ(entregue.job, obCancelaNFe);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
+    EXPECT_EQ(senhasPedidas, 0);
+    antes = nullptr;
+
     cancelar(false);
     EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi cancelada\rProtocolo:"));
     EXPECT_TRUE(messages->contains("Código: 573-")) << messages->texts().join('\n').toStdString();
@@ -850,4 +869,38 @@ TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
     EXPECT_FALSE(form->cbTipoComplemento->isHidden());
     form->cbFinalidade->setCurrentIndex(3);
     EXPECT_TRUE(form->cbTipoComplemento->isHidden());
+}
+
+TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
+{
+    using namespace VendaFiscal;
+    const std::pair<int, const char *> situacoes[] = {{100, "A"}, {150, "A"}, {101, "C"}, {151, "C"},
+                                                      {155, "C"}, {104, "L"}, {110, "D"}, {204, "R"},
+                                                      {135, "R"}, {0, "R"}};
+    for (const auto &[cStat, letra] : situacoes)
+        EXPECT_EQ(SituacaoDoStatus(cStat), letra) << cStat;
+    // Only the event's own acceptance cancels; 128 is the batch's code.
+    for (int cStat : {135, 136, 155})
+        EXPECT_TRUE(CancelamentoAceito(cStat)) << cStat;
+    for (int cStat : {128, 101, 573, 0})
+        EXPECT_FALSE(CancelamentoAceito(cStat)) << cStat;
+
+    const QString k = QStringLiteral("35190811222333000181550010000000571000000095");
+    const struct
+    {
+        const char *nome;
+        QString chave;
+        bool prefixo, cfe;
+        QString chaveAcesso, digito;
+    } chaves[] = {
+        {"janela Tuca", "NFe" + k, true, false, k.left(43), "5"},
+        {"integrador", k, false, false, k.left(43), "5"},
+        {"CF-e do SAT", "CFe" + k, true, true, k, "5"},
+    };
+    for (const auto &c : chaves) {
+        QString chaveAcesso, digito;
+        DividirChave(c.chave, c.prefixo, c.cfe, chaveAcesso, digito);
+        EXPECT_EQ(chaveAcesso, c.chaveAcesso) << c.nome;
+        EXPECT_EQ(digito, c.digito) << c.nome;
+    }
 }
