@@ -237,7 +237,9 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
 // still the document's status: the sale keeps it and its reason, and nothing else.
 void gravarRecusa(TfNFCupom &tela, const Retorno &r)
 {
-    if (r.cStat <= 0)
+    // Only a verdict on the document counts: denied (110) or a rejection (200 and above); the
+    // service's own codes (107 running, 103 batch received...) say nothing of it.
+    if (r.cStat != 110 && r.cStat < 200)
         return;
     editarVenda();
     gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
@@ -427,7 +429,9 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
         DMClient2->cdsConsCupomFiscal_Ref->first();
         j.RefnNFe = deLinha(DMClient2->cdsConsCupomFiscal_Ref, "CHAVE_ACESSO");
     }
-    if (acao == Acao::Emissao) {
+    // The contingency sends the same document as the emission: it carries the payments too
+    // (a document of layout 4.00 without them is refused by its schema).
+    if (acao == Acao::Emissao || acao == Acao::Contingencia) {
         ClientDataSet *pag = j.cdsPagamentos;
         if (pag->active())
             pag->emptyDataSet();

@@ -139,7 +139,7 @@ protected:
             j->Aguardar = [](int) {};
             prepararComponente(*j);
             executar(*j);
-            memo = j->MemoInfo->toPlainText();
+            memo = j->MemoInfo->toPlainText() + QStringLiteral("\ncStat: %1").arg(j->WS_cStat);
             if (depois)
                 depois(*j);
             return int(QDialog::Accepted);
@@ -321,7 +321,7 @@ TEST_F(VendaFiscalTest, TheAuthoritysCodeBecomesTheSalesStatus)
         responder(numero, c.cStat, c.motivo);
         form->sbEmitirNFeClick();
         EXPECT_EQ(daVenda("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
-        EXPECT_EQ(daVenda("NFE_SITUACAO"), c.situacao);
+        EXPECT_EQ(daVenda("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
     }
     // A rejected sale may be emitted again; an authorised one not.
     EXPECT_FALSE(form->btnEmitirNFe->isEnabled());
@@ -361,7 +361,7 @@ TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTota
     };
     const QList<Caso> casos = {
         {"emissão", [&] { form->btnEmitirNFe->click(); }, obTransmitir, "003", 1, 4, 1, obteNormal, true},
-        {"contingência", [&] { form->btnEmitirNFeContigencia->click(); }, obTransmitir, "00000047-003", 1, 0, 0,
+        {"contingência", [&] { form->btnEmitirNFeContigencia->click(); }, obTransmitir, "00000047-003", 1, 0, 1,
          obteContingencia, true},
         {"consulta", [&] { form->btnLoteProc->click(); }, obVerificarNFe_a, "00000152-003", 9, 0, 0, obteNormal, true},
         {"prévia", [&] { form->btnPreVisualizar->click(); }, obPreVisualizarDANFE, "00000047-003", 1, 4, 0,
@@ -421,7 +421,8 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     integrador.autorizacao.ChaveAcesso = chave(20);
     integrador.autorizacao.Protocolo = QStringLiteral("135190000000009");
     db().execute("update CUPOMFISCAL set NUMERO = '00000020' where IDCUPOM = :pa0", {kVenda});
-    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (1, '00000039', '1', 1)");
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000039', '1', 1)");
+    umPagamentoEmDinheiro(kVenda);
     auto form = abrir();
     const QString pergunta = "Nota já com nº \"00000020\" NF-e informado.\rSelecione \"SIM\" para continuar "
                              "com o mesmo numero.";
@@ -459,14 +460,34 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     EXPECT_EQ(daVenda("NUMERO"), "00000020");
     EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
 
+    // Authorised with a redrawn number, the contingency's document gives the sale its number
+    // and series; the number is recorded once.
+    antes = nullptr;
+    const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
+                                       1, 41, 2, 41, 55);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    messages->answerNo();
+    form->EmitirNFeContingenciaTuca();
+    EXPECT_EQ(entregue.numero, "00000041");
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << daVenda("RESPOSTA_SEFAZ").toStdString()
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NUMERO"), "00000041");
+    EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'E'"), 0) << "only the normal emission writes its audit row";
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
+
     // The in-process preview of a sale without number stores the drawn number on the sale at
     // once, whatever the preview does.
     db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
     DMClient->SelecionaCupomID(kVenda);
     form->PreVisualizarDANFETuca();
-    EXPECT_EQ(entregue.numero, "00000041");
-    EXPECT_EQ(daVenda("NUMERO"), "00000041");
-    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
+    EXPECT_EQ(entregue.numero, "00000042");
+    EXPECT_EQ(daVenda("NUMERO"), "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
 }
 
 TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
@@ -777,7 +798,7 @@ TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
 TEST_F(VendaFiscalTest, TheNumberAdjustmentTakesTheNextNumberOfAnUnsentSale)
 {
     db().execute("update CUPOMFISCAL set NUMERO = '00000003', NFE_SITUACAO = 'A' where IDCUPOM = :pa0", {kVenda});
-    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (1, '00000011', '1', 1)");
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000011', '1', 1)");
     auto form = abrir();
     messages->answerYes();
     form->AjustarnmerodessaNFeSeroprximovalordasequencia1->trigger();
