@@ -189,9 +189,9 @@ bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDo
     return true;
 }
 
-// Stores a window's answer into the sale: number, key, flags, answer, status, model, audit,
-// screen, archive. The number was recorded when it was drawn.
-void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n, bool auditar)
+// The document's part of a window's answer into the sale: number, key, flags, answer, status
+// and (integrator) model, applied at once.
+void gravarDocumento(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n)
 {
     editarVenda();
     if (n.novo) {
@@ -217,20 +217,32 @@ void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numer
             gravar("MODELO_NF", 65);
     }
     aplicarVenda();
-    const int idCupom = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+}
+
+// The stored document's copy in the fiscal archive ("NFS" for a sale, "NFE" for a return).
+void arquivar(TfNFCupom &tela, const Retorno &r)
+{
+    const int empresa = venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    DMClient->SalvarArquivoBancoDados_XML_Validado(
+        empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(), texto("NFE_SITUACAO"),
+        tela.vTipoCupomCouT == QLatin1String("C") ? QStringLiteral("NFS") : QStringLiteral("NFE"), r.protocolo,
+        r.cStat, venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
+        venda()->fieldByName(QStringLiteral("DATA"))->asDate(), r.xml);
+}
+
+// Stores a window's answer into the sale: the document, the audit row, the screen, the
+// archive. The number was recorded when it was drawn.
+void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n, bool auditar)
+{
+    gravarDocumento(tela, r, janela, n);
     if (auditar)
         DMClient->ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
                                 QStringLiteral("Emitiu NF-e Cupom ID: %1 Número: %2")
-                                    .arg(idCupom)
+                                    .arg(venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())
                                     .arg(tela.DBEditNUMERO->text()),
                                 QDateTime::currentDateTime(), QStringLiteral("CupomFiscal"));
     tela.AjustarTelaConfigNFe();
-    DMClient->SalvarArquivoBancoDados_XML_Validado(
-        venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger(),
-        venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger(), texto("NUMERO").trimmed(),
-        texto("SERIE").trimmed(), texto("NFE_SITUACAO"),
-        tela.vTipoCupomCouT == QLatin1String("C") ? QStringLiteral("NFS") : QStringLiteral("NFE"), r.protocolo,
-        r.cStat, idCupom, venda()->fieldByName(QStringLiteral("DATA"))->asDate(), r.xml);
+    arquivar(tela, r);
 }
 
 // An answer of the tax authority that did not authorise the document (denied, rejected) is
@@ -469,22 +481,46 @@ Retorno mostrar(Janela &j)
 
 // --- emission ------------------------------------------------------------------------------------
 
+namespace {
+
+// The integrator window for the sale: module, job, emission type, the sale's id, direction and
+// folder. The document's model is the caller's.
+std::unique_ptr<TfProgresso_NFe_NFCe_Vinco> janelaIntegrador(TfNFCupom &tela, TNFe_Executar_v job)
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(&tela);
+    j->Modulo_Emissao_Sistema = mVendaCupom_v;
+    j->NFe_Executar = job;
+    j->iTipoEmissao = 1;
+    j->sID_NumeroNF_Vinco = tela.DBEditIDCupom->text();
+    j->Tipo_Operacao_NF = tela.vTipoCupomCouT == QLatin1String("C") ? obSaida_v : obEntrada_v;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    return j;
+}
+
+// The model of a query or a preview: the NF-e of a direct issuer, the NFC-e of an NFC-e issuer
+// (an issuer of both asks as NFC-e).
+void modeloDoEmissor(TfProgresso_NFe_NFCe_Vinco &j)
+{
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+        j.Tipo_Geracao_NF = obNFe_v;
+    if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
+        j.Tipo_Geracao_NF = obNFCe_v;
+}
+
+} // namespace
+
 void TfNFCupom::emitirIntegrador(bool nfce, int tipoEmissao)
 {
-    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
+    auto j = janelaIntegrador(*this, obTransmitir_v);
     editarVenda();
     aplicarVenda();
     TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    j->Modulo_Emissao_Sistema = mVendaCupom_v;
     if (!nfce && cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
         j->Tipo_Geracao_NF = obNFe_v;
     if (nfce && cfg->Emit_Usar_NFCe() == QLatin1String("S"))
         j->Tipo_Geracao_NF = obNFCe_v;
-    j->NFe_Executar = obTransmitir_v;
     j->iTipoEmissao = tipoEmissao;
-    j->sID_NumeroNF_Vinco = DBEditIDCupom->text();
-    j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida_v : obEntrada_v;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
     Numeracao n;
     if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
         return;
@@ -555,43 +591,20 @@ void TfNFCupom::VerificarNFeTuca()
 
 void TfNFCupom::VerificarNFeIntegrador()
 {
-    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    j->Modulo_Emissao_Sistema = mVendaCupom_v;
-    if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
-        j->Tipo_Geracao_NF = obNFe_v;
-    if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
-        j->Tipo_Geracao_NF = obNFCe_v;
-    j->NFe_Executar = obVerificarNFe;
-    j->iTipoEmissao = 1;
-    j->sID_NumeroNF_Vinco = DBEditIDCupom->text();
-    j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida_v : obEntrada_v;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    auto j = janelaIntegrador(*this, obVerificarNFe);
+    modeloDoEmissor(*j);
     j->bSAT = bSAT;
-    cfg->FinalidadeEmissaoNFe(venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(
+        venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
     const Retorno r = mostrar(*j);
     j.reset();
     if (!r.ok) {
         gravarRecusa(*this, r);
         return;
     }
-    editarVenda();
-    QString chave, digito;
-    DividirChave(r.chave, bSAT, bSAT, chave, digito);
-    gravar("CHAVE_ACESSO", chave);
-    gravar("DIGITO_CHAVE_ACESSO", digito);
-    gravar("XMLNFEGERADO", QStringLiteral("S"));
-    gravar("XMLNFEENVIADO", QStringLiteral("S"));
-    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
-    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
-    if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
-        gravar("MODELO_NF", 55);
-    else if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
-        gravar("MODELO_NF", 65);
-    aplicarVenda();
+    gravarDocumento(*this, r, Janela::Integrador, Numeracao());
     AjustarTelaConfigNFe();
     // The sale's receivables carry the document's number from now on.
-    const int idCupom = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().trimmed().toInt(),
                                                   DBEditIDCliente->text().trimmed().toInt());
     ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
@@ -604,26 +617,13 @@ void TfNFCupom::VerificarNFeIntegrador()
     }
     if (receber->applyUpdates(0) > 0)
         abortSilently();
-    DMClient->SalvarArquivoBancoDados_XML_Validado(
-        DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(), texto("SERIE").trimmed(),
-        texto("NFE_SITUACAO"), vTipoCupomCouT == QLatin1String("C") ? QStringLiteral("NFS") : QStringLiteral("NFE"),
-        r.protocolo, r.cStat, idCupom, venda()->fieldByName(QStringLiteral("DATA"))->asDate(), r.xml);
+    arquivar(*this, r);
 }
 
 void TfNFCupom::PreVisualizarDANFEIntegrador()
 {
-    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    j->Modulo_Emissao_Sistema = mVendaCupom_v;
-    if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
-        j->Tipo_Geracao_NF = obNFe_v;
-    if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
-        j->Tipo_Geracao_NF = obNFCe_v;
-    j->NFe_Executar = obPreVisualizar_v;
-    j->iTipoEmissao = 1;
-    j->sID_NumeroNF_Vinco = DBEditIDCupom->text();
-    j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida_v : obEntrada_v;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    auto j = janelaIntegrador(*this, obPreVisualizar_v);
+    modeloDoEmissor(*j);
     Numeracao n;
     if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
         return;
@@ -740,21 +740,14 @@ void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
         avisar(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
         return;
     }
-    const QString serie = lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-    // The next number of the sale's own series, recorded at once (the next again when another
-    // workstation recorded it first).
-    for (int tentativa = 0; tentativa < 20; ++tentativa) {
-        qint64 proximo = 1;
-        if (DMClient2->SelecionaSequencialNFe(serie))
-            proximo = DMServer2->sdsSequencial_Nfe->fieldByName(QStringLiteral("NUM_NOTA"))
-                          ->asString().trimmed().toLongLong() + 1;
-        const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-        if (DMClient2->NFe_Inserir_Sequencia(numero, texto("SERIE").trimmed())) {
-            editarVenda();
-            gravar("NUMERO", numero);
-            aplicarVenda();
-            break;
-        }
+    // The next number of the list row's series, recorded at once (the next again when another
+    // workstation recorded it first); the sale keeps its series.
+    QString numero;
+    if (SortearNumeroDaSerie(lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
+                             texto("SERIE").trimmed(), numero)) {
+        editarVenda();
+        gravar("NUMERO", numero);
+        aplicarVenda();
     }
     const int id = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     lista->refresh();

@@ -40,29 +40,57 @@ bool CancelamentoAceito(int cStat)
     return cStat == 135 || cStat == 136 || cStat == 155;
 }
 
-bool SortearNumero(QString &numero, QString &serie)
+namespace {
+
+QString seriePrincipal()
 {
     ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
     if (!geral->active())
         geral->open();
     geral->first();
-    const QString principal =
-        geral->isEmpty()
-            ? QString()
-            : geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+    return geral->isEmpty()
+               ? QString()
+               : geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+}
+
+// One draw: the number after the series' last one, and the series its last row names (the
+// series looked up when it has none yet).
+QString proximoNumero(const QString &serieConsulta, QString &serieDaLinha)
+{
+    qint64 proximo = 1;
+    serieDaLinha = serieConsulta;
+    if (DMClient2->SelecionaSequencialNFe(serieConsulta)) {
+        ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
+        serieDaLinha = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    }
+    return QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+bool SortearNumero(QString &numero, QString &serie)
+{
+    const QString principal = seriePrincipal();
     for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
-        qint64 proximo = 1;
-        // A series without numbers yet starts at 1 in the company's main series.
-        QString daSerie = principal;
-        if (DMClient2->SelecionaSequencialNFe(principal)) {
-            ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-            proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-            daSerie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-        }
-        const QString texto = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+        QString daSerie;
+        const QString texto = proximoNumero(principal, daSerie);
         if (DMClient2->NFe_Inserir_Sequencia(texto, daSerie)) {
             numero = texto;
             serie = daSerie;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero)
+{
+    for (int tentativa = 0; tentativa < kTentativas; ++tentativa) {
+        QString daSerie;
+        const QString texto = proximoNumero(serieConsulta, daSerie);
+        if (DMClient2->NFe_Inserir_Sequencia(texto, serieGravar)) {
+            numero = texto;
             return true;
         }
     }

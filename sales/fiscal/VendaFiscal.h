@@ -34,6 +34,8 @@ bool CancelamentoAceito(int cStat);
 // another workstation recorded first is refused by the table's key and the next is drawn.
 // False when no number could be recorded.
 bool SortearNumero(QString &numero, QString &serie);
+// The same in the series given (looked up), recorded under the series to record.
+bool SortearNumeroDaSerie(const QString &serieConsulta, const QString &serieGravar, QString &numero);
 
 // The key as a window returns it, split into the sale's 43 digits and check digit. The Tuca
 // window and a CF-e carry a three-letter prefix; a CF-e keeps all 44 digits in the first part.
