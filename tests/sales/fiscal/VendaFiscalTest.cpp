@@ -147,11 +147,12 @@ protected:
         if (auto *v = qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d)) {
             ++abertas;
             numeroAoAbrir = scalar("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {kVenda}).toString();
+            vinco = v->sChaveAcessoNFe;
+            cartaVinco = v->nIDCarta + QLatin1Char('|') + v->EditJustificativa->text();
             v->Aguardar = [](int) {};
             v->show();
             for (int i = 0; i < 3; ++i)
                 QCoreApplication::processEvents();
-            vinco = v->sChaveAcessoNFe;
             return int(QDialog::Accepted);
         }
         if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
@@ -246,7 +247,8 @@ protected:
     int senhasPedidas = 0;
     QString numeroAoAbrir;
     QString memo; // what the in-process window told of its last job
-    QString vinco;
+    QString vinco;      // the key handed to the last integrator window
+    QString cartaVinco; // its letter number and text
 };
 
 TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthorisation)
@@ -924,4 +926,43 @@ TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
         EXPECT_EQ(chaveAcesso, c.chaveAcesso) << c.nome;
         EXPECT_EQ(digito, c.digito) << c.nome;
     }
+}
+
+TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsLettersWithTheSatKey)
+{
+    // A return: authorised, then cancelled without any cash book.
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
+                 {MasterPassword::hash("4321")});
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir("T");
+    form->EmitirNFeTuca();
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString();
+    EXPECT_EQ(DMServer->ConexaoDBNFe->value("select TIPONOTAINTERNO from ARQUIVOSNFE").toString().trimmed(), "NFE");
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, true));
+    depois = [](TfProgresso_NFe_NFCe &j) {
+        j.EditJustificativa->setText(QStringLiteral("Devolucao registrada em duplicidade"));
+        j.bbCancelarNFe->click();
+    };
+    form->bbCancelarNFeClick();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
+    EXPECT_FALSE(messages->contains("Caixa")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(senhasPedidas, 1);
+
+    // A workstation with a SAT hands the integrator the whole CF-e key with the letter.
+    ScriptedFiscalIntegratorScope integrador;
+    setting("FORMA_EMITIR_NFE", 0);
+    db().execute("update CUPOMFISCAL set CHAVE_ACESSO = :pa1, DIGITO_CHAVE_ACESSO = '5' where IDCUPOM = :pa0",
+                 {kVenda, k});
+    db().execute("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
+                 "values (:pa0, 1, 4, 'Quantidade de volumes: 3')",
+                 {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    DMClient->SelecionaCartaCorrecaoNFe(kVenda, 1);
+    form->bSAT = true;
+    form->ebEnviarCCeClick();
+    EXPECT_EQ(vinco, k);
+    EXPECT_EQ(cartaVinco, "4|Quantidade de volumes: 3");
 }
