@@ -312,6 +312,8 @@ void TfPedidoFornecedor::FormShow()
         cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
         cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
     }
+    // The company's settings decide the authorisation controls, the billing date and the price.
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     carregarListasCabecalho();
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);

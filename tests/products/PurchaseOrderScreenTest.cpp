@@ -417,3 +417,40 @@ TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
             << c.desconto << " " << c.acrescimo << " " << c.total;
     }
 }
+
+TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisationFilter)
+{
+    setting("UTILIZAR_AUTORIZACAO_PEDIDO", "S");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    EXPECT_TRUE(form.comboStatus->isVisibleTo(&form));
+    novoPedido(form);
+    // Barcodes take digits, letters and the dash only.
+    const struct
+    {
+        const char *digitado, *fica;
+    } codigos[] = {{"7891-A", "7891-A"}, {"78.91", "7891"}};
+    for (const auto &c : codigos) {
+        form.EdtCodigoBarra->clear();
+        QTest::keyClicks(form.EdtCodigoBarra, c.digitado);
+        EXPECT_EQ(form.EdtCodigoBarra->text(), c.fica);
+    }
+    form.EdtCodigoBarra->clear();
+
+    form.dtPrevisaoEntrega->setDate(QDate(2026, 12, 25));
+    form.dtPrevisaoEntregaExit();
+    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    EXPECT_EQ(ds->fieldByName("DATA_FATURAMENTO")->asDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(ds->fieldByName("DATA_ENTREGA")->asDate(), QDate(2026, 12, 25));
+    item(form, "7890002", "1", "UNIDADE", "10,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    EXPECT_EQ(order(pedido, "DATA_FATURAMENTO").toDate(), QDate(2027, 1, 10));
+
+    // A new order is not authorised: the search finds it under "Não Autorizado" only.
+    for (const auto &[status, achados] : {std::pair{"Não Autorizado", 1}, std::pair{"Autorizado", 0}}) {
+        choose(form.comboStatus, QString::fromUtf8(status));
+        form.bbLocalizar->click();
+        EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), achados) << status;
+    }
+}
