@@ -18,6 +18,7 @@
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -453,4 +454,28 @@ TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisa
         form.bbLocalizar->click();
         EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), achados) << status;
     }
+}
+
+TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890002", "1", "UNIDADE", "50,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
+    // A wait window may have taken the activation; the user is back on the screen.
+    const auto f12 = [&form] {
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key_F12);
+    };
+    form.GridDblClick(); // viewing it
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
+    form.ac_alterar->trigger();
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
 }
