@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemModel>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +331,9 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.edtNCM->text(), "96091000");
+    // The item CFOP offers the registered CFOPs.
+    ASSERT_NE(form.cBoxItemCFOP->completer(), nullptr);
+    EXPECT_GT(form.cBoxItemCFOP->completer()->model()->rowCount(), 0);
     EXPECT_EQ(form.edtCST->text(), "060");
     type(form.edtQuantidade, "2");
     choose(form.cBoxUnidade, "CAIXA");
