@@ -214,6 +214,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     GridItens = new DataGrid(GroupBox1);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
+    GridItens->setMinimumHeight(160); // several lines in view; the record page scrolls
     GridItens->setDataSet(DMClient->cdsPedidoItemRel);
     GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
                                         QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
