@@ -394,6 +394,7 @@ bool TfPedidoFornecedor::ValidarCabecalhoPedido()
 {
     const auto falha = [this](const QString &msg, QWidget *foco) {
         Messages::warning(msg);
+        PaginaExtra->setCurrentIndex(0);
         foco->setFocus();
         return false;
     };

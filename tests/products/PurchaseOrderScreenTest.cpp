@@ -13,6 +13,8 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
 #include "products/registry/ConsultaProduto.h"
+#include "customers/ConsultaFornecedor.h"
+#include "platform/ui/Handlers.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
@@ -483,4 +485,27 @@ TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
     form.ac_alterar->trigger();
     f12();
     EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
+}
+
+TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
+{
+    aSupplier(4, "FORNECEDOR QUATRO");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    form.ac_incluir->trigger();
+    onDialog = [](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaFornecedor *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        c->cbxCampos->setCurrentText("Nome Fantasia");
+        c->cboxTipoConsulta->setCurrentIndex(0);
+        c->edtPesquisa->setText("FORNECEDOR QUATRO");
+        Handlers::run([c] { c->bbLocalizarClick(); });
+        c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    form.bbLocalizaCliente->click();
+    EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
+    EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
+    EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
 }
