@@ -157,11 +157,6 @@ TEST_F(PurchaseQuotationImportTest, TheSheetIsReadAsItsUsedRangeWithoutItsLastRo
     EXPECT_EQ(CotacaoFornecedor::Ler(XlsxPlanilha(ruim), erro).size(), 1);
     EXPECT_TRUE(erro.contains("duas")) << erro.toStdString();
 
-    QFile lixo(pasta.filePath("lixo.xlsx"));
-    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
-    lixo.write("isto não é uma planilha");
-    lixo.close();
-    EXPECT_THROW(XlsxPlanilha(lixo.fileName()), Error);
 }
 
 TEST_F(PurchaseQuotationImportTest, ChosenRowsBecomeOneOrderPerSupplierWithNewSuppliersAndProducts)
@@ -261,4 +256,20 @@ TEST_F(PurchaseQuotationImportTest, ANewProductTakesItsOwnKeyAndCutsItsTexts)
     EXPECT_EQ(scalar("select ID_CFOP from PRODUTO where ID = :pa0", {id}).toString(), "1.102");
     EXPECT_DOUBLE_EQ(scalar("select PRVENDA from PRODUTO where ID = :pa0", {id}).toDouble(), 4.5);
     EXPECT_EQ(scalar("select ATIVO || SERVICO from PRODUTO where ID = :pa0", {id}).toString(), "SN");
+}
+
+TEST_F(PurchaseQuotationImportTest, AFileThatIsNoWorkbookIsRefusedWithItsReason)
+{
+    QFile lixo(pasta.filePath("planilha.xlsx"));
+    ASSERT_TRUE(lixo.open(QIODevice::WriteOnly));
+    lixo.write("texto qualquer");
+    lixo.close();
+    TfImportarPedido tela;
+    tela.escolherArquivo = [&lixo] { return lixo.fileName(); };
+    tela.show();
+    tela.btnAbrirExcel->click();
+    EXPECT_TRUE(messages->contains("O arquivo não é uma planilha do Excel válida.")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(tela.cdsPedidos->recordCount(), 0);
+    EXPECT_FALSE(tela.btnImportarPedido->isEnabled());
+    EXPECT_TRUE(tela.btnAbrirExcel->isEnabled());
 }
