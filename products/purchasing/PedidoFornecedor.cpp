@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -213,6 +214,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     GridItens = new DataGrid(GroupBox1);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
+    GridItens->setMinimumHeight(160); // several lines in view; the record page scrolls
     GridItens->setDataSet(DMClient->cdsPedidoItemRel);
     GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
                                         QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
@@ -250,16 +252,22 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     rodape->addStretch();
     sbDescAcresc = new QPushButton(QStringLiteral("Desconto / Acréscimo - F11"), GroupBox1);
     sbDescAcresc->setObjectName(QStringLiteral("sbDescAcresc"));
-    sbDescAcresc->setShortcut(Qt::Key_F11);
     sbFecharCupom = new QPushButton(QStringLiteral("Fechar Pedido - F12"), GroupBox1);
     sbFecharCupom->setObjectName(QStringLiteral("sbFecharCupom"));
-    sbFecharCupom->setShortcut(Qt::Key_F12);
     sbReabrirCupom = new QPushButton(QStringLiteral("Reabrir Pedido - F12"), GroupBox1);
     sbReabrirCupom->setObjectName(QStringLiteral("sbReabrirCupom"));
     for (QPushButton *b : {sbDescAcresc, sbFecharCupom, sbReabrirCupom})
         rodape->addWidget(b);
     grid->addLayout(rodape, r++, 0, 1, 5);
 
+    // F11 and F12 act only on an order being inserted or edited.
+    for (const auto &[tecla, botao] : {std::pair{Qt::Key_F11, sbDescAcresc}, std::pair{Qt::Key_F12, sbFecharCupom}}) {
+        auto *atalho = new QShortcut(QKeySequence(tecla), this);
+        connect(atalho, &QShortcut::activated, this, [this, botao = botao] {
+            if (DsPrinc()->isEditing() && botao->isEnabled() && botao->isVisible())
+                botao->click();
+        });
+    }
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, &TfPedidoFornecedor::EdtCodigoBarraEnter);
     connect(GridItens, &DataGrid::rowActivated, this, &TfPedidoFornecedor::AlterarItem1Click);
     auto *excluirItem = new QAction(GridItens);
@@ -312,6 +320,8 @@ void TfPedidoFornecedor::FormShow()
         cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
         cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
     }
+    // The company's settings decide the authorisation controls, the billing date and the price.
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
     carregarListasCabecalho();
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
@@ -384,6 +394,7 @@ bool TfPedidoFornecedor::ValidarCabecalhoPedido()
 {
     const auto falha = [this](const QString &msg, QWidget *foco) {
         Messages::warning(msg);
+        PaginaExtra->setCurrentIndex(0);
         foco->setFocus();
         return false;
     };

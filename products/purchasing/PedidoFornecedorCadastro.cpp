@@ -17,6 +17,7 @@
 #include "products/registry/ConsultaProduto.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -155,6 +156,19 @@ void TfPedidoFornecedor::carregarListasCabecalho()
 {
     DMClient->SelecionaPracaID_Empresa(DMClient->idEmpresa_DM);
     DMClient2->LocalizaColaboradores(QStringLiteral(" and ativo = 'S'"));
+    // The CFOP boxes offer every registered CFOP as it is typed.
+    QStringList cfops;
+    if (DMClient->SelecionaListaCFOP()) {
+        ClientDataSet *lista = DMClient->cdsCFOP;
+        const Field *id = lista->fieldByName(QStringLiteral("ID"));
+        for (int r = 0; r < lista->recordCount(); ++r)
+            cfops << lista->valueAt(r, id).toString().trimmed();
+    }
+    for (QLineEdit *e : {cBoxItemCFOP, DBLCBoxCFOP}) {
+        auto *lista = new QCompleter(cfops, e);
+        delete e->completer();
+        e->setCompleter(lista);
+    }
 }
 
 void TfPedidoFornecedor::DBEditIDFornecedorKeyPress()

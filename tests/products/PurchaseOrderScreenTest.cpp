@@ -13,12 +13,17 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
 #include "products/registry/ConsultaProduto.h"
+#include "customers/ConsultaFornecedor.h"
+#include "platform/ui/Handlers.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemModel>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +333,9 @@ TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInsta
     QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(form.edtNCM->text(), "96091000");
+    // The item CFOP offers the registered CFOPs.
+    ASSERT_NE(form.cBoxItemCFOP->completer(), nullptr);
+    EXPECT_GT(form.cBoxItemCFOP->completer()->model()->rowCount(), 0);
     EXPECT_EQ(form.edtCST->text(), "060");
     type(form.edtQuantidade, "2");
     choose(form.cBoxUnidade, "CAIXA");
@@ -416,4 +424,88 @@ TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
         EXPECT_EQ(messages->contains("O Valor Total não pode ser menor ou igual a zero"), c.recusa)
             << c.desconto << " " << c.acrescimo << " " << c.total;
     }
+}
+
+TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisationFilter)
+{
+    setting("UTILIZAR_AUTORIZACAO_PEDIDO", "S");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    EXPECT_TRUE(form.comboStatus->isVisibleTo(&form));
+    novoPedido(form);
+    // Barcodes take digits, letters and the dash only.
+    const struct
+    {
+        const char *digitado, *fica;
+    } codigos[] = {{"7891-A", "7891-A"}, {"78.91", "7891"}};
+    for (const auto &c : codigos) {
+        form.EdtCodigoBarra->clear();
+        QTest::keyClicks(form.EdtCodigoBarra, c.digitado);
+        EXPECT_EQ(form.EdtCodigoBarra->text(), c.fica);
+    }
+    form.EdtCodigoBarra->clear();
+
+    form.dtPrevisaoEntrega->setDate(QDate(2026, 12, 25));
+    form.dtPrevisaoEntregaExit();
+    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    EXPECT_EQ(ds->fieldByName("DATA_FATURAMENTO")->asDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(ds->fieldByName("DATA_ENTREGA")->asDate(), QDate(2026, 12, 25));
+    item(form, "7890002", "1", "UNIDADE", "10,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    EXPECT_EQ(order(pedido, "DATA_FATURAMENTO").toDate(), QDate(2027, 1, 10));
+
+    // A new order is not authorised: the search finds it under "Não Autorizado" only.
+    for (const auto &[status, achados] : {std::pair{"Não Autorizado", 1}, std::pair{"Autorizado", 0}}) {
+        choose(form.comboStatus, QString::fromUtf8(status));
+        form.bbLocalizar->click();
+        EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), achados) << status;
+    }
+}
+
+TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890002", "1", "UNIDADE", "50,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
+    // A wait window may have taken the activation; the user is back on the screen.
+    const auto f12 = [&form] {
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key_F12);
+    };
+    form.GridDblClick(); // viewing it
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
+    form.ac_alterar->trigger();
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
+}
+
+TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
+{
+    aSupplier(4, "FORNECEDOR QUATRO");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    form.ac_incluir->trigger();
+    onDialog = [](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaFornecedor *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        c->cbxCampos->setCurrentText("Nome Fantasia");
+        c->cboxTipoConsulta->setCurrentIndex(0);
+        c->edtPesquisa->setText("FORNECEDOR QUATRO");
+        Handlers::run([c] { c->bbLocalizarClick(); });
+        c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    form.bbLocalizaCliente->click();
+    EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
+    EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
+    EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
 }

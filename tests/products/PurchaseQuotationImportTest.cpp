@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -175,7 +176,8 @@ TEST_F(PurchaseQuotationImportTest, ChosenRowsBecomeOneOrderPerSupplierWithNewSu
     EXPECT_EQ(column(tela.cdsPedidos, "xSelectForn3"), QStringList({"S", "N", "S"}));
     screenshot(&tela, "importar-pedido");
     // The pen is left out: two orders remain, for suppliers 1 and 3.
-    tela.GridPedidosCellClick(2, "xImportar");
+    const QRect celula = tela.GridPedidos->visualRect(tela.GridPedidos->model()->index(2, 0));
+    QTest::mouseClick(tela.GridPedidos->viewport(), Qt::LeftButton, {}, celula.center());
     EXPECT_EQ(column(tela.cdsPedidos, "xImportar"), QStringList({"S", "S", "N"}));
 
     const int fornecedoresAntes = count("FORNECEDOR");
