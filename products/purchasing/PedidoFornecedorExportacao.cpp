@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/AppLook.h"
 #include "platform/data/SqlConnection.h"
@@ -21,7 +22,6 @@
 #include "products/registry/ConsultaProduto.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -39,7 +39,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -56,14 +55,6 @@ QString textoCampo(ClientDataSet *ds, const char *campo)
 {
     const Field *f = ds->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-double numeroDigitado(const QLineEdit *e)
-{
-    QString t = e->text().trimmed();
-    t.remove(QLatin1Char('.'));
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    return t.toDouble();
 }
 
 QString quantidadeTexto(double v)
@@ -555,8 +546,8 @@ void TfPedidoFornecedor::sbSalvarRelacClick()
                 QStringLiteral("SELECT COALESCE(ID_UNIDADEMEDIDA, 0) FROM PRODUTO WHERE ID = :pa0"),
                 {m_idProdutoRelac}));
     }
-    relac->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(numeroDigitado(edtQtdeRelac));
-    relac->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->setValue(numeroDigitado(edtQtdeRecebido));
+    relac->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(Format::parseDecimal(edtQtdeRelac->text().trimmed()));
+    relac->fieldByName(QStringLiteral("QTDE_RECEBIDO"))->setValue(Format::parseDecimal(edtQtdeRecebido->text().trimmed()));
     relac->post();
     relac->applyUpdates(0);
     recarregarRelacionados();

@@ -13,7 +13,6 @@
 #include "platform/ui/Messages.h"
 #include "products/purchasing/PedidoCompraExportacao.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
