@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -61,6 +62,9 @@ protected:
         choose(r->dblkUnidade, unidade);
         type(r->edtQuantidade, pacotes);
         type(r->edtQtdeEmbalagem, cada);
+        // Without attributes to type, leaving the inner quantity goes on to "Gravar".
+        QTest::keyClick(r->edtQtdeEmbalagem, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), r->bbGravar);
         r->bbGravar->click();
     }
     QString unidade;
