@@ -99,13 +99,10 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     b->addStretch();
     if (auto *v = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         v->insertWidget(0, busca);
-    // A field search on the number (equal) or the requester (containing the words).
-    cbxCampos->clear();
-    cbxCampos->addItems({QStringLiteral("Num. Requisição"), QStringLiteral("Requisitante")});
-    auto tipoDoCampo = [this](int campo) { cboxTipoConsulta->setCurrentIndex(campo == 0 ? 0 : 5); };
-    connect(cbxCampos, &QComboBox::currentIndexChanged, this, tipoDoCampo);
-    cbxCampos->setCurrentIndex(0);
-    tipoDoCampo(0);
+    // A field search on the number (equal) or the requester (containing the words); the
+    // list is filled on show, after the base's own.
+    connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+            [this](int campo) { cboxTipoConsulta->setCurrentIndex(campo == 0 ? 0 : 5); });
     auto mostrarTipo = [=, this](int tipo) {
         for (QWidget *w : {static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(dtpInicio),
                            static_cast<QWidget *>(lblAte), static_cast<QWidget *>(dtpFinal)})
@@ -265,6 +262,10 @@ void TfrmCadRequisicao::FormShow()
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
     TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Num. Requisição"), QStringLiteral("Requisitante")});
+    cbxCampos->setCurrentIndex(0);
+    cboxTipoConsulta->setCurrentIndex(0);
     bbLocalizarClick();
 }
 

@@ -12,7 +12,9 @@
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -47,10 +49,21 @@ protected:
         UserDataFolder::setPath({});
         ProductScreensTest::TearDown();
     }
+    // Shows the screen as the active window, so that leaving a field runs its exit handler.
+    static void mostrar(QWidget &form)
+    {
+        form.resize(1366, 768);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
     // Enters an item as a user does: the barcode (left, so the product is looked up), then
     // the number of labels, and "Inserir".
     void add(TfGerarEtiquetaLaserComCodigo &form, const QString &codigo, int quantidade)
     {
+        // The progress window of the previous item took the activation away.
+        QApplication::setActiveWindow(&form);
         type(form.edtCodBarra, codigo);
         form.edtQuantidade->setFocus(); // leaves the barcode
         type(form.edtQuantidade, QString::number(quantidade));
@@ -82,8 +95,7 @@ TEST(LaserLabelSheets, SheetsAndLeftoverFollowSixtyFiveLabelsASheet)
 TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
 {
     TfGerarEtiquetaLaserComCodigo form;
-    form.resize(1366, 768);
-    form.show();
+    mostrar(form);
     EXPECT_EQ(form.lblQtdFolhas->text(), "  Qtd.Folhas aproximada: 0,0   Sobra : 0");
 
     type(form.edtCodBarra, "7891234567895");
@@ -106,6 +118,7 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     // Refused: a code already listed, no quantity, an unknown code.
     add(form, "12345678", 2);
     add(form, "7891234567895", 0);
+    QApplication::setActiveWindow(&form);
     type(form.edtCodBarra, "999");
     form.edtQuantidade->setFocus();
     EXPECT_EQ(messages->texts(), (QStringList{"O Código de Barra 12345678 já existe na lista.",
@@ -142,7 +155,7 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
 TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
 {
     TfGerarEtiquetaLaserComCodigo form;
-    form.show();
+    mostrar(form);
     add(form, "7891234567895", 60);
     add(form, "12345678", 6);
     form.GerarEtiquetas();
@@ -175,7 +188,7 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
 TEST_F(LaserLabels, EachLabelTypeShowsItsPartsOfTheLabel)
 {
     TfGerarEtiquetaLaserComCodigo form;
-    form.show();
+    mostrar(form);
     type(form.edtLinha1, "OFERTA DA SEMANA");
     add(form, "7891234567895", 2);
     struct Case
@@ -209,7 +222,7 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
 {
     {
         TfGerarEtiquetaLaserComCodigo form;
-        form.show();
+        mostrar(form);
         // Nothing saved yet: the keys are missing and the defaults give way to empty fields.
         EXPECT_EQ(form.edtTipoPagto1->text(), "");
         type(form.edtLinha1, "  PROMOCAO  ");
@@ -221,7 +234,7 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
     EXPECT_EQ(LerValorIni(PastaExecutavel() + "TAV_CONFIG.ini", "ETIQUETAESPECIAL", "LINHA1"), "PROMOCAO");
     EXPECT_TRUE(QFile::exists(UserDataFolder::filePath("etiquetaprecocodbarraLonga.xml")));
     TfGerarEtiquetaLaserComCodigo again;
-    again.show();
+    mostrar(again);
     EXPECT_EQ(again.edtLinha1->text(), "PROMOCAO");
     EXPECT_EQ(again.edtTipoPagto2->text(), "Pix");
     EXPECT_EQ(again.CDS->recordCount(), 0);
@@ -229,17 +242,20 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
 
 TEST_F(LaserLabels, NotaItemsImportWithTheirQuantitiesAndUnknownProductsAreSkipped)
 {
-    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, TIPO_OPERACAO, NUMERO, SERIE) "
-                 "values (900, 1, 'E', '55', '1')");
-    const char *item = "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, QUANTIDADE, "
-                       "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 900, :pa1, :pa2, 1, :pa2)";
+    aSupplier(3, "MALHAS LTDA");
+    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
+                 "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
+                 "current_date, '10:00:00')");
+    const char *item = "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                       "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 900, :pa1, '1.102', :pa2, 1, :pa2)";
     db().execute(item, {1, ean, 5});
     db().execute(item, {2, codabar, 2});
     const int semEstoque = aProduct({.descricao = "OUTRA EMPRESA", .codbar = "111", .empresas = {2}});
     db().execute(item, {3, semEstoque, 1});
 
     TfGerarEtiquetaLaserComCodigo form;
-    form.show();
+    mostrar(form);
     onDialog = [&](QDialog *d) {
         auto *imp = qobject_cast<TfEtiqueta_ImportarDados *>(d);
         EXPECT_NE(imp, nullptr);
@@ -269,7 +285,7 @@ TEST_F(LaserLabels, NotaItemsImportWithTheirQuantitiesAndUnknownProductsAreSkipp
 TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
 {
     TfGerarEtiquetaLaserComCodigo form;
-    form.show();
+    mostrar(form);
     add(form, "12345678", 1);
     form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor);
     form.btnVisualizar->click();
@@ -277,17 +293,27 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     EXPECT_EQ(messages->texts().last(), "Nenhum item da lista possui número de lote.");
 
     // Batch numbers are bound: a list of them, or none, runs as a query.
-    EXPECT_TRUE(DMClient2->RelEtiquetaRomaneioPorLotes(1, {25, 26}));
-    EXPECT_TRUE(DMClient2->RelEtiquetaRomaneioPorLotes(1, {}));
+    messages->clear();
+    DMClient2->RelEtiquetaRomaneioPorLotes(1, {25, 26});
+    DMClient2->RelEtiquetaRomaneioPorLotes(1, {});
+    EXPECT_TRUE(DMClient2->cdsRelEtiquetaRomaneio->active());
     EXPECT_EQ(DMClient2->cdsRelEtiquetaRomaneio->recordCount(), 0);
+    EXPECT_EQ(messages->texts(), QStringList{});
 
     // The supplier's layout: company, product, unit and the batch's barcode on 100 x 70 mm.
     ClientDataSet *ds = DMClient2->cdsRelEtiquetaRomaneio;
     ds->close();
-    ds->setCommandText("select cast('MALHARIA SUL' as varchar(50)) as NOMEFANTASIA,"
-                       " cast('TECIDO MALHA PENTEADA' as varchar(2000)) as DESCRICAOLONGA,"
-                       " cast('ROLO' as varchar(20)) as DESCRICAO,"
-                       " cast('25' as varchar(30)) as NR_ARMAZ_LOTE from rdb$database");
+    ds->setCommandText(
+        "select cast('MALHARIA SUL' as varchar(50)) as NOMEFANTASIA,"
+        " cast('TECIDO MALHA PENTEADA' as varchar(2000)) as DESCRICAOLONGA,"
+        " cast('1234' as varchar(9)) as NUMERO, cast('1' as varchar(3)) as SERIE,"
+        " cast('25' as varchar(30)) as NR_ARMAZ_LOTE, 2 as NR_ARMAZ_SUBLOTE,"
+        " cast('ROLO' as varchar(20)) as DESCRICAO, cast('FIOS & CIA' as varchar(50)) as NOMEFORNECEDOR,"
+        " cast(10.5 as numeric(18,6)) as SALDO, cast(1.6 as numeric(18,10)) as LARGURA,"
+        " cast(30 as numeric(18,10)) as COMPRIMENTO, cast('AZUL' as varchar(20)) as COR,"
+        " cast(3 as numeric(18,6)) as QUANTIDADE, cast('KG' as varchar(20)) as UNIEMB,"
+        " 7 as ID, cast('7891234567895' as varchar(20)) as CODBAR,"
+        " cast('MP-30' as varchar(30)) as REFFABRICANTE from rdb$database");
     ds->clearParams();
     ds->open();
     TfrmRelEtiquetaRomaneio rel;

@@ -63,8 +63,9 @@ protected:
         type(r->edtQuantidade, pacotes);
         type(r->edtQtdeEmbalagem, cada);
         // Without attributes to type, leaving the inner quantity goes on to "Gravar".
-        QTest::keyClick(r->edtQtdeEmbalagem, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), r->bbGravar);
+        QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(r->edtQtdeEmbalagem, &sai);
+        EXPECT_EQ(r->focusWidget(), r->bbGravar);
         r->bbGravar->click();
     }
     QString unidade;
