@@ -23,6 +23,8 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -105,7 +107,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     edtCodBarra = campo(gbItem, "edtCodBarra", 13);
     btnPesquisarProduto = new QToolButton(gbItem);
     btnPesquisarProduto->setObjectName(QStringLiteral("btnPesquisarProduto"));
-    btnPesquisarProduto->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    btnPesquisarProduto->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
+                                                  style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     btnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar Produto"));
     edtDescricao = campo(gbItem, "edtDescricao", 100);
     edtReferencia = campo(gbItem, "edtReferencia", 30);
@@ -185,20 +188,21 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     DBGrid1->setDataSet(CDS);
     DBGrid1->dataModel()->setColumns({"Codigo", "Descricao", "Referencia", "Quantidade", "Preco"},
                                      {"Cód.Barra", "Descrição", "Referência", "Quantidade", "Preço"});
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto *navegador = new QHBoxLayout;
-    auto nav = [&](const char *nome, const char *icone, const char *dica) {
+    auto nav = [&](const char *nome, const char *icone, QStyle::StandardPixmap padrao, const char *dica) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(nome));
-        b->setIcon(QIcon::fromTheme(QLatin1String(icone)));
+        b->setIcon(QIcon::fromTheme(QLatin1String(icone), style()->standardIcon(padrao)));
         b->setToolTip(QString::fromUtf8(dica));
         navegador->addWidget(b);
         return b;
     };
-    nvPrimeiro = nav("nvPrimeiro", "go-first", "Primeiro");
-    nvAnterior = nav("nvAnterior", "go-previous", "Anterior");
-    nvProximo = nav("nvProximo", "go-next", "Próximo");
-    nvUltimo = nav("nvUltimo", "go-last", "Último");
-    nvApagar = nav("nvApagar", "edit-delete", "Apagar o Registro selecionado");
+    nvPrimeiro = nav("nvPrimeiro", "go-first", QStyle::SP_MediaSkipBackward, "Primeiro");
+    nvAnterior = nav("nvAnterior", "go-previous", QStyle::SP_ArrowLeft, "Anterior");
+    nvProximo = nav("nvProximo", "go-next", QStyle::SP_ArrowRight, "Próximo");
+    nvUltimo = nav("nvUltimo", "go-last", QStyle::SP_MediaSkipForward, "Último");
+    nvApagar = nav("nvApagar", "edit-delete", QStyle::SP_TrashIcon, "Apagar o Registro selecionado");
     navegador->addStretch();
     lblTotalEtiquetas = new QLabel(this);
     lblTotalEtiquetas->setObjectName(QStringLiteral("lblTotalEtiquetas"));

@@ -14,6 +14,7 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -95,6 +96,7 @@ TfSelecionaReqConsolidada::TfSelecionaReqConsolidada(QWidget *owner) : TfFormBas
          "NR_ARMAZ_SUBLOTE", "Marcar"},
         {"Endereço", "Produto", "Unid.", "Quantidade", "Lote", "Sub Lote", "Marcar"});
     DBGridItens->setCheckBoxColumn(QStringLiteral("Marcar"));
+    DBGridItens->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     v->addWidget(DBGridItens, 1);
     auto *marcas = new QHBoxLayout;
     auto icone = [&](const char *nome, const char *tema, const char *texto) {
@@ -112,8 +114,14 @@ TfSelecionaReqConsolidada::TfSelecionaReqConsolidada(QWidget *owner) : TfFormBas
     marcas->addStretch();
     marcas->addWidget(btnImprimir);
     v->addLayout(marcas);
-    if (auto *principal = qobject_cast<QVBoxLayout *>(layout()))
+    if (auto *principal = qobject_cast<QVBoxLayout *>(layout())) {
+        // The list takes the room the base keeps between its header and its buttons.
+        for (int i = principal->count() - 1; i >= 0; --i) {
+            if (principal->itemAt(i)->spacerItem())
+                delete principal->takeAt(i);
+        }
         principal->insertWidget(1, corpo, 1);
+    }
     resize(980, 560);
 
     Handlers::connect(btnLocalizar, &QPushButton::clicked, this, [this] { btnLocalizarClick(); });

@@ -13,6 +13,7 @@
 #include "products/labels/RelEtiquetas5Colunas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QLabel>
@@ -177,6 +178,13 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
     const Report::Document quatro = rel.Renderizar(TfRelEtiquetas5Colunas::Folha::QuatroColunas);
     EXPECT_EQ(quatro.pageCount(), 4);
     EXPECT_EQ(quatro.pageLayout().pageSize().id(), QPageSize::A4);
+
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
+        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
+        for (auto folha : {TfRelEtiquetas5Colunas::Folha::CincoComBarra, TfRelEtiquetas5Colunas::Folha::CincoSemBarra,
+                           TfRelEtiquetas5Colunas::Folha::TresColunas, TfRelEtiquetas5Colunas::Folha::QuatroColunas})
+            rel.Renderizar(folha).pageImage(0, 110).save(fotos.filePath(QStringLiteral("folha-%1.png").arg(int(folha))));
+    }
 
     const QString png = m_dados.filePath("pagina1.png");
     ASSERT_TRUE(doc.pageImage(0, 300).save(png));
