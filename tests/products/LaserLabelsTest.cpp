@@ -300,13 +300,39 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(messages->texts().last(), "Nenhum item da lista possui número de lote.");
 
-    // Batch numbers are bound: a list of them, or none, runs as a query.
-    messages->clear();
-    DMClient2->RelEtiquetaRomaneioPorLotes(1, {25, 26});
-    DMClient2->RelEtiquetaRomaneioPorLotes(1, {});
-    EXPECT_TRUE(DMClient2->cdsRelEtiquetaRomaneio->active());
-    EXPECT_EQ(DMClient2->cdsRelEtiquetaRomaneio->recordCount(), 0);
-    EXPECT_EQ(messages->texts(), QStringList{});
+    // Batches 25 (two packages) and 27 came on an entry nota; only the listed batch prints.
+    aSupplier(3, "MALHAS LTDA");
+    aLink(ean, 3);
+    aLink(codabar, 3);
+    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
+                 "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
+                 "current_date, '10:00:00')");
+    int sub = 0;
+    for (auto [produto, lote] : {std::pair{ean, "25"}, std::pair{ean, "25"}, std::pair{codabar, "27"}})
+        db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+                     "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+                     "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+                     "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (gen_id(GEN_PRODUTO_ROMANEIO_ID, 1), "
+                     "1, :pa0, 59, 1, 10, 10, 'F', :pa1, :pa2, 'Não Alocado', 59, 0, 0, 0, 900, 0, 'N')",
+                     {produto, QString::fromLatin1(lote), ++sub});
+    QApplication::setActiveWindow(&form);
+    type(form.edtLote, "25");
+    form.edtQuantidade->setFocus();
+    EXPECT_EQ(form.edtCodBarra->text(), "7891234567895");
+    EXPECT_EQ(form.edtPreco->text(), "0,00");
+    EXPECT_EQ(form.edtQuantidade->text(), "2");
+    form.btnInserir->click();
+    form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraUmaColuna);
+    form.btnVisualizar->click();
+    ASSERT_EQ(previews, 1);
+    EXPECT_EQ(lastPreview.count("LOTE ARMAZ."), 2);
+    EXPECT_TRUE(lastPreview.contains("CAMISETA ALGODAO"));
+    EXPECT_FALSE(lastPreview.contains("MEIA SOQUETE"));
+    form.rgTipoEtiqueta->setItemIndex(TfGerarEtiquetaLaserComCodigo::ZebraFornecedor);
+    form.btnVisualizar->click();
+    ASSERT_EQ(previews, 2);
+    EXPECT_EQ(lastPreview.count("UNID MEDIDA"), 2);
 
     // The supplier's layout: company, product, unit and the batch's barcode on 100 x 70 mm.
     ClientDataSet *ds = DMClient2->cdsRelEtiquetaRomaneio;

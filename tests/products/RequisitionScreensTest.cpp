@@ -137,7 +137,13 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         s->rgSeparacao->setItemIndex(1);
         s->btnLocalizar->click();
         EXPECT_TRUE(s->btnVoltarPendente->isVisible());
+        EXPECT_FALSE(s->btnGerarSeparacao->isVisible());
+        s->btnImprimirSeparacao->click();
+        EXPECT_TRUE(messages->contains("Nenhuma requisição selecionada."));
         s->spbMarcarTodos->click();
+        s->btnImprimirSeparacao->click();
+        EXPECT_EQ(previews, 2);
+        EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
         s->btnVoltarPendente->click();
         EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
         s->btnCancelar->click();
