@@ -271,7 +271,23 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     CalcularTotais();
 }
 
-TfGerarEtiquetaLaserComCodigo::~TfGerarEtiquetaLaserComCodigo() = default;
+TfGerarEtiquetaLaserComCodigo::~TfGerarEtiquetaLaserComCodigo()
+{
+    // A page the main window drops without closing it keeps its list too.
+    salvarLista();
+}
+
+void TfGerarEtiquetaLaserComCodigo::salvarLista()
+{
+    if (m_salvo)
+        return;
+    m_salvo = true;
+    Handlers::run([this] {
+        MessageWindow espera(QStringLiteral("Salvando item na grade de Etiqueta..."));
+        CDS->checkBrowseMode();
+        CDS->saveToFile(arquivoLista());
+    });
+}
 
 QString TfGerarEtiquetaLaserComCodigo::arquivoLista()
 {
@@ -307,14 +323,7 @@ void TfGerarEtiquetaLaserComCodigo::FormShow()
 
 void TfGerarEtiquetaLaserComCodigo::closeEvent(QCloseEvent *event)
 {
-    if (!m_salvo) {
-        Handlers::run([this] {
-            MessageWindow espera(QStringLiteral("Salvando item na grade de Etiqueta..."));
-            CDS->checkBrowseMode();
-            CDS->saveToFile(arquivoLista());
-        });
-        m_salvo = true;
-    }
+    salvarLista();
     QWidget::closeEvent(event);
 }
 

@@ -70,5 +70,6 @@ private:
                    double preco);
     void gravarItem();
     void visualizarRomaneio(bool segundoLayout);
+    void salvarLista();
     bool m_salvo = false;
 };

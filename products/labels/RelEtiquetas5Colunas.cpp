@@ -5,6 +5,7 @@
 #include "platform/report/ReportPreview.h"
 
 #include <QDate>
+#include <QFontMetricsF>
 #include <QPainter>
 
 using namespace Report;
@@ -47,6 +48,26 @@ public:
         p.drawText(legenda, int(estilo.align), codigo);
     }
 };
+
+// A field on one line of its box: what does not fit is cut off, so a long description never
+// runs into the next label.
+void umaLinha(Band &b, const QRectF &mm, const QString &campo, const TextStyle &estilo)
+{
+    b.expression(
+        mm,
+        [campo, estilo, largura = mm.width()](const Context &c) {
+            QFont fonte(estilo.family);
+            fonte.setPointSizeF(estilo.pointSize);
+            fonte.setBold(estilo.bold);
+            const QFontMetricsF m(fonte);
+            const double limite = largura * m.fontDpi() / 25.4;
+            QString texto = c.text(campo);
+            while (!texto.isEmpty() && m.horizontalAdvance(texto) > limite)
+                texto.chop(1);
+            return texto;
+        },
+        estilo);
+}
 
 Element *ultimo(Band &b)
 {
@@ -91,8 +112,8 @@ TfRelEtiquetas5Colunas::TfRelEtiquetas5Colunas(QObject *owner) : QObject(owner)
     RLReportTeste.margins = QMarginsF(5, 10.4, 5, 5);
     {
         Band &b = celulas(RLReportTeste, 5, 38.1, 2.5, 80 * kPx);
-        b.field(px(5, 3, 135, 13), descricao, bold(6));
-        b.field(px(5, 16, 135, 10), QStringLiteral("Referencia"), plain(5.5));
+        umaLinha(b, px(5, 3, 135, 13), descricao, bold(6));
+        umaLinha(b, px(5, 16, 135, 10), QStringLiteral("Referencia"), plain(5.5));
         b.field(px(40, 26, 100, 18), preco, bold(10, direita));
         codigoBarras(b, px(10, 46, 104, 32));
     }
