@@ -361,5 +361,7 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
     const QString png = m_dados.filePath("romaneio.png");
     ASSERT_TRUE(doc.pageImage(0, 300).save(png));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+        doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("etiqueta-romaneio-2.png"));
     EXPECT_EQ(run("zbarimg", {"--quiet", "-Sdisable", "-Scode128.enable", png}).trimmed(), "CODE-128:25");
 }

@@ -13,10 +13,12 @@
 #include "products/warehouse/GerarSeparacao.h"
 #include "products/warehouse/Requisicao.h"
 #include "products/warehouse/SelecionaReqConsolidada.h"
+#include "products/warehouse/RelRequisicao.h"
 #include "core/ParamRelDinamico.h"
 #include "platform/Format.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 
 #include <QAction>
@@ -198,6 +200,15 @@ TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
         EXPECT_EQ(lastPreview.contains("TECIDO MALHA"), c.comItem);
     }
     EXPECT_TRUE(lastPreview.contains("Não Alocado"));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
+        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
+        TfrmRelRequisicao rel;
+        rel.setDataSet(DMClient2->cdsRelRequisicao);
+        DMClient2->RelRequisicao(1, req);
+        Report::render(rel.RLReport).pageImage(0, 90).save(fotos.filePath("rel-requisicao.png"));
+        DMClient2->RelRequisicaoNaoConsolidado(1, req);
+        Report::render(rel.RLReport2).pageImage(0, 90).save(fotos.filePath("rel-separacao.png"));
+    }
 
     // The selection: open items of today, none marked prints an empty list, then the marked.
     const QString hoje = Format::formatDate("dd/mm/yyyy", QDate::currentDate());

@@ -83,16 +83,16 @@ TfrmRelEtiquetaRomaneio::TfrmRelEtiquetaRomaneio(QObject *owner) : QObject(owner
     f.fixedHeight = true;
     f.field({0, 0, w2, 6}, QStringLiteral("NOMEFANTASIA"), bold(11));
     f.text({0, 7, w2, 3.5}, QStringLiteral("PRODUTO"), titulo);
-    f.text({0, 10.5, w2, 2.5}, tracejado(), rule);
+    f.line({0, 11.5, w2, 11.5}, 0.25, Qt::DashLine);
     f.field({0, 13, w2, 10}, QStringLiteral("DESCRICAOLONGA"), [&] {
         TextStyle s = bold(10);
         s.wrap = true;
         return s;
     }());
-    f.text({0, 24, w2, 2.5}, tracejado(), rule);
+    f.line({0, 25, w2, 25}, 0.25, Qt::DashLine);
     f.text({0, 26.5, 30, 5}, QStringLiteral("UNID MEDIDA"), titulo);
     f.field({30, 26.5, 60, 5}, QStringLiteral("DESCRICAO"), valor);
-    f.text({0, 32, w2, 2.5}, tracejado(), rule);
+    f.line({0, 33, w2, 33}, 0.25, Qt::DashLine);
     f.barcode({5, 36, 80, 20}, Barcode::Kind::Code128,
               [](const Context &c) { return c.text(QStringLiteral("NR_ARMAZ_LOTE")); });
     f.field({0, 57, w2, 5}, QStringLiteral("NR_ARMAZ_LOTE"), plain(9, Qt::AlignCenter));
