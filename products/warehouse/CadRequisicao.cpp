@@ -277,6 +277,7 @@ void TfrmCadRequisicao::bbLocalizarClick()
     if (rgTipoPesquisa->itemIndex() == 0) {
         DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
                                            QStringLiteral(" Order by r.data_cadastro "));
+        mostraQuantidade();
         return;
     }
     const QString texto = edtPesquisa->text().trimmed();
@@ -295,6 +296,7 @@ void TfrmCadRequisicao::bbLocalizarClick()
         cond += QStringLiteral(" and ") + TfFormBaseConsulta::CondicaoPesquisa(coluna, tipo, texto);
     }
     DMClient2->ConsultaRequisicaoEmpresa(empresa(), cond, QStringLiteral(" Order by ") + coluna);
+    mostraQuantidade();
 }
 
 void TfrmCadRequisicao::listarItens()

@@ -277,6 +277,8 @@ TEST_F(RequisitionScreens, TheFieldSearchFindsByNumberOrRequesterWhateverTheDate
     type(form.edtPesquisa, "RUN");
     form.bbLocalizar->click();
     EXPECT_EQ(column(form.DsPrinc(), "COLABORADOR"), QStringList{"BRUNO"});
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
+    screenshot(&form, "cad-requisicao-pesquisa");
     // A quote in the text is only text.
     type(form.edtPesquisa, "A' OR '1'='1");
     form.bbLocalizar->click();
