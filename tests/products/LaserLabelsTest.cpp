@@ -11,6 +11,7 @@
 #include "products/labels/Etiqueta_ImportarDados.h"
 #include "products/labels/GerarEtiquetaLaserComCodigo.h"
 #include "products/labels/RelEtiquetas5Colunas.h"
+#include "products/registry/ConsultaProduto.h"
 
 #include <QApplication>
 #include <QDir>
@@ -364,4 +365,50 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
         doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("etiqueta-romaneio-2.png"));
     EXPECT_EQ(run("zbarimg", {"--quiet", "-Sdisable", "-Scode128.enable", png}).trimmed(), "CODE-128:25");
+}
+
+TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
+{
+    TfGerarEtiquetaLaserComCodigo form;
+    mostrar(form);
+    bool comProduto = true;
+    onDialog = [&](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaProduto *>(d);
+        EXPECT_NE(c, nullptr);
+        if (!c)
+            return int(QDialog::Rejected);
+        if (comProduto)
+            DMClient->LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {codabar});
+        else
+            DMClient->cdsConsProduto->close();
+        c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    form.btnPesquisarProduto->click();
+    EXPECT_EQ(form.edtCodBarra->text(), "12345678");
+    EXPECT_EQ(form.edtDescricao->text(), "MEIA SOQUETE");
+    EXPECT_EQ(form.edtPreco->text(), "3,00");
+    EXPECT_EQ(form.edtQuantidade->text(), "1");
+    EXPECT_FALSE(DMClient->cdsConsProduto->active());
+
+    comProduto = false;
+    form.btnPesquisarProduto->click();
+    EXPECT_EQ(form.edtCodBarra->text(), "");
+    EXPECT_EQ(messages->texts().last(), "Nenhum registro encontrado.");
+
+    // A purchase order is not imported yet: the dialog says so and nothing comes in.
+    onDialog = [&](QDialog *d) {
+        auto *imp = qobject_cast<TfEtiqueta_ImportarDados *>(d);
+        if (!imp)
+            return int(QDialog::Rejected);
+        imp->rgTipoDocumento->setItemIndex(TfEtiqueta_ImportarDados::PedidoCompra);
+        imp->btnValidarID->click();
+        EXPECT_EQ(imp->lblStatus->text(), "Não foi possível validar o documento.");
+        imp->btnImportar->click();
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.btnImportar->click();
+    EXPECT_EQ(messages->count("--- Importação em Desenvolvimento."), 2);
+    EXPECT_EQ(form.CDS->recordCount(), 0);
 }
