@@ -306,6 +306,10 @@ QString TfGerarEtiquetaLaserComCodigo::textoFolhas(int total)
 void TfGerarEtiquetaLaserComCodigo::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Once: coming back to its page keeps what was typed.
+    if (m_mostrado)
+        return;
+    m_mostrado = true;
     Handlers::run([this] { FormShow(); });
 }
 

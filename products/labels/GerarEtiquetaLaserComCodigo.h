@@ -72,4 +72,5 @@ private:
     void visualizarRomaneio(bool segundoLayout);
     void salvarLista();
     bool m_salvo = false;
+    bool m_mostrado = false;
 };
