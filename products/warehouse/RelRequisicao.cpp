@@ -21,12 +21,6 @@ QString quantidade(const Context &c)
     return Format::formatFloat(QStringLiteral("#,##0.0000"), c.value(QStringLiteral("QTD_REQUISICAO_ITEM")).toDouble());
 }
 
-QString statusItem(const Context &c)
-{
-    return c.text(QStringLiteral("STATUS_ITEM")) == QLatin1String("V") ? QStringLiteral("Consolidado")
-                                                                        : QStringLiteral("Não Consolidado");
-}
-
 struct Coluna
 {
     double x, largura;
