@@ -25,9 +25,11 @@ TfEtiqueta_ImportarDados::TfEtiqueta_ImportarDados(QWidget *owner) : QDialog(own
 {
     setObjectName(QStringLiteral("fEtiqueta_ImportarDados"));
     setWindowTitle(QStringLiteral("Importar Dados"));
-    rgTipoDocumento = new RadioGroup(QStringLiteral("  Tipo de Documentos para ser Importado :  "), this);
+    rgTipoDocumento
+        = new RadioGroup(QStringLiteral("  Tipo de Documentos para ser Importado :  "), this);
     rgTipoDocumento->setObjectName(QStringLiteral("rgTipoDocumento"));
-    rgTipoDocumento->setItems({QStringLiteral("Nota Fiscal - Entrada"), QStringLiteral("Pedido de Compra")});
+    rgTipoDocumento->setItems(
+        {QStringLiteral("Nota Fiscal - Entrada"), QStringLiteral("Pedido de Compra")});
     rgTipoDocumento->setItemIndex(0);
 
     edtIDDocumento = new QLineEdit(this);

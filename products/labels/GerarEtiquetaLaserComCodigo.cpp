@@ -107,8 +107,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     edtCodBarra = campo(gbItem, "edtCodBarra", 13);
     btnPesquisarProduto = new QToolButton(gbItem);
     btnPesquisarProduto->setObjectName(QStringLiteral("btnPesquisarProduto"));
-    btnPesquisarProduto->setIcon(QIcon::fromTheme(QStringLiteral("edit-find"),
-                                                  style()->standardIcon(QStyle::SP_FileDialogContentsView)));
+    btnPesquisarProduto->setIcon(QIcon::fromTheme(
+        QStringLiteral("edit-find"), style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     btnPesquisarProduto->setToolTip(QStringLiteral("Pesquisar Produto"));
     edtDescricao = campo(gbItem, "edtDescricao", 100);
     edtReferencia = campo(gbItem, "edtReferencia", 30);
@@ -169,7 +169,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     edtTipoPagto2 = campo(gbEspecial, "edtTipoPagto2", 25);
     edtTipoPagto2->setText(QStringLiteral("Cartão"));
     edtTipoPagto3 = campo(gbEspecial, "edtTipoPagto3", 25);
-    btnSalvarInfo = botao(gbEspecial, "btnSalvarInfo", "Salvar Informações Etiqueta", "document-save");
+    btnSalvarInfo
+        = botao(gbEspecial, "btnSalvarInfo", "Salvar Informações Etiqueta", "document-save");
     auto *ge = new QGridLayout(gbEspecial);
     ge->addWidget(new QLabel(QStringLiteral("1ª Linha:"), gbEspecial), 0, 0);
     ge->addWidget(edtLinha1, 0, 1);
@@ -186,11 +187,13 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setReadOnly(true);
     DBGrid1->setDataSet(CDS);
-    DBGrid1->dataModel()->setColumns({"Codigo", "Descricao", "Referencia", "Quantidade", "Preco"},
-                                     {"Cód.Barra", "Descrição", "Referência", "Quantidade", "Preço"});
+    DBGrid1->dataModel()->setColumns(
+        {"Codigo", "Descricao", "Referencia", "Quantidade", "Preco"},
+        {"Cód.Barra", "Descrição", "Referência", "Quantidade", "Preço"});
     DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto *navegador = new QHBoxLayout;
-    auto nav = [&](const char *nome, const char *icone, QStyle::StandardPixmap padrao, const char *dica) {
+    auto nav = [&](const char *nome, const char *icone, QStyle::StandardPixmap padrao,
+                   const char *dica) {
         auto *b = new QToolButton(this);
         b->setObjectName(QLatin1String(nome));
         b->setIcon(QIcon::fromTheme(QLatin1String(icone), style()->standardIcon(padrao)));
@@ -202,7 +205,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     nvAnterior = nav("nvAnterior", "go-previous", QStyle::SP_ArrowLeft, "Anterior");
     nvProximo = nav("nvProximo", "go-next", QStyle::SP_ArrowRight, "Próximo");
     nvUltimo = nav("nvUltimo", "go-last", QStyle::SP_MediaSkipForward, "Último");
-    nvApagar = nav("nvApagar", "edit-delete", QStyle::SP_TrashIcon, "Apagar o Registro selecionado");
+    nvApagar
+        = nav("nvApagar", "edit-delete", QStyle::SP_TrashIcon, "Apagar o Registro selecionado");
     navegador->addStretch();
     lblTotalEtiquetas = new QLabel(this);
     lblTotalEtiquetas->setObjectName(QStringLiteral("lblTotalEtiquetas"));
@@ -217,7 +221,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
     navegador->addSpacing(20);
     navegador->addWidget(lblQtdFolhas);
 
-    btnImportar = botao(this, "btnImportar", "Importar Dados de Notas ou Pedidos", "document-import");
+    btnImportar
+        = botao(this, "btnImportar", "Importar Dados de Notas ou Pedidos", "document-import");
     btnVisualizar = botao(this, "btnVisualizar", "Visualizar Etiquetas", "document-print-preview");
     btnLimpar = botao(this, "btnLimpar", "Limpa Listagem de Etiquetas", "edit-clear");
     btnSair = botao(this, "btnSair", "&Sair", "application-exit");
@@ -247,7 +252,8 @@ TfGerarEtiquetaLaserComCodigo::TfGerarEtiquetaLaserComCodigo(QWidget *owner) : Q
         e->installEventFilter(this);
     Handlers::onFocusOut(edtCodBarra, [this] { edtCodBarraExit(); });
     Handlers::onFocusOut(edtLote, [this] { edtLoteExit(); });
-    Handlers::connect(btnPesquisarProduto, &QToolButton::clicked, this, [this] { btnPesquisarProdutoClick(); });
+    Handlers::connect(btnPesquisarProduto, &QToolButton::clicked, this,
+                      [this] { btnPesquisarProdutoClick(); });
     Handlers::connect(btnInserir, &QPushButton::clicked, this, [this] { btnInserirClick(); });
     Handlers::connect(btnImportar, &QPushButton::clicked, this, [this] { btnImportarClick(); });
     Handlers::connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
@@ -299,8 +305,9 @@ QString TfGerarEtiquetaLaserComCodigo::textoFolhas(int total)
     const double folhas = Format::roundHalfAway(double(total) / kEtiquetasPorFolha, 2);
     const int inteiras = int(std::ceil(folhas - 1e-9));
     const int sobra = total - inteiras * kEtiquetasPorFolha;
-    return QStringLiteral("  Qtd.Folhas aproximada: ") + Format::formatFloat(QStringLiteral("0.0"), folhas)
-           + QStringLiteral("   Sobra : ") + Format::formatFloat(QStringLiteral("0"), sobra);
+    return QStringLiteral("  Qtd.Folhas aproximada: ")
+           + Format::formatFloat(QStringLiteral("0.0"), folhas) + QStringLiteral("   Sobra : ")
+           + Format::formatFloat(QStringLiteral("0"), sobra);
 }
 
 void TfGerarEtiquetaLaserComCodigo::showEvent(QShowEvent *event)
@@ -359,7 +366,7 @@ bool TfGerarEtiquetaLaserComCodigo::eventFilter(QObject *watched, QEvent *event)
 }
 
 void TfGerarEtiquetaLaserComCodigo::preencher(const QString &codigo, const QString &descricao,
-                                               const QString &referencia, double preco)
+                                              const QString &referencia, double preco)
 {
     edtCodBarra->setText(codigo);
     edtDescricao->setText(descricao);
@@ -378,7 +385,8 @@ void TfGerarEtiquetaLaserComCodigo::edtCodBarraExit()
         {DMClient->idEmpresa_DM, codigo});
     if (achou && !p->isEmpty()) {
         edtDescricao->setText(p->fieldByName("DESCRICAOLONGA")->asString());
-        edtPreco->setText(Format::formatFloat(QStringLiteral("0.00"), p->fieldByName("PRVENDA")->asFloat()));
+        edtPreco->setText(
+            Format::formatFloat(QStringLiteral("0.00"), p->fieldByName("PRVENDA")->asFloat()));
         edtReferencia->setText(p->fieldByName("REFFABRICANTE")->asString());
     } else {
         Messages::information(QStringLiteral("Nenhum registro a ser visualizado !"));
@@ -393,8 +401,10 @@ void TfGerarEtiquetaLaserComCodigo::btnPesquisarProdutoClick()
         ModalRunner::exec(&consulta);
         if (consulta.Confirmou) {
             if (p->active() && !p->isEmpty()) {
-                preencher(p->fieldByName("CODBAR")->asString(), p->fieldByName("DESCRICAOLONGA")->asString(),
-                          p->fieldByName("REFFABRICANTE")->asString(), p->fieldByName("PRVENDA")->asFloat());
+                preencher(p->fieldByName("CODBAR")->asString(),
+                          p->fieldByName("DESCRICAOLONGA")->asString(),
+                          p->fieldByName("REFFABRICANTE")->asString(),
+                          p->fieldByName("PRVENDA")->asFloat());
                 edtQuantidade->setText(QStringLiteral("1"));
             } else {
                 edtCodBarra->clear();
@@ -415,7 +425,8 @@ void TfGerarEtiquetaLaserComCodigo::edtLoteExit()
     if (texto.isEmpty())
         return;
     ClientDataSet *r = DMClient2->cdsRelEtiquetaRomaneio;
-    if (!DMClient2->RelEtiquetaRomaneioPorLote(texto.toInt(), DMClient->idEmpresa_DM) || r->isEmpty())
+    if (!DMClient2->RelEtiquetaRomaneioPorLote(texto.toInt(), DMClient->idEmpresa_DM)
+        || r->isEmpty())
         return;
     r->first();
     preencher(r->fieldByName("CODBAR")->asString(), r->fieldByName("DESCRICAOLONGA")->asString(),
@@ -456,7 +467,8 @@ void TfGerarEtiquetaLaserComCodigo::btnInserirClick()
     numero(edtPreco->text());
     if (CDS->lookup(QStringLiteral("Codigo"), codigo, QStringLiteral("Codigo")).isValid()) {
         edtPreco->setFocus();
-        Messages::information(QStringLiteral("O Código de Barra ") + codigo + QStringLiteral(" já existe na lista."));
+        Messages::information(QStringLiteral("O Código de Barra ") + codigo
+                              + QStringLiteral(" já existe na lista."));
         return;
     }
     {
@@ -495,15 +507,17 @@ void TfGerarEtiquetaLaserComCodigo::btnImportarClick()
                 {DMClient->idEmpresa_DM, idProduto});
             if (!achou || p->isEmpty()) {
                 Messages::information(QStringLiteral("Registro de Produto Código ID :( ")
-                                      + QString::number(idProduto) + QStringLiteral(" ) não encontrado."));
+                                      + QString::number(idProduto)
+                                      + QStringLiteral(" ) não encontrado."));
                 continue;
             }
             const QString codigo = p->fieldByName("CODBAR")->asString();
             espera.setText(QStringLiteral("Importando Itens Nota Entrada ...Cód.Barra:") + codigo);
             preencher(codigo, p->fieldByName("DESCRICAOLONGA")->asString().left(100),
-                      p->fieldByName("REFFABRICANTE")->asString().left(30), p->fieldByName("PRVENDA")->asFloat());
-            edtQuantidade->setText(
-                Format::formatFloat(QStringLiteral("0"), itens->fieldByName("QUANTIDADE")->asFloat()));
+                      p->fieldByName("REFFABRICANTE")->asString().left(30),
+                      p->fieldByName("PRVENDA")->asFloat());
+            edtQuantidade->setText(Format::formatFloat(
+                QStringLiteral("0"), itens->fieldByName("QUANTIDADE")->asFloat()));
             gravarItem();
         }
     }
@@ -532,8 +546,10 @@ void TfGerarEtiquetaLaserComCodigo::GerarEtiquetas()
             CDSEtiqueta->fieldByName("ID")->setAsInteger(++id);
             CDSEtiqueta->fieldByName("Preco")->setAsFloat(CDS->fieldByName("Preco")->asFloat());
             CDSEtiqueta->fieldByName("Codigo")->setAsString(CDS->fieldByName("Codigo")->asString());
-            CDSEtiqueta->fieldByName("Descricao")->setAsString(CDS->fieldByName("Descricao")->asString());
-            CDSEtiqueta->fieldByName("Referencia")->setAsString(CDS->fieldByName("Referencia")->asString());
+            CDSEtiqueta->fieldByName("Descricao")
+                ->setAsString(CDS->fieldByName("Descricao")->asString());
+            CDSEtiqueta->fieldByName("Referencia")
+                ->setAsString(CDS->fieldByName("Referencia")->asString());
             CDSEtiqueta->post();
         }
     }
@@ -611,7 +627,8 @@ void TfGerarEtiquetaLaserComCodigo::btnVisualizarClick()
 
 void TfGerarEtiquetaLaserComCodigo::btnLimparClick()
 {
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir todos os dados da lista de preços ?")))
+    if (!Messages::confirm(
+            QStringLiteral("Deseja realmente excluir todos os dados da lista de preços ?")))
         return;
     CDS->checkBrowseMode();
     CDS->emptyDataSet();

@@ -20,9 +20,17 @@ class TfGerarEtiquetaLaserComCodigo : public QWidget
 public:
     // Label types in the order of the radio group.
     enum TipoEtiqueta {
-        Cinco65ComBarra, Cinco65SemBarra, Cinco65SemBarraEPreco, Quatro20ComBarra,
-        Tres30BarraEPreco, Tres30SomenteBarra, Tres30SomentePreco, Tres30CodigoEPreco,
-        Tres30SomenteCodigo, ZebraUmaColuna, ZebraFornecedor
+        Cinco65ComBarra,
+        Cinco65SemBarra,
+        Cinco65SemBarraEPreco,
+        Quatro20ComBarra,
+        Tres30BarraEPreco,
+        Tres30SomenteBarra,
+        Tres30SomentePreco,
+        Tres30CodigoEPreco,
+        Tres30SomenteCodigo,
+        ZebraUmaColuna,
+        ZebraFornecedor
     };
 
     explicit TfGerarEtiquetaLaserComCodigo(QWidget *owner = nullptr);

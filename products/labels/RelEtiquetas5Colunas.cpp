@@ -33,7 +33,8 @@ public:
             return;
         const double texto = std::min(3.2 * mmToDevice, area.height() * 0.35);
         const QRectF barras(area.left(), area.top(), area.width(), area.height() - texto);
-        const Barcode::Kind tipo = codigo.size() > 8 ? Barcode::Kind::Ean13 : Barcode::Kind::Codabar;
+        const Barcode::Kind tipo
+            = codigo.size() > 8 ? Barcode::Kind::Ean13 : Barcode::Kind::Codabar;
         Barcode::draw(p, barras, tipo, codigo);
         const QRectF legenda(area.left(), barras.bottom(), area.width(), texto);
         const TextStyle estilo = plain(6.5, Qt::AlignCenter);
@@ -101,7 +102,8 @@ TextStyle quebra(TextStyle s)
 TfRelEtiquetas5Colunas::TfRelEtiquetas5Colunas(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("fRelEtiquetas5Colunas"));
-    for (Definition *d : {&RLReportTeste, &RLReportSemBarra, &RelEtiqueta3colunas, &RelEtiqueta4colunas})
+    for (Definition *d :
+         {&RLReportTeste, &RLReportSemBarra, &RelEtiqueta3colunas, &RelEtiqueta4colunas})
         d->title = QStringLiteral("KORVA - Brenta");
 
     const QString preco = QStringLiteral("Preco");
@@ -126,12 +128,13 @@ TfRelEtiquetas5Colunas::TfRelEtiquetas5Colunas(QObject *owner) : QObject(owner)
         b.field(px(4, 20, 136, 21), descricao, quebra(plain(6)));
         b.field(px(40, 41, 100, 16), preco, bold(10, direita));
         RLDBTextPrecoSemBarra = ultimo(b);
-        b.expression(px(4, 55, 100, 9),
-                     [](const Context &) {
-                         return QStringLiteral("Data: ")
-                                + Format::formatDate(QStringLiteral("dd/mm/yy"), QDate::currentDate());
-                     },
-                     plain(5.5));
+        b.expression(
+            px(4, 55, 100, 9),
+            [](const Context &) {
+                return QStringLiteral("Data: ")
+                       + Format::formatDate(QStringLiteral("dd/mm/yy"), QDate::currentDate());
+            },
+            plain(5.5));
         b.text(px(7, 66, 47, 10), QStringLiteral("Código:"), plain(5.5));
         b.field(px(54, 64, 86, 13), QStringLiteral("Codigo"), bold(7));
     }
@@ -167,7 +170,8 @@ TfRelEtiquetas5Colunas::TfRelEtiquetas5Colunas(QObject *owner) : QObject(owner)
 
 void TfRelEtiquetas5Colunas::setDataSet(ClientDataSet *dataSet)
 {
-    for (Definition *d : {&RLReportTeste, &RLReportSemBarra, &RelEtiqueta3colunas, &RelEtiqueta4colunas})
+    for (Definition *d :
+         {&RLReportTeste, &RLReportSemBarra, &RelEtiqueta3colunas, &RelEtiqueta4colunas})
         d->dataSet = dataSet;
 }
 

@@ -15,18 +15,18 @@ class TfRelEtiquetas5Colunas : public QObject
     Q_OBJECT
 public:
     enum class Folha {
-        CincoComBarra,  // A4, 5 x 13, barcode
-        CincoSemBarra,  // A4, 5 x 13, top line, date and code as text
-        TresColunas,    // Letter, 3 x 10
-        QuatroColunas,  // A4, 4 x 5, barcode
+        CincoComBarra, // A4, 5 x 13, barcode
+        CincoSemBarra, // A4, 5 x 13, top line, date and code as text
+        TresColunas,   // Letter, 3 x 10
+        QuatroColunas, // A4, 4 x 5, barcode
     };
 
     explicit TfRelEtiquetas5Colunas(QObject *owner = nullptr);
 
     void setDataSet(ClientDataSet *dataSet);
 
-    Report::Definition RLReportTeste;      // five columns with barcode
-    Report::Definition RLReportSemBarra;   // five columns without barcode
+    Report::Definition RLReportTeste;    // five columns with barcode
+    Report::Definition RLReportSemBarra; // five columns without barcode
     Report::Definition RelEtiqueta3colunas;
     Report::Definition RelEtiqueta4colunas;
 

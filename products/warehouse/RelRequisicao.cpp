@@ -18,7 +18,8 @@ QString loteSublote(const Context &c)
 
 QString quantidade(const Context &c)
 {
-    return Format::formatFloat(QStringLiteral("#,##0.0000"), c.value(QStringLiteral("QTD_REQUISICAO_ITEM")).toDouble());
+    return Format::formatFloat(QStringLiteral("#,##0.0000"),
+                               c.value(QStringLiteral("QTD_REQUISICAO_ITEM")).toDouble());
 }
 
 struct Coluna
@@ -51,12 +52,13 @@ void totalItens(Definition &def)
 {
     Band &resumo = def.addBand(BandType::Summary, 8);
     resumo.line({0, 1, kLargura, 1});
-    resumo.expression({0, 2, kLargura, 5},
-                      [](const Context &c) {
-                          return QStringLiteral("Quantidade de Itens : %1")
-                              .arg(c.dataSet ? c.dataSet->recordCount() : 0);
-                      },
-                      bold(8));
+    resumo.expression(
+        {0, 2, kLargura, 5},
+        [](const Context &c) {
+            return QStringLiteral("Quantidade de Itens : %1")
+                .arg(c.dataSet ? c.dataSet->recordCount() : 0);
+        },
+        bold(8));
 }
 
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
@@ -68,19 +70,21 @@ TfrmRelRequisicao::TfrmRelRequisicao(QObject *owner) : TfFormBaseRelatorio(owner
     setObjectName(QStringLiteral("frmRelRequisicao"));
 
     // --- the requisition for checking -----------------------------------------------------
-    adicionarTituloListagem(QStringLiteral("Requisição de Material - Listagem Simples Conferência"));
+    adicionarTituloListagem(
+        QStringLiteral("Requisição de Material - Listagem Simples Conferência"));
     Band &req = RLReport.addBand(BandType::GroupHeader, 17, QStringLiteral("ID_REQUISICAO"));
     req.text({0, 1, 28, 5}, QStringLiteral("Requisição:"), bold(8));
     req.field({28, 1, 25, 5}, QStringLiteral("ID_REQUISICAO"), bold(9));
     req.text({55, 1, 25, 5}, QStringLiteral("Data:"), bold(8));
     req.field({80, 1, 25, 5}, QStringLiteral("DATA_CADASTRO"), plain(8));
     req.text({110, 1, 30, 5}, QStringLiteral("Retirada:"), bold(8));
-    req.expression({140, 1, 50, 5},
-                   [](const Context &c) {
-                       return c.text(QStringLiteral("DATA_RETIRADA")) + QStringLiteral(" ")
-                              + c.text(QStringLiteral("HORA_RETIRADA")).left(5);
-                   },
-                   plain(8));
+    req.expression(
+        {140, 1, 50, 5},
+        [](const Context &c) {
+            return c.text(QStringLiteral("DATA_RETIRADA")) + QStringLiteral(" ")
+                   + c.text(QStringLiteral("HORA_RETIRADA")).left(5);
+        },
+        plain(8));
     req.text({0, 6, 28, 5}, QStringLiteral("Requisitante:"), bold(8));
     req.field({28, 6, 77, 5}, QStringLiteral("NOME_COLABORADOR"), plain(8));
     req.text({110, 6, 30, 5}, QStringLiteral("Setor:"), bold(8));
@@ -105,8 +109,9 @@ TfrmRelRequisicao::TfrmRelRequisicao(QObject *owner) : TfFormBaseRelatorio(owner
         adicionarRodape(*d, kLargura, &rlSistema);
     }
     Band &t2 = RLReport2.addBand(BandType::Title, 14);
-    RLLabelTitulo2 = &t2.label({0, 1, kLargura, 7}, QStringLiteral("Separação Consolidada Por Endereço"),
-                               bold(12, Qt::AlignCenter));
+    RLLabelTitulo2
+        = &t2.label({0, 1, kLargura, 7}, QStringLiteral("Separação Consolidada Por Endereço"),
+                    bold(12, Qt::AlignCenter));
     RLLabelPeriodo2 = &t2.label({0, 8, kLargura, 5}, {}, plain(8, Qt::AlignCenter));
     Band &t3 = RLReport3.addBand(BandType::Title, 10);
     t3.text({0, 1, kLargura, 7}, QStringLiteral("Separação NÃO Consolidada Todas Requisições"),

@@ -74,9 +74,11 @@ TfSelecionaReqConsolidada::TfSelecionaReqConsolidada(QWidget *owner) : TfFormBas
     rgSituacao->setObjectName(QStringLiteral("rgSituacao"));
     rgSituacao->setItems({QStringLiteral("Consolidado"), QStringLiteral("Não Consolidado")});
     rgSituacao->setItemIndex(0);
-    btnLocalizar = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-find")), QStringLiteral("Localizar"), corpo);
+    btnLocalizar = new QPushButton(QIcon::fromTheme(QStringLiteral("edit-find")),
+                                   QStringLiteral("Localizar"), corpo);
     btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    btnImprimir = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")), QStringLiteral("Imprimir"), corpo);
+    btnImprimir = new QPushButton(QIcon::fromTheme(QStringLiteral("document-print")),
+                                  QStringLiteral("Imprimir"), corpo);
     btnImprimir->setObjectName(QStringLiteral("btnImprimir"));
     filtros->addWidget(new QLabel(QStringLiteral("Período"), corpo));
     filtros->addWidget(JvDBDateEditInicio);
@@ -135,13 +137,17 @@ TfSelecionaReqConsolidada::TfSelecionaReqConsolidada(QWidget *owner) : TfFormBas
             f->edit();
             const QString atual = f->fieldByName("Marcar")->asString();
             f->fieldByName("Marcar")->setAsString(
-                valor.isEmpty() ? (atual == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S")) : valor);
+                valor.isEmpty()
+                    ? (atual == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S"))
+                    : valor);
             f->post();
         }
         f->first();
     };
-    Handlers::connect(spbMarcarTodos, &QToolButton::clicked, this, [marcarTodos] { marcarTodos(QStringLiteral("S")); });
-    Handlers::connect(spbDesmarcarTodos, &QToolButton::clicked, this, [marcarTodos] { marcarTodos(QStringLiteral("N")); });
+    Handlers::connect(spbMarcarTodos, &QToolButton::clicked, this,
+                      [marcarTodos] { marcarTodos(QStringLiteral("S")); });
+    Handlers::connect(spbDesmarcarTodos, &QToolButton::clicked, this,
+                      [marcarTodos] { marcarTodos(QStringLiteral("N")); });
     Handlers::connect(spbInverter, &QToolButton::clicked, this, [marcarTodos] { marcarTodos({}); });
     connect(DBGridItens, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         Handlers::run([this, i] {
@@ -150,7 +156,8 @@ TfSelecionaReqConsolidada::TfSelecionaReqConsolidada(QWidget *owner) : TfFormBas
             if (!f || f->fieldName() != QLatin1String("Marcar") || !d->active() || d->isEmpty())
                 return;
             d->edit();
-            f->setAsString(f->asString() == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S"));
+            f->setAsString(f->asString() == QLatin1String("S") ? QStringLiteral("N")
+                                                               : QStringLiteral("S"));
             d->post();
         });
     });
@@ -194,12 +201,13 @@ void TfSelecionaReqConsolidada::btnImprimirClick()
     } semFiltro{f};
     TfrmRelRequisicao relatorio(this);
     relatorio.setDataSet(f);
-    relatorio.RLLabelTitulo2->Caption = rgSituacao->itemIndex() == 0
-                                            ? QStringLiteral("Separação Consolidada Por Endereço")
-                                            : QStringLiteral("Separação Não Consolidada Por Endereço");
-    relatorio.RLLabelPeriodo2->Caption = QStringLiteral("Período: ")
-                                         + Format::formatDate(QStringLiteral("dd/mm/yyyy"), JvDBDateEditInicio->date())
-                                         + QStringLiteral(" até ")
-                                         + Format::formatDate(QStringLiteral("dd/mm/yyyy"), JvDBDateEditFim->date());
+    relatorio.RLLabelTitulo2->Caption
+        = rgSituacao->itemIndex() == 0 ? QStringLiteral("Separação Consolidada Por Endereço")
+                                       : QStringLiteral("Separação Não Consolidada Por Endereço");
+    relatorio.RLLabelPeriodo2->Caption
+        = QStringLiteral("Período: ")
+          + Format::formatDate(QStringLiteral("dd/mm/yyyy"), JvDBDateEditInicio->date())
+          + QStringLiteral(" até ")
+          + Format::formatDate(QStringLiteral("dd/mm/yyyy"), JvDBDateEditFim->date());
     relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
 }

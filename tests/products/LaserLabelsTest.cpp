@@ -41,9 +41,12 @@ protected:
     {
         ProductScreensTest::SetUp();
         UserDataFolder::setPath(m_dados.path());
-        ean = aProduct({.descricao = "CAMISETA ALGODAO", .codbar = "7891234567895", .prVenda = 12.5,
+        ean = aProduct({.descricao = "CAMISETA ALGODAO",
+                        .codbar = "7891234567895",
+                        .prVenda = 12.5,
                         .ref = "CA-10"});
-        codabar = aProduct({.descricao = "MEIA SOQUETE", .codbar = "12345678", .prVenda = 3, .ref = "MS-2"});
+        codabar = aProduct(
+            {.descricao = "MEIA SOQUETE", .codbar = "12345678", .prVenda = 3, .ref = "MS-2"});
         messages->clear();
     }
     void TearDown() override
@@ -91,7 +94,8 @@ TEST(LaserLabelSheets, SheetsAndLeftoverFollowSixtyFiveLabelsASheet)
         {130, "  Qtd.Folhas aproximada: 2,0   Sobra : 0"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TfGerarEtiquetaLaserComCodigo::textoFolhas(c.total), QString::fromUtf8(c.texto)) << c.total;
+        EXPECT_EQ(TfGerarEtiquetaLaserComCodigo::textoFolhas(c.total), QString::fromUtf8(c.texto))
+            << c.total;
 }
 
 TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
@@ -124,8 +128,8 @@ TEST_F(LaserLabels, ItemsFromTheBarcodeAddUpAndExpandIntoNumberedLabels)
     type(form.edtCodBarra, "999");
     form.edtQuantidade->setFocus();
     EXPECT_EQ(messages->texts(), (QStringList{"O Código de Barra 12345678 já existe na lista.",
-                                             "É necessário informar a quantidade maior que zero.",
-                                             "Nenhum registro a ser visualizado !"}));
+                                              "É necessário informar a quantidade maior que zero.",
+                                              "Nenhum registro a ser visualizado !"}));
     EXPECT_EQ(form.CDS->recordCount(), 2);
 
     // The list is kept in order of price; each label gets the next number.
@@ -182,14 +186,18 @@ TEST_F(LaserLabels, AFullSheetBreaksToTheNextPageWithReadableBarcodes)
 
     if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
         const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
-        for (auto folha : {TfRelEtiquetas5Colunas::Folha::CincoComBarra, TfRelEtiquetas5Colunas::Folha::CincoSemBarra,
-                           TfRelEtiquetas5Colunas::Folha::TresColunas, TfRelEtiquetas5Colunas::Folha::QuatroColunas})
-            rel.Renderizar(folha).pageImage(0, 110).save(fotos.filePath(QStringLiteral("folha-%1.png").arg(int(folha))));
+        for (auto folha : {TfRelEtiquetas5Colunas::Folha::CincoComBarra,
+                           TfRelEtiquetas5Colunas::Folha::CincoSemBarra,
+                           TfRelEtiquetas5Colunas::Folha::TresColunas,
+                           TfRelEtiquetas5Colunas::Folha::QuatroColunas})
+            rel.Renderizar(folha).pageImage(0, 110).save(
+                fotos.filePath(QStringLiteral("folha-%1.png").arg(int(folha))));
     }
 
     const QString png = m_dados.filePath("pagina1.png");
     ASSERT_TRUE(doc.pageImage(0, 300).save(png));
-    const QString lidos = run("zbarimg", {"--quiet", "-Sdisable", "-Sean13.enable", "-Scodabar.enable", png});
+    const QString lidos
+        = run("zbarimg", {"--quiet", "-Sdisable", "-Sean13.enable", "-Scodabar.enable", png});
     EXPECT_TRUE(lidos.contains("EAN-13:7891234567895"));
     EXPECT_TRUE(lidos.contains("Codabar:A12345678A"));
 }
@@ -240,7 +248,8 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
         add(form, "12345678", 3);
         form.close();
     }
-    EXPECT_EQ(LerValorIni(PastaExecutavel() + "TAV_CONFIG.ini", "ETIQUETAESPECIAL", "LINHA1"), "PROMOCAO");
+    EXPECT_EQ(LerValorIni(PastaExecutavel() + "TAV_CONFIG.ini", "ETIQUETAESPECIAL", "LINHA1"),
+              "PROMOCAO");
     EXPECT_TRUE(QFile::exists(UserDataFolder::filePath("etiquetaprecocodbarraLonga.xml")));
     TfGerarEtiquetaLaserComCodigo again;
     mostrar(again);
@@ -252,15 +261,18 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
 TEST_F(LaserLabels, NotaItemsImportWithTheirQuantitiesAndUnknownProductsAreSkipped)
 {
     aSupplier(3, "MALHAS LTDA");
-    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
-                 "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
-                 "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
-                 "current_date, '10:00:00')");
-    const char *item = "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
-                       "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 900, :pa1, '1.102', :pa2, 1, :pa2)";
+    db().execute(
+        "insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+        "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
+        "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
+        "current_date, '10:00:00')");
+    const char *item
+        = "insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+          "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 900, :pa1, '1.102', :pa2, 1, :pa2)";
     db().execute(item, {1, ean, 5});
     db().execute(item, {2, codabar, 2});
-    const int semEstoque = aProduct({.descricao = "OUTRA EMPRESA", .codbar = "111", .empresas = {2}});
+    const int semEstoque
+        = aProduct({.descricao = "OUTRA EMPRESA", .codbar = "111", .empresas = {2}});
     db().execute(item, {3, semEstoque, 1});
 
     TfGerarEtiquetaLaserComCodigo form;
@@ -305,18 +317,22 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     aSupplier(3, "MALHAS LTDA");
     aLink(ean, 3);
     aLink(codabar, 3);
-    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
-                 "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
-                 "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
-                 "current_date, '10:00:00')");
+    db().execute(
+        "insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+        "ID_USUARIO, TIPO_OPERACAO, NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
+        "HORA_ENTRADA_SAIDA) values (900, 1, 3, '1.102', 0, 1, 'E', '55', '1', current_date, "
+        "current_date, '10:00:00')");
     int sub = 0;
-    for (auto [produto, lote] : {std::pair{ean, "25"}, std::pair{ean, "25"}, std::pair{codabar, "27"}})
-        db().execute("insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
-                     "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
-                     "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
-                     "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (gen_id(GEN_PRODUTO_ROMANEIO_ID, 1), "
-                     "1, :pa0, 59, 1, 10, 10, 'F', :pa1, :pa2, 'Não Alocado', 59, 0, 0, 0, 900, 0, 'N')",
-                     {produto, QString::fromLatin1(lote), ++sub});
+    for (auto [produto, lote] :
+         {std::pair{ean, "25"}, std::pair{ean, "25"}, std::pair{codabar, "27"}})
+        db().execute(
+            "insert into PRODUTO_ROMANEIO (ID, ID_EMPRESA, ID_PRODUTO, ID_UNIDADEMEDIDA, "
+            "QUANTIDADE, QTDEEMBALAGEM, SALDO, STATUS, NR_ARMAZ_LOTE, NR_ARMAZ_SUBLOTE, "
+            "ENDERECO, ID_UNIEMABLAGEM, ID_END_ESTOQUE, ID_END_EST_ALTURA, ID_END_EST_NUM, "
+            "ID_NOTAFISCAL, QTDE_REQUISITADO, DEVOLUCAO) values (gen_id(GEN_PRODUTO_ROMANEIO_ID, "
+            "1), "
+            "1, :pa0, 59, 1, 10, 10, 'F', :pa1, :pa2, 'Não Alocado', 59, 0, 0, 0, 900, 0, 'N')",
+            {produto, QString::fromLatin1(lote), ++sub});
     QApplication::setActiveWindow(&form);
     type(form.edtLote, "25");
     form.edtQuantidade->setFocus();
@@ -343,7 +359,8 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
         " cast('TECIDO MALHA PENTEADA' as varchar(2000)) as DESCRICAOLONGA,"
         " cast('1234' as varchar(9)) as NUMERO, cast('1' as varchar(3)) as SERIE,"
         " cast('25' as varchar(30)) as NR_ARMAZ_LOTE, 2 as NR_ARMAZ_SUBLOTE,"
-        " cast('ROLO' as varchar(20)) as DESCRICAO, cast('FIOS & CIA' as varchar(50)) as NOMEFORNECEDOR,"
+        " cast('ROLO' as varchar(20)) as DESCRICAO, cast('FIOS & CIA' as varchar(50)) as "
+        "NOMEFORNECEDOR,"
         " cast(10.5 as numeric(18,6)) as SALDO, cast(1.6 as numeric(18,10)) as LARGURA,"
         " cast(30 as numeric(18,10)) as COMPRIMENTO, cast('AZUL' as varchar(20)) as COR,"
         " cast(3 as numeric(18,6)) as QUANTIDADE, cast('KG' as varchar(20)) as UNIEMB,"
@@ -358,13 +375,16 @@ TEST_F(LaserLabels, ZebraTypesPreviewTheRomaneioLabelsOfTheListedBatchesOnly)
     const QString pdf = m_dados.filePath("romaneio.pdf");
     ASSERT_TRUE(doc.toPdf(pdf));
     const QString texto = run("pdftotext", {"-layout", pdf, "-"});
-    for (const char *t : {"MALHARIA SUL", "PRODUTO", "TECIDO MALHA PENTEADA", "UNID MEDIDA", "ROLO"})
+    for (const char *t :
+         {"MALHARIA SUL", "PRODUTO", "TECIDO MALHA PENTEADA", "UNID MEDIDA", "ROLO"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
     const QString png = m_dados.filePath("romaneio.png");
     ASSERT_TRUE(doc.pageImage(0, 300).save(png));
     if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
-        doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR")).filePath("etiqueta-romaneio-2.png"));
-    EXPECT_EQ(run("zbarimg", {"--quiet", "-Sdisable", "-Scode128.enable", png}).trimmed(), "CODE-128:25");
+        doc.pageImage(0, 150).save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"))
+                                       .filePath("etiqueta-romaneio-2.png"));
+    EXPECT_EQ(run("zbarimg", {"--quiet", "-Sdisable", "-Scode128.enable", png}).trimmed(),
+              "CODE-128:25");
 }
 
 TEST_F(LaserLabels, TheProductLookupFillsTheEntryOrSaysNothingWasFound)
