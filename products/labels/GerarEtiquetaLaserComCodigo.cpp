@@ -292,6 +292,8 @@ void TfGerarEtiquetaLaserComCodigo::salvarLista()
         MessageWindow espera(QStringLiteral("Salvando item na grade de Etiqueta..."));
         CDS->checkBrowseMode();
         CDS->saveToFile(arquivoLista());
+        // The label rows of the last preview are kept beside it.
+        CDSEtiqueta->saveToFile(UserDataFolder::filePath(QStringLiteral("Etiquetas.xml")));
     });
 }
 

@@ -251,6 +251,7 @@ TEST_F(LaserLabels, SpecialTextsPersistOnlyWhenSavedAndTheListStartsEmptyAgain)
     EXPECT_EQ(LerValorIni(PastaExecutavel() + "TAV_CONFIG.ini", "ETIQUETAESPECIAL", "LINHA1"),
               "PROMOCAO");
     EXPECT_TRUE(QFile::exists(UserDataFolder::filePath("etiquetaprecocodbarraLonga.xml")));
+    EXPECT_TRUE(QFile::exists(UserDataFolder::filePath("Etiquetas.xml")));
     TfGerarEtiquetaLaserComCodigo again;
     mostrar(again);
     EXPECT_EQ(again.edtLinha1->text(), "PROMOCAO");
