@@ -18,7 +18,6 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
-#include "reports/DMRelClient.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
 #include "sales/registries/ConsultaContaCorrente.h"
@@ -35,6 +34,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSet>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -84,6 +84,14 @@ QString digitos(const QString &valor)
         if (c.isDigit())
             d += c;
     return d;
+}
+
+// The banks' names and codes that the accounts look up, read again: a bank registered while
+// the screen is open counts.
+void lerBancos()
+{
+    DMClient2->cdsBanco->close();
+    DMClient2->cdsBanco->open();
 }
 
 const QString kModuloReceber = QStringLiteral("Atenção...\r");
@@ -394,6 +402,8 @@ void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
     // Ticks live only in memory: a reload starts with none, so the bank buttons wait for one.
     btnGerarRemessa->setEnabled(false);
     sbImprimirBoleto->setEnabled(false);
+    m_idCupom = idCupom;
+    m_idCliente = idCliente;
     if (!DMClient2->SelecionarLancamento_Receber_Cupom(idCupom, idCliente))
         return;
     carregarPagamentos();
@@ -489,8 +499,7 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
         return;
     // The settlement wrote the receivable's totals: read the list again on the same row.
     const int id = baixa.iID_Lancamentos;
-    DMClient2->SelecionarLancamento_Receber_Cupom(m_form.DBEditIDCupom->text().trimmed().toInt(),
-                                                  m_form.DBEditIDCliente->text().trimmed().toInt());
+    DMClient2->SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
     receber->locate(QStringLiteral("ID"), id);
     if (receber->active() && !receber->isEmpty())
         carregarPagamentos();
@@ -541,9 +550,6 @@ void NFCupomRecebiveis::sbInverterClick()
 bool NFCupomRecebiveis::configurarBancoCedente()
 {
     ClientDataSet *conta = DMClient2->cdsBanco_Conta;
-    ClientDataSet *bancos = DMClient2->cdsBanco;
-    if (!bancos->active())
-        bancos->open();
     // The bank's layout is chosen by the collection core's own table of bank numbers.
     TTucaTipoCobranca tipo = TTucaTipoCobranca::cobNenhum;
     try {
@@ -558,9 +564,9 @@ bool NFCupomRecebiveis::configurarBancoCedente()
 
     DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
     ClientDataSet *empresa = DMClient->cdsEmpresa;
-    QString cidade;
-    if (DMRelClient->SelecionaMunicipioID(campo(empresa, "ID_MUNICIPIO")->asInteger()))
-        cidade = DMRelClient->cdsRelMunicipios->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString();
+    if (!DMClient->cdsMunicipoLookup->active())
+        DMClient->cdsMunicipoLookup->open();
+    const QString cidade = texto(empresa, "lookupMunicipio");
 
     TTucaCedente &c = *m_boleto->Cedente();
     c.TipoInscricao = TTucaPessoa::pJuridica;
@@ -689,8 +695,7 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
             return;
     }
     ClientDataSet *conta = DMClient2->cdsBanco_Conta;
-    if (!DMClient2->cdsBanco->active())
-        DMClient2->cdsBanco->open();
+    lerBancos();
     if (!Messages::confirm(QStringLiteral("Deseja definir todos os vencimentos para o banco: ")
                            + texto(conta, "lookupBanco") + QStringLiteral("?")))
         return;
@@ -716,6 +721,7 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
                      },
                      [&janela](const QString &t) { janela.setText(t); });
     }
+    recarregarMantendoMarcas();
     // The account keeps the last number given, so the next remittance starts right after it.
     DMClient2->AtualizaUltimoNossoNumero(ultimoDado, idConta);
     const int remessa = ultimaRemessa + 1;
@@ -748,6 +754,7 @@ void NFCupomRecebiveis::sbImprimirBoletoClick()
         contas << 0; // nothing ticked: the component tells that its list is empty
     for (const int idConta : contas) {
         DMClient2->SelecionarContaBancaria(QStringLiteral(" and id = %1").arg(idConta));
+        lerBancos();
         {
             MessageWindow janela(QStringLiteral("Aguarde... iniciando a impressão do boleto."));
             EventWait::processEventsFor(EventWait::showPauseMs);
@@ -765,8 +772,32 @@ void NFCupomRecebiveis::sbImprimirBoletoClick()
                 },
                 [&janela](const QString &t) { janela.setText(t); });
         }
+        recarregarMantendoMarcas();
         m_boleto->Imprimir();
     }
+}
+
+void NFCupomRecebiveis::recarregarMantendoMarcas()
+{
+    // The titles were written straight to the database: the list shows them again, with the
+    // user's ticks and current row kept.
+    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    if (!ds->active() || ds->isEmpty())
+        return;
+    const int atual = campo(ds, "ID")->asInteger();
+    QSet<int> marcados;
+    for (ds->first(); !ds->eof(); ds->next())
+        if (texto(ds, "xCheck") == QLatin1String("S"))
+            marcados.insert(campo(ds, "ID")->asInteger());
+    DMClient2->SelecionarLancamento_Receber_Cupom(m_idCupom, m_idCliente);
+    for (ds->first(); !ds->eof(); ds->next()) {
+        if (!marcados.contains(campo(ds, "ID")->asInteger()))
+            continue;
+        ds->edit();
+        campo(ds, "xCheck")->setValue(QStringLiteral("S"));
+        ds->post();
+    }
+    ds->locate(QStringLiteral("ID"), atual);
 }
 
 // --- list page ----------------------------------------------------------------------------------

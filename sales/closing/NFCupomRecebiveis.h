@@ -84,6 +84,7 @@ private:
     void construirCheques();
     void carregarPagamentos();
     void carregarDetalhesCheque();
+    void recarregarMantendoMarcas();
     // Bank and payee from the current bank account and the company; false when the bank has
     // no collection layout (the action is then abandoned).
     bool configurarBancoCedente();
@@ -93,6 +94,9 @@ private:
     void preencherTitulo(TTucaTitulo &titulo, ClientDataSet &receber, const QString &numero);
 
     TfNFCupom &m_form;
+    // The sale and customer whose instalments the tab shows.
+    int m_idCupom = 0;
+    int m_idCliente = 0;
     std::unique_ptr<TTucaBoleto> m_boleto;
     std::unique_ptr<TTucaBoletoFCFortes> m_impressora;
 };

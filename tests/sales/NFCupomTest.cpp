@@ -659,6 +659,7 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     // A click on the check column marks the instalment in memory, a second one clears it.
     const QModelIndex marca = form->GridReceber->model()->index(
         0, form->GridReceber->dataModel()->columnOf("xCheck"));
+    form->GridReceber->scrollTo(marca);
     QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
                       form->GridReceber->visualRect(marca).center());
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");
