@@ -404,6 +404,8 @@ void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
     sbImprimirBoleto->setEnabled(false);
     m_idCupom = idCupom;
     m_idCliente = idCliente;
+    if (!DMClient2->cdsTipoDocumento->active())
+        DMClient2->cdsTipoDocumento->open();
     if (!DMClient2->SelecionarLancamento_Receber_Cupom(idCupom, idCliente))
         return;
     carregarPagamentos();

@@ -20,6 +20,7 @@
 #include "sales/closing/NFCupomRecebiveis.h"
 #include "sales/registries/ConsultaContaCorrente.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -418,6 +419,8 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
     aCheque(52, 10, QDate::currentDate().addDays(5), 70); // of another sale
     db().execute("update CHEQUE_EXTERNO set NUM_NOTA = 900 where ID in (50, 51)");
     aReturnedCheque(51, "N");
+    db().execute("update CHEQUE_EXTERNO_DEVOLVIDO set DATA_DEVOLUCAO = '2026-03-02', "
+                 "TOTAL_PAGO = 30 where ID_CHEQUE_EXTERNO = 51");
     auto form = openScreen();
     form->ac_visualizarExecute();
     form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
@@ -429,7 +432,9 @@ TEST_F(NFCupomRecebiveisTest, TheChequesTabShowsTheSalesChequesWithTheirReturns)
     QTest::mouseClick(form->Recebiveis->GridCheques->viewport(), Qt::LeftButton, {},
                       form->Recebiveis->GridCheques->visualRect(linha).center());
     EXPECT_EQ(DMClient->cdsCheque_Externo_Devolvido->recordCount(), 1);
-    EXPECT_FALSE(form->Recebiveis->DBEditDataDevolucao->text().isEmpty());
+    EXPECT_EQ(form->Recebiveis->DBEditDataDevolucao->text(), "02/03/2026");
+    EXPECT_EQ(form->Recebiveis->DBEditTotalPago->text(), "30");
+    EXPECT_FALSE(form->Recebiveis->DBCheckBoxQuitado->isChecked());
     screenshotIfAsked(form.get(), "NFCupomCheques");
 }
 
