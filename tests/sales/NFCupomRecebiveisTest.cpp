@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -463,6 +464,9 @@ TEST_F(NFCupomRecebiveisTest, ThePeriodSummaryListsThePaymentsOfTheModesSales)
     EXPECT_TRUE(texto.contains(QStringLiteral("Período de Venda : %1 à %1").arg(hoje))) << texto.toStdString();
     EXPECT_TRUE(texto.contains("DINHEIRO......"));
     EXPECT_TRUE(texto.contains("R$ 100,00"));
+    // No cost known: the average margin shows zero; one sale of 100,00 is the average ticket.
+    EXPECT_TRUE(texto.contains(QRegularExpression("Margem Média.*\\n.*0,00 %"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Ticket Médio\\s*\\n.*100,00")));
 
     // The exchanges' screen with no exchange in the period.
     auto trocas = openScreen("T");
