@@ -708,7 +708,7 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
     int ultimoDado = ultimoNossoNumero;
     {
         MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de definição do banco."));
-        EventWait::processEventsFor(EventWait::showPauseMs);
+        EventWait::processEventsFor(EventWait::showPauseMs * 5);
         if (!configurarBancoCedente()) {
             janela.close();
             semCobranca();
@@ -759,7 +759,7 @@ void NFCupomRecebiveis::sbImprimirBoletoClick()
         lerBancos();
         {
             MessageWindow janela(QStringLiteral("Aguarde... iniciando a impressão do boleto."));
-            EventWait::processEventsFor(EventWait::showPauseMs);
+            EventWait::processEventsFor(EventWait::showPauseMs * 5);
             if (idConta != 0 && !configurarBancoCedente()) {
                 janela.close();
                 semCobranca();

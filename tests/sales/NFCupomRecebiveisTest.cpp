@@ -457,6 +457,7 @@ TEST_F(NFCupomRecebiveisTest, ThePeriodSummaryListsThePaymentsOfTheModesSales)
 
     form->rgTipoPesquisa->setItemIndex(0);
     form->bbLocalizarClick();
+    screenshotIfAsked(form.get(), "NFCupomLista");
     r.sbRelResumoPeriodo->click();
     ASSERT_EQ(pdfs.size(), 1) << messages->texts().join("|").toStdString();
     const QString texto = pdfText(pdfs[0]);
