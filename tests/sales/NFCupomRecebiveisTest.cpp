@@ -376,6 +376,16 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     r.sbSalvarAlteacaoVencimentos->click();
     EXPECT_EQ(instalment(2, "DT_VENCIMENTO").toDate(), QDate(2030, 1, 15));
     EXPECT_EQ(instalment(2, "NUM_DOCUMENTO").toString(), "NOVO-2");
+    // A row gone from the database refuses the save; the change stays pending on screen.
+    db().execute("delete from LANCAMENTO_A_RECEBER where ID = 3");
+    ASSERT_TRUE(ds->locate("ID", 3));
+    r.DBEditNumDocumento->selectAll();
+    QTest::keyClicks(r.DBEditNumDocumento, "SUMIU");
+    r.sbSalvarAlteacaoVencimentos->click();
+    EXPECT_TRUE(messages->contains("Erro Salvar Alterações Vencimentos : "))
+        << messages->texts().join("|").toStdString();
+    EXPECT_GT(ds->changeCount(), 0);
+    ds->cancelUpdates();
 
     ASSERT_TRUE(ds->locate("ID", 4));
     r.sbPagarAReceber->click();
@@ -469,10 +479,19 @@ TEST_F(NFCupomRecebiveisTest, ThePeriodSummaryListsThePaymentsOfTheModesSales)
     EXPECT_TRUE(texto.contains(QRegularExpression("Margem Média.*\\n.*0,00 %"))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QRegularExpression("Ticket Médio\\s*\\n.*100,00")));
 
-    // The exchanges' screen with no exchange in the period.
+    // The exchanges' screen: nothing in the period, then an exchange of its own title.
     auto trocas = openScreen("T");
     trocas->Recebiveis->sbRelResumoPeriodo->click();
     EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."));
+    aSale(901);
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 901");
+    trocas->bbLocalizarClick();
+    trocas->Recebiveis->sbRelResumoPeriodo->click();
+    ASSERT_EQ(pdfs.size(), 2);
+    const QString troca = pdfText(pdfs[1]);
+    EXPECT_TRUE(troca.contains("Relatório de Cupom de Troca Resumido"));
+    EXPECT_TRUE(troca.contains(QStringLiteral("Período da Troca : %1 à %1").arg(hoje)));
+    EXPECT_FALSE(troca.contains("DINHEIRO")); // the sale's payment is not an exchange's
 }
 
 } // namespace
