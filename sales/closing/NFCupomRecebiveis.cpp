@@ -432,11 +432,12 @@ void NFCupomRecebiveis::tshChequeCadastradosShow()
 
 void NFCupomRecebiveis::carregarCheques(int idCupom, int idCliente)
 {
-    DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
-                                          .arg(DMClient->idEmpresa_DM)
-                                          .arg(idCliente)
-                                          .arg(idCupom),
-                                      QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    DMClient->SelecionarChequeExterno(
+        QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
+            .arg(DMClient->idEmpresa_DM)
+            .arg(idCliente)
+            .arg(idCupom),
+        QStringLiteral(" Order By VENCIMENTO, VALOR "));
     carregarDetalhesCheque();
 }
 
@@ -479,7 +480,8 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
     const double saldo = Format::roundHalfAway(campo(receber, "xSaldo")->asFloat(), 2);
     if (saldo <= 0) {
         Messages::bringApplicationToFront();
-        Messages::warning(kModuloReceber + QStringLiteral("Lançamento já Saldado, não pode ser mais pago."));
+        Messages::warning(kModuloReceber
+                          + QStringLiteral("Lançamento já Saldado, não pode ser mais pago."));
         return;
     }
     DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
@@ -491,9 +493,12 @@ void NFCupomRecebiveis::sbPagarAReceberClick()
     baixa.iID_Cliente = campo(receber, "ID_CLIENTE")->asInteger();
     baixa.dtVencimento = campo(receber, "DT_VENCIMENTO")->asDate();
     baixa.sNomeCliente = m_form.EditNomeCliente->text();
-    baixa.sDocumento = (QStringLiteral("VENC.") + campo(receber, "DT_VENCIMENTO")->asDate().toString(QStringLiteral("dd/MM/yyyy"))
-                        + QStringLiteral(" Parc.Nº") + texto(receber, "PARCELA") + QStringLiteral("/")
-                        + texto(receber, "PARCELA_DE") + QStringLiteral(" ") + texto(receber, "NUM_DOCUMENTO"))
+    const QString vencimento =
+        campo(receber, "DT_VENCIMENTO")->asDate().toString(QStringLiteral("dd/MM/yyyy"));
+    baixa.sDocumento = (QStringLiteral("VENC.") + vencimento + QStringLiteral(" Parc.Nº")
+                        + texto(receber, "PARCELA") + QStringLiteral("/")
+                        + texto(receber, "PARCELA_DE") + QStringLiteral(" ")
+                        + texto(receber, "NUM_DOCUMENTO"))
                            .left(50);
     baixa.edtSaldo->setText(Format::formatFloat(QStringLiteral("0.00"), saldo));
     ModalRunner::exec(&baixa);
@@ -520,7 +525,8 @@ void NFCupomRecebiveis::marcar(Marca marca)
         for (int i = 0; i < total; ++i) {
             Field *f = campo(ds, "xCheck");
             QString novo = QStringLiteral("S");
-            if (marca == Marca::Nenhum || (marca == Marca::Inverter && f->asString() == QLatin1String("S")))
+            const bool marcado = f->asString() == QLatin1String("S");
+            if (marca == Marca::Nenhum || (marca == Marca::Inverter && marcado))
                 novo = QStringLiteral("N");
             ds->edit();
             f->setValue(novo);
@@ -807,7 +813,8 @@ void NFCupomRecebiveis::recarregarMantendoMarcas()
 void NFCupomRecebiveis::sbRelResumoPeriodoClick()
 {
     if (m_form.rgTipoPesquisa->itemIndex() != 0) {
-        Messages::warning(kModuloReceber + QStringLiteral("Relatório para consulta do tipo Período e não Campos."));
+        Messages::warning(kModuloReceber
+                          + QStringLiteral("Relatório para consulta do tipo Período e não Campos."));
         return;
     }
     ClientDataSet *lista = DMClient->cdsCupomRel;
