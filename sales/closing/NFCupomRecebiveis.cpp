@@ -399,9 +399,10 @@ void NFCupomRecebiveis::tshHistorioShow()
 
 void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
 {
-    // Ticks live only in memory: a reload starts with none, so the bank buttons wait for one.
-    btnGerarRemessa->setEnabled(false);
-    sbImprimirBoleto->setEnabled(false);
+    // Ticks live only in memory: a reload starts with none, so the bank buttons wait for one;
+    // a sale without instalments has nothing to tick.
+    for (QPushButton *b : {sbMarcar, sbDesmarcar, sbInverter, btnGerarRemessa, sbImprimirBoleto})
+        b->setEnabled(false);
     m_idCupom = idCupom;
     m_idCliente = idCliente;
     if (!DMClient2->cdsTipoDocumento->active())
