@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/MessageWindow.h"
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,7 +22,6 @@
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
 #include "sales/registries/ConsultaContaCorrente.h"
-#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,10 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
