@@ -25,14 +25,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -127,10 +125,6 @@ NFCupomRecebiveis::NFCupomRecebiveis(TfNFCupom &form)
                                QStringLiteral("Relatório Resumido no Período"));
     Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this,
                       [this] { sbRelResumoPeriodoClick(); });
-    btnFuncAdm = botao(&form, "btnFuncAdm", QStringLiteral("Funções Admin da NFe"));
-    PopupNumero = new QMenu(&form);
-    PopupNumero->setObjectName(QStringLiteral("PopupNumero"));
-    Handlers::connect(btnFuncAdm, &QPushButton::clicked, this, [this] { btnFuncAdmClick(); });
 }
 
 NFCupomRecebiveis::~NFCupomRecebiveis()
@@ -848,9 +842,4 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
                                       rel.RLMemoValor->Lines, 18);
     lista->first();
     rel.PreviewModal(&m_form);
-}
-
-void NFCupomRecebiveis::btnFuncAdmClick()
-{
-    PopupNumero->popup(QCursor::pos());
 }
