@@ -5,6 +5,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 
 #include <QProcess>
@@ -300,6 +301,30 @@ TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithout
     EXPECT_TRUE(segundo.contains("0,00 %"));
     // The average ticket of a day divides by every sale of the report: 30,00 / 2.
     EXPECT_TRUE(segundo.contains("15,00")) << segundo.toStdString();
+}
+
+TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
+{
+    aSale(901, "S", "A", 30, 30, kDia.addDays(1));
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    TfRelCupomDetalhadoPeriodo rel;
+    rel.setDataSet(DMClient->cdsCupomRel);
+    rel.rlTotalLiquido->Caption = "R$ 1.097,98";
+    rel.dValorLiquido = 97.98;
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");
+    EXPECT_EQ(rel.rlTicket->Caption, "548,99");
+    EXPECT_EQ(rel.rlMargemMedia->Caption, "95,96 %"); // 97,98 over the lines' cost of 50,00
+    // No sale sent with paid freight: zeros.
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "0,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "0,00");
+
+    db().execute("update CUPOMFISCAL set TIPO_FRETE = 1, TOTAL_FRETE = 10 where IDCUPOM = 900");
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "10,00");
+    EXPECT_EQ(rel.rllblQtdeCupomFrete->Caption, "1,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "67,98");
 }
 
 } // namespace
