@@ -40,3 +40,25 @@ bool lerListaNumeros(const QString &texto, QList<int> &numeros)
 }
 
 } // namespace Consignado
+
+namespace Consignado {
+
+QList<Abatimento> abaterItemConsignado(const QList<LinhaAberta> &linhas, double quantidade)
+{
+    QList<Abatimento> out;
+    // Quantities carry two places: compare in hundredths so 0.1 + 0.2 settles like 0.3.
+    qint64 resto = qRound64(quantidade * 100);
+    for (const LinhaAberta &l : linhas) {
+        if (resto <= 0)
+            break;
+        const qint64 saldo = qRound64(l.saldo * 100);
+        if (saldo <= 0)
+            continue;
+        const qint64 usado = qMin(saldo, resto);
+        out << Abatimento{l.consignado, l.linha, usado / 100.0, usado == saldo};
+        resto -= usado;
+    }
+    return out;
+}
+
+} // namespace Consignado

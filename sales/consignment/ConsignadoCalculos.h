@@ -37,3 +37,31 @@ Totais totalizar(const QList<Item> &itens);
 bool lerListaNumeros(const QString &texto, QList<int> &numeros);
 
 } // namespace Consignado
+
+namespace Consignado {
+
+// A consigned line that can settle sold pieces, in the order it is used (oldest first).
+struct LinhaAberta
+{
+    int consignado = 0;
+    int linha = 0;
+    double saldo = 0;
+};
+
+// Pieces of one consigned line settled by a sale line; `vendido` when nothing is left on it.
+struct Abatimento
+{
+    int consignado = 0;
+    int linha = 0;
+    double quantidade = 0;
+    bool vendido = false;
+
+    bool operator==(const Abatimento &) const = default;
+};
+
+// Spreads `quantidade` sold pieces over the lines, each taking what it holds until the pieces
+// are used up. Lines without a balance are skipped; pieces beyond the lines' balance are left
+// unsettled (the caller refuses such a quantity first).
+QList<Abatimento> abaterItemConsignado(const QList<LinhaAberta> &linhas, double quantidade);
+
+} // namespace Consignado

@@ -5,6 +5,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
+#include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -58,9 +59,10 @@ QString dinheiro(double v)
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
 
+// The screen's refusals: "Atenção..." over the reason.
 [[noreturn]] void recusa(const QString &texto, QWidget *foco = nullptr)
 {
-    Messages::warning(texto);
+    Messages::warning(QStringLiteral("Atenção...\n") + texto);
     if (foco)
         foco->setFocus();
     abortSilently();
@@ -281,12 +283,13 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     };
     tecla(Qt::Key_Insert, [this] { InserirQuantidade(); });
     tecla(Qt::Key_F12, [this] { sbFecharConsignadoClick(); });
+    tecla(Qt::Key_F10, [this] { sbDevolveItemClick(); });
 
     Handlers::connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { EdtCodigoBarraEnter(); });
     Handlers::connect(sbFecharConsignado, &QPushButton::clicked, this, [this] { sbFecharConsignadoClick(); });
     Handlers::connect(sbReabrirConsignado, &QPushButton::clicked, this, [this] { sbReabrirConsignadoClick(); });
     Handlers::connect(edtLocalizaBarra, &QLineEdit::textChanged, this, [this] { edtLocalizaBarraChange(); });
-    sbDevolveItem->setEnabled(false);
+    Handlers::connect(sbDevolveItem, &QPushButton::clicked, this, [this] { sbDevolveItemClick(); });
 
     tbtnExportacao->setVisible(true);
     tbtnAuxiliar->setVisible(false);
@@ -581,8 +584,11 @@ void TfConsignadoVendedor::bbLocalizarClick()
     const int vendedor = ListarCampoVendedor.value(cboxFiltroVendedor->currentIndex());
     if (cboxFiltroVendedor->currentIndex() > 0)
         condicao += QStringLiteral(" and ID_VENDEDOR = %1").arg(vendedor);
-    if (dtpFinal->date() < dtpInicio->date())
-        recusa(QStringLiteral("A data inicial deve ser menor ou igual a data final."), dtpInicio);
+    if (dtpFinal->date() < dtpInicio->date()) {
+        Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+        dtpInicio->setFocus();
+        abortSilently();
+    }
     DMClient->SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + condicao);
 }
 
@@ -653,7 +659,7 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
                                       + QStringLiteral("  Estoque: ")
                                       + produto->fieldByName(QStringLiteral("ESTOQUE"))->asString());
     auto refusa = [this](const QString &texto) {
-        Messages::warning(texto);
+        Messages::warning(QStringLiteral("Atenção...\n") + texto);
         limpaEntrada();
         abortSilently();
     };
@@ -732,6 +738,30 @@ void TfConsignadoVendedor::edtLocalizaBarraChange()
         if (ds->fieldByName(QStringLiteral("CODBAR"))->asString().startsWith(texto))
             return;
     ds->first();
+}
+
+void TfConsignadoVendedor::sbDevolveItemClick()
+{
+    ClientDataSet *ds = itens();
+    if (!ds->active() || ds->isEmpty() || ds->fieldByName(QStringLiteral("xSaldoQtd"))->asFloat() <= 0)
+        recusa(QStringLiteral("Item já saldado não pode ser devolvido."));
+    const int linha = ds->fieldByName(QStringLiteral("ID_1"))->asInteger();
+    const int id = ds->fieldByName(QStringLiteral("ID_VENDEDORCONSIGNADO"))->asInteger();
+    {
+        TfConsignadoVendedorDevolver devolver(id, linha, this);
+        devolver.labelDescricaoProduto->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
+        devolver.EdtCodigoBarra->setText(ds->fieldByName(QStringLiteral("CODBAR"))->asString());
+        ModalRunner::exec(&devolver);
+    }
+    // A closed consignment keeps the totals stored at closing until they are recalculated.
+    if (!fechado()) {
+        SqlTransaction transacao(*DMServer->Conexao);
+        gravaTotais(*DMServer->Conexao, id);
+        transacao.commit();
+    }
+    carregaItens();
+    SubTotalizaConsignadoAtual();
+    itens()->locate(QStringLiteral("ID_1"), linha);
 }
 
 void TfConsignadoVendedor::mensagemModulo(const QString &texto)

@@ -68,6 +68,7 @@ public slots:
     // Insert: the number in the barcode edit becomes the quantity of the next scan.
     void InserirQuantidade();
     void GridItensDelete();
+    void sbDevolveItemClick();
     void edtLocalizaBarraChange();
     void sbFecharConsignadoClick();
     void sbReabrirConsignadoClick();

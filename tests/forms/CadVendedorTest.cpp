@@ -286,3 +286,24 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
         EXPECT_TRUE(lastPreview.contains("LUCIA")) << tipo;
     }
 }
+
+TEST(ConsignmentArithmetic, SoldPiecesSettleTheOldestLinesFirst)
+{
+    using Consignado::Abatimento;
+    const QList<Consignado::LinhaAberta> linhas{{10, 1, 3}, {11, 4, 0}, {12, 2, 4}, {13, 1, 2.5}};
+    const struct
+    {
+        double vendidas;
+        QList<Abatimento> esperado;
+    } casos[] = {
+        {2, {{10, 1, 2, false}}},
+        {3, {{10, 1, 3, true}}},
+        {5, {{10, 1, 3, true}, {12, 2, 2, false}}},
+        {7, {{10, 1, 3, true}, {12, 2, 4, true}}},
+        {8.5, {{10, 1, 3, true}, {12, 2, 4, true}, {13, 1, 1.5, false}}},
+        {20, {{10, 1, 3, true}, {12, 2, 4, true}, {13, 1, 2.5, true}}},
+        {0, {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Consignado::abaterItemConsignado(linhas, c.vendidas), c.esperado) << c.vendidas;
+}

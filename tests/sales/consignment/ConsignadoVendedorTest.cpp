@@ -10,6 +10,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/consignment/ConsignadoVendedor.h"
+#include "sales/consignment/ConsignadoVendedorDevolver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -115,7 +116,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
 
     // No seller yet: nothing is written.
     scan(*form, "7890000000017");
-    EXPECT_EQ(messages->texts().last(), "É necessário informar o Vendedor(a).");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o Vendedor(a).");
     EXPECT_TRUE(lines(id).isEmpty());
 
     ds->fieldByName("ID_VENDEDOR")->setValue(1);
@@ -129,7 +130,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     EXPECT_EQ(form->lblQuantidade->text(), "1");
     scan(*form, "7890000000024");
     scan(*form, "999");
-    EXPECT_EQ(messages->texts().last(), "Código de barra não encontrado.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nCódigo de barra não encontrado.");
     EXPECT_EQ(lines(id), (QStringList{"1:10:E", "2:1:E"}));
     EXPECT_EQ(form->lblTotalPecas->text(), "11,0");
     EXPECT_EQ(form->lblTotal->text(), "R$ 530,00");
@@ -140,7 +141,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     // A product without its tax code is refused.
     db().execute("update PRODUTO set CST = null where ID = 9100");
     scan(*form, "7890000000024");
-    EXPECT_EQ(messages->texts().last(), "O CST do Produto deve ser definido, verifique no cadastro de produtos.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nO CST do Produto deve ser definido, verifique no cadastro de produtos.");
     EXPECT_EQ(lines(id), (QStringList{"1:10:E", "2:1:E"}));
 
     QTest::keyClick(form.get(), Qt::Key_F12);
@@ -153,11 +154,11 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     // Closed: no change and no second close.
     ASSERT_TRUE(ds->locate("ID", id));
     form->ac_alterar->trigger();
-    EXPECT_EQ(messages->texts().last(), "Consignação Fechada, não pode ser alterado.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser alterado.");
     form->sbFecharConsignadoClick();
-    EXPECT_EQ(messages->texts().last(), "Consignado já se encontra fechado.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra fechado.");
     form->ac_excluir->trigger();
-    EXPECT_EQ(messages->texts().last(), "Consignação Fechada, não pode ser excluido.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser excluido.");
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = :pa0", {id}).toInt(), 1);
 }
 
@@ -194,5 +195,50 @@ TEST_F(SellerConsignment, ReopeningNeedsThePasswordAndChangesHeaderAndLinesToget
     EXPECT_EQ(lines(70), (QStringList{"1:3:E", "2:2:V"})); // a sold line stays sold
     EXPECT_EQ(scalar("select count(*) from LOG where ACAO = 'R'").toInt(), 1);
     form->sbReabrirConsignadoClick();
-    EXPECT_EQ(messages->texts().last(), "Consignado já se encontra aberto.");
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra aberto.");
+}
+
+TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
+{
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, HORA_SAIDA, "
+                 "FECHADO) values (80, 1, 1, 7, current_date, '08:00:00', 'S')");
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                 "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 80, :pa0, 'C', 10, 0, 0, 50, 25)",
+                 {m_product});
+    auto form = openConsignments();
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 80));
+    form->ac_visualizar->trigger();
+    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+
+    auto devolve = [&](const QString &qtd) {
+        onDialog = [qtd](QDialog *d) {
+            auto *dlg = qobject_cast<TfConsignadoVendedorDevolver *>(d);
+            if (!dlg)
+                return -1;
+            dlg->DBEditQtd_devolvida->setText(qtd);
+            dlg->ac_salvar->trigger();
+            return dlg->result();
+        };
+        form->sbDevolveItem->click();
+    };
+    devolve("2");
+    EXPECT_EQ(lines(80), (QStringList{"1:10:C"}));
+    EXPECT_EQ(scalar("select QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 80").toDouble(),
+              2);
+    EXPECT_EQ(form->lblTotalPecasSaldo->text(), "8,0");
+    EXPECT_TRUE(scalar("select DATA_ACERTO from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 80").isNull());
+
+    // With 3 sold, at most 7 can come back.
+    db().execute("update VENDEDORCONSIGNADO_ITEM set QTD_ACERTADO = 3 where ID_VENDEDORCONSIGNADO = 80");
+    devolve("8");
+    EXPECT_EQ(messages->texts().last(),
+              "Atenção...\nNão é permitido devolver mais peças do que a quantidade que levou.");
+    EXPECT_EQ(scalar("select QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 80").toDouble(),
+              2);
+    devolve("7");
+    EXPECT_EQ(lines(80), (QStringList{"1:10:D"}));
+    EXPECT_EQ(scalar("select DATA_ACERTO from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 80").toDate(),
+              QDate::currentDate());
+    form->sbDevolveItem->click();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nItem já saldado não pode ser devolvido.");
 }
