@@ -71,11 +71,6 @@ QString dinheiro(double v)
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
 
-QString pecas(double v)
-{
-    return Format::formatFloat(QStringLiteral("0.0"), v);
-}
-
 QLabel *rotulo(QWidget *parent, const char *nome)
 {
     auto *l = new QLabel(parent);

@@ -110,6 +110,7 @@ QWidget *TfCadVendedor::montaAbaConsignado()
     edtBarraConsig = new QLineEdit(aba);
     edtBarraConsig->setObjectName(QStringLiteral("edtBarraConsig"));
     edtBarraConsig->setMaximumWidth(140);
+    edtBarraConsig->setProperty("handlesEnter", true);
     edtBarraConsig->installEventFilter(new FiltroTeclas(edtBarraConsig, [](QKeyEvent *k) {
         const QString t = k->text();
         return k->key() == Qt::Key_Backspace || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
@@ -204,13 +205,18 @@ void TfCadVendedor::AtualizaConsignadoVendedor()
         sFiltroConsignado.clear();
     DMRelClient->SelecionaRelVendedorConsignadoItens(
         dtpInicio->date(), dtpFinal->date(),
-        QStringLiteral(" and VC.ID_VENDEDOR = %1 and PE.ID_EMPRESA = %2 ").arg(idVendedor()).arg(DMClient->idEmpresa_DM));
+        QStringLiteral(" and VC.ID_VENDEDOR = %1 and VC.ID_EMPRESA = %2 and PE.ID_EMPRESA = %2 ")
+            .arg(idVendedor())
+            .arg(DMClient->idEmpresa_DM));
     TotalizarDadosPesquisaConsigVendedor();
 }
 
 void TfCadVendedor::sbConsultarConsignadoClick()
 {
-    QString filtro = QStringLiteral(" and VC.ID_VENDEDOR = %1").arg(idVendedor());
+    // The company's consignments only, the ones settling and deleting act on.
+    QString filtro = QStringLiteral(" and VC.ID_VENDEDOR = %1 and VC.ID_EMPRESA = %2")
+                         .arg(idVendedor())
+                         .arg(DMClient->idEmpresa_DM);
     const QString barra = edtBarraConsig->text().trimmed();
     if (!barra.isEmpty())
         filtro += QStringLiteral(" and P.CODBAR = ") + QuotedStr(barra);

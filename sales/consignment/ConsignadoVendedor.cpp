@@ -181,8 +181,12 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     cab->addWidget(ImageValidadorNao, 0, 6, 3, 1);
     cab->setColumnStretch(7, 1);
     pagina->addWidget(GroupBoxCabecalho);
+    // The lines and the summary stay usable while the record is only viewed (returns are
+    // recorded on closed consignments); only the header follows the editing state.
+    QWidget *conteudo = GroupBox1->parentWidget();
+    auto *paginaDados = qobject_cast<QVBoxLayout *>(conteudo->layout());
 
-    PanelItem = new QFrame(GroupBox1);
+    PanelItem = new QFrame(conteudo);
     PanelItem->setObjectName(QStringLiteral("PanelItem"));
     auto *entrada = new QHBoxLayout(PanelItem);
     entrada->setContentsMargins(0, 0, 0, 0);
@@ -194,6 +198,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
         QStringLiteral("Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
     setUpperCaseInput(EdtCodigoBarra);
     EdtCodigoBarra->installEventFilter(this);
+    EdtCodigoBarra->setProperty("handlesEnter", true);
     lblQuantidade = rotuloValor(PanelItem, "lblQuantidade");
     lblQuantidade->setMinimumWidth(40);
     lblQuantidade->setText(QStringLiteral("1"));
@@ -208,9 +213,9 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     entrada->addWidget(lblQuantidade);
     entrada->addWidget(bbLocalizaProduto);
     entrada->addWidget(labelDescricaoFornecedor, 1);
-    pagina->addWidget(PanelItem);
+    paginaDados->insertWidget(1, PanelItem);
 
-    GridItens = new DataGrid(GroupBox1);
+    GridItens = new DataGrid(conteudo);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setDataSet(itens());
     GridItens->dataModel()->setColumns(
@@ -222,9 +227,9 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("SubTotal"), QStringLiteral("Status")});
     GridItens->installEventFilter(this);
     ligaGrid(GridItens);
-    pagina->addWidget(GridItens, 1);
+    paginaDados->insertWidget(2, GridItens, 1);
 
-    auto *resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), GroupBox1);
+    auto *resumo = new QGroupBox(QStringLiteral("Resumo da Operação :"), conteudo);
     resumo->setObjectName(QStringLiteral("GroupBoxResumo"));
     auto *res = new QGridLayout(resumo);
     lblTotal = rotuloValor(resumo, "lblTotal");
@@ -254,7 +259,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
     setUpperCaseInput(edtLocalizaBarra);
     res->addWidget(edtLocalizaBarra, 1, 5);
     res->setColumnStretch(6, 1);
-    pagina->addWidget(resumo);
+    paginaDados->insertWidget(3, resumo);
 
     // --- actions of the export menu and keys ----------------------------------------------------
     auto acao = [&](const char *nome, const QString &texto, void (TfConsignadoVendedor::*fn)()) {
@@ -423,6 +428,27 @@ void TfConsignadoVendedor::gravaTotais(SqlConnection &conexao, int id)
                        " where ID = :pa0")
             .arg(saldo),
         {id});
+}
+
+void TfConsignadoVendedor::GravarTotais()
+{
+    ClientDataSet *cab = consignado();
+    if (!cab->active() || cab->isEmpty() || fechado())
+        return;
+    const bool editava = cab->isEditing();
+    if (!editava)
+        cab->edit();
+    cab->fieldByName(QStringLiteral("TOTAL"))->setValue(Totais.total);
+    cab->fieldByName(QStringLiteral("TOTAL_SALDO"))->setValue(Totais.saldo);
+    cab->fieldByName(QStringLiteral("TOTAL_PECAS"))->setValue(Totais.pecas);
+    cab->fieldByName(QStringLiteral("TOTAL_PECAS_SALDO"))->setValue(Totais.pecasSaldo);
+    if (cab->applyUpdates(0) > 0) {
+        if (!cab->isEditing() && editava)
+            cab->edit();
+        abortSilently();
+    }
+    if (editava)
+        cab->edit();
 }
 
 void TfConsignadoVendedor::VerificarCamposObrigatorios()
@@ -698,11 +724,11 @@ void TfConsignadoVendedor::EdtCodigoBarraEnter()
                                            " 0, 0, 'E')"),
                             {linha, id, idProduto, Format::roundHalfAway(preco, 2), custo, quantidade});
         }
-        gravaTotais(conexao, id);
         transacao.commit();
     }
     carregaItens();
     SubTotalizaConsignadoAtual();
+    GravarTotais();
     itens()->locate(QStringLiteral("ID_1"), linha);
     limpaEntrada();
 }
@@ -722,9 +748,9 @@ void TfConsignadoVendedor::GridItensDelete()
     if (!DMClient->ExcluirRegVendedorConsignadoItem(ds->fieldByName(QStringLiteral("ID_1"))->asInteger(), id,
                                                     DMClient->IDUsuario))
         return;
-    gravaTotais(*DMServer->Conexao, id);
     carregaItens();
     SubTotalizaConsignadoAtual();
+    GravarTotais();
     labelDescricaoFornecedor->clear();
 }
 
@@ -753,14 +779,10 @@ void TfConsignadoVendedor::sbDevolveItemClick()
         devolver.EdtCodigoBarra->setText(ds->fieldByName(QStringLiteral("CODBAR"))->asString());
         ModalRunner::exec(&devolver);
     }
-    // A closed consignment keeps the totals stored at closing until they are recalculated.
-    if (!fechado()) {
-        SqlTransaction transacao(*DMServer->Conexao);
-        gravaTotais(*DMServer->Conexao, id);
-        transacao.commit();
-    }
     carregaItens();
     SubTotalizaConsignadoAtual();
+    // A closed consignment keeps the totals stored at closing until they are recalculated.
+    GravarTotais();
     itens()->locate(QStringLiteral("ID_1"), linha);
 }
 
@@ -847,16 +869,18 @@ void TfConsignadoVendedor::ac_recalculartotaisExecute()
                                           "Deseja Continuar ?")))
         return;
     const int id = idConsignado();
-    {
-        SqlTransaction transacao(*DMServer->Conexao);
-        gravaTotais(*DMServer->Conexao, id);
-        transacao.commit();
-    }
-    const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
-    if (!editando())
-        recarregaLista(dia, id);
     carregaItens();
     SubTotalizaConsignadoAtual();
+    if (editando()) {
+        GravarTotais();
+    } else {
+        {
+            SqlTransaction transacao(*DMServer->Conexao);
+            gravaTotais(*DMServer->Conexao, id);
+            transacao.commit();
+        }
+        recarregaLista(consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);
+    }
     Messages::information(QStringLiteral("***   Totais recalculados com sucesso!!!  ***"));
 }
 

@@ -76,6 +76,8 @@ public slots:
 
     void VerificarCamposObrigatorios();
     void SubTotalizaConsignadoAtual();
+    // Stores the working totals in the header of an open consignment.
+    void GravarTotais();
     void ImagemValidada();
     void Navegar();
     void AtualizaSaldoTotal();

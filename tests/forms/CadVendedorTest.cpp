@@ -88,10 +88,16 @@ protected:
     // A product with its stock row in company 1.
     int aProduct(int id, const QString &codbar)
     {
+        db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
+        db().execute("update or insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, "
+                     "SUBSETOR_MARGEM_PARA_VENDA) values (1, 1, 'GERAL', 0)");
+        db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
+        db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+        db().execute("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (1, '6109.10.00', 'X')");
         db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
                      "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_ICMS, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, ATIVO, "
-                     "SERVICO, PRVENDA, ID_UNIDADEMEDIDA) values (:pa0, :pa1, :pa2, :pa2, 1, 1, 1, 1, 0, 0, "
-                     "'5.102', 'S', 'N', 5, 59)",
+                     "SERVICO, PRVENDA, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA) values (:pa0, :pa1, :pa2, :pa2, 1, 1, 1, "
+                     "1, 0, 1, '5.102', 'S', 'N', 5, 59, 1)",
                      {id, codbar, "PECA " + codbar});
         db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, "
                      "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 10, 3, 3, 5, 1, 1, 'S')",
@@ -149,8 +155,9 @@ TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
     ASSERT_GT(id, 0);
     EXPECT_EQ(scalar("select count(*) from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0 and ID_EMPRESA = 1", {id}).toInt(),
               1);
+    // The description column holds 50 letters: the name is cut where the column ends.
     EXPECT_EQ(scalar("select DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0", {id}).toString(),
-              "REGIAO PADRAO DO VENDEDOR: " + nome.left(70));
+              ("REGIAO PADRAO DO VENDEDOR: " + nome).left(50));
     // Saving again makes no second region; sellers are not copied while each company has its own.
     ASSERT_TRUE(ds->locate("ID", id));
     form.ac_alterar->trigger();
@@ -182,8 +189,8 @@ TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
     aSeller(31, 1, "JOANA");
     aSeller(32, 1, "PAULO");
     db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA, ID_CLIENTE, "
-                 "ID_FORMAPAGAMENTO, ID_ICMS, ID_CFOP, ID_ECF) "
-                 "values (1, 1, 31, :pa0, current_date, 0, 1, 1, '5.102', 1)",
+                 "ID_FORMAPAGAMENTO, ID_ICMS, ID_CFOP, ID_ECF, HORA) "
+                 "values (1, 1, 31, :pa0, current_date, 0, 1, 1, '5.102', 1, current_time)",
                  {kUsuario});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
@@ -257,6 +264,7 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     EXPECT_EQ(status(26), "C"); // another seller's
 
     form.edtIdConsignado->clear();
+    messages->answerYes();
     form.sbEcluir->click();
     EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1").toInt(), 0);
     EXPECT_EQ(status(25), "C");

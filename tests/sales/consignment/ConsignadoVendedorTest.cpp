@@ -7,6 +7,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/consignment/ConsignadoVendedor.h"
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +76,7 @@ protected:
     void scan(TfConsignadoVendedor &form, const QString &barra)
     {
         form.EdtCodigoBarra->setFocus();
+        form.EdtCodigoBarra->clear();
         QTest::keyClicks(form.EdtCodigoBarra, barra);
         QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
     }
@@ -86,7 +90,7 @@ protected:
                                  {consignado});
         while (q.next())
             out << q.value(0).toString() + ":" + QString::number(q.value(1).toDouble()) + ":"
-                       + q.value(2).toString();
+                       + q.value(2).toString().trimmed();
         return out;
     }
 
@@ -155,7 +159,7 @@ TEST_F(SellerConsignment, ScannedPiecesMergeByProductAndClosingConsignsThem)
     ASSERT_TRUE(ds->locate("ID", id));
     form->ac_alterar->trigger();
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser alterado.");
-    form->sbFecharConsignadoClick();
+    Handlers::run([&] { form->sbFecharConsignadoClick(); });
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra fechado.");
     form->ac_excluir->trigger();
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignação Fechada, não pode ser excluido.");
@@ -178,23 +182,23 @@ TEST_F(SellerConsignment, ReopeningNeedsThePasswordAndChangesHeaderAndLinesToget
     // A failure in the middle leaves header and lines as they were.
     db().executeDirect("create trigger TST_RECUSA for VENDEDORCONSIGNADO_ITEM before update as "
                        "begin if (new.STATUS = 'E') then new.ID = 1 / 0; end");
-    form->sbReabrirConsignadoClick();
+    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "S");
     EXPECT_EQ(lines(70), (QStringList{"1:3:C", "2:2:V"}));
     db().executeDirect("drop trigger TST_RECUSA");
 
     // A wrong password changes nothing either.
     onDialog = [](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? int(QDialog::Rejected) : -1; };
-    form->sbReabrirConsignadoClick();
+    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "S");
 
     answerPassword();
-    form->sbReabrirConsignadoClick();
+    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
     EXPECT_EQ(dialogTexts.last(), "CONSIGNADO RE-ABERTO COM SUCESSO !!!");
     EXPECT_EQ(scalar("select FECHADO from VENDEDORCONSIGNADO where ID = 70").toString(), "N");
     EXPECT_EQ(lines(70), (QStringList{"1:3:E", "2:2:V"})); // a sold line stays sold
     EXPECT_EQ(scalar("select count(*) from LOG where ACAO = 'R'").toInt(), 1);
-    form->sbReabrirConsignadoClick();
+    Handlers::run([&] { form->sbReabrirConsignadoClick(); });
     EXPECT_EQ(messages->texts().last(), "Atenção...\nConsignado já se encontra aberto.");
 }
 
