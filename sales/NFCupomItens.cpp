@@ -16,6 +16,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DelayedWait.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -38,7 +39,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -272,11 +272,14 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
     const QString codigo = EdtCodigoBarra->text().trimmed();
     if (codigo.isEmpty())
         return;
-    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Pesquisando código de barra..."), 0));
+    // A scan is usually over before a window could paint: the window shows only for a slow one.
+    DelayedWait espera([this] { return janelaEspera(QStringLiteral("Pesquisando código de barra..."), 0); });
     ValidarCabecalhoCupom();
-    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
-                                          {DMClient->idEmpresa_DM, codigo})) {
-        espera.reset();
+    const bool achou = DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                                        {DMClient->idEmpresa_DM, codigo});
+    espera.pulse();
+    if (!achou) {
+        espera.close();
         Messages::warning(kAtencao + QStringLiteral("Código de barra não encontrado."));
         sInserirAlterarItem = QStringLiteral("I");
         EdtCodigoBarra->setFocus();
@@ -284,19 +287,20 @@ void TfNFCupom::EdtCodigoBarraKeyPress()
     }
     ClientDataSet *prod = DMClient->cdsConsProduto;
     if (texto(prod, "SERVICO") == QStringLiteral("S")) {
-        espera.reset();
+        espera.close();
         Messages::warning(kAtencao + QStringLiteral("O código de barra está definido como \"SERVIÇO\"."));
         EdtCodigoBarra->setFocus();
         return;
     }
     if (texto(prod, "ATIVO") == QStringLiteral("N")) {
-        espera.reset();
+        espera.close();
         Messages::warning(kAtencao + QStringLiteral("O código de barra está \"INATIVO\"."));
         EdtCodigoBarra->setFocus();
         return;
     }
     if (!PreencherDadosItem())
         return;
+    espera.pulse();
     VerificarStatusEstoque();
     mostrarNumero(editItemQuantidade, 1, 4);
     aplicarPercentualFormaPagamento();
@@ -605,7 +609,7 @@ void TfNFCupom::bbLocalizaProdutoClick()
 
 void TfNFCupom::btGravarItemClick()
 {
-    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Validando dados da Nota Fiscal..."), 0));
+    DelayedWait espera([this] { return janelaEspera(QStringLiteral("Validando dados da Nota Fiscal..."), 0); });
     btGravarItem->setEnabled(false);
     struct AoFim
     {
@@ -617,7 +621,7 @@ void TfNFCupom::btGravarItemClick()
         }
     } aoFim{this};
     auto recusa = [&](const QString &mensagem, QWidget *foco) {
-        espera.reset();
+        espera.close();
         Messages::warning(mensagem);
         if (foco)
             foco->setFocus();
@@ -645,7 +649,7 @@ void TfNFCupom::btGravarItemClick()
     ClientDataSet *cli = DMClient->cdsConsCliente;
     if ((!itens->active() || itens->isEmpty()) && cli->active() && !cli->isEmpty()
         && !texto(cli, "LEMBRETE").trimmed().isEmpty()) {
-        espera.reset();
+        espera.close();
         Messages::bringApplicationToFront();
         TfrmMensagem frm(this);
         frm.lblMensagem->setText(QStringLiteral("Lembrete... : ") + texto(cli, "LEMBRETE"));
@@ -653,7 +657,7 @@ void TfNFCupom::btGravarItemClick()
         frm.sLabel009Mens->setText(QStringLiteral("Modulo - Venda"));
         frm.BBOK->setVisible(true);
         ModalRunner::exec(&frm);
-        espera.reset(janelaEspera(QStringLiteral("Validando dados da Nota Fiscal..."), 0));
+        espera.restart();
     }
     IncluirItem(0, 0);
 }
@@ -767,6 +771,7 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         EdtCodigoBarra->setFocus();
         return;
     }
+    DelayedWait::pulseActive();
     ClientDataSet *prod = DMServer->sdsConsProduto;
     labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ") + texto(prod, "NOMEFANTASIA").trimmed()
                                       + QStringLiteral("  Estoque: ")
@@ -925,8 +930,10 @@ void TfNFCupom::IncluirItem(int iIDConsignado, int iIDItemConsignado)
         }
         tx.commit();
     }
+    DelayedWait::pulseActive();
     DMClient->SelecionaCupomItemID_Cupom(idCupom);
     DMClient->SelecionaCupomItem(idCupom);
+    DelayedWait::pulseActive();
     SubTotalizaCupomAtual();
     GravarTotaisCupom();
     limparEntradaItem();

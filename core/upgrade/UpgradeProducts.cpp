@@ -312,3 +312,10 @@ void closingBillingPlaces()
          "POSITION 0 AS BEGIN IF (NEW.ID IS NULL) THEN NEW.ID = GEN_ID(GEN_PRACA_FATURAMENTO_ID, "
          "1); END"});
 }
+
+void closingProductSupplierIndex()
+{
+    // The product row with its supplier (the sale line, the purchase screens) reaches the
+    // supplier links by product: without this index every link is read for each product.
+    run("CREATE INDEX IDX_PRODUTO_FORNECEDOR_PRODUTO ON PRODUTO_FORNECEDOR (ID_PRODUTO)");
+}

@@ -133,3 +133,6 @@ void closingWin1252Columns();
 
 // The NCM codes are found by their text (the IBPT copy links every row to its code).
 void closingNcmCodeIndex();
+
+// The supplier links of a product are found by the product.
+void closingProductSupplierIndex();

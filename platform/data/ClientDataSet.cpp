@@ -257,7 +257,7 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
     SqlConnection *connection = m_provider->connection();
     QSqlQuery q = connection->query(sql, paramsUsedBy(sql, params));
-    RowReader reader = prepareRows(q.record(), append);
+    RowReader reader = prepareRows(connection->columns(q), append);
     if (readRows(reader, q, packet, m_records))
         return;
     dropPending();
@@ -396,7 +396,7 @@ FetchedRows ClientDataSet::fetch(SqlConnection &connection, const FetchRequest &
 {
     QSqlQuery q = connection.query(request.sql, request.params);
     FetchedRows out;
-    out.columns = q.record();
+    out.columns = connection.columns(q);
     const int n = out.columns.count();
     while (q.next()) {
         QVariantList row;

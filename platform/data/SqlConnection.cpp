@@ -181,6 +181,7 @@ QSqlDatabase SqlConnection::database()
         db = QSqlDatabase::addDatabase(p.driver, cn);
     }
     if (!db.isOpen()) {
+        forgetColumns();
         const ConnectionParams p = params();
         if (p.database.isEmpty())
             throw DatabaseError(QStringLiteral("Banco de dados não configurado para a conexão %1.")
@@ -260,6 +261,7 @@ void SqlConnection::close()
     QSqlDatabase db = QSqlDatabase::database(cn, false);
     if (db.isOpen())
         db.close();
+    forgetColumns();
     m_transactionDepth.remove(cn);
     m_rollbackOnly.remove(cn);
 }
@@ -282,6 +284,7 @@ void SqlConnection::releaseThreadConnection()
             db.close();
     }
     QSqlDatabase::removeDatabase(cn);
+    forgetColumns();
     m_transactionDepth.remove(cn);
     m_rollbackOnly.remove(cn);
 }
@@ -313,6 +316,18 @@ QString SqlConnection::errorText(const QSqlError &error)
 }
 
 namespace {
+
+// Whether a statement only reads or writes rows; anything else may change the tables.
+bool isDataStatement(const QString &sql)
+{
+    static const QRegularExpression data(
+        QStringLiteral("^\\s*(select|insert|update|delete|merge|with|execute\\s+procedure)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return data.match(sql).hasMatch();
+}
+
+// Statement texts whose columns are kept; past it the list starts again.
+constexpr int kKeptColumnSets = 512;
 
 // The statement with every placeholder whose value is null replaced by NULL. The driver sends
 // a bound null to a NOT NULL column as an empty text or 0, so the database would never refuse
@@ -374,6 +389,15 @@ QSqlQuery SqlConnection::prepareAndRun(const QString &sql, const SqlParams &give
     }
     QSqlQuery q(database());
     q.setForwardOnly(true);
+    struct ForgetColumnsAfter
+    {
+        SqlConnection *connection;
+        ~ForgetColumnsAfter()
+        {
+            if (connection)
+                connection->forgetColumns();
+        }
+    } forgetAfter{isDataStatement(sql) ? nullptr : this};
     if (!bind) {
         if (!q.exec(sql))
             throw driverError(q.lastError());
@@ -412,15 +436,14 @@ bool SqlConnection::runAsMetadata(const QString &sql)
     // commit fails, which is where Firebird reports most metadata errors: such a failure
     // would pass for success and leave locks behind. Metadata statements outside a business
     // transaction therefore run through the engine's own interface.
-    static const QRegularExpression data(
-        QStringLiteral("^\\s*(select|insert|update|delete|merge|with|execute\\s+procedure)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    if (inTransaction() || data.match(sql).hasMatch())
+    if (inTransaction() || isDataStatement(sql))
         return false;
     QSqlDatabase db = database();
     if (db.driverName() != QLatin1String("QIBASE"))
         return false;
+    forgetColumns();
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
+    forgetColumns();
     return true;
 }
 
@@ -431,7 +454,34 @@ void SqlConnection::executeDirect(const QString &sql)
         execute(sql);
         return;
     }
+    forgetColumns();
     FirebirdAdmin::executeImmediate(db.driver()->handle().toUInt(), sql);
+    forgetColumns();
+}
+
+QSqlRecord SqlConnection::columns(const QSqlQuery &query)
+{
+    const QString statement = query.lastQuery();
+    {
+        QMutexLocker lock(&m_columnsLock);
+        const auto kept = m_columns.constFind(statement);
+        if (kept != m_columns.constEnd())
+            return *kept;
+    }
+    QSqlRecord found = query.record();
+    if (statement.isEmpty() || !query.isActive())
+        return found;
+    QMutexLocker lock(&m_columnsLock);
+    if (m_columns.size() >= kKeptColumnSets)
+        m_columns.clear();
+    m_columns.insert(statement, found);
+    return found;
+}
+
+void SqlConnection::forgetColumns()
+{
+    QMutexLocker lock(&m_columnsLock);
+    m_columns.clear();
 }
 
 int SqlConnection::execute(const QString &sql, const SqlParams &named)

@@ -2,11 +2,14 @@
 
 #include "platform/Exceptions.h"
 
+#include <QHash>
 #include <QMap>
+#include <QMutex>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -90,6 +93,10 @@ public:
     // An executed, forward-only query positioned before its first row.
     QSqlQuery query(const QString &sql, const QVariantList &pa = {});
     QSqlQuery query(const QString &sql, const SqlParams &named);
+    // The result columns of an executed query. Firebird's driver asks the catalogue for the
+    // precision of every decimal column each time: the answer is kept per statement text
+    // until the connection opens anew or a statement that may change the tables runs.
+    QSqlRecord columns(const QSqlQuery &query);
 
     // Transactions nest: only the outermost begin/commit reach the database.
     void beginTransaction();
@@ -117,6 +124,7 @@ private:
     void releaseReaders(bool connectionGoing);
     bool runAsMetadata(const QString &sql);
     QSqlQuery prepareAndRun(const QString &sql, const SqlParams &given, bool bind);
+    void forgetColumns();
 
     QString m_name;
     QString m_instanceTag;
@@ -129,6 +137,8 @@ private:
     QMap<QString, int> m_transactionDepth; // per thread connection name
     QSet<QString> m_rollbackOnly;
     std::vector<std::pair<const void *, ReaderRelease>> m_readers;
+    QMutex m_columnsLock;
+    QHash<QString, QSqlRecord> m_columns;
 };
 
 // Encloses a value in single quotes, doubling the quotes inside it: the one way a text from a

@@ -5,6 +5,7 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DelayedWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "sales/NFCupom.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -144,6 +146,56 @@ TEST_F(NFCupomItens, ABarcodeReadBecomesALineWithItsPromotionVipAndCommercialDis
     form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
     QApplication::processEvents();
     screenshotIfAsked(form.get(), "nfcupom_itens");
+}
+
+// The texts of the message windows shown while it lives.
+class ShownWaitWindows : public QObject
+{
+public:
+    ShownWaitWindows() { qApp->installEventFilter(this); }
+    ~ShownWaitWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmMensagem"))
+            if (auto *label = watched->findChild<QLabel *>(QStringLiteral("lblMensagem")))
+                texts << label->text();
+        return false;
+    }
+    QStringList texts;
+};
+
+// A scan and a line's write are usually done before a window could paint: the wait windows
+// show only when a step lasts past the delay, and go with the step.
+TEST_F(NFCupomItens, TheWaitWindowsShowOnlyForASlowScanOrWrite)
+{
+    regime("S");
+    aProduct({.codbar = "7890000000900"});
+    auto form = aSaleOf({});
+    qint64 agora = 0;
+    qint64 passo = 0;
+    DelayedWait::clock = [&] { return agora += passo; };
+    struct Relogio
+    {
+        ~Relogio() { DelayedWait::clock = nullptr; }
+    } relogio;
+
+    {
+        ShownWaitWindows janelas;
+        scan(*form, "7890000000900");
+        save(*form);
+        EXPECT_TRUE(janelas.texts.isEmpty()) << janelas.texts.join("|").toStdString();
+    }
+    passo = 400;
+    {
+        ShownWaitWindows janelas;
+        scan(*form, "7890000000900");
+        save(*form);
+        EXPECT_EQ(janelas.texts, (QStringList{"Pesquisando código de barra...",
+                                              "Validando dados da Nota Fiscal..."}));
+    }
+    EXPECT_EQ(lines(), 2) << messages->texts().join("|").toStdString();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("frmMensagem") && w->isVisible());
 }
 
 TEST_F(NFCupomItens, VipClassesGiveTheirDiscountByProductOrFlat)

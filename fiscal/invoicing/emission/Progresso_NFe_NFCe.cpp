@@ -18,7 +18,6 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/BusyAnimation.h"
-#include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
@@ -113,46 +112,14 @@ QString texto(ClientDataSet *ds, const char *nome)
     return f ? f->asString() : QString();
 }
 
-QLabel *marca(QWidget *pai, const QString &nome, const QString &simbolo, const QString &cor)
-{
-    auto *l = new QLabel(simbolo, pai);
-    l->setObjectName(nome);
-    l->setFixedWidth(22);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 15px; }")
-                         .arg(cor));
-    l->hide();
-    return l;
-}
-
-QLabel *figura(QWidget *pai, const QString &nome, const QString &texto, const QString &fundo)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    l->setAlignment(Qt::AlignCenter);
-    l->setFixedSize(86, 56);
-    l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; font-weight: bold; "
-                                    "font-size: 16px; border-radius: 6px; }")
-                         .arg(fundo));
-    return l;
-}
-
 } // namespace
 
 // ---- window --------------------------------------------------------------------------------
 
 TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : EmissionStepsWindow(owner, QStringLiteral("fProgresso_NFe_NFCe"), QStringLiteral("Processo NF-e")),
       m_nfe(std::make_unique<TTucaNFe>()), m_mail(std::make_unique<TDAVeZivo>())
 {
-    setObjectName(QStringLiteral("fProgresso_NFe_NFCe"));
-    setWindowTitle(QStringLiteral("Processo NF-e"));
-    setAutoFillBackground(true);
-    QPalette branco = palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    setPalette(branco);
-    Aguardar = [](int ms) { EventWait::processEventsFor(ms); };
-
     // The component's fixed settings; the rest is set before each job.
     m_mail->Host = QStringLiteral("127.0.0.1");
     m_mail->Port = QStringLiteral("25");
@@ -263,58 +230,8 @@ void TfProgresso_NFe_NFCe::montarTela()
     topo->addWidget(JvGIFAnimatorProgresso);
     proc->addLayout(topo);
 
-    auto *passos = new QGridLayout;
-    auto linha = [&](int r, QLabel *&rotulo, const char *nome, const char *texto,
-                     QLabel *&rodando, const char *n1, QLabel *&feito, const char *n2,
-                     QLabel *&falhou, const char *n3) {
-        rodando = marca(tbsProcessos, QString::fromLatin1(n1), QStringLiteral("►"),
-                        QStringLiteral("#1565c0"));
-        feito = marca(tbsProcessos, QString::fromLatin1(n2), QStringLiteral("✔"),
-                      QStringLiteral("#2e7d32"));
-        falhou = marca(tbsProcessos, QString::fromLatin1(n3), QStringLiteral("✖"),
-                       QStringLiteral("#c62828"));
-        rotulo = new QLabel(QString::fromUtf8(texto), tbsProcessos);
-        rotulo->setObjectName(QString::fromLatin1(nome));
-        rotulo->hide();
-        auto *marcas = new QHBoxLayout;
-        marcas->setSpacing(0);
-        marcas->addWidget(rodando);
-        marcas->addWidget(feito);
-        marcas->addWidget(falhou);
-        passos->addLayout(marcas, r, 0);
-        passos->addWidget(rotulo, r, 1);
-    };
-    linha(0, lbl_validar, "lbl_validar", "Validando NFe", img_validando, "img_validando",
-          img_validado, "img_validado", img_validando_nao, "img_validando_nao");
-    linha(1, lbl_assinar, "lbl_assinar", "Assinando NFe", img_assinando, "img_assinando",
-          img_assinado, "img_assinado", img_assinar_nao, "img_assinar_nao");
-    linha(2, lbl_transmitir, "lbl_transmitir", "Transmitindo NFe", img_transmitindo,
-          "img_transmitindo", img_transmitido, "img_transmitido", img_transmitir_nao,
-          "img_transmitir_nao");
-    linha(3, lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", "Resposta SEFAZ", img_Resposta,
-          "img_Resposta", img_resposta_ok, "img_resposta_ok", img_resposta_nao,
-          "img_resposta_nao");
-    QLabel *semUso = nullptr;
-    linha(4, lbl_ok, "lbl_ok", "NFe Gerada com sucesso !!!", img_ok, "img_ok", img_ok_nao,
-          "img_ok_nao", semUso, "img_ok_sem_uso");
-    img_ok->setText(QStringLiteral("✔"));
-    img_ok->setStyleSheet(QStringLiteral("QLabel { color: #2e7d32; font-weight: bold; }"));
-    img_ok_nao->setText(QStringLiteral("✖"));
-    img_ok_nao->setStyleSheet(QStringLiteral("QLabel { color: #c62828; font-weight: bold; }"));
-    passos->setColumnStretch(1, 1);
-    proc->addLayout(passos);
-
-    auto *chave = new QHBoxLayout;
-    lbl_ChaveAcesso = new QLabel(QStringLiteral("Chave de Acesso :"), tbsProcessos);
-    lbl_ChaveAcesso->setObjectName(QStringLiteral("lbl_ChaveAcesso"));
-    EditChave = new QLineEdit(tbsProcessos);
-    EditChave->setObjectName(QStringLiteral("EditChave"));
-    EditChave->setReadOnly(true);
-    lbl_ChaveAcesso->hide();
-    EditChave->hide();
-    chave->addWidget(lbl_ChaveAcesso);
-    chave->addWidget(EditChave, 1);
-    proc->addLayout(chave);
+    proc->addLayout(montarPassos(tbsProcessos));
+    proc->addLayout(montarChave(tbsProcessos));
 
     pDadosCancelamento = new QWidget(tbsProcessos);
     pDadosCancelamento->setObjectName(QStringLiteral("pDadosCancelamento"));
@@ -1322,17 +1239,6 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 }
 
 // ---- steps -----------------------------------------------------------------------------------
-
-// estado: 0 running, 1 done, 2 failed.
-void TfProgresso_NFe_NFCe::passo(QLabel *rotulo, const QString &texto, QLabel *rodando,
-                                 QLabel *feito, QLabel *falhou, int estado)
-{
-    rotulo->setText(texto);
-    rotulo->show();
-    rodando->setVisible(estado == 0);
-    feito->setVisible(estado == 1);
-    falhou->setVisible(estado == 2);
-}
 
 void TfProgresso_NFe_NFCe::falhaDoPasso(const QStringList &linhasMemo)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "fiscal/invoicing/emission/EmissionStepsWindow.h"
+
 #include <QDate>
 #include <QDateTime>
-#include <QDialog>
 #include <QString>
 
 #include <functional>
@@ -42,7 +43,7 @@ enum TNFe_Finalidade { obNormal, obContingencia, obDevolucao, obAjuste, obComple
 // modally, and it runs one fiscal job on its first activation (transmit, TXT, verify,
 // cancel, correct, void, status...), showing its progress, and leaves the results in its
 // public fields for the caller to read after it closes.
-class TfProgresso_NFe_NFCe : public QDialog
+class TfProgresso_NFe_NFCe : public EmissionStepsWindow
 {
     Q_OBJECT
 public:
@@ -128,9 +129,6 @@ public:
     QString sCaminhoXML;
     bool bExecutar_OnActivate_Form = true;
 
-    // The one pause of the window's steps, so the rows repaint (tests make it instant).
-    std::function<void(int)> Aguardar;
-
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
 
@@ -138,20 +136,7 @@ public:
     QStackedWidget *paginas = nullptr;
     QWidget *tbsProcessos = nullptr;
     QWidget *tbsStatus = nullptr;
-    QLabel *ImageNFe = nullptr, *ImageNFCe = nullptr, *ImageNFe_Danfe = nullptr,
-           *imageNFCe_Danfe = nullptr, *ImageNFe_txt = nullptr;
-    BusyAnimation *JvGIFAnimatorProgresso = nullptr;
-    QLabel *lbl_validar = nullptr, *img_validando = nullptr, *img_validado = nullptr,
-           *img_validando_nao = nullptr;
-    QLabel *lbl_assinar = nullptr, *img_assinando = nullptr, *img_assinado = nullptr,
-           *img_assinar_nao = nullptr;
-    QLabel *lbl_transmitir = nullptr, *img_transmitindo = nullptr, *img_transmitido = nullptr,
-           *img_transmitir_nao = nullptr;
-    QLabel *lbl_RespostaSEFAZ = nullptr, *img_Resposta = nullptr, *img_resposta_ok = nullptr,
-           *img_resposta_nao = nullptr;
-    QLabel *lbl_ok = nullptr, *img_ok = nullptr, *img_ok_nao = nullptr;
-    QLabel *lbl_ChaveAcesso = nullptr;
-    QLineEdit *EditChave = nullptr;
+    QLabel *ImageNFe_Danfe = nullptr, *imageNFCe_Danfe = nullptr, *ImageNFe_txt = nullptr;
     QWidget *pDadosCancelamento = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *EditJustificativa = nullptr;
@@ -211,8 +196,6 @@ protected:
 private:
     void montarTela();
     void criarTabelasEmMemoria();
-    void passo(QLabel *rotulo, const QString &texto, QLabel *rodando, QLabel *feito,
-               QLabel *falhou, int estado);
     void falhaDoPasso(const QStringList &linhasMemo);
     bool abrirDocumento(bool nfce);
     bool verificarConexaoDaVista(bool cancelamento);

@@ -7,7 +7,6 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 #include "platform/ui/BusyAnimation.h"
-#include "platform/ui/EventWait.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
@@ -60,30 +59,12 @@ QString chave44(const QString &texto)
     return ehSomenteDigitos(t, 44) ? t : QString();
 }
 
-QLabel *marca(QWidget *pai, const char *nome, const QString &simbolo, const char *cor)
-{
-    auto *l = new QLabel(simbolo, pai);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setFixedWidth(22);
-    l->setAlignment(Qt::AlignCenter);
-    l->setStyleSheet(QStringLiteral("QLabel { color: %1; font-weight: bold; font-size: 15px; }")
-                         .arg(QString::fromLatin1(cor)));
-    l->hide();
-    return l;
-}
-
 } // namespace
 
 TfProgresso_NFe_NFCe_Vinco::TfProgresso_NFe_NFCe_Vinco(QWidget *owner)
-    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : EmissionStepsWindow(owner, QStringLiteral("fProgresso_NFe_NFCe_Vinco"),
+                          QStringLiteral("Processo - NF-e"))
 {
-    setObjectName(QStringLiteral("fProgresso_NFe_NFCe_Vinco"));
-    setWindowTitle(QStringLiteral("Processo - NF-e"));
-    QPalette branco = palette();
-    branco.setColor(QPalette::Window, Qt::white);
-    setPalette(branco);
-    setAutoFillBackground(true);
-    Aguardar = [](int ms) { EventWait::processEventsFor(ms); };
     montarTela();
     bExecutar_OnActivate_Form = true;
     bProcesso_Geracao_OK = false;
@@ -107,18 +88,10 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     proc->setObjectName(QStringLiteral("tbsProcessos"));
     auto *v = new QVBoxLayout(proc);
     auto *topo = new QHBoxLayout;
-    auto figura = [proc](const char *nome, const char *texto, const char *cor) {
-        auto *l = new QLabel(QString::fromLatin1(texto), proc);
-        l->setObjectName(QString::fromLatin1(nome));
-        l->setAlignment(Qt::AlignCenter);
-        l->setFixedSize(86, 56);
-        l->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; font-weight: "
-                                        "bold; font-size: 16px; border-radius: 6px; }")
-                             .arg(QString::fromLatin1(cor)));
-        return l;
-    };
-    ImageNFe = figura("ImageNFe", "NF-e", "#1b5e20");
-    ImageNFCe = figura("ImageNFCe", "NFC-e", "#0d47a1");
+    ImageNFe = figura(proc, QStringLiteral("ImageNFe"), QStringLiteral("NF-e"),
+                      QStringLiteral("#1b5e20"));
+    ImageNFCe = figura(proc, QStringLiteral("ImageNFCe"), QStringLiteral("NFC-e"),
+                       QStringLiteral("#0d47a1"));
     topo->addWidget(ImageNFe);
     topo->addWidget(ImageNFCe);
     topo->addStretch();
@@ -128,50 +101,8 @@ void TfProgresso_NFe_NFCe_Vinco::montarTela()
     topo->addWidget(JvGIFAnimatorProgresso);
     v->addLayout(topo);
 
-    auto *grade = new QGridLayout;
-    auto linha = [&](int r, QLabel *&rotulo, const char *nome, const char *texto, QLabel *&a,
-                     const char *na, QLabel *&b, const char *nb, QLabel *&c, const char *nc) {
-        a = marca(proc, na, QStringLiteral("►"), "#1565c0");
-        b = marca(proc, nb, QStringLiteral("✔"), "#2e7d32");
-        c = marca(proc, nc, QStringLiteral("✖"), "#c62828");
-        rotulo = new QLabel(QString::fromUtf8(texto), proc);
-        rotulo->setObjectName(QString::fromLatin1(nome));
-        rotulo->hide();
-        auto *h = new QHBoxLayout;
-        h->setSpacing(0);
-        h->addWidget(a);
-        h->addWidget(b);
-        h->addWidget(c);
-        grade->addLayout(h, r, 0);
-        grade->addWidget(rotulo, r, 1);
-    };
-    linha(0, lbl_validar, "lbl_validar", "Validando NFe", img_validando, "img_validando",
-          img_validado, "img_validado", img_validando_nao, "img_validando_nao");
-    linha(1, lbl_assinar, "lbl_assinar", "Assinando NFe", img_assinando, "img_assinando",
-          img_assinado, "img_assinado", img_assinar_nao, "img_assinar_nao");
-    linha(2, lbl_transmitir, "lbl_transmitir", "Transmitindo NFe", img_transmitindo,
-          "img_transmitindo", img_transmitido, "img_transmitido", img_transmitir_nao,
-          "img_transmitir_nao");
-    linha(3, lbl_RespostaSEFAZ, "lbl_RespostaSEFAZ", "Resposta SEFAZ", img_Resposta,
-          "img_Resposta", img_resposta_ok, "img_resposta_ok", img_resposta_nao,
-          "img_resposta_nao");
-    QLabel *semUso = nullptr;
-    linha(4, lbl_ok, "lbl_ok", "NFe Gerada com sucesso !!!", semUso, "img_ok_sem_uso", img_ok,
-          "img_ok", img_ok_nao, "img_ok_nao");
-    grade->setColumnStretch(1, 1);
-    v->addLayout(grade);
-
-    auto *chave = new QHBoxLayout;
-    lbl_ChaveAcesso = new QLabel(QStringLiteral("Chave de Acesso :"), proc);
-    lbl_ChaveAcesso->setObjectName(QStringLiteral("lbl_ChaveAcesso"));
-    EditChave = new QLineEdit(proc);
-    EditChave->setObjectName(QStringLiteral("EditChave"));
-    EditChave->setReadOnly(true);
-    lbl_ChaveAcesso->hide();
-    EditChave->hide();
-    chave->addWidget(lbl_ChaveAcesso);
-    chave->addWidget(EditChave, 1);
-    v->addLayout(chave);
+    v->addLayout(montarPassos(proc));
+    v->addLayout(montarChave(proc));
 
     pDadosCancelamento = new QWidget(proc);
     pDadosCancelamento->setObjectName(QStringLiteral("pDadosCancelamento"));
@@ -261,17 +192,6 @@ void TfProgresso_NFe_NFCe_Vinco::pausa(int ms)
     if (Aguardar)
         Aguardar(ms);
     QCoreApplication::processEvents();
-}
-
-void TfProgresso_NFe_NFCe_Vinco::passo(QLabel *rotulo, const QString &texto, QLabel *rodando,
-                                       QLabel *feito, QLabel *falhou, int estado)
-{
-    rotulo->setText(texto);
-    rotulo->show();
-    if (rodando)
-        rodando->setVisible(estado == 0);
-    feito->setVisible(estado == 1);
-    falhou->setVisible(estado == 2);
 }
 
 void TfProgresso_NFe_NFCe_Vinco::DescricaoRetornoSEFAZ(int codigo)

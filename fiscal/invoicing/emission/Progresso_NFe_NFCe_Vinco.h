@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "fiscal/invoicing/emission/EmissionStepsWindow.h"
+
 #include <QString>
 
 #include <functional>
@@ -86,7 +87,7 @@ enum TModulo_Emissao_Sistema_v { mVendaCupom_v, mNotaSaida_v, mCartaCorrecao_v }
 // document from the database and builds, signs, sends and stores it; the window configures
 // it, hands it the document's identifier, calls one operation per job, shows the progress
 // and leaves the results in its public fields.
-class TfProgresso_NFe_NFCe_Vinco : public QDialog
+class TfProgresso_NFe_NFCe_Vinco : public EmissionStepsWindow
 {
     Q_OBJECT
 public:
@@ -118,23 +119,7 @@ public:
     // The PDF the last authorisation computed.
     QString sNomeCaminhoArquivoPDF;
 
-    // The one pause between steps (tests make it instant).
-    std::function<void(int)> Aguardar;
-
     QTabWidget *paginas = nullptr;
-    QLabel *ImageNFe = nullptr, *ImageNFCe = nullptr;
-    BusyAnimation *JvGIFAnimatorProgresso = nullptr;
-    QLabel *lbl_validar = nullptr, *img_validando = nullptr, *img_validado = nullptr,
-           *img_validando_nao = nullptr;
-    QLabel *lbl_assinar = nullptr, *img_assinando = nullptr, *img_assinado = nullptr,
-           *img_assinar_nao = nullptr;
-    QLabel *lbl_transmitir = nullptr, *img_transmitindo = nullptr, *img_transmitido = nullptr,
-           *img_transmitir_nao = nullptr;
-    QLabel *lbl_RespostaSEFAZ = nullptr, *img_Resposta = nullptr, *img_resposta_ok = nullptr,
-           *img_resposta_nao = nullptr;
-    QLabel *lbl_ok = nullptr, *img_ok = nullptr, *img_ok_nao = nullptr;
-    QLabel *lbl_ChaveAcesso = nullptr;
-    QLineEdit *EditChave = nullptr;
     QWidget *pDadosCancelamento = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *EditJustificativa = nullptr;
@@ -172,8 +157,6 @@ protected:
 
 private:
     void montarTela();
-    void passo(QLabel *rotulo, const QString &texto, QLabel *rodando, QLabel *feito,
-               QLabel *falhou, int estado);
     void pausa(int ms);
     bool temConexao();
     bool exigirIntegrador();
