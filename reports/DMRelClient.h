@@ -222,6 +222,18 @@ public:
     ClientDataSet *cdsRelResumoPedidoItem = nullptr;
     // === end of purchasing ====================================================================
 
+    // === the sale's page receipt and the customer's address label ==============================
+    // The calculated columns of a sale's item rows (cdsRelCupomItem): status text, line
+    // subtotal at its discount or surcharge rate, cost, margin, markup, profit, the price
+    // that the masked print shows and what is left to ship.
+    void cdsRelCupomItemCalcFields(ClientDataSet &DataSet);
+    // The address label of a customer of the current company (cdsRelEtiquetaNFCupom): name
+    // (or company name, as the receivables show it), street and number, district, CEP,
+    // city/UF and "Tel: " + phone.
+    bool SelecionaClienteEtiqueta(int nIdCliente);
+    ClientDataSet *cdsRelEtiquetaNFCupom = nullptr;
+    // === end of the sale's page receipt =======================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -236,6 +248,7 @@ private:
     void declareProducts();
     void declareStockReports();
     void declarePurchasing(); // reports/DMRelClientPurchasing.cpp
+    void declareSaleReceipt(); // reports/DMRelClientSaleReceipt.cpp
 };
 
 extern TDMRelClient *DMRelClient;

@@ -79,12 +79,30 @@ const char *const kVendedorConsigRel =
     "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
     "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
 
-// The sale's and item's columns the shipping report prints.
+// The sale's and item's columns the shipping report and the sale's page receipt print (the
+// item's own rates come back as TAXADESCONTO_1 and TAXAACRESCIMO_1).
 const char *const kRelCupomItem =
-    "IDCUPOM integer; DATA date; NOMECLIENTE string(60); ID integer; ID_PRODUTO integer; "
-    "CODBAR string(20); DESCRICAOECF string(30); QUANTIDADE float fmt(#,##0.000); "
-    "QTDE_EXPEDIDO float fmt(#,##0.000); PRECO float fmt(#,##0.00); "
-    "xSaldoExpedir float calc fmt(#,##0.000)";
+    "IDCUPOM integer; ID_EMPRESA integer; DATA date; HORA time; VALIDADO char(1); "
+    "TIPO_OPERACAO char(1); ID_CLIENTE integer; NOMECLIENTE string(60); CPF string(14); "
+    "CNPJ string(18); RAZAO string(60); ENDERECO string(60); ENDERECONUM string(10); "
+    "BAIRRO string(40); CEP string(10); UF string(2); CIDADE string(60); "
+    "FONECLIENTE1 string(20); CELULARCLIENTE1 string(20); FORMADEPAGAMENTO string(40); "
+    "DESCONTOFP float fmt(0.00 %); ACRESCIMOFP float fmt(0.00 %); ID_CFOP string(8); "
+    "DESCRICAOCFOP string(100); NUM_ORCAMENTO integer; NOMEVENDEDOR string(50); "
+    "ICMS_APLICADA float fmt(0.00 %); COMISSAO float fmt(0.00); "
+    "TOTALBRUTO float fmt(#,##0.00); TAXAACRESCIMO float fmt(0.00 %); "
+    "TAXADESCONTO float fmt(0.00 %); ACRESCIMO float fmt(#,##0.00); "
+    "DESCONTO float fmt(#,##0.00); ACRESCIMO_NO_ITEM float fmt(#,##0.00); "
+    "DESCONTO_NO_ITEM float fmt(#,##0.00); TOTALLIQUIDO float fmt(#,##0.00); "
+    "TOTALTROCA float fmt(#,##0.00); TROCO float fmt(#,##0.00); "
+    "ID integer; ID_PRODUTO integer; CODBAR string(20); DESCRICAOECF string(30); "
+    "QUANTIDADE float fmt(#,##0.000); QTDE_EXPEDIDO float fmt(#,##0.000); "
+    "PRECO float fmt(#,##0.00); PRECOCUSTO float fmt(#,##0.00); "
+    "TAXADESCONTO_1 float fmt(0.00 %); TAXAACRESCIMO_1 float fmt(0.00 %); "
+    "xFechado string(20) calc; xSubTotal float calc fmt(#,##0.00); "
+    "xTotalPrCusto float calc fmt(#,##0.00); xMargemVendida float calc fmt(0.00%); "
+    "xMarkup float calc fmt(0.00 %); xLucro float calc fmt(#,##0.00); "
+    "xPrecoMascara float calc fmt(#,##0.0000); xSaldoExpedir float calc fmt(#,##0.000)";
 
 // clang-format off
 const DataSetDecl kStockReports[] = {
@@ -183,9 +201,6 @@ void TDMRelClient::declareStockReports()
         cdsVendedorConsigRelCalcFields(ds);
     };
     cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
-    cdsRelCupomItem->onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByLiteral("xSaldoExpedir")->setValue(campo(ds, "QUANTIDADE") - campo(ds, "QTDE_EXPEDIDO"));
-    };
     cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
         cdsProdutoEstoqueDiaCalcFields(ds);
     };

@@ -28,6 +28,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
+#include "sales/closing/JanelasFechamento.h"
 
 #include <QAction>
 #include <QApplication>
@@ -327,6 +328,10 @@ void TfNFCupom::construirCadastro()
     h->addWidget(DBEditNum_Orcamento, 3, 5, 1, 2);
     h->addWidget(lblClienteVIP, 4, 0, 1, 3);
     h->addWidget(sbAnaliseCliente, 4, 3);
+    lblInformacao = rotulo(QString(), pnlCabecalho, "lblInformacao");
+    lblInformacao->setStyleSheet(QStringLiteral("background: #1f3550; color: yellow; font-weight: bold; padding: 2px"));
+    lblInformacao->setVisible(false);
+    h->addWidget(lblInformacao, 4, 4, 1, 3);
     h->setColumnStretch(3, 3);
     h->setColumnStretch(4, 2);
 
@@ -574,6 +579,8 @@ void TfNFCupom::construirCadastro()
 
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
     ac_reimpressao->setObjectName(QStringLiteral("ac_reimpressao"));
+    Handlers::connect(ac_reimpressao, &QAction::triggered, this, [this] { ac_reimpressaoExecute(); });
+    Handlers::connect(DBEditTOTALTROCA, &QLineEdit::editingFinished, this, [this] { Funcao_da_Troca_Devolucao(); });
     ligarItens();
 }
 
@@ -799,6 +806,7 @@ void TfNFCupom::ConfigurarBotoesVisualizacao()
 
 void TfNFCupom::MostrarBotoesFiscais()
 {
+    MostrarSituacaoFechamento();
     // Which emission buttons show is the fiscal actions' concern; the exchange never shows them.
     if (vTipoCupomCouT == QStringLiteral("T")) {
         btnEmitirNFCe->setVisible(false);
@@ -812,24 +820,7 @@ void TfNFCupom::MostrarBotoesFiscais()
 
 void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao)
 {
-    Messages::bringApplicationToFront();
-    TfrmMensagem frm(this);
-    frm.lblMensagem->setText(texto);
-    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    frm.sLabel009Mens->setText(modulo);
-    frm.BBOK->setVisible(true);
-    frm.ImageAtencao->setVisible(atencao);
-    frm.ImageInformacao->setVisible(!atencao);
-    if (atencao) {
-        QFont f = frm.lblMensagem->font();
-        f.setPointSize(9);
-        frm.lblMensagem->setFont(f);
-        QPalette p = frm.PainelMensagem->palette();
-        p.setColor(QPalette::Window, Qt::yellow);
-        frm.PainelMensagem->setPalette(p);
-        frm.PainelMensagem->setAutoFillBackground(true);
-    }
-    ModalRunner::exec(&frm);
+    JanelasFechamento::mensagemModulo(texto, modulo, atencao, this);
 }
 
 TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
@@ -1584,6 +1575,7 @@ void TfNFCupom::passosComunsCliente(bool pelaConsulta)
     if (pnlCabecalho->isEnabled())
         dblID_Vendedor->setFocus();
     lblClienteVIP->setVisible(texto("VIP") == QStringLiteral("S"));
+    Funcao_da_Troca_Devolucao();
     if (pelaConsulta)
         lembrete();
 }

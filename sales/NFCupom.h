@@ -11,6 +11,9 @@ class QPlainTextEdit;
 class QRadioButton;
 class RadioGroup;
 class TfrmMensagem;
+namespace JanelasFechamento {
+class Aguarde;
+}
 
 // The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
 // chosen by the main-window action that opened the screen. A list page finds and sums the
@@ -112,6 +115,7 @@ public:
     DataGrid *GridReceber, *GridReceberPG, *GridCheques;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
+    QLabel *lblInformacao; // the customer's store-credit balance
     // item entry (record page)
     QLineEdit *EdtCodigoBarra;
     QPushButton *bbLocalizaProduto, *btGravarItem;
@@ -165,8 +169,15 @@ public:
     void sbFecharCupomClick();
     void sbReabrirCupomClick();
     void imprimirCupom(int idCupom);
+    // How much of the customer's store credit the sale uses (mode "C", while editing).
+    void Funcao_da_Troca_Devolucao();
+    void MostrarSituacaoFechamento();
 
 public slots:
+    // The page receipt or the label (sales/closing/NFCupomImpressao.cpp); the reprint of the
+    // text receipt.
+    void ac_imprimirExecute() override;
+    void ac_reimpressaoExecute();
     void FormShow() override;
     void FormClose() override;
     void ac_incluirExecute() override;
@@ -239,6 +250,7 @@ private:
     void aplicarCabecalho();
     void mostrarFrete();
     TfrmMensagem *janelaEspera(const QString &texto, int pontos);
+    bool enviarCupomTermica(int idCupom, JanelasFechamento::Aguarde &espera, int pausaSegundaVia);
     void atualizarAbaAtiva();
     void carregarPagamentosReceber();
     void marcarParcela();

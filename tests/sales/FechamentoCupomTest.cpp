@@ -9,8 +9,19 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
+#include "core/Utilities.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/EventWait.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "sales/NFCupom.h"
+
+#include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -87,7 +98,7 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     const QStringList aberto = snapshot();
     payWith({{101, "50,00"}, {102, "60,00"}});
     ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(messages->contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S");
     EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
     EXPECT_DOUBLE_EQ(estoque(), antes - 2);
@@ -109,7 +120,7 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     payWith({});
     TFechamentoCupom f(900, "C");
     ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(messages->contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    EXPECT_TRUE(dialogTexts.contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
     EXPECT_EQ(snapshot().mid(0, 1).first().trimmed(), "N");
     EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
 }
@@ -164,6 +175,89 @@ TEST_F(FechamentoCupom, CancellingThePaymentWritesNothing)
     EXPECT_FALSE(fechar());
     EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
     EXPECT_EQ(snapshot(), antes);
+}
+
+// The whole road from the sale screen: F12 on the sale being edited, the payment, the receipt
+// on the workstation's printer, the customer's label, and the screen showing a closed sale.
+TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int pausa = EventWait::resultPauseMs;
+    EventWait::resultPauseMs = 0;
+    setting("IMPRIMIR_ETIQUETA_NFCUPOM", "S");
+    const QString porta = m_dir.filePath("impressora");
+    IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
+    ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+    ini.writeString("ConfiguracaoImpressoras", "PORTA", porta);
+    ASSERT_TRUE(ini.save());
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    form->ac_alterarExecute();
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+
+    payWith({{101, "50,00"}, {102, "60,00"}});
+    const auto pagamento = onDialog;
+    QStringList previas;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<ReportPreview *>(d)) {
+            previas << p->windowTitle();
+            return int(QDialog::Accepted);
+        }
+        return pagamento(d);
+    };
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S")
+        << messages->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
+    QFile impressa(porta);
+    ASSERT_TRUE(impressa.open(QIODevice::ReadOnly));
+    const QByteArray recibo = impressa.readAll();
+    EXPECT_TRUE(recibo.contains("Numero Cupom :900\n"));
+    EXPECT_TRUE(recibo.contains("TROCO                   10,00\n")) << recibo.toStdString();
+    EXPECT_EQ(previas, QStringList{"Etiqueta de remessa"});
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(form->ac_reimpressao->isEnabled());
+    EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
+
+    form.reset();
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
+    EventWait::resultPauseMs = pausa;
+}
+
+TEST_F(FechamentoCupom, AClosedCashBookStopsTheClosingInItsOwnWindow)
+{
+    setting("UTILIZA_CAIXA_TESOURARIA", "S"); // no cash of the day is opened by itself
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    EXPECT_FALSE(fechar());
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dialogTexts.join('|').contains("O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+}
+
+TEST_F(FechamentoCupom, TheCfopsSharesOfTheNetTotalGoToTheAdditionalInformation)
+{
+    db().execute("update CFOP set PERC_RA = 10, PERC_SERVICO = 5 where ID = '5.102'");
+    setting("INF_ADD_INDUSTRIALIZACAO", "Industrializacao:");
+    setting("INF_ADD_MAO_OBRA", "Mao de obra:");
+    db().execute("update CUPOMFISCAL set INFORMACOES_ADD_COMPLEMENTARES = 'Entrega na loja' where IDCUPOM = 900");
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString(),
+              "Entrega na loja Industrializacao: R$ 10,00 Mao de obra: R$ 5,00 Total: R$ 100,00");
+}
+
+TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
+{
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(10, 0, 1234.5, "IND", "MO"), "IND R$ 123,45");
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 5, 2000, "IND", "MO"), " MO R$ 100,00 Total: R$ 2.000,00");
 }
 
 TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)
