@@ -244,12 +244,12 @@ void TfRelCupom::montarAdmin()
         QStringLiteral("Análise Administrativa do Cupom de Venda -- ( Não é um Documento Fiscal )"));
     Band &det = RLReportAdmin.addBand(BandType::Detail, 4.5);
     colunas(cab, 49.5, det,
-            {{"Cód.Barra", "CODBAR", 0, 28, kEsq},
-             {"Descrição", "DESCRICAOECF", 29, 55, kEsq},
-             {"Quantidade", "QUANTIDADE", 85, 16, kDir},
-             {"Preço Unitário", "PRECO", 102, 20, kDir},
-             {"Taxa Acresc.", "TAXAACRESCIMO_1", 123, 16, kDir},
-             {"Taxa Desc.", "TAXADESCONTO_1", 140, 15, kDir},
+            {{"Cód.Barra", "CODBAR", 0, 26, kEsq},
+             {"Descrição", "DESCRICAOECF", 27, 50, kEsq},
+             {"Quantidade", "QUANTIDADE", 78, 17, kDir},
+             {"Preço Unitário", "PRECO", 96, 22, kDir},
+             {"Taxa Acresc.", "TAXAACRESCIMO_1", 119, 19, kDir},
+             {"Taxa Desc.", "TAXADESCONTO_1", 139, 16, kDir},
              {"Sub-Total", "xSubTotal", 156, 20, kDir},
              {"Pr.Custo", "PRECOCUSTO", 177, 18, kDir},
              {" Custo", "xTotalPrCusto", 196, 20, kDir},

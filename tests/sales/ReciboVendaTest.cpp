@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -82,6 +83,9 @@ protected:
                 const QString pdf = m_dir.filePath(QStringLiteral("rel%1.pdf").arg(n++));
                 EXPECT_TRUE(p->saveAsPdf(pdf));
                 textos << pdfTextOf(pdf);
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                    p->document().pageImage(0, 110).save(
+                        QDir(pasta).filePath(QStringLiteral("relcupom_%1_%2.png").arg(opcao).arg(n)));
                 return int(QDialog::Accepted);
             }
             return -1;
@@ -284,6 +288,8 @@ TEST_F(ReciboVenda, TheStoreCreditNeverPaysTheWholeSale)
         EXPECT_NEAR(form->vValorTrocaUsar, c.usado, 1e-9);
         EXPECT_EQ(messages->contains("não pode ser maior que o Saldo em Haver!!!"), c.aviso);
         EXPECT_EQ(form->DBEditTOTALTROCA->isReadOnly(), c.somenteLeitura);
+        if (c.saldo > 0 && c.digitado == 50)
+            screenshotIfAsked(form.get(), "nfcupom_saldo_troca");
         EXPECT_TRUE(form->lblInformacao->text().contains(
             QStringLiteral("SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : R$ %1 <<<")
                 .arg(c.saldo > 0 ? "50,00" : "0,00")));
