@@ -266,7 +266,7 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
     if (venda()->applyUpdates(0) > 0)
         abortSilently();
 
-    moverEstoque(Modo == QLatin1String("C"));
+    moverEstoque(Modo == QLatin1String("C"), false);
     if (Modo == QLatin1String("C")) {
         escreverParcelas();
         double dinheiro = 0, outros = 0;
@@ -297,7 +297,7 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
                                    QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
 }
 
-void TFechamentoCupom::moverEstoque(bool baixar)
+void TFechamentoCupom::moverEstoque(bool baixar, bool reabrindo)
 {
     const bool moveEstoque =
         conexao()
@@ -315,7 +315,11 @@ void TFechamentoCupom::moverEstoque(bool baixar)
     const QString sinal = baixar ? QStringLiteral("-") : QStringLiteral("+");
     while (itens.next()) {
         const int produto = itens.value(0).toInt();
-        if (!DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+        if (DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+            continue;
+        if (reabrindo)
+            Messages::warning(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(produto));
+        else
             Messages::warning(QStringLiteral("Atenção...\rO Estoque do ID :%1%2")
                                   .arg(produto)
                                   .arg(baixar ? QStringLiteral(" , não foi baixado.")
@@ -436,7 +440,7 @@ bool TFechamentoCupom::Reabrir()
         venda()->post();
         if (venda()->applyUpdates(0) > 0)
             abortSilently();
-        moverEstoque(Modo != QLatin1String("C"));
+        moverEstoque(Modo != QLatin1String("C"), true);
         espera.mensagem(QStringLiteral("Aguarde... atualizando tela."));
         if (Modo == QLatin1String("C")) {
             // The movements go with their links; the links first, as they point at them.

@@ -45,7 +45,7 @@ private:
     void escreverFechamento(double &totalCheque);
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);
-    void moverEstoque(bool baixar);
+    void moverEstoque(bool baixar, bool reabrindo);
     void registrarCheques(double totalCheque);
     QString numero() const;
     QString configuracao(const char *coluna) const;

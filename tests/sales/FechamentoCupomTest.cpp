@@ -228,6 +228,17 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     EventWait::resultPauseMs = pausa;
 }
 
+TEST_F(FechamentoCupom, AProductWithoutStockIsToldAndTheClosingAndReopeningGoOn)
+{
+    db().execute("delete from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product});
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar());
+    EXPECT_TRUE(messages->contains(QStringLiteral("O Estoque do ID :%1 , não foi baixado.").arg(m_product)));
+    TFechamentoCupom f(900, "C");
+    ASSERT_TRUE(f.Reabrir());
+    EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(m_product)));
+}
+
 TEST_F(FechamentoCupom, AClosedCashBookStopsTheClosingInItsOwnWindow)
 {
     setting("UTILIZA_CAIXA_TESOURARIA", "S"); // no cash of the day is opened by itself
