@@ -14,6 +14,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "sales/NFCupom.h"
+#include "sales/closing/RelCupom.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +137,22 @@ TEST_F(ReciboVenda, EachLayoutOfThePageReceiptPrintsTheSaleFromTheList)
     const QStringList comercial = imprimir(*form, -1);
     ASSERT_EQ(comercial.size(), 1);
     EXPECT_TRUE(comercial[0].contains("Total Cupom"));
+}
+
+TEST_F(ReciboVenda, AnExchangeIsPrintedAsAnExchangeVoucher)
+{
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 900");
+    auto form = openScreen("T");
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    EXPECT_TRUE(imprimir(*form, 0).value(0).contains("Cupom de Troca -- ( Não é um Documento Fiscal )"));
+    EXPECT_TRUE(imprimir(*form, 2).value(0).contains("Análise Administrativa do Cupom de Troca"));
+
+    // Straight to a printer: one the print system does not know is refused with its name.
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
+    TfRelCupom rel;
+    QString erro;
+    EXPECT_FALSE(TfRelCupom::Imprimir(rel.RLReport, "IMPRESSORA_INEXISTENTE", &erro));
+    EXPECT_EQ(erro, "Impressora não encontrada: IMPRESSORA_INEXISTENTE");
 }
 
 TEST_F(ReciboVenda, WithoutASaleThereIsNothingToPrint)
