@@ -9,6 +9,7 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
+#include "core/Mensagem.h"
 #include "core/Utilities.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
@@ -18,6 +19,8 @@
 #include "sales/NFCupom.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -206,7 +209,25 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
         }
         return pagamento(d);
     };
+    // The wait windows shown on the way, by their first text.
+    struct Esperas : QObject
+    {
+        QStringList textos;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto *m = qobject_cast<TfrmMensagem *>(o))
+                    textos << m->lblMensagem->text();
+            return false;
+        }
+    } esperas;
+    qApp->installEventFilter(&esperas);
     QTest::keyClick(form.get(), Qt::Key_F12);
+    qApp->removeEventFilter(&esperas);
+    EXPECT_EQ(esperas.textos, (QStringList{"Validando registro inserido...", "Validando dados da Nota Fiscal...",
+                                           "Aguarde... salvando cupom.",
+                                           "Aguarde... iniciando processo de baixa de estoque.",
+                                           "Aguarde... iniciando processo de impressão do cupom."}));
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S")
         << messages->texts().join('|').toStdString();
     EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
