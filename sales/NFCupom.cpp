@@ -579,8 +579,6 @@ void TfNFCupom::construirCadastro()
 
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
     ac_reimpressao->setObjectName(QStringLiteral("ac_reimpressao"));
-    Handlers::connect(ac_reimpressao, &QAction::triggered, this, [this] { ac_reimpressaoExecute(); });
-    Handlers::connect(DBEditTOTALTROCA, &QLineEdit::editingFinished, this, [this] { Funcao_da_Troca_Devolucao(); });
     ligarItens();
 }
 
@@ -604,6 +602,8 @@ void TfNFCupom::FormCreate()
     CalcularRegistrosTela();
     tbtnAuxiliar->setDefaultAction(ac_reimpressao);
     ac_reimpressao->setEnabled(false);
+    Handlers::connect(ac_reimpressao, &QAction::triggered, this, [this] { ac_reimpressaoExecute(); });
+    Handlers::connect(DBEditTOTALTROCA, &QLineEdit::editingFinished, this, [this] { Funcao_da_Troca_Devolucao(); });
     tbtnAuxiliar->setVisible(true);
     PaginaExtra->setCurrentWidget(tshHistorio);
     tbtnExportacao->setVisible(false);
@@ -806,7 +806,6 @@ void TfNFCupom::ConfigurarBotoesVisualizacao()
 
 void TfNFCupom::MostrarBotoesFiscais()
 {
-    MostrarSituacaoFechamento();
     // Which emission buttons show is the fiscal actions' concern; the exchange never shows them.
     if (vTipoCupomCouT == QStringLiteral("T")) {
         btnEmitirNFCe->setVisible(false);
@@ -851,6 +850,7 @@ void TfNFCupom::carregarCupomDaLista(int idCupom)
 {
     DMClient->SelecionaCupomID(idCupom);
     DMClient->SelecionaCupomItem(idCupom);
+    MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
     CarregarClienteCupom();
     mostrarFrete();

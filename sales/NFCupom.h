@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace JanelasFechamento {
+class Aguarde;
+}
+
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -11,9 +15,6 @@ class QPlainTextEdit;
 class QRadioButton;
 class RadioGroup;
 class TfrmMensagem;
-namespace JanelasFechamento {
-class Aguarde;
-}
 
 // The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
 // chosen by the main-window action that opened the screen. A list page finds and sums the

@@ -52,6 +52,7 @@ void TfNFCupom::sbFecharCupomClick()
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     DMClient->SelecionaCupomID(id);
+    MostrarSituacaoFechamento();
     if (fechou)
         MostrarBotoesFiscais();
 }
@@ -78,6 +79,7 @@ void TfNFCupom::sbReabrirCupomClick()
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     DMClient->SelecionaCupomID(id);
+    MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
 }
 
