@@ -1045,6 +1045,7 @@ void TfNFCupom::ac_incluirExecute()
     tshCadastroExtra->setEnabled(true);
     habilitarEdicao(true);
     ac_reimpressao->setEnabled(false);
+    lblInformacao->setVisible(false);
     btnEmitirNFCe->setVisible(false);
     btnEmitirNFe->setVisible(false);
     ImageValidadorNao->setVisible(true);

@@ -133,4 +133,6 @@ void TfNFCupom::MostrarSituacaoFechamento()
     ac_reimpressao->setEnabled(fechado);
     btnFecharCupom->setVisible(!fechado);
     btnReabrirCupom->setVisible(fechado);
+    // The store-credit balance belongs to the customer being entered, not to a sale loaded.
+    lblInformacao->setVisible(false);
 }
