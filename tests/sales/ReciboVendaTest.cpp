@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -91,7 +92,8 @@ protected:
             }
             return -1;
         };
-        form.ac_imprimirExecute();
+        // Through the toolbar's action, as the user prints.
+        form.ac_imprimir->trigger();
         onDialog = nullptr;
         return textos;
     }
