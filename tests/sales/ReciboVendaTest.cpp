@@ -227,6 +227,7 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
 {
     auto form = openScreen();
     ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    form->ac_visualizarExecute(); // the sale viewed, as a double click on the list shows it
     const QString fifo = m_dir.filePath("porta");
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     // Held open for reading, so that each write finds a reader and nothing waits.
@@ -246,7 +247,8 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
     for (const QString modelo : {"3", "1", "2"}) {
         SCOPED_TRACE(modelo.toStdString());
         form->sModeloImpressora = modelo;
-        form->ac_reimpressaoExecute();
+        ASSERT_TRUE(form->ac_reimpressao->isEnabled()) << "a closed sale can be reprinted";
+        form->ac_reimpressao->trigger();
         const QByteArray bytes = recebido();
         EXPECT_TRUE(bytes.contains("Numero Cupom :900\n")) << bytes.left(200).toStdString();
         EXPECT_TRUE(bytes.contains("NOME :MARIA SOUZA\n"));
