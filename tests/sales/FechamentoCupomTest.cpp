@@ -1,5 +1,6 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -240,6 +241,8 @@ TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
     EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_TRUE(form->ac_reimpressao->isEnabled());
     EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
+    form->ac_visualizarExecute();
+    screenshotIfAsked(form.get(), "nfcupom_fechado");
 
     form.reset();
     delete DMRelClient;
