@@ -32,7 +32,7 @@ TRelEtiquetasNFCupom::TRelEtiquetasNFCupom(QObject *owner) : QObject(owner)
 
 bool TRelEtiquetasNFCupom::Visualizar(int idCliente, QWidget *parent)
 {
-    if (!DMRelClient->SelecionaClienteEtiqueta(idCliente))
+    if (!DMRelClient || !DMRelClient->SelecionaClienteEtiqueta(idCliente))
         return false;
     TRelEtiquetasNFCupom rel;
     previewReport(rel.RLReport, parent);
