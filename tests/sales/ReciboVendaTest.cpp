@@ -264,7 +264,19 @@ TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
     ::close(leitor);
     EXPECT_TRUE(QFile::exists(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt"));
 
+    // At closing a receipt that cannot be printed is told and the closing goes on.
+    db().execute("update CLIENTE set ID_EMPRESA = 2 where ID = 10");
+    messages->clear();
+    form->imprimirCupom(900);
+    EXPECT_TRUE(messages->contains("Cliente não localizado para a impressão do comprovante!"));
+    EXPECT_TRUE(messages->contains("Erro no processo de Impressão termica selecionada.\rErro :Cliente não localizado."));
+    db().execute("update CLIENTE set ID_EMPRESA = 1 where ID = 10");
+
     form->bImpressoraConfigurada = false;
+    messages->clear();
+    form->imprimirCupom(900);
+    EXPECT_TRUE(messages->contains("Impressora Termica não selecionada para impressão."));
+    messages->clear();
     form->ac_reimpressaoExecute();
     EXPECT_TRUE(messages->contains("Impressora Termica não selecionada para impressão."));
     db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = 900");
