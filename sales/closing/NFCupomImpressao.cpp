@@ -9,7 +9,6 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
-#include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
@@ -109,27 +108,23 @@ void TfNFCupom::ac_reimpressaoExecute()
 void TfNFCupom::ac_imprimirExecute()
 {
     int id = -1;
-    QDate data;
     int cliente = 0;
     ClientDataSet *lista = DMClient->cdsCupomRel;
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-            data = lista->fieldByName(QStringLiteral("DATA"))->asDate();
             cliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
         }
     } else if (cab->active() && !cab->isEmpty() && !DBEditIDCupom->text().trimmed().isEmpty()) {
         id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-        data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
         cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     }
-    // The sale of the company, by its key (its own date bounds it).
+    // The sale of the company, by its key: its lines with the header repeated.
     if (!DMRelClient->SelecionaRelCupomItemPorCupom(id, DMClient->idEmpresa_DM)) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
-    Q_UNUSED(data);
     int opcao = 1; // the commercial view prints the masked layout without asking
     if (!DMClient->bVisao_Comercial) {
         TfParamRelDinamico escolha(this);
