@@ -5,7 +5,6 @@
 #include "platform/report/ReportPreview.h"
 #include "reports/DMRelClient.h"
 
-#include <QPrinter>
 #include <cmath>
 #include <set>
 
