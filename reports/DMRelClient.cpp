@@ -121,7 +121,8 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareNotaFiscalPrint();
     declareCustomers();
     declarePurchasing();
-    declareSaleReceipt();
+    declareSalesReports();
+    declarePeople();
 }
 
 TDMRelClient::~TDMRelClient()

@@ -2,6 +2,7 @@
 
 #include "core/ReportBands.h"
 #include "data/DMClient.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
@@ -35,18 +36,74 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
     detalhe.field({162, 0, 12, 4.5}, QStringLiteral("TAXADESCONTO"), numero, QStringLiteral("0.00"));
     detalhe.field({175, 0, 15, 4.5}, QStringLiteral("TOTALLIQUIDO"), numero, QStringLiteral("#,##0.00"));
 
-    Band &resumo = RLReport.addBand(BandType::Summary, 40);
+    Band &resumo = RLReport.addBand(BandType::Summary, 50);
     resumo.line({0, 1, 190, 1});
+    const TextStyle rotulo = bold(7);
     const TextStyle total = bold(7, Qt::AlignRight | Qt::AlignVCenter);
-    resumo.text({64, 2, 60, 5}, QStringLiteral("Total Bruto / Total Líquido"), bold(8));
-    resumo.sum({131, 2, 17, 5}, QStringLiteral("TOTALBRUTO"), QStringLiteral("#,##0.00"), total);
-    resumo.sum({175, 2, 15, 5}, QStringLiteral("TOTALLIQUIDO"), QStringLiteral("#,##0.00"), total);
+    // The period's sums, four to a row, each caption over its value.
+    const std::pair<const char *, const char *> somas[] = {
+        {"Total Bruto", "xTotalBruto"},   {"Total Acréscimo", "xAcrescimo"},
+        {"Total Desconto", "xDesconto"},  {"Total Líquido", "xTotalLiquido"},
+        {"Troco", "xTroco"},              {"Troca", "xTroca"},
+        {"Total Custo", "xTotalCusto"},   {"Qtd.Peças Vendidas", "xQuantidadePecas"}};
+    int i = 0;
+    for (const auto &[titulo, campo] : somas) {
+        const double x = (i % 4) * 47.5;
+        const double y = 2 + (i / 4) * 9;
+        resumo.text({x, y, 45, 4}, QString::fromUtf8(titulo), rotulo);
+        resumo.sum({x, y + 4, 45, 4}, QString::fromLatin1(campo),
+                   QString::fromLatin1(i == 7 ? "0.0" : "#,##0.00"), total);
+        ++i;
+    }
+    const std::pair<const char *, Label **> calculados[] = {
+        {"Margem Média", &rlMargemMedia}, {"% Taxa Acréscimo", &rlPorcAcrescimo1},
+        {"% Taxa Desconto", &rlPorcDesconto1}, {"Ticket Médio", &rlTicket}};
+    i = 0;
+    for (const auto &[titulo, rotuloCalculado] : calculados) {
+        const double x = i * 47.5;
+        resumo.text({x, 20, 45, 4}, QString::fromUtf8(titulo), rotulo);
+        *rotuloCalculado = &resumo.label({x, 24, 45, 4}, QString(), total);
+        ++i;
+    }
+    // The computed labels are worked out once from the whole listing before the pages.
+    RLReport.beforePrint = [this] { RLBand3BeforePrint(); };
     // The payment lines are fitted to fixed widths: a fixed-pitch font keeps them in columns.
     TextStyle mono = plain(8);
     mono.family = QStringLiteral("Liberation Mono");
     mono.wrap = true;
-    RLMemo = &resumo.memo({0, 10, 90, 30}, mono);
-    RLMemoValor = &resumo.memo({90, 10, 50, 30}, mono);
+    RLMemo = &resumo.memo({0, 30, 90, 20}, mono);
+    RLMemoValor = &resumo.memo({90, 30, 50, 20}, mono);
+}
+
+void TfRelCupomResumidoPeriodo::RLBand3BeforePrint()
+{
+    ClientDataSet *ds = DMClient->cdsCupomRel;
+    double bruto = 0, acrescimo = 0, desconto = 0, liquido = 0, troca = 0, custo = 0;
+    int vendas = 0;
+    if (ds->active()) {
+        const int atual = ds->recNo();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            auto valor = [ds](const char *f) { return ds->fieldByName(QString::fromLatin1(f))->asFloat(); };
+            bruto += valor("xTotalBruto");
+            acrescimo += valor("xAcrescimo");
+            desconto += valor("xDesconto");
+            liquido += valor("xTotalLiquido");
+            troca += valor("xTroca");
+            custo += valor("xTotalCusto");
+            ++vendas;
+        }
+        if (atual > 0)
+            ds->setRecNo(atual);
+        else
+            ds->first();
+    }
+    // A ratio over nothing (no cost, no gross total, no sale) shows zero.
+    auto razao = [](double a, double b) { return b != 0 ? a / b : 0.0; };
+    const QString porcento = QStringLiteral("0.00 %");
+    rlMargemMedia->Caption = Format::formatFloat(porcento, custo != 0 ? (troca + liquido) / custo * 100 - 100 : 0);
+    rlPorcAcrescimo1->Caption = Format::formatFloat(porcento, razao(acrescimo, bruto) * 100);
+    rlPorcDesconto1->Caption = Format::formatFloat(porcento, razao(desconto, bruto) * 100);
+    rlTicket->Caption = Format::formatFloat(QStringLiteral("#,##0.00"), razao(liquido, vendas));
 }
 
 void TfRelCupomResumidoPeriodo::usarRLRelTrocas()

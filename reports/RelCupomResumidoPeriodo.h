@@ -18,4 +18,12 @@ public:
     Report::Label *RLPeriodo = nullptr;
     Report::Memo *RLMemo = nullptr;
     Report::Memo *RLMemoValor = nullptr;
+    // Worked out from the whole listing: the average margin, the surcharge and discount
+    // rates over the gross total and the average sale.
+    Report::Label *rlMargemMedia = nullptr;
+    Report::Label *rlPorcAcrescimo1 = nullptr;
+    Report::Label *rlPorcDesconto1 = nullptr;
+    Report::Label *rlTicket = nullptr;
+
+    void RLBand3BeforePrint();
 };

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class RadioGroup;
 class TfrmMensagem;
+class NFCupomRecebiveis;
 
 // The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
 // chosen by the main-window action that opened the screen. A list page finds and sums the
@@ -114,6 +115,8 @@ public:
         *lblIBPTEstadual, *lblIBPTMunicipal;
     DataGrid *GridCupomRef;
     DataGrid *GridReceber, *GridReceberPG, *GridCheques;
+    // The receivables and cheques tabs, the period summary and the fiscal number menu button.
+    NFCupomRecebiveis *Recebiveis = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
     QLabel *lblInformacao; // the customer's store-credit balance
@@ -253,8 +256,6 @@ private:
     TfrmMensagem *janelaEspera(const QString &texto, int pontos);
     bool enviarCupomTermica(int idCupom, JanelasFechamento::Aguarde &espera, int pausaSegundaVia);
     void atualizarAbaAtiva();
-    void carregarPagamentosReceber();
-    void marcarParcela();
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;

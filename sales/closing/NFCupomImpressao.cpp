@@ -108,20 +108,26 @@ void TfNFCupom::ac_reimpressaoExecute()
 void TfNFCupom::ac_imprimirExecute()
 {
     int id = -1;
+    QDate data;
     int cliente = 0;
     ClientDataSet *lista = DMClient->cdsCupomRel;
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     if (Paginas->currentWidget() == pagConsulta) {
         if (lista->active() && !lista->isEmpty()) {
             id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+            data = lista->fieldByName(QStringLiteral("DATA"))->asDate();
             cliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
         }
     } else if (cab->active() && !cab->isEmpty() && !DBEditIDCupom->text().trimmed().isEmpty()) {
         id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+        data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
         cliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     }
-    // The sale of the company, by its key: its lines with the header repeated.
-    if (!DMRelClient->SelecionaRelCupomItemPorCupom(id, DMClient->idEmpresa_DM)) {
+    // The sale's lines with its header repeated; the key and the company name it.
+    if (!DMRelClient->SelecionaRelCupomItem(data, data,
+                                            QStringLiteral(" and C.IDCUPOM = %1 and C.ID_EMPRESA = %2")
+                                                .arg(id)
+                                                .arg(DMClient->idEmpresa_DM))) {
         Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }

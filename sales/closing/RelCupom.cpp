@@ -29,10 +29,11 @@ struct Coluna
 
 // A caption and the value of a field of the sale (the first line of its group).
 void par(Band &b, double x, double y, double wRotulo, double wValor, const char *rotulo,
-         const char *campo)
+         const char *campo, const char *formato = nullptr)
 {
     b.text({x, y, wRotulo, 4.5}, QString::fromUtf8(rotulo), bold(8));
-    b.field({x + wRotulo, y, wValor, 4.5}, QString::fromLatin1(campo), plain(8));
+    b.field({x + wRotulo, y, wValor, 4.5}, QString::fromLatin1(campo), plain(8),
+            formato ? QString::fromLatin1(formato) : QString());
 }
 
 // A caption and two fields of the sale joined by a separator ("10 - MARIA").
@@ -71,15 +72,15 @@ Label *cabecalhoVenda(Band &b, double largura, bool admin, const QString &titulo
     par(b, 152 * k, 23, 6, 7 * k, "UF:", "UF");
     par(b, 166 * k, 23, 8, 16 * k, "CEP:", "CEP");
     par(b, 0, 28, 29, 62 * k, "Forma Pagamento :", "FORMADEPAGAMENTO");
-    par(b, 95 * k, 28, 17, 20 * k, "Desconto :", "DESCONTOFP");
-    par(b, 135 * k, 28, 19, 20 * k, "Acréscimo :", "ACRESCIMOFP");
-    parDuplo(b, 0, 33, 16, 108 * k, "CFOP :", "ID_CFOP", "DESCRICAOCFOP", " - ");
+    par(b, 95 * k, 28, 17, 20 * k, "Desconto :", "DESCONTOFP", "0.00 %");
+    par(b, 135 * k, 28, 19, 20 * k, "Acréscimo :", "ACRESCIMOFP", "0.00 %");
+    parDuplo(b, 0, 33, 16, 108 * k, "CFOP :", "ID_CFOP_1", "DESCRICAOCFOP", " - ");
     par(b, 130 * k, 33, 24, 30 * k, "Nº Orçamento :", "NUM_ORCAMENTO");
     parDuplo(b, 0, 38, 16, 74 * k, "Fone:", "FONECLIENTE1", "CELULARCLIENTE1", " / ");
     par(b, 95 * k, 38, 18, 70 * k, "Vendedor :", "NOMEVENDEDOR");
     if (admin) {
-        par(b, 0, 43, 16, 30, "ICMS :", "ICMS_APLICADA");
-        par(b, 60, 43, 18, 30, "Comissão :", "COMISSAO");
+        par(b, 0, 43, 16, 30, "ICMS :", "ICMS_APLICADA", "0.00 %");
+        par(b, 60, 43, 18, 30, "Comissão :", "COMISSAO", "0.00");
     }
     return rotulo;
 }
