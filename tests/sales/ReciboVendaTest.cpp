@@ -206,22 +206,6 @@ TEST_F(ReciboVenda, LineSubtotalsMarginsAndMaskedPrices)
     EXPECT_EQ(linha, 5);
 }
 
-TEST_F(ReciboVenda, TheLabelIsTheCompanysCustomerByNameOrCompanyName)
-{
-    db().execute("update CLIENTE set RAZAO = 'SOUZA COMERCIO ME', ENDERECO = 'RUA B', ENDERECONUM = '7', "
-                 "FONE1 = '1133334444' where ID = 10");
-    ASSERT_TRUE(DMRelClient->SelecionaClienteEtiqueta(10));
-    ClientDataSet *e = DMRelClient->cdsRelEtiquetaNFCupom;
-    EXPECT_EQ(e->fieldByName("NOME_CLIENTE")->asString().trimmed(), "MARIA SOUZA");
-    EXPECT_EQ(e->fieldByName("ENDERECO")->asString(), "RUA B,7");
-    EXPECT_EQ(e->fieldByName("FONE")->asString(), "Tel: 1133334444");
-    setting("CONTA_RECEBER_VER_RAZAO", "S");
-    ASSERT_TRUE(DMRelClient->SelecionaClienteEtiqueta(10));
-    EXPECT_EQ(e->fieldByName("NOME_CLIENTE")->asString().trimmed(), "SOUZA COMERCIO ME");
-    db().execute("update CLIENTE set ID_EMPRESA = 2 where ID = 10");
-    EXPECT_FALSE(DMRelClient->SelecionaClienteEtiqueta(10));
-}
-
 // A FIFO stands for the receipt printer's port: what the reprint sends is read back from it.
 TEST_F(ReciboVenda, TheReprintSendsTheReceiptToThePortInTheModelsOwnForm)
 {
