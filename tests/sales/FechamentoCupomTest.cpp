@@ -263,6 +263,34 @@ TEST_F(FechamentoCupom, AProductWithoutStockIsToldAndTheClosingAndReopeningGoOn)
     EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(m_product)));
 }
 
+// An exchange takes the goods back: no cash book, no payment, the net total becomes store credit.
+TEST_F(FechamentoCupom, AnExchangeAddsTheStockBackAndCreditsTheCustomer)
+{
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 900");
+    setting("UTILIZA_CAIXA_TESOURARIA", "S"); // a closed cash book does not matter here
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 5, 0)");
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    const QStringList antes = snapshot();
+    const double estoqueAntes = estoque();
+    TFechamentoCupom f(900, "T");
+    ASSERT_TRUE(f.Fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogo);
+    EXPECT_DOUBLE_EQ(estoque(), estoqueAntes + 2);
+    const QStringList depois = snapshot();
+    EXPECT_EQ(depois.mid(2), antes.mid(2)); // no payments, instalments nor cash movement
+    auto haver = [&] { return db().value("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toDouble(); };
+    EXPECT_DOUBLE_EQ(haver(), 105);
+
+    ASSERT_TRUE(f.Reabrir());
+    EXPECT_DOUBLE_EQ(estoque(), estoqueAntes);
+    EXPECT_DOUBLE_EQ(haver(), 5);
+}
+
 TEST_F(FechamentoCupom, AClosedCashBookStopsTheClosingInItsOwnWindow)
 {
     setting("UTILIZA_CAIXA_TESOURARIA", "S"); // no cash of the day is opened by itself
