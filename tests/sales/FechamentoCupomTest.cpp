@@ -144,6 +144,23 @@ TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
     EXPECT_EQ(parcelas, (QStringList{"1/3 33.34 +30 #900", "2/3 33.33 +60 #900", "3/3 33.33 +90 #900"}));
 }
 
+// A credit condition paid in cash leaves nothing to receive: no instalments of 0,00; the
+// cash movement is posted with its two links, the second at 0,00.
+TEST_F(FechamentoCupom, ACreditConditionPaidInCashWritesNoInstalments)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/090/', "
+                 "QTDPARCELAS = 3 where ID = 1");
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from LANCAMENTO_A_RECEBER"), 0);
+    auto q = db().query("select ID_PLANO_CONTA, VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                        "order by ID_PLANO_CONTA");
+    QStringList links;
+    while (q.next())
+        links << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+    EXPECT_EQ(links, (QStringList{"11:100", "12:0"}));
+}
+
 TEST_F(FechamentoCupom, AConditionWithoutDaysForEveryInstalmentIsRefusedBeforeThePayment)
 {
     db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/', "
