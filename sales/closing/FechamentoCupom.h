@@ -25,6 +25,9 @@ public:
     bool Fechar();
     // Reopening (after the supervisor's password, asked by the caller); false when refused.
     bool Reabrir();
+    // Set by the cancellation of the sale's document: the cancelled sale is reopened to give
+    // its stock back.
+    bool bAposCancelamento = false;
 
     // The step after the commit that the screen supplies: the receipt. The cheque dialog and
     // the customer's label (when the settings ask for it) follow.
