@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -311,6 +312,16 @@ TEST_F(ReciboVenda, TheStoreCreditNeverPaysTheWholeSale)
             QStringLiteral("SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : R$ %1 <<<")
                 .arg(c.saldo > 0 ? "50,00" : "0,00")));
     }
+    // Typed in the field, as the operator does: the amount is checked on leaving it.
+    db().execute("update CLIENTE_TROCA_HAVER set VALOR_HAVER = 50 where ID_CLIENTE = 10");
+    form->Funcao_da_Troca_Devolucao();
+    messages->clear();
+    form->DBEditTOTALTROCA->setFocus();
+    form->DBEditTOTALTROCA->selectAll();
+    QTest::keyClicks(form->DBEditTOTALTROCA, "60");
+    QTest::keyClick(form->DBEditTOTALTROCA, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains("não pode ser maior que o Saldo em Haver!!!"));
+    EXPECT_NEAR(cab->fieldByName("TOTALTROCA")->asFloat(), 50, 1e-9);
     form->ac_cancelarExecute();
 }
 
