@@ -20,6 +20,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -581,6 +582,7 @@ void TfNFCupom::FormCreate()
     CalcularRegistrosTela();
     tbtnAuxiliar->setDefaultAction(ac_reimpressao);
     ac_reimpressao->setEnabled(false);
+    ac_reimpressao->setIcon(AppLook::icon(QStringLiteral("document-print")));
     Handlers::connect(ac_reimpressao, &QAction::triggered, this, [this] { ac_reimpressaoExecute(); });
     Handlers::connect(DBEditTOTALTROCA, &QLineEdit::editingFinished, this, [this] { Funcao_da_Troca_Devolucao(); });
     tbtnAuxiliar->setVisible(true);
