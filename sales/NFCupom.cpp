@@ -492,7 +492,6 @@ void TfNFCupom::construirCadastro()
     GridReceber = Recebiveis->GridReceber;
     GridReceberPG = Recebiveis->GridReceberPG;
     GridCheques = Recebiveis->GridCheques;
-    rb->addWidget(Recebiveis->btnFuncAdm);
     if (auto *t = qobject_cast<QGridLayout *>(PTexto->layout()))
         t->addWidget(Recebiveis->sbRelResumoPeriodo, 0, 7, 2, 1);
 

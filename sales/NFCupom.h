@@ -116,7 +116,7 @@ public:
         *lblIBPTEstadual, *lblIBPTMunicipal;
     DataGrid *GridCupomRef;
     DataGrid *GridReceber, *GridReceberPG, *GridCheques;
-    // The receivables and cheques tabs, the period summary and the fiscal number menu button.
+    // The receivables and cheques tabs and the period summary.
     NFCupomRecebiveis *Recebiveis = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;

@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/MessageWindow.h"
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -21,22 +22,18 @@
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "sales/NFCupom.h"
 #include "sales/registries/ConsultaContaCorrente.h"
-#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
-#include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,10 +125,6 @@ NFCupomRecebiveis::NFCupomRecebiveis(TfNFCupom &form)
                                QStringLiteral("Relatório Resumido no Período"));
     Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this,
                       [this] { sbRelResumoPeriodoClick(); });
-    btnFuncAdm = botao(&form, "btnFuncAdm", QStringLiteral("Funções Admin da NFe"));
-    PopupNumero = new QMenu(&form);
-    PopupNumero->setObjectName(QStringLiteral("PopupNumero"));
-    Handlers::connect(btnFuncAdm, &QPushButton::clicked, this, [this] { btnFuncAdmClick(); });
 }
 
 NFCupomRecebiveis::~NFCupomRecebiveis()
@@ -399,9 +392,10 @@ void NFCupomRecebiveis::tshHistorioShow()
 
 void NFCupomRecebiveis::carregarContasReceber(int idCupom, int idCliente)
 {
-    // Ticks live only in memory: a reload starts with none, so the bank buttons wait for one.
-    btnGerarRemessa->setEnabled(false);
-    sbImprimirBoleto->setEnabled(false);
+    // Ticks live only in memory: a reload starts with none, so the bank buttons wait for one;
+    // a sale without instalments has nothing to tick.
+    for (QPushButton *b : {sbMarcar, sbDesmarcar, sbInverter, btnGerarRemessa, sbImprimirBoleto})
+        b->setEnabled(false);
     m_idCupom = idCupom;
     m_idCliente = idCliente;
     if (!DMClient2->cdsTipoDocumento->active())
@@ -848,9 +842,4 @@ void NFCupomRecebiveis::sbRelResumoPeriodoClick()
                                       rel.RLMemoValor->Lines, 18);
     lista->first();
     rel.PreviewModal(&m_form);
-}
-
-void NFCupomRecebiveis::btnFuncAdmClick()
-{
-    PopupNumero->popup(QCursor::pos());
 }

@@ -12,7 +12,6 @@ class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class QToolButton;
 class TfNFCupom;
@@ -23,8 +22,8 @@ class TTucaTitulo;
 // The sale screen's read-side tabs of what a closed sale left to collect: its instalments
 // ("Contas à Receber"), where one is corrected, settled, ticked, handed to a bank in a
 // remittance file or printed as a boleto, and the customer cheques taken in it ("Cheques
-// Cadastrados na Venda"). Also the list page's period summary by payment type and the
-// button of the fiscal number menu. The boleto component lives as long as the screen.
+// Cadastrados na Venda"). Also the list page's period summary by payment type. The boleto
+// component lives as long as the screen.
 class NFCupomRecebiveis : public QObject
 {
     Q_OBJECT
@@ -53,9 +52,6 @@ public:
 
     // --- list page and fiscal buttons --------------------------------------------------------
     QPushButton *sbRelResumoPeriodo;
-    QPushButton *btnFuncAdm;
-    // The sale number's menu of the fiscal actions; "Funções Admin da NFe" pops it up.
-    QMenu *PopupNumero;
 
     TTucaBoleto &TucaBoleto() { return *m_boleto; }
     TTucaBoletoFCFortes &TucaBoletoFC() { return *m_impressora; }
@@ -75,7 +71,6 @@ public slots:
     void btnGerarRemessaClick();
     void sbImprimirBoletoClick();
     void sbRelResumoPeriodoClick();
-    void btnFuncAdmClick();
 
 private:
     enum class Marca { Todos, Nenhum, Inverter };

@@ -369,6 +369,8 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     NFCupomRecebiveis &r = *form->Recebiveis;
     ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
 
+    // Ticks are the screen's own: saving them writes nothing and refuses nothing.
+    r.sbMarcar->click();
     ASSERT_TRUE(ds->locate("ID", 2));
     r.DBDateEditVencimento->setDate(QDate(2030, 1, 15));
     r.DBEditNumDocumento->selectAll();
@@ -376,6 +378,7 @@ TEST_F(NFCupomRecebiveisTest, AnEditedInstalmentIsSavedAndOnePaidIsSettledThroug
     r.sbSalvarAlteacaoVencimentos->click();
     EXPECT_EQ(instalment(2, "DT_VENCIMENTO").toDate(), QDate(2030, 1, 15));
     EXPECT_EQ(instalment(2, "NUM_DOCUMENTO").toString(), "NOVO-2");
+    EXPECT_FALSE(messages->contains("Erro Salvar")) << messages->texts().join("|").toStdString();
     // A row gone from the database refuses the save; the change stays pending on screen.
     db().execute("delete from LANCAMENTO_A_RECEBER where ID = 3");
     ASSERT_TRUE(ds->locate("ID", 3));

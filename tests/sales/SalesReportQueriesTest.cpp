@@ -5,6 +5,10 @@
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "reports/RelCupomDetalhadoPeriodo.h"
+#include "reports/RelCupomResumidoPeriodo.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -267,6 +271,60 @@ TEST_F(SalesReportQueries, SmsLogsExplainTheProvidersAnswers)
     EXPECT_EQ(r->fieldByName("COUNT")->asInteger(), 1);
     ASSERT_TRUE(DMRelClient->SelecionaRelSmsClientesResumo(kDia, kDia, ""));
     EXPECT_EQ(DMRelClient->cdsRelSmsClientesResumo->recordCount(), 4);
+}
+
+TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithoutAGrossTotal)
+{
+    aSale(901, "S", "A", 0, 30, kDia.addDays(1)); // no gross total on the second day
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (2, 'CARTAO', 'N', 3, 0)");
+    db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                 "values (2, 901, 1, 2, 30)");
+    db().execute("update CUPOMFISCAL set DESCONTO = 5 where IDCUPOM = 901");
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), " and CU.ID_EMPRESA = 1", true));
+    TfRelCupomResumidoPeriodo rel;
+    rel.sSqlComplemento = kEmpresa;
+    const QString pdf = m_dir.filePath("dias.pdf");
+    ASSERT_TRUE(Report::render(rel.RLCupomAgrupadoDia).toPdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype segundoDia = texto.indexOf("03/03/2025");
+    ASSERT_GT(segundoDia, 0) << texto.toStdString();
+    const QString primeiro = texto.left(segundoDia), segundo = texto.mid(segundoDia);
+    EXPECT_TRUE(primeiro.contains("DINHEIRO......"));
+    EXPECT_FALSE(primeiro.contains("CARTAO"));
+    EXPECT_TRUE(segundo.contains("CARTAO......"));
+    EXPECT_FALSE(segundo.contains("DINHEIRO"));
+    // The second day sold nothing gross: its discount rate is zero, not a division's failure.
+    EXPECT_TRUE(segundo.contains("0,00 %"));
+    // The average ticket of a day divides by every sale of the report: 30,00 / 2.
+    EXPECT_TRUE(segundo.contains("15,00")) << segundo.toStdString();
+}
+
+TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
+{
+    aSale(901, "S", "A", 30, 30, kDia.addDays(1));
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    TfRelCupomDetalhadoPeriodo rel;
+    rel.setDataSet(DMClient->cdsCupomRel);
+    rel.rlTotalLiquido->Caption = "R$ 1.097,98";
+    rel.dValorLiquido = 97.98;
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");
+    EXPECT_EQ(rel.rlTicket->Caption, "548,99");
+    EXPECT_EQ(rel.rlMargemMedia->Caption, "95,96 %"); // 97,98 over the lines' cost of 50,00
+    // No sale sent with paid freight: zeros.
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "0,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "0,00");
+
+    db().execute("update CUPOMFISCAL set TIPO_FRETE = 1, TOTAL_FRETE = 10 where IDCUPOM = 900");
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "10,00");
+    EXPECT_EQ(rel.rllblQtdeCupomFrete->Caption, "1,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "67,98");
 }
 
 } // namespace
