@@ -216,6 +216,16 @@ public:
     // Whether another product holds the barcode; when one does the user is told which.
     bool LocalizaCodigoBarraProduto(const QString &sBarra, int iID);
 
+    // --- products created from imported data ---------------------------------------------------
+    // Writes a new product (active, not a service, no stock, sector or supplier: the caller adds
+    // them) and answers its key, 0 when the database refused it (the user is told why). The key
+    // is idProduto when given, else the product generator's next; a blank barcode becomes that
+    // key in six digits. sID_CFOP is the four-digit CFOP ("1102" is stored "1.102").
+    int InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh, const QString &codbar,
+                           const QString &cst, const QString &descricao,
+                           const QString &reffabricante, double preco, int id_produto_marca,
+                           const QString &ncm, const QString &sID_CFOP, int idProduto = 0);
+
     // --- purchase orders ----------------------------------------------------------------------
     // The order report into cdsPedidoRel: every order the condition admits (in the period of
     // its emission, delivery or named date column when bUsarData), with its supplier's trade

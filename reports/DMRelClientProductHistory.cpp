@@ -151,7 +151,7 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, c
     params << DMClient->idEmpresa_DM;
     return openSelection(
         cdsVendedorConsigRel,
-        QStringLiteral(" Select VC.*,VCI.*  ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
+        QStringLiteral(" Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
                        "P.DESCRICAOLONGA,PE.ESTOQUE  ,(U.nome)As NomeUsuario ")
             + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
             + pSqlCompl,

@@ -72,7 +72,7 @@ const char *const kVendedorConsigRel =
     "QTD_ACERTADO float fmt(#,##0.00); PRECO float fmt(#,##0.00); VENDEDOR string(50); "
     "CODBAR string(20); DESCRICAOECF string(30); DESCRICAOLONGA string(2000); "
     "ESTOQUE float fmt(#,##0.00); xFechado string(3) calc; "
-    "ID integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
+    "ID integer; ID_1 integer; ID_VENDEDOR integer; ID_USUARIO integer; DATA_SAIDA date; HORA_SAIDA time; "
     "ID_EMPRESA integer; DATA_ACERTO date; STATUS char(1); PRECOCUSTO float fmt(#,##0.00); "
     "NOMEUSUARIO string(50); xStatus string(15) calc; xQuantidade float calc fmt(0.0); "
     "xQtdDevolvida float calc fmt(0.0); xQtdAcerto float calc fmt(0.0); "
@@ -383,7 +383,7 @@ bool TDMRelClient::SelecionaRelSetorAgrupado(const QString &pCampo1, const QStri
 bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
 {
     const QString sql = QStringLiteral(
-        " Select VC.*,VCI.*  ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
         " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
         " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
         " USUARIO U,  ProdutoEstoque PE "

@@ -201,6 +201,10 @@ std::optional<ParteExportada> ParteDaEntrega(const LinhaExportavel &linha, doubl
     p.valorIpi = duasCasas(linha.valorIpi * fracao);
     p.valorIcms = duasCasas(linha.valorIcms * fracao);
     p.baseIcms = duasCasas(linha.baseIcms * fracao);
+    p.valorPis = duasCasas(linha.valorPis * fracao);
+    p.valorCofins = duasCasas(linha.valorCofins * fracao);
+    p.valorIssqn = duasCasas(linha.valorIssqn * fracao);
+    p.valorIcmsSt = duasCasas(linha.valorIcmsSt * fracao);
     return p;
 }
 

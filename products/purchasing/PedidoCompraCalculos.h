@@ -135,6 +135,10 @@ struct ParteExportada
     double valorIpi = 0;
     double valorIcms = 0;
     double baseIcms = 0;
+    double valorPis = 0;
+    double valorCofins = 0;
+    double valorIssqn = 0;
+    double valorIcmsSt = 0;
 };
 struct LinhaExportavel
 {
@@ -145,6 +149,10 @@ struct LinhaExportavel
     double valorIpi = 0;
     double valorIcms = 0;
     double baseIcms = 0;
+    double valorPis = 0;
+    double valorCofins = 0;
+    double valorIssqn = 0;
+    double valorIcmsSt = 0;
 };
 // Nothing when the delivered quantity did not grow.
 std::optional<ParteExportada> ParteDaEntrega(const LinhaExportavel &linha, double entregueAntes,

@@ -1,6 +1,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "core/ScreenRegistry.h"
+#include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -13,10 +14,14 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "data/MessageWindow.h"
 #include "products/purchasing/PedidoCompraServico.h"
+#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "platform/ui/RadioGroup.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -25,7 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScopeGuard>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QToolButton>
@@ -99,11 +107,6 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
         if (Field *f = ds->findField(QString::fromLatin1(t.first)))
             f->setDisplayLabel(QString::fromUtf8(t.second));
     setDsPrinc(ds);
-    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("ID_FORNECEDOR"),
-                                   QStringLiteral("DATA_EMISSAO"), QStringLiteral("DATA_FATURAMENTO"),
-                                   QStringLiteral("VALOR_TOTAL_PRODUTOS"),
-                                   QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_PEDIDO"),
-                                   QStringLiteral("SALDADO")});
     GroupBox1->setTitle(QStringLiteral("  Dados do Pedido  "));
     auto *grid = new QGridLayout(GroupBox1);
     int r = 0;
@@ -123,8 +126,15 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     FieldBinding::bind(DBEditIDFornecedor, ds, QStringLiteral("ID_FORNECEDOR"));
     edtNomeFornecedor = rotulo(GroupBox1, "edtNomeFornecedor");
     edtCPF_CNPJ = rotulo(GroupBox1, "edtCPF_CNPJ");
+    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), GroupBox1);
+    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
+    bbLocalizaCliente->setToolTip(QStringLiteral("Localizar fornecedor"));
+    bbLocalizaCliente->setMaximumWidth(32);
+    auto *codigoFornecedor = new QHBoxLayout;
+    codigoFornecedor->addWidget(DBEditIDFornecedor);
+    codigoFornecedor->addWidget(bbLocalizaCliente);
     grid->addWidget(new QLabel(QStringLiteral("Fornecedor:"), GroupBox1), r, 0);
-    grid->addWidget(DBEditIDFornecedor, r, 1);
+    grid->addLayout(codigoFornecedor, r, 1);
     grid->addWidget(edtNomeFornecedor, r, 2, 1, 2);
     grid->addWidget(edtCPF_CNPJ, r, 4);
     ++r;
@@ -170,6 +180,7 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     connect(dtPrevisaoEntrega, &QDateEdit::editingFinished, this,
             &TfPedidoFornecedor::dtPrevisaoEntregaExit);
     ++r;
+    const int linhaExtra = r++;
 
     // item panel
     pnlItem = new QWidget(GroupBox1);
@@ -183,7 +194,6 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     edtDesconto = edit(pnlItem, "edtDesconto", 80);
     edtAcrescimo = edit(pnlItem, "edtAcrescimo", 80);
     edtValorTotal = edit(pnlItem, "edtValorTotal", 100);
-    edtValorTotal->setReadOnly(true);
     cBoxItemCFOP = edit(pnlItem, "cBoxItemCFOP", 70);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
@@ -200,9 +210,11 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     lblProduto = rotulo(pnlItem, "lblProduto");
     itens->addWidget(lblProduto, 2, 0, 1, int(campos.size()) + 1);
     grid->addWidget(pnlItem, r++, 0, 1, 5);
+    grid->addWidget(construirCadastroExtra(), linhaExtra, 0, 1, 5);
     GridItens = new DataGrid(GroupBox1);
     GridItens->setObjectName(QStringLiteral("GridItens"));
     GridItens->setReadOnly(true);
+    GridItens->setMinimumHeight(160); // several lines in view; the record page scrolls
     GridItens->setDataSet(DMClient->cdsPedidoItemRel);
     GridItens->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("CODBAR"),
                                         QStringLiteral("DESCRICAOECF"), QStringLiteral("QUANTIDADE"),
@@ -240,16 +252,22 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
     rodape->addStretch();
     sbDescAcresc = new QPushButton(QStringLiteral("Desconto / Acréscimo - F11"), GroupBox1);
     sbDescAcresc->setObjectName(QStringLiteral("sbDescAcresc"));
-    sbDescAcresc->setShortcut(Qt::Key_F11);
     sbFecharCupom = new QPushButton(QStringLiteral("Fechar Pedido - F12"), GroupBox1);
     sbFecharCupom->setObjectName(QStringLiteral("sbFecharCupom"));
-    sbFecharCupom->setShortcut(Qt::Key_F12);
     sbReabrirCupom = new QPushButton(QStringLiteral("Reabrir Pedido - F12"), GroupBox1);
     sbReabrirCupom->setObjectName(QStringLiteral("sbReabrirCupom"));
     for (QPushButton *b : {sbDescAcresc, sbFecharCupom, sbReabrirCupom})
         rodape->addWidget(b);
     grid->addLayout(rodape, r++, 0, 1, 5);
 
+    // F11 and F12 act only on an order being inserted or edited.
+    for (const auto &[tecla, botao] : {std::pair{Qt::Key_F11, sbDescAcresc}, std::pair{Qt::Key_F12, sbFecharCupom}}) {
+        auto *atalho = new QShortcut(QKeySequence(tecla), this);
+        connect(atalho, &QShortcut::activated, this, [this, botao = botao] {
+            if (DsPrinc()->isEditing() && botao->isEnabled() && botao->isVisible())
+                botao->click();
+        });
+    }
     connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, &TfPedidoFornecedor::EdtCodigoBarraEnter);
     connect(GridItens, &DataGrid::rowActivated, this, &TfPedidoFornecedor::AlterarItem1Click);
     auto *excluirItem = new QAction(GridItens);
@@ -271,14 +289,17 @@ TfPedidoFornecedor::TfPedidoFornecedor(QWidget *owner) : TfFormBase(owner)
                 numero(edtDesconto), numero(edtAcrescimo))));
         });
 
-    perguntarParcelas = [] {
-        QString valor = QStringLiteral("1");
-        if (!Messages::inputQuery(QStringLiteral("Parcelas"),
-                                  QStringLiteral("Quantidade de parcelas da fatura:"), valor))
-            return 0;
-        return qMax(0, valor.trimmed().toInt());
+    perguntarParcelas = [this] {
+        TfNotaFiscal_QtdParcelasFatura dialogo(this);
+        ModalRunner::exec(&dialogo);
+        return dialogo.bConfirmado ? qMax(0, dialogo.editQtdParcelas->value()) : 0;
     };
+    // Barcodes are digits, letters and the dash.
+    EdtCodigoBarra->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9A-Za-z-]*")), EdtCodigoBarra));
+    construirPesquisa();
     habilitarEdicao(false);
+    criarAbasExportacao();
 }
 
 void TfPedidoFornecedor::habilitarEdicao(bool on)
@@ -299,9 +320,24 @@ void TfPedidoFornecedor::FormShow()
         cBoxUnidade->addItem(q.value(1).toString().trimmed(), q.value(0));
         cBoxUnidade->setItemData(cBoxUnidade->count() - 1, q.value(2), Qt::UserRole + 1);
     }
+    // The company's settings decide the authorisation controls, the billing date and the price.
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    carregarListasCabecalho();
     const QDate hoje = DMClient2->agora().date();
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
     DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
-    mostraQuantidade();
+    DMClient->RelPedido(hoje, hoje, QStringLiteral(" "), true);
+    CalcularRegistrosTela();
+    comboStatus->setCurrentIndex(0);
+    const Field *conf =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("UTILIZAR_AUTORIZACAO_PEDIDO"));
+    const bool autorizacao = conf && conf->asString().trimmed() == QLatin1String("S");
+    for (QWidget *w : std::initializer_list<QWidget *>{lblStatusAutorizacao, comboStatus,
+                                                       lblStatusAutorizacaoCad, DBTextStatusAutorizacao})
+        w->setVisible(autorizacao);
+    // the search grid's authorisation column
+    Grid->setColumnHidden(8, !autorizacao);
 }
 
 int TfPedidoFornecedor::pedidoAtual() const
@@ -330,6 +366,10 @@ void TfPedidoFornecedor::MostrarStatusPedido()
     const bool saldado = texto(DsPrinc(), "SALDADO") == QLatin1String("S");
     lblSaldo->setText(saldado ? QStringLiteral("SALDADO") : QStringLiteral("NÃO SALDADO"));
     lblSaldo->setStyleSheet(saldado ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
+    const QString autorizacao = texto(DsPrinc(), "STATUS_AUTORIZACAO");
+    DBTextStatusAutorizacao->setText(autorizacao == QLatin1String("A")   ? QStringLiteral("Autorizado")
+                                     : autorizacao == QLatin1String("P") ? QStringLiteral("Parcialmente Autorizado")
+                                                                         : QStringLiteral("NÃO Autorizado"));
 }
 
 void TfPedidoFornecedor::MostrarFornecedorPedido()
@@ -354,6 +394,7 @@ bool TfPedidoFornecedor::ValidarCabecalhoPedido()
 {
     const auto falha = [this](const QString &msg, QWidget *foco) {
         Messages::warning(msg);
+        PaginaExtra->setCurrentIndex(0);
         foco->setFocus();
         return false;
     };
@@ -418,6 +459,7 @@ void TfPedidoFornecedor::RecalcularTotaisPedido()
 
 void TfPedidoFornecedor::ac_incluirExecute()
 {
+    carregarListasCabecalho();
     TfFormBase::ac_incluirExecute();
     ClientDataSet *ds = DsPrinc();
     const QDateTime agora = DMClient2->agora();
@@ -462,15 +504,17 @@ void TfPedidoFornecedor::ac_incluirExecute()
 void TfPedidoFornecedor::ac_alterarExecute()
 {
     ClientDataSet *ds = DsPrinc();
-    if (!ds->active() || ds->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
         return;
     }
-    abrirPedido(pedidoAtual());
+    carregarListasCabecalho();
+    abrirPedido(id);
     TfFormBase::ac_alterarExecute();
     habilitarEdicao(true);
     cBoxItemCFOP->setText(texto(ds, "ID_CFOP"));
@@ -479,13 +523,12 @@ void TfPedidoFornecedor::ac_alterarExecute()
 
 void TfPedidoFornecedor::ac_excluirExecute()
 {
-    ClientDataSet *ds = DsPrinc();
-    if (!ds->active() || ds->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    const int id = pedidoAtual();
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\r Pedido fechado, não pode ser excluido."));
         return;
     }
@@ -499,6 +542,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
     gravaLog(QStringLiteral("D"), QStringLiteral("ID Excluido: ID:%1").arg(id));
     const QDate hoje = DMClient2->agora().date();
     DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    bbLocalizarClick();
 }
 
 void TfPedidoFornecedor::gravarCabecalho()
@@ -521,13 +565,18 @@ void TfPedidoFornecedor::ac_salvarExecute()
     ds->fieldByName(QStringLiteral("FORMA_PAGAMENTO"))
         ->setValue(QString::number(cBoxTipoFormaPagamento->currentIndex()));
     const int id = pedidoAtual();
+    const QDate emissao = ds->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDateTime().date();
+    MessageWindow espera(QStringLiteral("Aguarde... salvando Pedido."));
+    sInserirAlterarItem = QStringLiteral("I");
     TfFormBase::ac_salvarExecute();
     PedidoCompraServico::GravarTotaisPedido(id);
     habilitarEdicao(false);
-    const QDate hoje = DMClient2->agora().date();
-    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
+    espera.setText(QStringLiteral("Atualizando Dados..."));
+    listarDia(emissao, id);
+    DMClient->SelecionaPedidoDia(emissao, emissao, QStringLiteral(" "));
     DsPrinc()->locate(QStringLiteral("ID"), id);
     abrirPedido(id);
+    lblProduto->clear();
 }
 
 void TfPedidoFornecedor::ac_cancelarExecute()
@@ -535,16 +584,19 @@ void TfPedidoFornecedor::ac_cancelarExecute()
     TfFormBase::ac_cancelarExecute();
     habilitarEdicao(false);
     lblProduto->clear();
+    sInserirAlterarItem = QStringLiteral("I");
+    bbLocalizarClick();
 }
 
 void TfPedidoFornecedor::GridDblClick()
 {
     TfFormBase::GridDblClick();
-    if (DsPrinc()->isEmpty()) {
+    const int id = pedidoDaLista();
+    if (id == 0) {
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
         return;
     }
-    abrirPedido(pedidoAtual());
+    abrirPedido(id);
 }
 
 void TfPedidoFornecedor::dtPrevisaoEntregaExit()
@@ -571,9 +623,10 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
         return;
     QSqlQuery q = DMServer->Conexao->query(
         QStringLiteral("SELECT P.ID, P.DESCRICAOECF, COALESCE(PE.ESTOQUE, 0), P.PRCOMPRA, P.PRVENDA, "
-                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA FROM PRODUTO P "
+                       "P.SERVICO, P.ATIVO, P.CST, P.TAXA_IPI, P.ID_UNIDADEMEDIDA, P.NCM_SH, "
+                       "COALESCE(P.TAXA_ICMS_ST, 0), COALESCE(I.PORCICMS, 0) FROM PRODUTO P "
                        "JOIN PRODUTOESTOQUE PE ON PE.ID_PRODUTO = P.ID AND PE.ID_EMPRESA = :pa0 "
-                       "WHERE P.CODBAR = :pa1"),
+                       "LEFT JOIN ICMS I ON I.ID = P.ID_ICMS WHERE P.CODBAR = :pa1"),
         {DMClient->idEmpresa_DM, codbar});
     if (!q.next()) {
         Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
@@ -598,6 +651,13 @@ void TfPedidoFornecedor::EdtCodigoBarraEnter()
     const int unidade = cBoxUnidade->findData(q.value(9));
     if (unidade >= 0)
         cBoxUnidade->setCurrentIndex(unidade);
+    edtNCM->setText(q.value(10).toString().remove(QLatin1Char('.')).trimmed());
+    edtNCMExit();
+    edtCST->setText(q.value(7).toString().trimmed());
+    edtCSTExit();
+    edtTaxaIPI->setText(taxa(q.value(8).toDouble()));
+    m_taxaIcmsSt = q.value(11).toDouble();
+    m_taxaIcms = q.value(12).toDouble();
     edtQuantidade->setText(QStringLiteral("1"));
     edtQuantidade->setFocus();
 }
@@ -649,8 +709,14 @@ void TfPedidoFornecedor::btGravarItemClick()
     item.valorUnitario = p;
     item.desconto = d;
     item.acrescimo = a;
-    item.cst = QStringLiteral("000");
-    item.ncm = QStringLiteral("00000000");
+    edtNCMExit();
+    edtCSTExit();
+    edtTaxaIPIExit();
+    item.cst = edtCST->text();
+    item.ncm = edtNCM->text();
+    item.taxaIpi = numero(edtTaxaIPI);
+    item.taxaIcms = m_taxaIcms;
+    item.taxaIcmsSt = m_taxaIcmsSt;
     item.idUnidadeMedida = cBoxUnidade->currentData().toInt();
     const int linha = PedidoCompraServico::GravarItemPedido(
         id, sInserirAlterarItem == QLatin1String("A") ? iID_Item_Alterar : 0, item);
@@ -667,6 +733,11 @@ void TfPedidoFornecedor::btGravarItemClick()
     edtQuantidade->setText(QStringLiteral("1"));
     for (QLineEdit *e : {edtPrecoUnitario, edtDesconto, edtAcrescimo, edtValorTotal})
         e->setText(QStringLiteral("0"));
+    edtTaxaIPI->setText(QStringLiteral("0,00"));
+    edtValorIPI->setText(QStringLiteral("0,00"));
+    edtNCM->setText(QStringLiteral("00000000"));
+    edtCST->setText(QStringLiteral("000"));
+    m_taxaIcms = m_taxaIcmsSt = 0;
     EdtCodigoBarra->setFocus();
 }
 
@@ -701,6 +772,7 @@ void TfPedidoFornecedor::sbFecharCupomClick()
         return;
     }
     habilitarEdicao(false);
+    bbLocalizarClick();
     abrirPedido(id);
     Messages::information(QStringLiteral("PEDIDO GRAVADO E FECHADO COM SUCESSO !!!"));
 }
@@ -712,9 +784,14 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
     if (!senha.bOKConfirmado)
         return;
     const int id = pedidoAtual();
-    if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
-        return;
-    abrirPedido(id);
+    {
+        MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de reabertura do pedido."));
+        if (!PedidoCompraServico::ReabrirPedido(id, DMClient->IDUsuario).isEmpty())
+            return;
+        abrirPedido(id);
+    }
+    DMClient->RelPedido(QDate(), QDate(), QStringLiteral(" and pc.id = %1").arg(id), false);
+    CalcularRegistrosTela();
     Messages::information(QStringLiteral("PEDIDO RE-ABERTO COM SUCESSO !!!"));
 }
 
@@ -771,6 +848,12 @@ void TfPedidoFornecedor::AlterarItem1Click()
     edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));
     edtPrecoUnitario->setText(taxa(itens->fieldByName(QStringLiteral("VALOR_UNITARIO"))->asFloat()));
     cBoxItemCFOP->setText(texto(itens, "ID_CFOP"));
+    edtNCM->setText(texto(itens, "NCM"));
+    edtNCMExit();
+    edtCST->setText(texto(itens, "CST"));
+    edtCSTExit();
+    if (const Field *ipi = itens->findField(QStringLiteral("TAXA_IPI")))
+        edtTaxaIPI->setText(taxa(ipi->asFloat()));
     const int unidade = cBoxUnidade->findData(itens->fieldByName(QStringLiteral("ID_UNIDADE_MEDIDA"))->value());
     if (unidade >= 0)
         cBoxUnidade->setCurrentIndex(unidade);

@@ -6,10 +6,14 @@
 
 class QComboBox;
 class QDateEdit;
+class QPlainTextEdit;
+class RadioGroup;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class DataGrid;
+class ClientDataSet;
 
 // "Pedido Fornecedor": the buyer's orders to a supplier. The header is the registry's record;
 // the item panel writes lines straight away (the order is written first when it is new);
@@ -56,6 +60,49 @@ public:
     QLabel *lblSubTotal, *lblValorTotal, *lblDescrDesc, *lblDesconto, *lblDescrAcresc,
         *lblAcrescimo, *LSomaPecas, *LMargem;
 
+    // search page
+    RadioGroup *rgTipoPesquisa;
+    QDateEdit *dtpInicio, *dtpFinal;
+    QLabel *lblPeriodo, *lblPeriodoA;
+    RadioGroup *rbTipoData;
+    QLabel *lblCampos, *lblTipoConsulta, *lblPesquisa;
+    QComboBox *cboxFiltro;
+    QLabel *lblStatusAutorizacao;
+    QComboBox *comboStatus;
+    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
+    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
+    QPushButton *btnImportarExcel;
+    // header lookups and the rest of the record page
+    QPushButton *bbLocalizaCliente;
+    QComboBox *dbPracaFaturamento;
+    QComboBox *DBLCBoxColaborador;
+    QLineEdit *DBEdit1; // payment terms
+    QPlainTextEdit *DBMemoInfo_Complementar;
+    QLabel *lblStatusAutorizacaoCad, *DBTextStatusAutorizacao;
+    // item fiscal data and product lookup
+    QPushButton *bbLocalizaProduto;
+    QLineEdit *edtNCM, *edtCST, *edtTaxaIPI, *edtValorIPI;
+    // replication, entry nota export, related items and pre-billing
+    // (PedidoFornecedorExportacao.cpp); prints (PedidoFornecedorImpressao.cpp)
+    QAction *ac_replicar;
+    QMenu *PopupMenuNFEntrada;
+    QAction *ParaNFEntradaTotal1, *riNFEntrada;
+    QToolButton *tbtnNFEntrada;
+    QWidget *tabProdRelac;
+    QPushButton *spbInserirRelac, *spbAlterarRelac, *spbExcluirRelac, *sbSalvarRelac, *sbCancelarRelac;
+    QWidget *panelRelac;
+    QLineEdit *EdtCodBarRelac;
+    QPushButton *BitBtn1;
+    QLabel *labelDescricaoFornecedorRelac;
+    QLineEdit *edtQtdeRelac, *edtQtdeRecebido;
+    DataGrid *GridRomaneio;
+    DataGrid *JvDBUltimGrid2;
+    QLineEdit *edtValorParcela;
+    QComboBox *cbTipoDocumento;
+    QDateEdit *dtVencimento;
+    QPushButton *sbSalvarAlteacaoVencimentos;
+    QPushButton *sbRelResumoPeriodo;
+
     PedidoCompra::TotaisPedido totais;
     // Asks how many instalments an "A Prazo" order is closed in; 0 cancels the closing.
     std::function<int()> perguntarParcelas;
@@ -78,8 +125,56 @@ public slots:
     void AlterarItem1Click();
     // Deletes the line under the cursor (Delete key on the item grid).
     void ExcluirItem();
+    // search page
+    void bbLocalizarClick() override;
+    void rgTipoPesquisaClick();
+    void CalcularRegistrosTela();
+    void sbFiltraIDClick() override;
+    void edtFiltroIDKeyPress() override;
+    void ac_nav_primeiroExecute() override;
+    void ac_nav_anteriorExecute() override;
+    void ac_nav_proximoExecute() override;
+    void ac_nav_ultimoExecute() override;
+    // supplier and product lookups, item fiscal edits
+    void bbLocalizaClienteClick();
+    void DBEditIDFornecedorKeyPress();
+    void dtEntregaExit();
+    void bbLocalizaProdutoClick();
+    void edtNCMExit();
+    void edtCSTExit();
+    void edtTaxaIPIExit();
+    // Leaving the total or the unit: the line keeps either a discount or a surcharge.
+    void edtValorTotalExit();
+    // Opens the supplier quotation import, then searches again.
+    void ImportardoExcel1Click();
+
+    void ac_replicarExecute();
+    void ParaNFEntradaTotal1Click();
+    void riNFEntradaClick();
+    void tabProdRelacShow();
+    void spbInserirRelacClick();
+    void spbAlterarRelacClick();
+    void spbExcluirRelacClick();
+    void sbSalvarRelacClick();
+    void sbCancelarRelacClick();
+    void EdtCodBarRelacKeyPress();
+    void BitBtn1Click();
+    void tshHistorioShow();
+    void sbSalvarAlteacaoVencimentosClick();
+    void ac_imprimirExecute() override;
+    void sbRelResumoPeriodoClick();
 
 private:
+    void construirPesquisa();
+    // The header's extra row (returned for the caller's layout) and the item panel's fiscal row.
+    QWidget *construirCadastroExtra();
+    // Opens the company's billing places and the active employees into their boxes.
+    void carregarListasCabecalho();
+    // The order under the search grid's cursor (0 with an empty result).
+    int pedidoDaLista() const;
+    // Reloads the search grid with the orders issued on a day and puts the cursor on one.
+    void listarDia(const QDate &dia, int idPedido);
+    void navegar(void (ClientDataSet::*mover)());
     bool ValidarCabecalhoPedido();
     void MostrarStatusPedido();
     void MostrarFornecedorPedido();
@@ -89,9 +184,19 @@ private:
     int pedidoAtual() const;
     void abrirPedido(int id);
     void habilitarEdicao(bool on);
+    void criarAbasExportacao();
+    // The order on the record page, or the search grid's row on the search page.
+    int pedidoDaTela() const;
+    bool naPesquisa() const;
+    void recarregarRelacionados();
+    void botoesRelac(bool entrando);
 
     int m_idProduto = 0;
+    double m_taxaIcms = 0;   // the product's ICMS rate, kept for the line
+    double m_taxaIcmsSt = 0; // and its ICMS-ST rate
     QString sInserirAlterarItem = QStringLiteral("I");
     int iID_Item_Alterar = 0;
+    int m_idProdutoRelac = 0;
+    bool m_inserindoRelac = false;
     friend class PurchaseOrderScreenTest;
 };

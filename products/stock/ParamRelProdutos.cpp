@@ -45,25 +45,6 @@ void carrega(QComboBox *c, ClientDataSet *ds, const QString &coluna)
         c->addItem(ds->fieldByName(coluna)->asString(), ds->fieldByName(QStringLiteral("ID"))->asInteger());
 }
 
-// Clicking the label runs the action.
-class CliqueRotulo : public QObject
-{
-public:
-    CliqueRotulo(QLabel *rotulo, std::function<void()> acao) : QObject(rotulo), m_acao(std::move(acao))
-    {
-        rotulo->installEventFilter(this);
-    }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease)
-            Handlers::run(m_acao);
-        return false;
-    }
-
-private:
-    std::function<void()> m_acao;
-};
-
 } // namespace
 
 TfParamRelProdutos::TfParamRelProdutos(QWidget *owner) : TfFormBaseParamRelatorio(owner)
@@ -165,11 +146,7 @@ TfParamRelProdutos::TfParamRelProdutos(QWidget *owner) : TfFormBaseParamRelatori
                       [this] { Seletores->localizaMarca(this); });
     Handlers::connect(s.setor.localizar, &QPushButton::clicked, this,
                       [this] { Seletores->localizaSetor(this); });
-    new CliqueRotulo(s.produto.paraTodos, [this] { ReportSelectors::paraTodos(Seletores->produto); });
-    new CliqueRotulo(s.fornecedor.paraTodos, [this] { ReportSelectors::paraTodos(Seletores->fornecedor); });
-    new CliqueRotulo(s.setor.paraTodos, [this] { Seletores->paraTodosSetor(); });
-    new CliqueRotulo(s.subSetor.paraTodos, [this] { ReportSelectors::paraTodos(Seletores->subSetor); });
-    new CliqueRotulo(s.marca.paraTodos, [this] { ReportSelectors::paraTodos(Seletores->marca); });
+    Seletores->ligarParaTodos();
     Handlers::connect(dblookEndereco, &QComboBox::currentIndexChanged, this,
                       [this] { dsEndereco_EstoqueDataChange(); });
     Handlers::connect(JvDBLookupCombo1, &QComboBox::currentIndexChanged, this,

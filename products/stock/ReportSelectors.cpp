@@ -11,6 +11,7 @@
 #include "products/registry/ConsultaProduto_Marca.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,25 @@ ReportSelectors::Selector linha(QWidget *parent, QGridLayout *grid, int row, con
     grid->addWidget(s.paraTodos, row, 4);
     return s;
 }
+
+// A label that acts when clicked.
+class CliqueRotulo : public QObject
+{
+public:
+    CliqueRotulo(QLabel *rotulo, std::function<void()> acao) : QObject(rotulo), m_acao(std::move(acao))
+    {
+        rotulo->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            Handlers::run(m_acao);
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
 
 bool setorEmArvore()
 {
@@ -182,6 +202,15 @@ void ReportSelectors::paraTodosSetor()
 {
     paraTodos(setor);
     paraTodos(subSetor);
+}
+
+void ReportSelectors::ligarParaTodos()
+{
+    new CliqueRotulo(produto.paraTodos, [this] { paraTodos(produto); });
+    new CliqueRotulo(fornecedor.paraTodos, [this] { paraTodos(fornecedor); });
+    new CliqueRotulo(setor.paraTodos, [this] { paraTodosSetor(); });
+    new CliqueRotulo(subSetor.paraTodos, [this] { paraTodos(subSetor); });
+    new CliqueRotulo(marca.paraTodos, [this] { paraTodos(marca); });
 }
 
 bool ReportSelectors::todos(const Selector &s)

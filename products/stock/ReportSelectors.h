@@ -38,6 +38,9 @@ public:
     // Back to "*" and the blank name; the sector takes its sub-sector along.
     static void paraTodos(Selector &s);
     void paraTodosSetor();
+    // Makes each "( * ) Para Todos" label reset its selector when clicked (the sector's takes
+    // its sub-sector along).
+    void ligarParaTodos();
 
     // The code of a selector as a number, or nothing for "*". A typed code that is not a whole
     // number shows a message and stops the action.

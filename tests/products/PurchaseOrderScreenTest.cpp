@@ -6,16 +6,29 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "platform/ui/RadioGroup.h"
+#include "products/purchasing/ImportarPedido.h"
+#include "products/registry/ConsultaProduto.h"
+#include "customers/ConsultaFornecedor.h"
+#include "platform/ui/Handlers.h"
 #include "products/purchasing/PedidoFornecedor.h"
 #include "platform/ui/DataGrid.h"
 #include "sales/DescontoAcrescimo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
+#include <QAbstractItemModel>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -167,7 +180,7 @@ TEST_F(PurchaseOrderScreenTest, AClosedOrderIsNeitherAlteredNorDeleted)
     EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT"), 1);
     EXPECT_DOUBLE_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT").toDouble(), 50.00);
     form.ac_cancelar->trigger();
-    ASSERT_TRUE(form.DsPrinc()->locate("ID", pedido));
+    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
     messages->clear();
     form.ac_alterar->trigger();
     EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."))
@@ -221,4 +234,278 @@ TEST_F(PurchaseOrderScreenTest, ALineIsAlteredFromTheGridAndDeletedWithItsKey)
     QTest::keyClick(form.GridItens, Qt::Key_Delete);
     EXPECT_EQ(count("PEDIDO_COMPRA_ITEM"), 0);
     EXPECT_DOUBLE_EQ(order(pedido, "VALOR_TOTAL_NOTA").toDouble(), 0);
+}
+
+TEST_F(PurchaseOrderScreenTest, TheSearchPageFiltersAndCountsTheOrders)
+{
+    aSupplier(4, "ALFA PAPEIS");
+    aSupplier(6, "PAPELARIA BETA");
+    const auto pedido = [this](int id, int fornecedor, double bruto, double liquido, double desconto,
+                               const char *fechado, const char *saldado) {
+        db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                     "ID_USUARIO, DATA_EMISSAO, DATA_FATURAMENTO, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+                     "VALOR_DESCONTO, VALOR_ACRESCIMO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, "
+                     "STATUS_AUTORIZACAO, ID_USUARIO_AUTORIZACAO) values (:pa0, 1, :pa1, '5.102', 1, :pa2, "
+                     ":pa3, :pa3, :pa4, :pa5, :pa6, 0, :pa7, :pa8, '0', 'N', 0)",
+                     {id, fornecedor, DMClient->IDUsuario, DMClient2->agora().date(), bruto, liquido,
+                      desconto, fechado, saldado});
+    };
+    pedido(71, 4, 50, 45, 5, "S", "S");
+    pedido(72, 6, 100, 100, 0, "N", "N");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    // The net sum adds each order's total, already net of its discount.
+    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 2);
+    EXPECT_EQ(form.LQuantidade->text(), "2");
+    EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 150,00");
+    EXPECT_EQ(form.LTotalValorLiquido->text(), "R$ 145,00");
+    EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "1");
+    EXPECT_EQ(form.LTotalValorBrutoNaoFechado->text(), "R$ 100,00");
+    EXPECT_EQ(form.LTotalValorLiquidoNaoFechado->text(), "R$ 100,00");
+    screenshot(&form, "pedido-fornecedor-pesquisa");
+
+    choose(form.cboxFiltro, "Pedido Saldado");
+    form.bbLocalizar->click();
+    EXPECT_EQ(column(DMClient->cdsPedidoRel, "ID"), QStringList({"71"}));
+    EXPECT_EQ(form.LTotalValorLiquido->text(), "R$ 45,00");
+    EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "0");
+    choose(form.cboxFiltro, "Nenhum");
+
+    // Supplier names: "que inicie com" matches the start, "que contenha" anywhere; a quote in
+    // the text is only a character.
+    form.rgTipoPesquisa->setItemIndex(1);
+    EXPECT_FALSE(form.dtpInicio->isVisibleTo(&form));
+    EXPECT_TRUE(form.edtPesquisa->isVisibleTo(&form));
+    const struct
+    {
+        const char *tipo;
+        const char *texto;
+        QStringList pedidos;
+    } casos[] = {{"que inicie com a(s) palavra(s)", "PAPE", {"72"}},
+                 {"que contenha a(s) palavra(s)", "PAPE", {"71", "72"}},
+                 {"igual", "ALFA PAPEIS", {"71"}},
+                 {"que contenha a(s) palavra(s)", "D'AGUA", {}}};
+    for (const auto &c : casos) {
+        choose(form.cboxTipoConsulta, QString::fromUtf8(c.tipo));
+        form.edtPesquisa->setText(QString::fromUtf8(c.texto));
+        form.bbLocalizar->click();
+        QStringList ids = column(DMClient->cdsPedidoRel, "ID");
+        ids.sort();
+        EXPECT_EQ(ids, c.pedidos) << c.tipo << " " << c.texto;
+    }
+
+    form.rgTipoPesquisa->setItemIndex(0);
+    form.dtpInicio->setDate(form.dtpFinal->date().addDays(1));
+    messages->clear();
+    form.bbLocalizar->click();
+    EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
+    form.dtpInicio->setDate(form.dtpFinal->date());
+
+    messages->clear();
+    form.edtFiltroID->setText("999");
+    form.sbFiltraID->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro encontrado para o Filtro !"));
+
+    // The quotation import opens over the screen, which searches again afterwards.
+    bool abriu = false;
+    onDialog = [&abriu](QDialog *d) {
+        abriu = abriu || qobject_cast<TfImportarPedido *>(d) != nullptr;
+        return int(QDialog::Rejected);
+    };
+    form.btnImportarExcel->click();
+    EXPECT_TRUE(abriu);
+}
+
+TEST_F(PurchaseOrderScreenTest, ALineCarriesItsNcmCstAndIpiAndAPrazoAsksTheInstalments)
+{
+    db().execute("update PRODUTO set NCM_SH = '96091000', CST = '60', TAXA_IPI = 0 where CODBAR = '7890001'");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    messages->clear();
+    type(form.DBEditIDFornecedor, "98");
+    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains("Código do fornecedor não localizado."));
+    type(form.DBEditIDFornecedor, "3");
+    QTest::keyClick(form.DBEditIDFornecedor, Qt::Key_Return);
+    messages->clear();
+    type(form.EdtCodigoBarra, "7890001");
+    QTest::keyClick(form.EdtCodigoBarra, Qt::Key_Return);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(form.edtNCM->text(), "96091000");
+    // The item CFOP offers the registered CFOPs.
+    ASSERT_NE(form.cBoxItemCFOP->completer(), nullptr);
+    EXPECT_GT(form.cBoxItemCFOP->completer()->model()->rowCount(), 0);
+    EXPECT_EQ(form.edtCST->text(), "060");
+    type(form.edtQuantidade, "2");
+    choose(form.cBoxUnidade, "CAIXA");
+    type(form.edtPrecoUnitario, "1,50");
+    type(form.edtDesconto, "0,10");
+    leave(form.edtDesconto);
+    type(form.edtTaxaIPI, "10");
+    leave(form.edtTaxaIPI);
+    EXPECT_EQ(form.edtTaxaIPI->text(), "10,00");
+    EXPECT_EQ(form.edtValorIPI->text(), "3,36");
+    form.btGravarItem->click();
+    EXPECT_EQ(scalar("select NCM from PEDIDO_COMPRA_ITEM where ID = 1").toString(), "96091000");
+    EXPECT_EQ(scalar("select CST from PEDIDO_COMPRA_ITEM where ID = 1").toString().trimmed(), "060");
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_IPI from PEDIDO_COMPRA_ITEM where ID = 1").toDouble(), 3.36);
+    EXPECT_EQ(form.edtNCM->text(), "00000000"); // the panel is cleared for the next line
+
+    // "A Prazo" asks the count in the instalments dialog.
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    choose(form.cBoxTipoFormaPagamento, "A Prazo");
+    onDialog = [](QDialog *d) {
+        auto *dlg = qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        dlg->editQtdParcelas->setValue(2);
+        dlg->bConfirmado = true;
+        return int(QDialog::Accepted);
+    };
+    form.sbFecharCupom->click();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
+    EXPECT_EQ(count("PEDIDO_COMPRA_PREV_FAT", QString("ID_PEDIDO_COMPRA = %1").arg(pedido)), 2);
+    // The closed order is in the list, under the cursor.
+    EXPECT_EQ(DMClient->cdsPedidoRel->fieldByName("ID")->asInteger(), pedido);
+}
+
+TEST_F(PurchaseOrderScreenTest, TheProductLookupListsTheSuppliersProductsAndFillsTheBarcode)
+{
+    aLink(caderno, 3);
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    QStringList listados;
+    onDialog = [&listados](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaProduto *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        listados = column(DMClient->cdsConsProdutoRes, "DESCRICAOLONGA");
+        c->Confirmou = true;
+        c->accept(); // OK closes the dialog, which loads the chosen product's row
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.bbLocalizaProduto->click();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(listados, QStringList({"CADERNO"}));
+    EXPECT_EQ(form.EdtCodigoBarra->text(), "7890002");
+    EXPECT_TRUE(form.lblProduto->text().startsWith("Fornecedor: FORNECEDOR TRES")) << form.lblProduto->text().toStdString();
+}
+
+TEST_F(PurchaseOrderScreenTest, LeavingTheTotalKeepsEitherADiscountOrASurcharge)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    const struct
+    {
+        const char *desconto, *acrescimo, *total;
+        const char *descontoFica, *acrescimoFica, *totalFica;
+        bool recusa;
+    } casos[] = {{"0,10", "0", "30,00", "0,10", "0,00", "33,60", false},
+                 {"0,10", "0,30", "30,00", "0,00", "0,20", "40,80", false},
+                 {"0,30", "0,10", "1,00", "0,20", "0,00", "31,20", false},
+                 {"0,10", "0", "0", "0,10", "0", "33,60", true}};
+    for (const auto &c : casos) {
+        messages->clear();
+        type(form.edtQuantidade, "2");
+        type(form.edtPrecoUnitario, "1,50");
+        choose(form.cBoxUnidade, "CAIXA");
+        type(form.edtDesconto, c.desconto);
+        type(form.edtAcrescimo, c.acrescimo);
+        type(form.edtValorTotal, c.total);
+        leave(form.edtValorTotal);
+        EXPECT_EQ(form.edtDesconto->text(), c.descontoFica) << c.desconto << " " << c.acrescimo;
+        EXPECT_EQ(form.edtValorTotal->text(), c.totalFica) << c.desconto << " " << c.acrescimo;
+        if (!c.recusa)
+            EXPECT_EQ(form.edtAcrescimo->text(), c.acrescimoFica) << c.desconto << " " << c.acrescimo;
+        EXPECT_EQ(messages->contains("O Valor Total não pode ser menor ou igual a zero"), c.recusa)
+            << c.desconto << " " << c.acrescimo << " " << c.total;
+    }
+}
+
+TEST_F(PurchaseOrderScreenTest, TheDeliveryDateSetsTheBillingDateAndTheAuthorisationFilter)
+{
+    setting("UTILIZAR_AUTORIZACAO_PEDIDO", "S");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    EXPECT_TRUE(form.comboStatus->isVisibleTo(&form));
+    novoPedido(form);
+    // Barcodes take digits, letters and the dash only.
+    const struct
+    {
+        const char *digitado, *fica;
+    } codigos[] = {{"7891-A", "7891-A"}, {"78.91", "7891"}};
+    for (const auto &c : codigos) {
+        form.EdtCodigoBarra->clear();
+        QTest::keyClicks(form.EdtCodigoBarra, c.digitado);
+        EXPECT_EQ(form.EdtCodigoBarra->text(), c.fica);
+    }
+    form.EdtCodigoBarra->clear();
+
+    form.dtPrevisaoEntrega->setDate(QDate(2026, 12, 25));
+    form.dtPrevisaoEntregaExit();
+    ClientDataSet *ds = DMClient->cdsPEDIDO_COMPRA;
+    EXPECT_EQ(ds->fieldByName("DATA_FATURAMENTO")->asDate(), QDate(2027, 1, 10));
+    EXPECT_EQ(ds->fieldByName("DATA_ENTREGA")->asDate(), QDate(2026, 12, 25));
+    item(form, "7890002", "1", "UNIDADE", "10,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    EXPECT_EQ(order(pedido, "DATA_FATURAMENTO").toDate(), QDate(2027, 1, 10));
+
+    // A new order is not authorised: the search finds it under "Não Autorizado" only.
+    for (const auto &[status, achados] : {std::pair{"Não Autorizado", 1}, std::pair{"Autorizado", 0}}) {
+        choose(form.comboStatus, QString::fromUtf8(status));
+        form.bbLocalizar->click();
+        EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), achados) << status;
+    }
+}
+
+TEST_F(PurchaseOrderScreenTest, F12ClosesOnlyAnOrderBeingEdited)
+{
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    novoPedido(form);
+    item(form, "7890002", "1", "UNIDADE", "50,00");
+    form.ac_salvar->trigger();
+    const int pedido = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    ASSERT_TRUE(DMClient->cdsPedidoRel->locate("ID", pedido));
+    // A wait window may have taken the activation; the user is back on the screen.
+    const auto f12 = [&form] {
+        QApplication::setActiveWindow(&form);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget *foco = QApplication::focusWidget();
+        QTest::keyClick(foco && form.isAncestorOf(foco) ? foco : &form, Qt::Key_F12);
+    };
+    form.GridDblClick(); // viewing it
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "N");
+    form.ac_alterar->trigger();
+    f12();
+    EXPECT_EQ(order(pedido, "STATUS_PEDIDO").toString(), "S");
+}
+
+TEST_F(PurchaseOrderScreenTest, TheSupplierLookupFillsTheOrdersSupplier)
+{
+    aSupplier(4, "FORNECEDOR QUATRO");
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    form.ac_incluir->trigger();
+    onDialog = [](QDialog *d) {
+        auto *c = qobject_cast<TfConsultaFornecedor *>(d);
+        if (!c)
+            return int(QDialog::Rejected);
+        c->cbxCampos->setCurrentText("Nome Fantasia");
+        c->cboxTipoConsulta->setCurrentIndex(0);
+        c->edtPesquisa->setText("FORNECEDOR QUATRO");
+        Handlers::run([c] { c->bbLocalizarClick(); });
+        c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    form.bbLocalizaCliente->click();
+    EXPECT_EQ(form.DBEditIDFornecedor->text(), "4");
+    EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
+    EXPECT_EQ(DMClient->cdsPEDIDO_COMPRA->fieldByName("ID_FORNECEDOR")->asInteger(), 4);
 }

@@ -1,0 +1,176 @@
+#include "products/purchasing/SaldarPedido.h"
+
+#include "core/FormBase.h"
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "data/MessageWindow.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/purchasing/PedidoCompraExportacao.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+ClientDataSet *itens()
+{
+    return DMClient->cdsPedido_Compra_Item;
+}
+
+} // namespace
+
+TFSaldarPedido::TFSaldarPedido(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FSaldarPedido"));
+    setWindowTitle(QStringLiteral("Saldar Pedido"));
+    resize(820, 420);
+    DBGridItens = new DataGrid(this);
+    DBGridItens->setObjectName(QStringLiteral("DBGridItens"));
+    DBGridItens->setReadOnly(true);
+    DBGridItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridItens->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridItens->setDataSet(itens());
+    for (const char *campo : {"VALOR_UNITARIO", "VALOR_TOTAL"})
+        if (Field *f = itens()->findField(QString::fromLatin1(campo)))
+            f->setDisplayFormat(QStringLiteral("#,##0.00"));
+    DBGridItens->dataModel()->setColumns(
+        {QStringLiteral("lookProduto"), QStringLiteral("lookDescrUnidade"), QStringLiteral("QUANTIDADE"),
+         QStringLiteral("QUANTIDADE_ENTREGUE"), QStringLiteral("SALDO_RECEBER"),
+         QStringLiteral("VALOR_UNITARIO"), QStringLiteral("VALOR_TOTAL")},
+        {QStringLiteral("Descrição"), QStringLiteral("Unidade"), QStringLiteral("Quantidade"),
+         QStringLiteral("Entregue"), QStringLiteral("A Receber"), QStringLiteral("Valor"),
+         QStringLiteral("Valor Total")});
+    DBGridItens->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    edtQuantidadeEntregue = new QLineEdit(this);
+    edtQuantidadeEntregue->setObjectName(QStringLiteral("edtQuantidadeEntregue"));
+    edtQuantidadeEntregue->setMaximumWidth(120);
+    FieldBinding::bind(edtQuantidadeEntregue, itens(), QStringLiteral("QUANTIDADE_ENTREGUE"));
+    btnSaldarTodos = new QPushButton(QStringLiteral("Saldar Todos os Itens"), this);
+    btnSaldarTodos->setObjectName(QStringLiteral("btnSaldarTodos"));
+    bbOK = new QPushButton(QStringLiteral("OK"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBGridItens, 1);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Quantidade Entrege:"), this));
+    linha->addWidget(edtQuantidadeEntregue);
+    linha->addWidget(btnSaldarTodos);
+    linha->addStretch(1);
+    linha->addWidget(bbOK);
+    linha->addWidget(bbCancelar);
+    layout->addLayout(linha);
+    installEnterAsTab(this);
+
+    Handlers::connect(btnSaldarTodos, &QPushButton::clicked, this, [this] { btnSaldarTodosClick(); });
+    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
+    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+}
+
+void TFSaldarPedido::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    Handlers::run([this] { FormShow(); });
+}
+
+void TFSaldarPedido::FormShow()
+{
+    // The grid's description and unit come from the order's products and the units.
+    DMClient->SelecionaProdutos(QStringLiteral(" and ID in (select ID_PRODUTO from "
+                                               "PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = %1)")
+                                    .arg(iIDPedido));
+    if (!DMClient->cdsUnidadeMedida->active())
+        DMClient->LocalizaUnidadesdeMedidas();
+}
+
+const QMap<int, double> &TFSaldarPedido::entregueAntes()
+{
+    // Typed quantities stay in the item set until an export, so the database still holds what
+    // the last export left.
+    if (!m_leuEntregue) {
+        QSqlQuery q = DMServer->Conexao->query(
+            QStringLiteral("SELECT ID, COALESCE(QUANTIDADE_ENTREGUE, 0) FROM PEDIDO_COMPRA_ITEM "
+                           "WHERE ID_PEDIDO_COMPRA = :pa0"),
+            {iIDPedido});
+        while (q.next())
+            m_entregueAntes.insert(q.value(0).toInt(), q.value(1).toDouble());
+        m_leuEntregue = true;
+    }
+    return m_entregueAntes;
+}
+
+void TFSaldarPedido::btnSaldarTodosClick()
+{
+    if (!Messages::confirm(QStringLiteral("Deseja realmente Saldar todos os itens ?")))
+        return;
+    entregueAntes();
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de saldar os itens."));
+    try {
+        PedidoCompraServico::SaldarTodosItens(iIDPedido, [&espera](const QString &t) { espera.setText(t); });
+    } catch (const std::exception &e) {
+        Messages::error(QStringLiteral("Erro Salvar Alterações dos Itens : ") + QString::fromUtf8(e.what()));
+    }
+    DMClient->SelecionaPedidoItemID_Pedido(iIDPedido);
+    DMClient->SelecionaPedidoItem(iIDPedido);
+}
+
+void TFSaldarPedido::bbOKClick()
+{
+    ClientDataSet *ds = itens();
+    if (ds->isEditing())
+        ds->post();
+    QList<PedidoCompraServico::EntregaLinha> entregas;
+    const QMap<int, double> &antes = entregueAntes();
+    if (ds->active()) {
+        for (ds->first(); !ds->eof(); ds->next()) {
+            const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+            entregas.append({linha, antes.value(linha),
+                             ds->fieldByName(QStringLiteral("QUANTIDADE_ENTREGUE"))->asFloat()});
+        }
+    }
+    MessageWindow espera(QStringLiteral("Aguarde... iniciando processo de exportação do pedido."));
+    const PedidoCompraServico::ResultadoExportacao r = PedidoCompraServico::ExportarPedidoParcial(
+        iIDPedido, entregas, [&espera](const QString &t) { espera.setText(t); });
+    espera.close();
+    if (!r.recusa.isEmpty()) {
+        Messages::warning(r.recusa);
+        bConfirmado = false;
+        reject();
+        return;
+    }
+    idNotaExportada = r.idNota;
+    nValorTotalItens = DMServer->Conexao
+                           ->value(QStringLiteral("SELECT COALESCE(VALOR_TOTAL_PRODUTOS, 0) FROM "
+                                                  "NOTAFISCAL WHERE ID = :pa0"),
+                                   {r.idNota})
+                           .toDouble();
+    // The typed quantities are written now: the item set is read again from the database.
+    DMClient->SelecionaPedidoItemID_Pedido(iIDPedido);
+    bConfirmado = true;
+    accept();
+}
+
+void TFSaldarPedido::bbCancelarClick()
+{
+    bConfirmado = false;
+    // What was typed and not exported is dropped.
+    if (itens()->active()) {
+        if (itens()->isEditing())
+            itens()->cancel();
+        itens()->cancelUpdates();
+    }
+    reject();
+}

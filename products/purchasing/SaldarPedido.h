@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+class DataGrid;
+class QLineEdit;
+class QPushButton;
+
+// "Saldar Pedido": the buyer states what of an order was delivered, line by line or every line
+// at once, and turns what arrived since the last export into a new entry nota. The caller
+// selects the order's lines still to receive into DMClient->cdsPedido_Compra_Item, sets
+// iIDPedido and shows the dialog modally; bConfirmado tells whether a nota was made.
+class TFSaldarPedido : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TFSaldarPedido(QWidget *owner = nullptr);
+
+    int iIDPedido = 0;
+    bool bConfirmado = false;
+    double nValorTotalItens = 0; // the products' value of the nota made
+    int idNotaExportada = 0;
+
+    DataGrid *DBGridItens;
+    QLineEdit *edtQuantidadeEntregue;
+    QPushButton *btnSaldarTodos;
+    QPushButton *bbOK;
+    QPushButton *bbCancelar;
+
+public slots:
+    // Reads the descriptions and units the grid shows for the order's products.
+    void FormShow();
+    void btnSaldarTodosClick();
+    void bbOKClick();
+    void bbCancelarClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // What each line of the order had delivered when the dialog first looked (the last export).
+    const QMap<int, double> &entregueAntes();
+    QMap<int, double> m_entregueAntes;
+    bool m_leuEntregue = false;
+};

@@ -1,0 +1,317 @@
+#include "RegistriesFixture.h"
+#include "support/Screenshots.h"
+
+#include "core/MasterPassword.h"
+#include "core/SenhaMaster.h"
+#include "customers/CadVendedor.h"
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "sales/consignment/ConsignadoCalculos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+TEST(ConsignmentArithmetic, TheSixTotalsOfTheTab)
+{
+    // 10 pieces at 5,00 (cost 3,00), 2 returned and 3 sold; a second line fully returned.
+    const Consignado::Totais t = Consignado::totalizar({{10, 2, 3, 5, 3}, {4, 4, 0, 2.5, 1}});
+    EXPECT_DOUBLE_EQ(t.pecas, 14);
+    EXPECT_DOUBLE_EQ(t.total, 60);
+    EXPECT_DOUBLE_EQ(t.custo, 34);
+    EXPECT_DOUBLE_EQ(t.pecasSaldo, 5);
+    EXPECT_DOUBLE_EQ(t.saldo, 25);
+    EXPECT_DOUBLE_EQ(t.saldoCusto, 15);
+}
+
+TEST(ConsignmentArithmetic, ANumberListTakesOnlyIntegersAndCommas)
+{
+    const struct
+    {
+        QString texto;
+        bool valida;
+        QList<int> numeros;
+    } casos[] = {
+        {"", true, {}},           {"1,23", true, {1, 23}}, {" 7 , 8 ", true, {7, 8}},
+        {"1,", false, {}},        {",1", false, {}},       {"1,,2", false, {}},
+        {"1;2", false, {}},       {"1) or (1=1", false, {}}, {"-1", false, {}},
+        {"99999999999", false, {}}, {"١", false, {}},
+    };
+    for (const auto &c : casos) {
+        QList<int> numeros{42};
+        EXPECT_EQ(Consignado::lerListaNumeros(c.texto, numeros), c.valida) << c.texto.toStdString();
+        EXPECT_EQ(numeros, c.numeros) << c.texto.toStdString();
+    }
+}
+
+namespace {
+
+class SellerRegistry : public RegistriesTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistriesTest::SetUp();
+        makeAdministrator();
+        aMunicipality(900001, "ADAMANTINA", "SP");
+        DMClient->cdsMunicipio->close();
+        DMClient->cdsMunicipio->open();
+        aCompany(2, "FILIAL");
+        aCompany(3, "DEPOSITO");
+        settings("CLIENTE_MUNICIPIO_PADRAO = 'S', CLIENTE_ID_MUNICIPIO_PADRAO = 900001, "
+                 "VER_CLIENTE_EMPRESA = 'S', VENDEDOR_CPFCNPJ = 'N'");
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+        onDialog = [](QDialog *d) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+                s->show();
+                s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
+                s->bbOK->click();
+                return s->result();
+            }
+            return int(QDialog::Rejected);
+        };
+    }
+
+    void settings(const QString &assignments)
+    {
+        db().execute("update CONFIGURACOES_GERAIS set " + assignments);
+        DMClient->cdsConfiguracoesGerais->close();
+    }
+
+    // A product with its stock row in company 1.
+    int aProduct(int id, const QString &codbar)
+    {
+        db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
+        db().execute("update or insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, "
+                     "SUBSETOR_MARGEM_PARA_VENDA) values (1, 1, 'GERAL', 0)");
+        db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
+        db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+        db().execute("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (1, '6109.10.00', 'X')");
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_ICMS, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, ATIVO, "
+                     "SERVICO, PRVENDA, ID_UNIDADEMEDIDA, ID_PRODUTO_MARCA) values (:pa0, :pa1, :pa2, :pa2, 1, 1, 1, "
+                     "1, 0, 1, '5.102', 'S', 'N', 5, 59, 1)",
+                     {id, codbar, "PECA " + codbar});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, "
+                     "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 10, 3, 3, 5, 1, 1, 'S')",
+                     {id});
+        return id;
+    }
+
+    void aConsignment(int id, int empresa, int vendedor, const QDate &dia,
+                      const QList<std::tuple<int, double, double, double, double, double, QString>> &itens)
+    {
+        db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, "
+                     "HORA_SAIDA, FECHADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, '09:00:00', 'S')",
+                     {id, empresa, vendedor, kUsuario, dia});
+        int linha = 0;
+        for (const auto &[produto, qtd, dev, acert, preco, custo, status] : itens)
+            db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, "
+                         "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values "
+                         "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8)",
+                         {++linha, id, produto, status, qtd, dev, acert, preco, custo});
+    }
+
+    void fillSeller(TfCadVendedor &form, const QString &nome)
+    {
+        type(form.DBEditNome, nome);
+        type(form.DBEditCEP, "17800000");
+        DMClient->cdsVendedor->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
+    }
+};
+
+} // namespace
+
+TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
+{
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient->cdsVendedor;
+    EXPECT_EQ(ds->fieldByName("ID_MUNICIPIO")->asInteger(), 900001);
+    EXPECT_EQ(ds->fieldByName("UF")->asString(), "SP");
+    EXPECT_EQ(ds->fieldByName("ATIVO")->asString(), "S");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o CEP.");
+    type(form.DBEditCEP, "17800000");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar o Nome.");
+    const QString nome = QString("VENDEDORA DE NOME MUITO COMPRIDO ").repeated(3).left(50);
+    type(form.DBEditNome, nome);
+    form.ac_salvar->trigger();
+    EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar a Data de Nascimento.");
+    EXPECT_TRUE(ds->isEditing());
+    ds->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
+    const int id = scalar("select ID from VENDEDOR where NOME = :pa0", {nome}).toInt();
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(scalar("select count(*) from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0 and ID_EMPRESA = 1", {id}).toInt(),
+              1);
+    // The description column holds 50 letters: the name is cut where the column ends.
+    EXPECT_EQ(scalar("select DESCRICAO from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0", {id}).toString(),
+              ("REGIAO PADRAO DO VENDEDOR: " + nome).left(50));
+    // Saving again makes no second region; sellers are not copied while each company has its own.
+    ASSERT_TRUE(ds->locate("ID", id));
+    form.ac_alterar->trigger();
+    form.ac_salvar->trigger();
+    EXPECT_EQ(scalar("select count(*) from VENDEDOR_REGIAO where ID_VENDEDOR = :pa0", {id}).toInt(), 1);
+    EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = :pa0", {id}).toInt(), 1);
+}
+
+TEST_F(SellerRegistry, SharedSellersAreCopiedIntoEveryOtherCompany)
+{
+    settings("VER_CLIENTE_EMPRESA = 'N'");
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    form.ac_incluir->trigger();
+    fillSeller(form, "MARTA");
+    form.ac_salvar->trigger();
+    const int id = scalar("select ID from VENDEDOR where NOME = 'MARTA' and ID_EMPRESA = 1").toInt();
+    ASSERT_GT(id, 0) << messages->texts().join("\n").toStdString();
+    QStringList empresas;
+    QSqlQuery q = db().query("select ID_EMPRESA from VENDEDOR where ID = :pa0 order by 1", {id});
+    while (q.next())
+        empresas << q.value(0).toString();
+    EXPECT_EQ(empresas, (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(DMClient->cdsVendedor->recordCount(), 1); // the list holds the saved seller only
+}
+
+TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
+{
+    aSeller(31, 1, "JOANA");
+    aSeller(32, 1, "PAULO");
+    db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA, ID_CLIENTE, "
+                 "ID_FORMAPAGAMENTO, ID_ICMS, ID_CFOP, ID_ECF, HORA) "
+                 "values (1, 1, 31, :pa0, current_date, 0, 1, 1, '5.102', 1, current_time)",
+                 {kUsuario});
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ClientDataSet *ds = DMClient->cdsVendedor;
+    ASSERT_TRUE(ds->locate("ID", 31));
+    messages->answerYes();
+    form.ac_excluir->trigger();
+    EXPECT_TRUE(messages->texts().join("\n").contains("(JOANA)"));
+    EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = 31").toInt(), 1);
+    ASSERT_TRUE(ds->locate("ID", 32));
+    form.ac_excluir->trigger();
+    EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = 32").toInt(), 0);
+}
+
+TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
+{
+    aSeller(41, 1, "LUCIA");
+    aSeller(41, 2, "LUCIA");
+    aSeller(42, 1, "RITA");
+    const int p1 = aProduct(8001, "7891");
+    const int p2 = aProduct(8002, "7892");
+    const QDate hoje = QDate::currentDate();
+    aConsignment(1, 1, 41, hoje, {{p1, 10, 2, 3, 5, 3, "C"}});
+    aConsignment(23, 1, 41, hoje, {{p2, 4, 0, 0, 5, 3, "C"}});
+    aConsignment(24, 1, 41, hoje.addDays(-3), {{p1, 6, 0, 1, 5, 3, "C"}});
+    aConsignment(25, 2, 41, hoje, {{p1, 7, 0, 0, 5, 3, "C"}});
+    aConsignment(26, 1, 42, hoje, {{p1, 9, 0, 0, 5, 3, "C"}});
+
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
+    form.GridDblClick();
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    // Today's consignments of the seller, in this company.
+    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 2);
+    form.edtBarraConsig->setText("7891");
+    form.cboxFiltroStatus->setCurrentText("Consignado");
+    form.dtpInicio->setDate(hoje);
+    form.dtpFinal->setDate(hoje);
+    form.sbConsultarConsignado->click();
+    ASSERT_EQ(DMRelClient->cdsVendedorConsigRel->recordCount(), 1);
+    EXPECT_EQ(form.lblTotalPecas->text(), "10,0");
+    EXPECT_EQ(form.lblTotal->text(), "R$ 50,00");
+    EXPECT_EQ(form.lblTotalPecasCusto->text(), "R$ 30,00");
+    EXPECT_EQ(form.lblTotalPecasSaldo->text(), "5,0");
+    EXPECT_EQ(form.lblTotalSaldo->text(), "R$ 25,00");
+    EXPECT_EQ(form.lblTotalPecasSaldoCusto->text(), "R$ 15,00");
+    screenshotIfAsked(&form, "cad-vendedor-consignado");
+
+    // A list with anything but numbers and commas changes nothing.
+    form.edtIdConsignado->setText("1,");
+    form.sbSaldar->click();
+    EXPECT_EQ(messages->texts().last(), "Lista de consignados inválida.");
+    EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO_ITEM where STATUS = 'C'").toInt(), 5);
+
+    form.edtIdConsignado->setText("1,23");
+    messages->answerYes();
+    form.sbSaldar->click();
+    auto status = [this](int consignado) {
+        return scalar("select STATUS from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = :pa0",
+                      {consignado})
+            .toString();
+    };
+    EXPECT_EQ(status(1), "C");
+    EXPECT_EQ(status(23), "C");
+    EXPECT_EQ(status(24), "D");
+    EXPECT_EQ(scalar("select QUANT_DEVOLVIDA from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 24")
+                  .toDouble(),
+              5);
+    EXPECT_EQ(status(25), "C"); // another company's
+    EXPECT_EQ(status(26), "C"); // another seller's
+
+    form.edtIdConsignado->clear();
+    messages->answerYes();
+    form.sbEcluir->click();
+    EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = 1").toInt(), 0);
+    EXPECT_EQ(status(25), "C");
+}
+
+TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
+{
+    aSeller(41, 1, "LUCIA");
+    const int p1 = aProduct(8001, "7891");
+    aConsignment(1, 1, 41, QDate::currentDate(), {{p1, 10, 2, 3, 5, 3, "C"}});
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
+    form.GridDblClick();
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    for (int tipo : {0, 1}) {
+        onDialog = [tipo](QDialog *d) {
+            auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
+            if (radio)
+                radio->setItemIndex(tipo);
+            if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+                ok->click();
+            return int(QDialog::Accepted);
+        };
+        form.sbRelResumoPeriodo->click();
+        EXPECT_TRUE(lastPreview.contains("R$ 25,00")) << tipo << lastPreview.toStdString();
+        EXPECT_TRUE(lastPreview.contains("LUCIA")) << tipo;
+    }
+}
+
+TEST(ConsignmentArithmetic, SoldPiecesSettleTheOldestLinesFirst)
+{
+    using Consignado::Abatimento;
+    const QList<Consignado::LinhaAberta> linhas{{10, 1, 3}, {11, 4, 0}, {12, 2, 4}, {13, 1, 2.5}};
+    const struct
+    {
+        double vendidas;
+        QList<Abatimento> esperado;
+    } casos[] = {
+        {2, {{10, 1, 2, false}}},
+        {3, {{10, 1, 3, true}}},
+        {5, {{10, 1, 3, true}, {12, 2, 2, false}}},
+        {7, {{10, 1, 3, true}, {12, 2, 4, true}}},
+        {8.5, {{10, 1, 3, true}, {12, 2, 4, true}, {13, 1, 1.5, false}}},
+        {20, {{10, 1, 3, true}, {12, 2, 4, true}, {13, 1, 2.5, true}}},
+        {0, {}},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Consignado::abaterItemConsignado(linhas, c.vendidas), c.esperado) << c.vendidas;
+}

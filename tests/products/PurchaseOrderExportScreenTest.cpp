@@ -1,0 +1,423 @@
+// The purchase order screen's replication, entry nota exports, related items and pre-billing
+// tabs, driven as the buyer does; and the billing places registry.
+#include "ProductScreens.h"
+#include "support/Printers.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include "customers/ConsultaFornecedor.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "products/purchasing/PedidoCompraServico.h"
+#include "products/purchasing/PedidoFornecedor.h"
+#include "products/purchasing/PracaFaturamento.h"
+#include "products/purchasing/SaldarPedido.h"
+#include "products/registry/ConsultaProduto.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace PedidoCompraServico;
+
+class PurchaseOrderExportScreen : public ProductScreensTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductScreensTest::SetUp();
+        aSupplier(3, "FORNECEDOR TRES");
+        aSupplier(4, "FORNECEDOR QUATRO");
+        db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) "
+                     "values (1, 'TRANSPORTES', 'TRANSPORTES LTDA', -1, 'S')");
+        db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR) "
+                     "values (1, 'UNIDADE', 1)");
+        db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR) "
+                     "values (2, 'CAIXA', 12)");
+        lapis = aProduct({.descricao = "LAPIS", .codbar = "7890001"});
+        caderno = aProduct({.descricao = "CADERNO", .codbar = "7890002"});
+        borracha = aProduct({.descricao = "BORRACHA", .codbar = "7890003"});
+        db().execute("update PRODUTO set ID_UNIDADEMEDIDA = 1, PRCUSTO = 1.00");
+    }
+    // An order of today for supplier 3: notebooks and two boxes of pencils, closed "A Vista"
+    // unless asked open.
+    int anOrder(bool fechar = true)
+    {
+        const int id = DMServer->GenID("PEDIDO_COMPRA");
+        db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
+                     "ID_TRANSPORTADORA, ID_USUARIO, ID_USUARIO_AUTORIZACAO, STATUS_AUTORIZACAO, "
+                     "DATA_EMISSAO, DATA_FATURAMENTO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, "
+                     "VALOR_DESCONTO, VALOR_ACRESCIMO, VALOR_FRETE) values (:pa0, 1, 3, '1.102', 1, 7, "
+                     "0, 'N', current_date, current_date, 'N', 'N', '0', 0, 0, 0)",
+                     {id});
+        ItemPedido i;
+        i.cfop = "1.102";
+        i.cst = "000";
+        i.ncm = "61091000";
+        i.idProduto = caderno;
+        i.quantidade = 3;
+        i.valorUnitario = 10;
+        i.idUnidadeMedida = 1;
+        GravarItemPedido(id, 0, i);
+        i.idProduto = lapis;
+        i.quantidade = 2;
+        i.multiplicador = 12;
+        i.valorUnitario = 1.50;
+        i.desconto = 0.10;
+        i.idUnidadeMedida = 2;
+        GravarItemPedido(id, 0, i);
+        if (fechar)
+            EXPECT_EQ(FecharPedido(id, 1, 7), "");
+        return id;
+    }
+    // The screen with today's orders, the given one opened on the record page.
+    void openOrder(TfPedidoFornecedor &form, int pedido)
+    {
+        open(form, "ac_pedido_compras");
+        ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+        form.GridDblClick();
+        ASSERT_EQ(form.DBEditID->text(), QString::number(pedido));
+    }
+    QVariant order(int id, const char *column)
+    {
+        return scalar(QString("select %1 from PEDIDO_COMPRA where ID = :pa0").arg(column), {id});
+    }
+    int lapis = 0, caderno = 0, borracha = 0;
+};
+
+TEST_F(PurchaseOrderExportScreen, TheWholeOrderGoesToAnEntryNotaOnceFromTheRecordPage)
+{
+    const int aberto = anOrder(false);
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    // From the search page nothing is exported.
+    form.ParaNFEntradaTotal1->trigger();
+    EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
+
+    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", aberto));
+    form.GridDblClick();
+    messages->clear();
+    form.ParaNFEntradaTotal1->trigger();
+    EXPECT_TRUE(messages->contains("Pedido NÃO está validado, não pode ser exportado."));
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+
+    form.ac_visualizar->trigger(); // back to the search page
+    form.FormShow();
+    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    form.GridDblClick();
+    messages->clear();
+    messages->answerNo();
+    form.ParaNFEntradaTotal1->trigger();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    messages->answerYes();
+    form.ParaNFEntradaTotal1->trigger();
+    const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_GT(nota, 0);
+    EXPECT_TRUE(messages->contains(QString("Pedido exportado para a Nota Fiscal de Entrada Número: %1").arg(nota)))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select QUANTIDADE from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = 2", {nota})
+                  .toDouble(),
+              24);
+    EXPECT_EQ(form.lblSaldo->text(), "SALDADO");
+    messages->clear();
+    form.ParaNFEntradaTotal1->trigger();
+    EXPECT_TRUE(messages->contains("Pedido ja saldado, não pode ser exportado."));
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+}
+
+TEST_F(PurchaseOrderExportScreen, APartialExportGoesThroughTheSettlementDialog)
+{
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    QStringList linhas;
+    onDialog = [&](QDialog *d) {
+        auto *dlg = qobject_cast<TFSaldarPedido *>(d);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        EXPECT_EQ(dlg->iIDPedido, pedido);
+        ClientDataSet *itens = DMClient->cdsPedido_Compra_Item;
+        for (itens->first(); !itens->eof(); itens->next())
+            linhas << itens->fieldByName("ID")->asString();
+        // One box of the two arrived.
+        EXPECT_TRUE(itens->locate("ID", 2));
+        itens->edit();
+        itens->fieldByName("QUANTIDADE_ENTREGUE")->setValue(1);
+        itens->post();
+        dlg->FormShow();
+        screenshotIfAsked(dlg, "saldar-pedido");
+        Handlers::run([dlg] { dlg->bbOKClick(); });
+        return dlg->result();
+    };
+    messages->answerYes();
+    form.riNFEntrada->trigger();
+    EXPECT_EQ(linhas, QStringList({"1", "2"}));
+    const int nota = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_GT(nota, 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(nota)), 1);
+    EXPECT_EQ(scalar("select QUANTIDADE from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {nota}).toDouble(), 12);
+    EXPECT_EQ(scalar("select SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID_PEDIDO_COMPRA = :pa0 and ID = 2",
+                     {pedido}).toDouble(),
+              1);
+
+    // The next time the dialog offers only what is left; settling every line marks the order.
+    linhas.clear();
+    onDialog = [&](QDialog *d) {
+        auto *dlg = qobject_cast<TFSaldarPedido *>(d);
+        ClientDataSet *itens = DMClient->cdsPedido_Compra_Item;
+        for (itens->first(); !itens->eof(); itens->next())
+            linhas << itens->fieldByName("ID")->asString();
+        messages->answerYes();
+        Handlers::run([dlg] { dlg->btnSaldarTodosClick(); });
+        Handlers::run([dlg] { dlg->bbOKClick(); });
+        return dlg->result();
+    };
+    messages->answerYes();
+    form.riNFEntrada->trigger();
+    EXPECT_EQ(linhas, QStringList({"1", "2"}));
+    const int nota2 = order(pedido, "ID_NOTAFISCAL_EXPORTADO").toInt();
+    ASSERT_NE(nota2, nota);
+    // The notebooks (3) and the other box (12) go; the first box does not go again.
+    QSqlQuery q = db().query("select QUANTIDADE from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 order by ID",
+                             {nota2});
+    QList<double> quantidades;
+    while (q.next())
+        quantidades << q.value(0).toDouble();
+    EXPECT_EQ(quantidades, QList<double>({3, 12}));
+    EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
+}
+
+TEST_F(PurchaseOrderExportScreen, ReplicatingAsksTheSupplierAndShowsTheReplica)
+{
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    form.ac_replicar->trigger();
+    EXPECT_TRUE(messages->contains("Abra o pedido para ser exportado."));
+    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    form.GridDblClick();
+
+    // Cancelling the supplier lookup leaves everything as it was.
+    onDialog = [](QDialog *) { return int(QDialog::Rejected); };
+    messages->answerYes();
+    form.ac_replicar->trigger();
+    EXPECT_EQ(count("PEDIDO_COMPRA"), 1);
+
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
+            c->cbxCampos->setCurrentText("Nome Fantasia");
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText("FORNECEDOR QUATRO");
+            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    messages->answerYes();
+    form.ac_replicar->trigger();
+    const int replica = scalar("select max(ID) from PEDIDO_COMPRA").toInt();
+    ASSERT_NE(replica, pedido);
+    EXPECT_EQ(order(replica, "ID_FORNECEDOR").toInt(), 4);
+    EXPECT_EQ(order(replica, "STATUS_PEDIDO").toString(), "N");
+    EXPECT_EQ(count("PEDIDO_COMPRA_ITEM", QString("ID_PEDIDO_COMPRA = %1").arg(replica)), 2);
+    EXPECT_EQ(form.DBEditID->text(), QString::number(replica));
+    EXPECT_EQ(form.edtNomeFornecedor->text(), "FORNECEDOR QUATRO");
+}
+
+TEST_F(PurchaseOrderExportScreen, RelatedItemsAreEnteredReceivedAndSettleTheOrder)
+{
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    open(form, "ac_pedido_compras");
+    // A new order not written yet takes no related items.
+    form.ac_incluir->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    form.spbInserirRelac->click();
+    EXPECT_TRUE(messages->contains("Grave o pedido antes de incluir produtos relacionados."));
+    EXPECT_FALSE(form.panelRelac->isEnabled());
+    form.ac_cancelar->trigger();
+    form.FormShow();
+    ASSERT_TRUE(form.Grid->dataSet()->locate("ID", pedido));
+    form.GridDblClick();
+    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    EXPECT_FALSE(form.panelRelac->isEnabled());
+    EXPECT_FALSE(form.sbSalvarRelac->isEnabled());
+
+    form.spbInserirRelac->click();
+    EXPECT_TRUE(form.panelRelac->isEnabled());
+    EXPECT_FALSE(form.spbInserirRelac->isEnabled());
+    // A closed order's barcode entry is refused.
+    type(form.EdtCodBarRelac, "7890003");
+    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains("Pedido fechado, não pode ser alterado."));
+    ASSERT_EQ(ReabrirPedido(pedido, 7), "");
+    DMClient->SelecionaPedidoID(pedido);
+    messages->clear();
+    type(form.EdtCodBarRelac, "9999");
+    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    EXPECT_TRUE(messages->contains("Código de barra não encontrado."));
+    type(form.EdtCodBarRelac, "7890003");
+    QTest::keyClick(form.EdtCodBarRelac, Qt::Key_Return);
+    EXPECT_TRUE(form.labelDescricaoFornecedorRelac->text().startsWith("Produto: BORRACHA  | Estoque: "));
+    type(form.edtQtdeRelac, "4");
+    type(form.edtQtdeRecebido, "4");
+    messages->clear();
+    form.sbSalvarRelac->click();
+    EXPECT_TRUE(messages->contains("Item salvo com sucesso!"));
+    EXPECT_TRUE(messages->contains("Pedido Saldado!"));
+    EXPECT_EQ(order(pedido, "SALDADO").toString(), "S");
+    EXPECT_EQ(DMClient2->cdsConsPedidoItemRelac->recordCount(), 1);
+    EXPECT_FALSE(form.panelRelac->isEnabled());
+    screenshot(&form, "pedido-produtos-relacionados");
+
+    // Lowering the received quantity unsettles it.
+    form.spbAlterarRelac->click();
+    EXPECT_EQ(form.EdtCodBarRelac->text(), "7890003");
+    EXPECT_FALSE(form.EdtCodBarRelac->isEnabled());
+    EXPECT_EQ(form.edtQtdeRelac->text(), "4");
+    type(form.edtQtdeRecebido, "1");
+    messages->clear();
+    form.sbSalvarRelac->click();
+    EXPECT_FALSE(messages->contains("Pedido Saldado!"));
+    EXPECT_EQ(order(pedido, "SALDADO").toString(), "N");
+    EXPECT_EQ(scalar("select QTDE_RECEBIDO from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido})
+                  .toDouble(),
+              1);
+
+    messages->answerYes();
+    form.spbExcluirRelac->click();
+    EXPECT_EQ(count("PEDIDO_ITEM_RELAC"), 0);
+    messages->clear();
+    form.spbExcluirRelac->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro para ser excluido!"));
+}
+
+TEST_F(PurchaseOrderExportScreen, TheProductLookupChoosesARelatedItem)
+{
+    const int pedido = anOrder();
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    form.PaginaExtra->setCurrentWidget(form.tabProdRelac);
+    form.spbInserirRelac->click();
+    form.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Pedido Validado, não pode ser alterado."));
+    ASSERT_EQ(ReabrirPedido(pedido, 7), "");
+    DMClient->SelecionaPedidoID(pedido);
+
+    // Confirmed without rows: nothing chosen.
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d))
+            c->Confirmou = true;
+        return int(QDialog::Accepted);
+    };
+    messages->clear();
+    form.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro encontrado."));
+    EXPECT_EQ(form.EdtCodBarRelac->text(), "");
+
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaProduto *>(d)) {
+            c->cbxCampos->setCurrentIndex(c->cbxCampos->findText("Código de Barra"));
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText("7890003");
+            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->Confirmou = true;
+            c->accept(); // OK loads the chosen product's row
+        }
+        return int(QDialog::Accepted);
+    };
+    form.BitBtn1->click();
+    EXPECT_TRUE(form.labelDescricaoFornecedorRelac->text().startsWith("Fornecedor: "));
+    EXPECT_EQ(form.EdtCodBarRelac->text(), "7890003");
+    type(form.edtQtdeRelac, "2");
+    form.sbSalvarRelac->click();
+    EXPECT_EQ(scalar("select ID_PRODUTO from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido}).toInt(),
+              borracha);
+    EXPECT_EQ(scalar("select ID_UNIDADEMEDIDA from PEDIDO_ITEM_RELAC where ID_PEDIDO_COMPRA = :pa0", {pedido})
+                  .toInt(),
+              1);
+}
+
+TEST_F(PurchaseOrderExportScreen, ThePreBillingTabEditsTheForecast)
+{
+    const int pedido = anOrder(false);
+    db().execute("update PEDIDO_COMPRA set FORMA_PAGAMENTO = '1' where ID = :pa0", {pedido});
+    ASSERT_EQ(FecharPedido(pedido, 2, 7), "");
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (92, 'DUPLICATA')");
+    TfPedidoFornecedor form;
+    openOrder(form, pedido);
+    DMClient2->cdsTipoDocumento->close();
+    DMClient2->cdsTipoDocumento->open();
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    ClientDataSet *prev = DMClient->cdsPEDIDO_COMPRA_PREV_FAT;
+    ASSERT_EQ(prev->recordCount(), 2);
+    EXPECT_EQ(form.PaginaExtra->tabText(form.PaginaExtra->indexOf(form.tshHistorio)), "Pré Faturamento");
+    screenshot(&form, "pedido-pre-faturamento");
+    prev->last();
+    prev->edit();
+    prev->fieldByName("VALOR")->setValue(40.0);
+    prev->fieldByName("ID_TIPO_DOCUMENTO")->setValue(92);
+    form.sbSalvarAlteacaoVencimentos->click();
+    EXPECT_EQ(scalar("select VALOR from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = :pa0 and PARCELA = 2",
+                     {pedido}).toDouble(),
+              40.0);
+    EXPECT_EQ(scalar("select ID_TIPO_DOCUMENTO from PEDIDO_COMPRA_PREV_FAT where ID_PEDIDO_COMPRA = :pa0 "
+                     "and PARCELA = 2", {pedido}).toInt(),
+              92);
+}
+
+TEST_F(PurchaseOrderExportScreen, BillingPlacesKeepTheStateOfTheirMunicipality)
+{
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (1, 'CURITIBA', "
+                 "'CURITIBA', 'PR')");
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (2, 'ERRADA', "
+                 "'ERRADA', 'XX')");
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (3, 'SEM UF', "
+                 "'SEM UF', '')");
+    TfPracaFaturamento form;
+    open(form, "ac_praca_faturamento");
+    form.ac_incluir->trigger();
+    EXPECT_EQ(form.focusWidget(), form.DBEditID);
+    type(form.DBEditLocal, "matriz");
+    const struct
+    {
+        const char *municipio;
+        const char *uf;
+        bool recusa;
+    } casos[] = {{"ERRADA", "XX", true}, {"SEM UF", "", false}, {"CURITIBA", "PR", false}};
+    for (const auto &c : casos) {
+        messages->clear();
+        choose(form.dblIDMunicipio, c.municipio);
+        EXPECT_EQ(form.DBEditUF->text(), c.uf) << c.municipio;
+        EXPECT_EQ(messages->contains("O UF digitado é inválido."), c.recusa) << c.municipio;
+    }
+    type(form.DBEditTelefone, "(41) 3333-4444");
+    screenshot(&form, "praca-faturamento");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(scalar("select LOCAL_EMPRESA from PRACA_FATURAMENTO").toString(), "MATRIZ");
+    EXPECT_EQ(scalar("select ID_EMPRESA from PRACA_FATURAMENTO").toInt(), 1);
+    EXPECT_EQ(scalar("select UF from PRACA_FATURAMENTO").toString(), "PR");
+    EXPECT_GT(scalar("select ID from PRACA_FATURAMENTO").toInt(), 0);
+
+    // A place needs its name.
+    form.ac_incluir->trigger();
+    choose(form.dblIDMunicipio, "CURITIBA");
+    messages->clear();
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("É necessário informar o Local Empresa."));
+    EXPECT_EQ(count("PRACA_FATURAMENTO"), 1);
+}
