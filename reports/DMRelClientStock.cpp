@@ -79,7 +79,7 @@ const char *const kVendedorConsigRel =
     "xSaldoQtd float calc fmt(0.0); xSubTotal float calc fmt(#,##0.00); "
     "xSubTotalCusto float calc fmt(#,##0.00); xSubTotalCustoSaldo float calc fmt(#,##0.00)";
 
-// The sale's and item's columns the shipping report prints.
+// The sale's and item's columns the shipping report and the sale's page receipt print.
 const char *const kRelCupomItem =
     "IDCUPOM integer; ID_EMPRESA integer; ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; "
     "ID_VENDEDOR integer; ID_USUARIO integer; DATA date; HORA time; NUMERO string(9); "
@@ -88,6 +88,7 @@ const char *const kRelCupomItem =
     "DESCONTO float fmt(#,##0.00); ACRESCIMO float fmt(#,##0.00); "
     "VALORRECEBIDO float fmt(#,##0.00); TROCO float fmt(#,##0.00); "
     "TOTALTROCA float fmt(#,##0.00); TIPO_OPERACAO char(1); NUM_ORCAMENTO integer; "
+    "COMISSAO float fmt(0.00); "
     "ID integer; ID_PRODUTO integer; QUANTIDADE float fmt(#,##0.000); "
     "PRECO float fmt(#,##0.00); PRECOCUSTO float fmt(#,##0.00); ICMS float fmt(0.00 %); "
     "TAXADESCONTO_1 float fmt(0.00 %); TAXAACRESCIMO_1 float fmt(0.00 %); "

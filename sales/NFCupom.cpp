@@ -20,6 +20,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/AppLook.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/EventWait.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
+#include "sales/closing/JanelasFechamento.h"
 
 #include <QAction>
 #include <QApplication>
@@ -329,6 +331,10 @@ void TfNFCupom::construirCadastro()
     h->addWidget(DBEditNum_Orcamento, 3, 5, 1, 2);
     h->addWidget(lblClienteVIP, 4, 0, 1, 3);
     h->addWidget(sbAnaliseCliente, 4, 3);
+    lblInformacao = rotulo(QString(), pnlCabecalho, "lblInformacao");
+    lblInformacao->setStyleSheet(QStringLiteral("background: #1f3550; color: yellow; font-weight: bold; padding: 2px"));
+    lblInformacao->setVisible(false);
+    h->addWidget(lblInformacao, 4, 4, 1, 3);
     h->setColumnStretch(3, 3);
     h->setColumnStretch(4, 2);
 
@@ -575,6 +581,9 @@ void TfNFCupom::FormCreate()
     CalcularRegistrosTela();
     tbtnAuxiliar->setDefaultAction(ac_reimpressao);
     ac_reimpressao->setEnabled(false);
+    ac_reimpressao->setIcon(AppLook::icon(QStringLiteral("document-print")));
+    Handlers::connect(ac_reimpressao, &QAction::triggered, this, [this] { ac_reimpressaoExecute(); });
+    Handlers::connect(DBEditTOTALTROCA, &QLineEdit::editingFinished, this, [this] { Funcao_da_Troca_Devolucao(); });
     tbtnAuxiliar->setVisible(true);
     PaginaExtra->setCurrentWidget(tshHistorio);
     tbtnExportacao->setVisible(false);
@@ -782,24 +791,7 @@ void TfNFCupom::MostrarBotoesFiscais()
 
 void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao)
 {
-    Messages::bringApplicationToFront();
-    TfrmMensagem frm(this);
-    frm.lblMensagem->setText(texto);
-    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
-    frm.sLabel009Mens->setText(modulo);
-    frm.BBOK->setVisible(true);
-    frm.ImageAtencao->setVisible(atencao);
-    frm.ImageInformacao->setVisible(!atencao);
-    if (atencao) {
-        QFont f = frm.lblMensagem->font();
-        f.setPointSize(9);
-        frm.lblMensagem->setFont(f);
-        QPalette p = frm.PainelMensagem->palette();
-        p.setColor(QPalette::Window, Qt::yellow);
-        frm.PainelMensagem->setPalette(p);
-        frm.PainelMensagem->setAutoFillBackground(true);
-    }
-    ModalRunner::exec(&frm);
+    JanelasFechamento::mensagemModulo(texto, modulo, atencao, this);
 }
 
 TfrmMensagem *TfNFCupom::janelaEspera(const QString &texto, int pontos)
@@ -830,6 +822,7 @@ void TfNFCupom::carregarCupomDaLista(int idCupom)
 {
     DMClient->SelecionaCupomID(idCupom);
     DMClient->SelecionaCupomItem(idCupom);
+    MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
     CarregarClienteCupom();
     mostrarFrete();
@@ -1024,6 +1017,7 @@ void TfNFCupom::ac_incluirExecute()
     tshCadastroExtra->setEnabled(true);
     habilitarEdicao(true);
     ac_reimpressao->setEnabled(false);
+    lblInformacao->setVisible(false);
     btnEmitirNFCe->setVisible(false);
     btnEmitirNFe->setVisible(false);
     ImageValidadorNao->setVisible(true);
@@ -1529,6 +1523,7 @@ void TfNFCupom::passosComunsCliente(bool pelaConsulta)
     if (pnlCabecalho->isEnabled())
         dblID_Vendedor->setFocus();
     lblClienteVIP->setVisible(texto("VIP") == QStringLiteral("S"));
+    Funcao_da_Troca_Devolucao();
     if (pelaConsulta)
         lembrete();
 }

@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace JanelasFechamento {
+class Aguarde;
+}
+
 class QCheckBox;
 class QToolButton;
 class QDateEdit;
@@ -116,6 +120,7 @@ public:
     NFCupomRecebiveis *Recebiveis = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
+    QLabel *lblInformacao; // the customer's store-credit balance
     // item entry (record page)
     QLineEdit *EdtCodigoBarra;
     QPushButton *bbLocalizaProduto, *btGravarItem;
@@ -169,6 +174,9 @@ public:
     void sbFecharCupomClick();
     void sbReabrirCupomClick();
     void imprimirCupom(int idCupom);
+    // How much of the customer's store credit the sale uses (mode "C", while editing).
+    void Funcao_da_Troca_Devolucao();
+    void MostrarSituacaoFechamento();
 
     // --- fiscal actions (sales/fiscal/) --------------------------------------------------------
     // The sale's NF-e or NFC-e through the emission windows: each action fills one window from
@@ -230,6 +238,10 @@ public:
     void RetornarEstoqueCupom();
 
 public slots:
+    // The page receipt or the label (sales/closing/NFCupomImpressao.cpp); the reprint of the
+    // text receipt.
+    void ac_imprimirExecute() override;
+    void ac_reimpressaoExecute();
     void FormShow() override;
     void FormClose() override;
     void ac_incluirExecute() override;
@@ -302,6 +314,7 @@ private:
     void aplicarCabecalho();
     void mostrarFrete();
     TfrmMensagem *janelaEspera(const QString &texto, int pontos);
+    bool enviarCupomTermica(int idCupom, JanelasFechamento::Aguarde &espera, int pausaSegundaVia);
     void atualizarAbaAtiva();
     double campo(const char *nome) const;
 

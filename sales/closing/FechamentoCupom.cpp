@@ -11,6 +11,8 @@
 #include "platform/ui/Messages.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
 #include "sales/closing/FormBaseEfetuaPagamento.h"
+#include "sales/closing/JanelasFechamento.h"
+#include "sales/closing/RelEtiquetasNFCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
 #include <QDateTime>
@@ -19,7 +21,7 @@
 
 namespace {
 
-const QString kTitulo = QStringLiteral("Korva - Brenta");
+const QString kModuloCupom = QStringLiteral("Modulo - CUPOM DE VENDA");
 
 double dec2(double v)
 {
@@ -133,10 +135,11 @@ bool TFechamentoCupom::Fechar()
     }
     if (Modo == QLatin1String("C")) {
         if (!DMClient2->CaixaFechadoData(IDUsuario, IDEmpresa, dataVenda())) {
-            Messages::warning(QStringLiteral(
-                "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r(Para efetuar "
-                "este procedimento o mesmo tem que ser aberto ou reaberto.)"),
-                kTitulo);
+            JanelasFechamento::mensagemModulo(
+                QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
+                               "(Para efetuar este procedimento o mesmo tem que ser aberto ou "
+                               "reaberto.)"),
+                QStringLiteral("Modulo - CAIXA TESOURARIA"), true);
             return false;
         }
         // A condition that cannot give each of its instalments a due date is refused before
@@ -172,6 +175,11 @@ bool TFechamentoCupom::Fechar()
     }
 
     double totalCheque = 0;
+    // Up while everything the closing adds is written.
+    JanelasFechamento::Aguarde espera(Modo == QLatin1String("C")
+                                          ? QStringLiteral("Aguarde... iniciando processo de baixa de estoque.")
+                                          : QStringLiteral("Aguarde... iniciando processo de acrescimo de estoque."));
+    espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
         escreverFechamento(totalCheque);
@@ -188,13 +196,43 @@ bool TFechamentoCupom::Fechar()
         Messages::error(QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :%1").arg(e.message()));
         return false;
     }
+    espera.fecha();
     DMClient->SelecionaCupomID(IDCupom);
     if (AposFechar)
         AposFechar();
     if (totalCheque > 0)
         registrarCheques(totalCheque);
-    Messages::information(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"), kTitulo);
+    Messages::bringApplicationToFront();
+    TRelEtiquetasNFCupom::VisualizarQuandoConfigurado(
+        venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger());
+    JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"),
+                                      kModuloCupom, false);
     return true;
+}
+
+QString TFechamentoCupom::configuracao(const char *coluna) const
+{
+    return conexao()
+        .value(QStringLiteral("select %1 from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0")
+                   .arg(QString::fromLatin1(coluna)),
+               {IDEmpresa})
+        .toString()
+        .trimmed();
+}
+
+QString TFechamentoCupom::InformacoesAdicionais(double percRA, double percServico, double liquido,
+                                                const QString &industrializacao,
+                                                const QString &maoDeObra)
+{
+    auto valor = [](double v) { return Format::formatFloat(QStringLiteral("#,##0.00"), v); };
+    QString texto;
+    if (percRA > 0)
+        texto = industrializacao + QStringLiteral(" R$ ") + valor(percRA / 100 * liquido);
+    if (percServico > 0) {
+        texto += QLatin1Char(' ') + maoDeObra + QStringLiteral(" R$ ") + valor(percServico / 100 * liquido);
+        texto += QStringLiteral(" Total: R$ ") + valor(liquido);
+    }
+    return texto;
 }
 
 void TFechamentoCupom::escreverFechamento(double &totalCheque)
@@ -211,11 +249,24 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
     venda()->fieldByName(QStringLiteral("EXPEDICAO"))->setAsString(QStringLiteral("S"));
     venda()->fieldByName(QStringLiteral("DT_INICIO_EXP"))->setAsDateTime(agora);
     venda()->fieldByName(QStringLiteral("HR_FIM_EXP"))->setAsDateTime(agora);
+    auto cfop = conexao().query(QStringLiteral("select coalesce(PERC_RA, 0), coalesce(PERC_SERVICO, 0) "
+                                               "from CFOP where ID = :pa0"),
+                                {venda()->fieldByName(QStringLiteral("ID_CFOP"))->asString()});
+    double percRA = 0, percServico = 0;
+    if (cfop.next()) {
+        percRA = cfop.value(0).toDouble();
+        percServico = cfop.value(1).toDouble();
+    }
+    Field *info = venda()->fieldByName(QStringLiteral("INFORMACOES_ADD_COMPLEMENTARES"));
+    info->setAsString(info->asString() + QLatin1Char(' ')
+                      + InformacoesAdicionais(percRA, percServico, valor("TOTALLIQUIDO"),
+                                              configuracao("INF_ADD_INDUSTRIALIZACAO"),
+                                              configuracao("INF_ADD_MAO_OBRA")));
     venda()->post();
     if (venda()->applyUpdates(0) > 0)
         abortSilently();
 
-    moverEstoque(Modo == QLatin1String("C"));
+    moverEstoque(Modo == QLatin1String("C"), false);
     if (Modo == QLatin1String("C")) {
         escreverParcelas();
         double dinheiro = 0, outros = 0;
@@ -246,7 +297,7 @@ void TFechamentoCupom::escreverFechamento(double &totalCheque)
                                    QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
 }
 
-void TFechamentoCupom::moverEstoque(bool baixar)
+void TFechamentoCupom::moverEstoque(bool baixar, bool reabrindo)
 {
     const bool moveEstoque =
         conexao()
@@ -264,7 +315,11 @@ void TFechamentoCupom::moverEstoque(bool baixar)
     const QString sinal = baixar ? QStringLiteral("-") : QStringLiteral("+");
     while (itens.next()) {
         const int produto = itens.value(0).toInt();
-        if (!DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+        if (DMClient->AlteraEstoque(produto, IDEmpresa, itens.value(1).toDouble(), sinal))
+            continue;
+        if (reabrindo)
+            Messages::warning(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(produto));
+        else
             Messages::warning(QStringLiteral("Atenção...\rO Estoque do ID :%1%2")
                                   .arg(produto)
                                   .arg(baixar ? QStringLiteral(" , não foi baixado.")
@@ -372,6 +427,8 @@ bool TFechamentoCupom::Reabrir()
     if (campo("VALIDADO") == QLatin1String("N"))
         return false;
     const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    JanelasFechamento::Aguarde espera(QStringLiteral("Aguarde... iniciando processo de retorno ao estoque."));
+    espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
         const QDateTime agora = QDateTime::currentDateTime();
@@ -383,7 +440,8 @@ bool TFechamentoCupom::Reabrir()
         venda()->post();
         if (venda()->applyUpdates(0) > 0)
             abortSilently();
-        moverEstoque(Modo != QLatin1String("C"));
+        moverEstoque(Modo != QLatin1String("C"), true);
+        espera.mensagem(QStringLiteral("Aguarde... atualizando tela."));
         if (Modo == QLatin1String("C")) {
             // The movements go with their links; the links first, as they point at them.
             QList<std::pair<int, int>> movimentos;
@@ -433,7 +491,9 @@ bool TFechamentoCupom::Reabrir()
         Messages::error(QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :%1").arg(e.message()));
         return false;
     }
+    espera.fecha();
     DMClient->SelecionaCupomID(IDCupom);
-    Messages::information(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"), kTitulo);
+    JanelasFechamento::mensagemModulo(QStringLiteral("CUPOM RE-ABERTO COM SUCESSO !!!"), kModuloCupom,
+                                      false);
     return true;
 }

@@ -29,7 +29,8 @@ public:
     // its stock back.
     bool bAposCancelamento = false;
 
-    // Steps after the commit that the screen supplies: receipt, cheque dialog, label.
+    // The step after the commit that the screen supplies: the receipt. The cheque dialog and
+    // the customer's label (when the settings ask for it) follow.
     std::function<void()> AposFechar;
 
     // The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text
@@ -37,13 +38,19 @@ public:
     static bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
     // Instalment values of a total: the rounded share, the first one taking the difference.
     static QList<double> ValoresParcelas(double total, int parcelas);
+    // The text the closing appends to the sale's additional information: the industrialisation
+    // share of the net total at the CFOP's PERC_RA and, at its PERC_SERVICO, the labour share
+    // and the total; empty when the CFOP has neither.
+    static QString InformacoesAdicionais(double percRA, double percServico, double liquido,
+                                         const QString &industrializacao, const QString &maoDeObra);
 
 private:
     void escreverFechamento(double &totalCheque);
     void escreverParcelas();
     void escreverCaixa(double totalDinheiro, double totalOutros);
-    void moverEstoque(bool baixar);
+    void moverEstoque(bool baixar, bool reabrindo);
     void registrarCheques(double totalCheque);
     QString numero() const;
+    QString configuracao(const char *coluna) const;
     QDate dataVenda() const;
 };

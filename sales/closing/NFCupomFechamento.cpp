@@ -4,35 +4,18 @@
 
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Format.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
-#include "sales/ImpTermica.h"
-#include "sales/closing/CupomTermica.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/JanelasFechamento.h"
 
-// The text receipt to the workstation's receipt printer; a printing error never stops what
-// called it.
-void TfNFCupom::imprimirCupom(int idCupom)
-{
-    if (!bImpressoraConfigurada) {
-        Messages::information(QStringLiteral("Impressora Termica não selecionada para impressão."));
-        return;
-    }
-    const QString arquivo = QStringLiteral("ImagemCupom/cupom_auxiliar.txt");
-    try {
-        if (!CupomTermica::ImprimirCupomTermica(arquivo, idCupom, vTipoCupomCouT))
-            throw Error(QStringLiteral("Cliente não localizado."));
-        TImpTermica::EnviarArquivoParaTermica(arquivo, 1, sModeloImpressora, sPortaImpressora);
-        if (bDuasVias) {
-            Messages::bringApplicationToFront();
-            TImpTermica::EnviarArquivoParaTermica(arquivo, 2, sModeloImpressora, sPortaImpressora);
-        }
-    } catch (const Error &e) {
-        Messages::warning(QStringLiteral("Atenção...\rErro no processo de Impressão termica selecionada.\rErro :")
-                          + e.message());
-    }
-}
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 void TfNFCupom::sbFecharCupomClick()
 {
@@ -44,6 +27,11 @@ void TfNFCupom::sbFecharCupomClick()
         return;
     }
     if (emEdicao()) {
+        {
+            JanelasFechamento::Aguarde validando(QStringLiteral("Validando registro inserido..."),
+                                                QStringLiteral("executando..."), this);
+            validando.pausa(200);
+        }
         if (!ValidarCabecalhoCupom())
             return;
         SubTotalizaCupomAtual();
@@ -64,6 +52,7 @@ void TfNFCupom::sbFecharCupomClick()
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     DMClient->SelecionaCupomID(id);
+    MostrarSituacaoFechamento();
     if (fechou)
         MostrarBotoesFiscais();
 }
@@ -90,5 +79,60 @@ void TfNFCupom::sbReabrirCupomClick()
     AbrirListaPeriodo(data, data);
     DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
     DMClient->SelecionaCupomID(id);
+    MostrarSituacaoFechamento();
     MostrarBotoesFiscais();
+}
+
+void TfNFCupom::Funcao_da_Troca_Devolucao()
+{
+    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    if (vTipoCupomCouT != QLatin1String("C") || !emEdicao())
+        return;
+    auto dec2 = [](double v) { return Format::roundHalfAway(v, 2); };
+    auto campo = [cab](const char *nome) { return cab->fieldByName(QString::fromLatin1(nome))->asFloat(); };
+    const double saldo = dec2(DMClient2->TotalTrocaCliente(
+        cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(), DMClient->idEmpresa_DM));
+    lblInformacao->setText(QStringLiteral(">>>> SALDO DE TROCAS/DEVOLUÇÕES EM HAVER : ")
+                           + Format::formatFloat(QStringLiteral("R$ #,##0.00"), saldo)
+                           + QStringLiteral(" <<<"));
+    lblInformacao->setVisible(true);
+    if (saldo == 0) {
+        cab->fieldByName(QStringLiteral("TOTALTROCA"))->setValue(0.0);
+        vValorTrocaUsar = 0;
+        DBEditTOTALTROCA->setReadOnly(true);
+        return;
+    }
+    DBEditTOTALTROCA->setReadOnly(false);
+    double limite = saldo;
+    if (campo("TOTALTROCA") > saldo)
+        Messages::warning(QStringLiteral("Atenção...\rO valor digitado na Troca/Devolução não pode ser "
+                                         "maior que o Saldo em Haver!!!"));
+    else
+        limite = dec2(campo("TOTALTROCA"));
+    const double totalVenda = dec2(campo("TOTALBRUTO") + campo("ACRESCIMO") + campo("ACRESCIMO_NO_ITEM")
+                                   - (campo("DESCONTO") + campo("DESCONTO_NO_ITEM")));
+    // The credit never pays the whole sale: a cent is left to pay.
+    double usado = limite;
+    if (totalVenda <= limite)
+        usado = totalVenda > 0 ? totalVenda - 0.01 : 0;
+    vValorTrocaUsar = dec2(usado);
+    cab->fieldByName(QStringLiteral("TOTALTROCA"))->setValue(vValorTrocaUsar);
+    SubTotalizaCupomAtual();
+}
+
+// The closing state of the sale shown: its marks, the reprint action and the closing and
+// reopening buttons.
+void TfNFCupom::MostrarSituacaoFechamento()
+{
+    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    const bool fechado = cab->active() && !cab->isEmpty()
+                         && cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed()
+                                == QLatin1String("S");
+    ImageValidadorOK->setVisible(fechado);
+    ImageValidadorNao->setVisible(!fechado);
+    ac_reimpressao->setEnabled(fechado);
+    btnFecharCupom->setVisible(!fechado);
+    btnReabrirCupom->setVisible(fechado);
+    // The store-credit balance belongs to the customer being entered, not to a sale loaded.
+    lblInformacao->setVisible(false);
 }

@@ -1,5 +1,6 @@
 #include "support/SalesFixture.h"
 #include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -9,8 +10,22 @@
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
+#include "core/Mensagem.h"
+#include "core/Utilities.h"
+#include "platform/os/IniFile.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/EventWait.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "sales/NFCupom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -87,7 +102,7 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     const QStringList aberto = snapshot();
     payWith({{101, "50,00"}, {102, "60,00"}});
     ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(messages->contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
     EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S");
     EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
     EXPECT_DOUBLE_EQ(estoque(), antes - 2);
@@ -109,7 +124,7 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     payWith({});
     TFechamentoCupom f(900, "C");
     ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
-    EXPECT_TRUE(messages->contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
+    EXPECT_TRUE(dialogTexts.contains("CUPOM RE-ABERTO COM SUCESSO !!!"));
     EXPECT_EQ(snapshot().mid(0, 1).first().trimmed(), "N");
     EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
 }
@@ -127,6 +142,23 @@ TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
         parcelas << QStringLiteral("%1/%2 %3 +%4 #%5").arg(q.value(0).toInt()).arg(q.value(1).toInt())
                         .arg(q.value(2).toDouble(), 0, 'f', 2).arg(q.value(3).toInt()).arg(q.value(4).toInt());
     EXPECT_EQ(parcelas, (QStringList{"1/3 33.34 +30 #900", "2/3 33.33 +60 #900", "3/3 33.33 +90 #900"}));
+}
+
+// A credit condition paid in cash leaves nothing to receive: no instalments of 0,00; the
+// cash movement is posted with its two links, the second at 0,00.
+TEST_F(FechamentoCupom, ACreditConditionPaidInCashWritesNoInstalments)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/090/', "
+                 "QTDPARCELAS = 3 where ID = 1");
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(count("select count(*) from LANCAMENTO_A_RECEBER"), 0);
+    auto q = db().query("select ID_PLANO_CONTA, VALOR from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = 900 "
+                        "order by ID_PLANO_CONTA");
+    QStringList links;
+    while (q.next())
+        links << QStringLiteral("%1:%2").arg(q.value(0).toInt()).arg(q.value(1).toDouble());
+    EXPECT_EQ(links, (QStringList{"11:100", "12:0"}));
 }
 
 TEST_F(FechamentoCupom, AConditionWithoutDaysForEveryInstalmentIsRefusedBeforeThePayment)
@@ -164,6 +196,148 @@ TEST_F(FechamentoCupom, CancellingThePaymentWritesNothing)
     EXPECT_FALSE(fechar());
     EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
     EXPECT_EQ(snapshot(), antes);
+}
+
+// The whole road from the sale screen: F12 on the sale being edited, the payment, the receipt
+// on the workstation's printer, the customer's label, and the screen showing a closed sale.
+TEST_F(FechamentoCupom, F12OnTheScreenClosesPrintsTheReceiptAndTheLabel)
+{
+    DMRelServer = new TDMRelServer();
+    DMRelClient = new TDMRelClient();
+    const int pausa = EventWait::resultPauseMs;
+    EventWait::resultPauseMs = 0;
+    setting("IMPRIMIR_ETIQUETA_NFCUPOM", "S");
+    const QString porta = m_dir.filePath("impressora");
+    IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
+    ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+    ini.writeString("ConfiguracaoImpressoras", "PORTA", porta);
+    ASSERT_TRUE(ini.save());
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    form->ac_alterarExecute();
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+
+    payWith({{101, "50,00"}, {102, "60,00"}});
+    const auto pagamento = onDialog;
+    QStringList previas;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<ReportPreview *>(d)) {
+            previas << p->windowTitle();
+            return int(QDialog::Accepted);
+        }
+        return pagamento(d);
+    };
+    // The wait windows shown on the way, by their first text.
+    struct Esperas : QObject
+    {
+        QStringList textos;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (e->type() == QEvent::Show)
+                if (auto *m = qobject_cast<TfrmMensagem *>(o))
+                    textos << m->lblMensagem->text();
+            return false;
+        }
+    } esperas;
+    qApp->installEventFilter(&esperas);
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    qApp->removeEventFilter(&esperas);
+    EXPECT_EQ(esperas.textos, (QStringList{"Validando registro inserido...", "Validando dados da Nota Fiscal...",
+                                           "Aguarde... salvando cupom.",
+                                           "Aguarde... iniciando processo de baixa de estoque.",
+                                           "Aguarde... iniciando processo de impressão do cupom."}));
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "S")
+        << messages->texts().join('|').toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TROCO from CUPOMFISCAL where IDCUPOM = 900").toDouble(), 10);
+    QFile impressa(porta);
+    ASSERT_TRUE(impressa.open(QIODevice::ReadOnly));
+    const QByteArray recibo = impressa.readAll();
+    EXPECT_TRUE(recibo.contains("Numero Cupom :900\n"));
+    EXPECT_TRUE(recibo.contains("TROCO                   10,00\n")) << recibo.toStdString();
+    EXPECT_EQ(previas, QStringList{"Etiqueta de remessa"});
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    EXPECT_TRUE(form->ac_reimpressao->isEnabled());
+    EXPECT_FALSE(form->btnFecharCupom->isVisibleTo(form.get()));
+    form->ac_visualizarExecute();
+    screenshotIfAsked(form.get(), "nfcupom_fechado");
+
+    form.reset();
+    delete DMRelClient;
+    delete DMRelServer;
+    DMRelClient = nullptr;
+    DMRelServer = nullptr;
+    EventWait::resultPauseMs = pausa;
+}
+
+TEST_F(FechamentoCupom, AProductWithoutStockIsToldAndTheClosingAndReopeningGoOn)
+{
+    db().execute("delete from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product});
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar());
+    EXPECT_TRUE(messages->contains(QStringLiteral("O Estoque do ID :%1 , não foi baixado.").arg(m_product)));
+    TFechamentoCupom f(900, "C");
+    ASSERT_TRUE(f.Reabrir());
+    EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... o Estoque do ID :%1 , não foi somado.").arg(m_product)));
+}
+
+// An exchange takes the goods back: no cash book, no payment, the net total becomes store credit.
+TEST_F(FechamentoCupom, AnExchangeAddsTheStockBackAndCreditsTheCustomer)
+{
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T' where IDCUPOM = 900");
+    setting("UTILIZA_CAIXA_TESOURARIA", "S"); // a closed cash book does not matter here
+    db().execute("insert into CLIENTE_TROCA_HAVER (ID_CLIENTE, ID_EMPRESA, VALOR_HAVER, VALOR_HAVER_USADO) "
+                 "values (10, 1, 5, 0)");
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    const QStringList antes = snapshot();
+    const double estoqueAntes = estoque();
+    TFechamentoCupom f(900, "T");
+    ASSERT_TRUE(f.Fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogo);
+    EXPECT_DOUBLE_EQ(estoque(), estoqueAntes + 2);
+    const QStringList depois = snapshot();
+    EXPECT_EQ(depois.mid(2), antes.mid(2)); // no payments, instalments nor cash movement
+    auto haver = [&] { return db().value("select VALOR_HAVER from CLIENTE_TROCA_HAVER where ID_CLIENTE = 10").toDouble(); };
+    EXPECT_DOUBLE_EQ(haver(), 105);
+
+    ASSERT_TRUE(f.Reabrir());
+    EXPECT_DOUBLE_EQ(estoque(), estoqueAntes);
+    EXPECT_DOUBLE_EQ(haver(), 5);
+}
+
+TEST_F(FechamentoCupom, AClosedCashBookStopsTheClosingInItsOwnWindow)
+{
+    setting("UTILIZA_CAIXA_TESOURARIA", "S"); // no cash of the day is opened by itself
+    bool dialogo = false;
+    onDialog = [&](QDialog *d) {
+        dialogo = dialogo || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+        return -1;
+    };
+    EXPECT_FALSE(fechar());
+    EXPECT_FALSE(dialogo);
+    EXPECT_TRUE(dialogTexts.join('|').contains("O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!"));
+}
+
+TEST_F(FechamentoCupom, TheCfopsSharesOfTheNetTotalGoToTheAdditionalInformation)
+{
+    db().execute("update CFOP set PERC_RA = 10, PERC_SERVICO = 5 where ID = '5.102'");
+    setting("INF_ADD_INDUSTRIALIZACAO", "Industrializacao:");
+    setting("INF_ADD_MAO_OBRA", "Mao de obra:");
+    db().execute("update CUPOMFISCAL set INFORMACOES_ADD_COMPLEMENTARES = 'Entrega na loja' where IDCUPOM = 900");
+    payWith({{101, "100"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString(),
+              "Entrega na loja Industrializacao: R$ 10,00 Mao de obra: R$ 5,00 Total: R$ 100,00");
+}
+
+TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
+{
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 0, 100, "IND", "MO"), "");
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(10, 0, 1234.5, "IND", "MO"), "IND R$ 123,45");
+    EXPECT_EQ(TFechamentoCupom::InformacoesAdicionais(0, 5, 2000, "IND", "MO"), " MO R$ 100,00 Total: R$ 2.000,00");
 }
 
 TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)

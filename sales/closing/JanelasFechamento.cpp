@@ -1,0 +1,82 @@
+#include "sales/closing/JanelasFechamento.h"
+
+#include "core/Mensagem.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Messages.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace JanelasFechamento {
+
+Aguarde::Aguarde(const QString &mensagem, const QString &linha, QWidget *owner)
+    : m_janela(std::make_unique<TfrmMensagem>(owner))
+{
+    m_janela->lblMensagem->setText(mensagem);
+    m_janela->sLabelVias->setText(linha);
+    m_janela->show();
+    m_janela->repaint();
+    QApplication::processEvents();
+}
+
+Aguarde::~Aguarde() = default;
+
+void Aguarde::mensagem(const QString &texto)
+{
+    if (!m_janela)
+        return;
+    m_janela->lblMensagem->setText(texto);
+    m_janela->repaint();
+    QApplication::processEvents();
+}
+
+void Aguarde::linha(const QString &texto)
+{
+    if (!m_janela)
+        return;
+    m_janela->sLabelVias->setText(texto);
+    m_janela->sLabelVias->setVisible(true);
+    m_janela->repaint();
+    QApplication::processEvents();
+}
+
+void Aguarde::pausa(int milissegundos)
+{
+    EventWait::processEventsFor(qMin(EventWait::showPauseMs, milissegundos));
+}
+
+void Aguarde::pausaResultado(int milissegundos)
+{
+    EventWait::processEventsFor(qMin(EventWait::resultPauseMs, milissegundos));
+}
+
+void Aguarde::fecha()
+{
+    m_janela.reset();
+}
+
+void mensagemModulo(const QString &texto, const QString &modulo, bool atencao, QWidget *owner)
+{
+    Messages::bringApplicationToFront();
+    TfrmMensagem frm(owner);
+    frm.lblMensagem->setText(texto);
+    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    frm.sLabel009Mens->setText(modulo);
+    frm.BBOK->setVisible(true);
+    frm.ImageAtencao->setVisible(atencao);
+    frm.ImageInformacao->setVisible(!atencao);
+    if (atencao) {
+        QFont f = frm.lblMensagem->font();
+        f.setPointSize(9);
+        frm.lblMensagem->setFont(f);
+        QPalette p = frm.PainelMensagem->palette();
+        p.setColor(QPalette::Window, Qt::yellow);
+        frm.PainelMensagem->setPalette(p);
+        frm.PainelMensagem->setAutoFillBackground(true);
+    }
+    ModalRunner::exec(&frm);
+}
+
+} // namespace JanelasFechamento
