@@ -1050,7 +1050,7 @@ void TfCadBancoContas::sbRelExtratoPeriodoClick()
     if (relatorio.Preparar(escolha.rgTipoParam->itemIndex(), dtpInicio->date(), dtpFinal->date(),
                            idConta(),
                            DsPrinc()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger()))
-        relatorio.PreviewModal(this);
+        relatorio.Visualizar(this);
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfCadBancoContas>();
