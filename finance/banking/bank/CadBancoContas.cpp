@@ -457,7 +457,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
                       [this] { PopupMenuExtrato->popup(QCursor::pos()); });
     Handlers::connect(ExportarTXT1, &QAction::triggered, this, [this] { ExportarTXT1Click(); });
     Handlers::connect(ExportarExcel1, &QAction::triggered, this, [this] { ExportarExcel1Click(); });
-    Handlers::connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) { Handlers::run([this] {
         QWidget *w = PaginaExtra->currentWidget();
         if (w == tshCadastroExtra || w == tshCobranca)
             tshCadastroExtraShow();
@@ -465,7 +465,7 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
             tshHistorioShow();
         else if (w == tsbSaldoDiario)
             tsbSaldoDiarioShow();
-    });
+    }); });
 }
 
 int TfCadBancoContas::idConta() const
@@ -817,7 +817,11 @@ bool TfCadBancoContas::abrirLancamento(bool inserir, bool credito)
         dialogo.setValor(ds->fieldByName(QStringLiteral("VALOR_CREDITO"))->asFloat()
                          + ds->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat());
     }
+    const int conta = idConta();
     ModalRunner::exec(&dialogo);
+    // The dialog reads the company's accounts again: back to this one.
+    if (DsPrinc()->active() && idConta() != conta)
+        DsPrinc()->locate(QStringLiteral("ID"), conta);
     return dialogo.bConfirmar;
 }
 

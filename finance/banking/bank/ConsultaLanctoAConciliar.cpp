@@ -182,9 +182,9 @@ TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
     Handlers::connect(sbDTodos, &QPushButton::clicked, this, [this] { MarcarDesmarcarTodos(false); });
     Handlers::connect(sbInverter, &QPushButton::clicked, this, [this] { MarcarDesmarcarInverter(); });
     Handlers::connect(sbFiltraID, &QPushButton::clicked, this, [this] { sbFiltraIDClick(); });
-    Handlers::connect(GridMarcar, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
+    connect(GridMarcar, &QAbstractItemView::clicked, this, [this](const QModelIndex &i) {
         if (i.column() == 0)
-            Acao_Marcacao();
+            Handlers::run([this] { Acao_Marcacao(); });
     });
 }
 

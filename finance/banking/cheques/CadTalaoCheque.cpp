@@ -224,14 +224,15 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     Handlers::connect(sbImpressaoCheque, &QPushButton::clicked, this,
                       [this] { sbImpressaoChequeClick(); });
     Handlers::connect(sbVendasCliente, &QPushButton::clicked, this, [this] { sbVendasClienteClick(); });
-    Handlers::connect(GridCheques, &DataGrid::titleClicked, this,
-                      [this](Field *f, int c) { GridChequesTitleClick(f, c); });
-    Handlers::connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
+    connect(GridCheques, &DataGrid::titleClicked, this, [this](Field *f, int c) {
+        Handlers::run([&] { GridChequesTitleClick(f, c); });
+    });
+    connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) { Handlers::run([this] {
         if (PaginaExtra->currentWidget() == tshHistorio)
             tshHistorioShow();
         else
             tshCadastroExtraShow();
-    });
+    }); });
 }
 
 int TfCadTalaoCheque::idTalao() const

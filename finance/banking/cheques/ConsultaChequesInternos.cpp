@@ -45,7 +45,7 @@ TfConsultaChequesInternos::TfConsultaChequesInternos(QWidget *owner) : TfFormBas
          QStringLiteral("Emissão"), QStringLiteral("Valor"), QStringLiteral("Status"),
          QStringLiteral("Nº da Conta"), QStringLiteral("Banco")});
     Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this,
-                      [this](int) { cbxCamposChange(); });
+                      [this] { cbxCamposChange(); });
 }
 
 void TfConsultaChequesInternos::cbxCamposChange()
