@@ -4,7 +4,7 @@
 #include "data/DMClient2.h"
 
 #include "core/Mensagem.h"
-#include "core/Usuario.h"
+#include "core/FormSession.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "core/Utilities.h"
@@ -357,7 +357,7 @@ bool TDMClient2::ExcluirLancamentoExtrato(int iID_Extrato)
         campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     }
     const int numCheque = ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asInteger();
-    const int usuario = TUsuario::GetInstance()->GetIDUsuario().ID;
+    const int usuario = FormSession::loggedUser().id;
     try {
         // The payment, the cheque and the row go together or not at all.
         SqlTransaction tx(*DMServer->Conexao);

@@ -71,6 +71,8 @@ protected:
     {
         auto f = std::make_unique<TfCadBancoContas>();
         openScreen(*f, "ac_pcad_contasbancarias");
+        // The list also holds the installation's placeholder account.
+        EXPECT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
         f->ac_visualizar->trigger();
         for (QDateEdit *d : {f->dtpInicio, f->dtpInicioSaldoDia})
             d->setDate({2026, 4, 1});
@@ -136,10 +138,12 @@ TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSaved
     EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 0);
     EXPECT_EQ(lista->recordCount(), 0); // reconciled rows leave the default list
 
-    // A reconciled credit of 50.00 ten days back: every later saved day follows.
+    // A reconciled credit of 50.00 ten days back: every later saved day follows. (The dialog
+    // read the company's accounts again: back to account 1.)
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
     typeRow("ESTORNO", 50, {2026, 4, 10}, true, "RECEITAS DIVERSAS");
     f->sbInserirCredito->click();
-    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 50) << messages->texts().join("|").toStdString();
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), -50);
     EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 50);
 }
@@ -224,6 +228,8 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
                  "ID_BANCO_CONTA_EXTRATO) values (5, 1, 1, 7, 12, :pa0, :pa0, 40, 'X', 'C', 1)",
                  {QDate(2026, 4, 5)});
     // Row 2 pays a payable that user 99 settled.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (99, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
     db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO) "
                  "values (3, 0, 'FORNECEDOR', 'FORNECEDOR LTDA', 'J', 0, 0, 0, 1, -1)");
@@ -254,8 +260,9 @@ TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPa
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
     EXPECT_EQ(count("CHEQUE_INTERNO", "ID = 5"), 0);
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Banco_Conta_Extrato\\|.*NUM_CHEQUE:12")).size(), 1);
-    EXPECT_TRUE(windowTexts.contains("ATENÇÃO...Caso tenha lançamentos futuros favor usar o "
-                                     "processo de recalcular saldos no período !!!"));
+    EXPECT_TRUE(windowTexts.contains(QString("ATENÇÃO...Caso tenha lançamentos futuros favor usar o "
+                                             "processo de recalcular saldos no período !!!")))
+        << windowTexts.join("|").toStdString() << messages->texts().join("|").toStdString();
     // The later saved day no longer counts the removed debit.
     EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}).toDouble(), 430);
 }
@@ -366,6 +373,7 @@ TEST_F(BankAccountsTest, DeletingAnAccountTakesWhatHangsOnItTogether)
     DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
     auto f = std::make_unique<TfCadBancoContas>();
     openScreen(*f, "ac_pcad_contasbancarias");
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
     messages->answerYes();
     f->ac_excluir->trigger();
     EXPECT_EQ(count("BANCO_CONTA", "ID = 1"), 0);

@@ -298,7 +298,7 @@ TEST_F(OwnChequesTest, TheChequeSheetWritesTheAmountInWordsAndThePostDate)
     const QString linha = TfRelCopiaChequeInterno::LinhaExtensoFolha(10);
     EXPECT_EQ(linha.size(), 140);
     EXPECT_TRUE(linha.startsWith(QString(23, ' ') + "("));
-    EXPECT_TRUE(linha.endsWith("* "));
+    EXPECT_TRUE(linha.contains(") * * *"));
     EXPECT_EQ(TfRelCopiaChequeInterno::LinhaExtensoFolha(987654321987.65).size(), 140);
 }
 

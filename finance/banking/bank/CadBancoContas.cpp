@@ -597,7 +597,7 @@ void TfCadBancoContas::ac_excluirExecute()
         c.execute(QStringLiteral("delete from BANCO_CONTA_EXTRATO where ID_BANCO_CONTA = :pa0"),
                   {conta});
         c.execute(QStringLiteral("delete from BANCO_CONTA where ID = :pa0"), {conta});
-        DMClient->ExecutaSQLLog(TUsuario::GetInstance()->GetIDUsuario().ID, QStringLiteral("D"),
+        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
                                 campos, DMClient2->agora(), QStringLiteral("Banco_Conta"));
         tx.commit();
     } catch (const DatabaseError &e) {

@@ -55,6 +55,20 @@ ClientDataSet *lista()
     return DMClient2->cdsBanco_Conta_Extrato;
 }
 
+// The tick of the current row (kept in memory only).
+void marcar(ClientDataSet *ds, bool marcado)
+{
+    ds->edit();
+    ds->fieldByName(QStringLiteral("xCheck"))
+        ->setAsString(marcado ? QStringLiteral("S") : QStringLiteral("N"));
+    ds->post();
+}
+
+bool marcado(ClientDataSet *ds)
+{
+    return ds->fieldByName(QStringLiteral("xCheck"))->asString() == QLatin1String("S");
+}
+
 } // namespace
 
 TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
@@ -273,8 +287,7 @@ void TfConsultaLanctoAConciliar::MarcarDesmarcarTodos(bool marcar)
         return;
     ds->disableControls();
     for (ds->first(); !ds->eof(); ds->next())
-        ds->fieldByName(QStringLiteral("xCheck"))
-            ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
+        ::marcar(ds, marcar);
     ds->first();
     ds->enableControls();
 }
@@ -285,10 +298,8 @@ void TfConsultaLanctoAConciliar::MarcarDesmarcarInverter()
     if (!ds->active() || ds->isEmpty())
         return;
     ds->disableControls();
-    for (ds->first(); !ds->eof(); ds->next()) {
-        Field *f = ds->fieldByName(QStringLiteral("xCheck"));
-        f->setAsString(f->asString() == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S"));
-    }
+    for (ds->first(); !ds->eof(); ds->next())
+        marcar(ds, !marcado(ds));
     ds->first();
     ds->enableControls();
 }
@@ -298,8 +309,7 @@ void TfConsultaLanctoAConciliar::Acao_Marcacao()
     ClientDataSet *ds = lista();
     if (!ds->active() || ds->isEmpty())
         return;
-    Field *f = ds->fieldByName(QStringLiteral("xCheck"));
-    f->setAsString(f->asString() == QLatin1String("S") ? QStringLiteral("N") : QStringLiteral("S"));
+    marcar(ds, !marcado(ds));
 }
 
 void TfConsultaLanctoAConciliar::sbFiltraIDClick()

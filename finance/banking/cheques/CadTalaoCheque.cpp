@@ -551,7 +551,7 @@ void TfCadTalaoCheque::sbExcluirClick()
                                              "lancamentos bancarios! Não será excluido!.")
                                   .arg(numero));
         c.execute(QStringLiteral("delete from CHEQUE_INTERNO where ID = :pa0"), {id});
-        DMClient->ExecutaSQLLog(TUsuario::GetInstance()->GetIDUsuario().ID, QStringLiteral("D"),
+        DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
                                 campos, DMClient2->agora(), QStringLiteral("Cheque_Interno"));
         tx.commit();
     } catch (const DatabaseError &e) {

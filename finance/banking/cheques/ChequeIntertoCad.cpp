@@ -111,7 +111,7 @@ void TfChequeIntertoCad::FormShow()
         const QDate hoje = DMClient2->agora().date();
         ds->fieldByName(QStringLiteral("STATUS"))->setAsString(QStringLiteral("A"));
         ds->fieldByName(QStringLiteral("ID_CHEQUE_TALAO"))->setAsInteger(iID_Talao);
-        ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(TUsuario::GetInstance()->GetIDUsuario().ID);
+        ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
         ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(DMClient->idEmpresa_DM);
         ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->setAsInteger(0);
         ds->fieldByName(QStringLiteral("VALOR"))->setAsFloat(0);
@@ -172,7 +172,7 @@ void TfChequeIntertoCad::bbGravarClick()
     const QString documento = DocumentoExtrato(vencimento, num);
     int planoConta = 0;
     if (automatico) {
-        const int usuario = TUsuario::GetInstance()->GetIDUsuario().ID;
+        const int usuario = IDUsuario;
         const int empresa = DMClient->idEmpresa_DM;
         DMClient2->RetornaID_CaixaDiaPorUsuario(vencimento, empresa, usuario);
         planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
