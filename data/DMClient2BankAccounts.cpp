@@ -113,18 +113,33 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
             conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA Where ID_BANCO_CONTA"
                                            " = :pa0 And DATA >= :pa1 And DATA <= :pa2"),
                             {conta, pDtInicio, pDtFim});
+            // The days go in blocks of one statement each: one round trip for many days. Every
+            // value is the program's own (key, day, amount), none typed by a user.
+            QStringList insercoes;
+            auto gravar = [&] {
+                if (insercoes.isEmpty())
+                    return;
+                conexao.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN ") + insercoes.join(QString())
+                                + QStringLiteral(" END"));
+                insercoes.clear();
+            };
             auto mov = movimento.begin();
             for (const QDate &dia : lista) {
                 for (; mov != movimento.end() && mov->first <= dia; ++mov)
                     saldo += mov->second;
-                conexao.execute(QStringLiteral("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA,"
-                                               " DATA, SALDO) Values (:pa0, :pa1, :pa2)"),
-                                {conta, dia, Format::roundHalfAway(saldo, 2)});
+                insercoes << QStringLiteral("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, "
+                                            "DATA, SALDO) VALUES (%1, '%2', %3); ")
+                                 .arg(conta)
+                                 .arg(dia.toString(Qt::ISODate),
+                                      Format::roundedText(saldo, 2));
+                if (insercoes.size() == 200)
+                    gravar();
                 if (janela) {
                     janela->Gauge->setValue(janela->Gauge->value() + 1);
                     QApplication::processEvents();
                 }
             }
+            gravar();
         }
         tx.commit();
     } catch (const DatabaseError &e) {

@@ -509,4 +509,5 @@ void Upgrade::runScript()
     closingRomaneioAddressText();
     closingNcmCodeIndex();
     closingStockCountAndShipping();
+    closingBankStatementDayIndex();
 }

@@ -133,3 +133,6 @@ void closingWin1252Columns();
 
 // The NCM codes are found by their text (the IBPT copy links every row to its code).
 void closingNcmCodeIndex();
+
+// A bank account's statement and saved balances are read by account and day.
+void closingBankStatementDayIndex();

@@ -44,6 +44,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -79,6 +80,15 @@ void recusar(const QString &texto)
     abortSilently();
 }
 
+// The whole chart of the company, for the statement list's entry names (the statement dialog
+// narrows it to one sign).
+void lerPlanoContas()
+{
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" Order by DESCRICAO"));
+}
+
 bool senhaMaster(QWidget *owner)
 {
     TfSenhaMaster senha(owner);
@@ -110,8 +120,18 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     if (QWidget *pai = GroupBox1->parentWidget(); pai && pai->layout())
         pai->layout()->removeWidget(GroupBox1);
     GroupBox1->setTitle(QStringLiteral("  Dados da Conta Corrente  "));
-    auto *contaLayout = new QVBoxLayout(tshCadastroExtra);
+    // The account's many fields scroll inside their page, so the statement pages keep the
+    // screen's height for their lists.
+    auto *contaPagina = new QVBoxLayout(tshCadastroExtra);
+    contaPagina->setContentsMargins(0, 0, 0, 0);
+    auto *contaRolagem = new QScrollArea(tshCadastroExtra);
+    contaRolagem->setWidgetResizable(true);
+    contaRolagem->setFrameShape(QFrame::NoFrame);
+    auto *contaCorpo = new QWidget;
+    auto *contaLayout = new QVBoxLayout(contaCorpo);
     contaLayout->addWidget(GroupBox1);
+    contaRolagem->setWidget(contaCorpo);
+    contaPagina->addWidget(contaRolagem);
     auto *g = new QGridLayout(GroupBox1);
     int linha = 0;
     auto campo = [&](const char *nome, const char *field, int largura = 0) {
@@ -203,8 +223,16 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     tshCobranca = new QWidget;
     tshCobranca->setObjectName(QStringLiteral("tshCobranca"));
     PaginaExtra->insertTab(1, tshCobranca, QStringLiteral("Cobrança"));
-    auto *cobLayout = new QVBoxLayout(tshCobranca);
-    auto *cob = new QGroupBox(QStringLiteral(" Dados da Cobrança : "), tshCobranca);
+    auto *cobPagina = new QVBoxLayout(tshCobranca);
+    cobPagina->setContentsMargins(0, 0, 0, 0);
+    auto *cobRolagem = new QScrollArea(tshCobranca);
+    cobRolagem->setWidgetResizable(true);
+    cobRolagem->setFrameShape(QFrame::NoFrame);
+    auto *cobCorpo = new QWidget;
+    auto *cobLayout = new QVBoxLayout(cobCorpo);
+    cobRolagem->setWidget(cobCorpo);
+    cobPagina->addWidget(cobRolagem);
+    auto *cob = new QGroupBox(QStringLiteral(" Dados da Cobrança : "), cobCorpo);
     cob->setObjectName(QStringLiteral("gbCobranca"));
     gbCobranca = cob;
     cobLayout->addWidget(cob);
@@ -496,10 +524,9 @@ void TfCadBancoContas::FormShow()
         DMClient->cdsTipoPagamento->open();
     DMClient2->cdsBanco->close();
     DMClient2->cdsBanco->open();
-    if (!DMClient2->cdsPlano_Conta->active())
-        DMClient2->SelecionaPlano_de_Contas_Crud(
-            QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
-            QStringLiteral(" Order by DESCRICAO"));
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+        QStringLiteral(" Order by DESCRICAO"));
     TfFormBase::FormShow();
     mostraQuantidade();
 }
@@ -694,6 +721,7 @@ void TfCadBancoContas::tshCadastroExtraShow()
 void TfCadBancoContas::tshHistorioShow()
 {
     barraHistorico(this);
+    lerPlanoContas();
     atualizarCabecalho();
     sbInserirCredito->setVisible(NivelIncluir);
     sbInserirDebito->setVisible(NivelIncluir);
@@ -827,6 +855,7 @@ bool TfCadBancoContas::abrirLancamento(bool inserir, bool credito)
 
 void TfCadBancoContas::aposLancamento(int idLinha)
 {
+    lerPlanoContas();
     const int conta = idConta();
     DMClient2->SelecionaContaBancoExtratoPeriodo(dtpInicio->date(), dtpFinal->date(),
                                                  sFiltroMovimento);
