@@ -325,6 +325,8 @@ TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
         ASSERT_TRUE(rel.Preparar(opcao, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
         const QString pdf = m_dir.filePath(QString("extrato-%1.pdf").arg(opcao));
         ASSERT_TRUE(rel.RenderizarEscolhido().toPdf(pdf));
+        if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+            QFile::copy(pdf, QDir(pasta).filePath(QFileInfo(pdf).fileName()));
         const QString texto = pdfText(pdf);
         EXPECT_TRUE(texto.contains(TfRelExtratoBancario::opcoes().at(opcao).left(30)));
         if (opcao <= 1) {

@@ -77,13 +77,13 @@ void TfRelExtratoBancario::tituloConta(Definition &r, const QString &titulo, dou
     t.expression({0, 6.5, largura, 4.5}, [this](const Context &) { return sPeriodo; },
                  plain(8, Qt::AlignCenter));
     t.text({0, 12, 14, 4.5}, QStringLiteral("Banco :"), bold(8));
-    t.field({14, 12, 60, 4.5}, QStringLiteral("NOME"), plain(8));
+    t.expression({14, 12, 60, 4.5}, [this](const Context &) { return sBanco; }, plain(8));
     t.text({76, 12, 16, 4.5}, QStringLiteral("Agência :"), bold(8));
-    t.field({92, 12, 20, 4.5}, QStringLiteral("AGENCIA"), plain(8));
+    t.expression({92, 12, 20, 4.5}, [this](const Context &) { return sAgencia; }, plain(8));
     t.text({114, 12, 12, 4.5}, QStringLiteral("Conta :"), bold(8));
-    t.field({126, 12, 24, 4.5}, QStringLiteral("NUM_CONTA"), plain(8));
+    t.expression({126, 12, 24, 4.5}, [this](const Context &) { return sConta; }, plain(8));
     t.text({0, 16, 22, 4.5}, QStringLiteral("Correntista :"), bold(8));
-    t.field({22, 16, 90, 4.5}, QStringLiteral("CORRENTISTA"), plain(8));
+    t.expression({22, 16, 90, 4.5}, [this](const Context &) { return sCorrentista; }, plain(8));
 }
 
 // The balance block: B is the day's (or the period's last) saved balance.
@@ -330,6 +330,12 @@ bool TfRelExtratoBancario::Preparar(int opcao, const QDate &inicio, const QDate 
         Messages::information(QStringLiteral("Nenhum registro foi localizado."));
         return false;
     }
+    ClientDataSet *ds = DMRelClient->cdsExtratoBancario;
+    ds->first();
+    sBanco = ds->fieldByName(QStringLiteral("NOME"))->asString();
+    sAgencia = ds->fieldByName(QStringLiteral("AGENCIA"))->asString();
+    sConta = ds->fieldByName(QStringLiteral("NUM_CONTA"))->asString();
+    sCorrentista = ds->fieldByName(QStringLiteral("CORRENTISTA"))->asString();
     sPeriodo = QStringLiteral("Período de : ") + Format::formatDate(QStringLiteral("dd/mm/yyyy"), inicio)
                + QStringLiteral(" à ") + Format::formatDate(QStringLiteral("dd/mm/yyyy"), fim);
     if (opcao > 1)

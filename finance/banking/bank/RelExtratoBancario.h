@@ -27,6 +27,8 @@ public:
     double vChequeACompensar = 0;
     double vValorAConciliar = 0;
     QString sPeriodo;
+    // The account of the title, from the first row.
+    QString sBanco, sAgencia, sConta, sCorrentista;
     // Lines of the blocks "Cheques Emitidos à Compensar" and "Contas a Pagar a Conciliar".
     QStringList linhasCheques;
     QStringList linhasAConciliar;

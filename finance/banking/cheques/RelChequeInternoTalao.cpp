@@ -14,28 +14,26 @@ TfRelChequeInternoTalao::TfRelChequeInternoTalao(bool detalhado, QObject *owner)
     Band &t = RLReport.addBand(BandType::Title, 24);
     t.text({0, 0.5, 190, 6}, QStringLiteral("Movimento de talonario de cheques."),
            bold(11, Qt::AlignCenter));
-    t.text({0, 8, 16, 4.5}, QStringLiteral("Banco : "), bold(8));
-    t.expression({16, 8, 80, 4.5},
-                 [](const Context &c) {
-                     return c.text(QStringLiteral("BANCO_CODIGO")) + QStringLiteral(" - ")
-                            + c.text(QStringLiteral("BANCO_NOME"));
-                 },
-                 plain(8));
-    t.text({100, 8, 18, 4.5}, QStringLiteral("Agência :"), bold(8));
-    t.field({118, 8, 25, 4.5}, QStringLiteral("BCONTA_AGENCIA"), plain(8));
-    t.text({145, 8, 14, 4.5}, QStringLiteral("Conta :"), bold(8));
-    t.field({159, 8, 31, 4.5}, QStringLiteral("BCONTA_NUMCONTA"), plain(8));
-    t.text({0, 13, 22, 4.5}, QStringLiteral("Correntista :"), bold(8));
-    t.field({22, 13, 76, 4.5}, QStringLiteral("BCONTA_CORRENTISTA"), plain(8));
-    t.text({100, 13, 18, 4.5}, QStringLiteral("Gerente :"), bold(8));
-    t.field({118, 13, 72, 4.5}, QStringLiteral("BCONTA_GERENTE"), plain(8));
-    t.text({0, 18, 22, 4.5}, QStringLiteral("Telefones :"), bold(8));
-    t.expression({22, 18, 100, 4.5},
-                 [](const Context &c) {
-                     return c.text(QStringLiteral("BCONTA_FONE1")) + QStringLiteral("  ")
-                            + c.text(QStringLiteral("BCONTA_FONE2"));
-                 },
-                 plain(8));
+    // The book's account, from the first cheque (every cheque of a book shares it).
+    ClientDataSet *ds = DMRelClient->cdsRelChequesEmitidos;
+    auto v = [ds](const char *c) {
+        if (!ds->active() || ds->isEmpty())
+            return QString();
+        ds->first();
+        return ds->fieldByName(QString::fromLatin1(c))->asString();
+    };
+    const std::tuple<double, double, double, const char *, QString> linhas[] = {
+        {0, 8, 16, "Banco : ", v("BANCO_CODIGO") + QStringLiteral(" - ") + v("BANCO_NOME")},
+        {100, 8, 18, "Agência :", v("BCONTA_AGENCIA")},
+        {145, 8, 14, "Conta :", v("BCONTA_NUMCONTA")},
+        {0, 13, 22, "Correntista :", v("BCONTA_CORRENTISTA")},
+        {100, 13, 18, "Gerente :", v("BCONTA_GERENTE")},
+        {0, 18, 22, "Telefones :", v("BCONTA_FONE1") + QStringLiteral("  ") + v("BCONTA_FONE2")},
+    };
+    for (const auto &[x, y, w, rotulo, valor] : linhas) {
+        t.text({x, y, w, 4.5}, QString::fromUtf8(rotulo), bold(8));
+        t.text({x + w, y, 70, 4.5}, valor, plain(8));
+    }
     Band &cab = RLReport.addBand(BandType::ColumnHeader, 6);
     const TextStyle r = bold(8);
     cab.text({0, 0.5, 18, 5}, QStringLiteral("Nº Cheque"), r);
