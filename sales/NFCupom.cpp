@@ -205,7 +205,8 @@ void TfNFCupom::construirConsulta()
     g->addWidget(cboxFiltro, 1, 4);
     g->addWidget(rotulo(QStringLiteral("Vendedor :"), barra), 0, 5);
     g->addWidget(cboxFiltroVendedor, 1, 5);
-    g->addWidget(rotulo(QStringLiteral("Filtrar Status SEFAZ :"), barra), 0, 6);
+    lbl_FiltroSEFAZ = rotulo(QStringLiteral("Filtrar Status SEFAZ :"), barra, "lbl_FiltroSEFAZ");
+    g->addWidget(lbl_FiltroSEFAZ, 0, 6);
     g->addWidget(cboxFiltroSEFAZ, 1, 6);
     g->addWidget(cbCancelado, 1, 7);
     // The quick search of a sale number sits with the filters: the list is not the header
@@ -358,8 +359,8 @@ void TfNFCupom::construirCadastro()
                                  "btnImportaConsignado");
     btnFecharCupom = botao(QStringLiteral("Fechar Cupom - F12"), tshCadastroExtra, "btnFecharCupom");
     btnReabrirCupom = botao(QStringLiteral("Reabrir Cupom - F12"), tshCadastroExtra, "btnReabrirCupom");
-    btnEmitirNFCe = botao(QStringLiteral("Emitir NFC-e - F8"), tshCadastroExtra, "btnEmitirNFCe");
-    btnEmitirNFe = botao(QStringLiteral("Emitir NF-e - F10"), tshCadastroExtra, "btnEmitirNFe");
+    btnEmitirNFCe = botao(QStringLiteral("Emitir NFC-e - F8"), tshCadastroExtra, "sbEmitirNFCe");
+    btnEmitirNFe = botao(QStringLiteral("Emitir NF-e - F10"), tshCadastroExtra, "sbEmitirNFe");
     for (QPushButton *b : {sbDescAcresc, btnItemTroca, btnImportaConsignado, btnFecharCupom,
                            btnReabrirCupom, btnEmitirNFCe, btnEmitirNFe})
         botoes->addWidget(b);
@@ -543,11 +544,7 @@ void TfNFCupom::construirCadastro()
     Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Handlers::connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    Handlers::connect(cbFinalidade, &QComboBox::currentIndexChanged, this, [this] {
-        const bool complementar = cbFinalidade->currentIndex() == 1;
-        cbTipoComplemento->setVisible(complementar);
-        lblTipoComplemento->setVisible(complementar);
-    });
+    Handlers::connect(cbFinalidade, &QComboBox::currentIndexChanged, this, [this] { dbFinalidadeChange(); });
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
             QWidget *aba = PaginaExtra->currentWidget();
@@ -574,6 +571,7 @@ void TfNFCupom::construirCadastro()
 
     ac_reimpressao = new QAction(QStringLiteral("Reimprimir"), this);
     ac_reimpressao->setObjectName(QStringLiteral("ac_reimpressao"));
+    construirFiscal();
     ligarItens();
 }
 
@@ -799,15 +797,7 @@ void TfNFCupom::ConfigurarBotoesVisualizacao()
 
 void TfNFCupom::MostrarBotoesFiscais()
 {
-    // Which emission buttons show is the fiscal actions' concern; the exchange never shows them.
-    if (vTipoCupomCouT == QStringLiteral("T")) {
-        btnEmitirNFCe->setVisible(false);
-        btnEmitirNFe->setVisible(false);
-        return;
-    }
-    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
-    btnEmitirNFCe->setVisible(cfg->Emit_Usar_NFCe() == QStringLiteral("S") && !emEdicao());
-    btnEmitirNFe->setVisible(cfg->Emit_Usar_NFe_Direto() == QStringLiteral("S") && !emEdicao());
+    AjustarTelaConfigNFe();
 }
 
 void TfNFCupom::mostrarMensagemModulo(const QString &texto, const QString &modulo, bool atencao)

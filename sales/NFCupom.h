@@ -5,6 +5,7 @@
 #include <functional>
 
 class QCheckBox;
+class QToolButton;
 class QDateEdit;
 class QGroupBox;
 class QPlainTextEdit;
@@ -166,6 +167,65 @@ public:
     void sbReabrirCupomClick();
     void imprimirCupom(int idCupom);
 
+    // --- fiscal actions (sales/fiscal/) --------------------------------------------------------
+    // The sale's NF-e or NFC-e through the emission windows: each action fills one window from
+    // the sale, shows it, and stores what it reports; the windows never write the sale.
+    QPushButton *btnEmitirNFeContigencia, *btnLoteProc, *btnPreVisualizar, *bbReimprimirDANFE,
+        *bbCancelarNFe, *btnInutilizar, *btnFuncAdm;
+    QLabel *lbl_FiltroSEFAZ, *lblSituacaoNFe;
+    QToolButton *tbtnExpImp;
+    QAction *ac_GerarNFe, *GerartextoNFeVriasNotas1, *ImportarXMLNFe1,
+        *AjustarnmerodessaNFeSeroprximovalordasequencia1;
+    DataGrid *GridCCe;
+    QPlainTextEdit *edtCCe;
+    QPushButton *BtnInserirCCe, *btnAlterarCCe, *btnExcluirCCe, *sbSalvarCCe, *sbCancelarCCe,
+        *ebEnviarCCe;
+    // The windows the several-notes TXT and the XML import open (their screens plug in here).
+    static std::function<void(QWidget *owner)> AbrirGerarTXTVariasNotas;
+    static std::function<void(QWidget *owner, const QString &sTipoNota)> AbrirImportaXMLNfe;
+
+    void AjustarTelaConfigNFe();
+    void sbEmitirNFeClick();
+    void sbEmitirNFCeClick();
+    void btnEmitirNFeContigenciaClick();
+    void btnLoteProcClick();
+    void btnPreVisualizarClick();
+    void bbReimprimirDANFEClick();
+    void bbCancelarNFeClick();
+    void btnInutilizarClick();
+    void ebEnviarCCeClick();
+    void spbVisualizarCCEClick();
+    void BtnInserirCCeClick();
+    void btnAlterarCCeClick();
+    void btnExcluirCCeClick();
+    void sbSalvarCCeClick();
+    void sbCancelarCCeClick();
+    void ac_GerarNFeExecute();
+    void GerartextoNFeVriasNotas1Click();
+    void ImportarXMLNFe1Click();
+    void AjustarnmerodessaNFeSeroprximovalordasequencia1Click();
+    void dbFinalidadeChange();
+
+    void EmitirNFeIntegrador();
+    void EmitirNFCeIntegrador();
+    void EmitirNFeTuca();
+    void EmitirNFeContingenciaIntegrador();
+    void EmitirNFeContingenciaTuca();
+    void VerificarNFeIntegrador();
+    void VerificarNFeTuca();
+    void PreVisualizarDANFEIntegrador();
+    void PreVisualizarDANFETuca();
+    void ReimprimirDANFE();
+    void EnviarCCeIntegrador();
+    void EnviarCCeTuca();
+    void VisualizarCCe();
+    // True when the tax authority accepted the cancellation (the sale is then "C").
+    bool CancelarNFe();
+    void InutilizarNFe();
+    void GerarArquivoTXTNFe();
+    // Reopening after an accepted cancellation: supervisor password, stock back.
+    void RetornarEstoqueCupom();
+
 public slots:
     void FormShow() override;
     void FormClose() override;
@@ -245,4 +305,9 @@ private:
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;
+
+    // fiscal actions (sales/fiscal/)
+    void construirFiscal();
+    void modoEdicaoCCe(bool editando);
+    void emitirIntegrador(bool nfce, int tipoEmissao);
 };

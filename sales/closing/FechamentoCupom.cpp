@@ -365,7 +365,7 @@ bool TFechamentoCupom::Reabrir()
     DMClient->SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
-    if (campo("NFE_SITUACAO") == QLatin1String("C")) {
+    if (campo("NFE_SITUACAO") == QLatin1String("C") && !bAposCancelamento) {
         Messages::warning(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
         return false;
     }

@@ -25,6 +25,9 @@ public:
     bool Fechar();
     // Reopening (after the supervisor's password, asked by the caller); false when refused.
     bool Reabrir();
+    // Set by the cancellation of the sale's document: the cancelled sale is reopened to give
+    // its stock back.
+    bool bAposCancelamento = false;
 
     // Steps after the commit that the screen supplies: receipt, cheque dialog, label.
     std::function<void()> AposFechar;

@@ -1449,7 +1449,20 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
           img_transmitido, img_transmitir_nao, 0);
     QCoreApplication::processEvents();
 
-    const bool enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, false, false);
+    // Signed is not authorised: a sending that stops half way has not succeeded.
+    bProcesso_Geracao_OK = false;
+    bool enviado = false;
+    try {
+        enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, false, false);
+    } catch (...) {
+        // A document the authority refused stops the sending; its verdict stays for the caller.
+        if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
+            const NotaFiscal &recusada = m_nfe->NotasFiscais().Items(0);
+            WS_cStat = recusada.cStat();
+            sRespostaSEFAZ = QString::number(WS_cStat) + QStringLiteral(" - ") + recusada.Msg();
+        }
+        throw;
+    }
     QCoreApplication::processEvents();
     pausa(500);
     TNFeRetRecepcao &retorno = *m_nfe->WebServices().Retorno;

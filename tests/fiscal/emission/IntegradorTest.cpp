@@ -1,72 +1,14 @@
 #include "EmissionFixture.h"
 
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "support/ScriptedFiscalIntegrator.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
 
-// The outside integrator as a test scripts it: it records every call and answers what the
-// test queued.
-class IntegradorRoteirizado : public INFeIntegrator
-{
-public:
-    QStringList chamadas;
-    QStringList parametros;
-    QString idKeySistema;
-    TRetornoAutorizar autorizacao;
-    TRetornoEvento evento;
-    QString justificativaRecebida;
-
-    void Start() override { chamadas << "Start"; }
-    QString SetIdKeySistema(const QString &idKey) override
-    {
-        chamadas << "SetIdKeySistema";
-        idKeySistema = idKey;
-        return QString();
-    }
-    void SetEnvironment(int a, int i, int f, int t) override
-    {
-        chamadas << QStringLiteral("SetEnvironment %1 %2 %3 %4").arg(a).arg(i).arg(f).arg(t);
-    }
-    void SetTipoNota(int tipo) override { chamadas << QStringLiteral("SetTipoNota %1").arg(tipo); }
-    void SetNumeroCopias(int) override { chamadas << "SetNumeroCopias"; }
-    QString ConsultarSAT() override
-    {
-        chamadas << "ConsultarSAT";
-        return QString();
-    }
-    void ClearParams() override { parametros.clear(); }
-    void AddParams(const QString &v) override { parametros << v; }
-    bool PreValidar() override
-    {
-        chamadas << "PreValidar";
-        return true;
-    }
-    TRetornoAutorizar Autorizar() override
-    {
-        chamadas << "Autorizar";
-        return autorizacao;
-    }
-    TRetornoAutorizar Verificar() override
-    {
-        chamadas << "Verificar";
-        return autorizacao;
-    }
-    TRetornoEvento CancelarPorEvento(const QString &j) override
-    {
-        chamadas << "CancelarPorEvento";
-        justificativaRecebida = j;
-        return evento;
-    }
-    TRetornoEvento CartaDeCorrecao() override
-    {
-        chamadas << "CartaDeCorrecao";
-        return evento;
-    }
-    void Visualizar() override { chamadas << "Visualizar"; }
-};
+using IntegradorRoteirizado = ScriptedFiscalIntegrator;
 
 const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
 

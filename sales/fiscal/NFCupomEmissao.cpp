@@ -1,0 +1,755 @@
+// The sale's document through the emission windows: emission, contingency, situation query,
+// preview, reprint and the TXT file, with the number each uses and what the sale keeps of the
+// window's answer.
+
+#include "sales/NFCupom.h"
+
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer2.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/ui/Messages.h"
+#include "sales/fiscal/VendaFiscal.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace VendaFiscal;
+
+namespace {
+
+ClientDataSet *venda()
+{
+    return DMClient->cdsCupomFiscal;
+}
+
+QString texto(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+double valor(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asFloat();
+}
+
+void gravar(const char *nome, const QVariant &v)
+{
+    venda()->fieldByName(QString::fromLatin1(nome))->setValue(v);
+}
+
+QString dinheiro(double v)
+{
+    return Format::formatFloat(QStringLiteral("0.00"), v);
+}
+
+void editarVenda()
+{
+    if (!venda()->isEditing())
+        venda()->edit();
+}
+
+void aplicarVenda()
+{
+    if (venda()->isEditing())
+        venda()->post();
+    if (venda()->applyUpdates(0) > 0)
+        abortSilently();
+}
+
+QString pastaIntegracao()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
+                       QStringLiteral("DiretorioNFe"));
+}
+
+int geral(const char *coluna)
+{
+    ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
+    if (!g->active())
+        g->open();
+    g->first();
+    return g->isEmpty() ? 0 : g->fieldByName(QString::fromLatin1(coluna))->asInteger();
+}
+
+void avisar(const QString &mensagem)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(mensagem);
+}
+
+// The row of a list positioned on the sale's key (the lists hold every active row).
+ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
+{
+    if (!lista->active())
+        lista->open();
+    return lista->locate(chave, valorChave) ? lista : nullptr;
+}
+
+QString deLinha(ClientDataSet *linha, const char *coluna)
+{
+    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
+}
+
+QDateTime momentoDaVenda()
+{
+    const QTime hora = venda()->fieldByName(QStringLiteral("HORA"))->asDateTime().time();
+    return QDateTime(venda()->fieldByName(QStringLiteral("DATA"))->asDate(), hora.isValid() ? hora : QTime(0, 0));
+}
+
+// What a window reports after its job.
+struct Retorno
+{
+    bool ok = false;
+    QString chave;
+    int cStat = 0;
+    QString resposta;
+    QString protocolo;
+    QString xml;
+    QString pasta;
+    QString arquivoTxt;
+};
+
+template <typename Janela>
+Retorno lerRetorno(const Janela &j)
+{
+    Retorno r;
+    r.ok = j.bProcesso_Geracao_OK;
+    r.chave = j.sChaveAcessoNFe;
+    r.cStat = j.WS_cStat;
+    r.resposta = j.sRespostaSEFAZ;
+    r.protocolo = j.sWS_Protocolo;
+    r.xml = j.sNomeCaminhoArquivoXML;
+    r.pasta = j.sCaminho_integracao_nfe + QStringLiteral("/");
+    r.arquivoTxt = j.sNomeArquivoTxtGerado;
+    return r;
+}
+
+enum class Janela { Integrador, Tuca };
+
+} // namespace
+
+// --- the number of the document ------------------------------------------------------------------
+
+namespace {
+
+bool acertarNumero(TfNFCupom &tela, Esquema esquema, bool checarSerie, bool soDocumento, Numeracao &n)
+{
+    n.numero = texto("NUMERO");
+    n.serie = texto("SERIE").trimmed();
+    n.novo = false;
+    auto serieVazia = [&] { return tela.DBEditSERIE->text().trimmed().isEmpty(); };
+    auto sortear = [&] {
+        if (!SortearNumero(n.numero, n.serie)) {
+            avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
+            return false;
+        }
+        n.novo = true;
+        return true;
+    };
+    if (!n.numero.trimmed().isEmpty()) {
+        if (esquema == Esquema::Manter)
+            return true;
+        const QString pergunta = QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" para "
+                                                "continuar com o mesmo numero.")
+                                     .arg(n.numero);
+        if (Messages::confirm(pergunta))
+            return true;
+        if (esquema == Esquema::PerguntarParar) {
+            if (serieVazia())
+                avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+            return false;
+        }
+        // A new number for the document; the sale takes it only when the job succeeds.
+        return sortear();
+    }
+    if (checarSerie && serieVazia()) {
+        avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+        return false;
+    }
+    if (!sortear())
+        return false;
+    if (!soDocumento) {
+        editarVenda();
+        gravar("NUMERO", n.numero);
+        gravar("SERIE", n.serie);
+        aplicarVenda();
+    }
+    return true;
+}
+
+// The document's part of a window's answer into the sale: number, key, flags, answer, status
+// and (integrator) model, applied at once.
+void gravarDocumento(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n)
+{
+    editarVenda();
+    if (n.novo) {
+        gravar("NUMERO", n.numero);
+        gravar("SERIE", n.serie);
+    }
+    QString chave, digito;
+    if (janela == Janela::Tuca)
+        DividirChave(r.chave, true, false, chave, digito);
+    else
+        DividirChave(r.chave, tela.bSAT, tela.bSAT, chave, digito);
+    gravar("CHAVE_ACESSO", chave);
+    gravar("DIGITO_CHAVE_ACESSO", digito);
+    gravar("XMLNFEGERADO", QStringLiteral("S"));
+    gravar("XMLNFEENVIADO", QStringLiteral("S"));
+    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
+    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
+    if (janela == Janela::Integrador) {
+        TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+        if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+            gravar("MODELO_NF", 55);
+        else if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
+            gravar("MODELO_NF", 65);
+    }
+    aplicarVenda();
+}
+
+// The stored document's copy in the fiscal archive ("NFS" for a sale, "NFE" for a return).
+void arquivar(TfNFCupom &tela, const Retorno &r)
+{
+    const int empresa = venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    DMClient->SalvarArquivoBancoDados_XML_Validado(
+        empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(), texto("NFE_SITUACAO"),
+        tela.vTipoCupomCouT == QLatin1String("C") ? QStringLiteral("NFS") : QStringLiteral("NFE"), r.protocolo,
+        r.cStat, venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger(),
+        venda()->fieldByName(QStringLiteral("DATA"))->asDate(), r.xml);
+}
+
+// Stores a window's answer into the sale: the document, the audit row, the screen, the
+// archive. The number was recorded when it was drawn.
+void gravarRetorno(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n, bool auditar)
+{
+    gravarDocumento(tela, r, janela, n);
+    if (auditar)
+        DMClient->ExecutaSQLLog(tela.IDUsuario, QStringLiteral("E"),
+                                QStringLiteral("Emitiu NF-e Cupom ID: %1 Número: %2")
+                                    .arg(venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger())
+                                    .arg(tela.DBEditNUMERO->text()),
+                                QDateTime::currentDateTime(), QStringLiteral("CupomFiscal"));
+    tela.AjustarTelaConfigNFe();
+    arquivar(tela, r);
+}
+
+// An answer of the tax authority that did not authorise the document (denied, rejected) is
+// still the document's status: the sale keeps it and its reason, and nothing else.
+void gravarRecusa(TfNFCupom &tela, const Retorno &r)
+{
+    // Only a verdict on the document counts: denied (110) or a rejection (200 and above); the
+    // service's own codes (107 running, 103 batch received...) say nothing of it.
+    if (r.cStat != 110 && r.cStat < 200)
+        return;
+    editarVenda();
+    gravar("RESPOSTA_SEFAZ", r.resposta + QStringLiteral(" |Protocolo: ") + r.protocolo);
+    gravar("NFE_SITUACAO", SituacaoDoStatus(r.cStat));
+    aplicarVenda();
+    tela.AjustarTelaConfigNFe();
+}
+
+// Stores what a window reported after an emission, a contingency or a query.
+void gravarResultado(TfNFCupom &tela, const Retorno &r, Janela janela, const Numeracao &n, bool auditar)
+{
+    if (r.ok)
+        gravarRetorno(tela, r, janela, n, auditar);
+    else
+        gravarRecusa(tela, r);
+}
+
+// --- the hand-over to the in-process window ----------------------------------------------------
+
+enum class Acao { Emissao, Contingencia, Consulta, Previa, Txt };
+
+bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Numeracao &n)
+{
+    const bool txt = acao == Acao::Txt;
+    const int idCupom = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    if (!txt)
+        j.bUsarVinco_DLL = acao != Acao::Previa && geral("FORMA_EMITIR_NFE") == 0;
+    if (!txt)
+        j.sID_NumeroNF_Vinco = QString::number(idCupom);
+    switch (acao) {
+    case Acao::Emissao:
+    case Acao::Contingencia:
+        j.NFe_Executar = obTransmitir;
+        break;
+    case Acao::Consulta:
+        j.NFe_Executar = obVerificarNFe_a;
+        break;
+    case Acao::Previa:
+        j.NFe_Executar = obPreVisualizarDANFE;
+        break;
+    case Acao::Txt:
+        j.NFe_Executar = obArquivoTxt;
+        break;
+    }
+    j.sCaminho_integracao_nfe = pastaIntegracao();
+    j.NFe_Referencia = obSemReferencia;
+    j.Modulo_Emissao_Sistema = mVendaCupom;
+    const QString idCliente = tela.DBEditIDCliente->text().trimmed();
+    bool clienteOk = false;
+    j.iID_Destinatario = idCliente.toInt(&clienteOk);
+    if (!clienteOk)
+        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(idCliente));
+
+    const Esquema esquema = acao == Acao::Contingencia || txt ? Esquema::PerguntarSortear : Esquema::Manter;
+    if (!acertarNumero(tela, esquema, acao != Acao::Previa && !txt, txt, n))
+        return false;
+    j.sNumNF = n.numero;
+    j.iSerie = n.serie.trimmed().toInt();
+    j.iID_Nota_ou_Cupom = idCupom;
+
+    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    j.sCFOP = tela.dblID_CFOP->currentText().trimmed();
+    if (j.sCFOP.isEmpty())
+        j.sCFOP = texto("ID_CFOP").trimmed();
+    const QString descricao = deLinha(cfop, "DESCRICAO");
+    j.sCFOPCompleta = txt ? j.sCFOP + QStringLiteral(" - ") + descricao
+                          : j.sCFOP + QStringLiteral("-") + descricao.left(45);
+    if (acao == Acao::Emissao || acao == Acao::Consulta || acao == Acao::Previa)
+        j.sIncide_PIS_Confins = deLinha(cfop, "INCIDE_PIS_CONFIS");
+    j.Tipo_Geracao_NF = obNFe;
+    if (acao == Acao::Previa)
+        j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB") == QLatin1String("S");
+    const bool troca = tela.vTipoCupomCouT != QLatin1String("C");
+    j.Tipo_Operacao_NF = troca ? obEntrada : obSaida;
+    j.NFe_TipoEmissao = acao == Acao::Contingencia ? obteContingencia : obteNormal;
+    switch (venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger()) {
+    case 1:
+        j.NFe_Finalidade = obNormal;
+        break;
+    case 2:
+        j.NFe_Finalidade = obComplementar;
+        break;
+    case 3:
+        j.NFe_Finalidade = obAjuste;
+        break;
+    case 4:
+        j.NFe_Finalidade = obDevolucao;
+        break;
+    default:
+        break;
+    }
+    ClientDataSet *forma = linhaDe(DMClient->cdsFormaPagamento, QStringLiteral("ID"),
+                                   venda()->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger());
+    if (troca) {
+        j.Indicador_Pagamento = obOutras;
+        j.NFe_Finalidade = obDevolucao;
+    } else {
+        j.Indicador_Pagamento = deLinha(forma, "TIPOAVISTA").trimmed() == QLatin1String("N") ? obPrazo : obVista;
+    }
+    j.dtDataEntrada = j.dtDataSaida = momentoDaVenda();
+
+    // Totals: the products at their gross value, the sale's own ICMS-ST.
+    j.Total_ICMSTot_vBC = dinheiro(valor("BASE_CALC_ICMS"));
+    j.Total_ICMSTot_vICMS = dinheiro(valor("TOTICMS"));
+    j.Total_ICMSTot_vBCST = dinheiro(valor("BASE_CALC_ICMS_ST"));
+    j.Total_ICMSTot_vST = dinheiro(valor("VALOR_ICMS_ST"));
+    j.Total_ICMSTot_vProd = dinheiro(valor("TOTALBRUTO"));
+    j.Total_ICMSTot_vFrete = dinheiro(valor("TOTAL_FRETE"));
+    j.Total_ICMSTot_vOutro = dinheiro(valor("OUTRAS_DESPESAS_ACESSORIAS"));
+    j.Total_ICMSTot_vSeg = dinheiro(valor("TOTAL_SEGURO"));
+    j.Total_ICMSTot_vDesc = dinheiro(valor("DESCONTO"));
+    j.Total_Desc_Geral = valor("DESCONTO") + valor("DESCONTO_NO_ITEM");
+    j.Total_Acresc_Geral = valor("ACRESCIMO") + valor("ACRESCIMO_NO_ITEM");
+    if (!txt) {
+        j.Total_Desc_Global = valor("DESCONTO");
+        j.Total_Acresc_Global = valor("ACRESCIMO");
+    }
+    j.Total_ICMSTot_vII = QStringLiteral("0");
+    j.Total_ICMSTot_vIPI = dinheiro(valor("TOTIPI"));
+    j.Total_ICMSTot_vPIS = dinheiro(valor("TOTPIS"));
+    j.Total_ICMSTot_vCOFINS = dinheiro(valor("TOTCOFINS"));
+    j.Total_ICMSTot_vNF = dinheiro(valor("TOTALLIQUIDO"));
+    if (acao == Acao::Emissao || acao == Acao::Contingencia || acao == Acao::Previa)
+        j.Modalidade_Frete = ModalidadeFrete(venda()->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger());
+
+    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+                                    venda()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
+    j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
+    j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");
+    j.Transp_Transporta_xNome = deLinha(transp, "RAZAOSOCIAL");
+    j.Transp_Transporta_IE = deLinha(transp, "INSESTADUAL");
+    j.Transp_Transporta_xEnder = deLinha(transp, "ENDERECO");
+    if (transp) {
+        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
+        ClientDataSet *mun = DMClient->cdsMunicipio;
+        j.Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
+    }
+    j.Transp_Transporta_UF = deLinha(transp, "UF");
+    j.Transp_veicTransp_placa = texto("PLACAVEICULO");
+    j.Transp_veicTransp_UF = texto("UFVEICULO");
+    j.Transp_veicTransp_RNTC = texto("TRANSP_RNTC");
+    if (acao == Acao::Emissao || acao == Acao::Previa) {
+        j.Volume_Quantidade = venda()->fieldByName(QStringLiteral("QTDEVOLUME"))->asInteger();
+        j.Volume_Especie = texto("ESPECIEVOLUME");
+        j.Volume_Marca = texto("MARCAVOLUME");
+        j.Volume_Numeracao = texto("NUMERACAOVOLUME");
+        j.Volume_Peso_Liquido = valor("PESOLIQUIDO");
+        j.Volume_Peso_Bruto = valor("PESOBRUTO");
+    }
+
+    // Instalments of a credit condition; an instalment of nothing is not a document.
+    if (deLinha(forma, "GERACREDIARIO").trimmed() == QLatin1String("S")) {
+        ClientDataSet *cob = j.cdsCobranca;
+        if (!cob->active())
+            cob->createDataSet();
+        cob->emptyDataSet();
+        if (!tela.DBEditIDCupom->text().trimmed().isEmpty()
+            && DMClient2->SelecionarLancamento_Receber_CupomOrderVencto_SDS(idCupom)) {
+            const FormaDocumento formaDoc = acao == Acao::Emissao ? FormaDocumento::Parcela
+                                            : acao == Acao::Contingencia || acao == Acao::Previa
+                                                ? FormaDocumento::NumeroParcela
+                                                : FormaDocumento::IdParcela;
+            ClientDataSet *parcelas = DMServer2->sdsLancamentos_A_Receber;
+            for (parcelas->first(); !parcelas->eof(); parcelas->next()) {
+                if (parcelas->fieldByName(QStringLiteral("VALOR"))->asFloat() <= 0)
+                    continue;
+                const int parcela = parcelas->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+                cob->append();
+                cob->fieldByName(QStringLiteral("id"))->setValue(parcela);
+                cob->fieldByName(QStringLiteral("Vencimento"))
+                    ->setValue(parcelas->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate());
+                cob->fieldByName(QStringLiteral("Valor"))
+                    ->setValue(parcelas->fieldByName(QStringLiteral("VALOR"))->asFloat());
+                cob->fieldByName(QStringLiteral("NumeroDoc"))
+                    ->setValue(NumeroDoc(formaDoc, parcela, tela.DBEditNUMERO->text(), idCupom));
+                cob->post();
+            }
+        }
+    }
+    j.InfAdic_infCpl = texto("INFORMACOES_ADD_COMPLEMENTARES");
+    j.InfAdic_infAdFisco.clear();
+    j.exporta_UFembarq = texto("UF_EMBARQUE");
+    j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
+    if ((acao == Acao::Emissao || acao == Acao::Contingencia)
+        && DMClient2->SelecionaCupomFiscaisRefPorID(idCupom, DMClient->idEmpresa_DM)) {
+        j.NFe_Referencia = obOutraNFe;
+        DMClient2->cdsConsCupomFiscal_Ref->first();
+        j.RefnNFe = deLinha(DMClient2->cdsConsCupomFiscal_Ref, "CHAVE_ACESSO");
+    }
+    // The contingency sends the same document as the emission: it carries the payments too
+    // (a document of layout 4.00 without them is refused by its schema).
+    if (acao == Acao::Emissao || acao == Acao::Contingencia) {
+        ClientDataSet *pag = j.cdsPagamentos;
+        if (pag->active())
+            pag->emptyDataSet();
+        pag->close();
+        pag->createDataSet();
+        if (DMClient->SelecionaCupomPagamentosNFCe(idCupom)) {
+            ClientDataSet *linhas = DMClient->cdsAuxiliar__;
+            for (linhas->first(); !linhas->eof(); linhas->next()) {
+                pag->append();
+                pag->fieldByName(QStringLiteral("tPag"))->setValue(linhas->fieldByName(QStringLiteral("tPag"))->value());
+                pag->fieldByName(QStringLiteral("vPag"))->setValue(linhas->fieldByName(QStringLiteral("valor"))->asFloat());
+                pag->post();
+            }
+        }
+    }
+    if (acao == Acao::Consulta) {
+        j.sChaveAcessoNFe = texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
+        TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(
+            venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
+    }
+    if (acao == Acao::Previa || txt)
+        j.btnAbortar->setEnabled(false);
+    return true;
+}
+
+// Runs a window modally and reads its results; the window goes when this returns.
+template <typename Janela>
+Retorno mostrar(Janela &j)
+{
+    ModalRunner::exec(&j);
+    return lerRetorno(j);
+}
+
+} // namespace
+
+// --- emission ------------------------------------------------------------------------------------
+
+namespace {
+
+// The integrator window for the sale: module, job, emission type, the sale's id, direction and
+// folder. The document's model is the caller's.
+std::unique_ptr<TfProgresso_NFe_NFCe_Vinco> janelaIntegrador(TfNFCupom &tela, TNFe_Executar_v job)
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(&tela);
+    j->Modulo_Emissao_Sistema = mVendaCupom_v;
+    j->NFe_Executar = job;
+    j->iTipoEmissao = 1;
+    j->sID_NumeroNF_Vinco = tela.DBEditIDCupom->text();
+    j->Tipo_Operacao_NF = tela.vTipoCupomCouT == QLatin1String("C") ? obSaida_v : obEntrada_v;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    return j;
+}
+
+// The model of a query or a preview: the NF-e of a direct issuer, the NFC-e of an NFC-e issuer
+// (an issuer of both asks as NFC-e).
+void modeloDoEmissor(TfProgresso_NFe_NFCe_Vinco &j)
+{
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+        j.Tipo_Geracao_NF = obNFe_v;
+    if (cfg->Emit_Usar_NFCe() == QLatin1String("S"))
+        j.Tipo_Geracao_NF = obNFCe_v;
+}
+
+} // namespace
+
+void TfNFCupom::emitirIntegrador(bool nfce, int tipoEmissao)
+{
+    auto j = janelaIntegrador(*this, obTransmitir_v);
+    editarVenda();
+    aplicarVenda();
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    if (!nfce && cfg->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFe_v;
+    if (nfce && cfg->Emit_Usar_NFCe() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFCe_v;
+    j->iTipoEmissao = tipoEmissao;
+    Numeracao n;
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
+        return;
+    j->bSAT = bSAT;
+    cfg->FinalidadeEmissaoNFe(venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
+    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    if (deLinha(cfop, "OPERACAO").trimmed() == QLatin1String("D"))
+        cfg->FinalidadeEmissaoNFe(4);
+    const Retorno r = mostrar(*j);
+    j.reset();
+    gravarResultado(*this, r, Janela::Integrador, n, false);
+}
+
+void TfNFCupom::EmitirNFeIntegrador()
+{
+    emitirIntegrador(false, 1);
+}
+
+void TfNFCupom::EmitirNFCeIntegrador()
+{
+    emitirIntegrador(true, 1);
+}
+
+void TfNFCupom::EmitirNFeContingenciaIntegrador()
+{
+    emitirIntegrador(false, 6);
+}
+
+void TfNFCupom::EmitirNFeTuca()
+{
+    // A sale without a number yet has transmitted nothing (and an empty number is no number
+    // to look up).
+    if (!DBEditNUMERO->text().trimmed().isEmpty()
+        && DMClient->VerificaNumeroSerieJaTransmitidos(DBEditNUMERO->text(), DBEditSERIE->text())) {
+        avisar(QStringLiteral("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
+        return;
+    }
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    if (!preencherJanelaTuca(*this, *j, Acao::Emissao, n))
+        return;
+    const Retorno r = mostrar(*j);
+    j.reset();
+    gravarResultado(*this, r, Janela::Tuca, n, true);
+}
+
+void TfNFCupom::EmitirNFeContingenciaTuca()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    if (!preencherJanelaTuca(*this, *j, Acao::Contingencia, n))
+        return;
+    const Retorno r = mostrar(*j);
+    j.reset();
+    gravarResultado(*this, r, Janela::Tuca, n, false);
+}
+
+void TfNFCupom::VerificarNFeTuca()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    if (!preencherJanelaTuca(*this, *j, Acao::Consulta, n))
+        return;
+    const Retorno r = mostrar(*j);
+    j.reset();
+    gravarResultado(*this, r, Janela::Tuca, n, false);
+}
+
+void TfNFCupom::VerificarNFeIntegrador()
+{
+    auto j = janelaIntegrador(*this, obVerificarNFe);
+    modeloDoEmissor(*j);
+    j->bSAT = bSAT;
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(
+        venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
+    const Retorno r = mostrar(*j);
+    j.reset();
+    if (!r.ok) {
+        gravarRecusa(*this, r);
+        return;
+    }
+    gravarDocumento(*this, r, Janela::Integrador, Numeracao());
+    AjustarTelaConfigNFe();
+    // The sale's receivables carry the document's number from now on.
+    DMClient2->SelecionarLancamento_Receber_Cupom(DBEditIDCupom->text().trimmed().toInt(),
+                                                  DBEditIDCliente->text().trimmed().toInt());
+    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (receber->first(); !receber->eof(); receber->next()) {
+        receber->edit();
+        receber->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->setValue(texto("NUMERO"));
+        receber->fieldByName(QStringLiteral("DATA_ALT"))->setValue(agora);
+        receber->post();
+    }
+    if (receber->applyUpdates(0) > 0)
+        abortSilently();
+    arquivar(*this, r);
+}
+
+void TfNFCupom::PreVisualizarDANFEIntegrador()
+{
+    auto j = janelaIntegrador(*this, obPreVisualizar_v);
+    modeloDoEmissor(*j);
+    Numeracao n;
+    if (!acertarNumero(*this, Esquema::PerguntarParar, false, false, n))
+        return;
+    j->bSAT = bSAT;
+    ModalRunner::exec(j.get());
+}
+
+void TfNFCupom::PreVisualizarDANFETuca()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    if (!preencherJanelaTuca(*this, *j, Acao::Previa, n))
+        return;
+    // A drawn number is already recorded; nothing of the preview is stored.
+    ModalRunner::exec(j.get());
+}
+
+void TfNFCupom::ReimprimirDANFE()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    const int idCupom = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    j->sID_NumeroNF_Vinco = QString::number(idCupom);
+    j->NFe_Executar = obImprimirDANFE;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
+    j->NFe_Referencia = obSemReferencia;
+    j->Modulo_Emissao_Sistema = mVendaCupom;
+    j->iID_Nota_ou_Cupom = idCupom;
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->sChaveAcessoNFe = texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
+    try {
+        ModalRunner::exec(j.get());
+    } catch (...) {
+        j.reset();
+        AjustarTelaConfigNFe();
+        throw;
+    }
+    j.reset();
+    AjustarTelaConfigNFe();
+}
+
+// --- the TXT file --------------------------------------------------------------------------------
+
+void TfNFCupom::ac_GerarNFeExecute()
+{
+    const bool venda_ = vTipoCupomCouT == QLatin1String("C");
+    if (Paginas->currentWidget() == pagConsulta) {
+        avisar(venda_ ? QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente.")
+                      : QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Trocas/Devoluções de Cliente."));
+        return;
+    }
+    ClientDataSet *lista = DMClient->cdsCupomRel;
+    if (!lista->active() || lista->isEmpty() || !venda()->active() || venda()->isEmpty()) {
+        Messages::warning(venda_ ? QStringLiteral("Atenção...\rNão existe nenhum cupom fiscal para gerar o arquivo da NF-e")
+                                 : QStringLiteral("Atenção...\rNão existe nenhuma Troca/Devolução para gerar o arquivo da NF-e"));
+        return;
+    }
+    if (texto("VALIDADO").trimmed() == QLatin1String("N")) {
+        avisar(venda_ ? QStringLiteral("Atenção...\rVenda deve ser validada para Gerar a NF-e.")
+                      : QStringLiteral("Atenção...\rTroca/Devolução deve ser validada para Gerar a NF-e."));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente gerar o arquivo de Texto(.txt) da NF-e ?")))
+        return;
+    GerarArquivoTXTNFe();
+}
+
+void TfNFCupom::GerarArquivoTXTNFe()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    Numeracao n;
+    if (!preencherJanelaTuca(*this, *j, Acao::Txt, n))
+        return;
+    const Retorno r = mostrar(*j);
+    j.reset();
+    if (!r.ok)
+        return;
+    editarVenda();
+    if (n.novo) {
+        gravar("NUMERO", n.numero);
+        gravar("SERIE", n.serie);
+    }
+    QString chave, digito;
+    DividirChave(r.chave, true, false, chave, digito);
+    gravar("CHAVE_ACESSO", chave);
+    gravar("DIGITO_CHAVE_ACESSO", digito);
+    gravar("XMLNFEGERADO", QStringLiteral("S"));
+    gravar("XMLNFEENVIADO", QStringLiteral("S"));
+    gravar("NFE_SITUACAO", QStringLiteral("I"));
+    aplicarVenda();
+    const int empresa = venda()->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    DMClient->SalvarArquivoBancoDados(empresa, empresa, texto("NUMERO").trimmed(), texto("SERIE").trimmed(),
+                                      venda()->fieldByName(QStringLiteral("DATA"))->asDate(),
+                                      r.pasta + r.arquivoTxt);
+    // A kept number the sequence does not know yet (typed by hand) is recorded now; one it
+    // knows is not recorded again.
+    const QString numero = texto("NUMERO").trimmed();
+    const QString serie = texto("SERIE").trimmed();
+    if (!n.novo && !DMClient2->SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
+        DMClient2->NFe_Inserir_Sequencia(numero, serie);
+}
+
+// --- the number menu ------------------------------------------------------------------------------
+
+void TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click()
+{
+    if (!Messages::confirm(QStringLiteral(
+            "Deseja realmente alterar o número desse cupom fiscal, esse processo é irreversivel!")))
+        return;
+    ClientDataSet *lista = DMClient->cdsCupomRel;
+    if (!lista->active() || lista->isEmpty()
+        || lista->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() != QLatin1String("E")) {
+        avisar(QStringLiteral("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
+        return;
+    }
+    // The next number of the list row's series, recorded at once (the next again when another
+    // workstation recorded it first); the sale keeps its series.
+    QString numero;
+    if (SortearNumeroDaSerie(lista->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
+                             texto("SERIE").trimmed(), numero)) {
+        editarVenda();
+        gravar("NUMERO", numero);
+        aplicarVenda();
+    }
+    const int id = venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+    lista->refresh();
+    lista->locate(QStringLiteral("IDCUPOM"), id);
+}

@@ -1,0 +1,320 @@
+// Events on the sale's authorised document: correction letters, cancellation (with the money
+// side and the stock), voiding of its number.
+
+#include "sales/NFCupom.h"
+
+#include "core/SenhaMaster.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+#include "sales/closing/FechamentoCupom.h"
+#include "sales/fiscal/VendaFiscal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+ClientDataSet *venda()
+{
+    return DMClient->cdsCupomFiscal;
+}
+
+QString texto(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+int idCupom()
+{
+    return venda()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
+}
+
+QString chaveDaVenda()
+{
+    return texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
+}
+
+QString pastaIntegracao()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
+                       QStringLiteral("DiretorioNFe"));
+}
+
+QString cnpjDaEmpresa()
+{
+    if (!DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM))
+        return QString();
+    return DMServer->sdsEmpresaCompleta->fieldByName(QStringLiteral("CNPJ"))->asString();
+}
+
+void finalidadeDaVenda()
+{
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(
+        venda()->fieldByName(QStringLiteral("FINALIDADE"))->asInteger());
+}
+
+QString cartaAtual(const char *coluna)
+{
+    return DMClient->cdsCupomFiscalCCE->fieldByName(QString::fromLatin1(coluna))->asString();
+}
+
+// Shows the window; the screen's controls follow whatever happened.
+template <typename Janela>
+void mostrarEAjustar(TfNFCupom &tela, std::unique_ptr<Janela> j)
+{
+    try {
+        ModalRunner::exec(j.get());
+    } catch (...) {
+        j.reset();
+        tela.AjustarTelaConfigNFe();
+        throw;
+    }
+    j.reset();
+    tela.AjustarTelaConfigNFe();
+}
+
+void recusado(const QString &oQue, int cStat, const QString &protocolo, const QString &motivo)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(QStringLiteral("Aviso:\rNF-e não foi %1\rProtocolo:%2\rCódigo: %3-%4")
+                          .arg(oQue, protocolo)
+                          .arg(cStat)
+                          .arg(motivo));
+}
+
+} // namespace
+
+// --- correction letters --------------------------------------------------------------------------
+
+void TfNFCupom::EnviarCCeIntegrador()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
+    j->Tipo_Operacao_NF = obCCe_V;
+    j->sID_NumeroNF_Vinco = QString::number(idCupom());
+    j->NFe_Executar = obCartaCorrecaoNFe_v;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iTipoEmissao = 1;
+    j->Modulo_Emissao_Sistema = mCartaCorrecao_v;
+    j->bSAT = bSAT;
+    // A CF-e keeps its whole key in the first column.
+    j->sChaveAcessoNFe = bSAT ? texto("CHAVE_ACESSO").trimmed() : chaveDaVenda();
+    j->EditJustificativa->setText(cartaAtual("CARTA_CORRECAO"));
+    j->nIDCarta = cartaAtual("NUMERO");
+    finalidadeDaVenda();
+    mostrarEAjustar(*this, std::move(j));
+}
+
+void TfNFCupom::EnviarCCeTuca()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->NFe_Executar = obCartaCorrecaoNFe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
+    j->sChaveAcessoNFe = chaveDaVenda();
+    j->EditChave->setText(j->sChaveAcessoNFe);
+    j->EditJustificativa->setText(cartaAtual("CARTA_CORRECAO"));
+    j->nIDCarta = DMClient->cdsCupomFiscalCCE->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+    j->sCNPJ = cnpjDaEmpresa();
+    finalidadeDaVenda();
+    mostrarEAjustar(*this, std::move(j));
+}
+
+void TfNFCupom::VisualizarCCe()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->sID_NumeroNF_Vinco = QString::number(idCupom());
+    j->NFe_Executar = obImprimirCCe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
+    j->NFe_Referencia = obSemReferencia;
+    j->Modulo_Emissao_Sistema = mVendaCupom;
+    j->iID_Nota_ou_Cupom = idCupom();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+    if (cartas->active() && !cartas->isEmpty())
+        j->nIDCarta = cartas->fieldByName(QStringLiteral("NUMERO"))->asInteger();
+    j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
+    j->sChaveAcessoNFe = chaveDaVenda();
+    mostrarEAjustar(*this, std::move(j));
+}
+
+// --- cancellation --------------------------------------------------------------------------------
+
+bool TfNFCupom::CancelarNFe()
+{
+    const bool venda_ = vTipoCupomCouT == QLatin1String("C");
+    const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
+    // The cash movements go with the cancellation, so the user's cash book of the sale's day
+    // must be open before anything is sent.
+    if (venda_ && DMClient2->RetornaID_CaixaDiaPorUsuario(data, DMClient->idEmpresa_DM, IDUsuario) == 0) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. "
+                                         "Erro de Lógica."));
+        return false;
+    }
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->Tipo_Operacao_NF = venda_ ? obSaida : obEntrada;
+    j->sID_NumeroNF_Vinco = QString::number(idCupom());
+    j->NFe_Executar = obCancelaNFe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->Modulo_Emissao_Sistema = mVendaCupom;
+    j->sChaveAcessoNFe = chaveDaVenda();
+    j->sCNPJ = cnpjDaEmpresa();
+    finalidadeDaVenda();
+
+    int cStat = 0;
+    QString resposta, protocolo, xml;
+    try {
+        ModalRunner::exec(j.get());
+        cStat = j->WS_cStat;
+        resposta = j->sRespostaSEFAZ;
+        protocolo = j->sWS_Protocolo;
+        xml = j->sNomeCaminhoArquivoXML;
+    } catch (...) {
+        j.reset();
+        AjustarTelaConfigNFe();
+        throw;
+    }
+    j.reset();
+
+    bool aceito = false;
+    if (VendaFiscal::CancelamentoAceito(cStat)) {
+        // The status and the removal of the money side stand or fall together.
+        const int id = idCupom();
+        try {
+            SqlTransaction tx(*DMServer->Conexao);
+            if (!venda()->isEditing())
+                venda()->edit();
+            venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setValue(QStringLiteral("C"));
+            venda()->post();
+            if (venda()->applyUpdates(0) > 0)
+                abortSilently();
+            if (venda_) {
+                SqlConnection &cn = *DMServer->Conexao;
+                const int empresa = DMClient->idEmpresa_DM;
+                // The movements go with their links; the links first, as they point at them.
+                QList<std::pair<int, int>> movimentos;
+                auto links = cn.query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+                                                     "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
+                                                     "ID_EMPRESA = :pa1"),
+                                      {id, empresa});
+                while (links.next())
+                    movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+                cn.execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
+                                          "and ID_EMPRESA = :pa1"),
+                           {id, empresa});
+                for (const auto &[movimento, caixa] : movimentos)
+                    cn.execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
+                                              "and ID_CAIXA = :pa2"),
+                               {movimento, empresa, caixa});
+                // Each removal answers false when it finds nothing: only those with rows run.
+                auto tem = [&](const char *sql) { return cn.exists(QString::fromLatin1(sql), {id, empresa}); };
+                auto exigir = [](bool ok) {
+                    if (!ok)
+                        abortSilently();
+                };
+                if (tem("select 1 from CUPOMPAGAMENTO where IDCUPOM = :pa0 and ID_EMPRESA = :pa1"))
+                    exigir(DMClient->ExcluirRegCupomPagamentos(id, IDUsuario));
+                if (tem("select 1 from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 "
+                        "and TIPO_LANCAMENTO = 'C'"))
+                    exigir(DMClient->ExcluirRegCupomAReceber(id, IDUsuario));
+                if (tem("select 1 from CHEQUE_EXTERNO where NUM_NOTA = :pa0 and ID_EMPRESA = :pa1"))
+                    exigir(DMClient->ExcluirRegCupomCheques(id, IDUsuario));
+            }
+            tx.commit();
+            aceito = true;
+        } catch (const AbortError &) {
+            venda()->cancelUpdates();
+            DMClient->SelecionaCupomID(id);
+        } catch (const Error &e) {
+            venda()->cancelUpdates();
+            DMClient->SelecionaCupomID(id);
+            Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na venda.\rErro :")
+                            + e.message());
+        }
+        if (aceito)
+            DMClient->SalvarArquivoBancoDados_XML_Validado(
+                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
+                texto("SERIE").trimmed(), QStringLiteral("C"),
+                venda_ ? QStringLiteral("NFS") : QStringLiteral("NFE"), protocolo, cStat, id, data, xml);
+    } else if (cStat > 0) {
+        recusado(QStringLiteral("cancelada"), cStat, protocolo, resposta);
+    }
+    AjustarTelaConfigNFe();
+    return aceito;
+}
+
+void TfNFCupom::RetornarEstoqueCupom()
+{
+    {
+        TfSenhaMaster senha(this);
+        ModalRunner::exec(&senha);
+        if (!senha.bOKConfirmado)
+            return;
+    }
+    const int id = idCupom();
+    const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
+    TFechamentoCupom fechamento(id, vTipoCupomCouT);
+    fechamento.bAposCancelamento = true;
+    fechamento.Reabrir();
+    AbrirListaPeriodo(data, data);
+    DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), id);
+    DMClient->SelecionaCupomID(id);
+    AjustarTelaConfigNFe();
+}
+
+// --- voiding -------------------------------------------------------------------------------------
+
+void TfNFCupom::InutilizarNFe()
+{
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida : obEntrada;
+    j->sID_NumeroNF_Vinco = QString::number(idCupom());
+    j->NFe_Executar = obInutilizarNFe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->dtDataEntrada = QDateTime(venda()->fieldByName(QStringLiteral("DATA"))->asDate(), QTime(0, 0));
+    j->Modulo_Emissao_Sistema = mVendaCupom;
+    finalidadeDaVenda();
+    int cStat = 0;
+    QString resposta, protocolo;
+    try {
+        ModalRunner::exec(j.get());
+        cStat = j->WS_cStat;
+        resposta = j->sRespostaSEFAZ;
+        protocolo = j->sWS_Protocolo;
+    } catch (...) {
+        j.reset();
+        AjustarTelaConfigNFe();
+        throw;
+    }
+    j.reset();
+    if (cStat == 102) {
+        if (!venda()->isEditing())
+            venda()->edit();
+        venda()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setValue(QStringLiteral("N"));
+        venda()->post();
+        if (venda()->applyUpdates(0) > 0)
+            abortSilently();
+    } else if (cStat > 0) {
+        recusado(QStringLiteral("inutilizada"), cStat, protocolo, resposta);
+    }
+    AjustarTelaConfigNFe();
+}

@@ -1,0 +1,480 @@
+// The sale screen's fiscal controls: which emission window each button uses, the controls'
+// state for the sale shown, and the sale's correction-letter list.
+
+#include "sales/NFCupom.h"
+
+#include "data/DMClient.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+std::function<void(QWidget *)> TfNFCupom::AbrirGerarTXTVariasNotas;
+std::function<void(QWidget *, const QString &)> TfNFCupom::AbrirImportaXMLNfe;
+
+namespace {
+
+QPushButton *botaoFiscal(const QString &texto, QWidget *parent, const char *nome)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QString campoVenda(const char *nome)
+{
+    ClientDataSet *cab = DMClient->cdsCupomFiscal;
+    if (!cab->active() || cab->isEmpty())
+        return QString();
+    return cab->fieldByName(QString::fromLatin1(nome))->asString().trimmed();
+}
+
+// The captions of the fiscal status box.
+QString legendaSituacao(const QString &letra)
+{
+    static const QHash<QString, QString> legendas = {
+        {QStringLiteral("E"), QStringLiteral("E- Em digitação")},
+        {QStringLiteral("A"), QStringLiteral("A- Autorizada")},
+        {QStringLiteral("C"), QStringLiteral("C- Cancelada")},
+        {QStringLiteral("D"), QStringLiteral("D- Denegada")},
+        {QStringLiteral("R"), QStringLiteral("R- Rejeitada")},
+        {QStringLiteral("X"), QStringLiteral("X- Contigência")},
+        {QStringLiteral("I"), QStringLiteral("I- Integra txt SEFAZ")},
+        {QStringLiteral("L"), QStringLiteral("L- Lote em Proc.")},
+        {QStringLiteral("N"), QStringLiteral("N- Inutilizada")}};
+    return legendas.value(letra);
+}
+
+int formaEmitir(const char *coluna)
+{
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    if (!geral->active())
+        geral->open();
+    geral->first();
+    return geral->isEmpty() ? 0 : geral->fieldByName(QString::fromLatin1(coluna))->asInteger();
+}
+
+} // namespace
+
+void TfNFCupom::construirFiscal()
+{
+    // --- the document buttons, on the additional-information page ----------------------------
+    auto *grupo = new QGroupBox(QStringLiteral(" NF-e / NFC-e "), TabInfoAdicionais);
+    grupo->setObjectName(QStringLiteral("gbDocumentoFiscal"));
+    auto *g = new QGridLayout(grupo);
+    lblSituacaoNFe = new QLabel(grupo);
+    lblSituacaoNFe->setObjectName(QStringLiteral("lblSituacaoNFe"));
+    lblSituacaoNFe->setStyleSheet(QStringLiteral("font-weight: bold"));
+    btnEmitirNFeContigencia = botaoFiscal(QStringLiteral("Emitir NF-e Contingência"), grupo,
+                                          "btnEmitirNFeContigencia");
+    btnLoteProc = botaoFiscal(QStringLiteral("Verificar NF-e"), grupo, "btnLoteProc");
+    btnPreVisualizar = botaoFiscal(QStringLiteral("Pré Visualizar NFe"), grupo, "btnPreVisualizar");
+    bbReimprimirDANFE = botaoFiscal(QStringLiteral("Visualizar DANFE"), grupo, "bbReimprimirDANFE");
+    bbCancelarNFe = botaoFiscal(QStringLiteral("Cancelar NF-e"), grupo, "bbCancelarNFe");
+    btnInutilizar = botaoFiscal(QStringLiteral("Inutilizar NF-e"), grupo, "btnInutilizar");
+    btnFuncAdm = botaoFiscal(QStringLiteral("Funções Admin da NFe"), grupo, "btnFuncAdm");
+    g->addWidget(new QLabel(QStringLiteral("Status SEFAZ :"), grupo), 0, 0);
+    g->addWidget(lblSituacaoNFe, 0, 1, 1, 3);
+    const QList<QPushButton *> botoes = {btnEmitirNFeContigencia, btnLoteProc, btnPreVisualizar,
+                                         bbReimprimirDANFE, bbCancelarNFe, btnInutilizar, btnFuncAdm};
+    for (int i = 0; i < botoes.size(); ++i)
+        g->addWidget(botoes[i], 1 + i / 4, i % 4);
+    if (auto *form = qobject_cast<QFormLayout *>(TabInfoAdicionais->layout()))
+        form->addRow(grupo);
+
+    // The number field's menu, also behind "Funções Admin da NFe".
+    auto *menuNumero = new QMenu(this);
+    menuNumero->setObjectName(QStringLiteral("PopupMenuNumero"));
+    AjustarnmerodessaNFeSeroprximovalordasequencia1 = menuNumero->addAction(
+        QStringLiteral("Ajustar número dessa NF-e (Será o próximo valor da sequência)"));
+    AjustarnmerodessaNFeSeroprximovalordasequencia1->setObjectName(
+        QStringLiteral("AjustarnmerodessaNFeSeroprximovalordasequencia1"));
+    btnFuncAdm->setMenu(menuNumero);
+    DBEditNUMERO->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBEditNUMERO, &QWidget::customContextMenuRequested, this,
+            [this, menuNumero](const QPoint &p) { menuNumero->popup(DBEditNUMERO->mapToGlobal(p)); });
+
+    // --- "Exp / Imp" of the toolbar -----------------------------------------------------------
+    auto *menuExpImp = new QMenu(this);
+    menuExpImp->setObjectName(QStringLiteral("PopupMenuExpImp"));
+    ac_GerarNFe = new QAction(QStringLiteral("Gerar NF-e em texto Integração"), this);
+    ac_GerarNFe->setObjectName(QStringLiteral("ac_GerarNFe"));
+    menuExpImp->addAction(ac_GerarNFe);
+    GerartextoNFeVriasNotas1 = menuExpImp->addAction(QStringLiteral("Gerar NF-e em texto Várias Notas"));
+    GerartextoNFeVriasNotas1->setObjectName(QStringLiteral("GerartextoNFeVriasNotas1"));
+    ImportarXMLNFe1 = menuExpImp->addAction(QStringLiteral("Importar XML/TXT NF-e"));
+    ImportarXMLNFe1->setObjectName(QStringLiteral("ImportarXMLNFe1"));
+    tbtnExpImp = new QToolButton(ToolBar);
+    tbtnExpImp->setObjectName(QStringLiteral("tbtnExpImp"));
+    tbtnExpImp->setText(QStringLiteral("Exp / Imp"));
+    tbtnExpImp->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    tbtnExpImp->setPopupMode(QToolButton::InstantPopup);
+    tbtnExpImp->setMenu(menuExpImp);
+    ToolBar->addWidget(tbtnExpImp);
+
+    // --- the correction letters, on the totals page -----------------------------------------
+    auto *cce = new QGroupBox(QStringLiteral("  Carta de Correção Eletrônica (CC-e)  "), tbsTributacao);
+    cce->setObjectName(QStringLiteral("gbCCe"));
+    auto *cl = new QGridLayout(cce);
+    GridCCe = new DataGrid(cce);
+    GridCCe->setObjectName(QStringLiteral("GridCCe"));
+    GridCCe->setReadOnly(true);
+    GridCCe->setDataSet(DMClient->cdsCupomFiscalCCE);
+    GridCCe->dataModel()->setColumns({QStringLiteral("NUMERO"), QStringLiteral("CARTA_CORRECAO")},
+                                     {QStringLiteral("Nº"), QStringLiteral("Correção")});
+    GridCCe->horizontalHeader()->setStretchLastSection(true);
+    edtCCe = new QPlainTextEdit(cce);
+    edtCCe->setObjectName(QStringLiteral("edtCCe"));
+    edtCCe->setPlaceholderText(QStringLiteral("Texto da correção"));
+    edtCCe->setReadOnly(true);
+    edtCCe->setMaximumHeight(90);
+    FieldBinding::bind(edtCCe, DMClient->cdsCupomFiscalCCE, QStringLiteral("CARTA_CORRECAO"));
+    BtnInserirCCe = botaoFiscal(QStringLiteral("Inserir"), cce, "BtnInserirCCe");
+    btnAlterarCCe = botaoFiscal(QStringLiteral("Alterar"), cce, "btnAlterarCCe");
+    btnExcluirCCe = botaoFiscal(QStringLiteral("Excluir"), cce, "btnExcluirCCe");
+    sbSalvarCCe = botaoFiscal(QStringLiteral("Salvar"), cce, "sbSalvarCCe");
+    sbCancelarCCe = botaoFiscal(QStringLiteral("Cancelar"), cce, "sbCancelarCCe");
+    ebEnviarCCe = botaoFiscal(QStringLiteral("Enviar CC-e"), cce, "ebEnviarCCe");
+    btnVisualizarCCe->setObjectName(QStringLiteral("spbVisualizarCCE"));
+    cl->addWidget(GridCCe, 0, 0, 1, 3);
+    cl->setRowStretch(0, 1);
+    cl->addWidget(new QLabel(QStringLiteral("Texto da correção :"), cce), 1, 0, 1, 3);
+    cl->addWidget(edtCCe, 2, 0, 1, 3);
+    auto *cb = new QHBoxLayout;
+    for (QPushButton *b : {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, sbSalvarCCe, sbCancelarCCe})
+        cb->addWidget(b);
+    cb->addStretch(1);
+    cb->addWidget(ebEnviarCCe);
+    cb->addWidget(btnVisualizarCCe);
+    cl->addLayout(cb, 3, 0, 1, 3);
+    if (auto *trib = qobject_cast<QGridLayout *>(tbsTributacao->layout()))
+        trib->addWidget(cce, trib->rowCount(), 0, 1, trib->columnCount());
+    modoEdicaoCCe(false);
+
+    // --- events -------------------------------------------------------------------------------
+    const std::pair<QPushButton *, void (TfNFCupom::*)()> cliques[] = {
+        {btnEmitirNFe, &TfNFCupom::sbEmitirNFeClick},
+        {btnEmitirNFCe, &TfNFCupom::sbEmitirNFCeClick},
+        {btnEmitirNFeContigencia, &TfNFCupom::btnEmitirNFeContigenciaClick},
+        {btnLoteProc, &TfNFCupom::btnLoteProcClick},
+        {btnPreVisualizar, &TfNFCupom::btnPreVisualizarClick},
+        {bbReimprimirDANFE, &TfNFCupom::bbReimprimirDANFEClick},
+        {bbCancelarNFe, &TfNFCupom::bbCancelarNFeClick},
+        {btnInutilizar, &TfNFCupom::btnInutilizarClick},
+        {ebEnviarCCe, &TfNFCupom::ebEnviarCCeClick},
+        {btnVisualizarCCe, &TfNFCupom::spbVisualizarCCEClick},
+        {BtnInserirCCe, &TfNFCupom::BtnInserirCCeClick},
+        {btnAlterarCCe, &TfNFCupom::btnAlterarCCeClick},
+        {btnExcluirCCe, &TfNFCupom::btnExcluirCCeClick},
+        {sbSalvarCCe, &TfNFCupom::sbSalvarCCeClick},
+        {sbCancelarCCe, &TfNFCupom::sbCancelarCCeClick}};
+    for (const auto &[b, metodo] : cliques)
+        Handlers::connect(b, &QPushButton::clicked, this, [this, m = metodo] { (this->*m)(); });
+    Handlers::onTriggered(ac_GerarNFe, this, &TfNFCupom::ac_GerarNFeExecute);
+    Handlers::onTriggered(GerartextoNFeVriasNotas1, this, &TfNFCupom::GerartextoNFeVriasNotas1Click);
+    Handlers::onTriggered(ImportarXMLNFe1, this, &TfNFCupom::ImportarXMLNFe1Click);
+    Handlers::onTriggered(AjustarnmerodessaNFeSeroprximovalordasequencia1, this,
+                          &TfNFCupom::AjustarnmerodessaNFeSeroprximovalordasequencia1Click);
+}
+
+// --- the controls for the sale shown -------------------------------------------------------------
+
+void TfNFCupom::AjustarTelaConfigNFe()
+{
+    const bool venda = vTipoCupomCouT == QLatin1String("C");
+    const bool fechada = campoVenda("VALIDADO") == QLatin1String("S");
+    const QString situacao = campoVenda("NFE_SITUACAO");
+
+    // Closing state.
+    ImageValidadorOK->setVisible(fechada);
+    ImageValidadorNao->setVisible(!fechada);
+    ac_reimpressao->setEnabled(fechada);
+    tbtnAuxiliar->setEnabled(fechada);
+    btnFecharCupom->setVisible(!fechada);
+    btnReabrirCupom->setVisible(fechada);
+    if (!fechada) {
+        btnEmitirNFCe->setEnabled(false);
+        btnEmitirNFe->setEnabled(false);
+    } else if (venda) {
+        btnEmitirNFCe->setEnabled(true);
+        btnEmitirNFe->setEnabled(true);
+    }
+
+    // Issuer settings: an NFC-e issuer first, then a direct NF-e issuer.
+    TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
+    const int colunaSituacao = Grid->dataModel()->columnOf(QStringLiteral("xStatusNFe"));
+    auto filtroSefaz = [&](bool visivel) {
+        lbl_FiltroSEFAZ->setVisible(visivel);
+        cboxFiltroSEFAZ->setVisible(visivel);
+        if (colunaSituacao >= 0)
+            Grid->setColumnHidden(colunaSituacao, !visivel);
+    };
+    if (cfg->Emit_Usar_NFCe() == QLatin1String("S")) {
+        filtroSefaz(true);
+        if (venda)
+            btnEmitirNFCe->setVisible(true);
+        if (situacao == QLatin1String("A")) {
+            btnEmitirNFCe->setEnabled(false);
+            bbReimprimirDANFE->setEnabled(true);
+            bbCancelarNFe->setEnabled(true);
+            bbCancelarNFe->setText(QStringLiteral("Cancelar NFC-e"));
+        }
+    } else if (cfg->Emit_Usar_NFe_Direto() == QLatin1String("S")) {
+        filtroSefaz(true);
+        btnEmitirNFCe->setVisible(false);
+        if (venda)
+            btnEmitirNFe->setVisible(true);
+        auto emitir = [&](bool sim) {
+            btnEmitirNFCe->setEnabled(sim);
+            btnEmitirNFe->setEnabled(sim);
+        };
+        if (situacao == QLatin1String("D") || situacao == QLatin1String("R")) {
+            bbReimprimirDANFE->setEnabled(false);
+            bbCancelarNFe->setEnabled(false);
+            if (venda)
+                emitir(true);
+            btnInutilizar->setEnabled(false);
+        } else if (situacao == QLatin1String("E") || situacao == QLatin1String("I")) {
+            if (venda) {
+                bbReimprimirDANFE->setEnabled(false);
+                bbCancelarNFe->setEnabled(false);
+                emitir(true);
+            }
+        } else if (situacao == QLatin1String("A")) {
+            bbReimprimirDANFE->setEnabled(true);
+            bbCancelarNFe->setEnabled(true);
+            emitir(false);
+            btnPreVisualizar->setEnabled(false);
+            btnInutilizar->setEnabled(false);
+        } else if (situacao == QLatin1String("C") || situacao == QLatin1String("N")) {
+            bbReimprimirDANFE->setEnabled(false);
+            bbCancelarNFe->setEnabled(false);
+            emitir(false);
+            btnPreVisualizar->setEnabled(false);
+            btnInutilizar->setEnabled(false);
+            if (situacao == QLatin1String("N")) {
+                btnLoteProc->setEnabled(false);
+                btnEmitirNFeContigencia->setEnabled(false);
+            }
+        }
+    } else {
+        filtroSefaz(false);
+        btnEmitirNFCe->setVisible(false);
+        btnEmitirNFe->setVisible(false);
+    }
+
+    // An open sale never emits, whatever its status.
+    if (!fechada) {
+        btnEmitirNFCe->setEnabled(false);
+        btnEmitirNFe->setEnabled(false);
+    }
+    lblSituacaoNFe->setText(legendaSituacao(situacao));
+}
+
+void TfNFCupom::dbFinalidadeChange()
+{
+    const bool complementar = cbFinalidade->currentIndex() == 1;
+    cbTipoComplemento->setVisible(complementar);
+    lblTipoComplemento->setVisible(complementar);
+}
+
+// --- dispatch ------------------------------------------------------------------------------------
+
+void TfNFCupom::sbEmitirNFeClick()
+{
+    if (formaEmitir("FORMA_EMITIR_NFE") != 0)
+        EmitirNFeTuca();
+    else
+        EmitirNFeIntegrador();
+}
+
+void TfNFCupom::sbEmitirNFCeClick()
+{
+    EmitirNFCeIntegrador();
+}
+
+void TfNFCupom::btnEmitirNFeContigenciaClick()
+{
+    if (formaEmitir("FORMA_VISUALIZAR_PREDANFE") != 0)
+        EmitirNFeContingenciaTuca();
+    else
+        EmitirNFeContingenciaIntegrador();
+}
+
+void TfNFCupom::btnLoteProcClick()
+{
+    if (formaEmitir("FORMA_EMITIR_NFE") != 0)
+        VerificarNFeTuca();
+    else
+        VerificarNFeIntegrador();
+}
+
+void TfNFCupom::btnPreVisualizarClick()
+{
+    if (formaEmitir("FORMA_VISUALIZAR_PREDANFE") != 0)
+        PreVisualizarDANFETuca();
+    else
+        PreVisualizarDANFEIntegrador();
+}
+
+void TfNFCupom::bbReimprimirDANFEClick()
+{
+    ReimprimirDANFE();
+}
+
+void TfNFCupom::ebEnviarCCeClick()
+{
+    ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+    if (!cartas->active() || cartas->isEmpty()) {
+        Messages::warning(QStringLiteral("Não existe nenhum registro para ser enviado para o Sefaz!"));
+        return;
+    }
+    if (formaEmitir("FORMA_EMITIR_NFE") != 0)
+        EnviarCCeTuca();
+    else
+        EnviarCCeIntegrador();
+}
+
+void TfNFCupom::spbVisualizarCCEClick()
+{
+    VisualizarCCe();
+}
+
+void TfNFCupom::bbCancelarNFeClick()
+{
+    // Only an accepted cancellation may give the stock back.
+    if (CancelarNFe())
+        RetornarEstoqueCupom();
+}
+
+void TfNFCupom::btnInutilizarClick()
+{
+    InutilizarNFe();
+}
+
+void TfNFCupom::GerartextoNFeVriasNotas1Click()
+{
+    if (AbrirGerarTXTVariasNotas)
+        AbrirGerarTXTVariasNotas(this);
+    else
+        Messages::information(QStringLiteral("Geração de texto de várias notas não disponível."));
+}
+
+void TfNFCupom::ImportarXMLNFe1Click()
+{
+    if (AbrirImportaXMLNfe)
+        AbrirImportaXMLNfe(this, QStringLiteral("C"));
+    else
+        Messages::information(QStringLiteral("Importação de XML/TXT de NF-e não disponível."));
+}
+
+// --- correction letters --------------------------------------------------------------------------
+
+void TfNFCupom::modoEdicaoCCe(bool editando)
+{
+    for (QPushButton *b : {BtnInserirCCe, btnAlterarCCe, btnExcluirCCe, ebEnviarCCe})
+        b->setEnabled(!editando);
+    sbSalvarCCe->setEnabled(editando);
+    sbCancelarCCe->setEnabled(editando);
+    edtCCe->setReadOnly(!editando);
+}
+
+namespace {
+
+template <typename Fn>
+void guardaCCe(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        Messages::error(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+void TfNFCupom::BtnInserirCCeClick()
+{
+    guardaCCe([this] {
+        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        const int idCupom = DBEditIDCupom->text().trimmed().toInt();
+        if (!cartas->active())
+            DMClient->SelecionaCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM);
+        modoEdicaoCCe(true);
+        cartas->append();
+        cartas->fieldByName(QStringLiteral("IDCUPOM"))->setValue(idCupom);
+        cartas->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
+        cartas->fieldByName(QStringLiteral("NUMERO"))
+            ->setValue(DMClient->SelecionaMaxCartaCorrecaoNFe(idCupom, DMClient->idEmpresa_DM) + 1);
+        edtCCe->setFocus();
+    });
+}
+
+void TfNFCupom::btnAlterarCCeClick()
+{
+    guardaCCe([this] {
+        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        if (!cartas->active() || cartas->isEmpty()) {
+            Messages::information(QStringLiteral("Não existe nenhum registro para ser alterado!"));
+            return;
+        }
+        modoEdicaoCCe(true);
+        cartas->edit();
+        edtCCe->setFocus();
+    });
+}
+
+void TfNFCupom::btnExcluirCCeClick()
+{
+    guardaCCe([this] {
+        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        if (!cartas->active() || cartas->isEmpty()) {
+            Messages::information(QStringLiteral("Não existe nenhum registro para ser excluido!"));
+            return;
+        }
+        cartas->deleteRecord();
+        cartas->applyUpdates(0);
+        btnVisualizarCCe->setEnabled(!cartas->isEmpty());
+    });
+}
+
+void TfNFCupom::sbSalvarCCeClick()
+{
+    guardaCCe([this] {
+        ClientDataSet *cartas = DMClient->cdsCupomFiscalCCE;
+        modoEdicaoCCe(false);
+        if (cartas->isEditing())
+            cartas->post();
+        cartas->applyUpdates(0);
+        btnVisualizarCCe->setEnabled(!cartas->isEmpty());
+    });
+}
+
+void TfNFCupom::sbCancelarCCeClick()
+{
+    guardaCCe([this] {
+        modoEdicaoCCe(false);
+        DMClient->cdsCupomFiscalCCE->cancel();
+    });
+}

@@ -1,0 +1,968 @@
+// The fiscal actions of the sale screen, driven through the emission windows against the
+// fake tax authority (in-process window) or a scripted integrator (integrator window).
+
+#include "fiscal/emission/EmissionFixture.h"
+
+#include "core/MasterPassword.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient2.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "sales/NFCupom.h"
+#include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/fiscal/VendaFiscal.h"
+#include "support/ScriptedFiscalIntegrator.h"
+#include "platform/ui/LookupCombo.h"
+#include "support/Screenshots.h"
+
+#include "../../fiscal/NFeDocumentos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kVenda = 31;
+const QDate kDia(2019, 8, 10);
+
+QString xmlsecVerify(const QString &arquivo)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xmlsec1"),
+                  {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
+                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"),
+                   QStringLiteral("infNFe"), arquivo});
+    process.waitForFinished(30000);
+    const QString output = QString::fromLocal8Bit(process.readAll());
+    return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
+}
+
+// What the sale handed to the in-process window, read before the window runs.
+struct Entregue
+{
+    TNFe_Executar job = obTransmitir;
+    QString numero;
+    int serie = 0;
+    int modalidadeFrete = -1;
+    QString vProd, vST, vNF;
+    int volumes = -1;
+    QStringList documentos; // NumeroDoc of each instalment
+    int pagamentos = 0;
+    TNFe_TipoEmissao tipoEmissao = obteNormal;
+    TNFe_Finalidade finalidade = obNormal;
+    TIndicador_Pagamento indicador = obVista;
+    bool abortar = true;
+    QString chave;
+};
+
+} // namespace
+
+class VendaFiscalTest : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("S");
+            r.Emit_Usar_NFCe = QStringLiteral("N");
+            r.Processo_Emissao = 1;
+            r.IDKeyEmpresa = QStringLiteral("EMP-1");
+            r.IdKeySistemaNFE = QStringLiteral("K-NFE");
+            r.IdKeySistemaNFCE = QStringLiteral("K-NFCE");
+            r.IdKeySistemaCCe = QStringLiteral("K-CCE");
+            m_emissor = r;
+        });
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        aCustomer(Customer{});
+        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                     "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
+        aSale(kVenda, "S", "E", 100, 100, kDia);
+        db().execute("update CUPOMFISCAL set SERIE = '1', VALOR_ICMS_ST = 0, TOTALBRUTO = 100 "
+                     "where IDCUPOM = :pa0",
+                     {kVenda});
+        anItem(kVenda, 1, 2, 50, 0, 0, "0000");
+        db().execute("update CUPOMITEM set NCM = '61091000'");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+        setting("FORMA_EMITIR_NFE", 1);
+        setting("FORMA_VISUALIZAR_PREDANFE", 1);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ASSERT_TRUE(ini.save());
+        onDialog = [this](QDialog *d) { return janela(d); };
+    }
+
+    // The screen on the sale, with this test's issuer (showing the screen loads the company's).
+    std::unique_ptr<TfNFCupom> abrir(const QString &modo = "C")
+    {
+        auto form = openScreen(modo);
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        DMClient->cdsConfiguracoesGerais->close();
+        DMClient->cdsConfiguracoesGerais->open();
+        mostrarVenda(*form);
+        return form;
+    }
+    void mostrarVenda(TfNFCupom &form)
+    {
+        form.AbrirListaPeriodo(kDia, kDia);
+        DMClient->cdsCupomRel->locate(QStringLiteral("IDCUPOM"), kVenda);
+        DMClient->SelecionaCupomID(kVenda);
+        form.Paginas->setCurrentWidget(form.pagCadastro);
+        form.AjustarTelaConfigNFe();
+    }
+    void emissor(const std::function<void(IssuerConfigurationForTest::Registro &)> &mudar)
+    {
+        mudar(m_emissor);
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+    }
+
+    // The dialogs the actions open: the in-process window runs its job against the fake
+    // authority (after `antes`, which may stop it by answering false), the integrator window
+    // runs against the scripted integrator, the supervisor asks for the password.
+    int janela(QDialog *d)
+    {
+        if (auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            ++abertas;
+            entregue = ler(*j);
+            if (antes && !antes(*j))
+                return int(QDialog::Rejected);
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            executar(*j);
+            memo = j->MemoInfo->toPlainText() + QStringLiteral("\ncStat: %1").arg(j->WS_cStat);
+            if (depois)
+                depois(*j);
+            return int(QDialog::Accepted);
+        }
+        if (auto *v = qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d)) {
+            ++abertas;
+            numeroAoAbrir = scalar("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {kVenda}).toString();
+            vinco = v->sChaveAcessoNFe;
+            cartaVinco = v->nIDCarta + QLatin1Char('|') + v->EditJustificativa->text();
+            v->Aguardar = [](int) {};
+            v->show();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            return int(QDialog::Accepted);
+        }
+        if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+            ++senhasPedidas;
+            s->show();
+            s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
+            s->bbOK->click();
+            return s->result();
+        }
+        if (auto *p = qobject_cast<TfNFCupomEfetuaPagamento *>(d)) {
+            p->show();
+            p->ComboTipoPagamento->setKey(101);
+            p->EditValorPago->setText(QStringLiteral("100,00"));
+            Handlers::run([&] { p->EditValorPagoExit(); });
+            p->botaoSim->click();
+            if (p->isVisible())
+                p->btnFimSair->click();
+            return p->result();
+        }
+        return -1;
+    }
+
+    static Entregue ler(TfProgresso_NFe_NFCe &j)
+    {
+        Entregue e;
+        e.job = j.NFe_Executar;
+        e.numero = j.sNumNF;
+        e.serie = j.iSerie;
+        e.modalidadeFrete = j.Modalidade_Frete;
+        e.vProd = j.Total_ICMSTot_vProd;
+        e.vST = j.Total_ICMSTot_vST;
+        e.vNF = j.Total_ICMSTot_vNF;
+        e.volumes = j.Volume_Quantidade;
+        for (j.cdsCobranca->first(); !j.cdsCobranca->eof(); j.cdsCobranca->next())
+            e.documentos << j.cdsCobranca->fieldByName(QStringLiteral("NumeroDoc"))->asString();
+        e.pagamentos = j.cdsPagamentos->active() ? j.cdsPagamentos->recordCount() : 0;
+        e.tipoEmissao = j.NFe_TipoEmissao;
+        e.finalidade = j.NFe_Finalidade;
+        e.indicador = j.Indicador_Pagamento;
+        e.abortar = j.btnAbortar->isEnabled();
+        e.chave = j.sChaveAcessoNFe;
+        return e;
+    }
+
+    QString daVenda(const char *coluna)
+    {
+        return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(QLatin1String(coluna)),
+                      {kVenda})
+            .toString()
+            .trimmed();
+    }
+    static QString chave(int numero) { return chaveDaNota(55, numero); }
+    // The authority's answer for the document of this number, with its protocol's code.
+    void responder(int numero, int cStat, const char *motivo)
+    {
+        const QString k = chave(numero);
+        QString recibo = QString::fromUtf8(sobre(QStringLiteral("recibo-104.xml"), k));
+        recibo.replace(QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"),
+                       QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo>").arg(cStat).arg(QString::fromUtf8(motivo)));
+        sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+        sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+        sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), recibo.toUtf8());
+        sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    }
+
+    // The authority's answer to a cancellation of this key: registered (135) or refused (573).
+    static QByteArray eventoSobre(const QString &k, bool aceito)
+    {
+        QString texto = QString::fromUtf8(FakeTaxAuthority::answerFile("evento-128.xml"));
+        const QString outra = QStringLiteral("35190811222333000181550010000000581000000106");
+        const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+        if (aceito) {
+            texto.replace(kChave, k);
+        } else {
+            texto.replace(kChave, QStringLiteral("#"));
+            texto.replace(outra, k);
+        }
+        return texto.toUtf8();
+    }
+    void umPagamentoEmDinheiro(int venda)
+    {
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (:pa0, :pa0, 1, 101, 100)",
+                     {venda});
+    }
+
+    IssuerConfigurationForTest::Registro m_emissor;
+    std::function<bool(TfProgresso_NFe_NFCe &)> antes;
+    std::function<void(TfProgresso_NFe_NFCe &)> depois;
+    Entregue entregue;
+    int abertas = 0;
+    int senhasPedidas = 0;
+    QString numeroAoAbrir;
+    QString memo; // what the in-process window told of its last job
+    QString vinco;      // the key handed to the last integrator window
+    QString cartaVinco; // its letter number and text
+};
+
+TEST_F(VendaFiscalTest, EmittingAClosedSaleDrawsTheFirstNumberAndStoresTheAuthorisation)
+{
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    umPagamentoEmDinheiro(kVenda);
+    auto form = abrir();
+    ASSERT_TRUE(form->btnEmitirNFe->isEnabled());
+    form->btnEmitirNFe->click();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    form->PaginaExtra->setCurrentWidget(form->TabInfoAdicionais);
+    screenshotIfAsked(form.get(), "NFCupom_NFe_autorizada");
+
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(entregue.serie, 1);
+    EXPECT_EQ(daVenda("NUMERO"), "00000001");
+    EXPECT_EQ(daVenda("SERIE"), "1");
+    EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(daVenda("DIGITO_CHAVE_ACESSO"), k.right(1));
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("XMLNFEGERADO") + daVenda("XMLNFEENVIADO"), "SS");
+    EXPECT_TRUE(daVenda("RESPOSTA_SEFAZ").endsWith(" |Protocolo: 135190000000002")) << daVenda("RESPOSTA_SEFAZ").toStdString();
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1' and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'E' and CAMPOS = 'Emitiu NF-e Cupom ID: 31 Número: 00000001'"), 1);
+    SqlConnection *arquivo = DMServer->ConexaoDBNFe;
+    EXPECT_EQ(arquivo->value("select count(*) from ARQUIVOSNFE where NUMNFE = 1 and SERIE = 1 and "
+                             "TIPONOTAINTERNO = 'NFS' and STATUSINTERNO = 'A' and CODIGORETORNO = 100 "
+                             "and ID_NF_CUPOM = 31 and XML is not null")
+                  .toInt(),
+              1);
+
+    const QString xml = pastaXml() + QStringLiteral("/NFe/Autorizada/") + k + QStringLiteral("-procNFe.xml");
+    const QString proc = lerArquivo(xml);
+    EXPECT_EQ(nfe_teste::problemasXml(
+                  proc, QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/schemas/nfe-4.00/procNFe_v4.00.xsd")),
+              QString());
+    EXPECT_EQ(xmlsecVerify(xml), QString());
+    EXPECT_TRUE(proc.contains("<mod>55</mod>"));
+    EXPECT_TRUE(proc.contains("<vProd>100.00</vProd>"));
+
+    // The screen follows: an authorised NF-e is cancelled, not emitted again.
+    EXPECT_FALSE(form->btnEmitirNFe->isEnabled());
+    EXPECT_TRUE(form->bbCancelarNFe->isEnabled());
+    EXPECT_FALSE(form->btnInutilizar->isEnabled());
+    EXPECT_EQ(form->lblSituacaoNFe->text(), "A- Autorizada");
+
+    // The same number and series again is refused before any window.
+    form->EmitirNFeTuca();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_TRUE(messages->contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
+}
+
+TEST_F(VendaFiscalTest, TheAuthoritysCodeBecomesTheSalesStatus)
+{
+    const struct
+    {
+        int cStat;
+        const char *motivo;
+        const char *situacao;
+    } casos[] = {{110, "Uso Denegado", "D"}, {204, "Rejeição: Duplicidade de NF-e", "R"},
+                 {150, "Autorizado o uso da NF-e, autorização fora de prazo", "A"}};
+    umPagamentoEmDinheiro(kVenda);
+    auto form = abrir();
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cStat);
+        ++numero;
+        db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
+        DMClient->SelecionaCupomID(kVenda);
+        responder(numero, c.cStat, c.motivo);
+        form->sbEmitirNFeClick();
+        EXPECT_EQ(daVenda("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(daVenda("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
+    }
+    // A rejected sale may be emitted again; an authorised one not.
+    EXPECT_FALSE(form->btnEmitirNFe->isEnabled());
+}
+
+TEST_F(VendaFiscalTest, EachActionHandsOverItsOwnNumberInstalmentsFreightAndTotals)
+{
+    // Sale 152 with number 00000047 on a credit condition: instalment 3 of 30,00 and one of 0,00.
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, "
+                 "TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, "
+                 "TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO) values "
+                 "(2, 1, 'PRAZO', 3, '30/60/90/', 'N', 0, 0, 'S', current_date, 0, 'N', 'S', 'N', 'S', 0)");
+    aSale(152, "S", "E", 110, 100, kDia);
+    anItem(152, 1, 2, 55, 10, 0, "0000");
+    db().execute("update CUPOMITEM set NCM = '61091000'");
+    db().execute("update CUPOMFISCAL set NUMERO = '00000047', SERIE = '1', ID_FORMAPAGAMENTO = 2, "
+                 "TIPO_FRETE = 1, QTDEVOLUME = 4, VALOR_ICMS_ST = 7.5, DESCONTO = 10 where IDCUPOM = 152");
+    aReceivable(1, 10, kDia.addDays(30), 0);
+    aReceivable(2, 10, kDia.addDays(60), 30);
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = 152, TIPO_LANCAMENTO = 'C', PARCELA = ID + 1");
+    umPagamentoEmDinheiro(152);
+    auto form = abrir();
+    DMClient->SelecionaCupomID(152);
+    antes = [](TfProgresso_NFe_NFCe &) { return false; }; // read what was handed over, run nothing
+
+    struct Caso
+    {
+        const char *acao;
+        std::function<void()> clicar;
+        TNFe_Executar job;
+        QString documento;
+        int frete;
+        int volumes;
+        int pagamentos;
+        TNFe_TipoEmissao tipo;
+        bool abortar;
+    };
+    const QList<Caso> casos = {
+        {"emissão", [&] { form->btnEmitirNFe->click(); }, obTransmitir, "003", 1, 4, 1, obteNormal, true},
+        {"contingência", [&] { form->btnEmitirNFeContigencia->click(); }, obTransmitir, "00000047-003", 1, 0, 1,
+         obteContingencia, true},
+        {"consulta", [&] { form->btnLoteProc->click(); }, obVerificarNFe_a, "00000152-003", 9, 0, 0, obteNormal, true},
+        {"prévia", [&] { form->btnPreVisualizar->click(); }, obPreVisualizarDANFE, "00000047-003", 1, 4, 0,
+         obteNormal, false},
+        {"txt", [&] { form->GerarArquivoTXTNFe(); }, obArquivoTxt, "00000152-003", 9, 0, 0, obteNormal, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.acao);
+        abertas = 0;
+        entregue = Entregue();
+        messages->answerYes(); // keep the number where the action asks
+        c.clicar();
+        ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(entregue.job, c.job);
+        EXPECT_EQ(entregue.numero, "00000047");
+        EXPECT_EQ(entregue.documentos, QStringList{c.documento}) << "the instalment of 0,00 is left out";
+        EXPECT_EQ(entregue.modalidadeFrete, c.frete);
+        EXPECT_EQ(entregue.volumes, c.volumes);
+        EXPECT_EQ(entregue.pagamentos, c.pagamentos);
+        EXPECT_EQ(entregue.tipoEmissao, c.tipo);
+        EXPECT_EQ(entregue.abortar, c.abortar);
+        // The products at their gross value and the sale's own ICMS-ST, in every action.
+        EXPECT_EQ(entregue.vProd, "110,00");
+        EXPECT_EQ(entregue.vST, "7,50");
+        EXPECT_EQ(entregue.vNF, "100,00");
+        EXPECT_EQ(entregue.indicador, obPrazo);
+        messages->clear();
+    }
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0) << "a kept number is not drawn again";
+    EXPECT_EQ(scalar("select NFE_SITUACAO from CUPOMFISCAL where IDCUPOM = 152").toString(), "E");
+
+    // Any freight mode but 0, 1 and 2 is handed over as 9 (no freight).
+    for (int tipo : {3, 7}) {
+        db().execute("update CUPOMFISCAL set TIPO_FRETE = :pa0 where IDCUPOM = 152", {tipo});
+        DMClient->SelecionaCupomID(152);
+        form->EmitirNFeTuca();
+        EXPECT_EQ(entregue.modalidadeFrete, 9) << tipo;
+    }
+}
+
+TEST_F(VendaFiscalTest, ReturnsAreHandedOverAsReturnsWithoutPayment)
+{
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000009' where IDCUPOM = :pa0", {kVenda});
+    auto form = abrir("T");
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    form->EmitirNFeTuca();
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(entregue.finalidade, obDevolucao);
+    EXPECT_EQ(entregue.indicador, obOutras);
+    EXPECT_TRUE(form->btnEmitirNFe->isHidden()) << "a return never shows the emit buttons";
+}
+
+TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
+{
+    ScriptedFiscalIntegratorScope integrador;
+    integrador.autorizacao.cStat = 100;
+    integrador.autorizacao.ChaveAcesso = chave(20);
+    integrador.autorizacao.Protocolo = QStringLiteral("135190000000009");
+    db().execute("update CUPOMFISCAL set NUMERO = '00000020' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000039', '1', 1)");
+    umPagamentoEmDinheiro(kVenda);
+    auto form = abrir();
+    const QString pergunta = "Nota já com nº \"00000020\" NF-e informado.\rSelecione \"SIM\" para continuar "
+                             "com o mesmo numero.";
+
+    // Ask and stop (integrator): No shows nothing else and opens nothing; with an empty series
+    // the series message comes first.
+    messages->answerNo();
+    form->EmitirNFeIntegrador();
+    EXPECT_EQ(abertas, 0);
+    EXPECT_EQ(messages->texts(), QStringList{pergunta});
+    messages->clear();
+    db().execute("update CUPOMFISCAL set SERIE = null where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    messages->answerNo();
+    form->EmitirNFeIntegrador();
+    EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
+    EXPECT_EQ(abertas, 0);
+    db().execute("update CUPOMFISCAL set SERIE = '1' where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+
+    // Keep silently (in-process emission): no question.
+    messages->clear();
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    form->EmitirNFeTuca();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(entregue.numero, "00000020");
+    EXPECT_TRUE(messages->texts().isEmpty());
+
+    // Ask and redraw (in-process contingency): No builds the document with the next number,
+    // recorded at once; the sale takes it only when the document is authorised.
+    messages->answerNo();
+    form->EmitirNFeContingenciaTuca();
+    EXPECT_EQ(entregue.numero, "00000040");
+    EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
+    EXPECT_EQ(daVenda("NUMERO"), "00000020");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000040'"), 1);
+
+    // Authorised with a redrawn number, the contingency's document gives the sale its number
+    // and series; the number is recorded once.
+    antes = nullptr;
+    const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
+                                       1, 41, 2, 41, 55);
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+    sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    messages->answerNo();
+    form->EmitirNFeContingenciaTuca();
+    EXPECT_EQ(entregue.numero, "00000041");
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString() << daVenda("RESPOSTA_SEFAZ").toStdString()
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NUMERO"), "00000041");
+    EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000041'"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'E'"), 0) << "only the normal emission writes its audit row";
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
+
+    // The in-process preview of a sale without number stores the drawn number on the sale at
+    // once, whatever the preview does.
+    db().execute("update CUPOMFISCAL set NUMERO = null where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    form->PreVisualizarDANFETuca();
+    EXPECT_EQ(entregue.numero, "00000042");
+    EXPECT_EQ(daVenda("NUMERO"), "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042'"), 1);
+}
+
+TEST_F(VendaFiscalTest, TheIntegratorPathDrawsBeforeTheWindowAndStoresTheModel)
+{
+    ScriptedFiscalIntegratorScope integrador;
+    integrador.autorizacao.cStat = 100;
+    integrador.autorizacao.Protocolo = QStringLiteral("135190000000009");
+    integrador.autorizacao.xMotivo = QStringLiteral("Autorizado o uso da NFC-e");
+    auto form = abrir();
+    setting("FORMA_EMITIR_NFE", 0);
+
+    struct Caso
+    {
+        const char *nome;
+        QString nfce, nfe;
+        bool sat;
+        std::function<void()> clicar;
+        int modelo;
+        int tipoNota; // the model in the key the integrator answers
+        QString chaveGuardada; // what CHAVE_ACESSO keeps of key k (empty: its first 43 digits)
+    };
+    const QList<Caso> casos = {
+        {"NFC-e", "S", "N", false, [&] { form->btnEmitirNFCe->click(); }, 65, 65, {}},
+        {"NF-e", "N", "S", false, [&] { form->btnEmitirNFe->click(); }, 55, 55, {}},
+        {"NFC-e de quem emite os dois", "S", "S", false, [&] { form->sbEmitirNFCeClick(); }, 55, 65, {}},
+        {"CF-e num SAT", "S", "N", true, [&] { form->sbEmitirNFCeClick(); }, 65, 65, "inteira"},
+    };
+    int numero = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        emissor([&](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = c.nfce;
+            r.Emit_Usar_NFe_Direto = c.nfe;
+        });
+        form->bSAT = c.sat;
+        db().execute("update CUPOMFISCAL set NUMERO = null, NFE_SITUACAO = 'E', MODELO_NF = null "
+                     "where IDCUPOM = :pa0",
+                     {kVenda});
+        mostrarVenda(*form);
+        const QString k = chaveDaNota(c.tipoNota, numero);
+        integrador.autorizacao.ChaveAcesso = k;
+        integrador.autorizacao.SatCodigoRetorno = c.sat ? QStringLiteral("06000") : QString();
+        integrador.autorizacao.ChaveSAT = "CFe" + k;
+        // The integrator stores the authorised XML where the settings say.
+        const QString pasta = pastaXml() + (c.tipoNota == 65 && !c.sat ? "/NFCe/Autorizada/" : "/NFe/Autorizada/");
+        QDir().mkpath(pasta);
+        QFile xml(pasta + k + (c.sat ? "-procSAT.xml" : "-procNFe.xml"));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write("<nfeProc/>");
+        xml.close();
+        abertas = 0;
+        c.clicar();
+        ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+        const QString esperado = QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'));
+        EXPECT_EQ(numeroAoAbrir.trimmed(), esperado) << "drawn and stored before the window opened";
+        EXPECT_EQ(daVenda("MODELO_NF").toInt(), c.modelo);
+        EXPECT_EQ(daVenda("NFE_SITUACAO"), "A") << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(daVenda("CHAVE_ACESSO"), c.chaveGuardada.isEmpty() ? k.left(43) : k);
+        EXPECT_EQ(daVenda("DIGITO_CHAVE_ACESSO"), k.right(1));
+        EXPECT_EQ(integrador.parametros, QStringList{QString::number(kVenda)});
+        EXPECT_EQ(count("SEQUENCIAL_NFE", QStringLiteral("NUM_NOTA = '%1'").arg(esperado)), 1);
+        EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where NUMNFE = :pa0",
+                                                {numero}).toInt(), 1)
+            << messages->texts().join('\n').toStdString();
+    }
+}
+
+TEST_F(VendaFiscalTest, TheIntegratorsQueryNumbersTheReceivables)
+{
+    ScriptedFiscalIntegratorScope integrador;
+    const QString k = chave(7);
+    integrador.autorizacao.cStat = 100;
+    integrador.autorizacao.ChaveAcesso = k;
+    integrador.autorizacao.Protocolo = QStringLiteral("135190000000009");
+    db().execute("update CUPOMFISCAL set NUMERO = '00000007' where IDCUPOM = :pa0", {kVenda});
+    for (int i = 1; i <= 3; ++i)
+        aReceivable(i, 10, kDia.addDays(30 * i), 30);
+    db().execute("update LANCAMENTO_A_RECEBER set NUM_NOTA = :pa0, TIPO_LANCAMENTO = 'C'", {kVenda});
+    setting("FORMA_EMITIR_NFE", 0);
+    auto form = abrir();
+    form->btnLoteProc->click();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "NUM_DOCUMENTO = '00000007'"), 3);
+    EXPECT_EQ(daVenda("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0) << "a query draws and records nothing";
+}
+
+TEST_F(VendaFiscalTest, CancellationIsTakenOnlyFromTheEventsOwnAcceptance)
+{
+    // A sale closed at the counter (cash into the user's cash book, stock lowered), then
+    // authorised.
+    setting("UTILIZA_CAIXA_TESOURARIA", "N"); // the user's cash of the day opens by itself
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    db().execute("update CFOP set MOV_ESTOQUE = 'S' where ID = '5.102'");
+    db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
+                 {MasterPassword::hash("4321")});
+    auto estoque = [this] {
+        return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_EMPRESA = 1 and ID_PRODUTO = :pa0",
+                      {m_product}).toDouble();
+    };
+    const double antes_ = estoque();
+    {
+        TFechamentoCupom fechamento(kVenda, "C");
+        ASSERT_TRUE(fechamento.Fechar()) << messages->texts().join('|').toStdString();
+    }
+    ASSERT_EQ(estoque(), antes_ - 2);
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir();
+    form->btnEmitirNFe->click();
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << messages->texts().join('\n').toStdString();
+    auto dinheiro = [this] {
+        return QStringList{QString::number(count("CUPOMPAGAMENTO", "IDCUPOM = 31")),
+                           QString::number(count("CUPOMFISCAL_CAIXA_MOVIMENTO", "ID_CUPOM = 31")),
+                           QString::number(count("CAIXA_MOVIMENTO", "DESCRICAO = 'CUPOM DE VENDA'"))};
+    };
+    const QStringList fechado = dinheiro();
+    ASSERT_EQ(fechado.first(), "1");
+
+    // Refused: the batch's 128 with the event's 573 cancels nothing and reopens nothing.
+    auto cancelar = [&](bool aceito) {
+        sefaz.queue(QStringLiteral("NfeStatusServico"),
+                    {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+        sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, aceito));
+        depois = [](TfProgresso_NFe_NFCe &j) {
+            j.EditJustificativa->setText(QStringLiteral("Venda desfeita a pedido do cliente"));
+            j.bbCancelarNFe->click();
+        };
+        form->bbCancelarNFe->click();
+    };
+    // A window that ends without an answer changes nothing and asks for nothing.
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    messages->clear();
+    form->bbCancelarNFe->click();
+    EXPECT_EQ(entregue.job, obCancelaNFe);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
+    EXPECT_EQ(senhasPedidas, 0);
+    antes = nullptr;
+
+    cancelar(false);
+    EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi cancelada\rProtocolo:"));
+    EXPECT_TRUE(messages->contains("Código: 573-")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
+    EXPECT_EQ(dinheiro(), fechado);
+    EXPECT_EQ(senhasPedidas, 0);
+    EXPECT_EQ(estoque(), antes_ - 2);
+
+    // Accepted (135): "C" and the money side go together; the supervisor's password gives the
+    // stock back.
+    cancelar(true);
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "C");
+    EXPECT_EQ(dinheiro(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(estoque(), antes_);
+    EXPECT_EQ(daVenda("VALIDADO"), "N");
+    EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where STATUSINTERNO = 'C' "
+                                            "and CODIGORETORNO = 135 and ID_NF_CUPOM = 31")
+                  .toInt(),
+              1);
+    EXPECT_FALSE(form->bbCancelarNFe->isEnabled());
+}
+
+TEST_F(VendaFiscalTest, CancellationNeedsTheUsersCashBookBeforeAnythingIsSent)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = '00000001', NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa1, "
+                 "DIGITO_CHAVE_ACESSO = :pa2 where IDCUPOM = :pa0",
+                 {kVenda, chave(1).left(43), chave(1).right(1)});
+    auto form = abrir();
+    form->bbCancelarNFe->click();
+    EXPECT_EQ(abertas, 0);
+    EXPECT_TRUE(messages->contains("Atenção o Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica."));
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "A");
+    EXPECT_EQ(senhasPedidas, 0);
+}
+
+TEST_F(VendaFiscalTest, VoidingTakesOnly102)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = '00000058' where IDCUPOM = :pa0", {kVenda});
+    auto form = abrir();
+    depois = [](TfProgresso_NFe_NFCe &j) {
+        j.EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
+        j.btnInutilizar->click();
+    };
+    QString recusa = QString::fromUtf8(FakeTaxAuthority::answerFile("inutilizacao-563.xml"));
+    recusa.replace(QRegularExpression(QStringLiteral("<cStat>563</cStat><xMotivo>[^<]*</xMotivo>")),
+                   QStringLiteral("<cStat>206</cStat><xMotivo>Rejeição: NF-e já está inutilizada na Base de "
+                                  "dados da SEFAZ</xMotivo>"));
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("NfeInutilizacao"), recusa.toUtf8());
+    form->btnInutilizar->click();
+    EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rProtocolo:"))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->contains("Código: 206-"));
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "E");
+
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    form->btnInutilizar->click();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "N");
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    EXPECT_TRUE(pedido.contains("<nNFIni>58</nNFIni>"));
+    EXPECT_FALSE(form->btnLoteProc->isEnabled());
+}
+
+TEST_F(VendaFiscalTest, CorrectionLettersAreNumberedFromTheHighestOfTheSale)
+{
+    auto form = abrir();
+    form->PaginaExtra->setCurrentWidget(form->tbsTributacao);
+    // Nothing to change, delete or send yet.
+    form->btnAlterarCCe->click();
+    EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
+    EXPECT_TRUE(form->BtnInserirCCe->isEnabled());
+    EXPECT_FALSE(form->sbSalvarCCe->isEnabled());
+    form->ebEnviarCCe->click();
+    EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado para o Sefaz!"));
+
+    auto inserir = [&](const QString &texto) {
+        form->BtnInserirCCe->click();
+        EXPECT_FALSE(form->edtCCe->isReadOnly());
+        EXPECT_FALSE(form->BtnInserirCCe->isEnabled());
+        form->edtCCe->setPlainText(texto);
+        form->sbSalvarCCe->click();
+        EXPECT_TRUE(form->edtCCe->isReadOnly());
+    };
+    inserir("Endereço de entrega: Rua das Flores, 100");
+    inserir("Transportadora: Rápido Sul");
+    auto numeros = [this] {
+        QStringList n;
+        auto q = db().query("select NUMERO from CUPOMFISCAL_CCE where IDCUPOM = 31 order by NUMERO");
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    };
+    EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
+    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
+    form->btnExcluirCCe->click();
+    inserir("Volume: 2 caixas");
+    EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
+    screenshotIfAsked(form.get(), "NFCupom_CCe");
+
+    // Sending the current letter through the in-process window: its number and text.
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'A', CHAVE_ACESSO = :pa1, DIGITO_CHAVE_ACESSO = :pa2 "
+                 "where IDCUPOM = :pa0",
+                 {kVenda, chave(1).left(43), chave(1).right(1)});
+    DMClient->SelecionaCupomID(kVenda);
+    ASSERT_TRUE(DMClient->cdsCupomFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
+    int carta = 0;
+    QString texto;
+    antes = [&](TfProgresso_NFe_NFCe &j) {
+        carta = j.nIDCarta;
+        texto = j.EditJustificativa->text();
+        return false;
+    };
+    form->ebEnviarCCe->click();
+    EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);
+    EXPECT_EQ(entregue.chave, chave(1));
+    EXPECT_EQ(carta, 3);
+    EXPECT_EQ(texto, "Volume: 2 caixas");
+    EXPECT_EQ(numeros(), (QStringList{"2", "3"})) << "sending changes no letter";
+}
+
+TEST_F(VendaFiscalTest, TheTxtFileIsCheckedNamedAndMarksTheSale)
+{
+    auto form = abrir();
+    // On the search page, or with an open sale, nothing is asked.
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    form->ac_GerarNFe->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Venda de Cliente."));
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    db().execute("update CUPOMFISCAL set VALIDADO = 'N' where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    form->ac_GerarNFe->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\rVenda deve ser validada para Gerar a NF-e."));
+    EXPECT_EQ(abertas, 0);
+
+    db().execute("update CUPOMFISCAL set VALIDADO = 'S' where IDCUPOM = :pa0", {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    messages->answerNo(); // "Deseja realmente gerar..."
+    form->ac_GerarNFe->trigger();
+    EXPECT_EQ(abertas, 0);
+
+    // A sale without number gets the drawn one only after the file was written.
+    messages->answerYes();
+    form->ac_GerarNFe->trigger();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    const QString nome = QStringLiteral("IntegracaoNFe_00000001_100819.txt");
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(nome))) << QDir(m_dir.path()).entryList().join(' ').toStdString();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "I");
+    EXPECT_EQ(daVenda("NUMERO"), "00000001");
+    EXPECT_EQ(daVenda("XMLNFEGERADO") + daVenda("XMLNFEENVIADO"), "SS");
+    EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE where NUMNFE = 1 and "
+                                            "ARQUIVO is not null").toInt(),
+              1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+
+    // Again, keeping the number: one more archive row, the number not recorded twice.
+    messages->answerYes(2);
+    form->ac_GerarNFe->trigger();
+    EXPECT_EQ(DMServer->ConexaoDBNFe->value("select count(*) from ARQUIVOSNFE").toInt(), 2);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+}
+
+TEST_F(VendaFiscalTest, TheNumberAdjustmentTakesTheNextNumberOfAnUnsentSale)
+{
+    db().execute("update CUPOMFISCAL set NUMERO = '00000003', NFE_SITUACAO = 'A' where IDCUPOM = :pa0", {kVenda});
+    db().execute("insert into SEQUENCIAL_NFE (ID, NUM_NOTA, SERIE, ID_EMPRESA) values (900, '00000011', '1', 1)");
+    auto form = abrir();
+    messages->answerYes();
+    form->AjustarnmerodessaNFeSeroprximovalordasequencia1->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\r Cupom ja foi enviado a Sefaz, não pode ser alterado!"));
+    EXPECT_EQ(daVenda("NUMERO"), "00000003");
+
+    db().execute("update CUPOMFISCAL set NFE_SITUACAO = 'E' where IDCUPOM = :pa0", {kVenda});
+    mostrarVenda(*form);
+    messages->answerYes();
+    form->AjustarnmerodessaNFeSeroprximovalordasequencia1->trigger();
+    EXPECT_EQ(daVenda("NUMERO"), "00000012");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000012' and SERIE = '1'"), 1);
+}
+
+TEST_F(VendaFiscalTest, TheTwoSwitchesChooseTheWindowOfEachAction)
+{
+    ScriptedFiscalIntegratorScope integrador;
+    db().execute("update CUPOMFISCAL set NUMERO = '00000005' where IDCUPOM = :pa0", {kVenda});
+    setting("FORMA_EMITIR_NFE", 0);
+    setting("FORMA_VISUALIZAR_PREDANFE", 1);
+    auto form = abrir();
+    QStringList janelas;
+    onDialog = [&](QDialog *d) {
+        janelas << (qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d) ? "integrador" : "tuca");
+        return int(QDialog::Rejected);
+    };
+    messages->answerYes(10);
+    form->btnEmitirNFe->click();
+    form->btnEmitirNFCe->click();
+    form->btnPreVisualizar->click();
+    form->btnEmitirNFeContigencia->click();
+    form->btnLoteProc->click();
+    EXPECT_EQ(janelas, (QStringList{"integrador", "integrador", "tuca", "tuca", "integrador"}));
+}
+
+TEST_F(VendaFiscalTest, TheFiscalControlsFollowTheIssuerTheModeAndTheSale)
+{
+    auto form = abrir();
+    struct Caso
+    {
+        const char *nome;
+        const char *nfce, *nfe, *validado, *situacao;
+        bool nfeVisivel, nfceVisivel, emitir, danfe, cancelar, previa, inutilizar, filtro;
+    };
+    // Start values of the buttons that a case leaves alone are those of the case before; each
+    // case sets a known state first.
+    const Caso casos[] = {
+        {"NF-e, fechada, em digitação", "N", "S", "S", "E", true, false, true, false, false, true, true, true},
+        {"NF-e, fechada, autorizada", "N", "S", "S", "A", true, false, false, true, true, false, false, true},
+        {"NF-e, fechada, rejeitada", "N", "S", "S", "R", true, false, true, false, false, true, false, true},
+        {"NF-e, aberta, rejeitada", "N", "S", "N", "R", true, false, false, false, false, true, false, true},
+        {"NF-e, cancelada", "N", "S", "S", "C", true, false, false, false, false, false, false, true},
+        {"NF-e, inutilizada", "N", "S", "S", "N", true, false, false, false, false, false, false, true},
+        // An NFC-e issuer leaves the NF-e button as it was (here enabled by the closing state).
+        {"NFC-e (e NF-e), autorizada", "S", "S", "S", "A", true, true, true, true, true, true, true, true},
+        {"nenhum", "N", "N", "S", "E", false, false, true, false, false, true, true, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        emissor([&](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFCe = QString::fromLatin1(c.nfce);
+            r.Emit_Usar_NFe_Direto = QString::fromLatin1(c.nfe);
+        });
+        db().execute("update CUPOMFISCAL set VALIDADO = :pa1, NFE_SITUACAO = :pa2 where IDCUPOM = :pa0",
+                     {kVenda, c.validado, c.situacao});
+        for (QPushButton *b : {form->btnEmitirNFe, form->btnEmitirNFCe, form->bbReimprimirDANFE, form->bbCancelarNFe,
+                               form->btnPreVisualizar, form->btnInutilizar, form->btnLoteProc})
+            b->setEnabled(true);
+        form->btnEmitirNFe->setVisible(true);
+        form->btnEmitirNFCe->setVisible(true);
+        form->bbReimprimirDANFE->setEnabled(false);
+        form->bbCancelarNFe->setEnabled(false);
+        DMClient->SelecionaCupomID(kVenda);
+        form->AjustarTelaConfigNFe();
+        EXPECT_EQ(!form->btnEmitirNFe->isHidden(), c.nfeVisivel);
+        EXPECT_EQ(!form->btnEmitirNFCe->isHidden(), c.nfceVisivel);
+        EXPECT_EQ(form->btnEmitirNFe->isEnabled(), c.emitir);
+        EXPECT_EQ(form->bbReimprimirDANFE->isEnabled(), c.danfe);
+        EXPECT_EQ(form->bbCancelarNFe->isEnabled(), c.cancelar);
+        EXPECT_EQ(form->btnPreVisualizar->isEnabled(), c.previa);
+        EXPECT_EQ(form->btnInutilizar->isEnabled(), c.inutilizar);
+        EXPECT_EQ(!form->cboxFiltroSEFAZ->isHidden(), c.filtro);
+        EXPECT_EQ(form->btnReabrirCupom->isHidden(), QLatin1String(c.validado) == "N");
+    }
+    EXPECT_EQ(form->bbCancelarNFe->text(), "Cancelar NFC-e");
+
+    // Choosing a complementary NF-e shows its kind; any other purpose hides it.
+    form->cbFinalidade->setCurrentIndex(1);
+    EXPECT_FALSE(form->cbTipoComplemento->isHidden());
+    form->cbFinalidade->setCurrentIndex(3);
+    EXPECT_TRUE(form->cbTipoComplemento->isHidden());
+}
+
+TEST(VendaFiscal, AnswersAndKeysAreReadAsTheSaleKeepsThem)
+{
+    using namespace VendaFiscal;
+    const std::pair<int, const char *> situacoes[] = {{100, "A"}, {150, "A"}, {101, "C"}, {151, "C"},
+                                                      {155, "C"}, {104, "L"}, {110, "D"}, {204, "R"},
+                                                      {135, "R"}, {0, "R"}};
+    for (const auto &[cStat, letra] : situacoes)
+        EXPECT_EQ(SituacaoDoStatus(cStat), letra) << cStat;
+    // Only the event's own acceptance cancels; 128 is the batch's code.
+    for (int cStat : {135, 136, 155})
+        EXPECT_TRUE(CancelamentoAceito(cStat)) << cStat;
+    for (int cStat : {128, 101, 573, 0})
+        EXPECT_FALSE(CancelamentoAceito(cStat)) << cStat;
+
+    const QString k = QStringLiteral("35190811222333000181550010000000571000000095");
+    const struct
+    {
+        const char *nome;
+        QString chave;
+        bool prefixo, cfe;
+        QString chaveAcesso, digito;
+    } chaves[] = {
+        {"janela Tuca", "NFe" + k, true, false, k.left(43), "5"},
+        {"integrador", k, false, false, k.left(43), "5"},
+        {"CF-e do SAT", "CFe" + k, true, true, k, "5"},
+    };
+    for (const auto &c : chaves) {
+        QString chaveAcesso, digito;
+        DividirChave(c.chave, c.prefixo, c.cfe, chaveAcesso, digito);
+        EXPECT_EQ(chaveAcesso, c.chaveAcesso) << c.nome;
+        EXPECT_EQ(digito, c.digito) << c.nome;
+    }
+}
+
+TEST_F(VendaFiscalTest, AReturnsCancellationTouchesNoMoneyAndTheIntegratorSendsLettersWithTheSatKey)
+{
+    // A return: authorised, then cancelled without any cash book.
+    db().execute("update CUPOMFISCAL set TIPO_OPERACAO = 'T', NUMERO = '00000001' where IDCUPOM = :pa0", {kVenda});
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
+                 {MasterPassword::hash("4321")});
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir("T");
+    form->EmitirNFeTuca();
+    ASSERT_EQ(daVenda("NFE_SITUACAO"), "A") << memo.toStdString();
+    EXPECT_EQ(DMServer->ConexaoDBNFe->value("select TIPONOTAINTERNO from ARQUIVOSNFE").toString().trimmed(), "NFE");
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+    sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, true));
+    depois = [](TfProgresso_NFe_NFCe &j) {
+        j.EditJustificativa->setText(QStringLiteral("Devolucao registrada em duplicidade"));
+        j.bbCancelarNFe->click();
+    };
+    form->bbCancelarNFeClick();
+    EXPECT_EQ(daVenda("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
+    EXPECT_FALSE(messages->contains("Caixa")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(senhasPedidas, 1);
+
+    // A workstation with a SAT hands the integrator the whole CF-e key with the letter.
+    ScriptedFiscalIntegratorScope integrador;
+    setting("FORMA_EMITIR_NFE", 0);
+    db().execute("update CUPOMFISCAL set CHAVE_ACESSO = :pa1, DIGITO_CHAVE_ACESSO = '5' where IDCUPOM = :pa0",
+                 {kVenda, k});
+    db().execute("insert into CUPOMFISCAL_CCE (IDCUPOM, ID_EMPRESA, NUMERO, CARTA_CORRECAO) "
+                 "values (:pa0, 1, 4, 'Quantidade de volumes: 3')",
+                 {kVenda});
+    DMClient->SelecionaCupomID(kVenda);
+    DMClient->SelecionaCartaCorrecaoNFe(kVenda, 1);
+    form->bSAT = true;
+    form->ebEnviarCCeClick();
+    EXPECT_EQ(vinco, k);
+    EXPECT_EQ(cartaVinco, "4|Quantidade de volumes: 3");
+}
