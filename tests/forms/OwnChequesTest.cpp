@@ -116,10 +116,12 @@ TEST_F(OwnChequesTest, NumbersMustLieInTheBookAndNotRepeatOnTheAccount)
     // 105 in book 1, then a second 105 from book 2 of the same account.
     fillCheque("105", 10, kHoje);
     f->sbInserir->click();
+    f.reset(); // one book screen open at a time
     auto g = bookPage(2);
     g->sbInserir->click(); // book 2's range refuses 105 before the duplicate is looked for
     EXPECT_TRUE(messages->contains("O Numero do cheque não pertence ao Talão"));
     db().execute("update CHEQUE_TALAO set NUM_INICIO = 100 where ID = 2");
+    g.reset();
     auto h = bookPage(2);
     messages->clear();
     cheque = [](TfChequeIntertoCad &d) {
