@@ -135,6 +135,19 @@ public:
     double SelecionaUltimoSaldoContaDia(int iID_Banco_Conta, const QDate &dDia);
     bool VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia, const QString &pSqlCompl);
 
+    // --- statement upkeep shared by the bank screens -------------------------------------------
+    // A change on a day before the account's last saved day: rebuilds the account's saved
+    // balances from that day through the last saved one (or that day alone when it is the
+    // latest), so no later day keeps a stale balance.
+    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia);
+    // The latest day with a saved balance of the account (null when none).
+    QDate UltimoDiaSaldoConta(int iID_Banco_Conta);
+    // Removes a statement row with what hangs on it, in one transaction: the payable payment
+    // that came from it (only its own user may reverse it), the own cheque it debits, the row
+    // itself and its audit row "D". A refused reversal changes nothing and aborts silently.
+    // The audit text lists every field of the current row of cdsBanco_Conta_Extrato.
+    bool ExcluirLancamentoExtrato(int iID_Extrato);
+
     // --- receivables: consultation, instalments and payments --------------------------------
     // Sum, count, average term and average lateness of the receivables (payables) the
     // condition picks.

@@ -4,6 +4,9 @@
 #include "data/DMClient2.h"
 
 #include "core/Mensagem.h"
+#include "core/FormSession.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
 #include "core/Utilities.h"
 #include "data/DMServer.h"
 #include "platform/Format.h"
@@ -15,7 +18,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QSqlQuery>
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,12 +42,6 @@ double creditoMenosDebito(ClientDataSet *ds)
     return Format::roundHalfAway(saldo, 2);
 }
 
-// A day as the statements of the balance rebuild write it.
-QString diaSql(const QDate &dia)
-{
-    return dia.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
 } // namespace
 
 // --- daily balances ----------------------------------------------------------------------------
@@ -49,6 +49,7 @@ QString diaSql(const QDate &dia)
 bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
                                     const QString &pSqlCompl, bool bMostraMensagem)
 {
+    const QString titulo = QStringLiteral("Grava Saldo da Conta Diário ");
     ClientDataSet *dias = cdsAuxiliar__;
     const bool achou =
         openSelection(dias,
@@ -56,21 +57,21 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
                                      " banco_conta bc,  banco_conta_extrato bce "
                                      " where bce.DATA Between :pa0 and :pa1 "
                                      " and bc.id = bce.id_banco_conta ")
-                          + pSqlCompl + QStringLiteral(" Group by bce.ID_BANCO_CONTA, bce.DATA"),
-                      {pDtInicio, pDtFim}, QStringLiteral("Grava Saldo da Conta Diário "));
+                          + pSqlCompl
+                          + QStringLiteral(" Group by bce.ID_BANCO_CONTA, bce.DATA"
+                                           " Order by bce.ID_BANCO_CONTA, bce.DATA"),
+                      {pDtInicio, pDtFim}, titulo);
     if (!achou) {
         dias->close();
         return false;
     }
-
-    // Every caller names one account: the saved balances of the range go, and the days with
-    // statement lines are written again.
-    dias->first();
-    ExecutaSQL_ExceptionDM2(
-        QStringLiteral("DELETE FROM  BANCO_CONTA_SALDO_DIA   Where ID_BANCO_CONTA = %1"
-                       " And DATA >= '%2' And DATA <= '%3'")
-            .arg(dias->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger())
-            .arg(diaSql(pDtInicio), diaSql(pDtFim)));
+    // The listed days per account, in date order.
+    std::map<int, std::vector<QDate>> porConta;
+    for (dias->first(); !dias->eof(); dias->next())
+        porConta[dias->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger()].push_back(
+            dias->fieldByName(QStringLiteral("DATA"))->asDate());
+    const int pares = dias->recordCount();
+    dias->close();
 
     std::unique_ptr<TfrmMensagem> janela;
     if (bMostraMensagem) {
@@ -78,42 +79,73 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
         janela->lblMensagem->setText(QStringLiteral("Aguarde... refazendo o saldo do Período !!!"));
         janela->sLabelVias->setText(QStringLiteral("Korva - Brenta"));
         janela->sLabel009Mens->setText(QStringLiteral("Modulo - Contas Bancárias"));
-        janela->Gauge->setRange(0, dias->recordCount());
+        janela->Gauge->setRange(0, pares);
         janela->Gauge->setValue(0);
         janela->Gauge->setVisible(true);
         janela->show();
     }
-    // Whatever happens in the loop, the day list is closed and the window goes.
-    struct Limpeza
-    {
-        ClientDataSet *dias;
-        ~Limpeza() { dias->close(); }
-    } limpeza{dias};
-    {
+
+    // A day's balance is every reconciled row up to its end: the reconciled sum before the
+    // range, then each day's reconciled movement added in date order. One pass over the range
+    // instead of one sum per day keeps a year of days quick on a long statement.
+    try {
         WaitCursor espera(Qt::WaitCursor);
-        for (dias->first(); !dias->eof(); dias->next()) {
-            const int conta = dias->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger();
-            const QDate dia = dias->fieldByName(QStringLiteral("DATA"))->asDate();
-            const QString saldo = Format::generalText(PegaSaldoContaDia(conta, dia));
-            if (VerSaldoContaDiaExiste(conta, dia, QString())) {
-                ExecutaSQL_ExceptionDM2(
-                    QStringLiteral("UPDATE BANCO_CONTA_SALDO_DIA SET  SALDO = %1"
-                                   " Where ID_BANCO_CONTA = %2 And DATA = '%3' ")
-                        .arg(saldo)
-                        .arg(conta)
-                        .arg(diaSql(dia)));
-            } else {
-                ExecutaSQL_ExceptionDM2(
-                    QStringLiteral(
-                        "INSERT INTO BANCO_CONTA_SALDO_DIA  (ID_BANCO_CONTA, DATA, SALDO) "
-                        " Values(%1,'%2',%3)")
-                        .arg(conta)
-                        .arg(diaSql(dia), saldo));
+        SqlConnection &conexao = *DMServer->Conexao;
+        SqlTransaction tx(conexao);
+        for (const auto &[conta, lista] : porConta) {
+            double saldo = conexao
+                               .value(QStringLiteral(
+                                          " select coalesce(sum(VALOR_CREDITO), 0) - "
+                                          " coalesce(sum(VALOR_DEBITO), 0) from BANCO_CONTA_EXTRATO "
+                                          " where ID_BANCO_CONTA = :pa0 and DATA < :pa1 "
+                                          " and CONCILIADO = 'S' "),
+                                      {conta, pDtInicio})
+                               .toDouble();
+            std::map<QDate, double> movimento;
+            QSqlQuery q = conexao.query(
+                QStringLiteral(" select DATA, coalesce(sum(VALOR_CREDITO), 0) - "
+                               " coalesce(sum(VALOR_DEBITO), 0) from BANCO_CONTA_EXTRATO "
+                               " where ID_BANCO_CONTA = :pa0 and DATA between :pa1 and :pa2 "
+                               " and CONCILIADO = 'S' group by DATA"),
+                {conta, pDtInicio, pDtFim});
+            while (q.next())
+                movimento[q.value(0).toDate()] = q.value(1).toDouble();
+            conexao.execute(QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA Where ID_BANCO_CONTA"
+                                           " = :pa0 And DATA >= :pa1 And DATA <= :pa2"),
+                            {conta, pDtInicio, pDtFim});
+            // The days go in blocks of one statement each: one round trip for many days. Every
+            // value is the program's own (key, day, amount), none typed by a user.
+            QStringList insercoes;
+            auto gravar = [&] {
+                if (insercoes.isEmpty())
+                    return;
+                conexao.execute(QStringLiteral("EXECUTE BLOCK AS BEGIN ") + insercoes.join(QString())
+                                + QStringLiteral(" END"));
+                insercoes.clear();
+            };
+            auto mov = movimento.begin();
+            for (const QDate &dia : lista) {
+                for (; mov != movimento.end() && mov->first <= dia; ++mov)
+                    saldo += mov->second;
+                insercoes << QStringLiteral("INSERT INTO BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, "
+                                            "DATA, SALDO) VALUES (%1, '%2', %3); ")
+                                 .arg(conta)
+                                 .arg(dia.toString(Qt::ISODate),
+                                      Format::roundedText(saldo, 2));
+                if (insercoes.size() == 200)
+                    gravar();
+                if (janela) {
+                    janela->Gauge->setValue(janela->Gauge->value() + 1);
+                    QApplication::processEvents();
+                }
             }
-            if (janela)
-                janela->Gauge->setValue(janela->Gauge->value() + 1);
-            QApplication::processEvents();
+            gravar();
         }
+        tx.commit();
+    } catch (const DatabaseError &e) {
+        janela.reset();
+        reportSqlError(titulo, e.message());
+        return false;
     }
     if (janela) {
         janela->lblMensagem->setText(QStringLiteral("Saldo refeito com sucesso !!!"));
@@ -124,6 +156,29 @@ bool TDMClient2::GravaSaldoContaDia(const QDate &pDtInicio, const QDate &pDtFim,
     janela.reset();
     LiberarMemoria();
     return true;
+}
+
+QDate TDMClient2::UltimoDiaSaldoConta(int iID_Banco_Conta)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" select max(DATA) as ULTIMO from BANCO_CONTA_SALDO_DIA "
+                                      " where ID_BANCO_CONTA = :pa0 "),
+                       {iID_Banco_Conta}, QStringLiteral("ULTIMO"),
+                       QStringLiteral("Seleciona Ultimo Saldo Dia Conta"))
+        .toDate();
+}
+
+bool TDMClient2::RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia)
+{
+    if (iID_Banco_Conta <= 0 || !dDia.isValid())
+        return false;
+    const QDate ultimo = UltimoDiaSaldoConta(iID_Banco_Conta);
+    const QDate fim = ultimo.isValid() && ultimo > dDia ? ultimo : dDia;
+    return GravaSaldoContaDia(dDia, fim,
+                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                  .arg(iID_Banco_Conta)
+                                  .arg(iID_Empresa),
+                              false);
 }
 
 double TDMClient2::PegaSaldoContaDia(int iID_Banco_Conta, const QDate &dDia)
@@ -300,4 +355,46 @@ bool TDMClient2::VerSaldoContaDiaExiste(int iID_Banco_Conta, const QDate &dDia,
                                        " Where ID_BANCO_CONTA = :pa0  and DATA = :pa1 "),
                         {iID_Banco_Conta, dDia},
                         QStringLiteral("Verifica se Saldo Conta Bancária Dia existe."));
+}
+
+bool TDMClient2::ExcluirLancamentoExtrato(int iID_Extrato)
+{
+    const QString titulo = QStringLiteral("Excluir Extrato Banco");
+    ClientDataSet *ds = cdsBanco_Conta_Extrato;
+    if (!ds->active() || ds->isEmpty()
+        || ds->fieldByName(QStringLiteral("ID"))->asInteger() != iID_Extrato)
+        SelecionaContaBancoExtratoID(iID_Extrato);
+    if (!ds->active() || ds->isEmpty())
+        return false;
+    QString campos;
+    for (int i = 0; i < ds->fieldCount(); ++i) {
+        const Field *f = ds->field(i);
+        campos += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    }
+    const int numCheque = ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asInteger();
+    const int usuario = FormSession::loggedUser().id;
+    try {
+        // The payment, the cheque and the row go together or not at all.
+        SqlTransaction tx(*DMServer->Conexao);
+        if (!ExtornarPagtoVindoExtrato(iID_Extrato))
+            return false;
+        if (numCheque >= 1) {
+            const int removidos = DMServer->Conexao->execute(
+                QStringLiteral(" delete from CHEQUE_INTERNO where ID_BANCO_CONTA_EXTRATO = :pa0 "),
+                {iID_Extrato});
+            if (removidos == 0)
+                Messages::warning(QStringLiteral("Atenção o cheque número: %1 não foi encontrado! O "
+                                                 "seu status não será alterado.")
+                                      .arg(numCheque));
+        }
+        DMServer->Conexao->execute(
+            QStringLiteral(" delete from banco_conta_extrato where id = :pa0 "), {iID_Extrato});
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), campos, agora(),
+                                QStringLiteral("Banco_Conta_Extrato"));
+        tx.commit();
+    } catch (const DatabaseError &e) {
+        reportSqlError(titulo, e.message());
+        return false;
+    }
+    return true;
 }

@@ -218,11 +218,13 @@ bool TDMClient2::SelecionarLancamento_Cheque_Devolvido_PG_Agrupar(const QDate &d
 
 // --- company cheques and books -------------------------------------------------------------------
 
+// The installation's placeholder cheque (key 0, what a payment without a cheque names) sits
+// in the first book: a book lists only real cheques.
 bool TDMClient2::SelecionaChequeInternoDoTalao(int iIDTalao)
 {
     return openSelection(cdsCheque_Interno,
                          QStringLiteral(" select * from CHEQUE_INTERNO where ID_CHEQUE_TALAO = %1 "
-                                        " order by NUM_CHEQUE")
+                                        " and ID > 0 order by NUM_CHEQUE")
                              .arg(iIDTalao),
                          {}, QStringLiteral("Seleciona Cheque do Talão"));
 }
@@ -233,7 +235,7 @@ bool TDMClient2::SelecionaChequeInternoDoTalaoPorDescacao(int iIDTalao, const QD
 {
     return openSelection(cdsCheque_Interno,
                          QStringLiteral(" select * from CHEQUE_INTERNO where ID_CHEQUE_TALAO = %1 "
-                                        " and VENCIMENTO between :pa0 and :pa1 ")
+                                        " and ID > 0 and VENCIMENTO between :pa0 and :pa1 ")
                                  .arg(iIDTalao) +
                              sQlComp + QStringLiteral(" order by NUM_CHEQUE"),
                          periodParams(Period::AsGiven, dtIni, dtFim),

@@ -209,7 +209,8 @@ bool TDMClient2::SelecionaRateioCaixa(const QDate &pData, int pID_Empresa)
 bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const QString &sAgencia,
                                                const QString &sNumConta, int iID_Banco, int iID)
 {
-    // The number is bound as a number: anything else finds no cheque.
+    // The number is bound as a number: anything else finds no cheque. The cheque being saved
+    // is left out, so another one with its number is found even when both exist.
     static const QRegularExpression digitos(QStringLiteral("^\\s*\\d{1,9}\\s*$"));
     if (!digitos.match(sNumCheque).hasMatch())
         return false;
@@ -223,8 +224,9 @@ bool TDMClient2::VerificaChequeTalaoCadastrado(const QString &sNumCheque, const 
                        "       ci.num_cheque = :pa0 "
                        "      and bc.agencia = :pa1 "
                        "      and bc.num_conta = :pa2 "
-                       "      and bc.id_banco = :pa3 "),
-        {sNumCheque.trimmed().toInt(), sAgencia, sNumConta, iID_Banco}, titulo);
+                       "      and bc.id_banco = :pa3 "
+                       "      and ci.id <> :pa4 "),
+        {sNumCheque.trimmed().toInt(), sAgencia, sNumConta, iID_Banco, iID}, titulo);
     if (!achou) {
         sds_Con_2Camadas->close();
         return false;

@@ -123,6 +123,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declarePurchasing();
     declareSalesReports();
     declarePeople();
+    declareBanking();
 }
 
 TDMRelClient::~TDMRelClient()

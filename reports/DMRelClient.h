@@ -307,6 +307,38 @@ public:
     ClientDataSet *cdsRelSmsFornecResumo = nullptr;
     // === end of people ========================================================================
 
+    // === bank accounts: bank and account sheets, the statement, own cheques ===================
+    bool SelecionaBancoID(int pID);      // cdsRelBanco
+    bool SelecionaBancoContaID(int pID); // cdsRelBancoContas
+    // Open own cheques (status "A") of the account's books due up to the day, summed.
+    double PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
+                                           const QDate &dData);
+    // Statement rows of the period with their day's saved balance (rows of a day without one
+    // are left out) and chart-of-accounts entry; the condition names the account
+    // (cdsExtratoBancario). The grouped forms sum per day and description or entry.
+    bool SelecionaRelExtatoBancario(const QDate &pDtInicio, const QDate &pDtFim,
+                                    const QString &pSqlComp);
+    bool SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtInicio, const QDate &pDtFim,
+                                                     const QString &pSqlComp);
+    bool SelecionaRelExtatoBancarioAgrupadoPlanoConta(const QDate &pDtInicio, const QDate &pDtFim,
+                                                      const QString &pSqlComp);
+    // Statement rows up to the day (no saved balance joined), into cdsAuxiliar.
+    bool SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSqlComp, const QDate &dData);
+    // The debit and credit sums of those rows in cdsAuxiliar; answers the debit sum.
+    double SelecionaSaldoTotalAComciliar(const QString &pSqlComp, const QDate &dData);
+    // Own cheques with their book, account and bank (cdsRelChequesEmitidos).
+    bool SelectionaRelChequeInternosEmitidos(const QString &pSqlComp, const QString &pSqlOrdem);
+    bool SelectionaRelChequeInternosEmitidosAteVencimento(const QString &pSqlComp,
+                                                          const QString &pSqlOrdem,
+                                                          const QDate &dVencimento);
+    // "Ch.Aberto", "Ch.Compensado", "Ch.Sustado", "Ch.Cancelado" for A, C, S, X.
+    static QString textoStatusCheque(const QString &status);
+    ClientDataSet *cdsRelBanco = nullptr;
+    ClientDataSet *cdsRelBancoContas = nullptr;
+    ClientDataSet *cdsExtratoBancario = nullptr;
+    ClientDataSet *cdsRelChequesEmitidos = nullptr;
+    // === end of bank accounts ===================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -325,6 +357,7 @@ private:
     void declarePeople();       // reports/DMRelClientPeople.cpp
     // The lines of sales with their names, for the caller's condition and order.
     static QString cupomItemSql(const QString &condicao);
+    void declareBanking();    // reports/DMRelClientBanking.cpp
 };
 
 extern TDMRelClient *DMRelClient;

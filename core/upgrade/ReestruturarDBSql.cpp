@@ -510,4 +510,5 @@ void Upgrade::runScript()
     closingNcmCodeIndex();
     closingStockCountAndShipping();
     closingProductSupplierIndex();
+    closingBankStatementDayIndex();
 }

@@ -192,3 +192,10 @@ void closingChartOfAccountsCompany()
          "DROP INDEX IDX_PLANO_CONTA_CONTA",
          "CREATE INDEX IDX_PLANO_CONTA_CONTA ON PLANO_CONTA (CONTA)"});
 }
+
+void closingBankStatementDayIndex()
+{
+    // The saved balances of an account are worked out day by day from its statement.
+    run({"CREATE INDEX IDX_BANCO_CONTA_EXTRATO_DIA ON BANCO_CONTA_EXTRATO (ID_BANCO_CONTA, DATA)",
+         "CREATE INDEX IDX_BANCO_CONTA_SALDO_DIA ON BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA)"});
+}

@@ -136,3 +136,5 @@ void closingNcmCodeIndex();
 
 // The supplier links of a product are found by the product.
 void closingProductSupplierIndex();
+// A bank account's statement and saved balances are read by account and day.
+void closingBankStatementDayIndex();

@@ -7,6 +7,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/DecimalEdit.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
 
@@ -95,9 +96,8 @@ TfCadBancoContaExtrato::TfCadBancoContaExtrato(QWidget *owner) : TfFormBaseLanca
     DBcBoxAtivo->setObjectName(QStringLiteral("DBcBoxAtivo"));
     FieldBinding::bind(DBcBoxAtivo, ds, QStringLiteral("CONCILIADO"));
     form->addRow(QStringLiteral("Controlar cheque provisionado"), DBcBoxAtivo);
-    editValor = new QLineEdit(corpo);
+    editValor = new DecimalEdit(corpo, 2);
     editValor->setObjectName(QStringLiteral("editValor"));
-    editValor->setAlignment(Qt::AlignRight);
     editValor->setMaximumWidth(140);
     form->addRow(QStringLiteral("Valor"), editValor);
     JvDBDateEditPagamento = new QDateEdit(corpo);
@@ -147,14 +147,12 @@ void TfCadBancoContaExtrato::mostrarConta(bool mostrar)
 
 void TfCadBancoContaExtrato::setValor(double v)
 {
-    editValor->setText(Format::formatFloat(QStringLiteral("0.00"), Format::roundHalfAway(v, 2)));
+    editValor->setValue(v);
 }
 
 double TfCadBancoContaExtrato::valor() const
 {
-    bool lido = false;
-    const double v = Format::parseDecimal(editValor->text().trimmed(), &lido);
-    return lido ? Format::roundHalfAway(v, 2) : 0;
+    return editValor->value();
 }
 
 // The chosen account's bank, holder and key, from the account list.
@@ -208,7 +206,9 @@ void TfCadBancoContaExtrato::FormShow()
         ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->setAsInteger(iNum_Cheque_Emitido);
         ds->fieldByName(QStringLiteral("CONCILIADO"))
             ->setAsString(configuracao("BANCO_CONTA_CONCILIAR"));
+        m_dataOriginal = QDate();
     } else {
+        m_dataOriginal = ds->fieldByName(QStringLiteral("DATA"))->asDate();
         const Field *credito = ds->fieldByName(QStringLiteral("VALOR_CREDITO"));
         const Field *debito = ds->fieldByName(QStringLiteral("VALOR_DEBITO"));
         if (valor() <= 0)
@@ -289,11 +289,10 @@ void TfCadBancoContaExtrato::bbGravarClick()
                                   .arg(numCheque));
         }
     }
-    DMClient2->GravaSaldoContaDia(dia, dia,
-                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                      .arg(conta)
-                                      .arg(DMClient->idEmpresa_DM),
-                                  false);
+    // A row moved to another day leaves both days (and every saved day after the earlier
+    // one) to be worked out again.
+    const QDate desde = m_dataOriginal.isValid() && m_dataOriginal < dia ? m_dataOriginal : dia;
+    DMClient2->RefazSaldoContaAPartirDe(conta, DMClient->idEmpresa_DM, desde);
     bPodeFecharTela = true;
     accept();
 }

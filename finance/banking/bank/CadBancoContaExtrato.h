@@ -8,6 +8,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
+class DecimalEdit;
 
 // The one dialog that writes a credit or a debit to a bank account's internal statement:
 // typed on the account screen or proposed by a settlement or cheque screen that pays through
@@ -38,7 +39,7 @@ public:
     QLineEdit *DBEditNumDocumento;
     QLineEdit *DBEditNum_Cheque;
     QCheckBox *DBcBoxAtivo;
-    QLineEdit *editValor;
+    DecimalEdit *editValor;
     QDateEdit *JvDBDateEditPagamento;
     QComboBox *DBLcboxPlanoConta;
     QLabel *ImagemCredito;
@@ -58,4 +59,5 @@ public slots:
 private:
     void atualizarConta();
     bool podeFechar();
+    QDate m_dataOriginal; // the edited row's day before the edit
 };

@@ -1,0 +1,385 @@
+// The bank account screen over the internal statement: credits and debits, the saved daily
+// balances, the filter, deletions and their links, the reconciliation, the statement report
+// and its text file.
+#include "ReceivablesFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "finance/banking/bank/CadBancoContas.h"
+#include "finance/banking/bank/ConsultaLanctoAConciliar.h"
+#include "finance/banking/bank/DataConciliacao.h"
+#include "finance/banking/bank/RelExtratoBancario.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DecimalEdit.h"
+#include "reports/DMRelClient.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QTabWidget>
+
+class BankAccountsTest : public ReceivablesTest
+{
+protected:
+    void SetUp() override
+    {
+        ReceivablesTest::SetUp();
+        db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'N'");
+        DMClient->SelecionaConfig_Gerais_Empresa(1);
+        onScreenDialog = [this](QDialog *d) -> int {
+            if (auto *e = qobject_cast<TfCadBancoContaExtrato *>(d)) {
+                e->show();
+                if (lancamento)
+                    lancamento(*e);
+                e->bbGravar->click();
+                return e->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
+            }
+            if (auto *data = qobject_cast<TfDataConciliacao *>(d)) {
+                data->show();
+                data->dtData->setDate(dataConciliacao);
+                data->bbContinuar->click();
+                return QDialog::Accepted;
+            }
+            return QDialog::Rejected;
+        };
+    }
+
+    // A statement row written directly.
+    void aRow(int id, int conta, const QDate &dia, double credito, double debito,
+              const char *conciliado = "S", int cheque = 0, const QString &documento = "DOC")
+    {
+        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                     "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, NUM_CHEQUE, "
+                     "CONCILIADO) values (:pa0, :pa1, :pa2, :pa3, 'LINHA', :pa4, :pa5, :pa6, 2, "
+                     ":pa7, :pa8)",
+                     {id, conta, dia, documento, credito, debito,
+                      credito > 0 ? QString("C") : QString("D"), cheque, QString(conciliado)});
+    }
+
+    QVariant saldoDia(const QDate &dia, int conta = 1)
+    {
+        return scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = :pa0 and "
+                      "DATA = :pa1",
+                      {conta, dia});
+    }
+
+    // The account screen on account 1's statement page for April.
+    std::unique_ptr<TfCadBancoContas> statementPage()
+    {
+        auto f = std::make_unique<TfCadBancoContas>();
+        openScreen(*f, "ac_pcad_contasbancarias");
+        // The list also holds the installation's placeholder account.
+        EXPECT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
+        f->ac_visualizar->trigger();
+        for (QDateEdit *d : {f->dtpInicio, f->dtpInicioSaldoDia})
+            d->setDate({2026, 4, 1});
+        for (QDateEdit *d : {f->dtpFinal, f->dtpFinalSaldoDia})
+            d->setDate({2026, 4, 30});
+        f->PaginaExtra->setCurrentWidget(f->tshHistorio);
+        return f;
+    }
+
+    // What the next statement dialog gets before "Gravar".
+    void typeRow(const QString &descricao, double valor, const QDate &dia, bool conciliado,
+                 const QString &plano)
+    {
+        lancamento = [=](TfCadBancoContaExtrato &e) {
+            type(e.DBEditDescricao, descricao);
+            type(e.DBEditNumDocumento, "DOC-" + descricao);
+            e.setValor(valor);
+            e.JvDBDateEditPagamento->setDate(dia);
+            if (e.DBcBoxAtivo->isChecked() != conciliado)
+                e.DBcBoxAtivo->click();
+            choose(e.DBLcboxPlanoConta, plano);
+        };
+    }
+
+    std::function<void(TfCadBancoContaExtrato &)> lancamento;
+    QDate dataConciliacao;
+};
+
+TEST_F(BankAccountsTest, CreditsDebitsReconciliationAndBackDatedRowsKeepTheSavedDays)
+{
+    auto f = statementPage();
+    messages->clear();
+    // A reconciled credit and an open debit of 100.00 on the 20th.
+    typeRow("DEPOSITO", 100, kHoje, true, "RECEITAS DIVERSAS");
+    f->sbInserirCredito->click();
+    typeRow("TARIFA", 100, kHoje, false, "DESPESAS DIVERSAS");
+    f->sbInserirDebito->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(f->LSaldoFinal->text(), "R$ 0,00");
+    EXPECT_EQ(f->LQtdLancamentos->text(), "2");
+    EXPECT_EQ(f->LTotalCreditos->text(), "R$ 100,00");
+    EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 100);
+    EXPECT_EQ(messages->count("Registro inserido com sucesso."), 2);
+    f->resize(kPageArea);
+    screenshotIfAsked(f.get(), "CadBancoContas_Lancamentos");
+
+    // The open debit reconciled on the 12th: moved there and counted from that day on, the
+    // later saved day brought up to date as well.
+    dataConciliacao = QDate(2026, 4, 12);
+    TfConsultaLanctoAConciliar conciliar;
+    conciliar.show();
+    conciliar.dtIni->setDate({2026, 4, 1});
+    conciliar.bbLocalizar->click();
+    ClientDataSet *lista = DMClient2->cdsBanco_Conta_Extrato;
+    ASSERT_EQ(lista->recordCount(), 1);
+    conciliar.Acao_Marcacao();
+    screenshotIfAsked(&conciliar, "ConsultaLanctoAConciliar");
+    conciliar.bbGravar->click();
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
+    EXPECT_EQ(scalar("select DATA || CONCILIADO from BANCO_CONTA_EXTRATO where TIPO = 'D'").toString(),
+              "2026-04-12S");
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), -100);
+    EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 0);
+    EXPECT_EQ(lista->recordCount(), 0); // reconciled rows leave the default list
+
+    // A reconciled credit of 50.00 ten days back: every later saved day follows. (The dialog
+    // read the company's accounts again: back to account 1.)
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
+    typeRow("ESTORNO", 50, {2026, 4, 10}, true, "RECEITAS DIVERSAS");
+    f->sbInserirCredito->click();
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 10}).toDouble(), 50) << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 12}).toDouble(), -50);
+    EXPECT_DOUBLE_EQ(saldoDia(kHoje).toDouble(), 50);
+}
+
+TEST_F(BankAccountsTest, ReconcilingSeveralAccountsRebuildsEach)
+{
+    db().execute("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, "
+                 "AGENCIA, NUM_CONTA, CORRENTISTA) values (2, 0, 1, 2, 'C', '1', '2222-2', 'EMPRESA')");
+    aRow(1, 1, {2026, 4, 15}, 300, 0, "N");
+    aRow(2, 2, {2026, 4, 16}, 0, 80, "N");
+    aRow(3, 2, {2026, 4, 19}, 10, 0, "S");
+    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 2 and bc.ID_EMPRESA = 1", false);
+    dataConciliacao = QDate(2026, 4, 18);
+    TfConsultaLanctoAConciliar conciliar;
+    conciliar.show();
+    conciliar.dtIni->setDate({2026, 4, 1});
+    conciliar.bbLocalizar->click();
+    conciliar.MarcarDesmarcarTodos(true);
+    conciliar.bbGravar->click();
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}, 1).toDouble(), 300);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}, 2).toDouble(), -80);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 19}, 2).toDouble(), -70);
+
+    // Declining the date changes nothing.
+    aRow(4, 1, {2026, 4, 15}, 5, 0, "N");
+    conciliar.bbLocalizar->click();
+    conciliar.MarcarDesmarcarTodos(true);
+    onScreenDialog = [](QDialog *) { return int(QDialog::Rejected); };
+    conciliar.bbGravar->click();
+    EXPECT_TRUE(messages->contains("Processo abortado!"));
+    EXPECT_EQ(scalar("select CONCILIADO from BANCO_CONTA_EXTRATO where ID = 4").toString(), "N");
+}
+
+TEST_F(BankAccountsTest, TheStatementFilterReadsTypedAmountsAsNumbers)
+{
+    aRow(1, 1, {2026, 4, 5}, 0, 1234.56);
+    aRow(2, 1, {2026, 4, 6}, 0, 1234.5);
+    aRow(3, 1, {2026, 4, 7}, 1234.56, 0);
+    db().execute("update BANCO_CONTA_EXTRATO set DESCRICAO = 'D''AGUA' where ID = 2");
+    auto f = statementPage();
+    EXPECT_EQ(f->LQtdLancamentos->text(), "3");
+
+    struct Caso
+    {
+        QString descricao, credito, debito;
+        int filtro;
+        int linhas;
+    };
+    const Caso casos[] = {
+        {"", "", "1.234,56", 0, 1},
+        {"", "1234.56", "", 0, 1},
+        {"", "", "1234,50", 0, 1},
+        {"", "", "1.234,56", 1, 0}, // a credit has no debit
+        {"D'AGUA", "", "", 0, 1},   // the quote is text, not SQL
+        {"LINHA", "", "", 2, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.descricao + "|" + c.credito + "|" + c.debito).toStdString());
+        f->edtPesquisaCheque->setText(c.descricao);
+        f->edtCredito->setText(c.credito);
+        f->edtValor->setText(c.debito);
+        f->cboxFiltroCredDeb->setCurrentIndex(c.filtro);
+        f->sbFiltrar->click();
+        EXPECT_EQ(f->LQtdLancamentos->text(), QString::number(c.linhas));
+    }
+    messages->clear();
+    f->dtpInicio->setDate({2026, 5, 1});
+    f->sbFiltrar->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Atenção...\nA data inicial deve ser menor ou igual a data final."});
+}
+
+TEST_F(BankAccountsTest, DeletingARowTakesItsChequeAndIsRefusedForAnotherUsersPayment)
+{
+    db().execute("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) "
+                 "values (1, 1, 1, 1, 50)");
+    aRow(1, 1, {2026, 4, 5}, 0, 40, "S", 12);
+    aRow(2, 1, {2026, 4, 6}, 0, 70, "S");
+    aRow(3, 1, {2026, 4, 18}, 500, 0, "S");
+    db().execute("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, "
+                 "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, STATUS, "
+                 "ID_BANCO_CONTA_EXTRATO) values (5, 1, 1, 7, 12, :pa0, :pa0, 40, 'X', 'C', 1)",
+                 {QDate(2026, 4, 5)});
+    // Row 2 pays a payable that user 99 settled.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (99, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO) "
+                 "values (3, 0, 'FORNECEDOR', 'FORNECEDOR LTDA', 'J', 0, 0, 0, 1, -1)");
+    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                 "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                 "DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, ID_FORNECEDOR, NUM_NOTA, SERIE_NOTA) values "
+                 "(8, 1, 1, 0, 0, 0, 'N', 1, 1, '2026-03-01', '2026-04-01', 70, 'NF', 3, '1', '1')");
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) "
+                 "values (1, 8, 1, 1, 99, 0, 0, 0, 0, 1, '2026-04-06', 70, 2)");
+    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    ASSERT_DOUBLE_EQ(saldoDia({2026, 4, 18}).toDouble(), 390);
+    auto f = statementPage();
+    ClientDataSet *lista = DMClient2->cdsBanco_Conta_Extrato;
+
+    ASSERT_TRUE(lista->locate("ID", 2));
+    messages->answerYes();
+    f->sbExcluir->click();
+    EXPECT_TRUE(messages->contains("não é o mesmo que esta tentando Estornar."));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 3);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG"), 1);
+
+    ASSERT_TRUE(lista->locate("ID", 1));
+    messages->answerYes();
+    windowTexts.clear();
+    f->sbExcluir->click();
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 2);
+    EXPECT_EQ(count("CHEQUE_INTERNO", "ID = 5"), 0);
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Banco_Conta_Extrato\\|.*NUM_CHEQUE:12")).size(), 1);
+    EXPECT_TRUE(windowTexts.contains(QString("ATENÇÃO...Caso tenha lançamentos futuros favor usar o "
+                                             "processo de recalcular saldos no período !!!")))
+        << windowTexts.join("|").toStdString() << messages->texts().join("|").toStdString();
+    // The later saved day no longer counts the removed debit.
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 18}).toDouble(), 430);
+}
+
+TEST_F(BankAccountsTest, RecalculatingThePeriodKeepsReconciledDaysOnly)
+{
+    aRow(1, 1, {2026, 4, 5}, 100, 0, "S");
+    aRow(2, 1, {2026, 4, 6}, 0, 30, "N");
+    aRow(3, 1, {2026, 4, 7}, 0, 20, "S");
+    auto f = statementPage();
+    f->PaginaExtra->setCurrentWidget(f->tsbSaldoDiario);
+    f->sbRecalcularSaldos->click();
+    EXPECT_EQ(DMClient2->cdsBanco_Conta_Saldos->recordCount(), 2);
+    EXPECT_DOUBLE_EQ(saldoDia({2026, 4, 7}).toDouble(), 80);
+    EXPECT_TRUE(saldoDia({2026, 4, 6}).isNull());
+    f->resize(kPageArea);
+    screenshotIfAsked(f.get(), "CadBancoContas_SaldoDiario");
+
+    // The workbook of the listed days under the proposed name.
+    fileToChoose = m_dir.filePath("saldos");
+    f->sbExportarExcel->click();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("saldos.xls")));
+    EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso."));
+}
+
+TEST_F(BankAccountsTest, TheTextFileHoldsFixedWidthAsciiLines)
+{
+    aRow(1, 1, {2026, 4, 10}, 1234.5, 0, "S", 0, "DOC-Ç 1");
+    db().execute("update BANCO_CONTA_EXTRATO set DESCRICAO = 'PAGAMENTO ÁGUA; LUZ' where ID = 1");
+    aRow(2, 1, {2026, 4, 11}, 0, 250, "N", 105, "123456789012345678901234567890");
+    auto f = statementPage();
+    fileToChoose = m_dir.filePath("extrato");
+    f->ExportarTXT1->trigger();
+    EXPECT_TRUE(messages->contains("Arquivo salvo com sucesso em: " + m_dir.filePath("extrato.txt")));
+    QFile gerado(m_dir.filePath("extrato.txt"));
+    ASSERT_TRUE(gerado.open(QIODevice::ReadOnly));
+    QFile esperado(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/banking/extrato.txt");
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    EXPECT_EQ(gerado.readAll(), esperado.readAll());
+}
+
+TEST_F(BankAccountsTest, TheFiveStatementLayoutsPrintTheirBalances)
+{
+    db().execute("update CONFIGURACOES_GERAIS set SUBTRAIR_CHEQUE_PRE = 'S'");
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    db().execute("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) "
+                 "values (1, 1, 1, 1, 50)");
+    db().execute("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, "
+                 "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, STATUS) values (5, 1, 1, 7, "
+                 "33, '2026-04-01', '2026-04-15', 500, 'fornecedor', 'A')");
+    aRow(1, 1, {2026, 3, 30}, 1000, 0, "S");
+    aRow(2, 1, {2026, 4, 10}, 200, 0, "S");
+    aRow(3, 1, {2026, 4, 11}, 0, 50, "S");
+    aRow(4, 1, {2026, 4, 12}, 0, 30, "N", 0, "A-CONCILIAR");
+    DMClient2->GravaSaldoContaDia({2026, 3, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+
+    for (int opcao = 0; opcao < 5; ++opcao) {
+        SCOPED_TRACE(opcao);
+        TfRelExtratoBancario rel;
+        ASSERT_TRUE(rel.Preparar(opcao, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
+        const QString pdf = m_dir.filePath(QString("extrato-%1.pdf").arg(opcao));
+        ASSERT_TRUE(rel.RenderizarEscolhido().toPdf(pdf));
+        if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+            QFile::copy(pdf, QDir(pasta).filePath(QFileInfo(pdf).fileName()));
+        const QString texto = pdfText(pdf);
+        EXPECT_TRUE(texto.contains(TfRelExtratoBancario::opcoes().at(opcao).left(30)));
+        if (opcao <= 1) {
+            EXPECT_TRUE(texto.contains("Saldo Anterior :")) << texto.toStdString();
+            EXPECT_TRUE(texto.contains("R$ 1.000,00")); // opening balance
+            EXPECT_TRUE(texto.contains("-500,00"));
+            // B 1.150,00 + C -500,00 and then D -30,00.
+            EXPECT_TRUE(texto.contains("R$ 650,00"));
+            EXPECT_TRUE(texto.contains("R$ 620,00"));
+            EXPECT_TRUE(texto.contains("FORNECEDOR"));
+            EXPECT_TRUE(texto.contains("A-CONCILIAR"));
+        } else {
+            EXPECT_TRUE(texto.contains("Saldo Dia"));
+        }
+    }
+    EXPECT_DOUBLE_EQ(DMRelClient->PegarValorChequeACompensarConta(1, 1, {2026, 4, 14}), 0);
+
+    // From the screen: the chooser, then the preview.
+    auto f = statementPage();
+    onScreenDialog = [](QDialog *d) {
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            escolha->show();
+            escolha->rgTipoParam->button(1)->click();
+            escolha->bbOK->click();
+            return escolha->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    f->sbRelExtratoPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("R$ -500,00")) << lastPreview.toStdString();
+}
+
+TEST_F(BankAccountsTest, AnEmptyPeriodPrintsNothing)
+{
+    aRow(1, 1, {2026, 4, 10}, 200, 0, "S"); // no saved day yet
+    TfRelExtratoBancario rel;
+    EXPECT_FALSE(rel.Preparar(0, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
+    EXPECT_TRUE(messages->contains("Nenhum registro foi localizado."));
+    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    EXPECT_TRUE(rel.Preparar(0, {2026, 4, 1}, {2026, 4, 30}, 1, 1));
+}
+
+TEST_F(BankAccountsTest, DeletingAnAccountTakesWhatHangsOnItTogether)
+{
+    aRow(1, 1, {2026, 4, 10}, 200, 0, "S");
+    DMClient2->GravaSaldoContaDia({2026, 4, 1}, {2026, 4, 30}, " and bc.ID = 1 and bc.ID_EMPRESA = 1", false);
+    auto f = std::make_unique<TfCadBancoContas>();
+    openScreen(*f, "ac_pcad_contasbancarias");
+    ASSERT_TRUE(DMClient2->cdsBanco_Conta->locate("ID", 1));
+    messages->answerYes();
+    f->ac_excluir->trigger();
+    EXPECT_EQ(count("BANCO_CONTA", "ID = 1"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Banco_Conta\\|")).size(), 1);
+}
