@@ -2,6 +2,9 @@
 
 #include "sales/quotes/OrcamentoCalculos.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,231 @@
+#include "support/SalesFixture.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/Orcamento.h"
+#include "sales/quotes/OrcamentoEfetuaPagamento.h"
+#include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+#include "sales/registries/CadDesconto_VIP.h"
+#include "core/Utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class OrcamentoTela : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+        db().execute("update PRODUTO set ID_NCM_SH = 1 where ID = :pa0", {m_product});
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        DMClient->cdsTipoPagamento->close();
+        m_porta = m_portas.filePath("impressora");
+        QFile(m_porta).open(QIODevice::WriteOnly); // the printer's device
+        IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+        ini.writeString("ConfiguracaoImpressoras", "PORTA", m_porta);
+        ini.writeString("CabecalhoCupom", "Cabecalho1", "LOJA BRENTA");
+        ini.writeString("CabecalhoCupom", "Cabecalho2", "SAO PAULO - SP");
+        ini.writeString("RodapeCupom", "Rodape1", "OBRIGADO PELA PREFERENCIA");
+        ASSERT_TRUE(ini.save());
+    }
+
+    std::unique_ptr<TfOrcamento> open()
+    {
+        auto form = std::make_unique<TfOrcamento>();
+        form->setNameMenuAction("ac_mov_orcamento");
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    // A new quote for customer 10, seller 1, payment form 1 (10 % off) and carrier 0.
+    void newQuote(TfOrcamento &form)
+    {
+        form.ac_incluirExecute();
+        form.DBEditIDCliente->setText("10");
+        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        ClientDataSet *cab = DMClient2->cdsOrcamento;
+        cab->fieldByName("ID_VENDEDOR")->setValue(1);
+        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
+    }
+
+    void payWith(const QString &valor)
+    {
+        onDialog = [valor](QDialog *dlg) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+                s->bOKConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            auto *d = qobject_cast<TfOrcamentoEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            d->ComboTipoPagamento->setKey(101);
+            d->EditValorPago->setText(valor);
+            Handlers::run([&] { d->EditValorPagoExit(); });
+            d->botaoSim->click();
+            if (d->isVisible())
+                d->btnFimSair->click();
+            return d->result();
+        };
+    }
+
+    QString quoteValue(int id, const char *column)
+    {
+        return db().value(QString("select %1 from ORCAMENTO where ID = :pa0").arg(column), {id}).toString().trimmed();
+    }
+    int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
+
+    QTemporaryDir m_portas;
+    QString m_porta;
+    ScriptedMessages messages;
+};
+
+TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
+{
+    auto form = open();
+    newQuote(*form);
+    // Insert turns the typed number into the next line's quantity.
+    form->EdtCodigoBarra->setText("2");
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_Insert); });
+    EXPECT_EQ(form->lblQuantidade->text(), "2");
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+    EXPECT_EQ(form->editValorDesconto->text(), "5,00");
+    EXPECT_EQ(form->editItemValorTotal->text(), "90,00");
+    Handlers::run([&] { form->btGravarItemClick(); });
+    const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
+        << messages.texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TAXADESCONTO from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(form->vValorBruto, 90);
+
+    // 10 % off the whole quote through F11.
+    onDialog = [](QDialog *d) {
+        if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
+            da->ComboOperacao->setCurrentIndex(1);
+            da->EditEntrada->setText("10");
+            da->confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_F11); });
+    EXPECT_EQ(quoteValue(id, "DESCONTO"), "9");
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 81,00");
+    screenshotIfAsked(form.get(), "orcamento");
+
+    payWith("81");
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    EXPECT_EQ(quoteValue(id, "VALIDADO"), "S") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 1);
+    EXPECT_TRUE(dialogTexts.contains("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
+    // The receipt reaches the printer's port as worked out line by line.
+    QByteArray esperado = readAll(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/sales/orcamento_auxiliar.txt");
+    QByteArray impresso = readAll(m_porta);
+    QString texto = QString::fromLatin1(impresso);
+    texto.replace(QRegularExpression("Data :[0-9/]{10}  Hora: [0-9:]{8}"), "Data :@DATA@  Hora: @HORA@");
+    esperado.replace("@ID@", QByteArray::number(id));
+    esperado.replace("@PRODUTO@", QString("%1").arg(m_product, 6, 10, QChar('0')).toLatin1());
+    EXPECT_EQ(texto.toLatin1(), esperado);
+
+    // Editing a closed quote is refused; reopening takes the password and drops the payments.
+    Handlers::run([&] { form->sbDescAcrescClick(); });
+    EXPECT_TRUE(messages.contains("Orçamento válidado, não pode ser alterado."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(quoteValue(id, "VALIDADO"), "N");
+    EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 0);
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'Orcamento'"), 1);
+
+    // Closed again, it becomes an open sale with the first number of the series.
+    Handlers::run([&] { form->ac_alterarExecute(); });
+    payWith("81");
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(quoteValue(id, "VALIDADO"), "S");
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    const int cupom = quoteValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
+    ASSERT_GT(cupom, 0) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
+    messages.clear();
+    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    EXPECT_TRUE(messages.contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
+}
+
+TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
+{
+    auto form = open();
+    newQuote(*form);
+    DMClient2->cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
+    bool passou = false;
+    Handlers::run([&] {
+        form->ValidarCabecalhoOrcamento();
+        passou = true;
+    });
+    EXPECT_FALSE(passou);
+    EXPECT_TRUE(messages.contains("É necessário informar a Transportadora."));
+    form->DBEditIDCliente->setText("99");
+    Handlers::run([&] { form->ValidarCabecalhoOrcamento(); });
+    EXPECT_TRUE(messages.contains("Código do Cliente não localizado."));
+}
+
+TEST_F(OrcamentoTela, PaymentLinesOfThePeriodSummaryNeverCutAnAmount)
+{
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaValor(1000), "R$ 1.000,00");
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaValor(5), "   R$ 5,00");
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaDescricao("DINHEIRO"), "DINHEIRO" + QString(27, '.'));
+}
+
+TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
+{
+    TfCadDesconto_VIP form;
+    form.show();
+    form.ac_incluirExecute();
+    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("ATIVO")->asString(), "S");
+    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("DESCONTO_POR_PRODUTO")->asString(), "S");
+    EXPECT_FALSE(form.DBEditDesconto->isVisible());
+    form.dbcheckDescProduto->click();
+    EXPECT_TRUE(form.DBEditDesconto->isVisible());
+    const int antes = count("select count(*) from DESCONTO_VIP");
+    form.DBEditDescricao->setText("   ");
+    Handlers::run([&] { form.ac_salvarExecute(); });
+    EXPECT_TRUE(messages.contains("Descrição não pode ser nula!"));
+    EXPECT_EQ(count("select count(*) from DESCONTO_VIP"), antes);
+}
+
+} // namespace
