@@ -285,9 +285,11 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         cab.append({QStringLiteral("LOCAL_EXPORTA"), local});
         cab.append({QStringLiteral("LOCAL_DESPACHO"), local});
         inserir(QStringLiteral("CUPOMFISCAL"), cab);
+        // A workstation without its sale CFOP gives the lines the quote's own.
+        const QString cfop = cfopItens.trimmed().isEmpty() ? o.value(QStringLiteral("ID_CFOP")).toString() : cfopItens;
         int numero = 0;
         for (const Linha &l : lerLinhas(idOrcamento))
-            inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfopItens));
+            inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfop));
         marcarOrcamento(idOrcamento, r.idCupom);
     });
     if (r.ok)
@@ -348,7 +350,8 @@ Resultado Replicar(int idOrcamento, double percentual)
         inserir(QStringLiteral("CUPOMFISCAL"), cab);
         for (int i = 0; i < linhas.size(); ++i)
             inserir(QStringLiteral("CUPOMITEM"),
-                    linhaVenda(idCupom, primeiroNumero + numeros[i], linhas[i].first, linhas[i].second, {}));
+                    linhaVenda(idCupom, primeiroNumero + numeros[i], linhas[i].first, linhas[i].second,
+                               o.value(QStringLiteral("ID_CFOP")).toString()));
     };
 
     Resultado r = emTransacao([&](Resultado &r) {

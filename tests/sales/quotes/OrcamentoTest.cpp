@@ -45,6 +45,7 @@ protected:
     {
         SalesTest::SetUp();
         aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
         db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
         db().execute("update PRODUTO set ID_NCM_SH = 1 where ID = :pa0", {m_product});
         db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
@@ -113,7 +114,6 @@ protected:
 
     QTemporaryDir m_portas;
     QString m_porta;
-    ScriptedMessages messages;
 };
 
 TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
@@ -131,7 +131,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     Handlers::run([&] { form->btGravarItemClick(); });
     const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
     ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
-        << messages.texts().join(" | ").toStdString();
+        << messages->texts().join(" | ").toStdString();
     EXPECT_DOUBLE_EQ(db().value("select TAXADESCONTO from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}).toDouble(), 10);
     EXPECT_DOUBLE_EQ(form->vValorBruto, 90);
 
@@ -152,21 +152,24 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
 
     payWith("81");
     Handlers::run([&] { form->sbFecharCupomClick(); });
-    EXPECT_EQ(quoteValue(id, "VALIDADO"), "S") << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(quoteValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 1);
     EXPECT_TRUE(dialogTexts.contains("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
-    // The receipt reaches the printer's port as worked out line by line.
+    // The receipt file is the one worked out line by line, and its lines reach the port.
     QByteArray esperado = readAll(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/sales/orcamento_auxiliar.txt");
-    QByteArray impresso = readAll(m_porta);
-    QString texto = QString::fromLatin1(impresso);
-    texto.replace(QRegularExpression("Data :[0-9/]{10}  Hora: [0-9:]{8}"), "Data :@DATA@  Hora: @HORA@");
     esperado.replace("@ID@", QByteArray::number(id));
     esperado.replace("@PRODUTO@", QString("%1").arg(m_product, 6, 10, QChar('0')).toLatin1());
-    EXPECT_EQ(texto.toLatin1(), esperado);
+    auto semHora = [](const QByteArray &b) {
+        return QString::fromLatin1(b)
+            .replace(QRegularExpression("Data :[0-9/]{10}  Hora: [0-9:]{8}"), "Data :@DATA@  Hora: @HORA@")
+            .toLatin1();
+    };
+    EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
+    EXPECT_EQ(semHora(readAll(m_porta)), QByteArray(esperado).replace("\r\n", "\n"));
 
     // Editing a closed quote is refused; reopening takes the password and drops the payments.
     Handlers::run([&] { form->sbDescAcrescClick(); });
-    EXPECT_TRUE(messages.contains("Orçamento válidado, não pode ser alterado."));
+    EXPECT_TRUE(messages->contains("Orçamento válidado, não pode ser alterado."));
     Handlers::run([&] { form->sbReabrirCupomClick(); });
     EXPECT_EQ(quoteValue(id, "VALIDADO"), "N");
     EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 0);
@@ -180,11 +183,11 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
     form->Paginas->setCurrentWidget(form->pagCadastro);
     Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
     const int cupom = quoteValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
-    ASSERT_GT(cupom, 0) << messages.texts().join(" | ").toStdString();
+    ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
-    messages.clear();
+    messages->clear();
     Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
-    EXPECT_TRUE(messages.contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
+    EXPECT_TRUE(messages->contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
 }
 
 TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
@@ -198,10 +201,10 @@ TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
         passou = true;
     });
     EXPECT_FALSE(passou);
-    EXPECT_TRUE(messages.contains("É necessário informar a Transportadora."));
+    EXPECT_TRUE(messages->contains("É necessário informar a Transportadora."));
     form->DBEditIDCliente->setText("99");
     Handlers::run([&] { form->ValidarCabecalhoOrcamento(); });
-    EXPECT_TRUE(messages.contains("Código do Cliente não localizado."));
+    EXPECT_TRUE(messages->contains("Código do Cliente não localizado."));
 }
 
 TEST_F(OrcamentoTela, PaymentLinesOfThePeriodSummaryNeverCutAnAmount)
@@ -224,7 +227,7 @@ TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
     const int antes = count("select count(*) from DESCONTO_VIP");
     form.DBEditDescricao->setText("   ");
     Handlers::run([&] { form.ac_salvarExecute(); });
-    EXPECT_TRUE(messages.contains("Descrição não pode ser nula!"));
+    EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
     EXPECT_EQ(count("select count(*) from DESCONTO_VIP"), antes);
 }
 

@@ -64,6 +64,7 @@ protected:
     {
         SalesTest::SetUp();
         aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
     }
     void aQuote(int id, const QString &validado = "S", int transferido = 0)
     {
@@ -101,9 +102,9 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
     QSqlQuery cab = db().query("select VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, SERIE, ID_ORCAMENTO_TRANSFERIDO, "
                                "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE from CUPOMFISCAL where IDCUPOM = :pa0", {r.idCupom});
     ASSERT_TRUE(cab.next());
-    EXPECT_EQ(cab.value(0).toString(), "N");
-    EXPECT_EQ(cab.value(1).toString(), "C");
-    EXPECT_EQ(cab.value(2).toString(), "E");
+    EXPECT_EQ(cab.value(0).toString().trimmed(), "N");
+    EXPECT_EQ(cab.value(1).toString().trimmed(), "C");
+    EXPECT_EQ(cab.value(2).toString().trimmed(), "E");
     EXPECT_EQ(cab.value(3).toString().trimmed(), "001");
     EXPECT_EQ(cab.value(4).toInt(), 1);
     EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
@@ -119,7 +120,7 @@ TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
 
     // A quote with no lines still makes its sale; the next number follows.
     const auto r2 = OrcamentoTransferencia::TransferirParaVenda(2, "5.102", "");
-    ASSERT_TRUE(r2.ok);
+    ASSERT_TRUE(r2.ok) << r2.mensagem.toStdString();
     EXPECT_EQ(r2.numero, "00000002");
     EXPECT_EQ(count(QString("select count(*) from CUPOMITEM where IDCUPOM = %1").arg(r2.idCupom)), 0);
 
