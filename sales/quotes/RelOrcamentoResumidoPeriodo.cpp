@@ -71,19 +71,29 @@ void TfRelOrcamentoResumidoPeriodo::Preparar(const QDate &inicio, const QDate &f
 {
     RLPeriodo->Caption = QStringLiteral("Período de : ") + inicio.toString(QStringLiteral("dd/MM/yyyy"))
                          + QStringLiteral(" à ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
+    // The quotes' own payments, of the company shown.
+    PrepararPagamentos(inicio, fim, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+}
+
+void TfRelOrcamentoResumidoPeriodo::PrepararPagamentos(const QDate &inicio, const QDate &fim,
+                                                       const QString &condicao)
+{
     RLMemo->Lines.clear();
     RLMemoValor->Lines.clear();
     RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
     RLMemoValor->Lines << QStringLiteral("   Valor ");
-    // The quotes' own payments, of the company shown.
-    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(
-            inicio, fim, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true)) {
+    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(inicio, fim, condicao, true)) {
         ClientDataSet *pag = DMClient2->sds_Exec_2Camadas;
         for (pag->first(); !pag->eof(); pag->next()) {
             RLMemo->Lines << LinhaDescricao(pag->fieldByName(QStringLiteral("DESCRICAO"))->asString());
             RLMemoValor->Lines << LinhaValor(pag->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat());
         }
     }
+}
+
+void TfRelOrcamentoResumidoPeriodo::AgruparPorVendedor()
+{
+    RLTexto->Caption = QStringLiteral("Relatório de Orçamento de Venda agrupado por Vendedor(a)");
 }
 
 void TfRelOrcamentoResumidoPeriodo::Visualizar(QWidget *parent)

@@ -14,6 +14,10 @@ public:
 
     // The period caption and the payment lines of the period.
     void Preparar(const QDate &inicio, const QDate &fim);
+    // The payment lines of the period's quotes that meet the condition.
+    void PrepararPagamentos(const QDate &inicio, const QDate &fim, const QString &condicao);
+    // The listing ordered by seller, under its own title.
+    void AgruparPorVendedor();
     void Visualizar(QWidget *parent = nullptr);
 
     // One payment line: the description with dots to 35 characters, and the amount padded to

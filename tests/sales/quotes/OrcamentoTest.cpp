@@ -14,6 +14,12 @@
 #include "sales/quotes/Orcamento.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+#include "sales/quotes/ParamRelOrcamentoVenda.h"
+#include "core/GradeExportacaoOffice.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/RadioGroup.h"
+#include <QProcess>
+#include <QDateEdit>
 #include "sales/registries/CadDesconto_VIP.h"
 #include "core/Utilities.h"
 
@@ -229,6 +235,84 @@ TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
     Handlers::run([&] { form.ac_salvarExecute(); });
     EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
     EXPECT_EQ(count("select count(*) from DESCONTO_VIP"), antes);
+}
+
+} // namespace
+
+namespace {
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ParamRelOrcamento : public OrcamentoTela
+{
+};
+
+TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
+{
+    TfParamRelOrcamentoVenda tela;
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1");
+    EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
+    tela.edtCodigoVendedor->setText("1");
+    tela.edtCodigoProduto->setText("7");
+    tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
+    tela.cboxFiltro->setCurrentIndex(2);
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1 and Upper(ORC.VALIDADO) = 'S' ");
+    tela.rgModeloRelatorio->setItemIndex(8);
+    EXPECT_TRUE(tela.CondicaoW().contains(" and P.ID = 7"));
+    EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1");
+    tela.cboxFiltro->setCurrentIndex(0);
+    EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 1' or '1'='1 | Vendedor(a) = 1"));
+}
+
+TEST_F(ParamRelOrcamento, TheListingsPreviewWithTitleAndPeriod)
+{
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (1, 1, 10, 1, 1, 1, '5.102', "
+                 "7, 0, '0', current_date, '10:00:00', 1000, 1000, 0, 0, 0, 'S', 0, 0)");
+    db().execute("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
+                 "values (1, 1, 101, 1000, current_date)");
+    const struct
+    {
+        int posicao;
+        const char *titulo;
+    } casos[] = {{0, "Relatório de Orçamento de Venda Resumido"},
+                 {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)"}};
+    for (const auto &c : casos) {
+        TfParamRelOrcamentoVenda tela;
+        tela.rgModeloRelatorio->setItemIndex(c.posicao);
+        tela.dtpInicio->setDate(QDate::currentDate());
+        tela.dtpFim->setDate(QDate::currentDate());
+        QString texto;
+        onDialog = [&](QDialog *d) {
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_portas.filePath("rel.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfText(arquivo);
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { tela.bbVisualizarClick(); });
+        SCOPED_TRACE(c.posicao);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString() << messages->texts().join('|').toStdString();
+        EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
+        EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
+        ClientDataSet *exportado = nullptr;
+        onDialog = [&](QDialog *d) {
+            if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
+                exportado = g->dsPrinc();
+            return -1;
+        };
+        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        EXPECT_EQ(exportado, DMClient2->cdsOrcamentoRel);
+    }
 }
 
 } // namespace
