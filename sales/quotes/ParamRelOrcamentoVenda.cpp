@@ -55,7 +55,10 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget *owner) : TfFormBaseP
         e->setMaximumWidth(90);
         descricao = new QLabel(kSublinhado, this);
         descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
+        auto *legenda = new QLabel(QString::fromUtf8(rotulo), this);
+        if (linha >= 2)
+            m_soSetores << legenda;
+        g->addWidget(legenda, linha, 0);
         g->addWidget(e, linha, 1);
         g->addWidget(descricao, linha++, 3);
         return e;
@@ -179,6 +182,8 @@ void TfParamRelOrcamentoVenda::rgModeloRelatorioClick()
     for (QWidget *w : {static_cast<QWidget *>(edtCodigoProduto), static_cast<QWidget *>(edtCodigoSetor),
                        static_cast<QWidget *>(edtCodigoSubSetor), static_cast<QWidget *>(lblProduto),
                        static_cast<QWidget *>(lblSetor), static_cast<QWidget *>(lblSubSetor)})
+        w->setVisible(setores);
+    for (QWidget *w : m_soSetores)
         w->setVisible(setores);
 }
 

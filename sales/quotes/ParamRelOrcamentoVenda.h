@@ -41,4 +41,5 @@ public slots:
 
 private:
     static QString codigo(const QLineEdit *edit);
+    QList<QWidget *> m_soSetores; // captions of the product and sector filters
 };

@@ -230,6 +230,8 @@ TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
     EXPECT_FALSE(form.DBEditDesconto->isVisible());
     form.dbcheckDescProduto->click();
     EXPECT_TRUE(form.DBEditDesconto->isVisible());
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "desconto_vip");
     const int antes = count("select count(*) from DESCONTO_VIP");
     form.DBEditDescricao->setText("   ");
     Handlers::run([&] { form.ac_salvarExecute(); });
@@ -257,6 +259,8 @@ TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
 {
     TfParamRelOrcamentoVenda tela;
     EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1");
+    tela.show();
+    screenshotIfAsked(&tela, "param_rel_orcamento");
     EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
     tela.edtCodigoVendedor->setText("1");
     tela.edtCodigoProduto->setText("7");
