@@ -588,6 +588,11 @@ public:
     bool RelEtiquetaRomaneioPorNF(int iIDNotaFiscal, int iIDEmpresa);
     bool RelEtiquetaRomaneioPorLote(int iIDLote, int iIDEmpresa);
     bool RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QString &sWhere);
+    // The "Não Alocado" place (address, height and number 0) of a company, made when the
+    // company has none yet (the upgrade seeds only the first companies).
+    void GarantirEnderecoNaoAlocado(int iIDEmpresa);
+    // The labels of several storage batches by their numbers, each bound, never spliced.
+    bool RelEtiquetaRomaneioPorLotes(int iIDEmpresa, const QList<int> &lotes);
 
     // --- requisitions, inventory and purchase-order links ---------------------------------------
     bool SelecionaRequisicaoEmpresa(int iID, int iID_Empresa);

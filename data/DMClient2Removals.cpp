@@ -252,6 +252,7 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
     frm->Gauge->setVisible(true);
     QApplication::processEvents();
 
+    GarantirEnderecoNaoAlocado(iID_Empresa);
     SelecionaProdutoRomaneioPorNF(iID_NotaFiscal, iID_Empresa);
     ClientDataSet *romaneio = cdsProduto_Romaneio;
     for (itens->first(); !itens->eof(); itens->next()) {

@@ -17,15 +17,12 @@ QString consRequisicaoItem(const QString &condicoes)
     return QString::fromLatin1(DMClient2Selects::ConsRequisicaoItem) + condicoes;
 }
 
-// The picking list: items in the order of their package's storage address. `fornecedorOpcional`
-// keeps items whose package came without an invoice.
-QString relRequisicao(const QString &condicoes, bool fornecedorOpcional = false)
+// The picking list: items in the order of their package's storage address. Items whose
+// package came without an invoice (no supplier) are listed too: a picking list must not
+// leave out goods to fetch.
+QString relRequisicao(const QString &condicoes)
 {
-    QString sql = QString::fromLatin1(DMClient2Selects::RelRequisicao);
-    if (!fornecedorOpcional)
-        sql.replace(QStringLiteral("left join FORNECEDOR F"),
-                    QStringLiteral("inner join FORNECEDOR F"));
-    return sql + condicoes;
+    return QString::fromLatin1(DMClient2Selects::RelRequisicao) + condicoes;
 }
 
 } // namespace
@@ -162,7 +159,7 @@ bool TDMClient2::RelRequisicaoPorPeriodo(int iIDEmpresa, const QString &sStatus,
 bool TDMClient2::RelRequisicaoMontaSQL(int iIDEmpresa, const QString &sWhere)
 {
     return openSelection(cdsRelRequisicao,
-                         relRequisicao(QStringLiteral(" and ri.id_empresa = :pa0 "), true) +
+                         relRequisicao(QStringLiteral(" and ri.id_empresa = :pa0 ")) +
                              sWhere + QStringLiteral(" order by pr.endereco "),
                          {iIDEmpresa}, QStringLiteral("Seleciona Rel Requisicao "));
 }

@@ -255,3 +255,38 @@ bool TDMClient2::RelEtiquetaRomaneioPorVariosRomaneios(int iIDEmpresa, const QSt
         cdsRelEtiquetaRomaneio, etiquetas(QStringLiteral(" and pr.id_empresa = :pa0 ")) + sWhere,
         {iIDEmpresa}, QStringLiteral("Seleciona Rel Etiqueta Romaneio por varios romaneios "));
 }
+
+void TDMClient2::GarantirEnderecoNaoAlocado(int iIDEmpresa)
+{
+    const QString titulo = QStringLiteral("Endereço Não Alocado");
+    runStatement(QStringLiteral("INSERT INTO ENDERECO_ESTOQUE (ID, ID_EMPRESA, ENDERECO, ATIVO) "
+                                "SELECT 0, :pa0, 'Não Alocado', 'S' FROM RDB$DATABASE WHERE NOT EXISTS "
+                                "(SELECT 1 FROM ENDERECO_ESTOQUE WHERE ID = 0 AND ID_EMPRESA = :pa0)"),
+                 {iIDEmpresa}, titulo);
+    runStatement(QStringLiteral("INSERT INTO END_ESTOQUE_ALTURA (ID, ID_END_ESTOQUE, ID_EMPRESA, ALTURA, "
+                                "ATIVO) SELECT 0, 0, :pa0, '', 'S' FROM RDB$DATABASE WHERE NOT EXISTS "
+                                "(SELECT 1 FROM END_ESTOQUE_ALTURA WHERE ID = 0 AND ID_END_ESTOQUE = 0 "
+                                "AND ID_EMPRESA = :pa0)"),
+                 {iIDEmpresa}, titulo);
+    runStatement(QStringLiteral("INSERT INTO END_ESTOQUE_NUMERO (ID, ID_END_EST_ALT, ID_END_ESTOQUE, "
+                                "ID_EMPRESA, NUMERO, ATIVO) SELECT 0, 0, 0, :pa0, 0, 'S' FROM RDB$DATABASE "
+                                "WHERE NOT EXISTS (SELECT 1 FROM END_ESTOQUE_NUMERO WHERE ID = 0 "
+                                "AND ID_END_EST_ALT = 0 AND ID_END_ESTOQUE = 0 AND ID_EMPRESA = :pa0)"),
+                 {iIDEmpresa}, titulo);
+}
+
+bool TDMClient2::RelEtiquetaRomaneioPorLotes(int iIDEmpresa, const QList<int> &lotes)
+{
+    // The batch number is stored as text.
+    QVariantList params{iIDEmpresa};
+    QStringList marcas;
+    for (int lote : lotes) {
+        marcas << QStringLiteral(":pa%1").arg(params.size());
+        params << QString::number(lote);
+    }
+    const QString lista = marcas.isEmpty() ? QStringLiteral("null") : marcas.join(QStringLiteral(", "));
+    return openSelection(cdsRelEtiquetaRomaneio,
+                         etiquetas(QStringLiteral(" and pr.id_empresa = :pa0 and pr.NR_ARMAZ_LOTE in (%1)")
+                                       .arg(lista)),
+                         params, QStringLiteral("Seleciona Rel Etiqueta Romaneio por varios romaneios "));
+}

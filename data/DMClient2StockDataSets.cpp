@@ -252,7 +252,7 @@ const DataSetDecl kStockAndRequisitions[] = {
      "ENDERECO string(10); ID_UNIEMABLAGEM integer; NR_ARMAZ_LOTE string(30); "
      "DESCRICAOECF string(30); DESCRICAOLONGA string(2000); NOME_COLABORADOR string(100); "
      "CENTROCUSTO string(50) req; OBSERVACAO string(200); STATUS_ITEM char(1); "
-     "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50) req; "
+     "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50); "
      "UNIDADEEMBALAGEM string(20) req; UNIDADEROMANEIO string(20) req; "
      "OBSERVACAO_1 string(500); xSituacao string(100) calc; sProg_Retirada string(100) calc; "
      "xStatus_Item string(50) calc; xQtdeRom float calc fmt(#,##0.0000)",
@@ -358,11 +358,11 @@ void TDMClient2::declareStockAndRequisitions()
                   "COMPRIMENTO decimal(15,10); COR string(20); ID_NOTAFISCAL integer; "
                   "QTDEEMBALAGEM decimal(15,6) fmt(#,##0.0000); "
                   "SALDO decimal(15,6) fmt(#,##0.0000); STATUS char(1); "
-                  "NR_ARMAZ_SUBLOTE integer; ENDERECO string(10); ID_UNIEMABLAGEM integer; "
+                  "NR_ARMAZ_SUBLOTE integer; ENDERECO string(70); ID_UNIEMABLAGEM integer; "
                   "NR_ARMAZ_LOTE string(30); DESCRICAOECF string(30); "
                   "DESCRICAOLONGA string(2000); NOME_COLABORADOR string(100); "
                   "CENTROCUSTO string(50) req; OBSERVACAO string(200); STATUS_ITEM char(1); "
-                  "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50) req; "
+                  "NUMERONF string(9); SERIE char(3); NOMEFANTASIA string(50); "
                   "UNIDADEEMBALAGEM string(20) req; UNIDADEROMANEIO string(20) req; "
                   "Marcar string(1); xSituacao string(100) calc; "
                   "sProg_Retirada string(100) calc; xStatus_Item string(50) calc");

@@ -18,6 +18,7 @@ struct Document::Placement
     int row;
     std::map<const Element *, double> sums;
     FrozenStates frozen;
+    double left = 0; // mm from the left margin (the cell of a band of several columns)
 };
 
 struct Document::Page
@@ -365,6 +366,12 @@ BarcodeBox &Band::barcodeBox(const QRectF &mm, Barcode::Kind kind, double margin
     return ref;
 }
 
+QPageSize customPaper(double widthMm, double heightMm)
+{
+    return QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter,
+                     QStringLiteral("Personalizado"), QPageSize::ExactMatch);
+}
+
 Band &Definition::addBand(BandType type, double heightMm, const QString &groupField)
 {
     bands.push_back(std::make_unique<Band>(type, heightMm, groupField));
@@ -440,7 +447,7 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
         c.sums = &pl.sums;
         c.frozen = &pl.frozen;
         c.textSink = textSink;
-        drawBand(*pl.band, c, QPointF(m.left(), m.top() + pl.top));
+        drawBand(*pl.band, c, QPointF(m.left() + pl.left, m.top() + pl.top));
     }
     if (pg.overlay) {
         Context c;
@@ -658,7 +665,36 @@ Document render(const Definition &def)
         return true;
     };
     std::function<void()> newPage;
+    // The row of cells a band of several columns is filling: the next cell, and the height
+    // of the tallest cell so far. Any other band starts below the row.
+    int column = 0;
+    double rowHeight = 0;
+    auto endColumns = [&]() {
+        if (column == 0)
+            return;
+        y += rowHeight;
+        column = 0;
+        rowHeight = 0;
+    };
+    auto placeInColumns = [&](const Band *b, int row) {
+        FrozenStates frozen;
+        if (!prepare(b, row, frozen))
+            return;
+        const double h = heightOf(b, row);
+        if (column == 0 && y + h > usable - footerHeight + 1e-6)
+            newPage();
+        const double left = column * (b->columnWidth + b->columnSpacing);
+        pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen), left});
+        rowHeight = std::max(rowHeight, h);
+        if (++column >= b->columns)
+            endColumns();
+    };
     auto place = [&](const Band *b, int row, bool atPageTop) {
+        if (b->columns > 1) {
+            placeInColumns(b, row);
+            return;
+        }
+        endColumns();
         FrozenStates frozen;
         if (!prepare(b, row, frozen))
             return;
@@ -676,6 +712,7 @@ Document render(const Definition &def)
                 place(details[i], row, false);
                 continue;
             }
+            endColumns();
             std::vector<std::pair<const Band *, FrozenStates>> run;
             double total = 0;
             for (; i < details.size() && details[i]->alignToBottom; ++i) {
@@ -719,6 +756,8 @@ Document render(const Definition &def)
         pg->overlayFrozen = overlayFrozen;
         pages.push_back(std::move(pg));
         y = 0;
+        column = 0;
+        rowHeight = 0;
         resetSums(pageFooters);
         for (const Band *b : pageHeaders)
             place(b, lastRow, true);

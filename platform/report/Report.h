@@ -219,8 +219,17 @@ public:
     // Keeps its height whatever its elements need (they may reach past it); otherwise the
     // band grows to hold its elements and stretching memos.
     bool fixedHeight = false;
+    // A detail band of several columns (labels on a sheet): each record takes the next cell
+    // across, left to right, and the next row down once the row is full. columnWidth and
+    // columnSpacing are in millimetres; the band's elements are placed within one cell.
+    int columns = 1;
+    double columnWidth = 0;
+    double columnSpacing = 0;
     std::vector<std::unique_ptr<Element>> elements;
 };
+
+// A paper of its own size in millimetres (labels, slips), never snapped to a standard size.
+QPageSize customPaper(double widthMm, double heightMm);
 
 class Definition
 {

@@ -188,6 +188,7 @@ void AbaRomaneio::spbInserirRomaneioClick()
     DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and p.id = :pa0 and pe.id_empresa = :pa1 "),
                                      {produto, empresa()});
     ClientDataSet *ds = DMClient2->cdsProduto_Romaneio;
+    DMClient2->GarantirEnderecoNaoAlocado(empresa());
     double r = 0;
     while (r < q - 1e-9) {
         DMClient2->SelecionaProdutoRomaneioPorID(-1, produto, empresa());

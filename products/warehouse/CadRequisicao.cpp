@@ -14,7 +14,11 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/ConsProdutoRomaneio.h"
+#include "core/FormBaseConsulta.h"
+#include "core/ParamRelDinamico.h"
 #include "products/warehouse/GerarSeparacao.h"
+#include "products/warehouse/RelRequisicao.h"
+#include "products/warehouse/SelecionaReqConsolidada.h"
 #include "products/warehouse/Requisicao.h"
 
 #include <QAction>
@@ -80,14 +84,35 @@ TfrmCadRequisicao::TfrmCadRequisicao(QWidget *owner) : TfFormBase(owner)
     rgSeparacao->setItems({QStringLiteral("Pendente"), QStringLiteral("Concluído"),
                            QStringLiteral("Todas")});
     rgSeparacao->setItemIndex(0);
-    b->addWidget(new QLabel(QStringLiteral("Período"), busca));
+    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), busca);
+    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    rgTipoPesquisa->setItemIndex(0);
+    auto *lblPeriodo = new QLabel(QStringLiteral("Período"), busca);
+    auto *lblAte = new QLabel(QStringLiteral("até"), busca);
+    b->addWidget(rgTipoPesquisa);
+    b->addWidget(lblPeriodo);
     b->addWidget(dtpInicio);
-    b->addWidget(new QLabel(QStringLiteral("até"), busca));
+    b->addWidget(lblAte);
     b->addWidget(dtpFinal);
     b->addWidget(rgSeparacao);
     b->addStretch();
     if (auto *v = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         v->insertWidget(0, busca);
+    // A field search on the number (equal) or the requester (containing the words); the
+    // list is filled on show, after the base's own.
+    connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+            [this](int campo) { cboxTipoConsulta->setCurrentIndex(campo == 0 ? 0 : 5); });
+    auto mostrarTipo = [=, this](int tipo) {
+        for (QWidget *w : {static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(dtpInicio),
+                           static_cast<QWidget *>(lblAte), static_cast<QWidget *>(dtpFinal)})
+            w->setVisible(tipo == 0);
+        for (QWidget *w : {static_cast<QWidget *>(cbxCampos), static_cast<QWidget *>(cboxTipoConsulta),
+                           static_cast<QWidget *>(edtPesquisa)})
+            w->setVisible(tipo == 1);
+    };
+    connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, mostrarTipo);
+    mostrarTipo(0);
 
     ClientDataSet *r = req();
     auto *g = new QGridLayout(GroupBox1);
@@ -237,6 +262,10 @@ void TfrmCadRequisicao::FormShow()
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
     TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Num. Requisição"), QStringLiteral("Requisitante")});
+    cbxCampos->setCurrentIndex(0);
+    cboxTipoConsulta->setCurrentIndex(0);
     bbLocalizarClick();
 }
 
@@ -244,17 +273,30 @@ void TfrmCadRequisicao::bbLocalizarClick()
 {
     static const char *const filtros[] = {" and r.separacao = 'P'", " and r.separacao = 'S'", ""};
     const int i = std::clamp(rgSeparacao->itemIndex(), 0, 2);
-    const QString texto = edtPesquisa->text().trimmed();
     QString cond = QString::fromLatin1(filtros[i]);
-    bool ok = false;
-    const int numero = texto.toInt(&ok);
-    if (ok)
-        cond += QStringLiteral(" and r.id = %1").arg(numero);
-    else if (!texto.isEmpty())
-        cond += QStringLiteral(" and upper(c.nome) like ") +
-                QuotedStr(QLatin1Char('%') + texto.toUpper() + QLatin1Char('%'));
-    DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
-                                       QStringLiteral(" Order by r.data_cadastro "));
+    if (rgTipoPesquisa->itemIndex() == 0) {
+        DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
+                                           QStringLiteral(" Order by r.data_cadastro "));
+        mostraQuantidade();
+        return;
+    }
+    const QString texto = edtPesquisa->text().trimmed();
+    const bool porNumero = cbxCampos->currentIndex() == 0;
+    const QString coluna = porNumero ? QStringLiteral("r.id") : QStringLiteral("c.nome");
+    if (porNumero) {
+        // The number is read as a number: nothing typed reaches the query as text.
+        bool ok = false;
+        const int numero = texto.toInt(&ok);
+        if (!texto.isEmpty() && !ok)
+            throw ConversionError(QStringLiteral("'%1' não é um valor inteiro válido").arg(texto));
+        if (ok)
+            cond += QStringLiteral(" and r.id = %1").arg(numero);
+    } else if (!texto.isEmpty()) {
+        const int tipo = cboxTipoConsulta->currentIndex() == 0 ? 0 : cboxTipoConsulta->currentIndex() == 6 ? 2 : 1;
+        cond += QStringLiteral(" and ") + TfFormBaseConsulta::CondicaoPesquisa(coluna, tipo, texto);
+    }
+    DMClient2->ConsultaRequisicaoEmpresa(empresa(), cond, QStringLiteral(" Order by ") + coluna);
+    mostraQuantidade();
 }
 
 void TfrmCadRequisicao::listarItens()
@@ -473,6 +515,55 @@ void TfrmCadRequisicao::consolidar(bool todos, bool desfazer)
         Messages::warning(e.message());
     }
     listarItens();
+}
+
+void TfrmCadRequisicao::ac_imprimirExecute()
+{
+    TfFormBase::ac_imprimirExecute();
+    TfParamRelDinamico escolha(this);
+    escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
+    escolha.rgTipoParam->setItems({QStringLiteral("Requisição de Material - Listagem Simples Conferência"),
+                                   QStringLiteral("Separação NÃO Consolidado Por Endereço"),
+                                   QStringLiteral("Separação Consolidade Por Endereço"),
+                                   QStringLiteral("Separação NÃO Consolidado Todas Requisições"),
+                                   QStringLiteral("Seleciona Requisições")});
+    escolha.rgTipoParam->setItemIndex(0);
+    ModalRunner::exec(&escolha);
+    if (!escolha.bConfirmado)
+        return;
+    const int opcao = escolha.rgTipoParam->itemIndex();
+    if (opcao == 4) {
+        TfSelecionaReqConsolidada selecao(this);
+        ModalRunner::exec(&selecao);
+        return;
+    }
+    ClientDataSet *lista = DsPrinc();
+    const int id = lista->active() && !lista->isEmpty() ? lista->fieldByName("ID")->asInteger() : 0;
+    if (opcao < 3 && id == 0) {
+        Messages::information(QStringLiteral("Nenhum registro selecionado."));
+        return;
+    }
+    TfrmRelRequisicao relatorio(this);
+    relatorio.setDataSet(DMClient2->cdsRelRequisicao);
+    switch (opcao) {
+    case 0:
+        DMClient2->RelRequisicao(empresa(), id);
+        relatorio.PreviewModal(TfrmRelRequisicao::Layout::Listagem, this);
+        break;
+    case 1:
+        DMClient2->RelRequisicaoNaoConsolidado(empresa(), id);
+        relatorio.RLLabelTitulo2->Caption = QStringLiteral("Separação NÃO Consolidada Por Endereço");
+        relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
+        break;
+    case 2:
+        DMClient2->RelRequisicaoConsolidado(empresa(), id);
+        relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
+        break;
+    default:
+        DMClient2->RelRequisicaoTudoNaoConsolidado(empresa());
+        relatorio.PreviewModal(TfrmRelRequisicao::Layout::SeparacaoTodas, this);
+        break;
+    }
 }
 
 void TfrmCadRequisicao::tbtnGerarSeparacaoClick()

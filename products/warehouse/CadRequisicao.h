@@ -16,7 +16,7 @@ public:
     explicit TfrmCadRequisicao(QWidget *owner = nullptr);
 
     QDateEdit *dtpInicio, *dtpFinal;
-    RadioGroup *rgSeparacao;
+    RadioGroup *rgSeparacao, *rgTipoPesquisa;
     QLineEdit *DBEditID;
     QDateEdit *DBDataCadastro, *DBDataRetirada;
     QTimeEdit *DBHoraRetirada;
@@ -39,6 +39,7 @@ public slots:
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
     void ac_excluirExecute() override;
+    void ac_imprimirExecute() override;
     void btnFecharRequisicaoClick();
     void btnReabrirRequisicaoClick();
     void btnInserirItensClick();

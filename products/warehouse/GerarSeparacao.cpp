@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/warehouse/AbaRomaneio.h"
+#include "products/warehouse/RelRequisicao.h"
 #include "products/warehouse/Requisicao.h"
 
 #include <QDateEdit>
@@ -161,6 +162,7 @@ TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : QDialog(owner)
     auto *botoes = new QHBoxLayout;
     btnAnalisarItens = botao(this, botoes, "btnAnalisarItens", "Analisar Itens");
     btnGerarSeparacao = botao(this, botoes, "btnGerarSeparacao", "Gerar Separação");
+    btnImprimirSeparacao = botao(this, botoes, "btnImprimirSeparacao", "Imprimir Separação");
     btnVoltarPendente = botao(this, botoes, "btnVoltarPendente", "Voltar como Pendente");
     botoes->addStretch();
     btnCancelar = botao(this, botoes, "btnCancelar", "&Cancelar");
@@ -174,6 +176,7 @@ TfrmGerarSeparacao::TfrmGerarSeparacao(QWidget *owner) : QDialog(owner)
     Handlers::connect(btnAnalisarItens, &QPushButton::clicked, this, [this] { btnAnalisarItensClick(); });
     Handlers::connect(btnGerarSeparacao, &QPushButton::clicked, this, [this] { btnGerarSeparacaoClick(); });
     Handlers::connect(btnVoltarPendente, &QPushButton::clicked, this, [this] { btnVoltarPendenteClick(); });
+    Handlers::connect(btnImprimirSeparacao, &QPushButton::clicked, this, [this] { btnImprimirSeparacaoClick(); });
     Handlers::connect(btnSalvar, &QPushButton::clicked, this, [this] { btnSalvarClick(); });
     Handlers::connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
     Handlers::connect(spbMarcarTodos, &QToolButton::clicked, this, [] { AbaRomaneio::MarcarDesmarcarTodos(requisicoes(), true); });
@@ -227,6 +230,7 @@ void TfrmGerarSeparacao::btnLocalizarClick()
     btnAnalisarItens->setVisible(sep == 0);
     btnGerarSeparacao->setVisible(sep == 0);
     btnVoltarPendente->setVisible(sep == 1);
+    btnImprimirSeparacao->setVisible(sep == 1);
     if (rgTipoPesquisa->itemIndex() == 0)
         DMClient2->SelecionaRequisicaoData(empresa(), cond, dtpInicio->date(), dtpFinal->date(),
                                            QStringLiteral(" Order by R.DATA_CADASTRO"));
@@ -326,7 +330,33 @@ void TfrmGerarSeparacao::btnGerarSeparacaoClick()
         Messages::warning(e.message());
         return;
     }
+    imprimirSeparacao(ids);
     accept();
+}
+
+void TfrmGerarSeparacao::btnImprimirSeparacaoClick()
+{
+    const QList<int> ids = marcadas();
+    if (ids.isEmpty()) {
+        Messages::information(QStringLiteral("Nenhuma requisição selecionada."));
+        return;
+    }
+    imprimirSeparacao(ids);
+}
+
+void TfrmGerarSeparacao::imprimirSeparacao(const QList<int> &requisicoes)
+{
+    QStringList textos;
+    for (int id : requisicoes)
+        textos << QString::number(id);
+    sIDReq = textos.join(QLatin1Char(','));
+    // The IDs are whole numbers read from the list, never typed text.
+    DMClient2->RelRequisicaoMontaSQL(
+        empresa(), QStringLiteral(" and r.SEPARACAO = 'S' and r.id in(%1)").arg(sIDReq));
+    TfrmRelRequisicao relatorio(this);
+    relatorio.setDataSet(DMClient2->cdsRelRequisicao);
+    relatorio.RLLabelTitulo2->Caption = QStringLiteral("Separação agrupada por endereço!");
+    relatorio.PreviewModal(TfrmRelRequisicao::Layout::Separacao, this);
 }
 
 void TfrmGerarSeparacao::btnVoltarPendenteClick()

@@ -25,7 +25,8 @@ public:
     QPushButton *btnLocalizar;
     DataGrid *GridRequisicoes;
     QToolButton *spbMarcarTodos, *spbDesmarcarTodos, *spbInverter;
-    QPushButton *btnAnalisarItens, *btnGerarSeparacao, *btnVoltarPendente, *btnCancelar;
+    QPushButton *btnAnalisarItens, *btnGerarSeparacao, *btnImprimirSeparacao, *btnVoltarPendente,
+        *btnCancelar;
     DataGrid *GridItens, *GridLotes;
     QPushButton *btnSalvar;
 
@@ -40,10 +41,13 @@ public slots:
     void btnSalvarClick();
     void btnGerarSeparacaoClick();
     void btnVoltarPendenteClick();
+    void btnImprimirSeparacaoClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     QList<int> marcadas() const;
+    // The picking list of the requisitions, grouped by address, previewed modally.
+    void imprimirSeparacao(const QList<int> &requisicoes);
 };

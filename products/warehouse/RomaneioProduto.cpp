@@ -164,7 +164,18 @@ TfrmRomaneioProdutoBase::TfrmRomaneioProdutoBase(QWidget *owner) : TfFormBaseLan
     connect(dblookAltura, &LookupCombo::keyChanged, this, escreve("ID_END_EST_ALTURA"));
     connect(dblookNumero, &LookupCombo::keyChanged, this, escreve("ID_END_EST_NUM"));
     connect(dblkUnidade, &QComboBox::activated, this, [this] { Handlers::run([this] { dblkUnidadeExit(); }); });
+    Handlers::onFocusOut(dblkUnidade, [this] { dblkUnidadeExit(); });
+    Handlers::onFocusOut(edtQtdeEmbalagem, [this] { edtQtdeEmbalagemExit(); });
+    Handlers::onFocusOut(edtCor, [this] { bbGravar->setFocus(); });
     Handlers::connect(chkCodBarras, &QCheckBox::toggled, this, [this] { chkCodBarrasClick(); });
+}
+
+void TfrmRomaneioProdutoBase::edtQtdeEmbalagemExit()
+{
+    if (gbAtributos->isHidden())
+        bbGravar->setFocus();
+    else if (larguraAposQuantidade())
+        edtLargura->setFocus();
 }
 
 int TfrmRomaneioProdutoBase::notaFiscal() const
@@ -187,6 +198,7 @@ void TfrmRomaneioProdutoBase::FormShow()
     const int produto = ds->fieldByName("ID_PRODUTO")->asInteger();
     const int empresa = ds->fieldByName("ID_EMPRESA")->asInteger();
     if (ds->state() == DataSetState::Insert) {
+        DMClient2->GarantirEnderecoNaoAlocado(empresa);
         int lote = 0, subLote = 0;
         DMClient2->GerarLoteRomaneio(produto, notaFiscal(), empresa, lote, subLote);
         ds->fieldByName("NR_ARMAZ_LOTE")->setAsString(QString::number(lote));

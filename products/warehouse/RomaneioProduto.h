@@ -37,6 +37,8 @@ public slots:
     void bbGravarClick() override;
     void bbCancelarClick() override;
     void dblkUnidadeExit();
+    // Leaving the inner quantity: on to "Gravar" when there are no attributes to type.
+    void edtQtdeEmbalagemExit();
     void chkCodBarrasClick();
 
 protected:
@@ -47,6 +49,8 @@ protected:
     virtual void cabecalho() = 0;
     // After a new row is saved (the invoice item may be complete).
     virtual void aposGravarNovo(double total) {}
+    // Whether leaving the inner quantity goes on to the width when the attributes show.
+    virtual bool larguraAposQuantidade() const { return false; }
     int notaFiscal() const;
     double valor(const char *campo) const;
     QWidget *m_primeiro = nullptr;
@@ -82,4 +86,5 @@ protected:
     double totalPermitido() const override { return dQtdeEntrada; }
     QString mensagemExcesso() const override;
     void cabecalho() override;
+    bool larguraAposQuantidade() const override { return true; }
 };

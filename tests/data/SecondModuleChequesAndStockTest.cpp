@@ -317,7 +317,7 @@ TEST_F(ChequesAndStock, ConsultationsOfferPackagesWithABalanceStatusFAndAnAddres
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
-TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsFollowTheInvoiceJoin)
+TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsKeepItemsWithoutInvoice)
 {
     db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
                  "values (1, 'UNIDADE', 'UN')");
@@ -356,9 +356,9 @@ TEST_F(ChequesAndStock, OpenRequisitionItemsHoldStockAndPickingListsFollowTheInv
     EXPECT_DOUBLE_EQ(
         DMClient2->cdsRelPosicaoEstoque->fieldByName("BLOQUEADO_REQUISICAO")->asFloat(), 0);
 
-    // A package without an invoice shows only where the supplier is optional.
+    // Items of a package without an invoice (no supplier) are listed too.
     ASSERT_TRUE(DMClient2->RelRequisicao(1, 1));
-    EXPECT_EQ(ids(DMClient2->cdsRelRequisicao), QList<int>{1});
+    EXPECT_EQ(ids(DMClient2->cdsRelRequisicao), (QList<int>{1, 2}));
     ASSERT_TRUE(DMClient2->RelRequisicaoMontaSQL(1, " and ri.id_requisicao = 1"));
     EXPECT_EQ(DMClient2->cdsRelRequisicao->recordCount(), 2);
     ASSERT_TRUE(DMClient2->RelRequisicaoPorPeriodo(1, "V", QDate(2024, 3, 1), QDate(2024, 3, 31)));

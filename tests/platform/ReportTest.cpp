@@ -345,3 +345,48 @@ TEST(Report, CopiesPrintCollatedAndPdfPagesKeepTheirMargins)
     EXPECT_EQ(written, (QStringList{dir.filePath("folha.png"), dir.filePath("folha-2.png")}));
     EXPECT_FALSE(QImage(dir.filePath("folha-2.png")).isNull());
 }
+
+TEST(Report, ColumnDetailsFillAcrossThenDownAndBreakPages)
+{
+    using namespace Report;
+    Definition def;
+    def.pageSize = customPaper(100, 70);
+    def.margins = QMarginsF(5, 5, 5, 5);
+    def.recordCount = [] { return 8; };
+    int current = 0;
+    def.nextRecord = [&current](int r) {
+        current = r;
+        return r <= 8;
+    };
+    def.addBand(BandType::Title, 10).text({0, 0, 50, 5}, QStringLiteral("título"));
+    Band &cell = def.addBand(BandType::Detail, 20);
+    cell.columns = 3;
+    cell.columnWidth = 28;
+    cell.columnSpacing = 3;
+    cell.fixedHeight = true;
+    Label &n = cell.label({1, 2, 20, 5});
+    cell.beforePrint = [&](bool &) { n.Caption = QStringLiteral("E%1").arg(current); };
+    def.addBand(BandType::Summary, 6).text({0, 0, 50, 5}, QStringLiteral("fim"));
+
+    const Document doc = render(def);
+    // A page of 60 mm usable: the title and two rows of three, then the rest.
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.pageLayout().fullRect(QPageLayout::Millimeter).size(), QSizeF(100, 70));
+    const auto page1 = textsOf(doc, 0);
+    struct Where
+    {
+        const char *text;
+        double left, top;
+    } expected[] = {{"E1", 6, 17}, {"E2", 37, 17}, {"E3", 68, 17}, {"E4", 6, 37}, {"E6", 68, 37}};
+    for (const Where &w : expected) {
+        const TextRun *r = find(page1, QString::fromLatin1(w.text));
+        ASSERT_NE(r, nullptr) << w.text;
+        EXPECT_NEAR(r->area.left(), w.left, 0.01) << w.text;
+        EXPECT_NEAR(r->area.top(), w.top, 0.01) << w.text;
+    }
+    // The last row is half full; the summary starts below it, not beside it.
+    const auto page2 = textsOf(doc, 1);
+    EXPECT_EQ(textOf(page2), (QStringList{"E7", "E8", "fim"}));
+    EXPECT_NEAR(find(page2, "E8")->area.left(), 37, 0.01);
+    EXPECT_NEAR(find(page2, "fim")->area.top(), 25, 0.01);
+}

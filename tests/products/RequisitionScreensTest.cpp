@@ -11,6 +11,15 @@
 #include "products/warehouse/CadRequisicao.h"
 #include "products/warehouse/ConsProdutoRomaneio.h"
 #include "products/warehouse/GerarSeparacao.h"
+#include "products/warehouse/Requisicao.h"
+#include "products/warehouse/SelecionaReqConsolidada.h"
+#include "products/warehouse/RelRequisicao.h"
+#include "core/ParamRelDinamico.h"
+#include "platform/Format.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDateEdit>
 
 #include <QAction>
 #include <QLabel>
@@ -119,6 +128,10 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     form.tbtnGerarSeparacao->click();
     EXPECT_EQ(state(), "6/0/6");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "S");
+    // The picking list is previewed once generated.
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(lastPreview.contains("Separação agrupada por endereço!"));
+    EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
 
     onDialog = [&](QDialog *d) {
         auto *s = qobject_cast<TfrmGerarSeparacao *>(d);
@@ -126,7 +139,13 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
         s->rgSeparacao->setItemIndex(1);
         s->btnLocalizar->click();
         EXPECT_TRUE(s->btnVoltarPendente->isVisible());
+        EXPECT_FALSE(s->btnGerarSeparacao->isVisible());
+        s->btnImprimirSeparacao->click();
+        EXPECT_TRUE(messages->contains("Nenhuma requisição selecionada."));
         s->spbMarcarTodos->click();
+        s->btnImprimirSeparacao->click();
+        EXPECT_EQ(previews, 2);
+        EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
         s->btnVoltarPendente->click();
         EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
         s->btnCancelar->click();
@@ -135,4 +154,133 @@ TEST_F(RequisitionScreens, ARequisitionReservesAndItsPickingMovesStockBothWays)
     form.tbtnGerarSeparacao->click();
     EXPECT_EQ(state(), "10/4/10");
     EXPECT_EQ(scalar("select SEPARACAO from REQUISICAO").toString(), "P");
+}
+
+TEST_F(RequisitionScreens, PrintChoicesListTheRequisitionAndPickTheMarkedItems)
+{
+    const int req = scalar("select gen_id(GEN_REQUISICAO_ID, 1) from rdb$database").toInt();
+    db().execute("insert into REQUISICAO (ID, ID_EMPRESA, ID_COLABORADOR, ID_CENTRO_CUSTO, DATA_CADASTRO, "
+                 "PROG_RETIRADA, SITUACAO, SEPARACAO) values (:pa0, 1, 5, 1, current_date, 'P', 'D', 'P')",
+                 {req});
+    RequisicaoEstoque::inserirItens(req, 1, {{lote, 4, QString()}}, false);
+    TfrmCadRequisicao form;
+    open(form, "ac_cadRequisicao");
+    ASSERT_EQ(form.DsPrinc()->recordCount(), 1);
+
+    auto escolher = [&](int opcao) {
+        return [&, opcao](QDialog *d) {
+            auto *p = qobject_cast<TfParamRelDinamico *>(d);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(p->rgTipoParam->count(), 5);
+            p->rgTipoParam->setItemIndex(opcao);
+            p->bbOK->click();
+            return int(QDialog::Accepted);
+        };
+    };
+    struct Case
+    {
+        int opcao;
+        const char *titulo;
+        bool comItem;
+    } cases[] = {
+        {0, "Requisição de Material - Listagem Simples Conferência", true},
+        {1, "Separação NÃO Consolidada Por Endereço", true},
+        {2, "Separação Consolidada Por Endereço", false},
+        {3, "Separação NÃO Consolidada Todas Requisições", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.opcao);
+        const int antes = previews;
+        onDialog = escolher(c.opcao);
+        form.ac_imprimir->trigger();
+        ASSERT_EQ(previews, antes + 1);
+        EXPECT_TRUE(lastPreview.contains(QString::fromUtf8(c.titulo)));
+        EXPECT_EQ(lastPreview.contains("TECIDO MALHA"), c.comItem);
+    }
+    EXPECT_TRUE(lastPreview.contains("Não Alocado"));
+    if (qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR")) {
+        const QDir fotos(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"));
+        TfrmRelRequisicao rel;
+        rel.setDataSet(DMClient2->cdsRelRequisicao);
+        DMClient2->RelRequisicao(1, req);
+        Report::render(rel.RLReport).pageImage(0, 90).save(fotos.filePath("rel-requisicao.png"));
+        DMClient2->RelRequisicaoNaoConsolidado(1, req);
+        Report::render(rel.RLReport2).pageImage(0, 90).save(fotos.filePath("rel-separacao.png"));
+    }
+
+    // The selection: open items of today, none marked prints an empty list, then the marked.
+    const QString hoje = Format::formatDate("dd/mm/yyyy", QDate::currentDate());
+    int etapa = 0;
+    onDialog = [&](QDialog *d) {
+        if (etapa++ == 0)
+            return escolher(4)(d);
+        auto *s = qobject_cast<TfSelecionaReqConsolidada *>(d);
+        EXPECT_NE(s, nullptr);
+        if (!s)
+            return int(QDialog::Rejected);
+        s->show();
+        s->JvDBDateEditInicio->setDate(QDate::currentDate().addDays(1));
+        s->btnLocalizar->click();
+        EXPECT_TRUE(messages->contains("Período inicial não pode maior que o final!"));
+        s->JvDBDateEditInicio->setDate(QDate::currentDate());
+        s->btnLocalizar->click();
+        EXPECT_EQ(DMClient2->cdsRelRequisicaoFiltro->recordCount(), 0); // nothing consolidated
+        s->rgSituacao->setItemIndex(1);
+        s->btnLocalizar->click();
+        EXPECT_EQ(DMClient2->cdsRelRequisicaoFiltro->recordCount(), 1);
+        s->btnImprimir->click();
+        EXPECT_FALSE(lastPreview.contains("TECIDO MALHA"));
+        s->spbMarcarTodos->click();
+        screenshot(s, "seleciona-requisicao");
+        s->btnImprimir->click();
+        EXPECT_TRUE(lastPreview.contains("Separação Não Consolidada Por Endereço"));
+        EXPECT_TRUE(lastPreview.contains("TECIDO MALHA"));
+        EXPECT_TRUE(lastPreview.contains("Período: " + hoje + " até " + hoje));
+        // The filter goes once printed.
+        EXPECT_FALSE(DMClient2->cdsRelRequisicaoFiltro->filtered());
+        return int(QDialog::Accepted);
+    };
+    form.ac_imprimir->trigger();
+    EXPECT_EQ(etapa, 2);
+}
+
+TEST_F(RequisitionScreens, TheFieldSearchFindsByNumberOrRequesterWhateverTheDate)
+{
+    const auto nova = [this](int colaborador, const QDate &dia) {
+        const int id = scalar("select gen_id(GEN_REQUISICAO_ID, 1) from rdb$database").toInt();
+        db().execute("insert into REQUISICAO (ID, ID_EMPRESA, ID_COLABORADOR, ID_CENTRO_CUSTO, "
+                     "DATA_CADASTRO, PROG_RETIRADA, SITUACAO, SEPARACAO) values (:pa0, 1, :pa1, 1, "
+                     ":pa2, 'P', 'D', 'P')",
+                     {id, colaborador, dia});
+        return id;
+    };
+    db().execute("update or insert into COLABORADORES (ID, NOME, ATIVO) values (6, 'BRUNO', 'S')");
+    const int antiga = nova(5, QDate::currentDate().addDays(-40));
+    nova(6, QDate::currentDate());
+    TfrmCadRequisicao form;
+    open(form, "ac_cadRequisicao");
+    EXPECT_EQ(form.DsPrinc()->recordCount(), 1); // the period: today only
+    EXPECT_FALSE(form.edtPesquisa->isVisible());
+
+    form.rgTipoPesquisa->setItemIndex(1);
+    EXPECT_TRUE(form.edtPesquisa->isVisible());
+    EXPECT_FALSE(form.dtpInicio->isVisible());
+    EXPECT_EQ(form.cboxTipoConsulta->currentText(), "igual");
+    type(form.edtPesquisa, QString::number(antiga));
+    form.bbLocalizar->click();
+    EXPECT_EQ(column(form.DsPrinc(), "ID"), QStringList{QString::number(antiga)});
+
+    form.cbxCampos->setCurrentIndex(1);
+    EXPECT_EQ(form.cboxTipoConsulta->currentText(), "que contenha a(s) palavra(s)");
+    type(form.edtPesquisa, "RUN");
+    form.bbLocalizar->click();
+    EXPECT_EQ(column(form.DsPrinc(), "COLABORADOR"), QStringList{"BRUNO"});
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 1");
+    screenshot(&form, "cad-requisicao-pesquisa");
+    // A quote in the text is only text.
+    type(form.edtPesquisa, "A' OR '1'='1");
+    form.bbLocalizar->click();
+    EXPECT_EQ(form.DsPrinc()->recordCount(), 0);
 }

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -61,6 +62,10 @@ protected:
         choose(r->dblkUnidade, unidade);
         type(r->edtQuantidade, pacotes);
         type(r->edtQtdeEmbalagem, cada);
+        // Without attributes to type, leaving the inner quantity goes on to "Gravar".
+        QFocusEvent sai(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(r->edtQtdeEmbalagem, &sai);
+        EXPECT_EQ(r->focusWidget(), r->bbGravar);
         r->bbGravar->click();
     }
     QString unidade;

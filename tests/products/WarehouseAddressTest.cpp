@@ -284,3 +284,21 @@ TEST_F(WarehouseAddress, RelocationListsWhatIsStoredAtAPlaceAndMovesTheMarkedRow
     EXPECT_EQ(scalar("select ENDERECO from PRODUTO_ROMANEIO where ID = :pa0", {r}).toString(),
               "RUA 1: B-2");
 }
+
+TEST_F(WarehouseAddress, ACompanyPastTheSeededOnesGetsItsUnallocatedPlaceOnce)
+{
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF) "
+                 "values (21, 'LOJA 21', 'LOJA 21 LTDA', -1, 'SP')");
+    auto lugares = [this] {
+        return scalar("select (select count(*) from ENDERECO_ESTOQUE where ID = 0 and ID_EMPRESA = 21) || '/' ||"
+                      " (select count(*) from END_ESTOQUE_ALTURA where ID = 0 and ID_EMPRESA = 21) || '/' ||"
+                      " (select count(*) from END_ESTOQUE_NUMERO where ID = 0 and ID_EMPRESA = 21)"
+                      " from rdb$database").toString();
+    };
+    EXPECT_EQ(lugares(), "0/0/0");
+    DMClient2->GarantirEnderecoNaoAlocado(21);
+    DMClient2->GarantirEnderecoNaoAlocado(21);
+    EXPECT_EQ(lugares(), "1/1/1");
+    EXPECT_EQ(scalar("select ENDERECO from ENDERECO_ESTOQUE where ID = 0 and ID_EMPRESA = 21").toString(),
+              "Não Alocado");
+}

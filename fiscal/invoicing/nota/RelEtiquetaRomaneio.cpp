@@ -73,9 +73,32 @@ TfrmRelEtiquetaRomaneio::TfrmRelEtiquetaRomaneio(QObject *owner) : QObject(owner
     b.barcode({4, 44, 88, 16}, Barcode::Kind::Code128,
               [](const Context &c) { return c.text(QStringLiteral("NR_ARMAZ_LOTE")); });
     b.field({0, 60.5, w, 4}, QStringLiteral("NR_ARMAZ_LOTE"), plain(8, Qt::AlignCenter));
+
+    RLReport2.title = RLReport1.title;
+    RLReport2.pageSize = customPaper(100, 70);
+    RLReport2.margins = QMarginsF(5, 3, 5, 3);
+    RLReport2.dataSet = RLReport1.dataSet;
+    const double w2 = 90;
+    Band &f = RLReport2.addBand(BandType::Detail, 64);
+    f.fixedHeight = true;
+    f.field({0, 0, w2, 6}, QStringLiteral("NOMEFANTASIA"), bold(11));
+    f.text({0, 7, w2, 3.5}, QStringLiteral("PRODUTO"), titulo);
+    f.line({0, 11.5, w2, 11.5}, 0.25, Qt::DashLine);
+    f.field({0, 13, w2, 10}, QStringLiteral("DESCRICAOLONGA"), [&] {
+        TextStyle s = bold(10);
+        s.wrap = true;
+        return s;
+    }());
+    f.line({0, 25, w2, 25}, 0.25, Qt::DashLine);
+    f.text({0, 26.5, 30, 5}, QStringLiteral("UNID MEDIDA"), titulo);
+    f.field({30, 26.5, 60, 5}, QStringLiteral("DESCRICAO"), valor);
+    f.line({0, 33, w2, 33}, 0.25, Qt::DashLine);
+    f.barcode({5, 36, 80, 20}, Barcode::Kind::Code128,
+              [](const Context &c) { return c.text(QStringLiteral("NR_ARMAZ_LOTE")); });
+    f.field({0, 57, w2, 5}, QStringLiteral("NR_ARMAZ_LOTE"), plain(9, Qt::AlignCenter));
 }
 
-void TfrmRelEtiquetaRomaneio::PreviewModal(QWidget *parent) const
+void TfrmRelEtiquetaRomaneio::PreviewModal(QWidget *parent, bool segundoLayout) const
 {
-    previewReport(RLReport1, parent);
+    previewReport(segundoLayout ? RLReport2 : RLReport1, parent);
 }

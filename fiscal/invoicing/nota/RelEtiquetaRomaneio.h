@@ -8,7 +8,8 @@ class QWidget;
 
 // The romaneio labels: one label of 100 x 70 mm per row of DMClient2->cdsRelEtiquetaRomaneio,
 // with the depositor, the product, the nota, the storage lot and unit, the quantities, the
-// entry attributes and a barcode of the lot.
+// entry attributes and a barcode of the lot. The second layout (for the supplier) holds only
+// the company, the product, its unit and the barcode of the lot.
 class TfrmRelEtiquetaRomaneio : public QObject
 {
     Q_OBJECT
@@ -16,6 +17,8 @@ public:
     explicit TfrmRelEtiquetaRomaneio(QObject *owner = nullptr);
 
     Report::Definition RLReport1;
+    Report::Definition RLReport2;
 
-    void PreviewModal(QWidget *parent = nullptr) const;
+    // The first layout, or the second one when segundoLayout.
+    void PreviewModal(QWidget *parent = nullptr, bool segundoLayout = false) const;
 };
