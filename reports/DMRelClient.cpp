@@ -121,6 +121,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareNotaFiscalPrint();
     declareCustomers();
     declarePurchasing();
+    declareQuotes();
 }
 
 TDMRelClient::~TDMRelClient()

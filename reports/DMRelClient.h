@@ -222,6 +222,14 @@ public:
     ClientDataSet *cdsRelResumoPedidoItem = nullptr;
     // === end of purchasing ====================================================================
 
+    // === quotes (reports/DMRelClientQuotes.cpp) ===============================================
+    // The lines of the quotes of the period that meet the condition, with their header and
+    // names (cdsRelOrcamentoItem).
+    bool SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    ClientDataSet *cdsRelOrcamentoItem = nullptr;
+    void cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet);
+    // === end of quotes ========================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -236,6 +244,7 @@ private:
     void declareProducts();
     void declareStockReports();
     void declarePurchasing(); // reports/DMRelClientPurchasing.cpp
+    void declareQuotes();     // reports/DMRelClientQuotes.cpp
 };
 
 extern TDMRelClient *DMRelClient;

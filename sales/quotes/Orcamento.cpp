@@ -2,6 +2,7 @@
 
 #include "core/FormBaseConsulta.h"
 #include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
@@ -19,8 +20,10 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/OrcamentoTransferencia.h"
+#include "sales/quotes/RelOrcamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ReplicarNota.h"
 
@@ -1130,12 +1133,49 @@ void TfOrcamento::FormKeyDown(int key)
 
 void TfOrcamento::ac_imprimirExecute()
 {
-    const int id = idAtual();
-    if (id <= 0) {
-        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser impresso."));
+    int id = -1;
+    QDate data = QDate::currentDate();
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (lista->active() && !lista->isEmpty()) {
+            id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
+            data = lista->fieldByName(QStringLiteral("DATA"))->asDate();
+        }
+    } else if (!DBEditID->text().trimmed().isEmpty()) {
+        id = DBEditID->text().trimmed().toInt();
+        data = campo("DATA")->asDate();
+    }
+    if (!DMRelClient->SelecionaRelOrcamentoItem(data, data, QStringLiteral(" and ORC.ID = %1").arg(id))
+        || DMRelClient->cdsRelOrcamentoItem->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
         return;
     }
-    ImprimirOrcamentoTermica(id);
+    int layout = 0;
+    {
+        TfParamRelDinamico escolha(this);
+        escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
+        escolha.rgTipoParam->setItems({QStringLiteral("Impressão Comercial"),
+                                       QStringLiteral("Impressão Administrativa"),
+                                       QStringLiteral("Impressão Comercial ???")});
+        escolha.rgTipoParam->setItemIndex(0);
+        ModalRunner::exec(&escolha);
+        if (!escolha.bConfirmado)
+            return;
+        layout = escolha.rgTipoParam->itemIndex();
+    }
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
+    ClientDataSet *pag = DMClient2->cdsOrcamento_Pagamento;
+    if (pag->active()) {
+        for (int r = 0; r < pag->recordCount(); ++r)
+            pagamentos << pag->valueAt(r, pag->fieldByName(QStringLiteral("lookupDescricao"))).toString()
+                              + QStringLiteral(" -- ")
+                              + Format::formatFloat(QStringLiteral("#,##0.00"),
+                                                    pag->valueAt(r, pag->fieldByName(QStringLiteral("VALOR"))).toDouble());
+    }
+    TfRelOrcamento rel;
+    rel.Visualizar(layout, pagamentos, this);
 }
 
 void TfOrcamento::sbRelResumoPeriodoClick()

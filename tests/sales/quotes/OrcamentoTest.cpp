@@ -2,6 +2,7 @@
 #include "support/Screenshots.h"
 #include "support/ScriptedMessages.h"
 
+#include "core/ParamRelDinamico.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -316,6 +317,51 @@ TEST_F(ParamRelOrcamento, TheListingsPreviewWithTitleAndPeriod)
         };
         Handlers::run([&] { tela.bbGradeExportacaoClick(); });
         EXPECT_EQ(exportado, DMClient2->cdsOrcamentoRel);
+    }
+}
+
+TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
+{
+    {
+        auto vazia = open();
+        Handlers::run([&] { vazia->ac_imprimirExecute(); });
+        EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
+    }
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (1, 1, 10, 1, 1, 1, '5.102', "
+                 "7, 0, '0', current_date, '10:00:00', 90, 90, 0, 0, 0, 'S', 0, 0)");
+    db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                 "TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) values (1, 1, :pa0, 2, 50, 25, 10, 0, "
+                 "18, 0, 0, 0, 0)",
+                 {m_product});
+    auto form = open();
+    const char *titulos[] = {"Orçamento de Venda -- ( Não é um Documento Fiscal )",
+                             "Análise Administrativa do Orçamento de Venda",
+                             "Orçamento de Venda -- ( Não é um Documento Fiscal )"};
+    for (int layout = 0; layout < 3; ++layout) {
+        QString texto;
+        onDialog = [&](QDialog *d) {
+            if (auto *p = qobject_cast<TfParamRelDinamico *>(d)) {
+                p->rgTipoParam->setItemIndex(layout);
+                p->bConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_portas.filePath("orcamento.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfText(arquivo);
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { form->ac_imprimirExecute(); });
+        SCOPED_TRACE(layout);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulos[layout]))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("CAMISETA"));
+        EXPECT_TRUE(texto.contains("90,00")); // the line after its 10 % discount
+        EXPECT_EQ(texto.contains("Taxa Desc."), layout != 2);
+        EXPECT_EQ(texto.contains("Markup"), layout == 1);
     }
 }
 
