@@ -3,6 +3,8 @@
 #include "support/ScriptedMessages.h"
 
 #include "core/ParamRelDinamico.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
@@ -254,6 +256,21 @@ QString pdfText(const QString &file)
 
 class ParamRelOrcamento : public OrcamentoTela
 {
+protected:
+    void SetUp() override
+    {
+        OrcamentoTela::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        OrcamentoTela::TearDown();
+    }
 };
 
 TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
