@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -360,7 +361,6 @@ void TfOrcamento::IncluirItemOrcamento()
         EdtCodigoBarra->setFocus();
         abortSilently();
     }
-    ClientDataSet *cab = DMClient2->cdsOrcamento;
     const int idOrcamento = idAtual();
     const int n = DMClient2->SelecionaOrcamentoItemMax(idOrcamento);
     // The quote exists in the database before its first line.
@@ -379,7 +379,7 @@ void TfOrcamento::IncluirItemOrcamento()
     set("ID", n + 1);
     set("ID_ORCAMENTO", idOrcamento);
     set("ID_PRODUTO", prod->fieldByName(QStringLiteral("ID"))->asInteger());
-    set("PRECO", OrcamentoCalculos::TaxaDaLinha(preco, 1, 100)); // two decimals
+    set("PRECO", std::round(preco * 100) / 100);
     set("PRECOCUSTO", valor(prod, "PRCUSTO"));
     set("QUANTIDADE", q);
     set("TAXADESCONTO", OrcamentoCalculos::TaxaDaLinha(numero(editValorDesconto), q, preco));
@@ -394,7 +394,6 @@ void TfOrcamento::IncluirItemOrcamento()
     SubTotalizaCupomAtual();
     GravarTotais();
     limparEntradaItem();
-    (void)cab;
     EdtCodigoBarra->setFocus();
 }
 
