@@ -121,6 +121,8 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareNotaFiscalPrint();
     declareCustomers();
     declarePurchasing();
+    declareSalesReports();
+    declarePeople();
     declareQuotes();
 }
 

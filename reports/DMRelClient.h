@@ -222,6 +222,91 @@ public:
     ClientDataSet *cdsRelResumoPedidoItem = nullptr;
     // === end of purchasing ====================================================================
 
+    // === sales reports: lines, sectors, sellers, hours, most sold, ABC curve, profit =========
+    // Periods are whole days of the sale date (DT_CAIXA, the cash date, where pDT_Caixa).
+    // The lines of the period's sales with customer, payment form and names (cdsRelCupomItem).
+    bool SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    // The detailed lines without the sellers' regions (cdsCupomVendaDetalhado).
+    bool SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp);
+    // Sold value, cost and quantity by sector, sector and product, sub-sector, sub-sector and
+    // product; only sales whose seller has a region row count (callers may filter on vr.ID).
+    bool SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                const QString &pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                 const QString &pSqlComp, bool pDT_Caixa);
+    // Per seller: payments by payment type, net sales by payment form, sales by product.
+    bool SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlComp, bool pDT_Caixa);
+    bool SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                const QString &pSqlComp);
+    // Sales summed by hour, day of the month or weekday (cdsRelCupomHora); sOrder follows.
+    bool SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDate &pDtFim,
+                                     const QString &pSqlComp, bool pDT_Caixa, const QString &sOrder);
+    bool SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                    const QString &pSqlComp, bool pDT_Caixa, const QString &sOrder);
+    bool SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
+                                          const QString &pSqlComp, bool pDT_Caixa,
+                                          const QString &sOrder);
+    bool SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, const QDate &pDtFim,
+                                           const QString &pSqlComp, const QString &pSqlOrdem);
+    // Products by sold value, largest first; the period's total into DMClient->cdsAuxiliar__.
+    bool SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+                                    const QString &sSqlCompl);
+    bool SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+                                         const QString &sSqlCompl);
+    // Products in stock sold in the period, with their margin (cdsLucroProduto).
+    bool SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
+                                   const QString &sSqlCompl);
+    void cdsRelCupomItemCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsCupomVendaSetorResumo = nullptr;
+    ClientDataSet *cdsCupomVendaSetorDetalhe = nullptr;
+    ClientDataSet *cdsCupomVendaSubSetorResumo = nullptr;
+    ClientDataSet *cdsCupomVendaSubSetorDetalhe = nullptr;
+    ClientDataSet *cdsResumoCupomVendedor = nullptr;
+    ClientDataSet *cdsResumoCupomVendedorFPagto = nullptr;
+    ClientDataSet *cdsRelCupomHora = nullptr;
+    ClientDataSet *cdsRelComissaoVendedorItens = nullptr;
+    ClientDataSet *cdsItensMaisVendido = nullptr;
+    ClientDataSet *cdsCupomVendaCurvaABC = nullptr;
+    ClientDataSet *cdsLucroProduto = nullptr;
+    // === end of sales reports =================================================================
+
+    // === people: birthdays, mailing lists, the sale's address label, SMS logs ==================
+    // Customers born in the month between the two days, with their city (cdsAniversarioCliente).
+    bool SelecionaClientesAniversariantes(int pMes, int pDiaInicio, int pDiaFim,
+                                          const QString &pSqlComp);
+    // The same over another people table (a table name: letters, digits and "_" only).
+    bool SelecionaAniversariantesDinamico(int pMes, int pDiaInicio, int pDiaFim,
+                                          const QString &sTabela, const QString &pSqlComp);
+    bool SelecionaClientes_MalaDireta(const QString &pSqlComp);
+    // One row per lot a customer bought.
+    bool SelecionaClientes_MalaDireta_VendasLotes(const QString &pSqlComp);
+    // The address label of a customer of the current company (cdsRelEtiquetaNFCupom).
+    bool SelecionaClienteEtiqueta(int nIdCliente);
+    // SMS sent in the period, one row each or counted per day and answer.
+    bool SelecionaRelSmsClientes(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    bool SelecionaRelSmsFornecedor(const QDate &pDtInicio, const QDate &pDtFim,
+                                   const QString &pSqlComp);
+    bool SelecionaRelSmsClientesResumo(const QDate &pDtInicio, const QDate &pDtFim,
+                                       const QString &pSqlComp);
+    bool SelecionaRelSmsfornecedorResumo(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp);
+    ClientDataSet *cdsAniversarioCliente = nullptr;
+    ClientDataSet *cdsAniversarioDinamico = nullptr;
+    ClientDataSet *cdsRelEtiquetaNFCupom = nullptr;
+    ClientDataSet *cdsRelSmsClientes = nullptr;
+    ClientDataSet *cdsRelSmsFornec = nullptr;
+    ClientDataSet *cdsRelSmsClientesResumo = nullptr;
+    ClientDataSet *cdsRelSmsFornecResumo = nullptr;
+    // === end of people ========================================================================
+
     // === quotes (reports/DMRelClientQuotes.cpp) ===============================================
     // The lines of the quotes of the period that meet the condition, with their header and
     // names (cdsRelOrcamentoItem).
@@ -244,7 +329,11 @@ private:
     void declareProducts();
     void declareStockReports();
     void declarePurchasing(); // reports/DMRelClientPurchasing.cpp
-    void declareQuotes();     // reports/DMRelClientQuotes.cpp
+    void declareSalesReports(); // reports/DMRelClientSales.cpp
+    void declarePeople();       // reports/DMRelClientPeople.cpp
+    // The lines of sales with their names, for the caller's condition and order.
+    static QString cupomItemSql(const QString &condicao);
+    void declareQuotes(); // reports/DMRelClientQuotes.cpp
 };
 
 extern TDMRelClient *DMRelClient;

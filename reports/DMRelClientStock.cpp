@@ -81,9 +81,29 @@ const char *const kVendedorConsigRel =
 
 // The sale's and item's columns the shipping report prints.
 const char *const kRelCupomItem =
-    "IDCUPOM integer; DATA date; NOMECLIENTE string(60); ID integer; ID_PRODUTO integer; "
-    "CODBAR string(20); DESCRICAOECF string(30); QUANTIDADE float fmt(#,##0.000); "
-    "QTDE_EXPEDIDO float fmt(#,##0.000); PRECO float fmt(#,##0.00); "
+    "IDCUPOM integer; ID_EMPRESA integer; ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; "
+    "ID_VENDEDOR integer; ID_USUARIO integer; DATA date; HORA time; NUMERO string(9); "
+    "SERIE string(3); TOTALBRUTO float fmt(#,##0.00); TAXAACRESCIMO float fmt(0.00 %); "
+    "TAXADESCONTO float fmt(0.00 %); TOTALLIQUIDO float fmt(#,##0.00); VALIDADO char(1); "
+    "DESCONTO float fmt(#,##0.00); ACRESCIMO float fmt(#,##0.00); "
+    "VALORRECEBIDO float fmt(#,##0.00); TROCO float fmt(#,##0.00); "
+    "TOTALTROCA float fmt(#,##0.00); TIPO_OPERACAO char(1); NUM_ORCAMENTO integer; "
+    "ID integer; ID_PRODUTO integer; QUANTIDADE float fmt(#,##0.000); "
+    "PRECO float fmt(#,##0.00); PRECOCUSTO float fmt(#,##0.00); ICMS float fmt(0.00 %); "
+    "TAXADESCONTO_1 float fmt(0.00 %); TAXAACRESCIMO_1 float fmt(0.00 %); "
+    "VALORDESCONTO float fmt(#,##0.00); VALORACRESCIMO float fmt(#,##0.00); "
+    "VALORTOTAL float fmt(#,##0.00); QTDE_EXPEDIDO float fmt(#,##0.000); CST string(4); "
+    "NCM string(10); ID_CFOP_1 string(8); CODBAR string(20); DESCRICAOECF string(30); "
+    "NOMECLIENTE string(60); CPF string(14); CNPJ string(18); ENDERECO string(60); "
+    "ENDERECONUM string(10); COMPLEMENTO string(60); BAIRRO string(60); CEP string(10); "
+    "UF char(2); CIDADE string(60); RAZAO string(80); FORMADEPAGAMENTO string(50); "
+    "DESCONTOFP float; ACRESCIMOFP float; ICMS_APLICADA float; NOMEVENDEDOR string(50); "
+    "NOMEUSUARIO string(50); DESCRICAOCFOP string(200); FONECLIENTE1 string(18); "
+    "FONECLIENTE2 string(18); CELULARCLIENTE1 string(18); CELULARCLIENTE2 string(18); "
+    "xFechado string(25) calc; xSubTotal currency calc fmt(#,##0.00); "
+    "xTotalPrCusto currency calc fmt(#,##0.00); xMargemVendida currency calc fmt(0.00%); "
+    "xMarkup currency calc fmt(0.00 %); xLucro currency calc fmt(#,##0.00); "
+    "xPrecoMascara float calc fmt(#,##0.0000); xSaldoExpedido float calc fmt(0.0); "
     "xSaldoExpedir float calc fmt(#,##0.000)";
 
 // clang-format off
@@ -183,9 +203,7 @@ void TDMRelClient::declareStockReports()
         cdsVendedorConsigRelCalcFields(ds);
     };
     cdsRelCupomItem = dataSet(QStringLiteral("cdsRelCupomItem"));
-    cdsRelCupomItem->onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByLiteral("xSaldoExpedir")->setValue(campo(ds, "QUANTIDADE") - campo(ds, "QTDE_EXPEDIDO"));
-    };
+    cdsRelCupomItem->onCalcFields = [this](ClientDataSet &ds) { cdsRelCupomItemCalcFields(ds); };
     cdsProdutoEstoqueDia->onCalcFields = [this](ClientDataSet &ds) {
         cdsProdutoEstoqueDiaCalcFields(ds);
     };
@@ -377,28 +395,10 @@ bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
 
 bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)
 {
-    // The descriptive rows are outer joins: a sale prints even when one of them is gone.
-    const QString sql = QStringLiteral(
-        " Select C.*, I.*, P.CODBAR, P.DESCRICAOECF, (CL.nome) as NomeCliente, CL.cpf, CL.cnpj, "
-        " CL.endereco, CL.endereconum, CL.complemento, CL.bairro, CL.cep, CL.uf, "
-        " (MU.nomeacentuado) as Cidade, CL.razao, (FP.descricao) as FormaDePagamento, "
-        " (FP.desconto) as DescontoFP, (FP.acrescimo) as AcrescimoFP, "
-        " (ICMS.porcicms) as ICMS_Aplicada, (V.nome) as NomeVendedor, (U.nome) as NomeUsuario, "
-        " (CFOP.descricao) as DescricaoCFOP, (CL.FONE1) as FoneCliente1, (CL.FONE2) as FoneCliente2, "
-        " (CL.CELULAR1) as CelularCliente1, (CL.CELULAR2) as CelularCliente2 "
-        " From CUPOMFISCAL C "
-        " join CUPOMITEM I on C.IDCUPOM = I.IDCUPOM and C.ID_EMPRESA = I.ID_EMPRESA "
-        " join PRODUTO P on P.ID = I.ID_PRODUTO "
-        " left outer join CFOP on CFOP.ID = I.ID_CFOP "
-        " left outer join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO and FP.ID_EMPRESA = C.ID_EMPRESA "
-        " left outer join ICMS on ICMS.ID = C.ID_ICMS "
-        " left outer join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA "
-        " left outer join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO "
-        " left outer join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA "
-        " left outer join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
-        " Where C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1  Order By I.ID ");
-    return openSelection(cdsRelCupomItem, sql, {pIdEmpresa, pIdCupom},
-                         QStringLiteral("Relatório Cupom Itens"));
+    return openSelection(cdsRelCupomItem,
+                         cupomItemSql(QStringLiteral(" and C.ID_EMPRESA = :pa0 and  c.IDCUPOM = :pa1 "
+                                                     " Order By I.ID ")),
+                         {pIdEmpresa, pIdCupom}, QStringLiteral("Relatório Cupom Itens"));
 }
 
 void TDMRelClient::cdsProdutoEstoqueDiaCalcFields(ClientDataSet &DataSet)

@@ -1,6 +1,7 @@
 #include "reports/RelCupomDetalhadoPeriodo.h"
 
 #include "core/ReportBands.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
 TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
@@ -41,8 +42,56 @@ TfRelCupomDetalhadoPeriodo::TfRelCupomDetalhadoPeriodo(QObject *owner) : TfFormB
     rlTotalAcrescimo = &resumo.label({134, 2, 18, 5}, QString(), total);
     rlTotalLiquido = &resumo.label({153, 2, 19, 5}, QString(), total);
     rlTotalTroco = &resumo.label({173, 2, 17, 5}, QString(), total);
+    // The counts, average ticket, average margin and the freight of the sales sent paid.
+    const std::pair<const char *, Label **> calculados[] = {
+        {"Qtd. Cupons", &rlQtdeCupom},        {"Ticket Médio", &rlTicket},
+        {"Margem Média", &rlMargemMedia},     {"Total Frete", &rllblTotalFrete},
+        {"Qtd. Cupons Frete", &rllblQtdeCupomFrete}, {"Total Líq. c/ Frete", &rlLblTotalLiqFrete}};
+    int i = 0;
+    for (const auto &[titulo, rotulo] : calculados) {
+        const double x = i * 31.6;
+        resumo.text({x, 8, 31, 4}, QString::fromUtf8(titulo), bold(7));
+        *rotulo = &resumo.label({x, 12, 30, 4}, QString(), total);
+        ++i;
+    }
     TextStyle mono = plain(8);
     mono.family = QStringLiteral("Liberation Mono");
-    RLMemo = &resumo.memo({0, 10, 90, 30}, mono);
-    RLMemoValor = &resumo.memo({90, 10, 40, 30}, RLMemo->style);
+    RLMemo = &resumo.memo({0, 18, 90, 22}, mono);
+    RLMemoValor = &resumo.memo({90, 18, 40, 22}, RLMemo->style);
+    RLReport.beforePrint = [this] { RLBand3BeforePrint(); };
+}
+
+void TfRelCupomDetalhadoPeriodo::RLBand3BeforePrint()
+{
+    qQuantVendas = 0;
+    dTotalFrete = dQtdeCupomFrete = dTotalLiqFrete = 0;
+    double custo = 0;
+    // Counted from the listing, one sale a row, before the pages are laid out.
+    if (ClientDataSet *ds = dsRel(); ds && ds->active()) {
+        const int atual = ds->recNo();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            auto valor = [ds](const char *f) { return ds->fieldByName(QString::fromLatin1(f))->asFloat(); };
+            ++qQuantVendas;
+            custo += valor("xTotalCusto");
+            if (ds->fieldByName(QStringLiteral("TIPO_FRETE"))->asInteger() == 1) {
+                dTotalFrete += valor("TOTAL_FRETE");
+                dQtdeCupomFrete += 1;
+                dTotalLiqFrete += valor("TOTALLIQUIDO");
+            }
+        }
+        if (atual > 0)
+            ds->setRecNo(atual);
+    }
+    const QString dinheiro = QStringLiteral("#,##0.00");
+    rlMargemMedia->Caption = Format::formatFloat(
+        QStringLiteral("0.00 %"), custo != 0 ? (dValorLiquido + dValorTroca) / custo * 100 - 100 : 0);
+    // The average ticket reads the net total the opener printed.
+    QString liquido = rlTotalLiquido->Caption;
+    liquido.remove(QStringLiteral("R$")).remove(QLatin1Char('.'));
+    const double totalLiquido = Format::parseDecimal(liquido.trimmed());
+    rlQtdeCupom->Caption = QString::number(qQuantVendas);
+    rlTicket->Caption = Format::formatFloat(dinheiro, qQuantVendas != 0 ? totalLiquido / qQuantVendas : 0);
+    rllblTotalFrete->Caption = Format::formatFloat(dinheiro, dTotalFrete);
+    rllblQtdeCupomFrete->Caption = Format::formatFloat(dinheiro, dQtdeCupomFrete);
+    rlLblTotalLiqFrete->Caption = Format::formatFloat(dinheiro, dTotalLiqFrete);
 }

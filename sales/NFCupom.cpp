@@ -1,4 +1,5 @@
 #include "sales/NFCupom.h"
+#include "sales/closing/NFCupomRecebiveis.h"
 
 #include "core/Mensagem.h"
 #include "core/Money.h"
@@ -480,38 +481,13 @@ void TfNFCupom::construirCadastro()
     trib->addWidget(refs, 0, 2, linha, 1);
     trib->setColumnStretch(2, 1);
 
-    // --- "Contas à Receber" and "Cheques Cadastrados na Venda" -------------------------------------
-    auto *receber = new QVBoxLayout(tshHistorio);
-    GridReceber = new DataGrid(tshHistorio);
-    GridReceber->setObjectName(QStringLiteral("GridReceber"));
-    GridReceber->setReadOnly(true);
-    GridReceber->setDataSet(DMClient2->cdsLancamento_A_Receber);
-    GridReceber->dataModel()->setColumns(
-        {QStringLiteral("xCheck"), QStringLiteral("PARCELA"), QStringLiteral("DT_EMISSAO"),
-         QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("TOTAL_PAGO")},
-        {QString(), QStringLiteral("Parcela"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"),
-         QStringLiteral("Valor"), QStringLiteral("Total Pago")});
-    GridReceber->setCheckBoxColumn(QStringLiteral("xCheck"));
-    receber->addWidget(GridReceber, 2);
-    GridReceberPG = new DataGrid(tshHistorio);
-    GridReceberPG->setObjectName(QStringLiteral("GridReceberPG"));
-    GridReceberPG->setReadOnly(true);
-    GridReceberPG->setDataSet(DMClient2->cdsLancamento_A_Receber_PG);
-    receber->addWidget(GridReceberPG, 1);
-    auto *cheques = new QVBoxLayout(tshChequeCadastrados);
-    GridCheques = new DataGrid(tshChequeCadastrados);
-    GridCheques->setObjectName(QStringLiteral("GridCheques"));
-    GridCheques->setReadOnly(true);
-    GridCheques->setDataSet(DMClient->cdsCheque_Externo);
-    cheques->addWidget(GridCheques, 1);
-    connect(GridReceber, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
-        Handlers::run([this, index] {
-            // The check column marks the instalments the remittance and boleto actions take.
-            if (index.column() == 0)
-                marcarParcela();
-            carregarPagamentosReceber();
-        });
-    });
+    // --- "Contas à Receber" and "Cheques Cadastrados na Venda", the period summary ----------
+    Recebiveis = new NFCupomRecebiveis(*this);
+    GridReceber = Recebiveis->GridReceber;
+    GridReceberPG = Recebiveis->GridReceberPG;
+    GridCheques = Recebiveis->GridCheques;
+    if (auto *t = qobject_cast<QGridLayout *>(PTexto->layout()))
+        t->addWidget(Recebiveis->sbRelResumoPeriodo, 0, 7, 2, 1);
 
     // --- bindings and events ------------------------------------------------------------------
     FieldBinding::bind(DBEditIDCupom, cab, QStringLiteral("IDCUPOM"));
@@ -566,6 +542,10 @@ void TfNFCupom::construirCadastro()
                 tbsTributacaoShow();
             else if (aba == TabDifal)
                 TabDifalShow();
+            else if (aba == tshHistorio)
+                Recebiveis->tshHistorioShow();
+            else if (aba == tshChequeCadastrados)
+                Recebiveis->tshChequeCadastradosShow();
         });
     });
 
@@ -1361,26 +1341,6 @@ void TfNFCupom::AbrirDadosCupomAtual()
     carregarCupomDaLista(lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger());
 }
 
-void TfNFCupom::carregarPagamentosReceber()
-{
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
-    if (receber->active() && !receber->isEmpty())
-        DMClient2->SelecionarLancamento_Receber_Cupom_PG(receber->fieldByName(QStringLiteral("ID"))->asInteger(),
-                                                         DMClient->idEmpresa_DM);
-}
-
-void TfNFCupom::marcarParcela()
-{
-    ClientDataSet *receber = DMClient2->cdsLancamento_A_Receber;
-    if (!receber->active() || receber->isEmpty())
-        return;
-    Field *marca = receber->fieldByName(QStringLiteral("xCheck"));
-    const QString novo = marca->asString() == QStringLiteral("S") ? QStringLiteral("N") : QStringLiteral("S");
-    receber->edit();
-    marca->setValue(novo);
-    receber->post();
-}
-
 void TfNFCupom::atualizarAbaAtiva()
 {
     // The list row moved: the active tab shows that sale.
@@ -1391,14 +1351,9 @@ void TfNFCupom::atualizarAbaAtiva()
     const int id = lista->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
     const int cliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     if (aba == tshHistorio) {
-        DMClient2->SelecionarLancamento_Receber_Cupom(id, cliente);
-        carregarPagamentosReceber();
+        Recebiveis->carregarContasReceber(id, cliente);
     } else if (aba == tshChequeCadastrados) {
-        DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_NOTA =%3")
-                                              .arg(DMClient->idEmpresa_DM)
-                                              .arg(cliente)
-                                              .arg(id),
-                                          QStringLiteral(" Order By VENCIMENTO, VALOR "));
+        Recebiveis->carregarCheques(id, cliente);
     } else {
         carregarCupomDaLista(id);
     }

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QRadioButton;
 class RadioGroup;
 class TfrmMensagem;
+class NFCupomRecebiveis;
 
 // The counter: one sale ("C") or one exchange or return of goods ("T") per CUPOMFISCAL row,
 // chosen by the main-window action that opened the screen. A list page finds and sums the
@@ -111,6 +112,8 @@ public:
         *lblIBPTEstadual, *lblIBPTMunicipal;
     DataGrid *GridCupomRef;
     DataGrid *GridReceber, *GridReceberPG, *GridCheques;
+    // The receivables and cheques tabs and the period summary.
+    NFCupomRecebiveis *Recebiveis = nullptr;
     QPushButton *BitBtn1, *BitBtn2, *btnVisualizarCCe;
     QAction *ac_reimpressao;
     // item entry (record page)
@@ -300,8 +303,6 @@ private:
     void mostrarFrete();
     TfrmMensagem *janelaEspera(const QString &texto, int pontos);
     void atualizarAbaAtiva();
-    void carregarPagamentosReceber();
-    void marcarParcela();
     double campo(const char *nome) const;
 
     QWidget *m_abaAnterior = nullptr;

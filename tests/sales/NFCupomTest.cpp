@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
@@ -656,7 +657,9 @@ TEST_F(NFCupom, NavigationRefreshesTheActiveTabForTheListRow)
     form->ac_nav_primeiroExecute();
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 1);
     // A click on the check column marks the instalment in memory, a second one clears it.
-    const QModelIndex marca = form->GridReceber->model()->index(0, 0);
+    const QModelIndex marca = form->GridReceber->model()->index(
+        0, form->GridReceber->dataModel()->columnOf("xCheck"));
+    form->GridReceber->scrollTo(marca);
     QTest::mouseClick(form->GridReceber->viewport(), Qt::LeftButton, {},
                       form->GridReceber->visualRect(marca).center());
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber->fieldByName("xCheck")->asString(), "S");

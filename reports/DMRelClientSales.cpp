@@ -1,0 +1,601 @@
+// The sales report queries: the lines of the sales of a period, sums by sector and sub-sector,
+// by seller and payment, by hour, day and weekday, the most sold items, the ABC curve and the
+// profit of products, with the calculated columns their reports print.
+#include "reports/DMRelClient.h"
+
+#include "data/CalcFields.h"
+#include "data/DMClient.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace DeclShorthands;
+
+const char *const kSomas =
+    "SOMAPRVENDIDO float fmt(#,##0.00); SOMAPRCUSTOVENDIDO float fmt(#,##0.00); "
+    "SOMAQUANTIDADE float fmt(0.0); ";
+const char *const kSomasSetor =
+    "xSomaPrVendido float calc fmt(#,##0.00); xSomaPrCustoVendido float calc fmt(#,##0.00); "
+    "xSomaQuantidade float calc fmt(0.0)";
+
+const QByteArray kSetorResumo = QByteArray("DESCR_SETOR string(50); ID_SETOR integer; ") + kSomas
+                                + "xSomarPrVendido float calc fmt(#,##0.00); "
+                                  "xSomarPrCustoVendido float calc fmt(#,##0.00); "
+                                  "xSomaQuantidade float calc fmt(0.0)";
+const QByteArray kSetorDetalhe = QByteArray("DESCR_SETOR string(50); ID_SETOR integer; "
+                                            "ID_PRODUTO integer; CODBAR string(20); "
+                                            "DESCRICAOECF string(30); ")
+                                 + kSomas + kSomasSetor;
+const QByteArray kSubSetorResumo = QByteArray("DESCR_SETOR string(50); ID_SETOR integer; "
+                                              "DESCR_SUBSETOR string(50); ID_SUBSETOR integer; ")
+                                   + kSomas + kSomasSetor;
+const QByteArray kSubSetorDetalhe =
+    QByteArray("DESCR_SETOR string(50); ID_SETOR integer; DESCR_SUBSETOR string(50); "
+               "ID_SUBSETOR integer; ID_PRODUTO integer; CODBAR string(20); "
+               "DESCRICAOECF string(30); ")
+    + kSomas + kSomasSetor;
+
+// clang-format off
+const char *const kResumoVendedor =
+    "ID_VENDEDOR integer; NOMEVENDEDOR string(50); ID_TIPOPAGAMENTO integer; "
+    "DESCR_TIPODEPAGAMENTO string(50); VALORTIPOPAGAMENTO float fmt(#,##0.00); "
+    "COMISSAO float fmt(0.00 %); xValorTipoPagamento float calc fmt(#,##0.00); "
+    "xCalculoComissao float calc fmt(#,##0.00)";
+const char *const kResumoVendedorFPagto =
+    "ID_VENDEDOR integer; NOMEVENDEDOR string(50); ID_FORMAPAGAMENTO integer; "
+    "DESCR_FORMAPAGAMENTO string(50); VALORNOTA float fmt(#,##0.00); "
+    "COMISSAO float fmt(0.00 %); xValorNota float calc fmt(#,##0.00); "
+    "xCalculoComissao float calc fmt(#,##0.00)";
+const char *const kCupomHora =
+    "HORA integer; TOTALBRUTO float fmt(#,##0.00); TOTALLIQUIDO float fmt(#,##0.00); "
+    "QTDEVENDAS integer; DESCONTO float fmt(#,##0.00); ACRESCIMO float fmt(#,##0.00); "
+    "DIASEMANA string(10); xTotalBruto float calc fmt(#,##0.00); "
+    "xTotalLiquido float calc fmt(#,##0.00); xDesconto float calc fmt(#,##0.00); "
+    "xAcrescimo float calc fmt(#,##0.00); xQtdeVendas integer calc";
+const char *const kVendedorItens =
+    "ID_VENDEDOR integer; NOMEVENDEDOR string(50); ID_PRODUTO integer; CODBAR string(20); "
+    "DESCRICAOECF string(30); PRVENDAHOJE float fmt(#,##0.00); "
+    "PRCOMPRAHOJE float fmt(#,##0.00); PRCUSTOHOJE float fmt(#,##0.00); "
+    "COMISSAONOPRODUTO float fmt(0.00 %); QUANT float fmt(0.0); "
+    "SUBTOTALBRUTO float fmt(#,##0.00); SUBTOTALLIQUIDO float fmt(#,##0.00); "
+    "SUBTOTALICMS float fmt(#,##0.00)";
+const char *const kMaisVendidos =
+    "DESCR_SETOR string(50); ID_SETOR integer; ID_PRODUTO integer; CODBAR string(20); "
+    "DESCRICAOECF string(30); DESCRICAOLONGA string(100); REFFABRICANTE string(30); "
+    "PRCUSTO float fmt(#,##0.00); PRCOMPRA float fmt(#,##0.00); PRVENDA float fmt(#,##0.00); "
+    "SOMAPRVENDIDO float fmt(#,##0.00); SOMAPRCUSTOVENDIDO float fmt(#,##0.00); "
+    "SOMAQUANTIDADE float fmt(0.0); ESTOQUE float fmt(0.0); ESTOQUEMIN float fmt(0.0); "
+    "xSomaPrCustoVendido float calc fmt(#,##0.00); xSomaPrVendido float calc fmt(#,##0.00); "
+    "xSomaQuantidade float calc fmt(0.0); xEstoque float calc fmt(0.0); "
+    "xEstoqueMin float calc fmt(0.0); xMark_up float calc fmt(0.00 %); "
+    "xMargVendida float calc fmt(0.00 %)";
+const char *const kCurvaABC =
+    "ID integer; DESCRICAOLONGA string(100); QUANTIDADE float fmt(0.0); "
+    "MEDIA_VENDA float fmt(#,##0.00); VALORTOTAL float fmt(#,##0.00); "
+    "xQuantidade float calc fmt(0,0); xMedia float calc fmt(#,##0.00); "
+    "xValor_Ttoal float calc fmt(#,##0.00)";
+const char *const kLucroProduto =
+    "ID integer; DESCRICAOLONGA string(100); ESTOQUE float fmt(0.0); PERC_PERCA float; "
+    "CONSUMO_MEDIO float; ESTOQUE_PERCA float; PRCOMPRA float fmt(#,##0.00); "
+    "PRCUSTO float fmt(#,##0.00); PRVENDA float fmt(#,##0.00); VL_CUSTO_PORCAO float; "
+    "SALDO_LUCRO float fmt(#,##0.00); LUCRO float fmt(0.00 %); QTDE_VENDIDO float; "
+    "VL_TOTAL float fmt(#,##0.00); CODBAR string(20); DESCRICAOECF string(30); "
+    "xsald_lucro float calc fmt(#,##0.00); xqtde_vendido float calc fmt(0.0000); "
+    "xvl_total float calc fmt(#,##0.00)";
+
+const DataSetDecl kSalesReports[] = {
+    {"cdsCupomVendaSetorResumo", "", "dspCupomVendaSetorResumo", "sdsCupomVendaSetorResumo",
+     kText, kAll},
+    {"cdsCupomVendaSetorDetalhe", "", "dspCupomVendaSetorDetalhe", "sdsCupomVendaSetorDetalhe",
+     kText, kAll},
+    {"cdsCupomVendaSubSetorResumo", "", "dspCupomVendaSubSetorResumo",
+     "sdsCupomVendaSubSetorResumo", kText, kAll},
+    {"cdsCupomVendaSubSetorDetalhe", "", "dspCupomVendaSubSetorDetalhe",
+     "sdsCupomVendaSubSetorDetalhe", kText, kAll},
+    {"cdsResumoCupomVendedor", "", "dspResumoCupomVendedor", "sdsResumoCupomVendedor", kText,
+     kAll, kResumoVendedor},
+    {"cdsResumoCupomVendedorFPagto", "", "dspResumoCupomVendedorFPagto",
+     "sdsResumoCupomVendedorFPagto", kText, kAll, kResumoVendedorFPagto},
+    {"cdsRelCupomHora", "", "dspRelCupomHora", "sdsRelCupomHora", kText, kAll, kCupomHora},
+    {"cdsRelComissaoVendedorItens", "", "dspRelComissaoVendedorItens",
+     "sdsRelComissaoVendedorItens", kText, kAll, kVendedorItens},
+    {"cdsItensMaisVendido", "", "dspItensMaisVendido", "sdsItensMaisVendido", kText, kAll,
+     kMaisVendidos},
+    {"cdsCupomVendaCurvaABC", "", "dspCupomVendaCurvaABC", "sdsCupomVendaCurvaABC", kText, kAll,
+     kCurvaABC},
+    {"cdsLucroProduto", "", "dspLucroProduto", "sdsLucroProduto", kText, kAll, kLucroProduto},
+};
+// clang-format on
+
+// The four sector listings declare their fields at run time: their texts are built above.
+const std::pair<const char *, const QByteArray *> kCamposSetor[] = {
+    {"cdsCupomVendaSetorResumo", &kSetorResumo},
+    {"cdsCupomVendaSetorDetalhe", &kSetorDetalhe},
+    {"cdsCupomVendaSubSetorResumo", &kSubSetorResumo},
+    {"cdsCupomVendaSubSetorDetalhe", &kSubSetorDetalhe},
+};
+
+// The sale value of the lines (quantity times price, less the line discount, plus its
+// surcharge), their cost and their quantity.
+const QString kSomasVendidas = QStringLiteral(
+    " SUM((cast(CUI.quantidade as decimal(18,2)) * CUI.preco) - coalesce(CUI.VALORDESCONTO, 0)"
+    " + coalesce(CUI.VALORACRESCIMO, 0)) as SomaPrVendido, "
+    " SUM(cast( CUI.quantidade as decimal(18,2) ) * CUI.precocusto) as SomaPrCustoVendido, "
+    " SUM(cast( CUI.quantidade as decimal(18,2) )) as SomaQuantidade ");
+
+// The sales, their lines, products with the company's stock row and its sector, customer,
+// user, payment form and a seller with a region: the tables of the sector and detail lists.
+QString juncaoVendas(bool dataCaixa)
+{
+    return QStringLiteral(
+               " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, "
+               " PRODUTOSUBSETOR PSS, Cliente C, Usuario U, FormaPagamento F, Vendedor V, "
+               " vendedor_regiao vr, PRODUTOESTOQUE pe "
+               " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
+               " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
+               " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
+               " and CU.ID_Usuario = U.PKIDUSUARIO and CU.%1 Between :pa0 and :pa1 "
+               " and CU.idcupom = CUI.idcupom and CU.ID_EMPRESA = CUI.ID_EMPRESA "
+               " and CUI.ID_PRODUTO = P.id "
+               " and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
+               " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
+               " and Pe.id_produtosubsetor = PSS.idsubsetor "
+               " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
+        .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"));
+}
+
+// The same tables without the seller's regions, the period on the sale date.
+const QString kJuncaoVendasSemRegiao = QStringLiteral(
+    " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, PRODUTOSUBSETOR PSS, "
+    " Cliente C, Usuario U, FormaPagamento F, Vendedor V, PRODUTOESTOQUE pe "
+    " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
+    " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
+    " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
+    " and CU.ID_Usuario = U.PKIDUSUARIO and CU.DATA Between :pa0 and :pa1 "
+    " and CU.idcupom = CUI.idcupom and CU.ID_EMPRESA = CUI.ID_EMPRESA "
+    " and CUI.ID_PRODUTO = P.id "
+    " and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
+    " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
+    " and Pe.id_produtosubsetor = PSS.idsubsetor ");
+
+// Price times quantity of a line in floating point: the exact decimals of the two columns,
+// multiplied by a rate and by the ICMS, would carry more places than the database holds.
+const QString kBrutoItem = QStringLiteral("cast(CUI.preco as double precision) * CUI.quantidade");
+
+QString periodo(bool dataCaixa)
+{
+    return dataCaixa ? QStringLiteral(" CU.DT_CAIXA Between :pa0 and :pa1 ")
+                     : QStringLiteral(" CU.DATA Between :pa0 and :pa1 ");
+}
+
+// The group key and weekday column of the hour, day and weekday sums.
+QString resumoPorTempo(const QString &chave, const QString &diaSemana, bool dataCaixa)
+{
+    return QStringLiteral(" Select %1 as hora, sum(cu.totalbruto) as totalbruto, "
+                          " sum(cu.totalliquido) as totalliquido, count(cu.idcupom) as qtdeVendas, "
+                          " sum(cu.desconto) as desconto, sum(cu.acrescimo) as acrescimo, "
+                          " %2 as diasemana "
+                          " from cupomfiscal cu  where ")
+               .arg(chave, diaSemana)
+           + periodo(dataCaixa);
+}
+
+// A unit discount or surcharge: the price's rate, to the cent.
+double taxaUnitaria(double preco, double taxa)
+{
+    return std::round(preco * taxa / 100 * 100) / 100;
+}
+
+QString fechado(const CalcRow &r)
+{
+    return r.text("VALIDADO") == QLatin1String("S") ? QStringLiteral("Cupom Fechado.")
+                                                     : QStringLiteral("Cupom Aberto.");
+}
+
+} // namespace
+
+void TDMRelClient::declareSalesReports()
+{
+    for (const DataSetDecl &d : kSalesReports)
+        declare(d);
+    for (const auto &[nome, campos] : kCamposSetor)
+        dataSet(QString::fromLatin1(nome))->declareFields(QString::fromLatin1(*campos));
+    cdsCupomVendaSetorResumo = dataSet(QStringLiteral("cdsCupomVendaSetorResumo"));
+    cdsCupomVendaSetorDetalhe = dataSet(QStringLiteral("cdsCupomVendaSetorDetalhe"));
+    cdsCupomVendaSubSetorResumo = dataSet(QStringLiteral("cdsCupomVendaSubSetorResumo"));
+    cdsCupomVendaSubSetorDetalhe = dataSet(QStringLiteral("cdsCupomVendaSubSetorDetalhe"));
+    cdsResumoCupomVendedor = dataSet(QStringLiteral("cdsResumoCupomVendedor"));
+    cdsResumoCupomVendedorFPagto = dataSet(QStringLiteral("cdsResumoCupomVendedorFPagto"));
+    cdsRelCupomHora = dataSet(QStringLiteral("cdsRelCupomHora"));
+    cdsRelComissaoVendedorItens = dataSet(QStringLiteral("cdsRelComissaoVendedorItens"));
+    cdsItensMaisVendido = dataSet(QStringLiteral("cdsItensMaisVendido"));
+    cdsCupomVendaCurvaABC = dataSet(QStringLiteral("cdsCupomVendaCurvaABC"));
+    cdsLucroProduto = dataSet(QStringLiteral("cdsLucroProduto"));
+
+    cdsCupomVendaSetorResumo->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xSomarPrVendido", r.num("SOMAPRVENDIDO"));
+        r.set("xSomarPrCustoVendido", r.num("SOMAPRCUSTOVENDIDO"));
+        r.set("xSomaQuantidade", r.num("SOMAQUANTIDADE"));
+    };
+    for (ClientDataSet *ds :
+         {cdsCupomVendaSetorDetalhe, cdsCupomVendaSubSetorResumo, cdsCupomVendaSubSetorDetalhe}) {
+        ds->onCalcFields = [](ClientDataSet &d) {
+            const CalcRow r(d);
+            r.set("xSomaPrVendido", r.num("SOMAPRVENDIDO"));
+            r.set("xSomaPrCustoVendido", r.num("SOMAPRCUSTOVENDIDO"));
+            r.set("xSomaQuantidade", r.num("SOMAQUANTIDADE"));
+        };
+    }
+    cdsResumoCupomVendedor->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xValorTipoPagamento", r.num("VALORTIPOPAGAMENTO"));
+        r.set("xCalculoComissao", r.num("COMISSAO") * r.num("VALORTIPOPAGAMENTO") / 100);
+    };
+    cdsResumoCupomVendedorFPagto->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xValorNota", r.num("VALORNOTA"));
+        r.set("xCalculoComissao", r.num("COMISSAO") * r.num("VALORNOTA") / 100);
+    };
+    cdsRelCupomHora->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xTotalBruto", r.num("TOTALBRUTO"));
+        r.set("xTotalLiquido", r.num("TOTALLIQUIDO"));
+        r.set("xDesconto", r.num("DESCONTO"));
+        r.set("xAcrescimo", r.num("ACRESCIMO"));
+        r.set("xQtdeVendas", r.integer("QTDEVENDAS"));
+    };
+    cdsItensMaisVendido->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xSomaQuantidade", r.num("SOMAQUANTIDADE"));
+        r.set("xSomaPrCustoVendido", r.num("SOMAPRCUSTOVENDIDO"));
+        r.set("xSomaPrVendido", r.num("SOMAPRVENDIDO"));
+        r.set("xEstoque", r.num("ESTOQUE"));
+        r.set("xEstoqueMin", r.num("ESTOQUEMIN"));
+        r.set("xMark_up", margin(r.num("PRVENDA"), r.num("PRCUSTO")));
+        r.set("xMargVendida", margin(r.num("SOMAPRVENDIDO"), r.num("SOMAPRCUSTOVENDIDO")));
+    };
+    cdsCupomVendaCurvaABC->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xQuantidade", r.num("QUANTIDADE"));
+        r.set("xMedia", r.num("MEDIA_VENDA"));
+        r.set("xValor_Ttoal", r.num("VALORTOTAL"));
+    };
+    cdsLucroProduto->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xsald_lucro", r.num("SALDO_LUCRO"));
+        r.set("xqtde_vendido", r.num("QTDE_VENDIDO"));
+        r.set("xvl_total", r.num("VL_TOTAL"));
+    };
+}
+
+// --- lines of sales -----------------------------------------------------------------------------
+
+QString TDMRelClient::cupomItemSql(const QString &condicao)
+{
+    // The descriptive rows are outer joins: a sale prints even when one of them is gone.
+    return QStringLiteral(
+               " Select C.*, I.*, P.CODBAR, P.DESCRICAOECF, (CL.nome) as NomeCliente, CL.cpf, "
+               " CL.cnpj, CL.endereco, CL.endereconum, CL.complemento, CL.bairro, CL.cep, CL.uf, "
+               " (MU.nomeacentuado) as Cidade, CL.razao, (FP.descricao) as FormaDePagamento, "
+               " (FP.desconto) as DescontoFP, (FP.acrescimo) as AcrescimoFP, "
+               " (ICMS.porcicms) as ICMS_Aplicada, (V.nome) as NomeVendedor, "
+               " (U.nome) as NomeUsuario, (CFOP.descricao) as DescricaoCFOP, "
+               " (CL.FONE1) as FoneCliente1, (CL.FONE2) as FoneCliente2, "
+               " (CL.CELULAR1) as CelularCliente1, (CL.CELULAR2) as CelularCliente2 "
+               " From CUPOMFISCAL C "
+               " join CUPOMITEM I on C.IDCUPOM = I.IDCUPOM and C.ID_EMPRESA = I.ID_EMPRESA "
+               " join PRODUTO P on P.ID = I.ID_PRODUTO "
+               " left outer join CFOP on CFOP.ID = I.ID_CFOP "
+               " left outer join FORMAPAGAMENTO FP on FP.ID = C.ID_FORMAPAGAMENTO "
+               "   and FP.ID_EMPRESA = C.ID_EMPRESA "
+               " left outer join ICMS on ICMS.ID = C.ID_ICMS "
+               " left outer join VENDEDOR V on V.ID = C.ID_VENDEDOR and V.ID_EMPRESA = C.ID_EMPRESA "
+               " left outer join USUARIO U on U.PKIDUSUARIO = C.ID_USUARIO "
+               " left outer join CLIENTE CL on CL.ID = C.ID_CLIENTE and CL.ID_EMPRESA = C.ID_EMPRESA "
+               " left outer join MUNICIPIO MU on MU.ID = CL.ID_MUNICIPIO "
+               " Where 1 = 1 ")
+           + condicao;
+}
+
+bool TDMRelClient::SelecionaRelCupomItem(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp)
+{
+    return openSelection(cdsRelCupomItem,
+                         cupomItemSql(QStringLiteral(" And C.DATA Between :pa0 and :pa1 ") + pSqlComp
+                                      + QStringLiteral(" Order By I.ID ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Itens"));
+}
+
+void TDMRelClient::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    const double quantidade = r.num("QUANTIDADE");
+    const double preco = r.num("PRECO");
+    r.set("xFechado", fechado(r));
+    // A discount rate wins over a surcharge rate.
+    const double taxaDesconto = r.num("TAXADESCONTO_1");
+    const double subTotal = taxaDesconto > 0
+                                ? (preco - taxaUnitaria(preco, taxaDesconto)) * quantidade
+                                : (preco + taxaUnitaria(preco, r.num("TAXAACRESCIMO_1"))) * quantidade;
+    const double custo = quantidade * r.num("PRECOCUSTO");
+    r.set("xSubTotal", subTotal);
+    r.set("xTotalPrCusto", custo);
+    r.set("xMargemVendida", margin(subTotal, custo));
+    r.set("xMarkup", margin(preco, r.num("PRECOCUSTO")));
+    r.set("xLucro", subTotal - custo);
+    r.set("xPrecoMascara", quantidade != 0 ? subTotal / quantidade : 0.0);
+    r.set("xSaldoExpedido", quantidade - r.num("QTDE_EXPEDIDO"));
+    r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
+}
+
+bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
+                                                   const QString &pSqlComp)
+{
+    return openSelection(
+        cdsCupomVendaDetalhado,
+        QStringLiteral(
+            " Select CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_VENDEDOR, CU.DATA, CU.NUMERO, CU.SERIE, "
+            " CU.TOTALBRUTO, CU.TAXAACRESCIMO, CU.TAXADESCONTO, CU.TOTALLIQUIDO, CU.TOTICMS, "
+            " CU.TOTPIS, CU.TOTCOFINS, CU.VALIDADO, CU.DESCONTO, CU.ACRESCIMO, CU.TROCO, "
+            " CU.NUM_ORCAMENTO, CU.TIPO_OPERACAO, (C.Nome)As NomeDizimista, "
+            " (U.NOME)As NomeUsuario, (V.Nome)As NomeVendedor, "
+            " (F.Descricao)As Descr_FormaPagamento, (CUI.ID)As ItemID, CUI.ID_PRODUTO, "
+            " CUI.QUANTIDADE, CUI.PRECO, CUI.PRECOCUSTO, (CUI.TAXADESCONTO)As ItemTaxaDesconto, "
+            " (CUI.TAXAACRESCIMO)As ItemTaxaAcrescimo, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, "
+            " P.PRCUSTO, P.PRCOMPRA, (PS.DESCRICAO)As Descr_Setor, "
+            " (PSS.DESCRICAO)As Descr_SubSetor ")
+            + kJuncaoVendasSemRegiao + pSqlComp
+            + QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Itens Detalhado 2"));
+}
+
+// --- sectors and sub-sectors --------------------------------------------------------------------
+
+bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                       const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(cdsCupomVendaSetorResumo,
+                         QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, ")
+                             + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
+                             + QStringLiteral(" Group By  PS.descricao,PS.idsetor  Order By 1 "),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Setor Produto"));
+}
+
+bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                        const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(
+        cdsCupomVendaSetorDetalhe,
+        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
+            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
+            + QStringLiteral(" Group By PS.descricao,PS.idsetor,P.id, P.CODBAR, P.descricaoecf "
+                             " Order By 1,5 "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
+}
+
+bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio,
+                                                          const QDate &pDtFim,
+                                                          const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(
+        cdsCupomVendaSubSetorResumo,
+        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, ")
+            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
+            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor "
+                             " Order By 1,3 "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
+}
+
+bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio,
+                                                           const QDate &pDtFim,
+                                                           const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(
+        cdsCupomVendaSubSetorDetalhe,
+        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
+                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
+            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
+            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor,"
+                             "P.id, P.CODBAR, P.descricaoecf  Order By 1,3,7 "),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));
+}
+
+// --- sellers --------------------------------------------------------------------------------------
+
+bool TDMRelClient::SelecionaRelCupomResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
+                                                   const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(
+        cdsResumoCupomVendedor,
+        QStringLiteral(" Select (V.ID) as ID_Vendedor, (V.Nome) as NomeVendedor, "
+                       " CUP.ID_TIPOPAGAMENTO, (TP.DESCRICAO) as Descr_TipodePagamento, "
+                       " Sum(CUP.Valor) as ValorTipoPagamento, TP.Comissao "
+                       " From CupomFiscal as CU, Vendedor as V, CupomPagamento as CUP, "
+                       " tipopagamento as TP "
+                       " Where CU.IDCUPOM = CUP.IDCUPOM and CU.ID_Vendedor = V.ID "
+                       " and CU.ID_EMPRESA = V.ID_EMPRESA and CUP.ID_TIPOPAGAMENTO = TP.ID "
+                       " and CU.ID_EMPRESA = CUP.ID_EMPRESA and ")
+            + periodo(pDT_Caixa) + pSqlComp
+            + QStringLiteral(" Group By  V.ID,V.Nome,CUP.ID_TIPOPAGAMENTO,TP.DESCRICAO,TP.Comissao "
+                             " Order By 2"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Resumo Vendedor"));
+}
+
+bool TDMRelClient::SelecionaRelCupomResumoVendedorFPagto(const QDate &pDtInicio,
+                                                         const QDate &pDtFim,
+                                                         const QString &pSqlComp, bool pDT_Caixa)
+{
+    return openSelection(
+        cdsResumoCupomVendedorFPagto,
+        QStringLiteral(" Select (V.ID) as ID_Vendedor, (V.Nome) as NomeVendedor, "
+                       " CU.ID_FORMAPAGAMENTO, (FP.DESCRICAO) as Descr_FormaPagamento, "
+                       " Sum(CU.TOTALLIQUIDO) as ValorNota, FP.Comissao "
+                       " From CupomFiscal as CU, Vendedor as V, formapagamento as FP "
+                       " Where CU.ID_Vendedor = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
+                       " and CU.ID_FORMAPAGAMENTO = FP.ID and CU.ID_EMPRESA = FP.ID_EMPRESA and ")
+            + periodo(pDT_Caixa) + pSqlComp
+            + QStringLiteral(" Group By  V.ID,V.Nome,CU.ID_FORMAPAGAMENTO,FP.DESCRICAO,FP.Comissao "
+                             " Order By 2,4"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Resumo Vendedor por Forma de Pagamento"));
+}
+
+bool TDMRelClient::SelecionaRelCupomResumoVendedorProduto(const QDate &pDtInicio,
+                                                          const QDate &pDtFim,
+                                                          const QString &pSqlComp)
+{
+    return openSelection(
+        cdsRelComissaoVendedorItens,
+        QStringLiteral(
+            " Select (V.ID) as ID_Vendedor, (V.Nome) as NomeVendedor, CUI.ID_PRODUTO, P.codbar, "
+            " P.descricaoecf, (Pe.prvenda) as PrVendaHoje, (Pe.prcompra) as PrCompraHoje, "
+            " (Pe.prcusto) as PrCustoHoje, (P.comissao) as ComissaoNoProduto, "
+            " SUM(CUI.quantidade) as Quant, Sum(%1) as SubTotalBruto, "
+            " Sum((%1)-(((%1) * CUI.taxadesconto)/100) ) as SubTotalLiquido, "
+            " Sum(((%1)-(((%1) * CUI.taxadesconto)/100))*CUI.icms) as SubTotalICMS ")
+                .arg(kBrutoItem)
+            + kJuncaoVendasSemRegiao + pSqlComp
+            + QStringLiteral(" Group By V.ID,V.Nome,CUI.ID_PRODUTO,P.codbar,P.descricaoecf,Pe.prvenda,"
+                             "Pe.prcompra,Pe.prcusto,P.comissao  Order By 2,5"),
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Cupom Resumo Vendedor por Produto"));
+}
+
+// --- hour, day and weekday ------------------------------------------------------------------------
+
+bool TDMRelClient::SelecionaRelCupomResumoHora(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlComp, bool pDT_Caixa,
+                                               const QString &sOrder)
+{
+    const QString chave = QStringLiteral("extract(hour from cu.hora)");
+    return openSelection(cdsRelCupomHora,
+                         resumoPorTempo(chave, QStringLiteral("cast('' as varchar(10))"), pDT_Caixa)
+                             + pSqlComp + QStringLiteral(" group by ") + chave + sOrder,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Hora"));
+}
+
+bool TDMRelClient::SelecionaRelCupomResumoDia(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlComp, bool pDT_Caixa,
+                                              const QString &sOrder)
+{
+    const QString chave = QStringLiteral("extract(day from cu.data)");
+    return openSelection(cdsRelCupomHora,
+                         resumoPorTempo(chave, QStringLiteral("cast('' as varchar(10))"), pDT_Caixa)
+                             + pSqlComp + QStringLiteral(" group by ") + chave + sOrder,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Hora"));
+}
+
+bool TDMRelClient::SelecionaRelCupomResumoDiaSemana(const QDate &pDtInicio, const QDate &pDtFim,
+                                                    const QString &pSqlComp, bool pDT_Caixa,
+                                                    const QString &sOrder)
+{
+    const QString chave = QStringLiteral("extract(weekday from cu.data)");
+    const QString nome = QStringLiteral(
+        "cast(case extract(weekday from cu.data) when 0 then 'DOMINGO' when 1 then 'SEGUNDA' "
+        "when 2 then 'TERÇA' when 3 then 'QUARTA' when 4 then 'QUINTA' when 5 then 'SEXTA' "
+        "when 6 then 'SÁBADO' end as varchar(10))");
+    return openSelection(cdsRelCupomHora,
+                         resumoPorTempo(chave, nome, pDT_Caixa) + pSqlComp
+                             + QStringLiteral(" group by ") + chave + sOrder,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Hora"));
+}
+
+// --- products -------------------------------------------------------------------------------------
+
+bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, const QDate &pDtFim,
+                                                     const QString &pSqlComp,
+                                                     const QString &pSqlOrdem)
+{
+    return openSelection(
+        cdsItensMaisVendido,
+        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, P.descricaolonga, "
+                       " P.RefFabricante, Pe.PrCusto, Pe.PrCompra, Pe.PrVenda, ")
+            + kSomasVendidas + QStringLiteral(", PE.Estoque, PE.Estoquemin ")
+            + kJuncaoVendasSemRegiao + pSqlComp
+            + QStringLiteral(" Group By PS.descricao, PS.idsetor, P.id, P.CODBAR, P.descricaoecf, "
+                             " P.descricaolonga, P.RefFabricante, Pe.PrCusto, Pe.PrCompra, "
+                             " Pe.PrVenda, PE.Estoque, PE.Estoquemin ")
+            + pSqlOrdem,
+        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+        QStringLiteral("Relatório Item Mais Vendido"));
+}
+
+namespace {
+
+const QString kJuncaoCurvaABC = QStringLiteral(
+    " from cupomfiscal cu, cupomitem cui, produto p, PRODUTOESTOQUE pe "
+    " where cu.idcupom = cui.idcupom and cu.id_empresa = cui.id_empresa "
+    " and cui.id_produto = p.id and  cu.data between :pa0 and :pa1 ");
+
+} // namespace
+
+bool TDMRelClient::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+                                              const QString &sSqlCompl)
+{
+    return openSelection(
+        cdsCupomVendaCurvaABC,
+        QStringLiteral(" select p.id, p.descricaolonga, "
+                       " sum(cast(cui.quantidade as decimal(18,2))) as quantidade, "
+                       " (sum(cast(cui.valortotal as decimal(18,2))) / "
+                       "  nullif(sum(cast(cui.quantidade as decimal(18,2))), 0)) as media_venda, "
+                       " sum(cast(cui.valortotal as decimal(18,2))) as valortotal ")
+            + kJuncaoCurvaABC + sSqlCompl
+            + QStringLiteral("      and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
+                             " group by p.id, p.descricaolonga  order by 5 desc "),
+        {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
+}
+
+bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
+                                                   const QString &sSqlCompl)
+{
+    return openSelection(DMClient->cdsAuxiliar__,
+                         QStringLiteral(" select sum(cast(cui.valortotal as decimal(18,2)) ) as totalgeral ")
+                             + kJuncaoCurvaABC + sSqlCompl
+                             + QStringLiteral(" and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "),
+                         {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
+}
+
+bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
+                                             const QString &sSqlCompl)
+{
+    // A product without stock or without a sale of the period is left out.
+    return openSelection(
+        cdsLucroProduto,
+        QStringLiteral(
+            " select p.id, p.descricaolonga, pe.estoque, p.perc_perca, p.consumo_medio, "
+            " (pe.estoque - ( p.perc_perca/100)) as estoque_perca, pe.prcompra, pe.prcusto, "
+            " pe.prvenda, (( pe.prcusto / nullif(pe.estoque, 0)) * p.consumo_medio ) as vl_custo_porcao, "
+            " (pe.prvenda - pe.prcusto) as saldo_lucro, "
+            " (((pe.prvenda - pe.prcusto) / nullif(pe.prcusto, 0))* 100 ) as lucro, "
+            " sum(ci.quantidade) as qtde_vendido, "
+            " ((pe.prvenda - pe.prcusto) * sum(ci.quantidade) ) as vl_total, p.codbar, "
+            " p.descricaoecf "
+            " from produto p, produtoestoque pe "
+            " left outer join cupomitem ci on ci.id_empresa = pe.id_empresa "
+            "   and ci.id_produto = pe.id_produto "
+            " left outer join cupomfiscal cu on cu.id_empresa = ci.id_empresa "
+            "   and cu.idcupom = ci.idcupom "
+            " where p.id = pe.id_produto and pe.estoque > 0 "
+            " and cu.data between :pa0 and :pa1 ")
+            + sSqlCompl
+            + QStringLiteral(" group by p.id, p.descricaolonga, pe.estoque, p.perc_perca, "
+                             " p.consumo_medio, pe.prcompra, pe.prcusto, pe.prvenda, p.codbar, "
+                             " p.descricaoecf "),
+        {dInicio, dFinal}, QStringLiteral("Lucratividade do Produto"));
+}

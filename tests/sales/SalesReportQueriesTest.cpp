@@ -1,0 +1,330 @@
+// The sales and people report queries of the report data module, over sales written by hand.
+#include "support/SalesFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "reports/RelCupomDetalhadoPeriodo.h"
+#include "reports/RelCupomResumidoPeriodo.h"
+
+#include <QProcess>
+
+namespace {
+
+// Sale 900 (a Sunday, 02/03/2025 at 14:00) by seller 1 of customer 10, paid in cash: two
+// units at 9,99 with 10 % off the line and one unit at 50,00 with no cost.
+class SalesReportQueries : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+        aCustomer({});
+        aSale(900, "S", "A", 70, 67.98, kDia);
+        db().execute("update CUPOMFISCAL set HORA = '14:00:00', DT_CAIXA = :pa0 where IDCUPOM = 900",
+                     {kDia});
+        anItem(900, 1, 2, 9.99, 2.00);
+        db().execute("update CUPOMITEM set TAXADESCONTO = 10 where ID = 1 and IDCUPOM = 900");
+        anItem(900, 2, 1, 50);
+        db().execute("update CUPOMITEM set PRECOCUSTO = 0 where ID = 2 and IDCUPOM = 900");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                     "ID_NFCE_BANDEIRACARTAO, COMISSAO) values (1, 'DINHEIRO', 'S', 1, 0, 2)");
+        db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                     "values (1, 900, 1, 1, 67.98)");
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        SalesTest::TearDown();
+    }
+
+    void aRegion(int id)
+    {
+        db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                     "values (:pa0, 1, 1, 'REGIAO')",
+                     {id});
+    }
+    static double num(ClientDataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QString::fromLatin1(field))->asFloat();
+    }
+    static QString text(ClientDataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QString::fromLatin1(field))->asString();
+    }
+
+    static inline const QDate kDia{2025, 3, 2};
+    static inline const QString kEmpresa = QStringLiteral(" and CU.ID_EMPRESA = 1");
+};
+
+TEST_F(SalesReportQueries, TheLinesOfASaleCountTheirOwnRatesAndCost)
+{
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItem(kDia, kDia, " and C.ID_EMPRESA = 1"));
+    ClientDataSet *ds = DMRelClient->cdsRelCupomItem;
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->first();
+    // 9,99 less 10 % is 8,99 a unit: the unit discount is rounded to the cent first.
+    EXPECT_EQ(text(ds, "xFechado"), "Cupom Fechado.");
+    EXPECT_NEAR(num(ds, "xSubTotal"), 17.98, 1e-9);
+    EXPECT_NEAR(num(ds, "xTotalPrCusto"), 50, 1e-9);
+    EXPECT_NEAR(num(ds, "xPrecoMascara"), 8.99, 1e-9);
+    EXPECT_EQ(text(ds, "NOMECLIENTE"), "MARIA SOUZA");
+    ds->next();
+    // No cost: no margin and the whole subtotal is profit.
+    EXPECT_DOUBLE_EQ(num(ds, "xMargemVendida"), 0);
+    EXPECT_DOUBLE_EQ(num(ds, "xMarkup"), 0);
+    EXPECT_NEAR(num(ds, "xLucro"), 50, 1e-9);
+
+    db().execute("update CUPOMFISCAL set VALIDADO = 's' where IDCUPOM = 900");
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
+    EXPECT_EQ(text(ds, "xFechado"), "Cupom Aberto.");
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 2));
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItem(kDia.addDays(1), kDia.addDays(2), ""));
+}
+
+TEST_F(SalesReportQueries, SectorSumsNeedTheSellersRegionAndTheCompanysStockRow)
+{
+    ClientDataSet *ds = DMRelClient->cdsCupomVendaSetorResumo;
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
+    aRegion(1);
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia, kDia, kEmpresa, false));
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(text(ds, "DESCR_SETOR"), "GERAL");
+    EXPECT_NEAR(num(ds, "xSomarPrVendido"), 2 * 9.99 - 2.00 + 50, 1e-9);
+    EXPECT_NEAR(num(ds, "xSomarPrCustoVendido"), 50, 1e-9);
+    EXPECT_NEAR(num(ds, "xSomaQuantidade"), 3, 1e-9);
+    // The cash date is another day: nothing that day.
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
+                                                                  kEmpresa, false));
+    db().execute("update CUPOMFISCAL set DT_CAIXA = :pa0 where IDCUPOM = 900", {kDia.addDays(1)});
+    EXPECT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(kDia.addDays(1), kDia.addDays(1),
+                                                                 kEmpresa, true));
+
+    struct Listagem
+    {
+        bool (TDMRelClient::*metodo)(const QDate &, const QDate &, const QString &, bool);
+        ClientDataSet *TDMRelClient::*dados;
+        int linhas;
+    } listagens[] = {
+        {&TDMRelClient::SelecionaRelCupomDetalheSetorProduto, &TDMRelClient::cdsCupomVendaSetorDetalhe, 1},
+        {&TDMRelClient::SelecionaRelCupomResumoSubSetorProduto, &TDMRelClient::cdsCupomVendaSubSetorResumo, 1},
+        {&TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto, &TDMRelClient::cdsCupomVendaSubSetorDetalhe, 1},
+    };
+    for (const Listagem &l : listagens) {
+        ASSERT_TRUE((DMRelClient->*l.metodo)(kDia, kDia, kEmpresa, false));
+        ClientDataSet *d = DMRelClient->*l.dados;
+        EXPECT_EQ(d->recordCount(), l.linhas);
+        EXPECT_NEAR(num(d, "xSomaPrVendido"), 67.98, 1e-9);
+    }
+    // The product's stock row of the sale's company is what places it.
+    db().execute("delete from PRODUTOESTOQUE where ID_EMPRESA = 1");
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomDetalheSetorProduto(kDia, kDia, kEmpresa, false));
+}
+
+TEST_F(SalesReportQueries, SellerPaymentAndTimeSummariesWithTheirCommission)
+{
+    ClientDataSet *v = DMRelClient->cdsResumoCupomVendedor;
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedor(kDia, kDia, kEmpresa, false));
+    EXPECT_EQ(text(v, "NOMEVENDEDOR"), "CARLOS");
+    EXPECT_EQ(text(v, "DESCR_TIPODEPAGAMENTO"), "DINHEIRO");
+    EXPECT_NEAR(num(v, "xCalculoComissao"), 67.98 * 2 / 100, 1e-9);
+
+    ClientDataSet *f = DMRelClient->cdsResumoCupomVendedorFPagto;
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorFPagto(kDia, kDia, kEmpresa, false));
+    EXPECT_EQ(text(f, "DESCR_FORMAPAGAMENTO"), "A VISTA");
+    EXPECT_NEAR(num(f, "xValorNota"), 67.98, 1e-9);
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorProduto(kDia, kDia, kEmpresa))
+        << messages->texts().join("|").toStdString();
+    EXPECT_NEAR(num(DMRelClient->cdsRelComissaoVendedorItens, "QUANT"), 3, 1e-9);
+
+    ClientDataSet *h = DMRelClient->cdsRelCupomHora;
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoHora(kDia, kDia, kEmpresa, false, " Order By 4 desc "));
+    EXPECT_EQ(h->fieldByName("HORA")->asInteger(), 14);
+    EXPECT_EQ(h->fieldByName("xQtdeVendas")->asInteger(), 1);
+    EXPECT_NEAR(num(h, "xTotalLiquido"), 67.98, 1e-9);
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoDia(kDia, kDia, kEmpresa, false, " Order By 3 desc "));
+    EXPECT_EQ(h->fieldByName("HORA")->asInteger(), 2);
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoDiaSemana(kDia, kDia, kEmpresa, false, ""));
+    EXPECT_EQ(text(h, "DIASEMANA"), "DOMINGO");
+    // A condition naming an alias the query lacks is the database's refusal, told by title.
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomResumoHora(kDia, kDia, " and P.ID = 1", false, ""));
+    EXPECT_TRUE(messages->contains("Relatório Cupom Resumo Hora"));
+}
+
+TEST_F(SalesReportQueries, MostSoldAbcCurveAndProfitOfTheProducts)
+{
+    ClientDataSet *m = DMRelClient->cdsItensMaisVendido;
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemMaisVendidos(kDia, kDia, kEmpresa, " Order By 13 DESC"));
+    EXPECT_NEAR(num(m, "xSomaQuantidade"), 3, 1e-9);
+    EXPECT_NEAR(num(m, "xEstoque"), 10, 1e-9);
+    EXPECT_NEAR(num(m, "xMark_up"), 100, 1e-9); // 50,00 over a cost of 25,00
+    EXPECT_NEAR(num(m, "xMargVendida"), 67.98 / 50 * 100 - 100, 1e-9);
+
+    // Another product sold for more comes first; the average is value over quantity.
+    const int outro = m_product + 1;
+    db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
+                 "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA) select :pa0, "
+                 "'7890000000024', 'CALCA', 'CALCA', ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_NCM_SH, "
+                 "ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, "
+                 "100, ID_UNIDADEMEDIDA from PRODUTO where ID = :pa1",
+                 {outro, m_product});
+    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, "
+                 "PRVENDA, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 0, 40, 40, "
+                 "100, 1, 1, 'S')",
+                 {outro});
+    db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                 "PRECO, PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ICMS, IPI) "
+                 "values (3, 900, 1, :pa0, '5.102', 3, 100, 40, 0, 0, 300, '0102', 18, 0)",
+                 {outro});
+    ClientDataSet *abc = DMRelClient->cdsCupomVendaCurvaABC;
+    ASSERT_TRUE(DMRelClient->SelecionarRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
+    ASSERT_EQ(abc->recordCount(), 2);
+    EXPECT_EQ(abc->fieldByName("ID")->asInteger(), outro);
+    abc->next();
+    EXPECT_NEAR(num(abc, "xMedia"), 67.98 / 3, 0.01);
+    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(kDia, kDia, " and cu.id_empresa = 1"));
+    EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 367.98, 1e-9);
+
+    // Only products in stock that sold in the period.
+    ClientDataSet *lucro = DMRelClient->cdsLucroProduto;
+    ASSERT_TRUE(DMRelClient->SelecionarRelLucroProduto(kDia, kDia, " and pe.id_empresa = 1"));
+    ASSERT_EQ(lucro->recordCount(), 1);
+    EXPECT_EQ(lucro->fieldByName("ID")->asInteger(), m_product);
+    EXPECT_NEAR(num(lucro, "xqtde_vendido"), 3, 1e-9);
+    EXPECT_NEAR(num(lucro, "xvl_total"), 75, 1e-9);
+    EXPECT_FALSE(DMRelClient->SelecionarRelLucroProduto(kDia.addDays(1), kDia.addDays(1), ""));
+}
+
+TEST_F(SalesReportQueries, TheAddressLabelIsTheCurrentCompanysCustomer)
+{
+    db().execute("update CLIENTE set RAZAO = 'MARIA SOUZA ME', ENDERECO = 'RUA B', "
+                 "ENDERECONUM = '20', FONE1 = '1133334444' where ID = 10");
+    ClientDataSet *e = DMRelClient->cdsRelEtiquetaNFCupom;
+    ASSERT_TRUE(DMRelClient->SelecionaClienteEtiqueta(10));
+    EXPECT_EQ(text(e, "NOME_CLIENTE"), "MARIA SOUZA");
+    EXPECT_EQ(text(e, "ENDERECO"), "RUA B,20");
+    EXPECT_EQ(text(e, "NOME"), "SAO PAULO/SP");
+    EXPECT_EQ(text(e, "FONE"), "Tel: 1133334444");
+    setting("CONTA_RECEBER_VER_RAZAO", "S");
+    ASSERT_TRUE(DMRelClient->SelecionaClienteEtiqueta(10));
+    EXPECT_EQ(text(e, "NOME_CLIENTE"), "MARIA SOUZA ME");
+    aCustomer({.id = 11, .empresa = 2});
+    EXPECT_FALSE(DMRelClient->SelecionaClienteEtiqueta(11));
+}
+
+TEST_F(SalesReportQueries, BirthdaysKeepWithinTheMonthAndTellTheAge)
+{
+    db().execute("update CLIENTE set DTNASCIMENTO = '1990-05-28' where ID = 10");
+    aCustomer({.id = 11, .nome = "JOAO"});
+    ClientDataSet *a = DMRelClient->cdsAniversarioCliente;
+    ASSERT_TRUE(DMRelClient->SelecionaClientesAniversariantes(5, 20, 31, " and C.ID_EMPRESA = 1"));
+    ASSERT_EQ(a->recordCount(), 1);
+    EXPECT_EQ(a->fieldByName("DIA")->asInteger(), 28);
+    const QDate hoje = QDate::currentDate();
+    EXPECT_EQ(a->fieldByName("xIdade")->asInteger(),
+              hoje.year() - 1990 - (hoje < QDate(hoje.year(), 5, 28) ? 1 : 0));
+    // The first day after the last: no day is both.
+    EXPECT_FALSE(DMRelClient->SelecionaClientesAniversariantes(5, 25, 5, ""));
+    // The mailing list takes everyone, the one without a birth date too.
+    ASSERT_TRUE(DMRelClient->SelecionaClientes_MalaDireta(" and C.ID_EMPRESA = 1 order by C.ID"));
+    EXPECT_EQ(a->recordCount(), 2);
+    // The other people table is named, never spliced in as given.
+    ASSERT_TRUE(DMRelClient->SelecionaAniversariantesDinamico(5, 1, 31, "CLIENTE", ""));
+    EXPECT_FALSE(DMRelClient->SelecionaAniversariantesDinamico(5, 1, 31, "CLIENTE C; --", ""));
+    EXPECT_TRUE(messages->contains("Tabela inválida"));
+}
+
+TEST_F(SalesReportQueries, SmsLogsExplainTheProvidersAnswers)
+{
+    const char *retornos[] = {"OK", "NOK", "NA", "XYZ"};
+    int id = 1;
+    for (const char *r : retornos) {
+        db().execute("insert into SMS_CLIENTES (ID, ID_EMPRESA, ID_CLIENTE, DATAENVIO, HORAENVIO, "
+                     "MENSAGEM, RETORNO, AGENDADO) values (:pa0, 1, 10, :pa1, '10:00', 'OLA', :pa2, 'N')",
+                     {id, kDia, QString::fromLatin1(r)});
+        db().execute("insert into SMS_FORNECEDORES (ID, ID_FORNECEDOR, DATAENVIO, HORAENVIO, "
+                     "MENSAGEM, RETORNO, AGENDADO) values (:pa0, 1, :pa1, '10:00', 'OLA', :pa2, 'X')",
+                     {id, kDia, QString::fromLatin1(r)});
+        ++id;
+    }
+    ClientDataSet *s = DMRelClient->cdsRelSmsClientes;
+    ASSERT_TRUE(DMRelClient->SelecionaRelSmsClientes(kDia, kDia, " and s.id_empresa = 1"));
+    QStringList textos;
+    for (s->first(); !s->eof(); s->next())
+        textos << text(s, "RETORNO");
+    textos.sort();
+    EXPECT_EQ(textos, (QStringList{"NOK - Mensagem não aceita para transmissão",
+                                   "OK - Mensagem aceita para transmissão", "Outros retornos",
+                                   "Sistema não disponível"}));
+    EXPECT_EQ(text(s, "AGENDADO"), "NÃO");
+    ClientDataSet *r = DMRelClient->cdsRelSmsFornecResumo;
+    ASSERT_TRUE(DMRelClient->SelecionaRelSmsfornecedorResumo(kDia, kDia, " and s.retorno = 'XYZ'"));
+    EXPECT_EQ(text(r, "RETORNO"), "Erro");
+    EXPECT_EQ(r->fieldByName("COUNT")->asInteger(), 1);
+    ASSERT_TRUE(DMRelClient->SelecionaRelSmsClientesResumo(kDia, kDia, ""));
+    EXPECT_EQ(DMRelClient->cdsRelSmsClientesResumo->recordCount(), 4);
+}
+
+TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithoutAGrossTotal)
+{
+    aSale(901, "S", "A", 0, 30, kDia.addDays(1)); // no gross total on the second day
+    db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (2, 'CARTAO', 'N', 3, 0)");
+    db().execute("insert into CUPOMPAGAMENTO (ID, IDCUPOM, ID_EMPRESA, ID_TIPOPAGAMENTO, VALOR) "
+                 "values (2, 901, 1, 2, 30)");
+    db().execute("update CUPOMFISCAL set DESCONTO = 5 where IDCUPOM = 901");
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), " and CU.ID_EMPRESA = 1", true));
+    TfRelCupomResumidoPeriodo rel;
+    rel.sSqlComplemento = kEmpresa;
+    const QString pdf = m_dir.filePath("dias.pdf");
+    ASSERT_TRUE(Report::render(rel.RLCupomAgrupadoDia).toPdf(pdf));
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    p.waitForFinished(60000);
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const qsizetype segundoDia = texto.indexOf("03/03/2025");
+    ASSERT_GT(segundoDia, 0) << texto.toStdString();
+    const QString primeiro = texto.left(segundoDia), segundo = texto.mid(segundoDia);
+    EXPECT_TRUE(primeiro.contains("DINHEIRO......"));
+    EXPECT_FALSE(primeiro.contains("CARTAO"));
+    EXPECT_TRUE(segundo.contains("CARTAO......"));
+    EXPECT_FALSE(segundo.contains("DINHEIRO"));
+    // The second day sold nothing gross: its discount rate is zero, not a division's failure.
+    EXPECT_TRUE(segundo.contains("0,00 %"));
+    // The average ticket of a day divides by every sale of the report: 30,00 / 2.
+    EXPECT_TRUE(segundo.contains("15,00")) << segundo.toStdString();
+}
+
+TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
+{
+    aSale(901, "S", "A", 30, 30, kDia.addDays(1));
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    TfRelCupomDetalhadoPeriodo rel;
+    rel.setDataSet(DMClient->cdsCupomRel);
+    rel.rlTotalLiquido->Caption = "R$ 1.097,98";
+    rel.dValorLiquido = 97.98;
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");
+    EXPECT_EQ(rel.rlTicket->Caption, "548,99");
+    EXPECT_EQ(rel.rlMargemMedia->Caption, "95,96 %"); // 97,98 over the lines' cost of 50,00
+    // No sale sent with paid freight: zeros.
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "0,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "0,00");
+
+    db().execute("update CUPOMFISCAL set TIPO_FRETE = 1, TOTAL_FRETE = 10 where IDCUPOM = 900");
+    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    Report::render(rel.RLReport);
+    EXPECT_EQ(rel.rllblTotalFrete->Caption, "10,00");
+    EXPECT_EQ(rel.rllblQtdeCupomFrete->Caption, "1,00");
+    EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "67,98");
+}
+
+} // namespace
