@@ -124,6 +124,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareSalesReports();
     declarePeople();
     declareBanking();
+    declareQuotes();
 }
 
 TDMRelClient::~TDMRelClient()

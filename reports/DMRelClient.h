@@ -339,6 +339,14 @@ public:
     ClientDataSet *cdsRelChequesEmitidos = nullptr;
     // === end of bank accounts ===================================================================
 
+    // === quotes (reports/DMRelClientQuotes.cpp) ===============================================
+    // The lines of the quotes of the period that meet the condition, with their header and
+    // names (cdsRelOrcamentoItem).
+    bool SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    ClientDataSet *cdsRelOrcamentoItem = nullptr;
+    void cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet);
+    // === end of quotes ========================================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -358,6 +366,7 @@ private:
     // The lines of sales with their names, for the caller's condition and order.
     static QString cupomItemSql(const QString &condicao);
     void declareBanking();    // reports/DMRelClientBanking.cpp
+    void declareQuotes(); // reports/DMRelClientQuotes.cpp
 };
 
 extern TDMRelClient *DMRelClient;

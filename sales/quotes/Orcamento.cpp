@@ -1,0 +1,1195 @@
+#include "sales/quotes/Orcamento.h"
+
+#include "core/FormBaseConsulta.h"
+#include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
+#include "core/ScreenRegistry.h"
+#include "core/SenhaMaster.h"
+#include "core/Utilities.h"
+#include "customers/ConsultaCliente.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "sales/quotes/OrcamentoEfetuaPagamento.h"
+#include "sales/quotes/OrcamentoTransferencia.h"
+#include "sales/quotes/RelOrcamento.h"
+#include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+#include "sales/quotes/ReplicarNota.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+static const bool registeredScreen = ScreenRegistry::add<TfOrcamento>();
+
+namespace {
+
+const QString kAtencao = QStringLiteral("Atenção...\r");
+const QString kValidadoAlterar = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
+
+QString money(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
+{
+    auto *l = new QLabel(texto, parent);
+    if (nome)
+        l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+QPushButton *botao(const QString &texto, QWidget *parent, const char *nome)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false, int largura = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    if (largura > 0)
+        e->setFixedWidth(largura);
+    return e;
+}
+
+QComboBox *combo(QWidget *parent, const char *nome)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+Field *campo(const char *nome)
+{
+    return DMClient2->cdsOrcamento->fieldByName(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+// --- creation ------------------------------------------------------------------------------------
+
+TfOrcamento::TfOrcamento(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fOrcamento"));
+    setWindowTitle(QStringLiteral("Orçamento Cliente"));
+    construirConsulta();
+    construirCadastro();
+    setDsPrinc(DMClient2->cdsOrcamento);
+    Grid->setDataSet(DMClient2->cdsOrcamentoRel);
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("NUM_COTACAO"),
+         QStringLiteral("TOTALBRUTO"), QStringLiteral("TAXADESCONTO"), QStringLiteral("TAXAACRESCIMO"),
+         QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"), QStringLiteral("ID_CUPOM_TRANSFERIDO"),
+         QStringLiteral("NOMEDIZIMISTA"), QStringLiteral("NOMEVENDEDOR"), QStringLiteral("FORMAPAGAMENTO"),
+         QStringLiteral("NOMEUSUARIO")},
+        {QStringLiteral("ID"), QStringLiteral("Data"), QStringLiteral("Nº Cotação"), QStringLiteral("Total Bruto"),
+         QStringLiteral("% Desconto"), QStringLiteral("% Acréscimo"), QStringLiteral("Total Líquido"),
+         QStringLiteral("Fechado"), QStringLiteral("Cupom"), QStringLiteral("Cliente"), QStringLiteral("Vendedor"),
+         QStringLiteral("Forma Pagamento"), QStringLiteral("Usuário")});
+    GridExportacao = Grid;
+
+    dtpInicio->setDate(QDate::currentDate());
+    dtpFinal->setDate(QDate::currentDate());
+    DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(),
+                            QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
+    TotalizarConsulta();
+    ac_transferir_para_venda = new QAction(QStringLiteral("Transferir para Venda"), this);
+    ac_transferir_para_venda->setObjectName(QStringLiteral("ac_transferir_para_venda"));
+    Handlers::onTriggered(ac_transferir_para_venda, this, &TfOrcamento::ac_transferir_para_vendaExecute);
+    tbtnAuxiliar->setDefaultAction(ac_transferir_para_venda);
+    tbtnAuxiliar->setVisible(true);
+    tbtnExportacao->setVisible(false);
+    habilitarEdicao(false);
+    DMClient2->SelecionaOrcamentoDia(QDate::currentDate(), QDate::currentDate(),
+                                     QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+}
+
+void TfOrcamento::construirConsulta()
+{
+    auto *barra = new QFrame(pagConsulta);
+    barra->setObjectName(QStringLiteral("pnlPesquisaOrcamento"));
+    auto *g = new QGridLayout(barra);
+    g->setContentsMargins(4, 4, 4, 4);
+    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
+    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    rgTipoPesquisa->setItemIndex(0);
+    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
+    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
+    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
+    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
+    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    g->addWidget(lblPeriodo, 0, 1);
+    g->addWidget(dtpInicio, 1, 1);
+    g->addWidget(lblPeriodoA, 1, 2);
+    g->addWidget(dtpFinal, 1, 3);
+    cboxFiltro = combo(barra, "cboxFiltro");
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Orçamento Aberto"),
+                          QStringLiteral("Orçamento Fechado")});
+    cboxFiltroVendedor = combo(barra, "cboxFiltroVendedor");
+    g->addWidget(rotulo(QStringLiteral("Filtro :"), barra), 0, 4);
+    g->addWidget(cboxFiltro, 1, 4);
+    g->addWidget(rotulo(QStringLiteral("Vendedor :"), barra), 0, 5);
+    g->addWidget(cboxFiltroVendedor, 1, 5);
+    sbRelResumoPeriodo = botao(QStringLiteral("Relatório Resumido no Período"), barra, "sbRelResumoPeriodo");
+    g->addWidget(sbRelResumoPeriodo, 1, 6);
+    g->addWidget(rotulo(QStringLiteral("ID Orçamento :"), barra), 0, 8);
+    g->addWidget(edtFiltroID, 1, 8);
+    g->addWidget(sbFiltraID, 1, 9);
+    g->setColumnStretch(7, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
+        l->insertWidget(0, barra);
+
+    auto *texto = new QFrame(pagConsulta);
+    texto->setObjectName(QStringLiteral("PTexto"));
+    auto *t = new QGridLayout(texto);
+    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
+    LTotalValorBruto = rotulo(money(0), texto, "LTotalValorBruto");
+    LTotalValorLiquido = rotulo(money(0), texto, "LTotalValorLiquido");
+    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
+    LTotalValorBrutoNaoFechado = rotulo(money(0), texto, "LTotalValorBrutoNaoFechado");
+    LTotalValorLiquidoNaoFechado = rotulo(money(0), texto, "LTotalValorLiquidoNaoFechado");
+    t->addWidget(rotulo(QStringLiteral("Quantidade de Orçamentos :"), texto), 0, 0);
+    t->addWidget(LQuantidade, 0, 1);
+    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), texto), 0, 2);
+    t->addWidget(LTotalValorBruto, 0, 3);
+    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), texto), 0, 4);
+    t->addWidget(LTotalValorLiquido, 0, 5);
+    t->addWidget(rotulo(QStringLiteral("Quantidade Não Fechados :"), texto), 1, 0);
+    t->addWidget(LQuantidadeNaoFechado, 1, 1);
+    t->addWidget(rotulo(QStringLiteral("Total Bruto Não Fechados :"), texto), 1, 2);
+    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
+    t->addWidget(rotulo(QStringLiteral("Total Liquido Não Fechados :"), texto), 1, 4);
+    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
+    t->setColumnStretch(6, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
+        l->addWidget(texto);
+
+    Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
+    Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });
+    rgTipoPesquisaClick();
+}
+
+void TfOrcamento::construirCadastro()
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    GroupBox1->setVisible(false);
+    PaginaExtra->setTabText(0, QStringLiteral("Dados Orçamento"));
+    PaginaExtra->setTabText(1, QStringLiteral("Histórico"));
+    PaginaExtra->setVisible(true);
+
+    auto *dados = new QVBoxLayout(tshCadastroExtra);
+    auto *gb = new QGroupBox(QStringLiteral(" Cabeçalho "), tshCadastroExtra);
+    gb->setObjectName(QStringLiteral("gbCabecalho"));
+    dados->addWidget(gb);
+    auto *gbl = new QVBoxLayout(gb);
+    pnlCabecalho = new QFrame(gb);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho2 = new QFrame(gb);
+    pnlCabecalho2->setObjectName(QStringLiteral("pnlCabecalho2"));
+    gbl->addWidget(pnlCabecalho);
+    gbl->addWidget(pnlCabecalho2);
+    auto *h = new QGridLayout(pnlCabecalho);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBEditID = edit(pnlCabecalho, "DBEditID", true, 80);
+    DBEditIDCliente = edit(pnlCabecalho, "DBEditIDCliente", false, 80);
+    bbLocalizaCliente = botao(QStringLiteral("..."), pnlCabecalho, "bbLocalizaCliente");
+    bbLocalizaCliente->setFixedWidth(32);
+    EditNomeCliente = edit(pnlCabecalho, "EditNomeCliente", true);
+    editCpfCnpj = edit(pnlCabecalho, "editCpfCnpj", true, 150);
+    EditDataEmissao = edit(pnlCabecalho, "EditDataEmissao", true, 90);
+    h->addWidget(rotulo(QStringLiteral("ID :"), pnlCabecalho), 0, 0);
+    h->addWidget(rotulo(QStringLiteral("Cliente :"), pnlCabecalho), 0, 1);
+    h->addWidget(rotulo(QStringLiteral("Nome do Cliente :"), pnlCabecalho), 0, 3);
+    h->addWidget(rotulo(QStringLiteral("CPF/CNPJ :"), pnlCabecalho), 0, 4);
+    h->addWidget(rotulo(QStringLiteral("Emissão :"), pnlCabecalho), 0, 5);
+    h->addWidget(DBEditID, 1, 0);
+    h->addWidget(DBEditIDCliente, 1, 1);
+    h->addWidget(bbLocalizaCliente, 1, 2);
+    h->addWidget(EditNomeCliente, 1, 3);
+    h->addWidget(editCpfCnpj, 1, 4);
+    h->addWidget(EditDataEmissao, 1, 5);
+    h->setColumnStretch(3, 1);
+
+    auto *h2 = new QGridLayout(pnlCabecalho2);
+    h2->setContentsMargins(0, 0, 0, 0);
+    dblID_Vendedor = combo(pnlCabecalho2, "dblID_Vendedor");
+    dblID_FormaPagamento = combo(pnlCabecalho2, "dblID_FormaPagamento");
+    dbTransportadora = combo(pnlCabecalho2, "dbTransportadora");
+    DBEditComissao = edit(pnlCabecalho2, "DBEditComissao", false, 70);
+    DBEditNum_Orcamento = edit(pnlCabecalho2, "DBEditNum_Orcamento", false, 150);
+    DBEditNum_Orcamento->setMaxLength(25);
+    DBTextDesconto = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextDesconto");
+    DBTextAcrescimo = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextAcrescimo");
+    h2->addWidget(rotulo(QStringLiteral("Vendedor(a) :"), pnlCabecalho2), 0, 0);
+    h2->addWidget(rotulo(QStringLiteral("Forma de Pagamento :"), pnlCabecalho2), 0, 1);
+    h2->addWidget(rotulo(QStringLiteral("% Desc. :"), pnlCabecalho2), 0, 2);
+    h2->addWidget(rotulo(QStringLiteral("% Acrésc. :"), pnlCabecalho2), 0, 3);
+    h2->addWidget(rotulo(QStringLiteral("Transportadora :"), pnlCabecalho2), 0, 4);
+    h2->addWidget(rotulo(QStringLiteral("Comissão :"), pnlCabecalho2), 0, 5);
+    h2->addWidget(rotulo(QStringLiteral("Nº da Cotação :"), pnlCabecalho2), 0, 6);
+    h2->addWidget(dblID_Vendedor, 1, 0);
+    h2->addWidget(dblID_FormaPagamento, 1, 1);
+    h2->addWidget(DBTextDesconto, 1, 2);
+    h2->addWidget(DBTextAcrescimo, 1, 3);
+    h2->addWidget(dbTransportadora, 1, 4);
+    h2->addWidget(DBEditComissao, 1, 5);
+    h2->addWidget(DBEditNum_Orcamento, 1, 6);
+    h2->setColumnStretch(0, 2);
+    h2->setColumnStretch(1, 2);
+    h2->setColumnStretch(4, 2);
+
+    construirItem(tshCadastroExtra);
+    dados->addWidget(PanelItem);
+
+    auto *meio = new QHBoxLayout;
+    dados->addLayout(meio, 1);
+    auto *itens = new QVBoxLayout;
+    meio->addLayout(itens, 3);
+    LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0"), tshCadastroExtra, "LSomaPecas");
+    itens->addWidget(LSomaPecas);
+    GridItens = new DataGrid(tshCadastroExtra);
+    GridItens->setObjectName(QStringLiteral("GridItens"));
+    GridItens->setReadOnly(true);
+    GridItens->setDataSet(DMClient2->cdsOrcamentoItemRel);
+    GridItens->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+         QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"), QStringLiteral("TAXADESCONTO"),
+         QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
+        {QStringLiteral("Item"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição"),
+         QStringLiteral("Quantidade"), QStringLiteral("Preço"), QStringLiteral("% Desconto"),
+         QStringLiteral("% Acréscimo"), QStringLiteral("Sub-Total")});
+    itens->addWidget(GridItens, 1);
+    auto *botoes = new QHBoxLayout;
+    sbNovoItem = botao(QStringLiteral("Novo Item - F10"), tshCadastroExtra, "sbNovoItem");
+    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), tshCadastroExtra, "sbDescAcresc");
+    sbFecharCupom = botao(QStringLiteral("Fechar Orçamento - F12"), tshCadastroExtra, "sbFecharCupom");
+    sbReabrirCupom = botao(QStringLiteral("Reabrir Orçamento - F12"), tshCadastroExtra, "sbReabrirCupom");
+    sbReplicar = botao(QStringLiteral("Replicar Nota"), tshCadastroExtra, "sbReplicar");
+    for (QPushButton *b : {sbNovoItem, sbDescAcresc, sbFecharCupom, sbReabrirCupom, sbReplicar})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    itens->addLayout(botoes);
+
+    auto *resumo = new QGroupBox(QStringLiteral("Resumo do Orçamento"), tshCadastroExtra);
+    resumo->setObjectName(QStringLiteral("gbResumo"));
+    meio->addWidget(resumo, 1);
+    auto *r = new QGridLayout(resumo);
+    lblSubTotal = rotulo(money(0), resumo, "lblSubTotal");
+    lblDescrDesc = rotulo(QString(), resumo, "lblDescrDesc");
+    lblDesconto = rotulo(QString(), resumo, "lblDesconto");
+    lblValorTotal = rotulo(money(0), resumo, "lblValorTotal");
+    lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
+    lblTroco = rotulo(money(0), resumo, "lblTroco");
+    LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
+    ImageValidadorNao = rotulo(QStringLiteral("ORÇAMENTO ABERTO"), resumo, "ImageValidadorNao");
+    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    ImageValidadorOK = rotulo(QStringLiteral("ORÇAMENTO FECHADO"), resumo, "ImageValidadorOK");
+    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
+    lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
+    r->addWidget(rotulo(QStringLiteral("Sub-Total :"), resumo), 0, 0);
+    r->addWidget(lblSubTotal, 0, 1);
+    r->addWidget(lblDescrDesc, 1, 0);
+    r->addWidget(lblDesconto, 1, 1);
+    r->addWidget(rotulo(QStringLiteral("Valor Total :"), resumo), 2, 0);
+    r->addWidget(lblValorTotal, 2, 1);
+    r->addWidget(rotulo(QStringLiteral("Troco :"), resumo), 3, 0);
+    r->addWidget(lblTroco, 3, 1);
+    r->addWidget(rotulo(QStringLiteral("Margem% :"), resumo), 4, 0);
+    r->addWidget(LMargem, 4, 1);
+    r->addWidget(ImageValidadorNao, 5, 0, 1, 2);
+    r->addWidget(ImageValidadorOK, 6, 0, 1, 2);
+    r->addWidget(rotulo(QStringLiteral("Transf. para o Cupom ID :"), resumo), 7, 0);
+    r->addWidget(lblCupomTransferido, 7, 1);
+    GridTipoPagamento = new DataGrid(resumo);
+    GridTipoPagamento->setObjectName(QStringLiteral("GridTipoPagamento"));
+    GridTipoPagamento->setReadOnly(true);
+    GridTipoPagamento->setDataSet(DMClient2->cdsOrcamento_Pagamento);
+    GridTipoPagamento->dataModel()->setColumns({QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
+                                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
+    r->addWidget(GridTipoPagamento, 8, 0, 1, 2);
+    r->setRowStretch(8, 1);
+
+    FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
+    FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
+    FieldBinding::bind(DBEditNum_Orcamento, cab, QStringLiteral("NUM_COTACAO"));
+    FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
+    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
+                             QStringLiteral("ID"), QStringLiteral("NOME"));
+    FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
+                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    FieldBinding::bindLookup(dbTransportadora, cab, QStringLiteral("ID_TRANSPORTADORA"),
+                             DMClient->cdsTransportadora, QStringLiteral("ID"), QStringLiteral("NOMEFANTASIA"));
+
+    Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    Handlers::connect(dblID_FormaPagamento, &QComboBox::currentIndexChanged, this, [this] {
+        DBTextDesconto->setText(Format::generalText(percentualForma("DESCONTO")));
+        DBTextAcrescimo->setText(Format::generalText(percentualForma("ACRESCIMO")));
+    });
+    Handlers::onFocusOut(dblID_FormaPagamento, [this] { dblID_FormaPagamentoExit(); });
+    Handlers::onFocusOut(dbTransportadora, [this] { dbTransportadoraExit(); });
+    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] { DBEditNum_OrcamentoExit(); });
+    Handlers::connect(sbNovoItem, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
+    Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
+    Handlers::connect(sbFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
+    Handlers::connect(sbReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
+    Handlers::connect(sbReplicar, &QPushButton::clicked, this, [this] { sbReplicarClick(); });
+}
+
+void TfOrcamento::FormShow()
+{
+    const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
+    auto ler = [&ini](const char *secao, const char *chave) {
+        return LerValorIni(ini, QString::fromLatin1(secao), QString::fromLatin1(chave)).trimmed();
+    };
+    sModeloImpressora = ler("ConfiguracaoImpressoras", "MODELO_ID");
+    sPortaImpressora = ler("ConfiguracaoImpressoras", "PORTA");
+    sAutenticacao = ler("ConfiguracaoImpressoras", "AUTENTICACAO");
+    sLinhas = ler("ConfiguracaoImpressoras", "LINHAS");
+    ini_ID_ICMS = ler("CupomVenda", "ID_ICMS");
+    ini_ID_CFOP = ler("CupomVenda", "ID_CFOP");
+    bDuasVias = ler("CupomVenda", "2ViasNaoFiscal") == QStringLiteral("SIM");
+
+    TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
+                         QStringLiteral("Nº da Cotação")});
+    ListarCampo = QVector<int>(3, -1);
+    cbxCampos->setCurrentIndex(0);
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(1);
+    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+        d->setFiltered(false);
+        d->close();
+        d->open();
+    }
+    DMClient->LocalizaTransportadora(QStringLiteral(" and ativo = 'S' "));
+    DMClient->cdsConfiguracoesGerais->first();
+    const QString verFormaEmpresa =
+        DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+    DMClient->SelectFormaPagamento(
+        verFormaEmpresa != QStringLiteral("N")
+            ? QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+            : QStringLiteral(" and TIPONOTA = 'N' and ATIVO = 'S' "));
+    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+                                   .arg(DMClient->idEmpresa_DM));
+    cboxFiltroVendedor->clear();
+    ListarCampoVendedor = {0};
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    if (vend->active()) {
+        for (vend->first(); !vend->eof(); vend->next()) {
+            cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
+            ListarCampoVendedor.append(vend->fieldByName(QStringLiteral("ID"))->asInteger());
+        }
+        vend->first();
+    }
+    PaginaExtra->setTabVisible(1, false);
+}
+
+void TfOrcamento::FormClose()
+{
+    TfFormBase::FormClose();
+    DMClient->cdsConsCliente->close();
+}
+
+// --- helpers ---------------------------------------------------------------------------------------
+
+bool TfOrcamento::emEdicao() const
+{
+    return DMClient2->cdsOrcamento->active() && DMClient2->cdsOrcamento->isEditing();
+}
+
+bool TfOrcamento::fechado() const
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    return cab->active() && !cab->isEmpty() && campo("VALIDADO")->asString().trimmed() == QStringLiteral("S");
+}
+
+void TfOrcamento::recusarSeFechado(const QString &mensagem)
+{
+    if (fechado()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(mensagem);
+        abortSilently();
+    }
+}
+
+int TfOrcamento::idAtual() const
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    return cab->active() && !cab->isEmpty() ? campo("ID")->asInteger() : 0;
+}
+
+double TfOrcamento::valorCabecalho(const char *nome) const
+{
+    return campo(nome)->asFloat();
+}
+
+void TfOrcamento::aplicarCabecalho()
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    cab->post();
+    if (cab->applyUpdates(0) > 0)
+        abortSilently();
+    cab->edit();
+}
+
+double TfOrcamento::percentualForma(const char *nome) const
+{
+    ClientDataSet *forma = DMClient->cdsFormaPagamento;
+    if (!forma->active() || forma->isEmpty() || dblID_FormaPagamento->currentIndex() < 0)
+        return 0;
+    return forma->fieldByName(QString::fromLatin1(nome))->asFloat();
+}
+
+double TfOrcamento::numero(QLineEdit *e) const
+{
+    return Format::parseDecimal(e->text().trimmed());
+}
+
+void TfOrcamento::mostrarNumero(QLineEdit *e, double valor, int casas)
+{
+    e->setText(Format::formatFloat(QStringLiteral("0.") + QString(casas, QLatin1Char('0')), valor));
+}
+
+void TfOrcamento::habilitarEdicao(bool sim)
+{
+    for (QWidget *w : {static_cast<QWidget *>(PanelItem), static_cast<QWidget *>(pnlCabecalho),
+                       static_cast<QWidget *>(pnlCabecalho2), static_cast<QWidget *>(sbNovoItem),
+                       static_cast<QWidget *>(sbDescAcresc)})
+        w->setEnabled(sim);
+}
+
+void TfOrcamento::mensagemModulo(const QString &texto)
+{
+    Messages::bringApplicationToFront();
+    TfrmMensagem frm(this);
+    frm.lblMensagem->setText(texto);
+    frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    frm.sLabel009Mens->setText(QStringLiteral("Modulo - ORÇAMENTO"));
+    frm.BBOK->setVisible(true);
+    ModalRunner::exec(&frm);
+}
+
+TfrmMensagem *TfOrcamento::janelaEspera(const QString &texto, int pontos)
+{
+    auto *frm = new TfrmMensagem(this);
+    frm->lblMensagem->setText(texto);
+    frm->sLabelVias->setText(QStringLiteral("executando..."));
+    if (pontos > 0) {
+        QFont f = frm->lblMensagem->font();
+        f.setPointSize(pontos);
+        frm->lblMensagem->setFont(f);
+    }
+    frm->show();
+    frm->repaint();
+    return frm;
+}
+
+void TfOrcamento::recarregarDia(int id, const QDate &data)
+{
+    dtpInicio->setDate(data);
+    dtpFinal->setDate(data);
+    DMClient2->RelOrcamento(data, data, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true);
+    DMClient2->cdsOrcamentoRel->locate(QStringLiteral("ID"), id);
+    DMClient2->SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+    DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
+    TotalizarConsulta();
+}
+
+// --- list page ---------------------------------------------------------------------------------------
+
+void TfOrcamento::rgTipoPesquisaClick()
+{
+    const bool periodo = rgTipoPesquisa->itemIndex() != 1;
+    for (QWidget *w : {static_cast<QWidget *>(dtpInicio), static_cast<QWidget *>(dtpFinal),
+                       static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(lblPeriodoA)})
+        w->setVisible(periodo);
+    for (QWidget *w : {static_cast<QWidget *>(cbxCampos), static_cast<QWidget *>(cboxTipoConsulta),
+                       static_cast<QWidget *>(edtPesquisa)})
+        w->setVisible(!periodo);
+    bbLocalizar->setVisible(true);
+}
+
+void TfOrcamento::bbLocalizarClick()
+{
+    static const std::pair<const char *, const char *> colunas[] = {
+        {"Nome do Cliente", "C.NOME"}, {"Nº da Cotação", "ORC.NUM_COTACAO"}, {"Nome do Vendedor", "V.NOME"}};
+    QString coluna = QStringLiteral("C.NOME");
+    for (const auto &[nome, col] : colunas)
+        if (cbxCampos->currentText() == QString::fromUtf8(nome))
+            coluna = QString::fromLatin1(col);
+    QString filtros = QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    if (cboxFiltro->currentIndex() == 1)
+        filtros += QStringLiteral(" and Upper(ORC.VALIDADO) <> 'S' ");
+    else if (cboxFiltro->currentIndex() == 2)
+        filtros += QStringLiteral(" and Upper(ORC.VALIDADO) = 'S' ");
+    const int vendedor = cboxFiltroVendedor->currentIndex();
+    if (vendedor > 0 && vendedor < ListarCampoVendedor.size())
+        filtros += QStringLiteral(" and ORC.ID_VENDEDOR = %1").arg(ListarCampoVendedor[vendedor]);
+    if (rgTipoPesquisa->itemIndex() != 1) {
+        if (dtpFinal->date() < dtpInicio->date()) {
+            Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+            dtpInicio->setFocus();
+            abortSilently();
+        }
+        DMClient2->RelOrcamento(dtpInicio->date(), dtpFinal->date(), filtros, true);
+    } else {
+        // The typed text goes in quoted; "que inicie com" matches the start of the text.
+        const QString condicao = TfFormBaseConsulta::CondicaoPesquisa(
+            coluna, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
+        DMClient2->RelOrcamento(QDate(), QDate(), QStringLiteral(" and ") + condicao + filtros, false);
+    }
+    TotalizarConsulta();
+}
+
+void TfOrcamento::TotalizarConsulta()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    int qtd = 0, abertos = 0;
+    double bruto = 0, liquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
+    if (lista->active()) {
+        Field *validado = lista->fieldByName(QStringLiteral("VALIDADO"));
+        Field *tb = lista->fieldByName(QStringLiteral("TOTALBRUTO"));
+        Field *tl = lista->fieldByName(QStringLiteral("TOTALLIQUIDO"));
+        for (int r = 0; r < lista->recordCount(); ++r) {
+            const double b = lista->valueAt(r, tb).toDouble();
+            const double l = lista->valueAt(r, tl).toDouble();
+            ++qtd;
+            bruto += b;
+            liquido += l;
+            if (lista->valueAt(r, validado).toString() != QStringLiteral("S")) {
+                ++abertos;
+                brutoAbertos += b;
+                liquidoAbertos += l;
+            }
+        }
+    }
+    LQuantidade->setText(QString::number(qtd));
+    LTotalValorBruto->setText(money(bruto));
+    LTotalValorLiquido->setText(money(liquido));
+    LQuantidadeNaoFechado->setText(QString::number(abertos));
+    LTotalValorBrutoNaoFechado->setText(money(brutoAbertos));
+    LTotalValorLiquidoNaoFechado->setText(money(liquidoAbertos));
+}
+
+void TfOrcamento::FiltrarPorID()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    bool ok = false;
+    const int id = edtFiltroID->text().trimmed().toInt(&ok);
+    if (!lista->active() || !ok || !lista->locate(QStringLiteral("ID"), id))
+        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+}
+
+void TfOrcamento::sbFiltraIDClick()
+{
+    FiltrarPorID();
+}
+
+void TfOrcamento::edtFiltroIDKeyPress()
+{
+    FiltrarPorID();
+}
+
+// --- opening a quote ----------------------------------------------------------------------------------
+
+void TfOrcamento::abrirDaLista()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    int id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
+    if (id < 1)
+        id = -1;
+    DMClient2->SelecionaOrcamentoID(id);
+    DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
+    AtualizarStatusOrcamento();
+    MostrarDadosCliente();
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfOrcamento::GridDblClick()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    ac_visualizarExecute();
+}
+
+void TfOrcamento::ac_visualizarExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+            abortSilently();
+        }
+        abrirDaLista();
+    }
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+}
+
+void TfOrcamento::ac_alterarExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
+            abortSilently();
+        }
+        abrirDaLista();
+    }
+    if (fechado()) {
+        Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser alterado."));
+        abortSilently();
+    }
+    TfFormBase::ac_alterarExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    habilitarEdicao(true);
+    DBEditIDCliente->setFocus();
+}
+
+void TfOrcamento::ac_nav_primeiroExecute()
+{
+    TfFormBase::ac_nav_primeiroExecute();
+    abrirDaLista();
+}
+
+void TfOrcamento::ac_nav_anteriorExecute()
+{
+    TfFormBase::ac_nav_anteriorExecute();
+    abrirDaLista();
+}
+
+void TfOrcamento::ac_nav_proximoExecute()
+{
+    TfFormBase::ac_nav_proximoExecute();
+    abrirDaLista();
+}
+
+void TfOrcamento::ac_nav_ultimoExecute()
+{
+    TfFormBase::ac_nav_ultimoExecute();
+    abrirDaLista();
+}
+
+// --- record actions -------------------------------------------------------------------------------------
+
+void TfOrcamento::ac_incluirExecute()
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    if (!cab->active())
+        DMClient2->SelecionaOrcamentoID(-1);
+    TfFormBase::ac_incluirExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    habilitarEdicao(true);
+    ac_transferir_para_venda->setEnabled(false);
+    const QDateTime agora = QDateTime::currentDateTime();
+    auto set = [](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
+    set("DATA", agora.date());
+    set("HORA", agora.time());
+    set("DATA_ALT", agora.date());
+    set("ID_CLIENTE", 0);
+    set("ID_ECF", 0);
+    set("ID_USUARIO", DMClient->IDUsuario);
+    set("COO", QStringLiteral("0"));
+    for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
+                             "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
+        set(zero, 0);
+    set("VALIDADO", QStringLiteral("N"));
+    set("ID_CFOP", ini_ID_CFOP);
+    set("ID_ICMS", ini_ID_ICMS.toInt());
+    set("ID_CUPOM_TRANSFERIDO", 0);
+    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    EditNomeCliente->clear();
+    editCpfCnpj->clear();
+    AtualizarStatusOrcamento();
+    DMClient2->SelecionaOrcamentoItem(campo("ID")->asInteger());
+    SubTotalizaCupomAtual();
+    DBEditIDCliente->setFocus();
+}
+
+void TfOrcamento::ac_excluirExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (Paginas->currentWidget() == pagConsulta && lista->active() && !lista->isEmpty())
+        abrirDaLista();
+    if (fechado()) {
+        Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser excluido."));
+        abortSilently();
+    }
+    TfFormBase::ac_excluirExecute();
+    bbLocalizarClick();
+}
+
+void TfOrcamento::ac_salvarExecute()
+{
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    if (!emEdicao())
+        return;
+    ValidarCabecalhoOrcamento();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... salvando cupom."), 14));
+    const int id = campo("ID")->asInteger();
+    TfFormBase::ac_salvarExecute();
+    habilitarEdicao(false);
+    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
+    AtualizarStatusOrcamento();
+    recarregarDia(id, campo("DATA")->asDate());
+    cab->locate(QStringLiteral("ID"), id);
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfOrcamento::ac_cancelarExecute()
+{
+    const int id = idAtual();
+    const QDate data = DMClient2->cdsOrcamento->active() ? campo("DATA")->asDate() : QDate();
+    TfFormBase::ac_cancelarExecute();
+    habilitarEdicao(false);
+    labelDescricaoFornecedor->clear();
+    AtualizarStatusOrcamento();
+    if (DMClient2->cdsOrcamentoRel->active() && !DMClient2->cdsOrcamentoRel->isEmpty() && data.isValid()) {
+        DMClient2->SelecionaOrcamentoDia(data, data, QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+        DMClient2->cdsOrcamento->locate(QStringLiteral("ID"), id);
+    }
+}
+
+void TfOrcamento::AtualizarStatusOrcamento()
+{
+    const bool validado = fechado();
+    ImageValidadorNao->setVisible(!validado);
+    ImageValidadorOK->setVisible(validado);
+    ac_transferir_para_venda->setEnabled(validado);
+    sbFecharCupom->setVisible(!validado);
+    sbReabrirCupom->setVisible(validado);
+    sbReplicar->setEnabled(validado);
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    lblCupomTransferido->setText(cab->active() && !cab->isEmpty() ? campo("ID_CUPOM_TRANSFERIDO")->asString()
+                                                                   : QString());
+    if (cab->active() && !cab->isEmpty())
+        EditDataEmissao->setText(campo("DATA")->asDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+// --- header -------------------------------------------------------------------------------------------
+
+void TfOrcamento::MostrarDadosCliente()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (codigo.isEmpty() || !ok
+        || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        return;
+    }
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString(); };
+    EditNomeCliente->setText(texto("NOME"));
+    editCpfCnpj->setText(texto("PF_PJ") == QStringLiteral("J") ? texto("CNPJ") : texto("CPF"));
+    bCliente_Ativo = texto("ATIVO").trimmed() == QStringLiteral("S");
+}
+
+void TfOrcamento::DBEditIDClienteKeyPress()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... é necessário informar o Código do Cliente."));
+        abortSilently();
+    }
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        Messages::warning(QStringLiteral("Atenção.. código do Cliente não localizado."));
+        if (pnlCabecalho->isEnabled())
+            DBEditIDCliente->setFocus();
+        abortSilently();
+    }
+    if (emEdicao())
+        campo("ID_CLIENTE")->setValue(id);
+    MostrarDadosCliente();
+    if (!bCliente_Ativo)
+        Messages::warning(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    dblID_Vendedor->setFocus();
+}
+
+void TfOrcamento::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (!confirmou) {
+        DBEditIDCliente->setFocus();
+        return;
+    }
+    if (!cli->active() || cli->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
+    if (!bCliente_Ativo)
+        Messages::warning(QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    if (emEdicao())
+        campo("ID_CLIENTE")->setValue(cli->fieldByName(QStringLiteral("ID"))->value());
+    MostrarDadosCliente();
+}
+
+void TfOrcamento::dblID_FormaPagamentoExit()
+{
+    if (pnlCabecalho2->isEnabled())
+        dbTransportadora->setFocus();
+}
+
+void TfOrcamento::dbTransportadoraExit()
+{
+    if (pnlCabecalho2->isEnabled())
+        DBEditComissao->setFocus();
+}
+
+void TfOrcamento::DBEditNum_OrcamentoExit()
+{
+    if (pnlCabecalho2->isEnabled() && DBEditNum_Orcamento->hasFocus())
+        EdtCodigoBarra->setFocus();
+}
+
+void TfOrcamento::ValidarCabecalhoOrcamento()
+{
+    auto falha = [](QWidget *controle, const QString &texto) {
+        Messages::bringApplicationToFront();
+        Messages::warning(kAtencao + texto);
+        if (controle->isEnabled() && controle->isVisible())
+            controle->setFocus();
+        abortSilently();
+    };
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty())
+        falha(DBEditIDCliente, QStringLiteral("É necessário informar o ID do Cliente."));
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    const bool achou = ok && DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "));
+    if (achou && DMClient->cdsConsCliente->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed()
+                     != QStringLiteral("S"))
+        falha(DBEditIDCliente, QStringLiteral("O Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    if (!achou)
+        falha(DBEditIDCliente, QStringLiteral("Código do Cliente não localizado."));
+    if (id < 0)
+        falha(DBEditIDCliente, QStringLiteral("É necessário informar o ID do Cliente."));
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    auto vazio = [cab](const char *nome) {
+        Field *f = cab->fieldByName(QString::fromLatin1(nome));
+        return f->isNull() || f->asString().trimmed().isEmpty();
+    };
+    if (vazio("ID_VENDEDOR") || dblID_Vendedor->currentIndex() < 0)
+        falha(dblID_Vendedor, QStringLiteral("É necessário informar o Vendedor(a)."));
+    if (vazio("ID_FORMAPAGAMENTO") || dblID_FormaPagamento->currentIndex() < 0)
+        falha(dblID_FormaPagamento, QStringLiteral("É necessário informar a Forma de Pagamento."));
+    if (vazio("ID_TRANSPORTADORA") || dbTransportadora->currentIndex() < 0)
+        falha(dbTransportadora, QStringLiteral("É necessário informar a Transportadora."));
+}
+
+void TfOrcamento::GravarTotais()
+{
+    if (!emEdicao() || fechado())
+        return;
+    campo("TOTALBRUTO")->setValue(vValorBruto);
+    campo("TOTALLIQUIDO")->setValue(vValorLiquido);
+    aplicarCabecalho();
+}
+
+// --- close and reopen -----------------------------------------------------------------------------------
+
+bool TfOrcamento::EfetuarPagamentoOrcamento()
+{
+    try {
+        bool cancelado = true;
+        {
+            TfOrcamentoEfetuaPagamento pagamento(this);
+            pagamento.IdVenda = campo("ID")->asInteger();
+            pagamento.TotalVenda = campo("TOTALBRUTO")->asFloat();
+            pagamento.Acrescimo = campo("ACRESCIMO")->asFloat();
+            pagamento.Desconto = campo("DESCONTO")->asFloat();
+            ModalRunner::exec(&pagamento);
+            cancelado = pagamento.CupomCancelado;
+        }
+        if (cancelado) {
+            Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
+            abortSilently();
+        }
+        if (campo("VALIDADO")->asString() != QStringLiteral("S")) {
+            ClientDataSet *cab = DMClient2->cdsOrcamento;
+            if (!cab->isEditing())
+                cab->edit();
+            campo("VALIDADO")->setValue(QStringLiteral("S"));
+            campo("HORA")->setValue(QTime::currentTime());
+            campo("DATA_ALT")->setValue(QDate::currentDate());
+            cab->post();
+            cab->edit();
+            ac_salvarExecute();
+        }
+        return true;
+    } catch (const AbortError &) {
+        throw;
+    } catch (const Error &e) {
+        Messages::error(e.message());
+        return false;
+    }
+}
+
+void TfOrcamento::sbFecharCupomClick()
+{
+    recusarSeFechado(kValidadoAlterar);
+    ValidarCabecalhoOrcamento();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    const int id = campo("ID")->asInteger();
+    if (!EfetuarPagamentoOrcamento())
+        return;
+    {
+        std::unique_ptr<TfrmMensagem> espera(
+            janelaEspera(QStringLiteral("Aguarde... iniciando processo de Fechamento do Orçamento.")));
+        if (!sModeloImpressora.isEmpty() && sModeloImpressora != QStringLiteral("0"))
+            ImprimirOrcamentoTermica(id);
+        else
+            Messages::information(QStringLiteral("Impressora Termica não selecionada para impressão."));
+    }
+    mensagemModulo(QStringLiteral("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
+}
+
+bool TfOrcamento::DesvalidarOrcamento()
+{
+    try {
+        ClientDataSet *cab = DMClient2->cdsOrcamento;
+        if (campo("VALIDADO")->asString() == QStringLiteral("N"))
+            return false;
+        cab->edit();
+        campo("VALIDADO")->setValue(QStringLiteral("N"));
+        cab->post();
+        return cab->applyUpdates(0) == 0;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+void TfOrcamento::sbReabrirCupomClick()
+{
+    {
+        TfSenhaMaster senha(this);
+        ModalRunner::exec(&senha);
+        if (!senha.bOKConfirmado)
+            return;
+    }
+    if (!DesvalidarOrcamento())
+        return;
+    const int id = campo("ID")->asInteger();
+    const QDate data = campo("DATA")->asDate();
+    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... iniciando processo de reabrir o Orçamento.")));
+    EventWait::processEventsFor(qMin(EventWait::showPauseMs, 1000));
+    espera->lblMensagem->setText(QStringLiteral("Aguarde... atualizando tela."));
+    DMClient2->ExcluirRegOrcamentoPagamentos(id, DMClient->IDUsuario);
+    // The whole header goes into the audit row of the reopening.
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    QString texto;
+    for (Field *f : cab->fields())
+        texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"), texto, QDateTime::currentDateTime(),
+                            cab->objectName().mid(3, 30));
+    recarregarDia(id, data);
+    AtualizarStatusOrcamento();
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    espera.reset();
+    mensagemModulo(QStringLiteral("ORÇAMENTO RE-ABERTO COM SUCESSO !!!"));
+}
+
+// --- transfer and replication ----------------------------------------------------------------------------
+
+void TfOrcamento::ac_transferir_para_vendaExecute()
+{
+    auto recusa = [](const QString &texto) {
+        Messages::bringApplicationToFront();
+        Messages::warning(texto);
+        abortSilently();
+    };
+    if (Paginas->currentWidget() == pagConsulta)
+        recusa(QStringLiteral("Atenção... É necessário ir para aba de Cadastro do Orçamento."));
+    const QString motivo = OrcamentoTransferencia::MotivoRecusa(campo("VALIDADO")->asString(),
+                                                                campo("ID_CUPOM_TRANSFERIDO")->asInteger());
+    if (!motivo.isEmpty())
+        recusa(motivo);
+    const int id = campo("ID")->asInteger();
+    const auto r = OrcamentoTransferencia::TransferirParaVenda(id, ini_ID_CFOP, editCpfCnpj->text());
+    // Shown as stored: after a failure the quote is not marked.
+    DMClient2->SelecionaOrcamentoID(id);
+    AtualizarStatusOrcamento();
+    if (r.ok)
+        Messages::information(r.mensagem);
+    else
+        Messages::warning(r.mensagem);
+}
+
+void TfOrcamento::sbReplicarClick()
+{
+    if (!Messages::confirm(QStringLiteral("Deseja realmente replicar a venda?")))
+        return;
+    {
+        TfrmReplicarNota replicar(this, idAtual());
+        ModalRunner::exec(&replicar);
+    }
+    const int id = idAtual();
+    DMClient2->SelecionaOrcamentoID(id);
+    AtualizarStatusOrcamento();
+}
+
+// --- keys -----------------------------------------------------------------------------------------------
+
+void TfOrcamento::keyPressEvent(QKeyEvent *event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_Insert || k == Qt::Key_F10 || k == Qt::Key_F11 || k == Qt::Key_F12) {
+        Handlers::run([this, k] { FormKeyDown(k); });
+        return;
+    }
+    TfFormBase::keyPressEvent(event);
+}
+
+void TfOrcamento::FormKeyDown(int key)
+{
+    if (!emEdicao())
+        return;
+    switch (key) {
+    case Qt::Key_Insert: {
+        const QString texto = EdtCodigoBarra->text().trimmed();
+        bool ok = false;
+        const int qtd = texto.toInt(&ok);
+        if (texto.isEmpty())
+            Messages::warning(QStringLiteral("Atenção...\rNenhuma quantidade foi informada para ser alterado."));
+        else if (ok && qtd > 0)
+            lblQuantidade->setText(QString::number(qtd));
+        else
+            Messages::warning(QStringLiteral("Atenção...\rNão é permitido Quantidade menor igual a zero (0) ou uma Letra."));
+        EdtCodigoBarra->clear();
+        break;
+    }
+    case Qt::Key_F10:
+        sbNovoItemClick();
+        break;
+    case Qt::Key_F11:
+        sbDescAcrescClick();
+        break;
+    case Qt::Key_F12:
+        sbFecharCupomClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfOrcamento::ac_imprimirExecute()
+{
+    int id = -1;
+    QDate data = QDate::currentDate();
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (lista->active() && !lista->isEmpty()) {
+            id = lista->fieldByName(QStringLiteral("ID"))->asInteger();
+            data = lista->fieldByName(QStringLiteral("DATA"))->asDate();
+        }
+    } else if (!DBEditID->text().trimmed().isEmpty()) {
+        id = DBEditID->text().trimmed().toInt();
+        data = campo("DATA")->asDate();
+    }
+    if (!DMRelClient->SelecionaRelOrcamentoItem(data, data, QStringLiteral(" and ORC.ID = %1").arg(id))
+        || DMRelClient->cdsRelOrcamentoItem->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro foi localizado para o relatório."));
+        return;
+    }
+    int layout = 0;
+    {
+        TfParamRelDinamico escolha(this);
+        escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
+        escolha.rgTipoParam->setItems({QStringLiteral("Impressão Comercial"),
+                                       QStringLiteral("Impressão Administrativa"),
+                                       QStringLiteral("Impressão Comercial ???")});
+        escolha.rgTipoParam->setItemIndex(0);
+        ModalRunner::exec(&escolha);
+        if (!escolha.bConfirmado)
+            return;
+        layout = escolha.rgTipoParam->itemIndex();
+    }
+    DMClient2->SelecionaOrcamentoItem(id);
+    SubTotalizaCupomAtual();
+    QStringList pagamentos{QStringLiteral("Tipo de Pagamento :")};
+    ClientDataSet *pag = DMClient2->cdsOrcamento_Pagamento;
+    if (pag->active()) {
+        for (int r = 0; r < pag->recordCount(); ++r)
+            pagamentos << pag->valueAt(r, pag->fieldByName(QStringLiteral("lookupDescricao"))).toString()
+                              + QStringLiteral(" -- ")
+                              + Format::formatFloat(QStringLiteral("#,##0.00"),
+                                                    pag->valueAt(r, pag->fieldByName(QStringLiteral("VALOR"))).toDouble());
+    }
+    TfRelOrcamento rel;
+    rel.Visualizar(layout, pagamentos, this);
+}
+
+void TfOrcamento::sbRelResumoPeriodoClick()
+{
+    if (rgTipoPesquisa->itemIndex() == 1) {
+        Messages::warning(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    ClientDataSet *lista = DMClient2->cdsOrcamentoRel;
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TfRelOrcamentoResumidoPeriodo rel(this);
+    rel.Preparar(dtpInicio->date(), dtpFinal->date());
+    rel.Visualizar();
+}

@@ -1,0 +1,565 @@
+// The quote's lines: the entry panel filled from a barcode and the payment form's rates, the
+// stored line, deleting a line, the item dialog, the whole-quote discount or surcharge and the
+// totals.
+#include "sales/quotes/Orcamento.h"
+
+#include "core/Mensagem.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ConsultaProduto.h"
+#include "sales/CodigoBarraTeclas.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/OrcamentoCalculos.h"
+#include "sales/quotes/Orcamento_Item.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kValidado = QStringLiteral("Atenção...\rOrçamento válidado, não pode ser alterado.");
+
+QString texto(ClientDataSet *ds, const char *campo)
+{
+    return ds->fieldByName(QString::fromLatin1(campo))->asString();
+}
+
+double valor(ClientDataSet *ds, const char *campo)
+{
+    return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
+}
+
+QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setFixedWidth(largura);
+    if (numerico)
+        e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// Delete on the line grid and on the payment grid.
+class TeclaGrade : public QObject
+{
+public:
+    TeclaGrade(QObject *parent, std::function<void(int)> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            Handlers::run([this] { m_fn(Qt::Key_Delete); });
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_fn;
+};
+
+} // namespace
+
+void TfOrcamento::construirItem(QWidget *pai)
+{
+    PanelItem = new QFrame(pai);
+    PanelItem->setObjectName(QStringLiteral("PanelItem"));
+    auto *g = new QGridLayout(PanelItem);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(1);
+    EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
+    EdtCodigoBarra->setMaxLength(14);
+    EdtCodigoBarra->setToolTip(QStringLiteral(
+        "Para alterar a quantidade, digite a quantidade desejada e tecle INSERT no teclado"));
+    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto->setFixedWidth(32);
+    labelDescricaoFornecedor = new QLabel(PanelItem);
+    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    labelDescricaoFornecedor->setStyleSheet(
+        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
+    labelDescricaoFornecedor->setMinimumHeight(24);
+    lblQuantidade = new QLabel(QStringLiteral("1"), PanelItem);
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    lblQuantidade->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold"));
+    editItemQuantidade = campoItem(PanelItem, "editItemQuantidade", 70);
+    editItemValorItem = campoItem(PanelItem, "editItemValorItem", 90);
+    editItemValorItem->setReadOnly(true);
+    editValorDesconto = campoItem(PanelItem, "editValorDesconto", 80);
+    editValorAcrescimo = campoItem(PanelItem, "editValorAcrescimo", 80);
+    editItemValorTotal = campoItem(PanelItem, "editItemValorTotal", 95);
+    editItemAliqICMS = campoItem(PanelItem, "editItemAliqICMS", 55);
+    editItemAliqICMS_ST = campoItem(PanelItem, "editItemAliqICMS_ST", 55);
+    editItemAliqIPI = campoItem(PanelItem, "editItemAliqIPI", 55);
+    editItemValorIPI = campoItem(PanelItem, "editItemValorIPI", 65);
+    editItemNCM = campoItem(PanelItem, "editItemNCM", 80, false);
+    editItemCST = campoItem(PanelItem, "editItemCST", 48, false);
+    editCFOP = campoItem(PanelItem, "editCFOP", 55, false);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), PanelItem);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+
+    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Qtd."), PanelItem), 0, 2);
+    g->addWidget(EdtCodigoBarra, 1, 0);
+    g->addWidget(bbLocalizaProduto, 1, 1);
+    g->addWidget(lblQuantidade, 1, 2);
+    g->addWidget(labelDescricaoFornecedor, 1, 3, 1, 10);
+    const std::pair<const char *, QLineEdit *> valores[] = {
+        {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
+        {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
+        {"Valor Total", editItemValorTotal}, {"% ICMS", editItemAliqICMS},
+        {"% ICMS ST", editItemAliqICMS_ST}, {"% IPI", editItemAliqIPI},
+        {"Valor IPI", editItemValorIPI},     {"NCM", editItemNCM},
+        {"CST", editItemCST},               {"CFOP", editCFOP}};
+    int coluna = 0;
+    for (const auto &[rotulo, e] : valores) {
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), PanelItem), 2, coluna);
+        g->addWidget(e, 3, coluna++);
+    }
+    g->addWidget(btGravarItem, 3, coluna);
+    g->setColumnStretch(coluna + 1, 1);
+    limparEntradaItem();
+
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { Handlers::run([this] { EdtCodigoBarraKeyPress(); }); });
+    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
+    Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
+    Handlers::onFocusOut(editItemQuantidade, [this] { editItemQuantidadeExit(); });
+    for (QLineEdit *e : {editValorDesconto, editValorAcrescimo})
+        Handlers::onFocusOut(e, [this] { editItemValorItemExit(); });
+    Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
+}
+
+void TfOrcamento::limparEntradaItem()
+{
+    EdtCodigoBarra->clear();
+    editItemQuantidade->setText(QStringLiteral("1"));
+    for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        mostrarNumero(e, 0);
+    lblQuantidade->setText(QStringLiteral("1"));
+    editItemNCM->setText(QStringLiteral("00000000"));
+    editItemCST->setText(QStringLiteral("000"));
+}
+
+void TfOrcamento::normalizarNCM()
+{
+    QString ncm = editItemNCM->text().trimmed();
+    if (ncm.isEmpty())
+        ncm = QStringLiteral("0");
+    editItemNCM->setText(ncm.rightJustified(8, QLatin1Char('0')));
+}
+
+void TfOrcamento::calcularTotalItem()
+{
+    const double q = numero(editItemQuantidade);
+    mostrarNumero(editItemValorTotal,
+                  q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
+}
+
+void TfOrcamento::aplicarPercentualFormaPagamento()
+{
+    const double preco = numero(editItemValorItem);
+    const double desconto = percentualForma("DESCONTO");
+    const double acrescimo = percentualForma("ACRESCIMO");
+    // A form with both rates gives only its discount.
+    if (desconto > 0)
+        mostrarNumero(editValorDesconto, preco * desconto / 100);
+    else if (acrescimo > 0)
+        mostrarNumero(editValorAcrescimo, preco * acrescimo / 100);
+}
+
+// --- entry ----------------------------------------------------------------------------------------------
+
+void TfOrcamento::EdtCodigoBarraKeyPress()
+{
+    recusarSeFechado(kValidado);
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    ValidarCabecalhoOrcamento();
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                          {DMClient->idEmpresa_DM, codigo})) {
+        Messages::warning(QStringLiteral("Atenção...\rCódigo de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    if (texto(prod, "SERVICO") == QStringLiteral("S")) {
+        Messages::warning(QStringLiteral("Atenção...\rO código de barra está definido como \"SERVIÇO\"."));
+        EdtCodigoBarra->setFocus();
+        abortSilently();
+    }
+    if (!PreencherDadosItem())
+        return;
+    // The quantity typed with Insert before the barcode.
+    editItemQuantidade->setText(lblQuantidade->text());
+    aplicarPercentualFormaPagamento();
+    calcularTotalItem();
+    editItemQuantidade->setFocus();
+    editItemQuantidade->selectAll();
+}
+
+bool TfOrcamento::PreencherDadosItem()
+{
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    if (!geral->active())
+        geral->open();
+    labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed()
+                                      + QStringLiteral("  | Estoque: ") + Format::generalText(valor(prod, "ESTOQUE")));
+    if (texto(geral, "VENDER_COM_ESTOQUE_ZERO") != QStringLiteral("S") && valor(prod, "ESTOQUE") <= 0) {
+        Messages::warning(QStringLiteral("Atenção...\rNão é permitido a venda com o Estoque Zero ( 0 )."));
+        EdtCodigoBarra->setFocus();
+        return false;
+    }
+    mostrarNumero(editValorDesconto, 0);
+    mostrarNumero(editValorAcrescimo, 0);
+    mostrarNumero(editItemValorItem, valor(prod, "PRVENDA"));
+    mostrarNumero(editItemAliqICMS, valor(prod, "PORCICMS"));
+    editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')));
+    editItemCST->setText(texto(prod, "CST").trimmed());
+    mostrarNumero(editItemAliqIPI, valor(prod, "TAXA_IPI"));
+    mostrarNumero(editItemAliqICMS_ST, valor(prod, "TAXA_ICMS_ST"));
+    return true;
+}
+
+void TfOrcamento::bbLocalizaProdutoClick()
+{
+    if (fechado()) {
+        Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser alterado."));
+        abortSilently();
+    }
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    bool confirmou = false;
+    {
+        TfConsultaProduto consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (!prod->active() || prod->isEmpty()) {
+            EdtCodigoBarra->clear();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        } else {
+            labelDescricaoFornecedor->setText(QStringLiteral("Produto: ") + texto(prod, "DESCRICAOECF").trimmed());
+            EdtCodigoBarra->setText(texto(prod, "CODBAR").trimmed());
+            EdtCodigoBarra->setFocus();
+        }
+    }
+    prod->close();
+}
+
+void TfOrcamento::editItemQuantidadeExit()
+{
+    if (EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
+    normalizarNCM();
+    mostrarNumero(editValorDesconto, 0);
+    mostrarNumero(editValorAcrescimo, 0);
+    aplicarPercentualFormaPagamento();
+    calcularTotalItem();
+    const double total = numero(editItemValorTotal);
+    if (total <= 0 || total <= numero(editValorDesconto)) {
+        Messages::warning(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        abortSilently();
+    }
+}
+
+void TfOrcamento::editItemValorItemExit()
+{
+    if (EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
+    normalizarNCM();
+    calcularTotalItem();
+    const double total = numero(editItemValorTotal);
+    if (total <= numero(editValorDesconto) || total <= 0) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\rO valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        abortSilently();
+    }
+}
+
+void TfOrcamento::editItemValorTotalExit()
+{
+    if (EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
+    const double total = numero(editItemValorTotal);
+    if (total <= 0) {
+        Messages::warning(QStringLiteral("Atenção...\rO Valor Total não pode ser menor ou igual a zero"));
+        calcularTotalItem();
+        abortSilently();
+    }
+    const double q = numero(editItemQuantidade);
+    const double base = q * numero(editItemValorItem);
+    if (q > 0 && total < base) {
+        mostrarNumero(editValorDesconto, (base - total) / q);
+        mostrarNumero(editValorAcrescimo, 0);
+    } else if (q > 0 && total > base) {
+        mostrarNumero(editValorDesconto, 0);
+        mostrarNumero(editValorAcrescimo, (total - base) / q);
+    }
+    calcularTotalItem();
+    btGravarItem->setFocus();
+}
+
+void TfOrcamento::btGravarItemClick()
+{
+    btGravarItem->setEnabled(false);
+    struct Reativa
+    {
+        QPushButton *b;
+        ~Reativa() { b->setEnabled(true); }
+    } reativa{btGravarItem};
+    recusarSeFechado(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
+    normalizarNCM();
+    const QString ncm = editItemNCM->text().trimmed();
+    if (EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
+    if (ncm.isEmpty() || ncm == QStringLiteral("00000000")) {
+        Messages::warning(QStringLiteral("Atenção...\rO NCM deve ser preenchio no Produto, para evitar possíveis "
+                                         "problemas com a NFe."));
+        abortSilently();
+    }
+    IncluirItemOrcamento();
+}
+
+void TfOrcamento::IncluirItemOrcamento()
+{
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    ValidarCabecalhoOrcamento();
+    if (!DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                          {DMClient->idEmpresa_DM, codigo})) {
+        Messages::warning(QStringLiteral("Atenção... código de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    const double preco = valor(prod, "PRVENDA");
+    if (preco <= 0) {
+        Messages::warning(QStringLiteral("Atenção...\rO Preço de Venda deve ser maior que zero, verifique no "
+                                         "cadastro de produtos."));
+        EdtCodigoBarra->clear();
+        lblQuantidade->setText(QStringLiteral("1"));
+        EdtCodigoBarra->setFocus();
+        abortSilently();
+    }
+    const int idOrcamento = idAtual();
+    const int n = DMClient2->SelecionaOrcamentoItemMax(idOrcamento);
+    // The quote exists in the database before its first line.
+    if (n == 0 && emEdicao())
+        aplicarCabecalho();
+    double icms = 0;
+    ClientDataSet *tabIcms = DMClient->cdsICMS;
+    if (tabIcms->active() && tabIcms->locate(QStringLiteral("ID"), ini_ID_ICMS.toInt()))
+        icms = valor(tabIcms, "PORCICMS");
+    const double q = std::floor(numero(editItemQuantidade));
+    ClientDataSet *itens = DMClient2->cdsOrcamento_Item;
+    if (!itens->active())
+        itens->open();
+    itens->append();
+    auto set = [itens](const char *nome, const QVariant &v) { itens->fieldByName(QString::fromLatin1(nome))->setValue(v); };
+    set("ID", n + 1);
+    set("ID_ORCAMENTO", idOrcamento);
+    set("ID_PRODUTO", prod->fieldByName(QStringLiteral("ID"))->asInteger());
+    set("PRECO", std::round(preco * 100) / 100);
+    set("PRECOCUSTO", valor(prod, "PRCUSTO"));
+    set("QUANTIDADE", q);
+    set("TAXADESCONTO", OrcamentoCalculos::TaxaDaLinha(numero(editValorDesconto), q, preco));
+    set("TAXAACRESCIMO", OrcamentoCalculos::TaxaDaLinha(numero(editValorAcrescimo), q, preco));
+    set("ICMS", icms);
+    for (const char *zero : {"IPI", "ISS", "PIS", "COFINS"})
+        set(zero, 0);
+    itens->post();
+    if (itens->applyUpdates(0) > 0)
+        abortSilently();
+    DMClient2->SelecionaOrcamentoItem(idOrcamento);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    limparEntradaItem();
+    EdtCodigoBarra->setFocus();
+}
+
+void TfOrcamento::GridItensKeyDown(int key)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    if (!pnlCabecalho->isEnabled())
+        abortSilently();
+    recusarSeFechado(kValidado);
+    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    const int idOrcamento = idAtual();
+    DMClient2->ExcluirRegOrcamentoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOrcamento,
+                                       DMClient->IDUsuario);
+    DMClient2->SelecionaOrcamentoItem(idOrcamento);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    labelDescricaoFornecedor->clear();
+}
+
+void TfOrcamento::sbNovoItemClick()
+{
+    recusarSeFechado(kValidado);
+    struct AoFim
+    {
+        TfOrcamento *f;
+        ~AoFim()
+        {
+            Handlers::run([this] {
+                f->SubTotalizaCupomAtual();
+                f->GravarTotais();
+            });
+        }
+    } aoFim{this};
+    ValidarCabecalhoOrcamento();
+    AbrirItemOrcamento();
+}
+
+void TfOrcamento::AbrirItemOrcamento()
+{
+    const int idOrcamento = idAtual();
+    if (DMClient2->SelecionaOrcamentoItemMax(idOrcamento) == 0 && emEdicao())
+        aplicarCabecalho();
+    {
+        TfOrcamento_Item dialogo(this);
+        dialogo.NumeroItem = idOrcamento;
+        // The quote's key goes into the line's quote column; the line number is the dialog's own.
+        dialogo.NomeCampoNumero = QStringLiteral("ID_ORCAMENTO");
+        dialogo.NomeCampoPCusto = QStringLiteral("PRECOCUSTO");
+        dialogo.NomeCampoQtd = QStringLiteral("QUANTIDADE");
+        ClientDataSet *tabIcms = DMClient->cdsICMS;
+        if (tabIcms->active() && tabIcms->locate(QStringLiteral("ID"), ini_ID_ICMS.toInt()))
+            dialogo.dAliqICMSLinha = valor(tabIcms, "PORCICMS");
+        const double desconto = percentualForma("DESCONTO");
+        const double acrescimo = percentualForma("ACRESCIMO");
+        if (desconto > 0)
+            dialogo.edtDescAcresc->setText(Format::formatFloat(QStringLiteral("0.00"), desconto));
+        if (acrescimo > 0)
+            dialogo.edtDescAcresc->setText(Format::formatFloat(QStringLiteral("0.00"), acrescimo));
+        ModalRunner::exec(&dialogo);
+    }
+    DMClient2->SelecionaOrcamentoItem(idOrcamento);
+}
+
+// --- whole-quote discount or surcharge ----------------------------------------------------------------
+
+void TfOrcamento::sbDescAcrescClick()
+{
+    recusarSeFechado(kValidado);
+    ValidarCabecalhoOrcamento();
+    AplicarDescontoAcrescimo();
+}
+
+void TfOrcamento::AplicarDescontoAcrescimo()
+{
+    if (fechado()) {
+        Messages::warning(QStringLiteral("Atenção... Orçamento válidado, não pode ser alterado."));
+        abortSilently();
+    }
+    SubTotalizaCupomAtual();
+    if (vValorBruto <= 0) {
+        Messages::warning(QStringLiteral("Atenção... sub-total do Orçamento menor ou igual a Zero (0) ."));
+        abortSilently();
+    }
+    // A refused value keeps the quote's discount or surcharge as it was.
+    const OrcamentoCalculos::DescontoAcrescimo anterior{valorCabecalho("DESCONTO"), valorCabecalho("TAXADESCONTO"),
+                                                        valorCabecalho("ACRESCIMO"), valorCabecalho("TAXAACRESCIMO")};
+    int operacao = 4;
+    double v = 0;
+    {
+        TFDescontoAcrescimo dialogo(this);
+        ModalRunner::exec(&dialogo);
+        if (!dialogo.confirmou)
+            return;
+        operacao = dialogo.EditEntrada->text().trimmed().isEmpty() && dialogo.ComboOperacao->currentIndex() != 5
+                       ? 4
+                       : dialogo.ComboOperacao->currentIndex();
+        v = dialogo.valor();
+    }
+    QString recusa;
+    const auto r = OrcamentoCalculos::AplicarOperacao(operacao, v, vValorBruto, anterior, &recusa);
+    if (!recusa.isEmpty())
+        Messages::information(recusa, QStringLiteral("Informação do Sistema"));
+    vDesconto = r.vDesconto;
+    porcDesconto = r.porcDesconto;
+    vAcrescimo = r.vAcrescimo;
+    porcAcrescimo = r.porcAcrescimo;
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    if (!cab->isEditing())
+        cab->edit();
+    auto set = [](const char *nome, double v) { DMClient2->cdsOrcamento->fieldByName(QString::fromLatin1(nome))->setValue(v); };
+    set("TAXADESCONTO", porcDesconto);
+    set("TAXAACRESCIMO", porcAcrescimo);
+    set("DESCONTO", vDesconto);
+    set("ACRESCIMO", vAcrescimo);
+    aplicarCabecalho();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}
+
+// --- totals ----------------------------------------------------------------------------------------------
+
+void TfOrcamento::SubTotalizaCupomAtual()
+{
+    ClientDataSet *itens = DMClient2->cdsOrcamentoItemRel;
+    QList<OrcamentoCalculos::Linha> linhas;
+    if (itens->active()) {
+        for (int r = 0; r < itens->recordCount(); ++r) {
+            auto v = [&](const char *nome) {
+                return itens->valueAt(r, itens->fieldByName(QString::fromLatin1(nome))).toDouble();
+            };
+            OrcamentoCalculos::Linha l;
+            l.quantidade = v("QUANTIDADE");
+            l.preco = v("PRECO");
+            l.precoCusto = v("PRECOCUSTO");
+            l.taxaDesconto = v("TAXADESCONTO");
+            l.taxaAcrescimo = v("TAXAACRESCIMO");
+            linhas.append(l);
+        }
+    }
+    ClientDataSet *cab = DMClient2->cdsOrcamento;
+    const bool temCab = cab->active() && !cab->isEmpty();
+    const double desconto = temCab ? valorCabecalho("DESCONTO") : 0;
+    const double acrescimo = temCab ? valorCabecalho("ACRESCIMO") : 0;
+    const auto t = OrcamentoCalculos::Totalizar(linhas, desconto, acrescimo);
+    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), t.pecas));
+    lblSubTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), t.bruto));
+    lblValorTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), t.liquido));
+    if (acrescimo > 0) {
+        lblDescrDesc->setText(QStringLiteral("Acréscimo : ") + Format::formatFloat(QStringLiteral("0.00"), valorCabecalho("TAXAACRESCIMO")) + QStringLiteral("%"));
+        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), acrescimo));
+    } else if (desconto > 0) {
+        lblDescrDesc->setText(QStringLiteral("Desconto : ") + Format::formatFloat(QStringLiteral("0.00"), valorCabecalho("TAXADESCONTO")) + QStringLiteral("%"));
+        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), desconto));
+    } else {
+        lblDescrDesc->clear();
+        lblDesconto->clear();
+    }
+    lblTroco->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), temCab ? valorCabecalho("TROCO") : 0));
+    vValorBruto = t.bruto;
+    vValorLiquido = t.liquido;
+    LMargem->setText(Format::formatFloat(QStringLiteral("0.00"), t.margem) + QStringLiteral(" %"));
+    const int id = itens->active() && !itens->isEmpty() ? idAtual() : 0;
+    DMClient2->SelecionaOrcamentoPagamentos(id);
+}

@@ -1,0 +1,391 @@
+#include "sales/quotes/OrcamentoTransferencia.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "sales/quotes/OrcamentoCalculos.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cmath>
+
+using OrcamentoCalculos::Linha;
+
+namespace OrcamentoTransferencia {
+
+namespace {
+
+const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
+constexpr int kTentativas = 20;
+
+SqlConnection &conexao()
+{
+    return *DMServer->Conexao;
+}
+
+double arred2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+QVariantMap lerOrcamento(int id)
+{
+    QSqlQuery q = conexao().query(QStringLiteral("select * from ORCAMENTO where ID = :pa0"), {id});
+    QVariantMap m;
+    if (!q.next())
+        return m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        QVariant v = q.value(i);
+        if (v.metaType().id() == QMetaType::QString)
+            v = v.toString().trimmed();
+        m.insert(r.fieldName(i).toUpper(), v);
+    }
+    return m;
+}
+
+QList<Linha> lerLinhas(int idOrcamento)
+{
+    QSqlQuery q = conexao().query(
+        QStringLiteral("select ID, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, TAXADESCONTO, "
+                       "TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS from ORCAMENTO_ITEM "
+                       "where ID_ORCAMENTO = :pa0 order by ID"),
+        {idOrcamento});
+    QList<Linha> linhas;
+    while (q.next()) {
+        Linha l;
+        l.id = q.value(0).toInt();
+        l.produto = q.value(1).toInt();
+        l.quantidade = q.value(2).toDouble();
+        l.preco = q.value(3).toDouble();
+        l.precoCusto = q.value(4).toDouble();
+        l.taxaDesconto = q.value(5).toDouble();
+        l.taxaAcrescimo = q.value(6).toDouble();
+        l.icms = q.value(7).toDouble();
+        l.iss = q.value(8).toDouble();
+        l.ipi = q.value(9).toDouble();
+        l.pis = q.value(10).toDouble();
+        l.cofins = q.value(11).toDouble();
+        linhas.append(l);
+    }
+    return linhas;
+}
+
+// Column names are our own constants; every value goes bound.
+void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores)
+{
+    QStringList colunas, marcas;
+    QVariantList params;
+    for (int i = 0; i < valores.size(); ++i) {
+        colunas << valores[i].first;
+        marcas << QStringLiteral(":pa%1").arg(i);
+        params << valores[i].second;
+    }
+    conexao().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")),
+                               marcas.join(QStringLiteral(", "))),
+                      params);
+}
+
+int novoIdCupom()
+{
+    // A key drawn from the generator is never given back: a rolled-back sale leaves a gap.
+    return conexao()
+        .value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE"))
+        .toInt();
+}
+
+QString seriePrincipal()
+{
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    if (!geral->active() || geral->isEmpty())
+        return QStringLiteral("001");
+    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+}
+
+// The next number of the series, recorded inside the caller's transaction: a rollback gives it
+// back, and a number another workstation recorded first makes the whole work run again.
+std::pair<QString, QString> reservarNumero(const QString &serieConfig)
+{
+    DMClient2->SelecionaSequencialNFe(serieConfig);
+    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+    qint64 proximo = 1;
+    QString serie = serieConfig;
+    if (ultimo->active() && !ultimo->isEmpty()) {
+        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
+        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    }
+    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
+                                     "values (:pa0, :pa1, :pa2)"),
+                      {numero, serie, DMClient->idEmpresa_DM});
+    return {numero, serie};
+}
+
+bool conflito(const DatabaseError &e)
+{
+    return e.sqlCode() == -803 || e.sqlCode() == -913 || e.sqlCode() == -901
+           || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
+           || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+}
+
+// Runs the work in one transaction, again when it met another workstation's number.
+Resultado emTransacao(const std::function<void(Resultado &)> &trabalho)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        Resultado r;
+        try {
+            SqlTransaction tx(conexao());
+            trabalho(r);
+            tx.commit();
+            r.ok = true;
+            return r;
+        } catch (const DatabaseError &e) {
+            if (tentativa < kTentativas && conflito(e))
+                continue;
+            r = Resultado();
+            r.mensagem = kErros + QLatin1Char('\n') + e.message();
+            return r;
+        } catch (const Error &e) {
+            r = Resultado();
+            r.mensagem = kErros + QLatin1Char('\n') + e.message();
+            return r;
+        }
+    }
+}
+
+// The header columns a sale takes from its quote.
+QList<std::pair<QString, QVariant>> cabecalhoDoOrcamento(const QVariantMap &o, int idCupom)
+{
+    const QDateTime agora = QDateTime::currentDateTime();
+    return {{QStringLiteral("IDCUPOM"), idCupom},
+            {QStringLiteral("ID_EMPRESA"), o.value(QStringLiteral("ID_EMPRESA")).toInt()},
+            {QStringLiteral("ID_CLIENTE"), o.value(QStringLiteral("ID_CLIENTE")).toInt()},
+            {QStringLiteral("ID_FORMAPAGAMENTO"), o.value(QStringLiteral("ID_FORMAPAGAMENTO")).toInt()},
+            {QStringLiteral("ID_ICMS"), o.value(QStringLiteral("ID_ICMS")).toInt()},
+            {QStringLiteral("ID_VENDEDOR"), o.value(QStringLiteral("ID_VENDEDOR")).toInt()},
+            {QStringLiteral("ID_USUARIO"), o.value(QStringLiteral("ID_USUARIO")).toInt()},
+            {QStringLiteral("ID_ECF"), o.value(QStringLiteral("ID_ECF")).toInt()},
+            {QStringLiteral("ID_CFOP"), o.value(QStringLiteral("ID_CFOP")).toString()},
+            {QStringLiteral("COO"), o.value(QStringLiteral("COO")).toString()},
+            {QStringLiteral("ID_ORCAMENTO_TRANSFERIDO"), o.value(QStringLiteral("ID")).toInt()},
+            {QStringLiteral("DATA"), o.value(QStringLiteral("DATA")).toDate()},
+            {QStringLiteral("VALIDADO"), QStringLiteral("N")},
+            {QStringLiteral("COMISSAO"), 0},
+            {QStringLiteral("DATA_ALT"), agora.date()},
+            {QStringLiteral("HORA"), agora.time()},
+            {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
+            {QStringLiteral("NUM_ORCAMENTO"), 0},
+            {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
+            {QStringLiteral("NFE_SITUACAO"), QStringLiteral("E")},
+            {QStringLiteral("ID_TRANSPORTADORA"), o.value(QStringLiteral("ID_TRANSPORTADORA")).toInt()}};
+}
+
+QList<std::pair<QString, QVariant>> linhaVenda(int idCupom, int numero, const Linha &l,
+                                                double quantidade, const QString &cfop)
+{
+    const double vd = quantidade * (l.preco * l.taxaDesconto / 100.0);
+    const double va = quantidade * (l.preco * l.taxaAcrescimo / 100.0);
+    QList<std::pair<QString, QVariant>> v = {
+        {QStringLiteral("ID_EMPRESA"), DMClient->idEmpresa_DM},
+        {QStringLiteral("IDCUPOM"), idCupom},
+        {QStringLiteral("ID"), numero},
+        {QStringLiteral("ID_PRODUTO"), l.produto},
+        {QStringLiteral("QUANTIDADE"), quantidade},
+        {QStringLiteral("PRECO"), l.preco},
+        {QStringLiteral("PRECOCUSTO"), l.precoCusto},
+        {QStringLiteral("ICMS"), l.icms},
+        {QStringLiteral("ISS"), static_cast<int>(l.iss)},
+        {QStringLiteral("IPI"), l.ipi},
+        {QStringLiteral("PIS"), l.pis},
+        {QStringLiteral("COFINS"), l.cofins},
+        {QStringLiteral("TAXADESCONTO"), l.taxaDesconto},
+        {QStringLiteral("TAXAACRESCIMO"), l.taxaAcrescimo},
+        {QStringLiteral("VALORDESCONTO"), vd},
+        {QStringLiteral("VALORACRESCIMO"), va},
+        {QStringLiteral("VALORTOTAL"), quantidade * l.preco - vd + va}};
+    if (!cfop.isEmpty())
+        v.append({QStringLiteral("ID_CFOP"), cfop});
+    return v;
+}
+
+void marcarOrcamento(int idOrcamento, int idCupom)
+{
+    conexao().execute(QStringLiteral("update ORCAMENTO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),
+                      {idCupom, idOrcamento});
+}
+
+} // namespace
+
+QString MotivoRecusa(const QString &validado, int idCupomTransferido)
+{
+    if (validado.trimmed() == QStringLiteral("N"))
+        return QStringLiteral("Atenção... Orçamento deve ser validado para fazer a transferência.");
+    if (idCupomTransferido >= 1)
+        return QStringLiteral("Atenção... Orçamento já foi transferido para o Cupom Nº %1").arg(idCupomTransferido);
+    return {};
+}
+
+Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const QString &cpfCnpj)
+{
+    const QVariantMap o = lerOrcamento(idOrcamento);
+    Resultado recusa;
+    if (o.isEmpty()) {
+        recusa.mensagem = QStringLiteral("Atenção... Orçamento não localizado.");
+        return recusa;
+    }
+    recusa.mensagem = MotivoRecusa(o.value(QStringLiteral("VALIDADO")).toString(),
+                                   o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+    if (!recusa.mensagem.isEmpty())
+        return recusa;
+    const QString serie = seriePrincipal();
+    QSqlQuery emp = conexao().query(
+        QStringLiteral("select UF, ENDERECO, ENDERECONUM from EMPRESA where ID = :pa0"),
+        {DMClient->idEmpresa_DM});
+    QString uf, local;
+    if (emp.next()) {
+        uf = emp.value(0).toString().trimmed();
+        local = emp.value(1).toString().trimmed() + QStringLiteral(" nº ") + emp.value(2).toString().trimmed();
+    }
+    Resultado r = emTransacao([&](Resultado &r) {
+        // Read again inside the transaction: another workstation may have transferred it.
+        const QVariantMap atual = lerOrcamento(idOrcamento);
+        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
+                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        if (!motivo.isEmpty())
+            throw Error(motivo);
+        r.idCupom = novoIdCupom();
+        std::tie(r.numero, r.serie) = reservarNumero(serie);
+        auto cab = cabecalhoDoOrcamento(o, r.idCupom);
+        for (const char *c : {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS",
+                              "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "DESCONTO",
+                              "ACRESCIMO", "VALORFINAL", "VALORRECEBIDO", "TROCO"})
+            cab.append({QString::fromLatin1(c), o.value(QString::fromLatin1(c)).toDouble()});
+        cab.append({QStringLiteral("NUMERO"), r.numero});
+        cab.append({QStringLiteral("SERIE"), r.serie});
+        cab.append({QStringLiteral("TIPO_FRETE"), 9});
+        cab.append({QStringLiteral("FINALIDADE"), 1});
+        cab.append({QStringLiteral("DT_CAIXA"), o.value(QStringLiteral("DATA")).toDate()});
+        cab.append({QStringLiteral("ID_PDV"), 1});
+        cab.append({QStringLiteral("PDV_CANCELADO"), QStringLiteral("N")});
+        cab.append({QStringLiteral("CPF_CNPJ_CLIENTE"), cpfCnpj});
+        cab.append({QStringLiteral("INDICADOR_FORMA_PAGAMENTO"), QStringLiteral("0")});
+        cab.append({QStringLiteral("UF_EMBARQUE"), uf});
+        cab.append({QStringLiteral("UF_SAIDAPAIS"), uf});
+        cab.append({QStringLiteral("LOCAL_EMBARQUE"), local});
+        cab.append({QStringLiteral("LOCAL_EXPORTA"), local});
+        cab.append({QStringLiteral("LOCAL_DESPACHO"), local});
+        inserir(QStringLiteral("CUPOMFISCAL"), cab);
+        // A workstation without its sale CFOP gives the lines the quote's own.
+        const QString cfop = cfopItens.trimmed().isEmpty() ? o.value(QStringLiteral("ID_CFOP")).toString() : cfopItens;
+        int numero = 0;
+        for (const Linha &l : lerLinhas(idOrcamento))
+            inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfop));
+        marcarOrcamento(idOrcamento, r.idCupom);
+    });
+    if (r.ok)
+        r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
+    return r;
+}
+
+Resultado Replicar(int idOrcamento, double percentual)
+{
+    Resultado recusa;
+    if (percentual == 0) {
+        recusa.mensagem = QStringLiteral("Preencher o percentual de replicação!");
+        return recusa;
+    }
+    if (percentual < 0 || percentual > 100) {
+        recusa.mensagem = QStringLiteral("O percentual de replicação deve ser maior que 0 e no máximo 100.");
+        return recusa;
+    }
+    const QVariantMap o = lerOrcamento(idOrcamento);
+    if (o.isEmpty()) {
+        recusa.mensagem = QStringLiteral("Atenção... Orçamento não localizado.");
+        return recusa;
+    }
+    recusa.mensagem = MotivoRecusa(o.value(QStringLiteral("VALIDADO")).toString(),
+                                   o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+    if (!recusa.mensagem.isEmpty())
+        return recusa;
+    const double f = percentual / 100.0;
+    const QString serie = seriePrincipal();
+    const double taxaDesconto = o.value(QStringLiteral("TAXADESCONTO")).toDouble();
+    const double taxaAcrescimo = o.value(QStringLiteral("TAXAACRESCIMO")).toDouble();
+
+    // Each sale's amounts come from its own lines; both keep the quote's header rates.
+    auto inserirVenda = [&](int idCupom, const QString &numero, const QString &serieVenda,
+                            const QList<std::pair<Linha, double>> &linhas, int primeiroNumero,
+                            const QList<int> &numeros) {
+        double bruto = 0;
+        for (const auto &[l, q] : linhas)
+            bruto += q * l.preco * (1 - l.taxaDesconto / 100.0 + l.taxaAcrescimo / 100.0);
+        bruto = arred2(bruto);
+        const double desconto = OrcamentoCalculos::Trunca2(bruto * taxaDesconto / 100.0);
+        const double acrescimo = OrcamentoCalculos::Trunca2(bruto * taxaAcrescimo / 100.0);
+        const double liquido = bruto - desconto + acrescimo;
+        auto cab = cabecalhoDoOrcamento(o, idCupom);
+        cab.append({QStringLiteral("TOTALBRUTO"), bruto});
+        cab.append({QStringLiteral("TAXADESCONTO"), taxaDesconto});
+        cab.append({QStringLiteral("TAXAACRESCIMO"), taxaAcrescimo});
+        cab.append({QStringLiteral("DESCONTO"), desconto});
+        cab.append({QStringLiteral("ACRESCIMO"), acrescimo});
+        cab.append({QStringLiteral("TOTALLIQUIDO"), liquido});
+        cab.append({QStringLiteral("VALORFINAL"), liquido});
+        for (const char *c : {"TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "VALORRECEBIDO", "TROCO"})
+            cab.append({QString::fromLatin1(c), 0});
+        for (const char *c : {"TAXAPIS", "TAXACOFINS"})
+            cab.append({QString::fromLatin1(c), o.value(QString::fromLatin1(c)).toDouble()});
+        cab.append({QStringLiteral("NUMERO"), numero});
+        cab.append({QStringLiteral("SERIE"), serieVenda});
+        inserir(QStringLiteral("CUPOMFISCAL"), cab);
+        for (int i = 0; i < linhas.size(); ++i)
+            inserir(QStringLiteral("CUPOMITEM"),
+                    linhaVenda(idCupom, primeiroNumero + numeros[i], linhas[i].first, linhas[i].second,
+                               o.value(QStringLiteral("ID_CFOP")).toString()));
+    };
+
+    Resultado r = emTransacao([&](Resultado &r) {
+        const QVariantMap atual = lerOrcamento(idOrcamento);
+        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
+                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        if (!motivo.isEmpty())
+            throw Error(motivo);
+        const QList<Linha> linhas = lerLinhas(idOrcamento);
+        QList<std::pair<Linha, double>> escaladas, complemento;
+        QList<int> numEscaladas, numComplemento;
+        for (int k = 0; k < linhas.size(); ++k) {
+            const Linha &l = linhas[k];
+            const double q = OrcamentoCalculos::QuantidadeReplicada(l.quantidade, f);
+            escaladas.append({l, q});
+            numEscaladas.append(k + 1);
+            if (l.quantidade > 1) {
+                complemento.append({l, l.quantidade - q});
+                // The numbers of lines with no complement stay free.
+                numComplemento.append(linhas.size() + k + 1);
+            }
+        }
+        r.idCupom = novoIdCupom();
+        std::tie(r.numero, r.serie) = reservarNumero(serie);
+        inserirVenda(r.idCupom, r.numero, r.serie, escaladas, 0, numEscaladas);
+        marcarOrcamento(idOrcamento, r.idCupom);
+        r.idComplemento = novoIdCupom();
+        QString serieComplemento;
+        std::tie(r.numeroComplemento, serieComplemento) = reservarNumero(QStringLiteral("900"));
+        inserirVenda(r.idComplemento, r.numeroComplemento, serieComplemento, complemento, 0, numComplemento);
+    });
+    if (r.ok)
+        r.mensagem = QStringLiteral("Orçamento Replicado com sucesso.");
+    return r;
+}
+
+} // namespace OrcamentoTransferencia

@@ -1,0 +1,103 @@
+#include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+
+#include "core/ReportBands.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+
+TfRelOrcamentoResumidoPeriodo::TfRelOrcamentoResumidoPeriodo(QObject *owner) : TfFormBaseRelatorio(owner)
+{
+    using namespace Report;
+    setObjectName(QStringLiteral("fRelOrcamentoResumidoPeriodo"));
+    setDataSet(DMClient2->cdsOrcamentoRel);
+    const TituloPeriodo titulo =
+        adicionarTituloPeriodo(RLReport, QStringLiteral("Relatório de Orçamento de Venda Resumido"));
+    RLTexto = titulo.titulo;
+    RLPeriodo = titulo.periodo;
+
+    Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
+    const std::tuple<double, double, const char *> colunas[] = {
+        {0, 15, "Data"},          {15, 13, "Nº Orçamento"}, {29, 22, "Forma de Pagamento"},
+        {52, 32, "Cliente"},      {85, 20, "Vendedor(a)"},  {106, 15, "Total Bruto"},
+        {122, 12, "Acréscimo"},   {135, 12, "Desconto"},    {148, 15, "Total Liquido"},
+        {164, 10, "Fechado"},     {175, 15, "Troco"}};
+    for (const auto &[x, w, t] : colunas)
+        cabecalho.text({x, 0.5, w, 5}, QString::fromUtf8(t), bold(6));
+    cabecalho.line({0, 5.8, 190, 5.8});
+    const TextStyle texto = plain(7);
+    const TextStyle numero = plain(7, Qt::AlignRight | Qt::AlignVCenter);
+    Band &detalhe = RLReport.addBand(BandType::Detail, 4.5);
+    detalhe.field({0, 0, 15, 4.5}, QStringLiteral("DATA"), texto);
+    detalhe.field({15, 0, 13, 4.5}, QStringLiteral("ID"), texto);
+    detalhe.field({29, 0, 22, 4.5}, QStringLiteral("FORMAPAGAMENTO"), texto);
+    detalhe.field({52, 0, 32, 4.5}, QStringLiteral("NOMEDIZIMISTA"), texto);
+    detalhe.field({85, 0, 20, 4.5}, QStringLiteral("NOMEVENDEDOR"), texto);
+    detalhe.field({106, 0, 15, 4.5}, QStringLiteral("TOTALBRUTO"), numero, QStringLiteral("#,##0.00"));
+    detalhe.field({122, 0, 12, 4.5}, QStringLiteral("ACRESCIMO"), numero, QStringLiteral("#,##0.00"));
+    detalhe.field({135, 0, 12, 4.5}, QStringLiteral("DESCONTO"), numero, QStringLiteral("#,##0.00"));
+    detalhe.field({148, 0, 15, 4.5}, QStringLiteral("TOTALLIQUIDO"), numero, QStringLiteral("#,##0.00"));
+    detalhe.field({164, 0, 10, 4.5}, QStringLiteral("xFechado"), texto);
+    detalhe.field({175, 0, 15, 4.5}, QStringLiteral("TROCO"), numero, QStringLiteral("#,##0.00"));
+
+    Band &resumo = RLReport.addBand(BandType::Summary, 40);
+    resumo.line({0, 1, 190, 1});
+    const TextStyle total = bold(7, Qt::AlignRight | Qt::AlignVCenter);
+    resumo.text({52, 2, 50, 5}, QStringLiteral("Totais"), bold(8));
+    resumo.sum({106, 2, 15, 5}, QStringLiteral("TOTALBRUTO"), QStringLiteral("#,##0.00"), total);
+    resumo.sum({122, 2, 12, 5}, QStringLiteral("ACRESCIMO"), QStringLiteral("#,##0.00"), total);
+    resumo.sum({135, 2, 12, 5}, QStringLiteral("DESCONTO"), QStringLiteral("#,##0.00"), total);
+    resumo.sum({148, 2, 15, 5}, QStringLiteral("TOTALLIQUIDO"), QStringLiteral("#,##0.00"), total);
+    resumo.sum({175, 2, 15, 5}, QStringLiteral("TROCO"), QStringLiteral("#,##0.00"), total);
+    TextStyle mono = plain(8);
+    mono.family = QStringLiteral("Liberation Mono");
+    mono.wrap = true;
+    RLMemo = &resumo.memo({0, 10, 90, 30}, mono);
+    RLMemoValor = &resumo.memo({90, 10, 50, 30}, mono);
+}
+
+QString TfRelOrcamentoResumidoPeriodo::LinhaDescricao(const QString &descricao)
+{
+    return (descricao + QString(40, QLatin1Char('.'))).left(35);
+}
+
+QString TfRelOrcamentoResumidoPeriodo::LinhaValor(double valor)
+{
+    // "R$ 1.000,00" already holds 11 characters: an amount is padded, never cut.
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), valor).rightJustified(10, QLatin1Char(' '));
+}
+
+void TfRelOrcamentoResumidoPeriodo::Preparar(const QDate &inicio, const QDate &fim)
+{
+    RLPeriodo->Caption = QStringLiteral("Período de : ") + inicio.toString(QStringLiteral("dd/MM/yyyy"))
+                         + QStringLiteral(" à ") + fim.toString(QStringLiteral("dd/MM/yyyy"));
+    // The quotes' own payments, of the company shown.
+    PrepararPagamentos(inicio, fim, QStringLiteral(" and ORC.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
+}
+
+void TfRelOrcamentoResumidoPeriodo::PrepararPagamentos(const QDate &inicio, const QDate &fim,
+                                                       const QString &condicao)
+{
+    RLMemo->Lines.clear();
+    RLMemoValor->Lines.clear();
+    RLMemo->Lines << QStringLiteral("     Tipo de Pagamento ");
+    RLMemoValor->Lines << QStringLiteral("   Valor ");
+    if (DMClient2->SelecionaOrcamentoPagamentosPeriodo(inicio, fim, condicao, true)) {
+        ClientDataSet *pag = DMClient2->sds_Exec_2Camadas;
+        for (pag->first(); !pag->eof(); pag->next()) {
+            RLMemo->Lines << LinhaDescricao(pag->fieldByName(QStringLiteral("DESCRICAO"))->asString());
+            RLMemoValor->Lines << LinhaValor(pag->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat());
+        }
+    }
+}
+
+void TfRelOrcamentoResumidoPeriodo::AgruparPorVendedor()
+{
+    RLTexto->Caption = QStringLiteral("Relatório de Orçamento de Venda agrupado por Vendedor(a)");
+}
+
+void TfRelOrcamentoResumidoPeriodo::Visualizar(QWidget *parent)
+{
+    DMClient2->cdsOrcamentoRel->first();
+    PreviewModal(parent);
+}

@@ -1,0 +1,385 @@
+#include "support/SalesFixture.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include "core/ParamRelDinamico.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/Orcamento.h"
+#include "sales/quotes/OrcamentoEfetuaPagamento.h"
+#include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+#include "sales/quotes/ParamRelOrcamentoVenda.h"
+#include "core/GradeExportacaoOffice.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/RadioGroup.h"
+#include <QProcess>
+#include <QDateEdit>
+#include "sales/registries/CadDesconto_VIP.h"
+#include "core/Utilities.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class OrcamentoTela : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
+        db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+        db().execute("update PRODUTO set ID_NCM_SH = 1 where ID = :pa0", {m_product});
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, "
+                     "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
+                     "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
+        DMClient->cdsTipoPagamento->close();
+        m_porta = m_portas.filePath("impressora");
+        QFile(m_porta).open(QIODevice::WriteOnly); // the printer's device
+        IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
+        ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
+        ini.writeString("ConfiguracaoImpressoras", "PORTA", m_porta);
+        ini.writeString("CabecalhoCupom", "Cabecalho1", "LOJA BRENTA");
+        ini.writeString("CabecalhoCupom", "Cabecalho2", "SAO PAULO - SP");
+        ini.writeString("RodapeCupom", "Rodape1", "OBRIGADO PELA PREFERENCIA");
+        ASSERT_TRUE(ini.save());
+    }
+
+    std::unique_ptr<TfOrcamento> open()
+    {
+        auto form = std::make_unique<TfOrcamento>();
+        form->setNameMenuAction("ac_mov_orcamento");
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    // A new quote for customer 10, seller 1, payment form 1 (10 % off) and carrier 0.
+    void newQuote(TfOrcamento &form)
+    {
+        form.ac_incluirExecute();
+        form.DBEditIDCliente->setText("10");
+        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        ClientDataSet *cab = DMClient2->cdsOrcamento;
+        cab->fieldByName("ID_VENDEDOR")->setValue(1);
+        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        cab->fieldByName("ID_TRANSPORTADORA")->setValue(0);
+    }
+
+    void payWith(const QString &valor)
+    {
+        onDialog = [valor](QDialog *dlg) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+                s->bOKConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            auto *d = qobject_cast<TfOrcamentoEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            d->ComboTipoPagamento->setKey(101);
+            d->EditValorPago->setText(valor);
+            Handlers::run([&] { d->EditValorPagoExit(); });
+            d->botaoSim->click();
+            if (d->isVisible())
+                d->btnFimSair->click();
+            return d->result();
+        };
+    }
+
+    QString quoteValue(int id, const char *column)
+    {
+        return db().value(QString("select %1 from ORCAMENTO where ID = :pa0").arg(column), {id}).toString().trimmed();
+    }
+    int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
+
+    QTemporaryDir m_portas;
+    QString m_porta;
+};
+
+TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
+{
+    auto form = open();
+    newQuote(*form);
+    // Insert turns the typed number into the next line's quantity.
+    form->EdtCodigoBarra->setText("2");
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_Insert); });
+    EXPECT_EQ(form->lblQuantidade->text(), "2");
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+    EXPECT_EQ(form->editValorDesconto->text(), "5,00");
+    EXPECT_EQ(form->editItemValorTotal->text(), "90,00");
+    Handlers::run([&] { form->btGravarItemClick(); });
+    const int id = DMClient2->cdsOrcamento->fieldByName("ID")->asInteger();
+    ASSERT_EQ(count("select count(*) from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}), 1)
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(db().value("select TAXADESCONTO from ORCAMENTO_ITEM where ID_ORCAMENTO = :pa0", {id}).toDouble(), 10);
+    EXPECT_DOUBLE_EQ(form->vValorBruto, 90);
+
+    // 10 % off the whole quote through F11.
+    onDialog = [](QDialog *d) {
+        if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
+            da->ComboOperacao->setCurrentIndex(1);
+            da->EditEntrada->setText("10");
+            da->confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_F11); });
+    EXPECT_EQ(quoteValue(id, "DESCONTO"), "9");
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 81,00");
+    screenshotIfAsked(form.get(), "orcamento");
+
+    payWith("81");
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    EXPECT_EQ(quoteValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 1);
+    EXPECT_TRUE(dialogTexts.contains("ORÇAMENTO GRAVADO E FECHADO COM SUCESSO !!!"));
+    // The receipt file is the one worked out line by line, and its lines reach the port.
+    QByteArray esperado = readAll(QStringLiteral(BRENTA_TEST_FIXTURES_DIR) + "/sales/orcamento_auxiliar.txt");
+    esperado.replace("@ID@", QByteArray::number(id));
+    esperado.replace("@PRODUTO@", QString("%1").arg(m_product, 6, 10, QChar('0')).toLatin1());
+    auto semHora = [](const QByteArray &b) {
+        return QString::fromLatin1(b)
+            .replace(QRegularExpression("Data :[0-9/]{10}  Hora: [0-9:]{8}"), "Data :@DATA@  Hora: @HORA@")
+            .toLatin1();
+    };
+    EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
+    EXPECT_EQ(semHora(readAll(m_porta)), QByteArray(esperado).replace("\r\n", "\n"));
+
+    // Editing a closed quote is refused; reopening takes the password and drops the payments.
+    Handlers::run([&] { form->sbDescAcrescClick(); });
+    EXPECT_TRUE(messages->contains("Orçamento válidado, não pode ser alterado."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(quoteValue(id, "VALIDADO"), "N");
+    EXPECT_EQ(count("select count(*) from ORCAMENTO_PAGAMENTO where ID_ORCAMENTO = :pa0", {id}), 0);
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'Orcamento'"), 1);
+
+    // Closed again, it becomes an open sale with the first number of the series.
+    Handlers::run([&] { form->ac_alterarExecute(); });
+    payWith("81");
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(quoteValue(id, "VALIDADO"), "S");
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    const int cupom = quoteValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
+    ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
+    messages->clear();
+    Handlers::run([&] { form->ac_transferir_para_vendaExecute(); });
+    EXPECT_TRUE(messages->contains(QString("Orçamento já foi transferido para o Cupom Nº %1").arg(cupom)));
+}
+
+TEST_F(OrcamentoTela, HeaderChecksRefuseAQuoteWithoutCarrier)
+{
+    auto form = open();
+    newQuote(*form);
+    DMClient2->cdsOrcamento->fieldByName("ID_TRANSPORTADORA")->clear();
+    bool passou = false;
+    Handlers::run([&] {
+        form->ValidarCabecalhoOrcamento();
+        passou = true;
+    });
+    EXPECT_FALSE(passou);
+    EXPECT_TRUE(messages->contains("É necessário informar a Transportadora."));
+    form->DBEditIDCliente->setText("99");
+    Handlers::run([&] { form->ValidarCabecalhoOrcamento(); });
+    EXPECT_TRUE(messages->contains("Código do Cliente não localizado."));
+}
+
+TEST_F(OrcamentoTela, PaymentLinesOfThePeriodSummaryNeverCutAnAmount)
+{
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaValor(1000), "R$ 1.000,00");
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaValor(5), "   R$ 5,00");
+    EXPECT_EQ(TfRelOrcamentoResumidoPeriodo::LinhaDescricao("DINHEIRO"), "DINHEIRO" + QString(27, '.'));
+}
+
+TEST_F(OrcamentoTela, ANewVipClassIsActiveAndPerProduct)
+{
+    TfCadDesconto_VIP form;
+    form.show();
+    form.ac_incluirExecute();
+    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("ATIVO")->asString(), "S");
+    EXPECT_EQ(DMClient2->cdsDesconto_VIP->fieldByName("DESCONTO_POR_PRODUTO")->asString(), "S");
+    EXPECT_FALSE(form.DBEditDesconto->isVisible());
+    form.dbcheckDescProduto->click();
+    EXPECT_TRUE(form.DBEditDesconto->isVisible());
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "desconto_vip");
+    const int antes = count("select count(*) from DESCONTO_VIP");
+    form.DBEditDescricao->setText("   ");
+    Handlers::run([&] { form.ac_salvarExecute(); });
+    EXPECT_TRUE(messages->contains("Descrição não pode ser nula!"));
+    EXPECT_EQ(count("select count(*) from DESCONTO_VIP"), antes);
+}
+
+} // namespace
+
+namespace {
+
+QString pdfText(const QString &file)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", file, "-"});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ParamRelOrcamento : public OrcamentoTela
+{
+protected:
+    void SetUp() override
+    {
+        OrcamentoTela::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        OrcamentoTela::TearDown();
+    }
+};
+
+TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
+{
+    TfParamRelOrcamentoVenda tela;
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1");
+    tela.show();
+    screenshotIfAsked(&tela, "param_rel_orcamento");
+    EXPECT_EQ(tela.LegendaPeriodo().count(" - Status"), 0); // no status chosen yet
+    tela.edtCodigoVendedor->setText("1");
+    tela.edtCodigoProduto->setText("7");
+    tela.edtCodigoCliente->setText("1' or '1'='1"); // never a number: every customer
+    tela.cboxFiltro->setCurrentIndex(2);
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1 and Upper(ORC.VALIDADO) = 'S' ");
+    tela.rgModeloRelatorio->setItemIndex(8);
+    EXPECT_TRUE(tela.CondicaoW().contains(" and P.ID = 7"));
+    EXPECT_EQ(tela.CondicaoW2(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Vendedor = 1");
+    tela.cboxFiltro->setCurrentIndex(0);
+    EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 1' or '1'='1 | Vendedor(a) = 1"));
+}
+
+TEST_F(ParamRelOrcamento, TheListingsPreviewWithTitleAndPeriod)
+{
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (1, 1, 10, 1, 1, 1, '5.102', "
+                 "7, 0, '0', current_date, '10:00:00', 1000, 1000, 0, 0, 0, 'S', 0, 0)");
+    db().execute("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
+                 "values (1, 1, 101, 1000, current_date)");
+    const struct
+    {
+        int posicao;
+        const char *titulo;
+    } casos[] = {{0, "Relatório de Orçamento de Venda Resumido"},
+                 {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)"}};
+    for (const auto &c : casos) {
+        TfParamRelOrcamentoVenda tela;
+        tela.rgModeloRelatorio->setItemIndex(c.posicao);
+        tela.dtpInicio->setDate(QDate::currentDate());
+        tela.dtpFim->setDate(QDate::currentDate());
+        QString texto;
+        onDialog = [&](QDialog *d) {
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_portas.filePath("rel.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfText(arquivo);
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { tela.bbVisualizarClick(); });
+        SCOPED_TRACE(c.posicao);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString() << messages->texts().join('|').toStdString();
+        EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
+        EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
+        ClientDataSet *exportado = nullptr;
+        onDialog = [&](QDialog *d) {
+            if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
+                exportado = g->dsPrinc();
+            return -1;
+        };
+        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        EXPECT_EQ(exportado, DMClient2->cdsOrcamentoRel);
+    }
+}
+
+TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
+{
+    {
+        auto vazia = open();
+        Handlers::run([&] { vazia->ac_imprimirExecute(); });
+        EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
+    }
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (1, 1, 10, 1, 1, 1, '5.102', "
+                 "7, 0, '0', current_date, '10:00:00', 90, 90, 0, 0, 0, 'S', 0, 0)");
+    db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                 "TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) values (1, 1, :pa0, 2, 50, 25, 10, 0, "
+                 "18, 0, 0, 0, 0)",
+                 {m_product});
+    auto form = open();
+    const char *titulos[] = {"Orçamento de Venda -- ( Não é um Documento Fiscal )",
+                             "Análise Administrativa do Orçamento de Venda",
+                             "Orçamento de Venda -- ( Não é um Documento Fiscal )"};
+    for (int layout = 0; layout < 3; ++layout) {
+        QString texto;
+        onDialog = [&](QDialog *d) {
+            if (auto *p = qobject_cast<TfParamRelDinamico *>(d)) {
+                p->rgTipoParam->setItemIndex(layout);
+                p->bConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_portas.filePath("orcamento.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfText(arquivo);
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { form->ac_imprimirExecute(); });
+        SCOPED_TRACE(layout);
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(titulos[layout]))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("CAMISETA"));
+        EXPECT_TRUE(texto.contains("90,00")); // the line after its 10 % discount
+        EXPECT_EQ(texto.contains("Taxa Desc."), layout != 2);
+        EXPECT_EQ(texto.contains("Markup"), layout == 1);
+    }
+}
+
+} // namespace

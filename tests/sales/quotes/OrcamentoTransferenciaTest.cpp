@@ -1,0 +1,212 @@
+#include "support/SalesFixture.h"
+
+#include "sales/quotes/OrcamentoCalculos.h"
+#include "sales/quotes/OrcamentoTransferencia.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace OrcamentoCalculos;
+
+TEST(OrcamentoCalculos, TotalsTakeEachLineAfterItsRate)
+{
+    // 2 x 50.00 with 10 % off, 1 x 20.00 with 5 % on; header discount 5.00.
+    const Totais t = Totalizar({{1, 1, 2, 50, 30, 10, 0}, {2, 1, 1, 20, 0, 0, 5}}, 5, 0);
+    EXPECT_DOUBLE_EQ(t.pecas, 3);
+    EXPECT_DOUBLE_EQ(t.bruto, 111);
+    EXPECT_DOUBLE_EQ(t.liquido, 106);
+    EXPECT_NEAR(t.margem, (106.0 / 60.0 - 1) * 100, 1e-9);
+    EXPECT_DOUBLE_EQ(Totalizar({{1, 1, 1, 20, 0, 0, 0}}, 0, 0).margem, 0); // no cost, no margin
+    EXPECT_DOUBLE_EQ(TaxaDaLinha(5, 2, 50), 10);
+}
+
+TEST(OrcamentoCalculos, WholeQuoteDiscountOrSurcharge)
+{
+    const DescontoAcrescimo antes{2, 6.66, 0, 0};
+    struct Caso
+    {
+        int operacao;
+        double valor;
+        DescontoAcrescimo esperado;
+        const char *recusa;
+    } casos[] = {
+        {0, 10, {10, 33.33, 0, 0}, ""}, // truncated, not rounded
+        {1, 50, {15, 50, 0, 0}, ""},
+        {2, 3, {0, 0, 3, 10}, ""},
+        {3, 10, {0, 0, 3, 10}, ""},
+        {5, 0, {0, 0, 0, 0}, ""},
+        {4, 0, antes, ""},
+        {0, 30, antes, "Desconto não pode ser superior ou igual ao valor do Sub-Total."},
+        {0, 0, antes, "Valor zerado ou negativo. Operação não realizada."},
+        {1, 99.5, antes, "Desconto não pode ser superior a 100%."},
+        {3, -1, antes, "Valor zerado ou negativo. Operação não realizada."},
+    };
+    for (const Caso &c : casos) {
+        QString recusa;
+        const DescontoAcrescimo r = AplicarOperacao(c.operacao, c.valor, 30, antes, &recusa);
+        SCOPED_TRACE(testing::Message() << c.operacao << " " << c.valor);
+        EXPECT_EQ(recusa, QString::fromUtf8(c.recusa));
+        EXPECT_DOUBLE_EQ(r.vDesconto, c.esperado.vDesconto);
+        EXPECT_DOUBLE_EQ(r.porcDesconto, c.esperado.porcDesconto);
+        EXPECT_DOUBLE_EQ(r.vAcrescimo, c.esperado.vAcrescimo);
+        EXPECT_DOUBLE_EQ(r.porcAcrescimo, c.esperado.porcAcrescimo);
+    }
+}
+
+class OrcamentoParaVenda : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
+    }
+    void aQuote(int id, const QString &validado = "S", int transferido = 0)
+    {
+        db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
+                     "ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, "
+                     "TAXADESCONTO, TAXAACRESCIMO, DESCONTO, ACRESCIMO, VALIDADO, ID_CUPOM_TRANSFERIDO, "
+                     "ID_TRANSPORTADORA) values (:pa0, 1, 10, 1, 1, 1, '5.102', 7, 0, '0', current_date, "
+                     "'10:00:00', 0, 0, 0, 0, 0, 0, :pa1, :pa2, 0)",
+                     {id, validado, transferido});
+    }
+    void aLine(int quote, int line, int quantidade, double preco, double taxaDesconto = 0)
+    {
+        db().execute("insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, "
+                     "PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) values "
+                     "(:pa0, :pa1, :pa2, :pa3, :pa4, 5, :pa5, 0, 18, 0, 0, 0, 0)",
+                     {line, quote, m_product, quantidade, preco, taxaDesconto});
+    }
+    int count(const QString &sql) { return db().value(sql).toInt(); }
+    int mark(int quote)
+    {
+        return db().value("select ID_CUPOM_TRANSFERIDO from ORCAMENTO where ID = :pa0", {quote}).toInt();
+    }
+};
+
+TEST_F(OrcamentoParaVenda, TransferMakesAnOpenNumberedSaleAndMarksTheQuote)
+{
+    aQuote(1);
+    aLine(1, 1, 3, 10, 10);
+    aQuote(2);
+    const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "123.456.789-09");
+    ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+    EXPECT_EQ(r.numero, "00000001");
+    EXPECT_EQ(r.mensagem, QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom));
+    EXPECT_EQ(mark(1), r.idCupom);
+    QSqlQuery cab = db().query("select VALIDADO, TIPO_OPERACAO, NFE_SITUACAO, SERIE, ID_ORCAMENTO_TRANSFERIDO, "
+                               "CPF_CNPJ_CLIENTE, LOCAL_EMBARQUE from CUPOMFISCAL where IDCUPOM = :pa0", {r.idCupom});
+    ASSERT_TRUE(cab.next());
+    EXPECT_EQ(cab.value(0).toString().trimmed(), "N");
+    EXPECT_EQ(cab.value(1).toString().trimmed(), "C");
+    EXPECT_EQ(cab.value(2).toString().trimmed(), "E");
+    EXPECT_EQ(cab.value(3).toString().trimmed(), "001");
+    EXPECT_EQ(cab.value(4).toInt(), 1);
+    EXPECT_EQ(cab.value(5).toString(), "123.456.789-09");
+    EXPECT_EQ(cab.value(6).toString(), "RUA A nº 10");
+    QSqlQuery item = db().query("select ID, VALORDESCONTO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = :pa0",
+                                {r.idCupom});
+    ASSERT_TRUE(item.next());
+    EXPECT_EQ(item.value(0).toInt(), 1);
+    EXPECT_DOUBLE_EQ(item.value(1).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(item.value(2).toDouble(), 27);
+    EXPECT_EQ(item.value(3).toString().trimmed(), "5.102");
+    EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO"), 0);
+
+    // A quote with no lines still makes its sale; the next number follows.
+    const auto r2 = OrcamentoTransferencia::TransferirParaVenda(2, "5.102", "");
+    ASSERT_TRUE(r2.ok) << r2.mensagem.toStdString();
+    EXPECT_EQ(r2.numero, "00000002");
+    EXPECT_EQ(count(QString("select count(*) from CUPOMITEM where IDCUPOM = %1").arg(r2.idCupom)), 0);
+
+    const auto again = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.mensagem, QString("Atenção... Orçamento já foi transferido para o Cupom Nº %1").arg(r.idCupom));
+}
+
+TEST_F(OrcamentoParaVenda, RefusalsLeaveEverythingUntouched)
+{
+    aQuote(1, "N");
+    aQuote(2, "S", 57);
+    EXPECT_EQ(OrcamentoTransferencia::TransferirParaVenda(1, "", "").mensagem,
+              "Atenção... Orçamento deve ser validado para fazer a transferência.");
+    EXPECT_EQ(OrcamentoTransferencia::TransferirParaVenda(2, "", "").mensagem,
+              "Atenção... Orçamento já foi transferido para o Cupom Nº 57");
+    EXPECT_TRUE(OrcamentoTransferencia::MotivoRecusa("X", 0).isEmpty()); // only "N" is open here
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
+    EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE"), 0);
+}
+
+TEST_F(OrcamentoParaVenda, FailedTransferLeavesNoSaleNoMarkAndNoNumber)
+{
+    aQuote(1);
+    aLine(1, 1, 2, 50);
+    db().execute("create exception E_LINHA_RECUSADA 'linha recusada'");
+    db().execute("create trigger T_LINHA_RECUSADA for CUPOMITEM before insert as begin "
+                 "exception E_LINHA_RECUSADA; end");
+    const auto r = OrcamentoTransferencia::TransferirParaVenda(1, "5.102", "");
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.mensagem.startsWith("Ocorreram erros. Alterações descartadas."));
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
+    EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(mark(1), 0);
+}
+
+TEST_F(OrcamentoParaVenda, ReplicationSplitsEveryLineBetweenTheTwoSales)
+{
+    struct Caso
+    {
+        double percentual;
+        int escalada5, complemento5;
+    } casos[] = {{30, 2, 3}, {100, 5, 0}, {50, 3, 2}};
+    int quote = 0;
+    for (const Caso &c : casos) {
+        ++quote;
+        aQuote(quote);
+        aLine(quote, 1, 5, 10, 10);
+        aLine(quote, 2, 1, 20);
+        aLine(quote, 3, 7, 3);
+        const auto r = OrcamentoTransferencia::Replicar(quote, c.percentual);
+        SCOPED_TRACE(c.percentual);
+        ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
+        EXPECT_EQ(mark(quote), r.idCupom);
+        EXPECT_EQ(db().value("select SERIE from CUPOMFISCAL where IDCUPOM = :pa0", {r.idComplemento})
+                      .toString().trimmed(), "900");
+        auto qtd = [&](int cupom, int linha) {
+            return db().value("select QUANTIDADE from CUPOMITEM where IDCUPOM = :pa0 and ID = :pa1",
+                              {cupom, linha}).toDouble();
+        };
+        EXPECT_EQ(qtd(r.idCupom, 1), c.escalada5);
+        EXPECT_EQ(qtd(r.idComplemento, 4), c.complemento5);
+        EXPECT_EQ(qtd(r.idCupom, 2), 1); // one unit goes whole, with no complement line
+        EXPECT_EQ(count(QString("select count(*) from CUPOMITEM where IDCUPOM = %1 and ID = 5").arg(r.idComplemento)), 0);
+        EXPECT_EQ(qtd(r.idCupom, 3) + qtd(r.idComplemento, 6), 7);
+        // Every sale's totals come from its own lines.
+        for (int cupom : {r.idCupom, r.idComplemento}) {
+            const double soma = db().value("select coalesce(sum(VALORTOTAL), 0) from CUPOMITEM where IDCUPOM = :pa0",
+                                           {cupom}).toDouble();
+            EXPECT_NEAR(db().value("select TOTALBRUTO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toDouble(),
+                        soma, 0.005);
+        }
+    }
+    EXPECT_EQ(count("select count(*) from SEQUENCIAL_NFE where SERIE = '900'"), 3);
+}
+
+TEST_F(OrcamentoParaVenda, ReplicationRefusesPercentagesOutsideTheQuote)
+{
+    aQuote(1);
+    aLine(1, 1, 5, 10);
+    EXPECT_EQ(OrcamentoTransferencia::Replicar(1, 0).mensagem, "Preencher o percentual de replicação!");
+    for (double p : {-10.0, 100.5})
+        EXPECT_FALSE(OrcamentoTransferencia::Replicar(1, p).ok);
+    aQuote(2, "N");
+    EXPECT_FALSE(OrcamentoTransferencia::Replicar(2, 30).ok);
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 0);
+}
+
+} // namespace
