@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -77,6 +78,13 @@ bool DevicePort::open(const QString &name)
     m_fd = ::open(path.constData(), flags, 0644);
     if (m_fd < 0) {
         m_error = QStringLiteral("%1: %2").arg(t.path, systemError(errno));
+        return false;
+    }
+    // One job at a time: while a workstation prints, another program printing to the same
+    // port waits for its turn instead of mixing its lines into the receipt.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        m_error = QStringLiteral("%1: porta em uso por outro programa.").arg(t.path);
+        close();
         return false;
     }
     return true;

@@ -32,7 +32,7 @@ public:
     DevicePort(const DevicePort &) = delete;
     DevicePort &operator=(const DevicePort &) = delete;
 
-    // False when the port cannot be opened; errorText() tells why.
+    // False when the port cannot be opened or another job holds it; errorText() tells why.
     bool open(const QString &name);
     bool isOpen() const { return m_fd >= 0; }
     // Writes every byte or fails; false when the port is not open or the write fails.

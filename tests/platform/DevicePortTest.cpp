@@ -108,6 +108,16 @@ TEST(DevicePort, AFileCollectsEveryJobAndAMissingDeviceDoesNotAnswer)
     }
     EXPECT_EQ(readAll(file), QByteArray("primeiro\nsegundo\n"));
 
+    // The port is held by one job at a time.
+    {
+        DevicePort first;
+        ASSERT_TRUE(first.open(file));
+        DevicePort second;
+        EXPECT_FALSE(second.open(file));
+        EXPECT_TRUE(second.errorText().contains(QStringLiteral("em uso")));
+    }
+    EXPECT_TRUE(DevicePort::answers(file));
+
     EXPECT_FALSE(DevicePort::answers("/dev/brenta-nenhuma-impressora"));
     EXPECT_FALSE(DevicePort::answers(dir.filePath("pasta-que-nao-existe/cupom.txt")));
     DevicePort closed;
