@@ -326,8 +326,9 @@ void TfPedidoFornecedor::FormShow()
     const QDate hoje = DMClient2->agora().date();
     dtpInicio->setDate(hoje);
     dtpFinal->setDate(hoje);
-    DMClient->SelecionaPedidoDia(hoje, hoje, QStringLiteral(" "));
-    DMClient->RelPedido(hoje, hoje, QStringLiteral(" "), true);
+    DMClient->SelecionaPedidoDia(hoje, hoje,
+                                 QStringLiteral(" and ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM));
+    DMClient->RelPedido(hoje, hoje, daEmpresa(), true);
     CalcularRegistrosTela();
     comboStatus->setCurrentIndex(0);
     const Field *conf =

@@ -174,6 +174,9 @@ private:
     int pedidoDaLista() const;
     // Reloads the search grid with the orders issued on a day and puts the cursor on one.
     void listarDia(const QDate &dia, int idPedido);
+    // The search lists this company's orders only: order numbers are shared by the companies
+    // of one database, and opening another company's order would show it as this one's.
+    static QString daEmpresa();
     void navegar(void (ClientDataSet::*mover)());
     bool ValidarCabecalhoPedido();
     void MostrarStatusPedido();

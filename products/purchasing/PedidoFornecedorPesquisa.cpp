@@ -206,6 +206,7 @@ void TfPedidoFornecedor::bbLocalizarClick()
     QString filtros = QString::fromLatin1(kFiltros[qBound(0, cboxFiltro->currentIndex(), 4)]);
     if (usaAutorizacao())
         filtros += QString::fromLatin1(kAutorizacao[qBound(0, comboStatus->currentIndex(), 3)]);
+    filtros += daEmpresa();
     if (rgTipoPesquisa->itemIndex() != 1) {
         if (dtpInicio->date() > dtpFinal->date()) {
             Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
@@ -246,6 +247,11 @@ void TfPedidoFornecedor::CalcularRegistrosTela()
     mostraQuantidade();
 }
 
+QString TfPedidoFornecedor::daEmpresa()
+{
+    return QStringLiteral(" and pc.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM);
+}
+
 int TfPedidoFornecedor::pedidoDaLista() const
 {
     ClientDataSet *lista = DMClient->cdsPedidoRel;
@@ -256,7 +262,7 @@ int TfPedidoFornecedor::pedidoDaLista() const
 
 void TfPedidoFornecedor::listarDia(const QDate &dia, int idPedido)
 {
-    DMClient->RelPedido(dia, dia, QStringLiteral(" "), true);
+    DMClient->RelPedido(dia, dia, daEmpresa(), true);
     if (idPedido > 0)
         DMClient->cdsPedidoRel->locate(QStringLiteral("ID"), idPedido);
     CalcularRegistrosTela();

@@ -203,6 +203,9 @@ TEST_F(PurchaseOrderPrints, ThePeriodSummaryAddsTheForecastsByPaymentType)
     TfPedidoFornecedor form;
     open(form, "ac_pedido_compras");
     screenshot(&form, "pedido-pesquisa");
+    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 3);
+    form.bbLocalizar->click();
+    EXPECT_EQ(DMClient->cdsPedidoRel->recordCount(), 3);
     form.sbRelResumoPeriodo->click();
     ASSERT_EQ(previews, 1) << messages->texts().join('|').toStdString();
     EXPECT_TRUE(lastPreview.contains("Período de Pedido : " + hoje.toString("dd/MM/yyyy"))) << lastPreview.toStdString();
