@@ -149,6 +149,8 @@ TEST_F(SellerRegistry, SavingChecksTheFieldsAndGivesANewSellerOneDefaultRegion)
     EXPECT_EQ(messages->texts().last(), "Atenção...\nÉ necessário informar a Data de Nascimento.");
     EXPECT_TRUE(ds->isEditing());
     ds->fieldByName("DTNASCIMENTO")->setValue(QDate(1990, 5, 1));
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cad-vendedor");
     form.ac_salvar->trigger();
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     const int id = scalar("select ID from VENDEDOR where NOME = :pa0", {nome}).toInt();
@@ -238,6 +240,7 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     EXPECT_EQ(form.lblTotalPecasSaldo->text(), "5,0");
     EXPECT_EQ(form.lblTotalSaldo->text(), "R$ 25,00");
     EXPECT_EQ(form.lblTotalPecasSaldoCusto->text(), "R$ 15,00");
+    form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-vendedor-consignado");
 
     // A list with anything but numbers and commas changes nothing.
