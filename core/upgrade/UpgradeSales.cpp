@@ -533,3 +533,10 @@ void closingTriangularInvoiceFlags()
                 .arg(QLatin1String(flag)));
     }
 }
+
+void closingServiceOrderTransfer()
+{
+    // The sale a service order was turned into: 0 while it has none, and a second transfer
+    // is refused.
+    addColumn("ORDEMSERVICO", "ID_CUPOM_TRANSFERIDO", "INTEGER", "0");
+}

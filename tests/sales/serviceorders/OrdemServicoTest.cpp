@@ -1,0 +1,307 @@
+#include "support/SalesFixture.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/serviceorders/CadOrdemServico.h"
+#include "sales/serviceorders/FechamentoOS.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class OrdemServicoTela : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
+        setting("ORDEMSERVICO_ID_PLANO_CONTA", 11);
+        setting("OS_ID_PLANO_CONTA_A_PRAZO", 12);
+        setting("UTILIZA_CAIXA_TESOURARIA", "N"); // the user's cash of the day opens by itself
+        const char *tipos[][5] = {{"101", "DINHEIRO", "N", "S", "N"},
+                                  {"103", "CREDIARIO", "S", "N", "N"},
+                                  {"104", "CHEQUE", "N", "N", "S"}};
+        for (auto &t : tipos)
+            db().execute(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                                        "ID_NFCE_BANDEIRACARTAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
+                                        "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
+                                        "'N', '%3', '%4', '%5', 'N')")
+                             .arg(t[0], t[1], t[2], t[3], t[4]));
+        DMClient->cdsTipoPagamento->close();
+    }
+
+    std::unique_ptr<TfCadOrdemServico> open()
+    {
+        auto form = std::make_unique<TfCadOrdemServico>();
+        form->setNameMenuAction("ac_mov_ordemservico");
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    // A new order for customer 10, seller 1 and payment condition 1 with one line of the product
+    // at this price and quantity; answers the order's number.
+    int newOrder(TfCadOrdemServico &form, double preco, const QString &quantidade)
+    {
+        db().execute("update PRODUTOESTOQUE set PRVENDA = :pa0 where ID_PRODUTO = :pa1", {preco, m_product});
+        form.ac_incluirExecute();
+        form.DBEditIDCliente->setText("10");
+        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        ClientDataSet *cab = DMClient2->cdsOrdemServico;
+        cab->fieldByName("ID_VENDEDOR")->setValue(1);
+        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        form.EdtCodigoBarra->setText("7890000000017");
+        Handlers::run([&] { form.EdtCodigoBarraKeyPress(); });
+        form.editItemQuantidade->setText(quantidade);
+        form.edtDescricaoServico->setText("TROCA DO VISOR");
+        Handlers::run([&] { form.btGravarItemClick(); });
+        return cab->fieldByName("ID")->asInteger();
+    }
+
+    void payWith(QList<std::pair<int, QString>> valores)
+    {
+        onDialog = [valores](QDialog *dlg) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+                s->bOKConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            for (const auto &[tipo, valor] : valores) {
+                d->ComboTipoPagamento->setKey(tipo);
+                d->EditValorPago->setText(valor);
+                Handlers::run([&] { d->EditValorPagoExit(); });
+                d->botaoSim->click();
+            }
+            if (d->isVisible())
+                d->btnFimSair->click();
+            return d->result();
+        };
+    }
+    int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
+    QString osValue(int id, const char *column)
+    {
+        return db().value(QString("select %1 from ORDEMSERVICO where ID = :pa0").arg(column), {id}).toString().trimmed();
+    }
+    // What a closing writes, table by table.
+    QStringList snapshot(int id)
+    {
+        return {osValue(id, "VALIDADO"),
+                QString::number(count("select count(*) from OSPAGAMENTO where IDOS = :pa0", {id})),
+                QString::number(count("select count(*) from LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'O'")),
+                QString::number(count("select count(*) from CAIXA_MOVIMENTO where DESCRICAO = 'ORDEM DE SERVIÇO'")),
+                QString::number(count("select count(*) from ORDEMSERVICO_CAIXA_MOVIMENTO"))};
+    }
+};
+
+TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopeningRemovesThem)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 3, "
+                 "FORMACALCULO = '000/030/060/' where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    ASSERT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 1)
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "110");
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 110,00");
+    screenshotIfAsked(form.get(), "ordem_servico");
+
+    payWith({{101, "50,00"}, {103, "60,00"}});
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_F12); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
+    const QDate hoje = QDate::currentDate();
+    auto parcelas = db().query("select VALOR, DT_VENCIMENTO, PARCELA_DE from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 "
+                               "and TIPO_LANCAMENTO = 'O' order by PARCELA",
+                               {id});
+    for (int dias : {0, 30, 60}) {
+        ASSERT_TRUE(parcelas.next());
+        EXPECT_DOUBLE_EQ(parcelas.value(0).toDouble(), 20);
+        EXPECT_EQ(parcelas.value(1).toDate(), hoje.addDays(dias));
+        EXPECT_EQ(parcelas.value(2).toInt(), 3);
+    }
+    EXPECT_FALSE(parcelas.next());
+    EXPECT_DOUBLE_EQ(db().value("select VALOR_CREDITO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                                "L.ID_CAIXA_MOVIMENTO = M.ID where L.ID_OS = :pa0 and L.ID_PLANO_CONTA = 11",
+                                {id})
+                         .toDouble(),
+                     50);
+    EXPECT_EQ(db().value("select M.DESCRICAO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                         "L.ID_CAIXA_MOVIMENTO = M.ID where L.ID_OS = :pa0 and L.ID_PLANO_CONTA = 11", {id}).toString().trimmed(), "ORDEM DE SERVIÇO");
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                "ID_PLANO_CONTA = 11", {id}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                "ID_PLANO_CONTA = 12", {id}).toDouble(), 60);
+    EXPECT_EQ(form->sbReabrirCupom->isVisible(), true);
+
+    // A closed order refuses changes; reopening takes the master password and undoes the closing.
+    Handlers::run([&] { form->sbDescAcrescClick(); });
+    EXPECT_TRUE(messages->contains("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(snapshot(id), QStringList({"N", "0", "0", "0", "0"})) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'OrdemServico'"), 1);
+    EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
+}
+
+TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
+{
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    ASSERT_GT(id, 0);
+    DMServer->Conexao->executeDirect("create exception E_TESTE_OS 'vinculo indisponivel'");
+    DMServer->Conexao->executeDirect("create trigger T_TESTE_OS for ORDEMSERVICO_CAIXA_MOVIMENTO before insert as "
+                                     "begin exception E_TESTE_OS; end");
+    const QStringList antes = snapshot(id);
+    payWith({{101, "110,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    EXPECT_EQ(snapshot(id), antes);
+    EXPECT_TRUE(messages->contains("A Ordem de Serviço não foi fechada.")) << messages->texts().join(" | ").toStdString();
+}
+
+TEST_F(OrdemServicoTela, ClosingChecksTheSettingsAndTheConditionBeforeTakingPayment)
+{
+    struct Caso
+    {
+        const char *sql;
+        const char *mensagem;
+    } casos[] = {
+        {"OS_ID_PLANO_CONTA_A_PRAZO", "Ordem de Serviços À Prazo"},
+        {"ORDEMSERVICO_ID_PLANO_CONTA", "Ordem de Serviço à Vista"},
+        {"update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 3, FORMACALCULO = '000/030/' where ID = 1",
+         "não tem os dias de vencimento de todas as 3 parcelas"},
+    };
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    bool dialogoAberto = false;
+    onDialog = [&](QDialog *d) {
+        dialogoAberto = dialogoAberto || qobject_cast<TfNFCupomEfetuaPagamento *>(d) != nullptr;
+        return -1;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        if (QString(c.sql).startsWith("update"))
+            db().execute(c.sql);
+        else
+            setting(c.sql, QVariant());
+        messages->clear();
+        TFechamentoOS f(id);
+        EXPECT_FALSE(f.Fechar());
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join(" | ").toStdString();
+        EXPECT_FALSE(dialogoAberto);
+        EXPECT_EQ(osValue(id, "VALIDADO"), "N");
+        setting("ORDEMSERVICO_ID_PLANO_CONTA", 11);
+        setting("OS_ID_PLANO_CONTA_A_PRAZO", 12);
+    }
+}
+
+TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
+{
+    db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 10, "2");
+    EXPECT_EQ(db().value("select TAXADESCONTO from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toDouble(), 10);
+    payWith({{101, "18,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+
+    // From the list page the transfer asks for the order's page first.
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    EXPECT_TRUE(messages->contains("Atenção... É necessário ir para aba de Cadastro do Ordem de Serviço."));
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    const int cupom = osValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
+    ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
+    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = :pa0", {cupom});
+    ASSERT_TRUE(linha.next());
+    EXPECT_DOUBLE_EQ(linha.value(0).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(linha.value(1).toDouble(), 18);
+    EXPECT_EQ(linha.value(2).toString().trimmed(), "5.102");
+    EXPECT_TRUE(messages->contains(QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(cupom)));
+
+    messages->clear();
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    EXPECT_TRUE(messages->contains(QString("já foi transferida para o Cupom Nº %1").arg(cupom)));
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 1);
+}
+
+TEST_F(OrdemServicoTela, LineRules)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "2");
+    ASSERT_GT(id, 0);
+    // A line priced 0 is refused.
+    db().execute("update PRODUTOESTOQUE set PRVENDA = 0 where ID_PRODUTO = :pa0", {m_product});
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->btGravarItemClick(); });
+    EXPECT_TRUE(messages->contains("Atenção... o Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 1);
+    EXPECT_TRUE(form->btGravarItem->isEnabled());
+
+    // The exit check weighs the line's discount against its value.
+    db().execute("update PRODUTOESTOQUE set PRVENDA = 10 where ID_PRODUTO = :pa0", {m_product});
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+    form->editValorDesconto->setText("6,00");
+    messages->clear();
+    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    EXPECT_TRUE(messages->contains("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+    form->editValorDesconto->setText("4,00");
+    messages->clear();
+    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+
+    // A refused discount keeps the one the order had.
+    auto desconto = [&](int operacao, const QString &valor) {
+        onDialog = [=](QDialog *d) {
+            if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
+                da->ComboOperacao->setCurrentIndex(operacao);
+                da->EditEntrada->setText(valor);
+                da->confirmou = true;
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { form->sbDescAcrescClick(); });
+    };
+    desconto(1, "10");
+    EXPECT_EQ(osValue(id, "DESCONTO"), "2");
+    desconto(0, "50");
+    EXPECT_TRUE(messages->contains("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
+    EXPECT_EQ(osValue(id, "DESCONTO"), "2");
+
+    // Marking a line as a review paints it red.
+    Handlers::run([&] { form->acRevisaoExecute(); });
+    EXPECT_EQ(db().value("select TIPOITEM from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toInt(), 2);
+
+    // Deleting an open order deletes its lines.
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    onDialog = {};
+    messages->answerYes();
+    Handlers::run([&] { form->ac_excluirExecute(); });
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICO where ID = :pa0", {id}), 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 0);
+}
+
+} // namespace
