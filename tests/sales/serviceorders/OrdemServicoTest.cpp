@@ -123,7 +123,9 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
         << messages->texts().join(" | ").toStdString();
     EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "110");
     EXPECT_EQ(form->lblValorTotal->text(), "R$ 110,00");
+    form->resize(kPageArea);
     screenshotIfAsked(form.get(), "ordem_servico");
+    form->resize(1366, 768);
 
     payWith({{101, "50,00"}, {103, "60,00"}});
     Handlers::run([&] { form->FormKeyDown(Qt::Key_F12); });
