@@ -539,4 +539,6 @@ void closingServiceOrderTransfer()
     // The sale a service order was turned into: 0 while it has none, and a second transfer
     // is refused.
     addColumn("ORDEMSERVICO", "ID_CUPOM_TRANSFERIDO", "INTEGER", "0");
+    // A customer consignment row is deleted by its mark; the reports leave marked rows out.
+    addColumn("CLIENTECONSIGNADO", "EXCLUIDO", "CHAR(1)", "'N'");
 }

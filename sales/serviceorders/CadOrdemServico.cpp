@@ -25,6 +25,7 @@
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
 #include "sales/serviceorders/OSTransferencia.h"
+#include "sales/serviceorders/RelOrdemServico.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -1379,7 +1380,7 @@ void TfCadOrdemServico::FormKeyDown(int key)
 
 void TfCadOrdemServico::ac_imprimirExecute()
 {
-    TfFormBase::ac_imprimirExecute();
+    TfRelOrdemServico::ImprimirDaTela(this);
 }
 
 void TfCadOrdemServico::sbRelResumoPeriodoClick()

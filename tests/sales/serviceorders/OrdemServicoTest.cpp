@@ -307,3 +307,126 @@ TEST_F(OrdemServicoTela, LineRules)
 }
 
 } // namespace
+
+#include "core/ParamRelDinamico.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "support/PdfText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class OrdemServicoRelatorios : public OrdemServicoTela
+{
+protected:
+    void SetUp() override
+    {
+        OrdemServicoTela::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        OrdemServicoTela::TearDown();
+    }
+    // The text of the report the next preview shows.
+    void capturePreview(QString &texto, const std::function<int(QDialog *)> &outros = {})
+    {
+        onDialog = [&texto, outros, this](QDialog *d) {
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_dir.filePath("rel.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfTextOf(arquivo);
+                // Kept for a person to look at when pictures are asked for.
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                    QFile::copy(arquivo, QDir(pasta).filePath(QString("os_relatorio_%1.pdf").arg(++m_impressos)));
+                return int(QDialog::Accepted);
+            }
+            return outros ? outros(d) : -1;
+        };
+    }
+    QTemporaryDir m_dir;
+    int m_impressos = 0;
+};
+
+TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
+{
+    QString dias;
+    for (int i = 0; i < 12; ++i)
+        dias += QString("%1/").arg(i * 30, 3, 10, QChar('0'));
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 12, FORMACALCULO = :pa0 where ID = 1",
+                 {dias});
+    setting("OBS_OS", "GARANTIA DE 90 DIAS");
+    auto form = open();
+    const int id = newOrder(*form, 60, "2");
+    payWith({{103, "120,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+
+    const struct
+    {
+        int layout;
+        QStringList textos;
+    } casos[] = {
+        {0, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "Razão Social :", "TROCA DO VISOR", "Quant.Serviços",
+             "GARANTIA DE 90 DIAS"}},
+        {1, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "Total OS", "Tipo de Pagamento :",
+             "CREDIARIO -- 120,00", "03/12", "R$ 10,00"}},
+        {2, {"Análise Administrativa da Ordem de Serviço", "Margem média", "Total Lucro :", "70,00", "140,00 %",
+             "03/12"}},
+        {3, {"RECIBO", "I.M. :", "Total Líquido", "120,00"}},
+        {4, {"RECIBO", "1ª Via Cliente", "2ª Via Empresa", "Assinatura: ____"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.layout);
+        QString texto;
+        capturePreview(texto, [&c](QDialog *d) {
+            if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
+                e->rgTipoParam->setItemIndex(c.layout);
+                e->bConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        });
+        form->Paginas->setCurrentWidget(form->pagCadastro);
+        Handlers::run([&] { form->ac_imprimirExecute(); });
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        if (c.layout == 4) {
+            EXPECT_EQ(texto.count("RECIBO"), 2);
+            EXPECT_EQ(texto.count("GARANTIA DE 90 DIAS"), 2);
+        }
+    }
+
+    // Without its observation the two-copy receipt prints none.
+    setting("OBS_OS", "   ");
+    QString texto;
+    capturePreview(texto, [](QDialog *d) {
+        if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
+            e->rgTipoParam->setItemIndex(4);
+            e->bConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    });
+    Handlers::run([&] { form->ac_imprimirExecute(); });
+    EXPECT_TRUE(texto.contains("1ª Via Cliente"));
+    EXPECT_FALSE(texto.contains("GARANTIA"));
+
+    // A blank order number finds nothing to print.
+    form->ac_incluirExecute();
+    messages->clear();
+    Handlers::run([&] { form->ac_imprimirExecute(); });
+    EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
+}
+
+} // namespace
