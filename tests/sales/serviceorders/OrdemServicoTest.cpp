@@ -16,6 +16,7 @@
 #include "sales/serviceorders/FechamentoOS.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -427,6 +428,109 @@ TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
     messages->clear();
     Handlers::run([&] { form->ac_imprimirExecute(); });
     EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
+}
+
+} // namespace
+
+#include "core/GradeExportacaoOffice.h"
+#include "sales/serviceorders/ParamRelOrdemServico.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+namespace {
+
+TEST_F(OrdemServicoRelatorios, TheParameterScreenBuildsItsConditionFromNumbersOnly)
+{
+    TfParamRelOrdemServico tela;
+    tela.show();
+    screenshotIfAsked(&tela, "param_rel_ordem_servico");
+    const struct
+    {
+        int modelo, status;
+        const char *cliente, *vendedor, *servico, *condicao, *legendaFim;
+    } casos[] = {
+        {0, 0, "*", "*", "*", "  and os.id_empresa = 1", " - Status Ordem de Serviço = Aberto e Fechado "},
+        {0, 1, "10", "*", "7", "  and os.id_empresa = 1 and os.ID_Cliente = 10 and Upper(OS.VALIDADO) <> 'S' ",
+         " - Status Ordem de Serviço = Aberto  | Cliente = 10"},
+        {1, 2, "*", "1", "7",
+         "  and os.id_empresa = 1 and os.ID_Vendedor = 1 and osi.ID_PRODUTO = 7 and Upper(OS.VALIDADO) = 'S' ",
+         " - Status Ordem de Serviço = Fechado  | Vendedor(a) = 1 | Serviço = 7"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao);
+        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        tela.cboxFiltro->setCurrentIndex(c.status);
+        tela.edtCodigoCliente->setText(c.cliente);
+        tela.edtCodigoVendedor->setText(c.vendedor);
+        tela.edtCodigoProduto->setText(c.servico);
+        EXPECT_EQ(tela.Condicao(), QString::fromUtf8(c.condicao));
+        EXPECT_TRUE(tela.Legenda().endsWith(QString::fromUtf8(c.legendaFim))) << tela.Legenda().toStdString();
+        EXPECT_EQ(tela.edtCodigoProduto->isVisibleTo(&tela), c.modelo == 1);
+    }
+    // A code that is not a number is refused before any query.
+    tela.edtCodigoCliente->setText("1 or 1=1");
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(messages->contains("Atenção...\rO Código do Cliente deve ser um número ou * para todos."));
+    Handlers::run([&] { tela.LabelClienteClick(); });
+    EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
+}
+
+TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "1");
+    for (int i = 0; i < 2; ++i) {
+        form->EdtCodigoBarra->setText("7890000000017");
+        Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+        form->editItemQuantidade->setText("2");
+        Handlers::run([&] { form->btGravarItemClick(); });
+    }
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    ASSERT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 3);
+    ASSERT_EQ(osValue(id, "TOTALBRUTO"), "50");
+
+    TfParamRelOrdemServico tela;
+    tela.dtpInicio->setDate(QDate::currentDate());
+    tela.dtpFim->setDate(QDate::currentDate());
+    const struct
+    {
+        int modelo;
+        QStringList textos;
+    } casos[] = {{0, {"Relatório de Ordem de Serviço Resumido", "Quantidade de OS : 1", "50,00", "MARIA SOUZA"}},
+                 {1, {"Relatório de Ordem de Serviço Detalhado", "Total Serviços:", "Qtde. de serviços:", "TROCA DO VISOR"}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modelo);
+        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        QString texto;
+        capturePreview(texto);
+        Handlers::run([&] { tela.bbVisualizarClick(); });
+        ASSERT_FALSE(texto.isEmpty()) << messages->texts().join(" | ").toStdString();
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
+        if (c.modelo == 1) {
+            // Five services over three lines, and the order's gross total once, not three times.
+            const QString resumo = texto.mid(texto.indexOf("Total Serviços:"));
+            EXPECT_TRUE(resumo.contains(QRegularExpression("Total Serviços:\\s+5"))) << resumo.toStdString();
+            EXPECT_TRUE(resumo.contains("50,00")) << resumo.toStdString();
+            EXPECT_FALSE(resumo.contains("150,00")) << resumo.toStdString();
+        }
+        ClientDataSet *exportado = nullptr;
+        onDialog = [&](QDialog *d) {
+            if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
+                exportado = g->dsPrinc();
+            return -1;
+        };
+        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        EXPECT_EQ(exportado, c.modelo == 1 ? DMRelClient->cdsRelOSDetal : DMRelClient->cdsRelOSResumo);
+    }
+    // An empty period shows nothing.
+    tela.dtpInicio->setDate(QDate::currentDate().addDays(-9));
+    tela.dtpFim->setDate(QDate::currentDate().addDays(-8));
+    messages->clear();
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."));
 }
 
 } // namespace
