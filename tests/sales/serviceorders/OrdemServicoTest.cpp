@@ -534,3 +534,36 @@ TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsPerCondition)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "3");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    ASSERT_EQ(osValue(id, "TOTALBRUTO"), "30");
+    // An order of another company on the same day and condition stays out of the sums.
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CNPJ, DTCADASTRO) values "
+                 "(2, 'OUTRA', 'OUTRA', 0, 'SP', '11.111.111/1111-11', current_date)");
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, TIPONOTA, DESCONTO, "
+                 "ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, "
+                 "ATIVO, ID_FORMAPAGAMENTO_GRUPO) values (2, 2, 'A VISTA', 1, '000/', 'N', 0, 0, 'N', current_date, 0, "
+                 "'S', 'S', 'N', 'S', 0)");
+    db().execute("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, "
+                 "ID_USUARIO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) values (900, 2, 10, 2, 1, '5.102', 7, "
+                 "current_date, '10:00:00', 1000, 1000, 'S')");
+    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+                 "values (1, 900, 2, :pa0, 1, 1000, 1000)", {m_product});
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    QString texto;
+    capturePreview(texto);
+    Handlers::run([&] { form->sbRelResumoPeriodoClick(); });
+    for (const char *t : {"Relatório de Ordem de Serviço Resumido", "Quantidade de OS : 1", "MARIA SOUZA",
+                          "A VISTA............................", "R$ 30,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1.030,00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Período da OS : " + QDate::currentDate().toString("dd/MM/yyyy")));
+}
+
+} // namespace
