@@ -567,3 +567,121 @@ TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsP
 }
 
 } // namespace
+
+#include "sales/closing/CadCheque_Externo_Venda.h"
+#include "sales/closing/FechamentoCupom.h"
+
+namespace {
+
+TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReopening)
+{
+    auto form = open();
+    const int id = newOrder(*form, 40, "2");
+    // A sale with the same number as the order, whose reopening must leave the order's cheque.
+    aSale(id, "S");
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    bool chequeAberto = false;
+    onDialog = [&chequeAberto](QDialog *dlg) {
+        if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+            s->bOKConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+            chequeAberto = true;
+            EXPECT_EQ(c->editSaldoACadastrar->text(), "80,00");
+            c->show();
+            c->DBEditAgencia->setText("0001");
+            c->DBEditConta->setText("12345-6");
+            c->DBEditNum_Cheque->setText("000123");
+            c->DBEditValor->setText("80,00");
+            c->bbGravar->click();
+            return int(QDialog::Accepted);
+        }
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        d->ComboTipoPagamento->setKey(104);
+        d->EditValorPago->setText("80,00");
+        Handlers::run([&] { d->EditValorPagoExit(); });
+        d->botaoSim->click();
+        if (d->isVisible())
+            d->btnFimSair->click();
+        return d->result();
+    };
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_TRUE(chequeAberto) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1)
+        << messages->texts().join(" | ").toStdString();
+
+    // The order's cheques tab lists it.
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
+    EXPECT_EQ(DMClient->cdsCheque_Externo->recordCount(), 1);
+
+    // Reopening the sale of the same number leaves the order's cheque.
+    DMClient->ExcluirRegCupomCheques(id, 7);
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1);
+
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 0);
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'D' and TABELA = 'Cheques Externos'"), 1);
+}
+
+TEST_F(OrdemServicoTela, AnInstalmentEditedOnTheReceivablesTabIsAudited)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 2, FORMACALCULO = '000/030/' where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 50, "2");
+    payWith({{103, "100,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 2);
+    EXPECT_EQ(form->editValorParcela->text(), "50,00");
+    form->editValorParcela->setText("45,00");
+    form->editNumDocumento->setText("DOC-1");
+    Handlers::run([&] { form->sbSalvarAlteacaoVencimentosClick(); });
+    EXPECT_EQ(db().value("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and TIPO_LANCAMENTO = 'O'",
+                         {id}).toDouble(),
+              95);
+    const QString log = db().value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Receber'")
+                            .toString();
+    EXPECT_TRUE(log.contains("VALOR:50") && log.contains("VALOR:45")) << log.toStdString()
+                                                                       << messages->texts().join(" | ").toStdString();
+    // A paid instalment keeps the order closed.
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where NUM_NOTA = :pa0", {id});
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "S");
+    EXPECT_TRUE(messages->contains("já pagas e não pode ser reaberta")) << messages->texts().join(" | ").toStdString();
+}
+
+TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
+{
+    auto form = open();
+    newOrder(*form, 10, "1");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    form->rgTipoPesquisa->setItemIndex(1);
+    const struct
+    {
+        int tipo;
+        const char *texto;
+        int achados;
+    } casos[] = {{2, "MARIA", 1}, {2, "SOUZA", 0}, {1, "SOUZA", 1}, {0, "MARIA SOUZA", 1}, {1, "' or 1=1 or '", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        form->cbxCampos->setCurrentIndex(0);
+        form->cboxTipoConsulta->setCurrentIndex(c.tipo);
+        form->edtPesquisa->setText(c.texto);
+        Handlers::run([&] { form->bbLocalizarClick(); });
+        EXPECT_EQ(DMClient2->cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
+    }
+}
+
+} // namespace
