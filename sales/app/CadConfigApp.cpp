@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -112,6 +113,11 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
     rgDiaSemana->setItems({QStringLiteral("Domingo"), QStringLiteral("Segunda"), QStringLiteral("Terça"),
                            QStringLiteral("Quarta"), QStringLiteral("Quinta"), QStringLiteral("Sexta"),
                            QStringLiteral("Sábado")});
+    // The seven days side by side.
+    delete rgDiaSemana->layout();
+    auto *dias = new QHBoxLayout(rgDiaSemana);
+    for (int i = 0; i < rgDiaSemana->count(); ++i)
+        dias->addWidget(rgDiaSemana->button(i));
     dtpAbertura = new QTimeEdit(pnlHorario);
     dtpAbertura->setObjectName(QStringLiteral("dtpAbertura"));
     dtpFechamento = new QTimeEdit(pnlHorario);
@@ -206,6 +212,9 @@ TfrmCadConfigApp::TfrmCadConfigApp(QWidget *owner) : TfFormBase(owner)
 void TfrmCadConfigApp::FormShow()
 {
     TfFormBase::FormShow();
+    // The company's name in the list comes from the company record.
+    if (!DMClient->cdsEmpresa->active() || DMClient->cdsEmpresa->isEmpty())
+        DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
     DMClient2->SelecionaConfigApp_Empresa(DMClient->idEmpresa_DM);
     cbxCampos->clear();
 }

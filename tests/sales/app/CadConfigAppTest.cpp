@@ -43,7 +43,10 @@ TEST_F(CadConfigApp, HoursStartOnSundayAndMessageCodesAreTheCompanysOwn)
     EXPECT_TRUE(messages->contains("Horário salvo com sucesso!"));
     EXPECT_EQ(db().value("select HORA_FECHAMENTO from EMPRESA_HORARIOS where ID_EMPRESA = 1 and ID_DIA = 1").toTime(),
               QTime(17, 30));
+    Handlers::run([&] { tela.ac_alterarExecute(); });
+    tela.PaginaExtra->setCurrentWidget(tela.tshHistorio);
     screenshotIfAsked(&tela, "config_app_horarios");
+    Handlers::run([&] { tela.ac_cancelarExecute(); });
 
     tela.PaginaExtra->setCurrentWidget(tela.tbaMensagem);
     for (int i = 0; i < 2; ++i) {
