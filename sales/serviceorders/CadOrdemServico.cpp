@@ -236,10 +236,14 @@ void TfCadOrdemServico::construirCadastro()
     PaginaExtra->setVisible(true);
 
     auto *dados = new QVBoxLayout(tshCadastroExtra);
+    dados->setContentsMargins(4, 2, 4, 2);
+    dados->setSpacing(3);
     gbCabecalho = new QGroupBox(QStringLiteral(" Cabeçalho "), tshCadastroExtra);
     gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
     dados->addWidget(gbCabecalho);
     auto *gbl = new QVBoxLayout(gbCabecalho);
+    gbl->setContentsMargins(6, 2, 6, 2);
+    gbl->setSpacing(2);
     pnlCabecalho = new QFrame(gbCabecalho);
     pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
     pnlCabecalho2 = new QFrame(gbCabecalho);
@@ -356,27 +360,29 @@ void TfCadOrdemServico::construirCadastro()
     ImageValidadorOK = rotulo(QStringLiteral("ORDEM DE SERVIÇO FECHADA"), resumo, "ImageValidadorOK");
     ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
     lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
+    // Two pairs of caption and value a row, so the block fits beside the lines.
+    r->setVerticalSpacing(2);
     r->addWidget(rotulo(QStringLiteral("Sub-Total:"), resumo), 0, 0);
     r->addWidget(lblSubTotal, 0, 1);
-    r->addWidget(lblDescrDesc, 1, 0);
-    r->addWidget(lblDesconto, 1, 1);
-    r->addWidget(rotulo(QStringLiteral("Valor Total:"), resumo), 2, 0);
-    r->addWidget(lblValorTotal, 2, 1);
-    r->addWidget(rotulo(QStringLiteral("Troco :"), resumo), 3, 0);
-    r->addWidget(lblTroco, 3, 1);
-    r->addWidget(rotulo(QStringLiteral("Troca :"), resumo), 4, 0);
-    r->addWidget(lblTroca, 4, 1);
-    r->addWidget(rotulo(QStringLiteral("Margem% :"), resumo), 5, 0);
-    r->addWidget(LMargem, 5, 1);
-    r->addWidget(ImageValidadorNao, 6, 0, 1, 2);
-    r->addWidget(ImageValidadorOK, 7, 0, 1, 2);
-    r->addWidget(rotulo(QStringLiteral("Transf. para o Cupom ID :"), resumo), 8, 0);
-    r->addWidget(lblCupomTransferido, 8, 1);
+    r->addWidget(lblDescrDesc, 0, 2);
+    r->addWidget(lblDesconto, 0, 3);
+    r->addWidget(rotulo(QStringLiteral("Valor Total:"), resumo), 1, 0);
+    r->addWidget(lblValorTotal, 1, 1, 1, 3);
+    r->addWidget(rotulo(QStringLiteral("Troco :"), resumo), 2, 0);
+    r->addWidget(lblTroco, 2, 1);
+    r->addWidget(rotulo(QStringLiteral("Troca :"), resumo), 2, 2);
+    r->addWidget(lblTroca, 2, 3);
+    r->addWidget(rotulo(QStringLiteral("Margem% :"), resumo), 3, 0);
+    r->addWidget(LMargem, 3, 1);
+    r->addWidget(rotulo(QStringLiteral("Transf. Cupom :"), resumo), 3, 2);
+    r->addWidget(lblCupomTransferido, 3, 3);
+    r->addWidget(ImageValidadorNao, 4, 0, 1, 4);
+    r->addWidget(ImageValidadorOK, 4, 0, 1, 4);
     GridTipoPagamento = grade(resumo, "GridTipoPagamento", DMClient2->cdsOSPagamento,
                               {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
                               {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
-    r->addWidget(GridTipoPagamento, 9, 0, 1, 2);
-    r->setRowStretch(9, 1);
+    r->addWidget(GridTipoPagamento, 5, 0, 1, 4);
+    r->setRowStretch(5, 1);
 
     FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
     FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));

@@ -128,7 +128,9 @@ void TfCadOrdemServico::construirItem(QWidget *pai)
     g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
     g->addWidget(EdtCodigoBarra, 1, 0);
     g->addWidget(bbLocalizaProduto, 1, 1);
-    g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 11);
+    g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 0, 7, 1, 3);
+    g->addWidget(edtDescricaoServico, 1, 7, 1, 6);
     const std::pair<const char *, QLineEdit *> valores[] = {
         {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
         {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
@@ -141,9 +143,7 @@ void TfCadOrdemServico::construirItem(QWidget *pai)
         g->addWidget(new QLabel(QString::fromUtf8(rotulo), PanelItem), 2, coluna);
         g->addWidget(e, 3, coluna++);
     }
-    g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 4, 0, 1, 4);
-    g->addWidget(edtDescricaoServico, 5, 0, 1, coluna);
-    g->addWidget(btGravarItem, 5, coluna);
+    g->addWidget(btGravarItem, 3, coluna);
     g->setColumnStretch(coluna + 1, 1);
     limparEntradaItem();
 
