@@ -842,28 +842,39 @@ void TfCadOrdemServico::ac_alterarExecute()
     DBEditIDCliente->setFocus();
 }
 
+// The receivables and cheques tabs follow the order shown in the header; the data tab the list.
+void TfCadOrdemServico::aposNavegar()
+{
+    if (PaginaExtra->currentWidget() == tshHistorio)
+        tshHistorioShow();
+    else if (PaginaExtra->currentWidget() == tshChequeCadastrados)
+        tshChequeCadastradosShow();
+    else
+        abrirDaLista();
+}
+
 void TfCadOrdemServico::ac_nav_primeiroExecute()
 {
     TfFormBase::ac_nav_primeiroExecute();
-    abrirDaLista();
+    aposNavegar();
 }
 
 void TfCadOrdemServico::ac_nav_anteriorExecute()
 {
     TfFormBase::ac_nav_anteriorExecute();
-    abrirDaLista();
+    aposNavegar();
 }
 
 void TfCadOrdemServico::ac_nav_proximoExecute()
 {
     TfFormBase::ac_nav_proximoExecute();
-    abrirDaLista();
+    aposNavegar();
 }
 
 void TfCadOrdemServico::ac_nav_ultimoExecute()
 {
     TfFormBase::ac_nav_ultimoExecute();
-    abrirDaLista();
+    aposNavegar();
 }
 
 // --- record actions -------------------------------------------------------------------------------------

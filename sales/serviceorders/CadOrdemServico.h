@@ -131,6 +131,7 @@ private:
     void construirItem(QWidget *pai);
     void construirAbas();
     void abrirDaLista();
+    void aposNavegar();
     void habilitarEdicao(bool sim);
     void recarregarDia(int id, const QDate &data);
     bool emEdicao() const;
