@@ -141,8 +141,9 @@ FiltrosClienteMassa::FiltrosClienteMassa(QWidget *parent)
     for (int i = 0; i < combos.size(); ++i) {
         g->addWidget(new QLabel(combos[i].first, this), r + i / 2, (i % 2) * 3);
         g->addWidget(combos[i].second, r + i / 2, (i % 2) * 3 + 1, 1, 2);
+        combos[i].second->setMinimumWidth(220);
     }
-    g->setColumnStretch(4, 1);
+    g->setColumnStretch(6, 1);
 
     Handlers::connect(lblTodosCliente, &QPushButton::clicked, this, [this] {
         edtCodCliente->setText(QStringLiteral("*"));

@@ -73,6 +73,7 @@ TfParamRelAniversariantes::TfParamRelAniversariantes(QWidget *owner) : TfFormBas
     g->addWidget(chkAtivo, 3, 2, 1, 2);
     g->addWidget(chkEmpresa, 4, 0, 1, 4);
     g->setColumnStretch(4, 1);
+    g->setRowStretch(5, 1);
     rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), this);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
     rgOrdem->setItems({QStringLiteral("Data do Aniversário "), QStringLiteral("Código ( ID )"),

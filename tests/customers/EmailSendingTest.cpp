@@ -233,3 +233,59 @@ TEST(EmailRoutines, ConnectionTextsAndContentTypes)
 }
 
 } // namespace
+
+#include "customers/messaging/ConfigEmail.h"
+#include "customers/messaging/ListaAnexos.h"
+#include "support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+namespace {
+
+TEST_F(EmailSending, TheSettingsScreenSavesTestsAndSendsWithItsAccount)
+{
+    LoopbackSmtpServer server(options(LoopbackSmtpServer::Tls::StartTls));
+    pointAt(server);
+    IniFile::write(ConfigEmail::arquivo(), "CaminhoEmail", "autenticacao", " S ");
+    TfConfigEmail f;
+    f.show();
+    EXPECT_TRUE(f.chkAutenticacao->isChecked());
+    EXPECT_FALSE(f.btnTeste->isVisible()) << "no developer account in the settings";
+    f.edtUsuario->setText(kUser);
+    f.edtSenha->setText(kSenha);
+    f.edtServidor->setText(" localhost ");
+    f.edtPorta->setText("587");
+    f.edtRemetente->setText(kUser);
+    f.edtDestinatario->setText("cliente@example.com");
+    f.edtAssunto->setText("Teste");
+    f.mmMensagem->setPlainText("Primeira linha\nSegunda linha\n");
+    f.chkAutenticacao->setChecked(false);
+    f.btnGravar->click();
+    EXPECT_EQ(f.mmMensagem->toPlainText(), "Primeira linha\nSegunda linha");
+    const ConfigEmail salvo = ConfigEmail::ler();
+    EXPECT_EQ(salvo.mensagem, "Primeira linha\nSegunda linha\n");
+    EXPECT_EQ(salvo.senha, kSenha);
+    EXPECT_EQ(salvo.autenticacao, "N");
+    screenshotIfAsked(&f, "config_email");
+
+    f.btnTestarEmail->click();
+    EXPECT_EQ(f.StatusBar->currentMessage(), "Teste: E-mail configurado com sucesso... ");
+    f.lbAnexos->adicionar({m_dir.filePath("nao_existe.zip")});
+    f.btnEnviar->click();
+    EXPECT_EQ(f.StatusBar->currentMessage(), "E-mail enviado com sucesso... ");
+    ASSERT_EQ(server.messages().size(), 1);
+    const QByteArray corpo = MimePart::parse(server.messages()[0].data).leaves()[0].body;
+    EXPECT_TRUE(corpo.startsWith("Primeira linha") && corpo.endsWith("Segunda linha")) << corpo.toStdString();
+
+    messages->clear();
+    f.btnTestarNet->click();
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts()[0].startsWith("Conectado... ")
+                || messages->texts()[0] == "Desconectado... Sem conexão.");
+}
+
+} // namespace

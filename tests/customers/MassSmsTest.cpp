@@ -8,6 +8,7 @@
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
+#include "platform/report/GridExport.h"
 #include "platform/ui/Handlers.h"
 
 #include <QCheckBox>
@@ -137,13 +138,37 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     EXPECT_EQ(scalar("select DATAAGENDADA from SMS_CLIENTES").toDate(), QDate(2026, 12, 24));
     EXPECT_EQ(scalar("select AGENDADO from SMS_CLIENTES").toString(), "S");
 
+    // Suppliers go to their own log, under their trade name, the export writing their grid.
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+                 "CNPJ, CELULAR1, CELULAR2) values (7, 0, 'DISTRIBUIDORA SOL', 'SOL LTDA', 'J', 0, 0, "
+                 "0, 1, 3550308, 'SP', '12.345.678/0001-95', '(21)97777-8888', '(000)00000-0000')");
+    f.chkAgendar->setChecked(false);
+    f.PageControl->setCurrentWidget(f.tsFornecedor);
+    f.btnSelecionarFornecedores->click();
+    ASSERT_EQ(f.cdsSMS->recordCount(), 1);
+    EXPECT_EQ(f.cdsSMS->fieldByName("Nome")->asString(), "DISTRIBUIDORA SOL");
+    f.btnEnviarFornecedor->click();
+    EXPECT_EQ(providers->calls().last().field("Celular"), "21977778888");
+    EXPECT_EQ(scalar("select LOTE || '/' || SEUNUMERO || '/' || ID_FORNECEDOR from SMS_FORNECEDORES")
+                  .toString(), "1/1/7");
+    const QString csv = m_dir.filePath("celulares");
+    GridExport::setFileNameChooser([&](const GridExport::ExportFormat &) { return csv; });
+    f.findChild<QAction *>("menuParaCSV")->trigger();
+    GridExport::setFileNameChooser({});
+    EXPECT_TRUE(messages->contains("Arquivo exportado com sucesso."));
+    QFile exportado(csv + ".csv");
+    ASSERT_TRUE(exportado.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(exportado.readAll().contains("DISTRIBUIDORA SOL"));
+
+    f.PageControl->setCurrentWidget(f.tsCliente);
     db().execute("update EMPRESAS_SMS set NOME = 'ZAP' where ID = 1");
     f.FormShow();
     f.btnSelecionarClientes->click();
     messages->clear();
     f.btnEnviarCliente->click();
     EXPECT_TRUE(messages->contains("As funções para a empresa ZAP não estão disponíveis"));
-    EXPECT_EQ(providers->calls().size(), 1);
+    EXPECT_EQ(providers->calls().size(), 2);
     EXPECT_EQ(count("SMS_CLIENTES"), 1);
 }
 
@@ -151,6 +176,7 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
 {
     TfCadEmpresas_SMS f;
     f.setNameMenuAction("ac_empresas_sms");
+    f.resize(kPageArea);
     f.show();
     ClientDataSet *ds = DMClient2->cdsEmpresas_SMS;
     EXPECT_FALSE(f.ac_incluir->isEnabled());
@@ -160,6 +186,7 @@ TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAc
     f.ac_alterar->trigger();
     EXPECT_TRUE(f.edtSenha->text().isEmpty()) << "the stored password is never shown back";
     EXPECT_FALSE(f.ac_incluir->isEnabled());
+    screenshotIfAsked(&f, "empresas_sms");
 
     // Five characters are refused before anything else, even with no user name.
     ds->fieldByName("USUARIO")->setAsString("");

@@ -1,5 +1,6 @@
 #include "support/PdfText.h"
 #include "support/SalesFixture.h"
+#include "support/Screenshots.h"
 
 #include "customers/messaging/ParamRelAniversariantes.h"
 #include "customers/messaging/ParamRelSMS.h"
@@ -66,6 +67,8 @@ TEST_F(MessagingReports, TheSmsLogReportsExplainTheAnswersOfThePeriod)
                      {dia, i + 1, QString::fromLatin1(retornos[i])});
 
     TfParamRelSMS p;
+    p.show();
+    screenshotIfAsked(&p, "param_rel_sms");
     p.dtpInicio->setDate(dia);
     p.dtpFim->setDate(dia);
     ASSERT_TRUE(p.GerarConsulta());
@@ -104,6 +107,7 @@ TEST_F(MessagingReports, BirthdaysOfTheLastDaysOfFebruaryIncludeTheTwentyNinth)
     EXPECT_EQ(p.seMes->value(), QDate::currentDate().month());
     p.seMes->setValue(2);
     EXPECT_EQ(p.lblNomeMes->text(), "Fevereiro");
+    screenshotIfAsked(&p, "param_rel_aniversariantes");
     p.seDiaInicio->setValue(28);
     p.seDiaFim->setValue(31);
     ASSERT_TRUE(p.GerarConsulta());
