@@ -31,7 +31,6 @@ TfRelSmsBase::TfRelSmsBase(const QString &titulo, ClientDataSet *dataSet, bool d
     RLTextoCabecalho = &topo.label({0, 8, 190, 5}, QString(), plain(8, centro));
 
     if (detalhado) {
-        RLReport.orientation = QPageLayout::Landscape;
         struct Coluna
         {
             QString titulo;
@@ -40,34 +39,34 @@ TfRelSmsBase::TfRelSmsBase(const QString &titulo, ClientDataSet *dataSet, bool d
             Qt::Alignment alinhamento;
         };
         const Coluna colunas[] = {
-            {QStringLiteral("Código"), "ID_PESSOA", 0, 12, dir},
-            {QStringLiteral("Nome"), "NOME", 14, 45, esq},
-            {QStringLiteral("Dt. Envio"), "DATAENVIO", 60, 16, centro},
-            {QStringLiteral("Hr. Envio"), "HORAENVIO", 76, 14, centro},
-            {QStringLiteral("Agendado"), "AGENDADO", 90, 13, centro},
-            {QStringLiteral("Dt. Agend."), "DATAAGENDADA", 103, 16, centro},
-            {QStringLiteral("Hr. Agend."), "HORAAGENDADA", 119, 14, centro},
-            {QStringLiteral("Lote"), "LOTE", 133, 10, dir},
-            {QStringLiteral("Nº"), "SEUNUMERO", 143, 10, dir},
-            {QStringLiteral("Retorno"), "RETORNO", 155, 70, esq},
+            {QStringLiteral("Código"), "ID_PESSOA", 0, 10, dir},
+            {QStringLiteral("Nome"), "NOME", 11, 43, esq},
+            {QStringLiteral("Dt. Envio"), "DATAENVIO", 55, 15, centro},
+            {QStringLiteral("Hr. Envio"), "HORAENVIO", 70, 12, centro},
+            {QStringLiteral("Agendado"), "AGENDADO", 82, 12, centro},
+            {QStringLiteral("Dt. Agend."), "DATAAGENDADA", 94, 15, centro},
+            {QStringLiteral("Hr. Agend."), "HORAAGENDADA", 109, 12, centro},
+            {QStringLiteral("Lote"), "LOTE", 121, 9, dir},
+            {QStringLiteral("Nº"), "SEUNUMERO", 130, 9, dir},
+            {QStringLiteral("Retorno"), "RETORNO", 141, 49, esq},
         };
         Band &cab = RLReport.addBand(BandType::ColumnHeader, 6);
         Band &det = RLReport.addBand(BandType::Detail, 9);
         for (const Coluna &c : colunas) {
-            cab.text({c.x, 0.5, c.largura, 5}, c.titulo, bold(7, c.alinhamento));
+            cab.text({c.x, 0.5, c.largura, 5}, c.titulo, bold(6.5, c.alinhamento));
             const QString nome = QString::fromLatin1(c.campo);
             det.expression({c.x, 0, c.largura, 4.5},
                            [nome](const Context &ctx) { return campo(ctx, nome); },
-                           plain(7, c.alinhamento));
+                           plain(6, c.alinhamento));
         }
-        cab.line({0, 5.8, 277, 5.8});
-        det.expression({14, 4.5, 263, 4.5},
+        cab.line({0, 5.8, 190, 5.8});
+        det.expression({11, 4.5, 179, 4.5},
                        [](const Context &ctx) {
                            return QStringLiteral("Mensagem: ") + ctx.text(QStringLiteral("MENSAGEM"));
                        },
                        plain(6.5));
         Band &res = RLReport.addBand(BandType::Summary, 8);
-        res.line({0, 0.5, 277, 0.5});
+        res.line({0, 0.5, 190, 0.5});
         res.expression({0, 1.5, 120, 5},
                        [dataSet](const Context &) {
                            return QStringLiteral("Quantidade de Sms : ")

@@ -14,6 +14,8 @@
 #include "reports/DMRelServer.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <iostream>
 #include <QDateEdit>
 #include <QLabel>
@@ -43,6 +45,10 @@ protected:
     {
         const QString file = m_dir.filePath(name + ".pdf");
         EXPECT_TRUE(rel.Renderizar().toPdf(file));
+        // Kept for a person to look at, as the screens' pictures are.
+        const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+        if (!pasta.isEmpty())
+            QFile::copy(file, QDir(pasta).filePath(name + ".pdf"));
         return pdfTextOf(file);
     }
     void bornOn(int id, const QString &nome, const QDate &data, const QString &ativo = "S")
