@@ -140,7 +140,11 @@ TfSMSMassa::TfSMSMassa(QWidget *owner) : QDialog(owner)
     agenda->addWidget(dtpHora);
     agenda->addStretch(1);
     gd->addLayout(agenda, 4, 0, 1, 9);
-    gd->setRowStretch(2, 1);
+    gd->setRowStretch(5, 1);
+    mmMensagem->setMaximumHeight(110);
+    cbEmpresaPadrao->setMinimumWidth(180);
+    edtSaldo->setMaximumWidth(140);
+    edtSaldo->setAlignment(Qt::AlignRight);
 
     auto grid = [this](QWidget *parent, const char *name) {
         auto *g = nomeado(new DataGrid(parent), name);

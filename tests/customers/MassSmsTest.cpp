@@ -84,6 +84,7 @@ TEST_F(MassSms, SelectsValidPhonesOfWillingCustomersAndLogsEachSendInItsBatch)
     EXPECT_NE(f.edtSenha->text(), "segredo9");
     f.mmMensagem->setPlainText("Ofertas da semana!");
     EXPECT_EQ(f.lblQtdCaracter->text(), "Quantidade de Caracter : 018");
+    screenshotIfAsked(&f, "sms_massa_dados");
     f.PageControl->setCurrentWidget(f.tsCliente);
     f.btnSelecionarClientes->click();
     EXPECT_TRUE(messages->contains("Seleção de e-mails executada com sucesso!!!"));
