@@ -3,7 +3,9 @@
 #include "support/SalesFixture.h"
 #include "support/Screenshots.h"
 
+#include "customers/ConsultaCliente.h"
 #include "customers/messaging/CadEmpresas_SMS.h"
+#include "customers/messaging/FiltrosMassa.h"
 #include "customers/messaging/SMSMassa.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -171,6 +173,31 @@ TEST_F(MassSms, ASchedulePassesItsMomentAndAnUnknownProviderStopsBeforeAnyCall)
     EXPECT_TRUE(messages->contains("As funções para a empresa ZAP não estão disponíveis"));
     EXPECT_EQ(providers->calls().size(), 2);
     EXPECT_EQ(count("SMS_CLIENTES"), 1);
+}
+
+TEST_F(MassSms, TheCustomerLookupAddsItsFirstPhoneAtOnceAndParaTodosResetsTheFilter)
+{
+    aCustomer({.id = 20, .nome = "ANA ALVES"});
+    phones(20, "(000)0000-0000", "(11)3333-4444"); // taken as stored, not checked
+    onDialog = [](QDialog *d) {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("ana");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    TfSMSMassa f;
+    f.show();
+    f.filtrosCliente->btnLocalizaCliente->click();
+    EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "20");
+    EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "ANA ALVES");
+    ASSERT_EQ(f.cdsSMS->recordCount(), 1);
+    EXPECT_EQ(f.cdsSMS->fieldByName("celular")->asString(), "(000)0000-0000");
+    f.filtrosCliente->lblTodosCliente->click();
+    EXPECT_EQ(f.filtrosCliente->edtCodCliente->text(), "*");
+    EXPECT_EQ(f.filtrosCliente->lblNomeCliente->text(), "____________________________");
 }
 
 TEST_F(MassSms, TheAccountRegistryKeepsThePasswordToItselfAndChangesItOnlyWhenAccepted)
