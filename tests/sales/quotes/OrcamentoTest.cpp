@@ -39,6 +39,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -62,8 +66,11 @@ protected:
                      "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
                      "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
         DMClient->cdsTipoPagamento->close();
+        // The printer's device: a FIFO held open for reading, so that each write finds a reader.
         m_porta = m_portas.filePath("impressora");
-        QFile(m_porta).open(QIODevice::WriteOnly); // the printer's device
+        ASSERT_EQ(::mkfifo(m_porta.toLocal8Bit().constData(), 0600), 0);
+        m_leitor = ::open(m_porta.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(m_leitor, 0);
         IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
         ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
         ini.writeString("ConfiguracaoImpressoras", "PORTA", m_porta);
@@ -116,6 +123,24 @@ protected:
         };
     }
 
+    void TearDown() override
+    {
+        if (m_leitor >= 0)
+            ::close(m_leitor);
+        SalesTest::TearDown();
+    }
+
+    // What reached the printer's port since the last read.
+    QByteArray recebido()
+    {
+        QByteArray tudo;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(m_leitor, buf, sizeof buf)) > 0)
+            tudo.append(buf, int(n));
+        return tudo;
+    }
+
     QString quoteValue(int id, const char *column)
     {
         return db().value(QString("select %1 from ORCAMENTO where ID = :pa0").arg(column), {id}).toString().trimmed();
@@ -124,6 +149,7 @@ protected:
 
     QTemporaryDir m_portas;
     QString m_porta;
+    int m_leitor = -1;
 };
 
 TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
@@ -175,7 +201,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
             .toLatin1();
     };
     EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
-    EXPECT_EQ(semHora(readAll(m_porta)), QByteArray(esperado).replace("\r\n", "\n"));
+    EXPECT_EQ(semHora(recebido()), QByteArray(esperado).replace("\r\n", "\n"));
 
     // Editing a closed quote is refused; reopening takes the password and drops the payments.
     Handlers::run([&] { form->sbDescAcrescClick(); });
@@ -322,9 +348,12 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
         int posicao;
         const char *titulo;
         const char *conteudo; // a text of the position's own layout
+        int status = -1;      // the status filter's entry (none chosen)
     } casos[] = {
         {0, "Relatório de Orçamento de Venda Resumido", "R$ 1.000,00"},
         {1, "Relatório de Cupom de Venda Detalhado", "R$ 1.010,50"}, // the period's net total
+        // Only the closed quote listed; the period's totals still count the open one.
+        {1, "Relatório de Cupom de Venda Detalhado", "R$ 1.010,50", 2},
         {2, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos. - \"Orçamento\"", "Total Geral Pagamentos:"},
         {3, "Relatório de Vendedor(a) resumido por Formas de Pagamento. - \"Orçamento\"", "1.010,50"},
         {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)", "Total Vendedor(a)"},
@@ -338,6 +367,7 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
         SCOPED_TRACE(c.posicao);
         TfParamRelOrcamentoVenda tela;
         tela.rgModeloRelatorio->setItemIndex(c.posicao);
+        tela.cboxFiltro->setCurrentIndex(c.status);
         tela.dtpInicio->setDate(QDate::currentDate());
         tela.dtpFim->setDate(QDate::currentDate());
         QString texto;
@@ -349,7 +379,7 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
                 texto = pdfText(arquivo);
                 if (!qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS"))
                     p->document().pageImage(0).save(
-                        QDir(qEnvironmentVariable("BRENTA_SCREENSHOTS")).filePath(QString("rel_orcamento_%1.png").arg(c.posicao)));
+                        QDir(qEnvironmentVariable("BRENTA_SCREENSHOTS")).filePath(QString("rel_orcamento_%1%2.png").arg(c.posicao).arg(c.status == 2 ? "_fechados" : "")));
                 return int(QDialog::Accepted);
             }
             return -1;
@@ -362,6 +392,8 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.conteudo))) << texto.toStdString();
         if (c.posicao == 0 || c.posicao == 1 || c.posicao == 4)
             EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
+        if (c.status == 2)
+            EXPECT_FALSE(texto.contains("Cupom Aberto."));
         ClientDataSet *exportado = nullptr;
         onDialog = [&](QDialog *d) {
             if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
