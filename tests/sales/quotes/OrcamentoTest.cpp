@@ -340,6 +340,40 @@ void quotesOfToday(SqlConnection &db, int produto)
     db.execute("update TIPOPAGAMENTO set COMISSAO = 2 where ID = 101");
 }
 
+TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
+{
+    quotesOfToday(db(), m_product);
+    auto form = open();
+    auto buscar = [&] {
+        messages->clear();
+        Handlers::run([&] { form->bbLocalizarClick(); });
+        return form->LQuantidade->text().toInt();
+    };
+    form->rgTipoPesquisa->setItemIndex(0);
+    form->cboxFiltro->setCurrentIndex(0);
+    EXPECT_EQ(buscar(), 2);
+    EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1");
+    EXPECT_TRUE(form->LTotalValorLiquido->text().contains("1.010,50"));
+    form->cboxFiltro->setCurrentIndex(2);
+    EXPECT_EQ(buscar(), 1);
+
+    form->cboxFiltro->setCurrentIndex(0);
+    form->rgTipoPesquisa->setItemIndex(1);
+    form->cbxCampos->setCurrentText("Nome do Cliente");
+    form->cboxTipoConsulta->setCurrentIndex(2); // "que inicie com"
+    const struct
+    {
+        const char *texto;
+        int achados;
+    } casos[] = {{"maria", 2}, {"SOUZA", 0}, {"D'AVILA", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        form->edtPesquisa->setText(c.texto);
+        EXPECT_EQ(buscar(), c.achados);
+        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    }
+}
+
 TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGrid)
 {
     quotesOfToday(db(), m_product);
