@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 static const bool registeredScreen = ScreenRegistry::add<TfParamRelOrcamentoVenda>();
@@ -52,6 +53,13 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget *owner) : TfFormBaseP
                                  QStringLiteral("Agrupado Sub-Setor do Produto Resumido"),
                                  QStringLiteral("Agrupado Sub-Setor do Produto Detalhado")});
     rgModeloRelatorio->setItemIndex(0);
+    // Two columns, filled down the first one before the second.
+    auto *colunas = new QGridLayout;
+    for (int i = 0; i < rgModeloRelatorio->count(); ++i) {
+        rgModeloRelatorio->layout()->removeWidget(rgModeloRelatorio->button(i));
+        colunas->addWidget(rgModeloRelatorio->button(i), i % 5, i / 5);
+    }
+    static_cast<QBoxLayout *>(rgModeloRelatorio->layout())->addLayout(colunas);
 
     auto *g = new QGridLayout;
     auto filtro = [&](int linha, const char *nome, const char *rotulo, QLabel *&descricao, const char *nomeDescricao,
