@@ -18,6 +18,7 @@
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
+#include "products/registry/ConsultaProduto.h"
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
@@ -489,6 +490,25 @@ TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
     tela.rgModeloRelatorio->setItemIndex(8);
     screenshotIfAsked(&tela, "param_rel_orcamento_setores");
     EXPECT_TRUE(tela.edtCodigoSetor->isVisible());
+    // The product lookup: confirmed on a row it fills the code and name, without one it tells.
+    for (const bool comProduto : {false, true}) {
+        onDialog = [&](QDialog *d) {
+            auto *c = qobject_cast<TfConsultaProduto *>(d);
+            if (!c)
+                return -1;
+            if (comProduto)
+                DMClient->LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {m_product});
+            else
+                DMClient->cdsConsProduto->close();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        };
+        messages->clear();
+        tela.bbLocalizaProduto->click();
+        EXPECT_EQ(messages->contains("Nenhum registro encontrado."), !comProduto);
+    }
+    EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
+    EXPECT_EQ(tela.lblProduto->text(), "CAMISETA");
     tela.edtCodigoCliente->setText("10");
     tela.lblCliente->setText("CLIENTE");
     tela.edtCodigoProduto->setText("7");
