@@ -17,8 +17,9 @@
 #include "reports/DMRelClient.h"
 #include "sales/quotes/RelOrcamentoDetalhadoPeriodo.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
-#include "sales/quotes/RelOrcamentoResumoVendedor.h"
-#include "sales/quotes/RelOrcamentoSetorProduto.h"
+#include "sales/quotes/RelOrcamentoResumoVendedorFPagto.h"
+#include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
+#include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
 
 #include <QComboBox>
 #include <QDateEdit>

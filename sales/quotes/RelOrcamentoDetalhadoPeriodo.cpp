@@ -54,8 +54,10 @@ TfRelOrcamentoDetalhadoPeriodo::TfRelOrcamentoDetalhadoPeriodo(QObject *owner) :
     // The quote's own totals, as it was closed.
     Band &totais = RLReport.addBand(BandType::GroupFooter, 6, QStringLiteral("ID"));
     const std::tuple<double, const char *, const char *> valores[] = {
-        {4, "Total Bruto :", "TOTALBRUTO"},   {42, "Acréscimo :", "ACRESCIMO"},
-        {80, "Desconto :", "DESCONTO"},       {118, "Total Líquido :", "TOTALLIQUIDO"},
+        {4, "Total Bruto :", "TOTALBRUTO"},
+        {42, "Acréscimo :", "ACRESCIMO"},
+        {80, "Desconto :", "DESCONTO"},
+        {118, "Total Líquido :", "TOTALLIQUIDO"},
         {158, "Troco :", "TROCO"}};
     for (const auto &[x, t, campo] : valores) {
         totais.text({x, 0.5, 18, 4.5}, QString::fromUtf8(t), rotulo);
@@ -65,10 +67,11 @@ TfRelOrcamentoDetalhadoPeriodo::TfRelOrcamentoDetalhadoPeriodo(QObject *owner) :
     Band &resumo = RLReport.addBand(BandType::Summary, 52);
     resumo.line({0, 1, 190, 1});
     resumo.text({0, 2, 190, 5}, QStringLiteral("Totais do Período"), bold(9));
-    const std::tuple<double, const char *, Label **> somas[] = {
-        {0, "Total Bruto", &rlTotalBruto},     {38, "Total Acréscimo", &rlTotalAcrescimo},
-        {76, "Total Desconto", &rlTotalDesconto}, {114, "Total Líquido", &rlTotalLiquido},
-        {152, "Total Troco", &rlTotalTroco}};
+    const std::tuple<double, const char *, Label **> somas[] = {{0, "Total Bruto", &rlTotalBruto},
+                                                                {38, "Total Acréscimo", &rlTotalAcrescimo},
+                                                                {76, "Total Desconto", &rlTotalDesconto},
+                                                                {114, "Total Líquido", &rlTotalLiquido},
+                                                                {152, "Total Troco", &rlTotalTroco}};
     for (const auto &[x, t, campo] : somas) {
         resumo.text({x, 7.5, 36, 4.5}, QString::fromUtf8(t), rotulo);
         *campo = &resumo.label({x, 12, 36, 4.5}, QString(), bold(8));

@@ -14,24 +14,12 @@ TfRelOrcamentoResumoVendedor::TfRelOrcamentoResumoVendedor(QObject *owner)
           owner, DMRelClient->cdsResumoOrcamentoVendedorTPagto,
           {QStringLiteral("Relatório de Vendedor(a) resumido por Tipos de Pagamentos."),
            QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Tipos de  Pagamentos."),
-           QStringLiteral("ID Tipo Pagto."), QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("Tipo de Pagamentos"),
-           QStringLiteral("DESCR_TIPODEPAGAMENTO"), QStringLiteral("Valor Pagamento"),
-           QStringLiteral("xValorTipoPagamento"), QStringLiteral("Total Pagamentos: "),
-           QStringLiteral("Total Geral Pagamentos: ")})
+           QStringLiteral("ID Tipo Pagto."), QStringLiteral("ID_TIPOPAGAMENTO"),
+           QStringLiteral("Tipo de Pagamentos"), QStringLiteral("DESCR_TIPODEPAGAMENTO"),
+           QStringLiteral("Valor Pagamento"), QStringLiteral("xValorTipoPagamento"),
+           QStringLiteral("Total Pagamentos: "), QStringLiteral("Total Geral Pagamentos: ")})
 {
     setObjectName(QStringLiteral("fRelOrcamentoResumoVendedor"));
-}
-
-TfRelOrcamentoResumoVendedorFPagto::TfRelOrcamentoResumoVendedorFPagto(QObject *owner)
-    : TfRelOrcamentoResumoVendedor(
-          owner, DMRelClient->cdsResumoOrcamentoVendedorFPagto,
-          {QStringLiteral("Relatório de Vendedor(a) resumido por Formas de Pagamento."),
-           QStringLiteral("Relatório de Comissão Vendedor(a) resumido  por Formas de  Pagamento."),
-           QStringLiteral("ID Forma Pagto."), QStringLiteral("ID_FORMAPAGAMENTO"), QStringLiteral("Forma de Pagamentos"),
-           QStringLiteral("DESCR_FORMAPAGAMENTO"), QStringLiteral("Valor do Cupom"), QStringLiteral("xValorNota"),
-           QStringLiteral("Total Formas de Pagamentos: "), QStringLiteral("Total Geral Formas de Pagamentos: ")})
-{
-    setObjectName(QStringLiteral("fRelOrcamentoResumoVendedorFPagto"));
 }
 
 TfRelOrcamentoResumoVendedor::TfRelOrcamentoResumoVendedor(QObject *owner, ClientDataSet *dataSet,
@@ -69,7 +57,8 @@ void TfRelOrcamentoResumoVendedor::montar(Report::Definition &relatorio, bool co
     vendedor.text({37, 12, 70, 4.5}, c.rotuloDescricao, rotulo);
     vendedor.text({108, 12, 28, 4.5}, c.rotuloValor, bold(8, Qt::AlignRight | Qt::AlignVCenter));
     if (comissao) {
-        vendedor.text({138, 12, 20, 4.5}, QStringLiteral("Comissão"), bold(8, Qt::AlignRight | Qt::AlignVCenter));
+        vendedor.text({138, 12, 20, 4.5}, QStringLiteral("Comissão"),
+                      bold(8, Qt::AlignRight | Qt::AlignVCenter));
         vendedor.text({160, 12, 30, 4.5}, QStringLiteral("Valor a ser Pago"),
                       bold(8, Qt::AlignRight | Qt::AlignVCenter));
     }

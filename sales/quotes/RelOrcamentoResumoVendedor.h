@@ -29,10 +29,3 @@ private:
     void montar(Report::Definition &relatorio, bool comissao, const QString &titulo, const Colunas &c,
                 Report::Label *&periodo);
 };
-
-class TfRelOrcamentoResumoVendedorFPagto : public TfRelOrcamentoResumoVendedor
-{
-    Q_OBJECT
-public:
-    explicit TfRelOrcamentoResumoVendedorFPagto(QObject *owner = nullptr);
-};

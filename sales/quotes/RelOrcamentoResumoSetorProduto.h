@@ -15,16 +15,3 @@ public:
     Report::Label *RLPeriodoSubSetor = nullptr;
     QString rlSistema1;
 };
-
-// The same per product: RLReport grouped by sector, RLReportSubSetor by sub-sector.
-class TfRelOrcamentoDetalheSetorProduto : public TfFormBaseRelatorio
-{
-    Q_OBJECT
-public:
-    explicit TfRelOrcamentoDetalheSetorProduto(QObject *owner = nullptr);
-
-    Report::Label *RLPeriodo = nullptr;
-    Report::Definition RLReportSubSetor;
-    Report::Label *RLPeriodoSubSetor = nullptr;
-    QString rlSistema1;
-};
