@@ -442,6 +442,40 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
     }
 }
 
+TEST_F(ParamRelOrcamento, TheBySellerListingSumsEachSellersQuotesApart)
+{
+    quotesOfToday(db(), m_product);
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (2, 1, 'ANA', 5, 'S', 3550308)");
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (3, 1, 10, 1, 1, 2, '5.102', "
+                 "7, 0, '0', current_date, '11:00:00', 5, 5, 0, 0, 0, 'S', 0, 0)");
+    TfParamRelOrcamentoVenda tela;
+    tela.rgModeloRelatorio->setItemIndex(4);
+    tela.dtpInicio->setDate(QDate::currentDate());
+    tela.dtpFim->setDate(QDate::currentDate());
+    QString texto;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<ReportPreview *>(d)) {
+            const QString arquivo = m_portas.filePath("vendedores.pdf");
+            p->document().toPdf(arquivo);
+            texto = pdfText(arquivo);
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    // ANA's quote first with its own sum, then CARLOS's two, then all three.
+    const QRegularExpression somas("Total Vendedor\\(a\\)\\s+([0-9.,]+)");
+    QStringList totais;
+    for (auto it = somas.globalMatch(texto); it.hasNext();)
+        totais << it.next().captured(1);
+    EXPECT_EQ(totais, QStringList({"5,00", "1.010,50"})) << texto.toStdString();
+    EXPECT_LT(texto.indexOf("ANA"), texto.indexOf("CARLOS"));
+    EXPECT_TRUE(QRegularExpression("Total Geral\\s+1.015,50").match(texto).hasMatch());
+}
+
 TEST_F(ParamRelOrcamento, SectorSumsCountWhatWasSoldAndSellerSumsCarryTheCommission)
 {
     quotesOfToday(db(), m_product);
