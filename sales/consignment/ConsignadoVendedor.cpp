@@ -270,12 +270,11 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
         return a;
     };
     PopupMenuExportar->addSeparator();
-    ac_TransNF = acao("ac_TransNF", QStringLiteral("Transferir p/ N.F. Saída"), nullptr);
-    ac_TransCupom = acao("ac_TransCupom", QStringLiteral("Transferir p/ Venda Cliente"), nullptr);
+    ac_TransNF = acao("ac_TransNF", QStringLiteral("Transferir p/ N.F. Saída"), &TfConsignadoVendedor::ac_TransNFExecute);
+    ac_TransCupom = acao("ac_TransCupom", QStringLiteral("Transferir p/ Venda Cliente"),
+                         &TfConsignadoVendedor::ac_TransCupomExecute);
     ac_recalculartotais = acao("ac_recalculartotais", QStringLiteral("Recalcular Totais"),
                                &TfConsignadoVendedor::ac_recalculartotaisExecute);
-    for (QAction *a : {ac_TransNF, ac_TransCupom})
-        a->setEnabled(false);
     auto tecla = [&](Qt::Key key, std::function<void()> fn) {
         auto *a = new QAction(this);
         a->setShortcut(QKeySequence(key));
@@ -298,6 +297,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
 
     tbtnExportacao->setVisible(true);
     tbtnAuxiliar->setVisible(false);
+    Handlers::connect(tbtnAuxiliar, &QToolButton::clicked, this, [this] { ac_TransNFExecute(); });
     habilitaEntrada(false);
     ImagemValidada();
 }
