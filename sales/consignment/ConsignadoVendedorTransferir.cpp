@@ -48,8 +48,9 @@ QList<LinhaConsignada> linhasDoConsignado(SqlConnection &conexao, int id)
     QSqlQuery q = conexao.query(
         QStringLiteral("select i.ID, i.ID_PRODUTO, i.QUANTIDADE, coalesce(i.QUANT_DEVOLVIDA, 0),"
                        " coalesce(i.QTD_ACERTADO, 0), coalesce(i.PRECO, 0), coalesce(i.PRECOCUSTO, 0), p.CST,"
-                       " p.NCM_SH"
+                       " coalesce(n.NCM_SH, p.NCM_SH)"
                        " from VENDEDORCONSIGNADO_ITEM i join PRODUTO p on p.ID = i.ID_PRODUTO"
+                       " left join PRODUTO_NCM_SH n on n.ID = p.ID_NCM_SH"
                        " where i.ID_VENDEDORCONSIGNADO = :pa0 order by i.ID"),
         {id});
     while (q.next())
@@ -178,10 +179,10 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
                 " TAXAACRESCIMO, TAXADESCONTO, TOTICMS, TOTISS, TOTPIS, TOTIPI, TOTCOFINS, TAXAPIS, TAXACOFINS,"
                 " COMISSAO, DESCONTO, ACRESCIMO, TROCO, TOTAL_FRETE, TOTAL_SEGURO, BASE_CALC_ICMS_ST,"
                 " VALOR_ICMS_ST, TROCA, NUM_ORCAMENTO, ID_ORCAMENTO_TRANSFERIDO, TOTALTROCA, ACRESCIMO_NO_ITEM,"
-                " DESCONTO_NO_ITEM)"
+                " DESCONTO_NO_ITEM, NFE_SITUACAO)"
                 " values (:pa0, :pa1, :pa2, 1, 1, :pa3, '5.102', :pa4, 0, '0', :pa5, :pa6, :pa6, :pa7, :pa7,"
                 " :pa7, :pa7, :pa8, :pa9, 'N', 'N', 'N', 'N', 'C', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,"
-                " 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                " 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E')"),
             {idCupom, empresa, cliente, vendedor, DMClient->IDUsuario, agora.date(), agora, total, numero, serie});
         int item = 0;
         for (const LinhaConsignada &l : linhas) {
@@ -190,11 +191,11 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
             ++item;
             conexao.execute(
                 QStringLiteral("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO,"
-                               " PRECOCUSTO, VALORTOTAL, CST, NCM, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI,"
+                               " PRECOCUSTO, VALORTOTAL, CST, NCM, ID_CFOP, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI,"
                                " PIS, COFINS, VALORDESCONTO, VALORACRESCIMO, VALOR_ICMS, BASE_ICMS, VALOR_ISS,"
                                " VALOR_IPI, VALOR_PIS, VALOR_COFINS, TAXA_ICMS_ST, VALOR_ICMS_ST,"
                                " RED_BASE_CALC_ICMS)"
-                               " values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, 0, 0, 0,"
+                               " values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '5.102', 0, 0, 0,"
                                " 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
                 {item, idCupom, empresa, l.produto, l.saldo(), l.preco, l.custo,
                  Format::roundHalfAway(l.preco * l.saldo(), 2), l.cst, l.ncm});
@@ -279,9 +280,9 @@ void TfConsignadoVendedor::ac_TransNFExecute()
                 " DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, DATA_ALT, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA,"
                 " FRETE_POR_CONTA, VALOR_DESCONTO, TAXA_DESCONTO, DESCONTO_ITENS, VALOR_ACRESCIMO, TAXA_ACRESCIMO,"
                 " ACRESCIMO_ITENS, BASE_CALC_ICMS, VALOR_ICMS, BASE_CALC_ICMS_ST, VALOR_ICMS_ST, VALOR_IPI,"
-                " VALOR_PIS, VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS)"
+                " VALOR_PIS, VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, NFE_SITUACAO)"
                 " values (:pa0, :pa1, :pa2, '5.914', 1, :pa3, 0, :pa4, :pa5, 'E', 'S', 0, :pa6, :pa6, :pa7,"
-                " :pa8, :pa9, :pa9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)"),
+                " :pa8, :pa9, :pa9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'E')"),
             {idNota, empresa, fornecedor, DMClient->IDUsuario, numero, serie, saida, hora,
              QDateTime::currentDateTime(), total});
         int item = 0;
