@@ -6,6 +6,8 @@
 #include "core/SenhaMaster.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
+#include "customers/RelProdutosListagemDesc_Com_Consig.h"
+#include "products/registry/RelProdutosListagem.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -325,7 +327,9 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         TfParamRelDinamico escolha(this);
         escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
         escolha.rgTipoParam->setItems({QStringLiteral("Relatório Item Detalhado "),
-                                       QStringLiteral("Relatório Item Agrupado")});
+                                       QStringLiteral("Relatório Item Agrupado"),
+                                       QStringLiteral("Relatório Item Listagem VIP"),
+                                       QStringLiteral("Relatório Item Listagem (Desc.Comercial)")});
         escolha.rgTipoParam->setItemIndex(0);
         ModalRunner::exec(&escolha);
         if (!escolha.bConfirmado)
@@ -357,6 +361,23 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         return;
     }
     DMRelClient->SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
+    if (tipo == 2) {
+        TfRelProdutosListagem relatorio;
+        relatorio.rlTextoConsig->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
+        relatorio.rlTituloConsig->Caption =
+            QStringLiteral("Listagem VIP de Produtos com Preços - \"Consignado Vendedor\" ");
+        relatorio.RLListagemSaldo->PreviewModal(this);
+        return;
+    }
+    if (tipo == 3) {
+        TfRelProdutosListagemDesc_Com_Consig relatorio;
+        relatorio.rlTexto->visible = true;
+        relatorio.rlTexto->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
+        relatorio.RLTituloSimples->Caption =
+            QStringLiteral("Listagem de Produtos com Preços - \"Consignado Vendedor\"");
+        relatorio.PreviewModal(this);
+        return;
+    }
     DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
     TfRelConsignadoVendedorItemAgrupado relatorio;
     relatorio.setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);

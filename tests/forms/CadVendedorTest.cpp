@@ -278,11 +278,37 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
     aSeller(41, 1, "LUCIA");
     const int p1 = aProduct(8001, "7891");
     aConsignment(1, 1, 41, QDate::currentDate(), {{p1, 10, 2, 3, 5, 3, "C"}});
+    db().execute("update PRODUTO set REFFABRICANTE = 'REF-77', DESCONTO_VIP = 10, DESCONTO_COMERCIAL = 3, "
+                 "VALOR_DESC_COMERCIAL_AVISTA = 10, VALOR_DESC_COMERCIAL_APRAZO = 5 where ID = :pa0",
+                 {p1});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    // The price lists of the consigned products: VIP price 4,50; commercial 4,75 on credit and
+    // 4,50 in cash.
+    const struct
+    {
+        int tipo;
+        QStringList textos;
+    } listas[] = {
+        {2, {"Listagem VIP de Produtos com Preços - \"Consignado Vendedor\"", "Vendedor :LUCIA", "REF-77", "4,50"}},
+        {3, {"Listagem de Produtos com Preços - \"Consignado Vendedor\"", "Vendedor :LUCIA", "REF-77", "4,75",
+             "4,50"}},
+    };
+    for (const auto &l : listas) {
+        onDialog = [&l](QDialog *d) {
+            if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+                radio->setItemIndex(l.tipo);
+            if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+                ok->click();
+            return int(QDialog::Accepted);
+        };
+        form.sbRelResumoPeriodo->click();
+        for (const QString &t : l.textos)
+            EXPECT_TRUE(lastPreview.contains(t)) << l.tipo << t.toStdString() << lastPreview.toStdString();
+    }
     for (int tipo : {0, 1}) {
         onDialog = [tipo](QDialog *d) {
             auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
