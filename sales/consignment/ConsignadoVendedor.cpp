@@ -558,7 +558,16 @@ void TfConsignadoVendedor::ac_excluirExecute()
 {
     if (fechado())
         recusa(QStringLiteral("Consignação Fechada, não pode ser excluido."));
-    TfFormBase::ac_excluirExecute();
+    const int id = idConsignado();
+    SqlConnection &conexao = *DMServer->Conexao;
+    {
+        // The lines go with their consignment, or neither goes.
+        SqlTransaction transacao(conexao);
+        conexao.execute(QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = :pa0"), {id});
+        TfFormBase::ac_excluirExecute();
+        if (conexao.value(QStringLiteral("select count(*) from VENDEDORCONSIGNADO where ID = :pa0"), {id}).toInt() == 0)
+            transacao.commit();
+    }
     bbLocalizarClick();
 }
 
