@@ -4,6 +4,9 @@
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "customers/CadVendedor.h"
+#include "customers/ModulosVerticais.h"
+#include "platform/data/Provider.h"
+#include "platform/ui/DataGrid.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -343,4 +346,76 @@ TEST(ConsignmentArithmetic, SoldPiecesSettleTheOldestLinesFirst)
     };
     for (const auto &c : casos)
         EXPECT_EQ(Consignado::abaterItemConsignado(linhas, c.vendidas), c.esperado) << c.vendidas;
+}
+
+TEST(VerticalModules, PlotTotalsCountTheSoldOnesApart)
+{
+    const ModulosVerticais::TotaisLotes t =
+        ModulosVerticais::totalizarLotes({{100, "V"}, {50, "D"}, {25, "V "}, {10, ""}});
+    EXPECT_EQ(t.quantidade, 4);
+    EXPECT_DOUBLE_EQ(t.total, 185);
+    EXPECT_EQ(t.vendidos, 2);
+    EXPECT_DOUBLE_EQ(t.totalVendido, 125);
+    EXPECT_EQ(t.disponiveis(), 2);
+    EXPECT_DOUBLE_EQ(t.totalDisponivel(), 60);
+}
+
+// Without the land-lot and event modules the tabs are empty; with a module's source they show
+// and sum what it lists for the seller in the company.
+TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
+{
+    struct Limpa
+    {
+        ~Limpa() { ModulosVerticais::fontes() = {}; }
+    } limpa;
+    aSeller(41, 1, "LUCIA");
+    // The module's plots outlive the screen, as the module's data module does.
+    SqlDataSet sds("sdsLotes", &db(),
+                   "select 1 as ID, cast(100 as numeric(15,2)) as VALOR_LOTE, 'V' as STATUS from rdb$database "
+                   "union all select 2, 50, 'D' from rdb$database union all select 3, 25, 'V' from rdb$database");
+    DataSetProvider dsp("dspLotes", &sds);
+    ClientDataSet lotes("cdsConsulta_LT_Lote");
+    lotes.declareFields("ID integer; VALOR_LOTE decimal(15,2); STATUS char(1)");
+    lotes.setProvider(&dsp);
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
+    form.GridDblClick();
+    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    EXPECT_EQ(form.lblQtdLotes->text(), "0");
+    form.sbFiltrarAgenda->click();
+    EXPECT_EQ(messages->texts().last(), "Nenhum registro foi localizado.");
+
+    QString condicao;
+    ModulosVerticais::fontes().lotes = [&](const QString &c) {
+        condicao = c;
+        lotes.close();
+        lotes.open();
+        return &lotes;
+    };
+    int tipo = -1;
+    ModulosVerticais::TotaisLotes totais;
+    ModulosVerticais::fontes().relatorioLotes = [&](int t, const ModulosVerticais::TotaisLotes &x, QWidget *) {
+        tipo = t;
+        totais = x;
+    };
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    EXPECT_TRUE(condicao.startsWith(" and L.ID_EMPRESA=1 and V.ID=41 ")) << condicao.toStdString();
+    EXPECT_EQ(QStringList({form.lblQtdLotes->text(), form.lblTotalCusto->text(), form.lblQtdVendido->text(),
+                           form.lblTotalCustoVendido->text(), form.lblQtdDisponivel->text(),
+                           form.lblTotalCustoDisponivel->text()}),
+              QStringList({"3", "R$ 175,00", "2", "R$ 125,00", "1", "R$ 50,00"}));
+    EXPECT_EQ(form.GridLotes->dataSet(), &lotes);
+    onDialog = [](QDialog *d) {
+        if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+            radio->setItemIndex(1);
+        if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+            ok->click();
+        return int(QDialog::Accepted);
+    };
+    form.sbRelLotes->click();
+    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(totais.vendidos, 2);
+    EXPECT_DOUBLE_EQ(totais.totalVendido, 125);
 }
