@@ -421,22 +421,27 @@ void TfConsignadoVendedorImportar::CalculaTotaisConsignado()
 
 void TfConsignadoVendedorImportar::CalculaTotaisCupom()
 {
-    double pecas = 0, bruto = 0;
+    double pecas = 0, bruto = 0, descontoItens = 0, acrescimoItens = 0;
     ClientDataSet *linhas = DMClient->cdsCupomItemRel;
     if (linhas->active()) {
         const Field *q = linhas->fieldByName(QStringLiteral("QUANTIDADE"));
         const Field *p = linhas->fieldByName(QStringLiteral("PRECO"));
+        const Field *d = linhas->fieldByName(QStringLiteral("VALORDESCONTO"));
+        const Field *a = linhas->fieldByName(QStringLiteral("VALORACRESCIMO"));
         for (int r = 0; r < linhas->recordCount(); ++r) {
             pecas += linhas->valueAt(r, q).toDouble();
             bruto += linhas->valueAt(r, q).toDouble() * linhas->valueAt(r, p).toDouble();
+            descontoItens += linhas->valueAt(r, d).toDouble();
+            acrescimoItens += linhas->valueAt(r, a).toDouble();
         }
     }
     bruto = dec2(bruto);
-    double liquido = bruto;
+    // The lines' own discounts and surcharges as they stand now: the header's copies of them are
+    // rewritten only when the dialog closes.
+    double liquido = bruto + acrescimoItens - descontoItens;
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     if (cab->active() && !cab->isEmpty())
-        liquido += valor(cab, "ACRESCIMO") + valor(cab, "ACRESCIMO_NO_ITEM") - valor(cab, "DESCONTO")
-                   - valor(cab, "DESCONTO_NO_ITEM") - valor(cab, "TOTALTROCA");
+        liquido += valor(cab, "ACRESCIMO") - valor(cab, "DESCONTO") - valor(cab, "TOTALTROCA");
     lblSubTotal->setText(dinheiro(bruto));
     lblValorTotal->setText(dinheiro(liquido));
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), pecas));

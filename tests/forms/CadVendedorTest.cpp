@@ -245,6 +245,8 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     EXPECT_EQ(form.lblTotalPecasSaldoCusto->text(), "R$ 15,00");
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-vendedor-consignado");
+    form.resize(900, 600);
+    screenshotIfAsked(&form, "cad-vendedor-consignado-900");
 
     // A list with anything but numbers and commas changes nothing.
     form.edtIdConsignado->setText("1,");
@@ -407,6 +409,7 @@ TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
                            form.lblTotalCustoDisponivel->text()}),
               QStringList({"3", "R$ 175,00", "2", "R$ 125,00", "1", "R$ 50,00"}));
     EXPECT_EQ(form.GridLotes->dataSet(), &lotes);
+    screenshotIfAsked(&form, "cad-vendedor-lotes");
     onDialog = [](QDialog *d) {
         if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
             radio->setItemIndex(1);

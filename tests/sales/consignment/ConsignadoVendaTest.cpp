@@ -154,7 +154,8 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
         dlg->editItemQuantidade->setText("5");
         Handlers::run([&] { dlg->editItemQuantidadeExit(); });
         dlg->btGravarItem->click();
-        vistos << dlg->edtQtdConsignado->text() << dlg->lblSubTotal->text() << dlg->LSomaPecas->text();
+        vistos << dlg->edtQtdConsignado->text() << dlg->lblSubTotal->text() + " " + dlg->lblValorTotal->text()
+               << dlg->LSomaPecas->text();
         screenshotIfAsked(dlg, "consignado-importar");
         // Once in the sale, the product is not imported again.
         scan("7890000000017");
@@ -167,7 +168,7 @@ TEST_F(ConsignadoVenda, ImportedPiecesSettleTheOldestConsignmentFirstWithTheSale
     EXPECT_EQ(vistos[1], "5,0000"); // 10% of 50,00, as the sale's own entry gives it
     EXPECT_EQ(vistos[2], "Atenção...\nA quantidade digitada é maior que o Consignado.");
     EXPECT_EQ(vistos[3], "8");
-    EXPECT_EQ(vistos[4], "R$ 250,00");
+    EXPECT_EQ(vistos[4], "R$ 250,00 R$ 225,00");
     EXPECT_EQ(vistos[5], "  Total quantidade peças : 5,0");
     EXPECT_EQ(vistos[6], "Atenção...\nO código de barra já incluso no Cupom, no momento o sistema não aceita "
                          "duplicidade de produto Cupom vs Consignado.");
@@ -268,6 +269,7 @@ TEST_F(ConsignadoVenda, TheRestOfAConsignmentBecomesASaleInOneUnitOfWork)
                   .toString(),
               QString("%1:0:0").arg(cupom));
     EXPECT_EQ(form->DBEditCupomTransf->text(), QString::number(cupom));
+    screenshotIfAsked(form.get(), "consignado-transferido");
 
     // Once transferred, neither transfer runs again.
     form->ac_TransCupom->trigger();
