@@ -5,6 +5,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
+#include "core/WaitScreenProgram.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
@@ -540,6 +541,7 @@ void TfConsignadoVendedor::ac_salvarExecute()
     janela.sLabel009Mens->setText(QStringLiteral("Atualizando Dados..."));
     recarregaLista(dia, id);
     ImagemValidada();
+    janela.sLabel009Mens->setText(QStringLiteral("Calcula registro tela..."));
     labelDescricaoFornecedor->clear();
 }
 
@@ -624,6 +626,8 @@ void TfConsignadoVendedor::bbLocalizarClick()
         dtpInicio->setFocus();
         abortSilently();
     }
+    ScreenProgressGuard espera;
+    QApplication::processEvents();
     DMClient->SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + condicao);
 }
 
@@ -878,8 +882,12 @@ void TfConsignadoVendedor::ac_recalculartotaisExecute()
                                           "Deseja Continuar ?")))
         return;
     const int id = idConsignado();
-    carregaItens();
-    SubTotalizaConsignadoAtual();
+    {
+        ScreenProgressGuard espera;
+        QApplication::processEvents();
+        carregaItens();
+        SubTotalizaConsignadoAtual();
+    }
     if (editando()) {
         GravarTotais();
     } else {
@@ -899,7 +907,13 @@ void TfConsignadoVendedor::ac_imprimirExecute()
     ClientDataSet *ds = consignado();
     if (!ds->active() || ds->isEmpty())
         recusa(QStringLiteral("Nenhum registro a ser visualizado."));
-    carregaItens();
+    {
+        TfrmMensagem janela(this);
+        janela.lblMensagem->setText(QStringLiteral("Gerando relatório..."));
+        janela.show();
+        QApplication::processEvents();
+        carregaItens();
+    }
     TfParamRelDinamico escolha(this);
     escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
     escolha.rgTipoParam->setItems({QStringLiteral("Impressão Vendedor "), QStringLiteral("Impressão Administrativa")});
