@@ -521,6 +521,16 @@ void TfConsignadoVendedorImportar::btGravarItemClick()
     const QString barra = EdtCodigoBarraX->text().trimmed();
     if (produtoNoCupom(barra))
         recusa(kDuplicado, EdtCodigoBarraX);
+    if (m_idProduto == 0 && !barra.isEmpty()) {
+        // A barcode typed without Enter is taken now, so the line is priced and checked
+        // against that product's consigned balance, with the quantity typed.
+        const QString q = editItemQuantidade->text();
+        EdtCodigoBarraXKeyPress();
+        if (m_idProduto == 0)
+            abortSilently();
+        editItemQuantidade->setText(q);
+        calcularTotal();
+    }
     ClientDataSet *cab = DMClient->cdsCupomFiscal;
     if (cab->active() && texto(cab, "VALIDADO").trimmed() == QStringLiteral("S"))
         recusa(QStringLiteral("Cupom válidado, não pode ser alterado."));

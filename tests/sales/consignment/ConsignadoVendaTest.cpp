@@ -217,6 +217,24 @@ TEST_F(ConsignadoVenda, AnImportThatFailsLeavesTheSaleAndTheConsignmentAsTheyWer
     EXPECT_EQ(count("VENDEDORCONSIG_ITEM_CUPOM"), 0);
     EXPECT_EQ(lines(90), QStringList{"0:C"});
 
+    // A barcode typed without Enter is priced and settled like one read.
+    db().executeDirect("drop trigger TST_RECUSA");
+    onDialog = [&](QDialog *d) {
+        auto *dlg = qobject_cast<TfConsignadoVendedorImportar *>(d);
+        if (!dlg)
+            return -1;
+        dlg->show();
+        dlg->EdtCodigoBarraX->setText("7890000000017");
+        dlg->editItemQuantidade->setText("2");
+        dlg->btGravarItem->click();
+        return int(QDialog::Accepted);
+    };
+    QTest::keyClick(form.get(), Qt::Key_F9);
+    EXPECT_EQ(scalar("select cast(QUANTIDADE as integer) || ':' || cast(VALORTOTAL as numeric(15,2)) from CUPOMITEM")
+                  .toString(),
+              "2:100.00");
+    EXPECT_EQ(lines(90), QStringList{"2:C"});
+
     // A seller with nothing consigned gets told so and no dialog.
     db().execute("update VENDEDORCONSIGNADO_ITEM set STATUS = 'D'");
     onDialog = [](QDialog *d) { return qobject_cast<TfConsignadoVendedorImportar *>(d) ? 99 : -1; };
