@@ -4,7 +4,7 @@
 
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
-#include "customers/ModulosVerticais.h"
+#include "verticals/ModulosVerticais.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"

@@ -4,7 +4,7 @@
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "customers/CadVendedor.h"
-#include "customers/ModulosVerticais.h"
+#include "verticals/ModulosVerticais.h"
 #include "platform/data/Provider.h"
 #include "platform/ui/DataGrid.h"
 #include "data/DMClient.h"

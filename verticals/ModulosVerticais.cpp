@@ -1,4 +1,4 @@
-#include "customers/ModulosVerticais.h"
+#include "verticals/ModulosVerticais.h"
 
 namespace ModulosVerticais {
 
