@@ -335,6 +335,8 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
         }
         return -1;
     };
+    // The series' next number after the last one recorded.
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000004', '1', 1)");
     messages->answerNo();
     form->ac_TransNF->trigger();
     EXPECT_EQ(count("NOTAFISCAL"), 0);
@@ -346,7 +348,7 @@ TEST_F(ConsignadoVenda, AClosedConsignmentBecomesAnExitNotaOfEveryPieceTaken)
     EXPECT_EQ(scalar("select NUMERO || ':' || trim(ID_CFOP) || ':' || ID_FORNECEDOR || ':' || STATUS_NOTA || ':' "
                      "|| TIPO_OPERACAO || ':' || cast(VALOR_TOTAL_NOTA as numeric(15,2)) from NOTAFISCAL")
                   .toString(),
-              "00000001:5.914:5:E:S:700.00");
+              "00000005:5.914:5:E:S:700.00");
     QStringList itens;
     QSqlQuery q = db().query("select QUANTIDADE, VALOR_TOTAL from NOTAFISCAL_ITEM order by ID");
     while (q.next())
