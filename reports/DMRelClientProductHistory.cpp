@@ -49,7 +49,10 @@ const char *const kConsignadoAgrupado =
     "ID_PRODUTO integer; STATUS char(1); QUANTIDADE decimal(15,2) fmt(0.0); "
     "QUANT_DEVOLVIDA decimal(15,2) fmt(0.0); QTD_ACERTADO decimal(15,2) fmt(0.0); "
     "SUBTOTAL decimal(15,2) fmt(#,##0.00); SUBTOTALCUSTO decimal(15,2) fmt(#,##0.00); "
-    "CODBAR string(20); DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0)";
+    "CODBAR string(20); DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0); "
+    "REFFABRICANTE string(60); PRVENDA decimal(15,4) fmt(#,##0.00); DESCONTO_VIP decimal(15,4) fmt(#,##0.00); "
+    "DESCONTO_COMERCIAL decimal(15,4) fmt(#,##0.00); VALOR_DESC_COMERCIAL_AVISTA decimal(15,4) fmt(#,##0.00); "
+    "VALOR_DESC_COMERCIAL_APRAZO decimal(15,4) fmt(#,##0.00)";
 
 // clang-format off
 const DataSetDecl kHistoryDataSets[] = {
@@ -171,11 +174,13 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtI
                        "Qtd_Acertado  ,Sum((VCI.quantidade - VCI.quant_devolvida - "
                        "VCI.qtd_acertado) * VCI.preco)As SubTotal  ,Sum((VCI.quantidade - "
                        "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
-                       " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE ")
+                       " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, "
+                       " P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO ")
             + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
             + pSqlCompl
             + QStringLiteral(" Group by  VCI.id_produto,VCI.status, P.CODBAR, P.DESCRICAOLONGA, "
-                             "PE.ESTOQUE order by P.DESCRICAOLONGA"),
+                             "PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, P.DESCONTO_COMERCIAL, "
+                             "P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO order by P.DESCRICAOLONGA"),
         params, QStringLiteral("Relatório Vendedor Consignado Itens Agrupado"));
 }
 
