@@ -59,7 +59,9 @@ const char *const kVendedorItens =
     "PRCOMPRAHOJE float fmt(#,##0.00); PRCUSTOHOJE float fmt(#,##0.00); "
     "COMISSAONOPRODUTO float fmt(0.00 %); QUANT float fmt(0.0); "
     "SUBTOTALBRUTO float fmt(#,##0.00); SUBTOTALLIQUIDO float fmt(#,##0.00); "
-    "SUBTOTALICMS float fmt(#,##0.00)";
+    "SUBTOTALICMS float fmt(#,##0.00); xQuant float calc fmt(0.0); "
+    "xSubTotalBruto float calc fmt(#,##0.00); xSubTotalLiquido float calc fmt(#,##0.00); "
+    "xSubTotalICMS float calc fmt(#,##0.00); xCalculaComissao float calc fmt(#,##0.00)";
 const char *const kMaisVendidos =
     "DESCR_SETOR string(50); ID_SETOR integer; ID_PRODUTO integer; CODBAR string(20); "
     "DESCRICAOECF string(30); DESCRICAOLONGA string(100); REFFABRICANTE string(30); "
@@ -238,6 +240,16 @@ void TDMRelClient::declareSalesReports()
         r.set("xValorNota", r.num("VALORNOTA"));
         r.set("xCalculoComissao", r.num("COMISSAO") * r.num("VALORNOTA") / 100);
     };
+    // A product without a commission rate earns nothing.
+    cdsRelComissaoVendedorItens->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xQuant", r.num("QUANT"));
+        r.set("xSubTotalBruto", r.num("SUBTOTALBRUTO"));
+        r.set("xSubTotalLiquido", r.num("SUBTOTALLIQUIDO"));
+        r.set("xSubTotalICMS", r.num("SUBTOTALICMS"));
+        const double comissao = r.num("COMISSAONOPRODUTO") * r.num("SUBTOTALLIQUIDO") / 100;
+        r.set("xCalculaComissao", std::isfinite(comissao) ? comissao : 0.0);
+    };
     cdsRelCupomHora->onCalcFields = [](ClientDataSet &ds) {
         const CalcRow r(ds);
         r.set("xTotalBruto", r.num("TOTALBRUTO"));
@@ -331,26 +343,72 @@ void TDMRelClient::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
     r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
 }
 
+namespace {
+
+// The columns of the detailed sale lines: the sale's own, the names, the line with its rates
+// (the PIS rate twice: the second arrives as ITEMPIS_1), the product and its sectors.
+const QString kColunasDetalhado = QStringLiteral(
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
+    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
+    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
+    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
+    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
+    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
+    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
+    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
+    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.totaltroca, (C.Nome) as NomeDizimista, (U.NOME) as NomeUsuario, "
+    " (V.Nome) as NomeVendedor, (F.Descricao) as Descr_FormaPagamento, (CUI.ID) as ItemID, "
+    " CUI.ID_PRODUTO, CUI.quantidade, CUI.preco, CUI.precocusto, "
+    " (CUI.TAXADESCONTO) as ItemTaxaDesconto, (CUI.TAXAACRESCIMO) as ItemTaxaAcrescimo, "
+    " (CUI.ICMS) as ItemICMS, (CUI.PIS) as ItemPIS, (CUI.PIS) as ItemPIS, (CUI.IPI) as ItemIPI, "
+    " (CUI.COFINS) as ItemCOFINS, P.codbar, P.descricaoecf, P.prvenda, P.prcusto, P.prcompra, "
+    " pe.id_produtosetor, pe.id_produtosubsetor, (PS.DESCRICAO) as Descr_Setor, "
+    " (PSS.DESCRICAO) as Descr_SubSetor, CU.TIPO_OPERACAO, CU.DESCONTO_NO_ITEM, "
+    " CU.ACRESCIMO_NO_ITEM, CU.TOTAL_FRETE ");
+
+// The same columns as group keys (each once).
+const QString kAgrupaDetalhado = QStringLiteral(
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
+    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
+    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
+    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
+    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
+    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
+    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
+    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
+    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.totaltroca, C.Nome, U.NOME, V.Nome, F.Descricao, CUI.ID, CUI.ID_PRODUTO, "
+    " CUI.quantidade, CUI.preco, CUI.precocusto, CUI.TAXADESCONTO, CUI.TAXAACRESCIMO, "
+    " CUI.ICMS, CUI.PIS, CUI.IPI, CUI.COFINS, P.codbar, P.descricaoecf, P.prvenda, P.prcusto, "
+    " P.prcompra, pe.id_produtosetor, pe.id_produtosubsetor, PS.DESCRICAO, PSS.DESCRICAO, "
+    " CU.TIPO_OPERACAO, CU.DESCONTO_NO_ITEM, CU.ACRESCIMO_NO_ITEM, CU.TOTAL_FRETE ");
+
+const QString kOrdemDetalhado = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF ");
+
+} // namespace
+
+bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlComp, bool pDT_Caixa)
+{
+    // The seller's region rows repeat a line once per region: grouping by every column folds
+    // them back to one.
+    return openSelection(cdsCupomVendaDetalhado,
+                         QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa)
+                             + pSqlComp + QStringLiteral(" Group By ") + kAgrupaDetalhado
+                             + kOrdemDetalhado,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Itens Detalhado"));
+}
+
 bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp)
 {
-    return openSelection(
-        cdsCupomVendaDetalhado,
-        QStringLiteral(
-            " Select CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_VENDEDOR, CU.DATA, CU.NUMERO, CU.SERIE, "
-            " CU.TOTALBRUTO, CU.TAXAACRESCIMO, CU.TAXADESCONTO, CU.TOTALLIQUIDO, CU.TOTICMS, "
-            " CU.TOTPIS, CU.TOTCOFINS, CU.VALIDADO, CU.DESCONTO, CU.ACRESCIMO, CU.TROCO, "
-            " CU.NUM_ORCAMENTO, CU.TIPO_OPERACAO, (C.Nome)As NomeDizimista, "
-            " (U.NOME)As NomeUsuario, (V.Nome)As NomeVendedor, "
-            " (F.Descricao)As Descr_FormaPagamento, (CUI.ID)As ItemID, CUI.ID_PRODUTO, "
-            " CUI.QUANTIDADE, CUI.PRECO, CUI.PRECOCUSTO, (CUI.TAXADESCONTO)As ItemTaxaDesconto, "
-            " (CUI.TAXAACRESCIMO)As ItemTaxaAcrescimo, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, "
-            " P.PRCUSTO, P.PRCOMPRA, (PS.DESCRICAO)As Descr_Setor, "
-            " (PSS.DESCRICAO)As Descr_SubSetor ")
-            + kJuncaoVendasSemRegiao + pSqlComp
-            + QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Itens Detalhado 2"));
+    return openSelection(cdsCupomVendaDetalhado,
+                         QStringLiteral(" Select ") + kColunasDetalhado + kJuncaoVendasSemRegiao
+                             + pSqlComp + kOrdemDetalhado,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Itens Detalhado 2"));
 }
 
 // --- sectors and sub-sectors --------------------------------------------------------------------

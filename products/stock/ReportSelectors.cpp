@@ -192,6 +192,11 @@ void ReportSelectors::localizaSetor(QWidget *parent)
     }
 }
 
+void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
+{
+    new CliqueRotulo(rotulo, std::move(acao));
+}
+
 void ReportSelectors::paraTodos(Selector &s)
 {
     s.codigo->setText(QStringLiteral("*"));
