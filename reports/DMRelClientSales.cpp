@@ -92,10 +92,10 @@ const DataSetDecl kSalesReports[] = {
     {"cdsCupomVendaSetorDetalhe", "", "dspCupomVendaSetorDetalhe", "sdsCupomVendaSetorDetalhe",
      kText, kAll},
     {"cdsCupomVendaSubSetorResumo", "", "dspCupomVendaSubSetorResumo",
-     "sdsCupomVendaSubSetorResumo", kText, kAll},
+     "sdsCupomVendaSubSetoResumo", kText, kAll},
     {"cdsCupomVendaSubSetorDetalhe", "", "dspCupomVendaSubSetorDetalhe",
      "sdsCupomVendaSubSetorDetalhe", kText, kAll},
-    {"cdsResumoCupomVendedor", "", "dspResumoCupomVendedor", "sdsResumoCupomVendedor", kText,
+    {"cdsResumoCupomVendedor", "", "dspResumoCupomVendedor", "sdsResumoCupomVendedorTPagto", kText,
      kAll, kResumoVendedor},
     {"cdsResumoCupomVendedorFPagto", "", "dspResumoCupomVendedorFPagto",
      "sdsResumoCupomVendedorFPagto", kText, kAll, kResumoVendedorFPagto},
@@ -413,13 +413,39 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const
 
 // --- sectors and sub-sectors --------------------------------------------------------------------
 
+namespace {
+
+// The sector sums read each sold line once: a seller with several region rows would repeat
+// his lines in the join. The lines the join and the caller's condition admit are taken apart
+// first (each by its key), then summed by the chosen columns.
+QString somasPorLinha(const QString &colunas, const QString &juncao, const QString &condicao,
+                      const QString &grupo, const QString &ordem)
+{
+    return QStringLiteral(" Select ") + colunas
+           + QStringLiteral(
+                 ", SUM((cast(L.L_QTD as decimal(18,2)) * L.L_PRECO) - coalesce(L.L_DESC, 0)"
+                 " + coalesce(L.L_ACR, 0)) as SomaPrVendido, "
+                 " SUM(cast(L.L_QTD as decimal(18,2)) * L.L_CUSTO) as SomaPrCustoVendido, "
+                 " SUM(cast(L.L_QTD as decimal(18,2))) as SomaQuantidade "
+                 " From (Select distinct CUI.ID_EMPRESA as L_EMPRESA, CUI.IDCUPOM as L_CUPOM, "
+                 " CUI.ID as L_ID, (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                 " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
+                 " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, CUI.quantidade as L_QTD, "
+                 " CUI.preco as L_PRECO, CUI.precocusto as L_CUSTO, CUI.VALORDESCONTO as L_DESC, "
+                 " CUI.VALORACRESCIMO as L_ACR ")
+           + juncao + condicao + QStringLiteral(") L Group By ") + grupo + ordem;
+}
+
+} // namespace
+
 bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(cdsCupomVendaSetorResumo,
-                         QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, ")
-                             + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-                             + QStringLiteral(" Group By  PS.descricao,PS.idsetor  Order By 1 "),
+                         somasPorLinha(QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
+                                       juncaoVendas(pDT_Caixa), pSqlComp,
+                                       QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
+                                       QStringLiteral(" Order By 1 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Setor Produto"));
 }
@@ -427,46 +453,40 @@ bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, c
 bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                         const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSetorDetalhe,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,P.id, P.CODBAR, P.descricaoecf "
-                             " Order By 1,5 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
+    const QString colunas =
+        QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.ID_Produto, L.CODBAR, L.descricaoecf ");
+    return openSelection(cdsCupomVendaSetorDetalhe,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,5 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
 }
 
 bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio,
                                                           const QDate &pDtFim,
                                                           const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSubSetorResumo,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor "
-                             " Order By 1,3 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
+    const QString colunas =
+        QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor ");
+    return openSelection(cdsCupomVendaSubSetorResumo,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,3 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
 }
 
 bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio,
                                                            const QDate &pDtFim,
                                                            const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSubSetorDetalhe,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
-                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor,"
-                             "P.id, P.CODBAR, P.descricaoecf  Order By 1,3,7 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));
+    const QString colunas = QStringLiteral(
+        " L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor, L.ID_Produto, L.CODBAR, "
+        " L.descricaoecf ");
+    return openSelection(cdsCupomVendaSubSetorDetalhe,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,3,7 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));
 }
 
 // --- sellers --------------------------------------------------------------------------------------

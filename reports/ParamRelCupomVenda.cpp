@@ -78,6 +78,15 @@ QString porcento(double parte, double todo)
     return Format::formatFloat(QStringLiteral("0.00 %"), todo != 0 ? parte / todo * 100 : 0);
 }
 
+// The caption of every filter is long: it wraps in a smaller type under the title.
+void legendaLonga(Report::Label *rotulo, const QString &texto)
+{
+    rotulo->Caption = texto;
+    rotulo->style.wrap = true;
+    rotulo->style.pointSize = 7;
+    rotulo->rect.setHeight(6.4);
+}
+
 QString numeroSql(double v)
 {
     return QString::number(v, 'f', 4);
@@ -630,7 +639,7 @@ void TfParamRelCupomVenda::bbVisualizarClick()
     switch (m) {
     case ListagemDetalhada: {
         TfRelCupomDetalhadoPeriodo rel(this);
-        rel.RlPeriodo->Caption = legenda;
+        legendaLonga(rel.RlPeriodo, legenda);
         rel.rlTotalBruto->Caption = moeda(t.bruto);
         rel.rlTotalAcrescimo->Caption = moeda(t.acrescimo);
         rel.rlTaxaAcresc->Caption = porcento(t.acrescimo, t.bruto);
@@ -719,14 +728,14 @@ void TfParamRelCupomVenda::bbVisualizarClick()
     TfRelCupomResumidoPeriodo rel(this);
     switch (m) {
     case VendedorCupom:
-        rel.RLPeriodoAgrupaVendedor->Caption = legenda;
+        legendaLonga(rel.RLPeriodoAgrupaVendedor, legenda);
         pagamentos(rel.RLMemoAgrupaVendedor, rel.RLMemoValorAgrupaVendedor, 35, 18);
         rel.Previsualizar(rel.RLReportAgrupaVendedor, this);
         break;
     case SemXml:
     case XmlNaoTransmitido:
     case Autorizadas:
-        rel.RLPeriodo->Caption = legenda;
+        legendaLonga(rel.RLPeriodo, legenda);
         rel.RLLabel13->Caption =
             m == Autorizadas
                 ? QStringLiteral("Relatório de Cupom de Venda Resumido - Controle do XML da NF-e")
@@ -735,7 +744,7 @@ void TfParamRelCupomVenda::bbVisualizarClick()
         rel.Previsualizar(rel.rlControleNFe, this);
         break;
     case PorData:
-        rel.RLMemo6->Caption = legenda;
+        legendaLonga(rel.RLMemo6, legenda);
         rel.sSqlComplemento = CondicaoPagamentos();
         rel.bDataCaixa = cbDT_CAIXA->isChecked();
         {
@@ -747,7 +756,7 @@ void TfParamRelCupomVenda::bbVisualizarClick()
         rel.Previsualizar(rel.RLCupomAgrupadoDia, this);
         break;
     default:
-        rel.RLPeriodo->Caption = legenda;
+        legendaLonga(rel.RLPeriodo, legenda);
         pagamentos(rel.RLMemo, rel.RLMemoValor, 35, 18);
         rel.PreviewModal(this);
         break;

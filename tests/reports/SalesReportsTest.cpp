@@ -40,13 +40,14 @@ protected:
         DMRelClient = new TDMRelClient();
         aCustomer({});
         aCustomer({.empresa = 2});
-        db().execute("update FORMAPAGAMENTO set COMISSAO = 5");
+        db().execute("update FORMAPAGAMENTO set COMISSAO = 5 where ID = 1");
         db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, "
                      "TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, "
                      "TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO) "
                      "select ID, 2, DESCRICAO, QTDPARCELAS, FORMACALCULO, TIPONOTA, DESCONTO, ACRESCIMO, "
                      "GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, "
-                     "LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO from FORMAPAGAMENTO");
+                     "LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO from FORMAPAGAMENTO "
+                     "where ID = 1 and ID_EMPRESA = 1");
         for (auto [id, empresa, nome] : {std::tuple{2, 1, "ANA"}, std::tuple{3, 1, "JOSE"},
                                          std::tuple{1, 2, "PEDRO"}})
             db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO) "
@@ -302,6 +303,7 @@ TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelC
         EXPECT_FALSE(w.contains("'10'"));
     }
     // The hidden region of model 2 stays out of the payments too.
+    tela.rgModeloRelatorio->setItemIndex(2);
     EXPECT_FALSE(tela.CondicaoPagamentos().contains("vr.ID"));
     EXPECT_TRUE(tela.LegendaPeriodo().contains(" -- Filtro por Municipio = \"SÃO PAULO-SP\""));
 }
@@ -318,16 +320,16 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
         std::vector<const char *> textos;
     } casos[] = {
         {0, {"Relatório de Cupom de Venda Resumido", "Período de : 03/03/2025 à 04/03/2025",
-             "Status Cupom = Fechado", "250,00", "Margem Média", "194,12 %", "Ticket Médio",
-             "125,00", "DINHEIRO.....", "R$ 310,00"}},
-        {1, {"Relatório de Cupom de Venda Detalhado", "BEBIDA", "R$ 250,00", "Ticket Médio", "125,00",
-             "Margem Média", "194,12 %", "DINHEIRO....."}},
+             "Status Cupom = Fechado", "260,00", "Margem Média", "188,89 %", "Ticket Médio",
+             "86,67", "DINHEIRO.....", "R$ 310,00"}},
+        {1, {"Relatório de Cupom de Venda Detalhado", "BEBIDA", "R$ 260,00", "Ticket Médio", "130,00",
+             "Margem Média", "205,88 %", "DINHEIRO....."}},
         {2, {"Relatório de Vendedor(a) resumido por Tipos de Pagamentos.", "CARLOS", "ANA",
-             "JOSE", "R$ 250,00", "194,12 %", "DINHEIRO....."}},
+             "JOSE", "R$ 260,00", "188,89 %", "DINHEIRO....."}},
         {5, {"Relatório de Cupom de Venda agrupado por Setor dos Produtos", "BEBIDAS", "GERAL",
              "250,00"}},
         {12, {"Relatório de Vendas Agrupado por Hora de Emissão", "Ordenado por Quantidade", "310,00"}},
-        {15, {"Agrupados por Data", "03/03/2025", "04/03/2025", "200,00", "50,00"}},
+        {15, {"Agrupados por Data", "03/03/2025", "04/03/2025", "210,00", "50,00"}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.modelo);
@@ -380,10 +382,14 @@ TEST_F(SalesReports, CommissionModelsPayTheirRates)
         tela.rgModeloRelatorio->setItemIndex(c.modelo);
         EXPECT_EQ(tela.edtCodigoProduto->isVisible(), c.modelo == 3);
         const QString texto = previewText([&] { tela.bbVisualizarClick(); });
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString();
+        // pdftotext reads a run of blanks as one.
+        EXPECT_TRUE(texto.simplified().contains(QString::fromUtf8(c.titulo).simplified()))
+            << texto.toStdString();
         EXPECT_TRUE(texto.contains("10,00")) << texto.toStdString();
         EXPECT_TRUE(texto.contains("Vendedor(a) = 1"));
     }
+    // Every seller's products: the shirts, without a rate, earn nothing.
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoVendedorProduto(kDia, kDia.addDays(1), kEmpresa));
     ClientDataSet *itens = DMRelClient->cdsRelComissaoVendedorItens;
     double semTaxa = -1;
     for (itens->first(); !itens->eof(); itens->next())
