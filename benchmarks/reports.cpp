@@ -118,7 +118,7 @@ void run(benchmark::State &state, Query query)
     prepare();
     for (auto _ : state) {
         if (!query()) {
-            state.SkipWithError(g_messages->shown.join(QLatin1Char('|')).toStdString());
+            state.SkipWithError(g_messages->shown.join(QLatin1Char(0x7c)).toStdString().c_str());
             return;
         }
     }

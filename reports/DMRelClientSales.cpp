@@ -6,6 +6,8 @@
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -126,14 +128,25 @@ const QString kSomasVendidas = QStringLiteral(
     " SUM(cast( CUI.quantidade as decimal(18,2) ) * CUI.precocusto) as SomaPrCustoVendido, "
     " SUM(cast( CUI.quantidade as decimal(18,2) )) as SomaQuantidade ");
 
+// Whether the caller's condition names the seller's region rows (vr).
+bool nomeiaRegiao(const QString &condicao)
+{
+    static const QRegularExpression vr(QStringLiteral("\\bvr\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return condicao.contains(vr);
+}
+
 // The sales, their lines, products with the company's stock row and its sector, customer,
 // user, payment form and a seller with a region: the tables of the sector and detail lists.
-QString juncaoVendas(bool dataCaixa)
+// The region rows are joined only when the condition names them (a region filter keeps one
+// row a line); otherwise the seller is only asked to have one, so no line comes twice.
+QString juncaoVendas(bool dataCaixa, const QString &condicao)
 {
+    const bool regiao = nomeiaRegiao(condicao);
     return QStringLiteral(
                " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, "
                " PRODUTOSUBSETOR PSS, Cliente C, Usuario U, FormaPagamento F, Vendedor V, "
-               " vendedor_regiao vr, PRODUTOESTOQUE pe "
+               " %2 PRODUTOESTOQUE pe "
                " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
                " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
                " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
@@ -142,9 +155,12 @@ QString juncaoVendas(bool dataCaixa)
                " and CUI.ID_PRODUTO = P.id "
                " and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
                " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
-               " and Pe.id_produtosubsetor = PSS.idsubsetor "
-               " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
-        .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"));
+               " and Pe.id_produtosubsetor = PSS.idsubsetor %3 ")
+        .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"),
+             regiao ? QStringLiteral(" vendedor_regiao vr, ") : QString(),
+             regiao ? QStringLiteral(" and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
+                    : QStringLiteral(" and exists (select 1 from vendedor_regiao r "
+                                     " where r.id_empresa = v.id_empresa and r.id_vendedor = v.id) "));
 }
 
 // The same tables without the seller's regions, the period on the sale date.
@@ -391,12 +407,13 @@ const QString kOrdemDetalhado = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P
 bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
                                                   const QString &pSqlComp, bool pDT_Caixa)
 {
-    // The seller's region rows repeat a line once per region: grouping by every column folds
-    // them back to one.
+    // Where the seller's region rows are joined they could repeat a line once per region:
+    // grouping by every column folds them back to one.
+    const QString agrupa = nomeiaRegiao(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
+                                                  : QString();
     return openSelection(cdsCupomVendaDetalhado,
-                         QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa)
-                             + pSqlComp + QStringLiteral(" Group By ") + kAgrupaDetalhado
-                             + kOrdemDetalhado,
+                         QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa, pSqlComp)
+                             + pSqlComp + agrupa + kOrdemDetalhado,
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Itens Detalhado"));
 }
@@ -415,24 +432,27 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const
 
 namespace {
 
-// The sector sums read each sold line once: a seller with several region rows would repeat
-// his lines in the join. The lines the join and the caller's condition admit are taken apart
-// first (each by its key), then summed by the chosen columns.
+// The sector sums read each sold line once: where the seller's region rows are joined, a
+// seller with several of them would repeat his lines. The lines the join and the caller's
+// condition admit are then taken apart first (each by its key), and summed by the chosen
+// columns.
 QString somasPorLinha(const QString &colunas, const QString &juncao, const QString &condicao,
                       const QString &grupo, const QString &ordem)
 {
+    const QString distinto = nomeiaRegiao(condicao) ? QStringLiteral(" distinct ") : QString();
     return QStringLiteral(" Select ") + colunas
            + QStringLiteral(
                  ", SUM((cast(L.L_QTD as decimal(18,2)) * L.L_PRECO) - coalesce(L.L_DESC, 0)"
                  " + coalesce(L.L_ACR, 0)) as SomaPrVendido, "
                  " SUM(cast(L.L_QTD as decimal(18,2)) * L.L_CUSTO) as SomaPrCustoVendido, "
                  " SUM(cast(L.L_QTD as decimal(18,2))) as SomaQuantidade "
-                 " From (Select distinct CUI.ID_EMPRESA as L_EMPRESA, CUI.IDCUPOM as L_CUPOM, "
+                 " From (Select %1 CUI.ID_EMPRESA as L_EMPRESA, CUI.IDCUPOM as L_CUPOM, "
                  " CUI.ID as L_ID, (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
                  " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
                  " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, CUI.quantidade as L_QTD, "
                  " CUI.preco as L_PRECO, CUI.precocusto as L_CUSTO, CUI.VALORDESCONTO as L_DESC, "
                  " CUI.VALORACRESCIMO as L_ACR ")
+                 .arg(distinto)
            + juncao + condicao + QStringLiteral(") L Group By ") + grupo + ordem;
 }
 
@@ -443,7 +463,7 @@ bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, c
 {
     return openSelection(cdsCupomVendaSetorResumo,
                          somasPorLinha(QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
-                                       juncaoVendas(pDT_Caixa), pSqlComp,
+                                       juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp,
                                        QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
                                        QStringLiteral(" Order By 1 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
@@ -456,7 +476,7 @@ bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, 
     const QString colunas =
         QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.ID_Produto, L.CODBAR, L.descricaoecf ");
     return openSelection(cdsCupomVendaSetorDetalhe,
-                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
                                        QStringLiteral(" Order By 1,5 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
@@ -469,7 +489,7 @@ bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio
     const QString colunas =
         QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor ");
     return openSelection(cdsCupomVendaSubSetorResumo,
-                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
                                        QStringLiteral(" Order By 1,3 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
@@ -483,7 +503,7 @@ bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInici
         " L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor, L.ID_Produto, L.CODBAR, "
         " L.descricaoecf ");
     return openSelection(cdsCupomVendaSubSetorDetalhe,
-                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa), pSqlComp, colunas,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
                                        QStringLiteral(" Order By 1,3,7 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));

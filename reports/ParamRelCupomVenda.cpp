@@ -256,7 +256,7 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
     opcoes->addWidget(rbValor);
     opcoes->addStretch(1);
     g->addLayout(opcoes, linha++, 0, 1, 5);
-    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
 
     auto *principal = static_cast<QVBoxLayout *>(layout());
     principal->insertLayout(1, g);
@@ -747,12 +747,8 @@ void TfParamRelCupomVenda::bbVisualizarClick()
         legendaLonga(rel.RLMemo6, legenda);
         rel.sSqlComplemento = CondicaoPagamentos();
         rel.bDataCaixa = cbDT_CAIXA->isChecked();
-        {
-            // The period's payments close the report; each day lists its own.
-            const auto [tipos, valores] = resumoPagamentos(35, 18);
-            Q_UNUSED(tipos);
-            Q_UNUSED(valores);
-        }
+        // The period's payments close the report; each day lists its own.
+        pagamentos(rel.RLMemo7, rel.RLMemo8, 35, 18);
         rel.Previsualizar(rel.RLCupomAgrupadoDia, this);
         break;
     default:

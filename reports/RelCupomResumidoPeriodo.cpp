@@ -160,8 +160,11 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
     };
     RLBand27.expression({0, 32, 90, 20}, pagamentosDoDia(false), mono);
     RLBand27.expression({90, 32, 50, 20}, pagamentosDoDia(true), mono);
-    Band &RLBand25 = RLCupomAgrupadoDia.addBand(BandType::Summary, 30);
+    Band &RLBand25 = RLCupomAgrupadoDia.addBand(BandType::Summary, 52);
     somasECalculos(RLBand25, {true, true, true});
+    // The period's payments, which the opener fills.
+    RLMemo7 = &RLBand25.memo({0, 32, 90, 20}, mono);
+    RLMemo8 = &RLBand25.memo({90, 32, 50, 20}, mono);
 }
 
 void TfRelCupomResumidoPeriodo::novoLayout(Definition &layout, const QString *sistema)

@@ -45,22 +45,23 @@ TfRelCupomResumoVendedorFPagto::TfRelCupomResumoVendedorFPagto(QObject *owner)
                             {160, 30, "Total Comissão", "xCalculoComissao", "#,##0.00"}});
 
     relatorioTempo(RLReport1, QStringLiteral("Relatório de Vendas Agrupado por Hora de Emissão"),
-                   "HORA", RLLabel33, DBChart1, DBChart5);
+                   "HORA", "Hora", RLLabel33, DBChart1, DBChart5);
     relatorioTempo(RLReport2, QStringLiteral("Relatório de Vendas Agrupado por Dia"), "HORA",
-                   RLLabel49, DBChart2, DBChart4);
+                   "Dia", RLLabel49, DBChart2, DBChart4);
     relatorioTempo(RLReport3, QStringLiteral("Relatório de Vendas Agrupado por Dia da Semana"),
-                   "DIASEMANA", RLLabel66, DBChart3, DBChart6);
+                   "DIASEMANA", "Dia da Semana", RLLabel66, DBChart3, DBChart6);
 }
 
 void TfRelCupomResumoVendedorFPagto::relatorioTempo(Definition &relatorio, const QString &titulo,
-                                                    const char *campoTitulo, Label *&legenda,
+                                                    const char *campoTitulo, const char *tituloChave,
+                                                    Label *&legenda,
                                                     Picture *&porQuantidade, Picture *&porValor)
 {
     adicionarCabecalho(relatorio, 190);
     adicionarRodape(relatorio, 190, &rlSistema1);
     relatorio.dataSet = DMRelClient->cdsRelCupomHora;
     legenda = RelCupomBandas::titulo(relatorio, titulo);
-    const Coluna chave{0, 30, "Grupo", campoTitulo};
+    const Coluna chave{0, 30, tituloChave, campoTitulo};
     const Coluna colunas[] = {chave,
                               {32, 30, "Total Bruto", "TOTALBRUTO", "#,##0.00"},
                               {62, 28, "Acréscimo", "ACRESCIMO", "#,##0.00"},

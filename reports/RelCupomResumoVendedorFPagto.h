@@ -26,6 +26,6 @@ public:
 
 private:
     void relatorioTempo(Report::Definition &relatorio, const QString &titulo, const char *campoTitulo,
-                        Report::Label *&legenda, Report::Picture *&porQuantidade,
+                        const char *tituloChave, Report::Label *&legenda, Report::Picture *&porQuantidade,
                         Report::Picture *&porValor);
 };

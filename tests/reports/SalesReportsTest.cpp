@@ -20,6 +20,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -146,6 +148,9 @@ protected:
                 const QString arquivo = m_dir.filePath(QStringLiteral("rel.pdf"));
                 p->document().toPdf(arquivo);
                 texto = pdfTextOf(arquivo);
+                // A copy for a person to look at, when pictures are asked for.
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                    QFile::copy(arquivo, QDir(pasta).filePath(QStringLiteral("rel_%1.pdf").arg(++m_relatorios)));
                 return int(QDialog::Accepted);
             }
             return -1;
@@ -160,6 +165,7 @@ protected:
     int m_bebida = 0;
     int m_semEstoque = 0;
     int m_ultimoProduto = 1000;
+    int m_relatorios = 0;
 };
 
 TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
@@ -232,6 +238,18 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
         EXPECT_NEAR(soma, c.soma, 1e-6);
     }
     EXPECT_TRUE(messages->texts().isEmpty());
+
+    // A region filter joins the region rows: seller 2's lines under either of its regions
+    // still count once.
+    const QString regiao = kEmpresa + " and vr.ID = 3";
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado(a, b, regiao, false));
+    EXPECT_EQ(DMRelClient->cdsCupomVendaDetalhado->recordCount(), 1);
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomResumoSetorProduto(a, b, regiao, false));
+    EXPECT_NEAR(num(DMRelClient->cdsCupomVendaSetorResumo, "xSomarPrVendido"), 50, 1e-9);
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(a, b, regiao, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 2);
+    ASSERT_TRUE(DMClient->RelCupomRelatorio(a, b, kEmpresa, " Order By CU.DATA, CU.IDCUPOM ", false));
+    EXPECT_EQ(DMClient->cdsCupomRel->recordCount(), 3); // seller 3 has no region
 }
 
 TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
@@ -269,7 +287,6 @@ TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
 TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelCanApplyIt)
 {
     TfParamRelCupomVenda tela;
-    tela.resize(1000, 700);
     tela.show();
     screenshotIfAsked(&tela, "param_rel_cupom_venda");
     EXPECT_EQ(tela.cboxFiltro->currentText(), "Cupom Fechado");
