@@ -15,10 +15,11 @@ TextStyle estilo(const Coluna &c, bool negrito)
     return negrito ? bold(7, a) : plain(7, a);
 }
 
-void linhaDeCampos(Band &band, double y, std::initializer_list<Coluna> colunas, bool negrito)
+void linhaDeCampos(Band &band, double y, std::initializer_list<Coluna> colunas, bool negrito,
+                   double recuo = 0)
 {
     for (const Coluna &c : colunas) {
-        const QRectF r{c.x, y, c.largura - 1, 4.5};
+        const QRectF r{c.x + recuo, y, c.largura - 1, 4.5};
         if (c.formato)
             band.field(r, QString::fromLatin1(c.campo), estilo(c, negrito), QString::fromLatin1(c.formato));
         else
@@ -55,7 +56,8 @@ void grupo(Definition &relatorio, const QString &campoGrupo, std::initializer_li
 {
     Band &cabecalho = relatorio.addBand(BandType::GroupHeader, 12, campoGrupo);
     cabecalho.frame({0, 0.5, 190, 5.5}, 0.1);
-    linhaDeCampos(cabecalho, 1, tituloGrupo, true);
+    // The group's title sits inside its frame.
+    linhaDeCampos(cabecalho, 1, tituloGrupo, true, 2);
     titulos(cabecalho, 6.5, colunas);
     cabecalho.line({0, 11.5, 190, 11.5}, 0.1);
     Band &detalhe = relatorio.addBand(BandType::Detail, 4.5);

@@ -165,7 +165,7 @@ protected:
     int m_bebida = 0;
     int m_semEstoque = 0;
     int m_ultimoProduto = 1000;
-    int m_relatorios = 0;
+    static inline int m_relatorios = 0; // numbers the copies across the cases
 };
 
 TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
@@ -238,6 +238,14 @@ TEST_F(SalesReports, EachSalesQueryKeepsToItsJoinsAndTheCallersCompany)
         EXPECT_NEAR(soma, c.soma, 1e-6);
     }
     EXPECT_TRUE(messages->texts().isEmpty());
+    // One sale by its company: company 1's sale 900, not company 2's of the same number.
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemPorCupom(900, 1));
+    EXPECT_EQ(DMRelClient->cdsRelCupomItem->recordCount(), 1);
+    EXPECT_NEAR(num(DMRelClient->cdsRelCupomItem, "xSubTotal"), 200, 1e-9);
+    EXPECT_FALSE(DMRelClient->SelecionaRelCupomItemPorCupom(901, 2));
+    // The ABC curve's total, into the client module's scratch set.
+    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(a, b, " and cu.id_empresa = 1"));
+    EXPECT_NEAR(num(DMClient->cdsAuxiliar__, "TOTALGERAL"), 300, 1e-9);
 
     // A region filter joins the region rows: seller 2's lines under either of its regions
     // still count once.
