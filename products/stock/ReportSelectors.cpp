@@ -192,11 +192,6 @@ void ReportSelectors::localizaSetor(QWidget *parent)
     }
 }
 
-void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
-{
-    new CliqueRotulo(rotulo, std::move(acao));
-}
-
 void ReportSelectors::paraTodos(Selector &s)
 {
     s.codigo->setText(QStringLiteral("*"));
@@ -216,6 +211,12 @@ void ReportSelectors::ligarParaTodos()
     new CliqueRotulo(setor.paraTodos, [this] { paraTodosSetor(); });
     new CliqueRotulo(subSetor.paraTodos, [this] { paraTodos(subSetor); });
     new CliqueRotulo(marca.paraTodos, [this] { paraTodos(marca); });
+}
+
+void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
+{
+    rotulo->setCursor(Qt::PointingHandCursor);
+    new CliqueRotulo(rotulo, std::move(acao));
 }
 
 bool ReportSelectors::todos(const Selector &s)
