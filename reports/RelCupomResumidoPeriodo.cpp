@@ -243,7 +243,12 @@ QPair<QStringList, QStringList> TfRelCupomResumidoPeriodo::pagamentosDia(const Q
         return it.value();
     QStringList tipos{QStringLiteral("     Tipo de Pagamento ")};
     QStringList valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa)) {
+    // A condition on the seller's region needs the query that joins the regions.
+    const bool regiao = sSqlComplemento.contains(QStringLiteral("vr."), Qt::CaseInsensitive);
+    const bool achou =
+        regiao ? DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(dia, dia, sSqlComplemento, true)
+               : DMClient->SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa);
+    if (achou) {
         ClientDataSet *p = DMClient->sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()

@@ -366,6 +366,14 @@ TEST_F(SalesReports, TheModelsPreviewWithTheirTotalsAndTheGridShowsModelThree)
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
 
+    // By day with a region: each day's payments are those of the region's sellers.
+    tela.comboRegiao->setCurrentIndex(tela.comboRegiao->findText("REGIAO 1"));
+    const QString porRegiao = previewText([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(porRegiao.contains("R$ 200,00")) << porRegiao.toStdString();
+    EXPECT_FALSE(porRegiao.contains("ANA")); // seller 2 has other regions
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    tela.comboRegiao->setCurrentIndex(0);
+
     tela.rgModeloRelatorio->setItemIndex(3);
     ClientDataSet *exportado = nullptr;
     onDialog = [&](QDialog *d) {
