@@ -121,7 +121,7 @@ const DataSetDecl kStockReports[] = {
      kText, kAll, kRelProdutoAgrupadoLote},
     {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
      kVendedorConsigRel},
-    {"cdsRelCupomItem", "", "dspRelCupomItem", "sdsRelCupomItem", kText, kAll, kRelCupomItem},
+    {"cdsRelCupomItem", "", "dspRelCupomItem", "sqlRelCupomItem", kText, kAll, kRelCupomItem},
 };
 // clang-format on
 
