@@ -511,5 +511,6 @@ void Upgrade::runScript()
     closingStockCountAndShipping();
     closingProductSupplierIndex();
     closingBankStatementDayIndex();
+    closingSalesReportIndexes();
     closingServiceOrderTransfer();
 }
