@@ -2,8 +2,8 @@
 
 #include "core/FormBaseRelatorio.h"
 
-// The service orders' payment summary: a period caption and two text columns (payment form,
-// value) that the opener fills.
+// The service orders of a list (DMClient2.cdsOrdemServicoRel), one row each with their totals,
+// and the sums per payment condition that the opener puts in the two memos.
 class TRelOSCupomResumidoPeriodo : public TfFormBaseRelatorio
 {
     Q_OBJECT

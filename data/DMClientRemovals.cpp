@@ -74,7 +74,9 @@ bool TDMClient::ExcluirRegCupomCheques(int iIDCupom, int iIDUsuario)
 {
     return removeAllAudited(
         {cdsAuxiliar__,
-         QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = %1 and ID_EMPRESA = %2")
+         // A service order's cheques are its own, whatever their NUM_NOTA holds.
+         QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = %1 and ID_EMPRESA = %2"
+                        " and coalesce(NUM_OS, 0) = 0")
              .arg(iIDCupom)
              .arg(idEmpresa_DM),
          chequeColumns("NUM_NOTA"), QStringLiteral("Cheques Externos"), iIDUsuario,

@@ -376,6 +376,28 @@ public:
     ClientDataSet *cdsResumoOrcamentoVendedorFPagto = nullptr;
     // === end of quotes ========================================================================
 
+    // === service orders and customer consignment (reports/DMRelClientServiceOrders.cpp) =======
+    // The lines of the service orders of the period that meet the condition, with their header,
+    // product, customer, payment condition, seller, CFOP and the company's OBS_OS (cdsRelOSItem).
+    bool SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
+    // One row per order (cdsRelOSResumo) or per order line (cdsRelOSDetal), by order number.
+    bool SelecionaRelOSResumo(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl);
+    bool SelecionaRelOSDetal(const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl);
+    // Goods lent to customers by lending date (cdsRelConsignadoCliente) and their sums per seller
+    // and customer (cdsRelConsignadoCliResumo); bJoinCupom keeps only those linked to a sale.
+    bool SelecionarRelConsignadoCliente(const QDate &dInicio, const QDate &dFinal, const QString &sWhere,
+                                        bool bJoinCupom);
+    bool SelecionarRelConsignadoClienteResumo(const QDate &dInicio, const QDate &dFinal, const QString &sWhere,
+                                              bool bJoinCupom);
+    ClientDataSet *cdsRelOSItem = nullptr;
+    ClientDataSet *cdsRelOSResumo = nullptr;
+    ClientDataSet *cdsRelOSDetal = nullptr;
+    ClientDataSet *cdsRelConsignadoCliente = nullptr;
+    ClientDataSet *cdsRelConsignadoCliResumo = nullptr;
+    void cdsRelOSItemCalcFields(ClientDataSet &DataSet);
+    void cdsRelOSResumoCalcFields(ClientDataSet &DataSet);
+    // === end of service orders and customer consignment =======================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -396,6 +418,7 @@ private:
     static QString cupomItemSql(const QString &condicao);
     void declareBanking();    // reports/DMRelClientBanking.cpp
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
+    void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
 };
 
 extern TDMRelClient *DMRelClient;

@@ -678,6 +678,12 @@ const std::vector<BaseTable> kTables = {
      "PACOTE_PRECO_FIXO char(1) req; DATA_FECHAMENTO date; TOTAL_ADICIONAL_PESSOA decimal(15,2);"
      "TOTAL_ADICIONAL_CARDAPIO decimal(15,2); TOTAL_CUSTO_PROBLEMAS decimal(15,2);"
      "OBSERVACAO memo; QTD_CONVIDADOS integer; DATA_CONTRATO date; DATA_ALT timestamp"},
+    // Goods lent to a customer and settled at the counter: which sale line took how much of
+    // which consignment row.
+    {"CLIENTECONSIG_ITEM_CUPOM",
+     "ID_EMPRESA integer req; ID_CONSIGNADO integer req; ID_CUPOM integer req;"
+     "ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req",
+     KeySource::Caller},
 };
 // clang-format on
 

@@ -512,4 +512,5 @@ void Upgrade::runScript()
     closingProductSupplierIndex();
     closingBankStatementDayIndex();
     closingSalesReportIndexes();
+    closingServiceOrderTransfer();
 }

@@ -543,3 +543,12 @@ void closingSalesReportIndexes()
          "CREATE INDEX IDX_CUPOMITEM_CUPOM ON CUPOMITEM (IDCUPOM, ID_EMPRESA)",
          "CREATE INDEX IDX_CUPOMPAGAMENTO_CUPOM ON CUPOMPAGAMENTO (IDCUPOM, ID_EMPRESA)"});
 }
+
+void closingServiceOrderTransfer()
+{
+    // The sale a service order was turned into: 0 while it has none, and a second transfer
+    // is refused.
+    addColumn("ORDEMSERVICO", "ID_CUPOM_TRANSFERIDO", "INTEGER", "0");
+    // A customer consignment row is deleted by its mark; the reports leave marked rows out.
+    addColumn("CLIENTECONSIGNADO", "EXCLUIDO", "CHAR(1)", "'N'");
+}

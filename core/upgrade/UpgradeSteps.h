@@ -41,6 +41,7 @@ void closingSaleVolume();
 void closingSaleTradeTotal();
 void closingSaleCarrierAndTotals();
 void closingTriangularInvoiceFlags();
+void closingServiceOrderTransfer();
 
 // Products, stock and purchasing.
 void AtualizarDataUltimaEntrada();

@@ -249,6 +249,25 @@ void BarcodeBox::draw(QPainter &p, const Context &c, const QRectF &area, double 
     Barcode::draw(p, area.adjusted(margin, 0, -margin, 0), kind, data);
 }
 
+void Copy::draw(QPainter &painter, const Context &context, const QRectF &area, double mmToDevice) const
+{
+    if (context.frozen) {
+        auto it = context.frozen->find(source);
+        if (it != context.frozen->end() && !it->second.visible)
+            return;
+    } else if (!source->visible) {
+        return;
+    }
+    source->draw(painter, context, area, mmToDevice);
+}
+
+void Band::copyAcross(double dxMm)
+{
+    const size_t n = elements.size();
+    for (size_t i = 0; i < n; ++i)
+        elements.push_back(std::make_unique<Copy>(elements[i].get(), dxMm));
+}
+
 QVariant Context::stateOf(const Element *element) const
 {
     if (frozen) {

@@ -202,6 +202,9 @@ public:
     Memo &memo(const QRectF &mm, const TextStyle &style = {});
     Picture &picture(const QRectF &mm, bool center = true);
     BarcodeBox &barcodeBox(const QRectF &mm, Barcode::Kind kind, double marginMm = 0);
+    // Every element the band holds now, drawn once more dxMm further right (two copies of a
+    // slip side by side); elements added afterwards are not copied.
+    void copyAcross(double dxMm);
 
     BandType type;
     double height;
@@ -226,6 +229,22 @@ public:
     double columnWidth = 0;
     double columnSpacing = 0;
     std::vector<std::unique_ptr<Element>> elements;
+};
+
+// An element drawn once more further across its band: the second copy of a slip printed
+// twice side by side on one sheet. It shows what its source shows for the same record, and
+// is hidden whenever its source is.
+class Copy : public Element
+{
+public:
+    Copy(const Element *source, double dxMm) : Element(source->rect.translated(dxMm, 0)), source(source) {}
+    void draw(QPainter &painter, const Context &context, const QRectF &area,
+              double mmToDevice) const override;
+    double neededHeight(const Context &context, double mmToDevice) const override
+    {
+        return source->neededHeight(context, mmToDevice);
+    }
+    const Element *source;
 };
 
 // A paper of its own size in millimetres (labels, slips), never snapped to a standard size.

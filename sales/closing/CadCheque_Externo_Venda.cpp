@@ -319,14 +319,14 @@ void TfCadCheque_Externo_Venda::bbGravarClick()
         c.execute(QStringLiteral(
                       "insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_CLIENTE, ID_USUARIO, ID_VENDEDOR, NUM_NOTA, "
                       "PF_PJ, ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA, CPF, CNPJ, NUM_CHEQUE, EMISSAO, "
-                      "VENCIMENTO, VALOR, NOMINAL_A, AVALISTA_TERCEIRO, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
+                      "VENCIMENTO, VALOR, NOMINAL_A, AVALISTA_TERCEIRO, NUM_OS, DTCADASTRO, CH_REPASSADO, CH_DEVOLVIDO, "
                       "CH_DEPOSITADO, CH_ANTECIPADO) values (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, "
                       ":pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, :pa18, "
-                      "current_timestamp, 'N', 'N', 'N', 'N')"),
+                      ":pa19, current_timestamp, 'N', 'N', 'N', 'N')"),
                   QVariantList{id, DMClient->idEmpresa_DM, iID_Cliente, iID_Usuario, iID_Vendedor, iNum_Nota,
                    dbrgTipoPessoa->currentIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J"), iID_Banco,
                    sAgencia, sConta, sNomeCorrentista, sCPF, sCNPJ, DBEditNum_Cheque->text().trimmed(),
-                   QDateTime(dataDe(DBEditEmissao), QTime::currentTime()), dVencimento, valor, sNominalA, sAvalista});
+                   QDateTime(dataDe(DBEditEmissao), QTime::currentTime()), dVencimento, valor, sNominalA, sAvalista, iNum_OS});
         if (!DMClient->ExecutaSQLLog(IDUsuario > 0 ? IDUsuario : iID_Usuario, QStringLiteral("I"),
                                      QStringLiteral("ID Inseridos: ID:%1").arg(id), QDateTime::currentDateTime(),
                                      QStringLiteral("Cheque_Externo")))

@@ -21,6 +21,8 @@ public:
     explicit TfCadCheque_Externo_Venda(QWidget *owner = nullptr);
 
     int iID_Cliente = 0, iID_Vendedor = 0, iID_Usuario = 0, iNum_Nota = 0;
+    // The service order the cheques paid (stored in NUM_OS; 0 for a sale's cheques).
+    int iNum_OS = 0;
     QString sNomeCorrentista, sCPF, sCNPJ;
     // Carried from one cheque to the next.
     int iID_Banco = 0;

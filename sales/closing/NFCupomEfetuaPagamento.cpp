@@ -14,6 +14,14 @@ TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(QWidget *owner)
     sID = QStringLiteral("IDCUPOM");
 }
 
+TfNFCupomEfetuaPagamento::TfNFCupomEfetuaPagamento(ClientDataSet *tabPagamentos, ClientDataSet *tabMaster,
+                                                   QWidget *owner)
+    : TfFormBaseEfetuaPagamento(tabPagamentos, tabMaster, owner)
+{
+    setObjectName(QStringLiteral("fNFCupomEfetuaPagamento"));
+    sID = QStringLiteral("IDCUPOM");
+}
+
 void TfNFCupomEfetuaPagamento::FormShow()
 {
     ClientDataSet *tipos = DMClient->cdsTipoPagamento;

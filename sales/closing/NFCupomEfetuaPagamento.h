@@ -9,6 +9,9 @@ class TfNFCupomEfetuaPagamento : public TfFormBaseEfetuaPagamento
     Q_OBJECT
 public:
     explicit TfNFCupomEfetuaPagamento(QWidget *owner = nullptr);
+    // The same dialog over another document's payments (a service order's, say).
+    TfNFCupomEfetuaPagamento(ClientDataSet *tabPagamentos, ClientDataSet *tabMaster,
+                             QWidget *owner = nullptr);
 
     bool bFormaPagto_GerarContasReceber = false;
     bool bTodos_TipoPagamento = true;

@@ -1,0 +1,1434 @@
+#include "sales/serviceorders/CadOrdemServico.h"
+
+#include "core/FormBaseConsulta.h"
+#include "core/Mensagem.h"
+#include "core/ParamRelDinamico.h"
+#include "core/ScreenRegistry.h"
+#include "core/SenhaMaster.h"
+#include "core/Utilities.h"
+#include "customers/ConsultaCliente.h"
+#include "customers/RelOSCupomResumidoPeriodo.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/closing/JanelasFechamento.h"
+#include "sales/serviceorders/FechamentoOS.h"
+#include "sales/serviceorders/OSTransferencia.h"
+#include "sales/serviceorders/RelOrdemServico.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+static const bool registeredScreen = ScreenRegistry::add<TfCadOrdemServico>();
+
+namespace {
+
+const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
+
+QString money(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
+{
+    auto *l = new QLabel(texto, parent);
+    if (nome)
+        l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+QPushButton *botao(const QString &texto, QWidget *parent, const char *nome)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(QString::fromLatin1(nome));
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false, int largura = 0)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setReadOnly(somenteLeitura);
+    if (largura > 0)
+        e->setFixedWidth(largura);
+    return e;
+}
+
+QComboBox *combo(QWidget *parent, const char *nome)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    return c;
+}
+
+Field *campo(const char *nome)
+{
+    return DMClient2->cdsOrdemServico->fieldByName(QString::fromLatin1(nome));
+}
+
+DataGrid *grade(QWidget *parent, const char *nome, ClientDataSet *ds, const QStringList &campos,
+                const QStringList &titulos)
+{
+    auto *g = new DataGrid(parent);
+    g->setObjectName(QString::fromLatin1(nome));
+    g->setReadOnly(true);
+    g->setDataSet(ds);
+    g->dataModel()->setColumns(campos, titulos);
+    return g;
+}
+
+int valorInteiro(const QString &sql, int id)
+{
+    return DMServer->Conexao->value(sql, {id}).toInt();
+}
+
+// A code typed by the user: a whole number, or the refusal before any query.
+int codigoDigitado(const QString &texto, const QString &mensagem)
+{
+    bool ok = false;
+    const int id = texto.trimmed().toInt(&ok);
+    if (!ok) {
+        Messages::warning(mensagem);
+        abortSilently();
+    }
+    return id;
+}
+
+} // namespace
+
+// --- creation ------------------------------------------------------------------------------------
+
+TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fCadOrdemServico"));
+    setWindowTitle(QStringLiteral("Ordem de Serviço"));
+    construirConsulta();
+    construirCadastro();
+    construirAbas();
+    setDsPrinc(DMClient2->cdsOrdemServico);
+    Grid->setDataSet(DMClient2->cdsOrdemServicoRel);
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("DATA"), QStringLiteral("TOTALBRUTO"), QStringLiteral("TAXAACRESCIMO"),
+         QStringLiteral("TOTALLIQUIDO"), QStringLiteral("xFechado"), QStringLiteral("NOMEDIZIMISTA"),
+         QStringLiteral("FORMAPAGAMENTO"), QStringLiteral("COMISSAO"), QStringLiteral("NOMEUSUARIO")},
+        {QStringLiteral("Número"), QStringLiteral("Data"), QStringLiteral("Total Bruto"), QStringLiteral("% Acréscimo"),
+         QStringLiteral("Total Líquido"), QStringLiteral("Fechado"), QStringLiteral("Cliente"),
+         QStringLiteral("Forma Pagamento"), QStringLiteral("Comissão"), QStringLiteral("Usuário")});
+    GridExportacao = Grid;
+
+    dtpInicio->setDate(QDate::currentDate());
+    dtpFinal->setDate(QDate::currentDate());
+    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true,
+                               dtpInicio->date(), dtpFinal->date());
+    CalcularRegistrosTela();
+    tbtnAuxiliar->setVisible(true);
+    tbtnAuxiliar->setEnabled(false);
+    ParaVendaCupom1 = new QAction(QStringLiteral("Para Venda (Cupom)"), this);
+    ParaVendaCupom1->setObjectName(QStringLiteral("ParaVendaCupom1"));
+    PopupMenuExportar->addAction(ParaVendaCupom1);
+    Handlers::onTriggered(ParaVendaCupom1, this, &TfCadOrdemServico::ParaVendaCupom1Click);
+    tbtnExportacao->setVisible(false);
+    habilitarEdicao(false);
+    DMClient2->SelecionaOrdemServicoDia(QString(), QDate::currentDate(), QDate::currentDate());
+}
+
+void TfCadOrdemServico::construirConsulta()
+{
+    auto *barra = new QFrame(pagConsulta);
+    barra->setObjectName(QStringLiteral("pnlPesquisaOS"));
+    auto *g = new QGridLayout(barra);
+    g->setContentsMargins(4, 4, 4, 4);
+    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
+    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    rgTipoPesquisa->setItemIndex(0);
+    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
+    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
+    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
+    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
+    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    g->addWidget(lblPeriodo, 0, 1);
+    g->addWidget(dtpInicio, 1, 1);
+    g->addWidget(lblPeriodoA, 1, 2);
+    g->addWidget(dtpFinal, 1, 3);
+    cboxFiltro = combo(barra, "cboxFiltro");
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado")});
+    cboxFiltroVendedor = combo(barra, "cboxFiltroVendedor");
+    g->addWidget(rotulo(QStringLiteral("Filtro :"), barra), 0, 4);
+    g->addWidget(cboxFiltro, 1, 4);
+    g->addWidget(rotulo(QStringLiteral("Vendedor :"), barra), 0, 5);
+    g->addWidget(cboxFiltroVendedor, 1, 5);
+    sbRelResumoPeriodo = botao(QStringLiteral("Relatório Resumido no Período"), barra, "sbRelResumoPeriodo");
+    g->addWidget(sbRelResumoPeriodo, 1, 6);
+    g->addWidget(rotulo(QStringLiteral("Número :"), barra), 0, 8);
+    g->addWidget(edtFiltroID, 1, 8);
+    g->addWidget(sbFiltraID, 1, 9);
+    g->setColumnStretch(7, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
+        l->insertWidget(0, barra);
+
+    auto *texto = new QFrame(pagConsulta);
+    texto->setObjectName(QStringLiteral("PTexto"));
+    auto *t = new QGridLayout(texto);
+    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
+    LTotalValorBruto = rotulo(money(0), texto, "LTotalValorBruto");
+    LTotalValorLiquido = rotulo(money(0), texto, "LTotalValorLiquido");
+    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
+    LTotalValorBrutoNaoFechado = rotulo(money(0), texto, "LTotalValorBrutoNaoFechado");
+    LTotalValorLiquidoNaoFechado = rotulo(money(0), texto, "LTotalValorLiquidoNaoFechado");
+    t->addWidget(rotulo(QStringLiteral("Quantidade de Ordem de Serviço :"), texto), 0, 0);
+    t->addWidget(LQuantidade, 0, 1);
+    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), texto), 0, 2);
+    t->addWidget(LTotalValorBruto, 0, 3);
+    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), texto), 0, 4);
+    t->addWidget(LTotalValorLiquido, 0, 5);
+    t->addWidget(rotulo(QStringLiteral("Quantidade Não Fechados :"), texto), 1, 0);
+    t->addWidget(LQuantidadeNaoFechado, 1, 1);
+    t->addWidget(rotulo(QStringLiteral("Total Bruto Não Fechados :"), texto), 1, 2);
+    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
+    t->addWidget(rotulo(QStringLiteral("Total Liquido Não Fechados :"), texto), 1, 4);
+    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
+    t->setColumnStretch(6, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
+        l->addWidget(texto);
+
+    Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
+    Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });
+    rgTipoPesquisaClick();
+}
+
+void TfCadOrdemServico::construirCadastro()
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    GroupBox1->setVisible(false);
+    PaginaExtra->setTabText(0, QStringLiteral("Dados da Ordem de Serviço"));
+    PaginaExtra->setVisible(true);
+
+    auto *dados = new QVBoxLayout(tshCadastroExtra);
+    dados->setContentsMargins(4, 2, 4, 2);
+    dados->setSpacing(3);
+    gbCabecalho = new QGroupBox(QStringLiteral(" Cabeçalho "), tshCadastroExtra);
+    gbCabecalho->setObjectName(QStringLiteral("gbCabecalho"));
+    dados->addWidget(gbCabecalho);
+    auto *gbl = new QVBoxLayout(gbCabecalho);
+    gbl->setContentsMargins(6, 2, 6, 2);
+    gbl->setSpacing(2);
+    pnlCabecalho = new QFrame(gbCabecalho);
+    pnlCabecalho->setObjectName(QStringLiteral("pnlCabecalho"));
+    pnlCabecalho2 = new QFrame(gbCabecalho);
+    pnlCabecalho2->setObjectName(QStringLiteral("pnlCabecalho2"));
+    gbl->addWidget(pnlCabecalho);
+    gbl->addWidget(pnlCabecalho2);
+    auto *h = new QGridLayout(pnlCabecalho);
+    h->setContentsMargins(0, 0, 0, 0);
+    DBEditID = edit(pnlCabecalho, "DBEditID", true, 80);
+    DBEditIDCliente = edit(pnlCabecalho, "DBEditIDCliente", false, 80);
+    bbLocalizaCliente = botao(QStringLiteral("..."), pnlCabecalho, "bbLocalizaCliente");
+    bbLocalizaCliente->setFixedWidth(32);
+    EditNomeCliente = edit(pnlCabecalho, "EditNomeCliente", true);
+    editCpfCnpj = edit(pnlCabecalho, "editCpfCnpj", true, 150);
+    EditDataEmissao = edit(pnlCabecalho, "EditDataEmissao", true, 90);
+    lblClienteVIP = rotulo(QStringLiteral("Atenção: Cliente VIP"), pnlCabecalho, "lblClienteVIP");
+    lblClienteVIP->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    lblClienteVIP->setVisible(false);
+    h->addWidget(rotulo(QStringLiteral("Número:"), pnlCabecalho), 0, 0);
+    h->addWidget(rotulo(QStringLiteral("Cliente :"), pnlCabecalho), 0, 1);
+    h->addWidget(rotulo(QStringLiteral("Nome do Cliente :"), pnlCabecalho), 0, 3);
+    h->addWidget(rotulo(QStringLiteral("CPF/CNPJ :"), pnlCabecalho), 0, 4);
+    h->addWidget(rotulo(QStringLiteral("Data Emissão:"), pnlCabecalho), 0, 5);
+    h->addWidget(DBEditID, 1, 0);
+    h->addWidget(DBEditIDCliente, 1, 1);
+    h->addWidget(bbLocalizaCliente, 1, 2);
+    h->addWidget(EditNomeCliente, 1, 3);
+    h->addWidget(editCpfCnpj, 1, 4);
+    h->addWidget(EditDataEmissao, 1, 5);
+    h->addWidget(lblClienteVIP, 1, 6);
+    h->setColumnStretch(3, 1);
+
+    auto *h2 = new QGridLayout(pnlCabecalho2);
+    h2->setContentsMargins(0, 0, 0, 0);
+    dblID_Vendedor = combo(pnlCabecalho2, "dblID_Vendedor");
+    dblID_FormaPagamento = combo(pnlCabecalho2, "dblID_FormaPagamento");
+    DBEditComissao = edit(pnlCabecalho2, "DBEditComissao", false, 70);
+    DBEditNum_Orcamento = edit(pnlCabecalho2, "DBEditNum_Orcamento", false, 110);
+    DBTextDesconto = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextDesconto");
+    DBTextAcrescimo = rotulo(QStringLiteral("0"), pnlCabecalho2, "DBTextAcrescimo");
+    h2->addWidget(rotulo(QStringLiteral("Vendedor(a) :"), pnlCabecalho2), 0, 0);
+    h2->addWidget(rotulo(QStringLiteral("Forma de Pagamento :"), pnlCabecalho2), 0, 1);
+    h2->addWidget(rotulo(QStringLiteral("Desconto :%"), pnlCabecalho2), 0, 2);
+    h2->addWidget(rotulo(QStringLiteral("Acréscimo :%"), pnlCabecalho2), 0, 3);
+    h2->addWidget(rotulo(QStringLiteral("Comissão :"), pnlCabecalho2), 0, 4);
+    h2->addWidget(rotulo(QStringLiteral("Nº Orçamento:"), pnlCabecalho2), 0, 5);
+    h2->addWidget(dblID_Vendedor, 1, 0);
+    h2->addWidget(dblID_FormaPagamento, 1, 1);
+    h2->addWidget(DBTextDesconto, 1, 2);
+    h2->addWidget(DBTextAcrescimo, 1, 3);
+    h2->addWidget(DBEditComissao, 1, 4);
+    h2->addWidget(DBEditNum_Orcamento, 1, 5);
+    h2->setColumnStretch(0, 2);
+    h2->setColumnStretch(1, 2);
+
+    construirItem(tshCadastroExtra);
+    dados->addWidget(PanelItem);
+
+    auto *meio = new QHBoxLayout;
+    dados->addLayout(meio, 1);
+    auto *itens = new QVBoxLayout;
+    meio->addLayout(itens, 3);
+    LSomaPecas = rotulo(QStringLiteral("  Total quantidade peças : 0,0"), tshCadastroExtra, "LSomaPecas");
+    itens->addWidget(LSomaPecas);
+    GridItens = grade(tshCadastroExtra, "GridItens", DMClient2->cdsOrdemServicoItemRel,
+                      {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"),
+                       QStringLiteral("DESCRICAOSERVICO"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO"),
+                       QStringLiteral("TAXADESCONTO"), QStringLiteral("TAXAACRESCIMO"), QStringLiteral("xSubTotal")},
+                      {QStringLiteral("Item"), QStringLiteral("Código de Barra"), QStringLiteral("Descrição"),
+                       QStringLiteral("Descrição do Serviço"), QStringLiteral("Quantidade"), QStringLiteral("Preço"),
+                       QStringLiteral("% Desconto"), QStringLiteral("% Acréscimo"), QStringLiteral("Sub-Total")});
+    // "Revisão" lines show red.
+    GridItens->dataModel()->setRowStyle([](const ClientDataSet &ds, int row) {
+        DataSetModel::RowColors c;
+        if (ds.valueAt(row, ds.fieldByName(QStringLiteral("TIPOITEM"))).toInt() == 2) {
+            c.background = QColor(0xff, 0x60, 0x60);
+            c.text = Qt::white;
+        }
+        return c;
+    });
+    acRevisao = new QAction(QStringLiteral("Definir Item como 'Revisão'"), this);
+    acRevisao->setObjectName(QStringLiteral("acRevisao"));
+    acServico = new QAction(QStringLiteral("Definir Item Como 'Serviço'"), this);
+    acServico->setObjectName(QStringLiteral("acServico"));
+    GridItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GridItens->addAction(acRevisao);
+    GridItens->addAction(acServico);
+    Handlers::onTriggered(acRevisao, this, &TfCadOrdemServico::acRevisaoExecute);
+    Handlers::onTriggered(acServico, this, &TfCadOrdemServico::acServicoExecute);
+    itens->addWidget(GridItens, 1);
+    auto *botoes = new QHBoxLayout;
+    sbDescAcresc = botao(QStringLiteral("Desconto / Acréscimo - F11"), tshCadastroExtra, "sbDescAcresc");
+    sbFecharCupom = botao(QStringLiteral("Fechar Ordem de Serviço - F12"), tshCadastroExtra, "sbFecharCupom");
+    sbReabrirCupom = botao(QStringLiteral("Reabrir Ordem de Serviço - F12"), tshCadastroExtra, "sbReabrirCupom");
+    for (QPushButton *b : {sbDescAcresc, sbFecharCupom, sbReabrirCupom})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    itens->addLayout(botoes);
+
+    auto *resumo = new QGroupBox(QStringLiteral("Resumo da Ordem de Serviço"), tshCadastroExtra);
+    resumo->setObjectName(QStringLiteral("gbResumo"));
+    meio->addWidget(resumo, 1);
+    auto *r = new QGridLayout(resumo);
+    lblSubTotal = rotulo(money(0), resumo, "lblSubTotal");
+    lblDescrDesc = rotulo(QString(), resumo, "lblDescrDesc");
+    lblDesconto = rotulo(QString(), resumo, "lblDesconto");
+    lblValorTotal = rotulo(money(0), resumo, "lblValorTotal");
+    lblValorTotal->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold"));
+    lblTroco = rotulo(money(0), resumo, "lblTroco");
+    lblTroca = rotulo(money(0), resumo, "lblTroca");
+    LMargem = rotulo(QStringLiteral("0,00 %"), resumo, "LMargem");
+    ImageValidadorNao = rotulo(QStringLiteral("ORDEM DE SERVIÇO ABERTA"), resumo, "ImageValidadorNao");
+    ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+    ImageValidadorOK = rotulo(QStringLiteral("ORDEM DE SERVIÇO FECHADA"), resumo, "ImageValidadorOK");
+    ImageValidadorOK->setStyleSheet(QStringLiteral("color: #006000; font-weight: bold"));
+    lblCupomTransferido = rotulo(QString(), resumo, "lblCupomTransferido");
+    // Two pairs of caption and value a row, so the block fits beside the lines.
+    r->setVerticalSpacing(2);
+    r->addWidget(rotulo(QStringLiteral("Sub-Total:"), resumo), 0, 0);
+    r->addWidget(lblSubTotal, 0, 1);
+    r->addWidget(lblDescrDesc, 0, 2);
+    r->addWidget(lblDesconto, 0, 3);
+    r->addWidget(rotulo(QStringLiteral("Valor Total:"), resumo), 1, 0);
+    r->addWidget(lblValorTotal, 1, 1, 1, 3);
+    r->addWidget(rotulo(QStringLiteral("Troco :"), resumo), 2, 0);
+    r->addWidget(lblTroco, 2, 1);
+    r->addWidget(rotulo(QStringLiteral("Troca :"), resumo), 2, 2);
+    r->addWidget(lblTroca, 2, 3);
+    r->addWidget(rotulo(QStringLiteral("Margem% :"), resumo), 3, 0);
+    r->addWidget(LMargem, 3, 1);
+    r->addWidget(rotulo(QStringLiteral("Transf. Cupom :"), resumo), 3, 2);
+    r->addWidget(lblCupomTransferido, 3, 3);
+    r->addWidget(ImageValidadorNao, 4, 0, 1, 4);
+    r->addWidget(ImageValidadorOK, 4, 0, 1, 4);
+    GridTipoPagamento = grade(resumo, "GridTipoPagamento", DMClient2->cdsOSPagamento,
+                              {QStringLiteral("lookupDescricao"), QStringLiteral("VALOR")},
+                              {QStringLiteral("Tipo Pagamento"), QStringLiteral("Valor")});
+    r->addWidget(GridTipoPagamento, 5, 0, 1, 4);
+    r->setRowStretch(5, 1);
+
+    FieldBinding::bind(DBEditID, cab, QStringLiteral("ID"));
+    FieldBinding::bind(DBEditIDCliente, cab, QStringLiteral("ID_CLIENTE"));
+    FieldBinding::bind(DBEditNum_Orcamento, cab, QStringLiteral("NUM_ORCAMENTO"));
+    FieldBinding::bind(DBEditComissao, cab, QStringLiteral("COMISSAO"));
+    FieldBinding::bindLookup(dblID_Vendedor, cab, QStringLiteral("ID_VENDEDOR"), DMClient->cdsConsVendedor,
+                             QStringLiteral("ID"), QStringLiteral("NOME"));
+    FieldBinding::bindLookup(dblID_FormaPagamento, cab, QStringLiteral("ID_FORMAPAGAMENTO"),
+                             DMClient->cdsFormaPagamento, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+
+    Handlers::connect(DBEditIDCliente, &QLineEdit::returnPressed, this, [this] { DBEditIDClienteKeyPress(); });
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    Handlers::connect(dblID_FormaPagamento, &QComboBox::currentIndexChanged, this, [this] {
+        DBTextDesconto->setText(Format::generalText(percentualForma("DESCONTO")));
+        DBTextAcrescimo->setText(Format::generalText(percentualForma("ACRESCIMO")));
+    });
+    Handlers::onFocusOut(dblID_FormaPagamento, [this] { dblID_FormaPagamentoExit(); });
+    Handlers::connect(DBEditComissao, &QLineEdit::editingFinished, this, [this] { DBEditComissaoExit(); });
+    Handlers::connect(DBEditNum_Orcamento, &QLineEdit::editingFinished, this, [this] { DBEditNum_OrcamentoExit(); });
+    Handlers::connect(sbDescAcresc, &QPushButton::clicked, this, [this] { sbDescAcrescClick(); });
+    Handlers::connect(sbFecharCupom, &QPushButton::clicked, this, [this] { sbFecharCupomClick(); });
+    Handlers::connect(sbReabrirCupom, &QPushButton::clicked, this, [this] { sbReabrirCupomClick(); });
+}
+
+void TfCadOrdemServico::construirAbas()
+{
+    // Receivables of the order.
+    PaginaExtra->setTabText(PaginaExtra->indexOf(tshHistorio), QStringLiteral("Contas à Receber"));
+    auto *lh = new QVBoxLayout(tshHistorio);
+    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    JvDBUltimGrid2 = grade(tshHistorio, "JvDBUltimGrid2", rec,
+                           {QStringLiteral("DT_VENCIMENTO"), QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"),
+                            QStringLiteral("VALOR"), QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"),
+                            QStringLiteral("DT_ULTIMO_PAGTO"), QStringLiteral("TOTAL_PAGO"), QStringLiteral("QTD_PAGTOS"),
+                            QStringLiteral("ANTECIPADO")},
+                           {QStringLiteral("Vencimento"), QStringLiteral("Parcela"), QStringLiteral("De"),
+                            QStringLiteral("Valor"), QStringLiteral("Nº Documento"), QStringLiteral("Tipo Documento"),
+                            QStringLiteral("Último Pagto."), QStringLiteral("Total Pago"), QStringLiteral("Qtd. Pagtos."),
+                            QStringLiteral("Antecipado")});
+    lh->addWidget(JvDBUltimGrid2, 2);
+    auto *alterar = new QGroupBox(QStringLiteral("Alterar lançamento a receber selecionado"), tshHistorio);
+    alterar->setObjectName(QStringLiteral("gbAlterarLancamento"));
+    auto *ga = new QGridLayout(alterar);
+    editVencimento = edit(alterar, "editVencimento", false, 100);
+    editNumDocumento = edit(alterar, "editNumDocumento", false, 150);
+    editValorParcela = edit(alterar, "editValorParcela", false, 100);
+    cboxTipoDocumento = combo(alterar, "cboxTipoDocumento");
+    sbSalvarAlteacaoVencimentos = botao(QStringLiteral("Salvar Alterações"), alterar, "sbSalvarAlteacaoVencimentos");
+    ga->addWidget(rotulo(QStringLiteral("Vencimento :"), alterar), 0, 0);
+    ga->addWidget(rotulo(QStringLiteral("Nº Documento :"), alterar), 0, 1);
+    ga->addWidget(rotulo(QStringLiteral("Tipo Documento :"), alterar), 0, 2);
+    ga->addWidget(rotulo(QStringLiteral("Valor :"), alterar), 0, 3);
+    ga->addWidget(editVencimento, 1, 0);
+    ga->addWidget(editNumDocumento, 1, 1);
+    ga->addWidget(cboxTipoDocumento, 1, 2);
+    ga->addWidget(editValorParcela, 1, 3);
+    ga->addWidget(sbSalvarAlteacaoVencimentos, 1, 4);
+    ga->setColumnStretch(5, 1);
+    lh->addWidget(alterar);
+    GridPagamentosReceber = grade(tshHistorio, "GridPagamentosReceber", DMClient2->cdsLancamento_A_Receber_PG,
+                                  {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA"), QStringLiteral("VALOR"),
+                                   QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
+                                   QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"),
+                                   QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA")},
+                                  {QStringLiteral("Pagamento"), QStringLiteral("Parcela"), QStringLiteral("Valor"),
+                                   QStringLiteral("% Desc."), QStringLiteral("Desconto"), QStringLiteral("% Juros"),
+                                   QStringLiteral("Juros"), QStringLiteral("% Multa"), QStringLiteral("Multa")});
+    lh->addWidget(GridPagamentosReceber, 1);
+    Handlers::connect(JvDBUltimGrid2, &QAbstractItemView::clicked, this, [this] { JvDBUltimGrid2CellClick(); });
+    Handlers::connect(sbSalvarAlteacaoVencimentos, &QPushButton::clicked, this,
+                      [this] { sbSalvarAlteacaoVencimentosClick(); });
+
+    // Cheques the order took.
+    tshChequeCadastrados = new QWidget(PaginaExtra);
+    tshChequeCadastrados->setObjectName(QStringLiteral("tshChequeCadastrados"));
+    PaginaExtra->addTab(tshChequeCadastrados, QStringLiteral("Cheques Cadastrasdos na Ordem de Serviço"));
+    auto *lc = new QVBoxLayout(tshChequeCadastrados);
+    GridCheques = grade(tshChequeCadastrados, "GridCheques", DMClient->cdsCheque_Externo,
+                        {QStringLiteral("ID"), QStringLiteral("NUM_CHEQUE"), QStringLiteral("EMISSAO"),
+                         QStringLiteral("VENCIMENTO"), QStringLiteral("VALOR"), QStringLiteral("CPF"),
+                         QStringLiteral("CNPJ"), QStringLiteral("CORRENTISTA"), QStringLiteral("CH_REPASSADO"),
+                         QStringLiteral("CH_DEVOLVIDO"), QStringLiteral("AVALISTA_TERCEIRO")},
+                        {QStringLiteral("ID"), QStringLiteral("Nº Cheque"), QStringLiteral("Emissão"),
+                         QStringLiteral("Vencimento"), QStringLiteral("Valor"), QStringLiteral("CPF"),
+                         QStringLiteral("CNPJ"), QStringLiteral("Correntista"), QStringLiteral("Repassado"),
+                         QStringLiteral("Devolvido"), QStringLiteral("Avalista")});
+    lc->addWidget(GridCheques, 2);
+    lblChequeRepassado = rotulo(QString(), tshChequeCadastrados, "lblChequeRepassado");
+    lblChequeDevolvido = rotulo(QString(), tshChequeCadastrados, "lblChequeDevolvido");
+    auto *pr = new QGroupBox(QStringLiteral("Cheque Repassado"), tshChequeCadastrados);
+    (new QVBoxLayout(pr))->addWidget(lblChequeRepassado);
+    auto *pd = new QGroupBox(QStringLiteral("Cheque Devolvido"), tshChequeCadastrados);
+    (new QVBoxLayout(pd))->addWidget(lblChequeDevolvido);
+    auto *paineis = new QHBoxLayout;
+    paineis->addWidget(pr);
+    paineis->addWidget(pd);
+    lc->addLayout(paineis);
+    GridChequePagamentos = grade(tshChequeCadastrados, "GridChequePagamentos", DMClient->cdsCheque_Externo_Dev_Pagto,
+                                 {}, {});
+    lc->addWidget(GridChequePagamentos, 1);
+    Handlers::connect(GridCheques, &QAbstractItemView::clicked, this, [this] { carregarChequeAtual(); });
+
+    // The vehicles of an order: kept out of reach, as nothing records them yet.
+    tabVeiculo = new QWidget(PaginaExtra);
+    tabVeiculo->setObjectName(QStringLiteral("tabVeiculo"));
+    PaginaExtra->addTab(tabVeiculo, QStringLiteral("Veículos da Ordem de Serviço"));
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tabVeiculo), false);
+
+    Handlers::connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
+        QWidget *w = PaginaExtra->currentWidget();
+        if (w == tshHistorio)
+            tshHistorioShow();
+        else if (w == tshChequeCadastrados)
+            tshChequeCadastradosShow();
+        else
+            Botoes_EstiloCadastro();
+    });
+}
+
+void TfCadOrdemServico::FormShow()
+{
+    const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
+    ini_ID_ICMS = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_ICMS")).trimmed();
+    ini_ID_CFOP = LerValorIni(ini, QStringLiteral("CupomVenda"), QStringLiteral("ID_CFOP")).trimmed();
+
+    TfFormBase::FormShow();
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Nome do Cliente"), QStringLiteral("Nome do Vendedor"),
+                         QStringLiteral("Nº do Orçamento")});
+    ListarCampo = QVector<int>(3, -1);
+    cbxCampos->setCurrentIndex(0);
+    cboxTipoConsulta->clear();
+    cboxTipoConsulta->addItems({QStringLiteral("igual"), QStringLiteral("que contenha a(s) palavra(s)"),
+                                QStringLiteral("que inicie com a(s) palavra(s)")});
+    cboxTipoConsulta->setCurrentIndex(1);
+    for (ClientDataSet *d : {DMClient->cdsICMS, DMClient->cdsCFOP, DMClient->cdsConfiguracoesGerais}) {
+        d->setFiltered(false);
+        d->close();
+        d->open();
+    }
+    if (!DMClient->cdsTipoPagamento->active())
+        DMClient->Fitro_TipoPagamento_Todos();
+    ClientDataSet *tiposDoc = DMClient2->cdsTipoDocumento;
+    if (!tiposDoc->active())
+        tiposDoc->open();
+    cboxTipoDocumento->clear();
+    for (int r = 0; r < tiposDoc->recordCount(); ++r)
+        cboxTipoDocumento->addItem(tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("DESCRICAO"))).toString(),
+                                   tiposDoc->valueAt(r, tiposDoc->fieldByName(QStringLiteral("ID"))));
+    DMClient->cdsConfiguracoesGerais->first();
+    const QString verFormaEmpresa =
+        DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("VER_FORMPAGTO_EMPRESA"))->asString();
+    DMClient->SelectFormaPagamento(
+        verFormaEmpresa == QStringLiteral("S")
+            ? QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' AND ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM)
+            : QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' "));
+    DMClient->LocalizaVendedor(QStringLiteral(" and V.ID_EMPRESA=%1 and v.ATIVO = 'S'  Order By V.Nome ")
+                                   .arg(DMClient->idEmpresa_DM));
+    cboxFiltroVendedor->clear();
+    ListarCampoVendedor = {0};
+    cboxFiltroVendedor->addItem(QStringLiteral("Nenhum"));
+    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    if (vend->active()) {
+        for (vend->first(); !vend->eof(); vend->next()) {
+            cboxFiltroVendedor->addItem(vend->fieldByName(QStringLiteral("NOME"))->asString());
+            ListarCampoVendedor.append(vend->fieldByName(QStringLiteral("ID"))->asInteger());
+        }
+        vend->first();
+    }
+    Botoes_EstiloCadastro();
+}
+
+void TfCadOrdemServico::FormClose()
+{
+    TfFormBase::FormClose();
+    DMClient->cdsConsCliente->close();
+    Botoes_EstiloCadastro();
+}
+
+void TfCadOrdemServico::Botoes_EstiloCadastro()
+{
+    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
+        b->setText(QString());
+    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar, tbtnSalvar,
+                           tbtnImprimir})
+        b->setVisible(true);
+    tbtnAuxiliar->setVisible(true);
+}
+
+void TfCadOrdemServico::Botoes_SomenteNavegador()
+{
+    tbtnAnterior->setText(QStringLiteral("Anterior"));
+    tbtnProximo->setText(QStringLiteral("Próximo"));
+    tbtnPrimeiro->setText(QStringLiteral("Primeiro"));
+    tbtnUltimo->setText(QStringLiteral("Ùltimo"));
+    for (QToolButton *b : {tbtnIncluir, tbtnAlterar, tbtnexcluir, tbtnVisualizar, tbtnCancelar, tbtnSalvar,
+                           tbtnImprimir, tbtnExportacao, tbtnAuxiliar})
+        b->setVisible(false);
+}
+
+// --- helpers ---------------------------------------------------------------------------------------
+
+bool TfCadOrdemServico::emEdicao() const
+{
+    return DMClient2->cdsOrdemServico->active() && DMClient2->cdsOrdemServico->isEditing();
+}
+
+bool TfCadOrdemServico::fechado() const
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    return cab->active() && !cab->isEmpty() && campo("VALIDADO")->asString().trimmed() == QStringLiteral("S");
+}
+
+void TfCadOrdemServico::recusarSeFechado(const QString &mensagem)
+{
+    if (fechado()) {
+        Messages::bringApplicationToFront();
+        Messages::warning(mensagem);
+        abortSilently();
+    }
+}
+
+int TfCadOrdemServico::idAtual() const
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    return cab->active() && !cab->isEmpty() ? campo("ID")->asInteger() : 0;
+}
+
+double TfCadOrdemServico::valorCabecalho(const char *nome) const
+{
+    return campo(nome)->asFloat();
+}
+
+void TfCadOrdemServico::aplicarCabecalho()
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    cab->post();
+    if (cab->applyUpdates(0) > 0)
+        abortSilently();
+    cab->edit();
+}
+
+double TfCadOrdemServico::percentualForma(const char *nome) const
+{
+    ClientDataSet *forma = DMClient->cdsFormaPagamento;
+    if (!forma->active() || forma->isEmpty() || dblID_FormaPagamento->currentIndex() < 0)
+        return 0;
+    return forma->fieldByName(QString::fromLatin1(nome))->asFloat();
+}
+
+double TfCadOrdemServico::numero(QLineEdit *e) const
+{
+    return Format::parseDecimal(e->text().trimmed());
+}
+
+void TfCadOrdemServico::mostrarNumero(QLineEdit *e, double valor, int casas)
+{
+    e->setText(Format::formatFloat(QStringLiteral("0.") + QString(casas, QLatin1Char('0')), valor));
+}
+
+void TfCadOrdemServico::habilitarEdicao(bool sim)
+{
+    for (QWidget *w : {static_cast<QWidget *>(PanelItem), static_cast<QWidget *>(gbCabecalho),
+                       static_cast<QWidget *>(pnlCabecalho), static_cast<QWidget *>(pnlCabecalho2),
+                       static_cast<QWidget *>(sbDescAcresc)})
+        w->setEnabled(sim);
+}
+
+TfrmMensagem *TfCadOrdemServico::janelaEspera(const QString &texto, int pontos)
+{
+    auto *frm = new TfrmMensagem(this);
+    frm->lblMensagem->setText(texto);
+    frm->sLabelVias->setText(QStringLiteral("executando..."));
+    if (pontos > 0) {
+        QFont f = frm->lblMensagem->font();
+        f.setPointSize(pontos);
+        frm->lblMensagem->setFont(f);
+    }
+    frm->show();
+    frm->repaint();
+    return frm;
+}
+
+void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
+{
+    dtpInicio->setDate(data);
+    dtpFinal->setDate(data);
+    DMClient2->RelOrdemServico(QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), true, data, data);
+    DMClient2->cdsOrdemServicoRel->locate(QStringLiteral("ID"), id);
+    DMClient2->SelecionaOrdemServicoDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+    DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
+    CalcularRegistrosTela();
+}
+
+// --- list page ---------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::rgTipoPesquisaClick()
+{
+    const bool periodo = rgTipoPesquisa->itemIndex() != 1;
+    for (QWidget *w : {static_cast<QWidget *>(dtpInicio), static_cast<QWidget *>(dtpFinal),
+                       static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(lblPeriodoA)})
+        w->setVisible(periodo);
+    for (QWidget *w : {static_cast<QWidget *>(cbxCampos), static_cast<QWidget *>(cboxTipoConsulta),
+                       static_cast<QWidget *>(edtPesquisa)})
+        w->setVisible(!periodo);
+    bbLocalizar->setVisible(true);
+}
+
+void TfCadOrdemServico::bbLocalizarClick()
+{
+    static const std::pair<const char *, const char *> colunas[] = {
+        {"Nome do Cliente", "C.NOME"}, {"Nome do Vendedor", "V.NOME"}, {"Nº do Orçamento", "os.NUM_ORCAMENTO"}};
+    QString coluna = QStringLiteral("C.NOME");
+    for (const auto &[nome, col] : colunas)
+        if (cbxCampos->currentText().toUpper() == QString::fromUtf8(nome).toUpper())
+            coluna = QString::fromLatin1(col);
+    QString filtros;
+    if (cboxFiltro->currentIndex() == 1)
+        filtros += QStringLiteral(" and Upper(VALIDADO) <> 'S' ");
+    else if (cboxFiltro->currentIndex() == 2)
+        filtros += QStringLiteral(" and Upper(VALIDADO) = 'S' ");
+    filtros += QStringLiteral(" and os.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    const int vendedor = cboxFiltroVendedor->currentIndex();
+    if (vendedor > 0 && vendedor < ListarCampoVendedor.size())
+        filtros += QStringLiteral(" and OS.ID_VENDEDOR = %1").arg(ListarCampoVendedor[vendedor]);
+    if (rgTipoPesquisa->itemIndex() != 1) {
+        if (dtpFinal->date() < dtpInicio->date()) {
+            Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+            dtpInicio->setFocus();
+            abortSilently();
+        }
+        DMClient2->RelOrdemServico(filtros, true, dtpInicio->date(), dtpFinal->date());
+    } else {
+        // The typed text goes in quoted; "que inicie com" matches the start of the text.
+        QString c = coluna;
+        if (coluna == QLatin1String("os.NUM_ORCAMENTO"))
+            c = QStringLiteral("cast(os.NUM_ORCAMENTO as varchar(20))");
+        const QString condicao =
+            TfFormBaseConsulta::CondicaoPesquisa(c, cboxTipoConsulta->currentIndex(), edtPesquisa->text());
+        DMClient2->RelOrdemServico(QStringLiteral(" and ") + condicao + filtros, false, QDate(), QDate());
+    }
+    CalcularRegistrosTela();
+}
+
+void TfCadOrdemServico::CalcularRegistrosTela()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    int qtd = 0, abertos = 0;
+    double bruto = 0, liquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
+    if (lista->active()) {
+        Field *validado = lista->fieldByName(QStringLiteral("VALIDADO"));
+        Field *tb = lista->fieldByName(QStringLiteral("TOTALBRUTO"));
+        Field *tl = lista->fieldByName(QStringLiteral("TOTALLIQUIDO"));
+        for (int r = 0; r < lista->recordCount(); ++r) {
+            const double b = lista->valueAt(r, tb).toDouble();
+            const double l = lista->valueAt(r, tl).toDouble();
+            ++qtd;
+            bruto += b;
+            liquido += l;
+            if (lista->valueAt(r, validado).toString().trimmed() != QStringLiteral("S")) {
+                ++abertos;
+                brutoAbertos += b;
+                liquidoAbertos += l;
+            }
+        }
+    }
+    LQuantidade->setText(QString::number(qtd));
+    LTotalValorBruto->setText(money(bruto));
+    LTotalValorLiquido->setText(money(liquido));
+    LQuantidadeNaoFechado->setText(QString::number(abertos));
+    LTotalValorBrutoNaoFechado->setText(money(brutoAbertos));
+    LTotalValorLiquidoNaoFechado->setText(money(liquidoAbertos));
+}
+
+void TfCadOrdemServico::FiltroRapidoOS()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    bool ok = false;
+    const int id = edtFiltroID->text().trimmed().toInt(&ok);
+    if (!lista->active() || !ok || !lista->locate(QStringLiteral("ID"), id))
+        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
+}
+
+void TfCadOrdemServico::sbFiltraIDClick()
+{
+    FiltroRapidoOS();
+}
+
+void TfCadOrdemServico::edtFiltroIDKeyPress()
+{
+    FiltroRapidoOS();
+}
+
+// --- opening an order ----------------------------------------------------------------------------------
+
+void TfCadOrdemServico::abrirDaLista()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    int id = lista->active() && !lista->isEmpty() ? lista->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    if (id < 1)
+        id = -1;
+    DMClient2->SelecionaOrdemServicoID(id);
+    DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
+    ImagemValidada();
+    DadosClienteTela();
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfCadOrdemServico::GridDblClick()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    ac_visualizarExecute();
+}
+
+void TfCadOrdemServico::ac_visualizarExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+            abortSilently();
+        }
+        abrirDaLista();
+    }
+    TfFormBase::ac_visualizarExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    ImagemValidada();
+}
+
+void TfCadOrdemServico::ac_alterarExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser alterado."));
+            abortSilently();
+        }
+        if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
+            Messages::warning(kValidadoAlterar);
+            abortSilently();
+        }
+        abrirDaLista();
+    }
+    recusarSeFechado(kValidadoAlterar);
+    TfFormBase::ac_alterarExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    habilitarEdicao(true);
+    editItemValorItem->setReadOnly(DMClient->cdsConfiguracoesGerais->active()
+                                   && DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
+                                              ->asString()
+                                          != QStringLiteral("S"));
+    DBEditIDCliente->setFocus();
+}
+
+// The receivables and cheques tabs follow the order shown in the header; the data tab the list.
+void TfCadOrdemServico::aposNavegar()
+{
+    if (PaginaExtra->currentWidget() == tshHistorio)
+        tshHistorioShow();
+    else if (PaginaExtra->currentWidget() == tshChequeCadastrados)
+        tshChequeCadastradosShow();
+    else
+        abrirDaLista();
+}
+
+void TfCadOrdemServico::ac_nav_primeiroExecute()
+{
+    TfFormBase::ac_nav_primeiroExecute();
+    aposNavegar();
+}
+
+void TfCadOrdemServico::ac_nav_anteriorExecute()
+{
+    TfFormBase::ac_nav_anteriorExecute();
+    aposNavegar();
+}
+
+void TfCadOrdemServico::ac_nav_proximoExecute()
+{
+    TfFormBase::ac_nav_proximoExecute();
+    aposNavegar();
+}
+
+void TfCadOrdemServico::ac_nav_ultimoExecute()
+{
+    TfFormBase::ac_nav_ultimoExecute();
+    aposNavegar();
+}
+
+// --- record actions -------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::ac_incluirExecute()
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    if (!cab->active())
+        DMClient2->SelecionaOrdemServicoID(-1);
+    TfFormBase::ac_incluirExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    habilitarEdicao(true);
+    lblClienteVIP->setVisible(false);
+    tbtnAuxiliar->setEnabled(false);
+    const QDateTime agora = QDateTime::currentDateTime();
+    auto set = [](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
+    set("DATA", agora.date());
+    set("HORA", agora.time());
+    set("DATA_ALT", agora.date());
+    set("ID_USUARIO", DMClient->IDUsuario);
+    for (const char *zero : {"COMISSAO", "TOTICMS", "TOTISS", "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS",
+                             "TAXADESCONTO", "TAXAACRESCIMO", "DESCONTO", "ACRESCIMO"})
+        set(zero, 0);
+    set("VALIDADO", QStringLiteral("N"));
+    set("ID_CFOP", ini_ID_CFOP);
+    set("NUM_ORCAMENTO", 0);
+    set("ID_ORCAMENTO_TRANSFERIDO", 0);
+    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    EditDataEmissao->setText(agora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    EditNomeCliente->clear();
+    editCpfCnpj->clear();
+    ImagemValidada();
+    DMClient2->SelecionaOrdemServicoItem(campo("ID")->asInteger());
+    SubTotalizaCupomAtual();
+    DBEditIDCliente->setFocus();
+    editItemValorItem->setReadOnly(DMClient->cdsConfiguracoesGerais->active()
+                                   && DMClient->cdsConfiguracoesGerais->fieldByName(QStringLiteral("PERMITE_EDITAR_PRECO_OS"))
+                                              ->asString()
+                                          != QStringLiteral("S"));
+}
+
+void TfCadOrdemServico::ac_excluirExecute()
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser Excluido."));
+            abortSilently();
+        }
+        if (lista->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QStringLiteral("S")) {
+            Messages::warning(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+            abortSilently();
+        }
+        abrirDaLista();
+    }
+    if (fechado()) {
+        Messages::warning(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser excluido."));
+        abortSilently();
+    }
+    const int id = idAtual();
+    TfFormBase::ac_excluirExecute();
+    // The order's lines go with it.
+    if (id > 0
+        && valorInteiro(QStringLiteral("select count(*) from ORDEMSERVICO where ID = :pa0"), id) == 0)
+        DMServer->Conexao->execute(QStringLiteral("delete from ORDEMSERVICOITEM where IDOS = :pa0 and ID_EMPRESA = :pa1"),
+                                   {id, DMClient->idEmpresa_DM});
+    bbLocalizarClick();
+}
+
+void TfCadOrdemServico::ac_salvarExecute()
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    if (!emEdicao())
+        return;
+    VerificarCamposObrigatorios();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    std::unique_ptr<TfrmMensagem> espera(janelaEspera(QStringLiteral("Aguarde... salvando ordem de serviço."), 14));
+    const int id = campo("ID")->asInteger();
+    TfFormBase::ac_salvarExecute();
+    habilitarEdicao(false);
+    espera->lblMensagem->setText(QStringLiteral("Atualizando Dados..."));
+    ImagemValidada();
+    recarregarDia(id, campo("DATA")->asDate());
+    cab->locate(QStringLiteral("ID"), id);
+    espera->lblMensagem->setText(QStringLiteral("Calcula registro tela..."));
+    CalcularRegistrosTela();
+    labelDescricaoFornecedor->clear();
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+}
+
+void TfCadOrdemServico::ac_cancelarExecute()
+{
+    const int id = idAtual();
+    const QDate data = DMClient2->cdsOrdemServico->active() ? campo("DATA")->asDate() : QDate();
+    const bool temLinhas = DMClient2->cdsOrdemServicoItemRel->active() && !DMClient2->cdsOrdemServicoItemRel->isEmpty();
+    TfFormBase::ac_cancelarExecute();
+    habilitarEdicao(false);
+    labelDescricaoFornecedor->clear();
+    if (temLinhas && data.isValid()) {
+        DMClient2->SelecionaOSDia(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM), data, data);
+        DMClient2->cdsOrdemServico->locate(QStringLiteral("ID"), id);
+    }
+    ImagemValidada();
+}
+
+void TfCadOrdemServico::ImagemValidada()
+{
+    const bool validado = fechado();
+    ImageValidadorNao->setVisible(!validado);
+    ImageValidadorOK->setVisible(validado);
+    tbtnAuxiliar->setEnabled(validado);
+    sbFecharCupom->setVisible(!validado);
+    sbReabrirCupom->setVisible(validado);
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    QString transferido;
+    if (cab->active() && !cab->isEmpty()) {
+        EditDataEmissao->setText(campo("DATA")->asDate().toString(QStringLiteral("dd/MM/yyyy")));
+        const int cupom = valorInteiro(
+            QStringLiteral("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORDEMSERVICO where ID = :pa0"),
+            campo("ID")->asInteger());
+        if (cupom > 0)
+            transferido = QString::number(cupom);
+    }
+    lblCupomTransferido->setText(transferido);
+}
+
+// --- header -------------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::DadosClienteTela()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (codigo.isEmpty() || !ok
+        || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" "))) {
+        EditNomeCliente->clear();
+        editCpfCnpj->clear();
+        lblClienteVIP->setVisible(false);
+        return;
+    }
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    auto texto = [cli](const char *nome) { return cli->fieldByName(QString::fromLatin1(nome))->asString().trimmed(); };
+    EditNomeCliente->setText(texto("NOME"));
+    sCPFCliente = texto("CPF");
+    sCNPJCliente = texto("CNPJ");
+    editCpfCnpj->setText(sCPFCliente != QStringLiteral("000.000.000-00") && !sCPFCliente.isEmpty() ? sCPFCliente
+                                                                                                    : sCNPJCliente);
+    lblClienteVIP->setVisible(texto("VIP") == QStringLiteral("S"));
+}
+
+void TfCadOrdemServico::DBEditIDClienteKeyPress()
+{
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar o Código do Cliente."));
+        abortSilently();
+    }
+    const int id = codigoDigitado(codigo, QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
+    if (!DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1 and c.id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM),
+                                   QStringLiteral(" "))) {
+        Messages::warning(QStringLiteral("Atenção...\rCódigo do Cliente não localizado."));
+        if (pnlCabecalho->isEnabled())
+            DBEditIDCliente->setFocus();
+        abortSilently();
+    }
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
+    if (!bCliente_Ativo)
+        Messages::warning(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
+    if (emEdicao()) {
+        campo("ID_CLIENTE")->setValue(id);
+        if (DMClient2->cdsOrdemServico->state() == DataSetState::Insert && vendedor.toInt() > 0)
+            campo("ID_VENDEDOR")->setValue(vendedor);
+    }
+    DadosClienteTela();
+    if (pnlCabecalho->isEnabled())
+        dblID_Vendedor->setFocus();
+}
+
+void TfCadOrdemServico::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (!confirmou) {
+        DBEditIDCliente->setFocus();
+        return;
+    }
+    if (!cli->active() || cli->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        return;
+    }
+    bCliente_Ativo = cli->fieldByName(QStringLiteral("ATIVO"))->asString().trimmed() == QStringLiteral("S");
+    if (!bCliente_Ativo)
+        Messages::warning(QStringLiteral("Atenção...\rO Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    const QVariant vendedor = cli->fieldByName(QStringLiteral("ID_VENDEDOR"))->value();
+    if (emEdicao()) {
+        campo("ID_CLIENTE")->setValue(cli->fieldByName(QStringLiteral("ID"))->value());
+        if (DMClient2->cdsOrdemServico->state() == DataSetState::Insert && vendedor.toInt() > 0)
+            campo("ID_VENDEDOR")->setValue(vendedor);
+    }
+    DadosClienteTela();
+}
+
+void TfCadOrdemServico::dblID_FormaPagamentoExit()
+{
+    if (pnlCabecalho2->isEnabled())
+        DBEditComissao->setFocus();
+}
+
+void TfCadOrdemServico::DBEditComissaoExit()
+{
+    if (pnlCabecalho2->isEnabled() && DBEditComissao->hasFocus())
+        DBEditNum_Orcamento->setFocus();
+}
+
+void TfCadOrdemServico::DBEditNum_OrcamentoExit()
+{
+    if (pnlCabecalho2->isEnabled() && DBEditNum_Orcamento->hasFocus())
+        EdtCodigoBarra->setFocus();
+}
+
+bool TfCadOrdemServico::VerificarCamposObrigatorios()
+{
+    auto falha = [](QWidget *controle, const QString &texto) {
+        Messages::bringApplicationToFront();
+        Messages::warning(texto);
+        if (controle && controle->isEnabled() && controle->isVisible())
+            controle->setFocus();
+        abortSilently();
+    };
+    const QString codigo = DBEditIDCliente->text().trimmed();
+    if (codigo.isEmpty())
+        falha(DBEditIDCliente, QStringLiteral("Atenção... é necessário informar o ID do Cliente."));
+    if (!bCliente_Ativo)
+        falha(nullptr, QStringLiteral("Atenção... o Cliente esta INATIVO, antes de vender atualize o cadastro."));
+    bool ok = false;
+    const int id = codigo.toInt(&ok);
+    if (!ok || !DMClient->LocalizaCliente(QStringLiteral(" and C.ID = %1").arg(id), QStringLiteral(" ")))
+        falha(DBEditIDCliente, QStringLiteral("Atenção.. código do Cliente não localizado."));
+    if (id < 0)
+        falha(DBEditIDCliente, QStringLiteral("Atenção... é necessário informar o ID do Cliente."));
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    auto vazio = [cab](const char *nome) {
+        Field *f = cab->fieldByName(QString::fromLatin1(nome));
+        return f->isNull() || f->asString().trimmed().isEmpty();
+    };
+    if (vazio("ID_VENDEDOR") || dblID_Vendedor->currentIndex() < 0)
+        falha(dblID_Vendedor, QStringLiteral("Atenção... é necessário informar o Vendedor(a)."));
+    if (vazio("ID_FORMAPAGAMENTO") || dblID_FormaPagamento->currentIndex() < 0)
+        falha(dblID_FormaPagamento, QStringLiteral("Atenção... é necessário informar a Forma de Pagamento."));
+    if (vazio("NUM_ORCAMENTO"))
+        falha(DBEditNum_Orcamento,
+              QStringLiteral("Atenção... é necessário informar no minimo Zero para o Numero do Orçamento."));
+    return true;
+}
+
+void TfCadOrdemServico::GravarTotais()
+{
+    if (fechado())
+        return;
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    if (!cab->active() || cab->isEmpty())
+        return;
+    if (!cab->isEditing())
+        cab->edit();
+    campo("TOTALBRUTO")->setValue(vValorBruto);
+    campo("TOTALLIQUIDO")->setValue(vValorLiquido);
+    aplicarCabecalho();
+}
+
+// --- close and reopen -----------------------------------------------------------------------------------
+
+void TfCadOrdemServico::sbFecharCupomClick()
+{
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    const QDate data = campo("DATA")->asDate();
+    if (!DMClient2->CaixaFechadoData(DMClient->IDUsuario, DMClient->idEmpresa_DM, data)) {
+        JanelasFechamento::mensagemModulo(
+            QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r"
+                           "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
+            QStringLiteral("Modulo - CAIXA TESOURARIA"), true, this);
+        abortSilently();
+    }
+    recusarSeFechado(kValidadoAlterar);
+    VerificarCamposObrigatorios();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    const int id = campo("ID")->asInteger();
+    // The header is in the database before its closing.
+    if (cab->isEditing()) {
+        cab->post();
+        if (cab->applyUpdates(0) > 0)
+            abortSilently();
+    }
+    TFechamentoOS fechamento(id);
+    fechamento.Owner = this;
+    fechamento.sNomeCliente = EditNomeCliente->text().trimmed();
+    fechamento.sCPF = sCPFCliente;
+    fechamento.sCNPJ = sCNPJCliente;
+    const bool ok = fechamento.Fechar();
+    habilitarEdicao(false);
+    recarregarDia(id, data);
+    Paginas->setCurrentWidget(pagCadastro);
+    ImagemValidada();
+    DadosClienteTela();
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+    if (ok)
+        Messages::information(QStringLiteral("Ordem de Serviço Gravado e Fechado com sucesso."));
+    else if (!fechado()) {
+        // Still open: back to editing it.
+        DMClient2->cdsOrdemServico->edit();
+        habilitarEdicao(true);
+    }
+}
+
+void TfCadOrdemServico::sbReabrirCupomClick()
+{
+    {
+        TfSenhaMaster senha(this);
+        ModalRunner::exec(&senha);
+        if (!senha.bOKConfirmado)
+            return;
+    }
+    const int id = idAtual();
+    const QDate data = campo("DATA")->asDate();
+    TFechamentoOS fechamento(id);
+    fechamento.Owner = this;
+    if (!fechamento.Reabrir())
+        return;
+    recarregarDia(id, data);
+    ImagemValidada();
+    DMClient2->SelecionaOrdemServicoItem(id);
+    SubTotalizaCupomAtual();
+    JanelasFechamento::mensagemModulo(QStringLiteral("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"),
+                                      QStringLiteral("Modulo - CUPOM DE VENDA"), false, this);
+}
+
+// --- transfer -----------------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::ParaVendaCupom1Click()
+{
+    auto recusa = [](const QString &texto) {
+        Messages::bringApplicationToFront();
+        Messages::warning(texto);
+        abortSilently();
+    };
+    if (Paginas->currentWidget() == pagConsulta)
+        recusa(QStringLiteral("Atenção... É necessário ir para aba de Cadastro do Ordem de Serviço."));
+    const int id = idAtual();
+    const int cupom = valorInteiro(
+        QStringLiteral("select coalesce(ID_CUPOM_TRANSFERIDO, 0) from ORDEMSERVICO where ID = :pa0"), id);
+    const QString motivo = OSTransferencia::MotivoRecusa(campo("VALIDADO")->asString(), cupom);
+    if (!motivo.isEmpty())
+        recusa(motivo);
+    const auto r = OSTransferencia::TransferirParaVenda(id, ini_ID_CFOP, editCpfCnpj->text());
+    ImagemValidada();
+    if (r.ok)
+        Messages::information(r.mensagem);
+    else
+        Messages::warning(r.mensagem);
+}
+
+// --- receivables and cheques tabs ---------------------------------------------------------------------------
+
+void TfCadOrdemServico::tshHistorioShow()
+{
+    Botoes_SomenteNavegador();
+    const QString numeroOS = DBEditID->text().trimmed();
+    if (numeroOS.isEmpty())
+        return;
+    DMClient2->SelecionarLancamento_Receber_OS(numeroOS.toInt());
+    carregarPagamentosReceber();
+}
+
+void TfCadOrdemServico::carregarPagamentosReceber()
+{
+    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    if (rec->active() && !rec->isEmpty())
+        DMClient2->SelecionarLancamento_Receber_Cupom_PG(rec->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                                         DMClient->idEmpresa_DM);
+    else
+        DMClient2->SelecionarLancamento_Receber_Cupom_PG(0, DMClient->idEmpresa_DM);
+    preencherParcela();
+}
+
+void TfCadOrdemServico::preencherParcela()
+{
+    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    const bool tem = rec->active() && !rec->isEmpty();
+    editVencimento->setText(tem ? rec->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                : QString());
+    editNumDocumento->setText(tem ? rec->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString().trimmed() : QString());
+    editValorParcela->setText(tem ? Format::formatFloat(QStringLiteral("0.00"), rec->fieldByName(QStringLiteral("VALOR"))->asFloat())
+                                  : QString());
+    if (tem)
+        cboxTipoDocumento->setCurrentIndex(
+            cboxTipoDocumento->findData(rec->fieldByName(QStringLiteral("ID_TIPO_DOCUMENTO"))->value()));
+}
+
+void TfCadOrdemServico::JvDBUltimGrid2CellClick()
+{
+    carregarPagamentosReceber();
+}
+
+void TfCadOrdemServico::sbSalvarAlteacaoVencimentosClick()
+{
+    ClientDataSet *rec = DMClient2->cdsLancamento_A_Receber;
+    if (!rec->active() || rec->isEmpty())
+        return;
+    const QDate vencimento = QDate::fromString(editVencimento->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!vencimento.isValid()) {
+        Messages::warning(QStringLiteral("Atenção...\rData de vencimento inválida."));
+        abortSilently();
+    }
+    bool ok = false;
+    const double valor = Format::parseDecimal(editValorParcela->text().trimmed(), &ok);
+    if (!ok || valor <= 0) {
+        Messages::warning(QStringLiteral("Atenção...\rValor da parcela inválido."));
+        abortSilently();
+    }
+    // The audit row names each changed column with its old and new value.
+    const int id = rec->fieldByName(QStringLiteral("ID"))->asInteger();
+    QString antes;
+    for (const char *c : {"DT_VENCIMENTO", "NUM_DOCUMENTO", "ID_TIPO_DOCUMENTO", "VALOR"})
+        antes += QString::fromLatin1(c) + QLatin1Char(':') + rec->fieldByName(QString::fromLatin1(c))->asString().trimmed()
+                 + QStringLiteral(" | ");
+    try {
+        SqlTransaction tx(*DMServer->Conexao);
+        rec->edit();
+        rec->fieldByName(QStringLiteral("DT_VENCIMENTO"))->setValue(vencimento);
+        rec->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->setValue(editNumDocumento->text().trimmed());
+        if (cboxTipoDocumento->currentIndex() >= 0)
+            rec->fieldByName(QStringLiteral("ID_TIPO_DOCUMENTO"))->setValue(cboxTipoDocumento->currentData());
+        rec->fieldByName(QStringLiteral("VALOR"))->setValue(valor);
+        rec->post();
+        QString depois;
+        for (const char *c : {"DT_VENCIMENTO", "NUM_DOCUMENTO", "ID_TIPO_DOCUMENTO", "VALOR"})
+            depois += QString::fromLatin1(c) + QLatin1Char(':')
+                      + rec->fieldByName(QString::fromLatin1(c))->asString().trimmed() + QStringLiteral(" | ");
+        if (rec->applyUpdates(0) > 0)
+            throw Error(QStringLiteral("alteração recusada"));
+        if (!DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("U"),
+                                     QStringLiteral("ID:%1 | Anterior: %2 Novo: %3").arg(id).arg(antes, depois),
+                                     QDateTime::currentDateTime(), QStringLiteral("Lancamento_A_Receber")))
+            throw Error(QStringLiteral("registro de auditoria recusado"));
+        tx.commit();
+    } catch (const Error &e) {
+        rec->cancelUpdates();
+        Messages::error(QStringLiteral("Erro Salvar Alterações Vencimentos : ") + e.message());
+    }
+    tshHistorioShow();
+    rec->locate(QStringLiteral("ID"), id);
+    carregarPagamentosReceber();
+}
+
+void TfCadOrdemServico::tshChequeCadastradosShow()
+{
+    Botoes_SomenteNavegador();
+    const QString numeroOS = DBEditID->text().trimmed();
+    const int id = numeroOS.toInt();
+    const int cliente = DBEditIDCliente->text().trimmed().toInt();
+    DMClient->SelecionarChequeExterno(QStringLiteral(" and ID_EMPRESA =%1 and ID_CLIENTE =%2 and NUM_OS =%3")
+                                          .arg(DMClient->idEmpresa_DM)
+                                          .arg(cliente)
+                                          .arg(id > 0 ? id : -1),
+                                      QStringLiteral(" Order By VENCIMENTO, VALOR "));
+    carregarChequeAtual();
+}
+
+void TfCadOrdemServico::carregarChequeAtual()
+{
+    ClientDataSet *ch = DMClient->cdsCheque_Externo;
+    const int id = ch->active() && !ch->isEmpty() ? ch->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
+    lblChequeRepassado->clear();
+    lblChequeDevolvido->clear();
+    if (DMClient->SelecionarChequeExternoRepassadoID(id)) {
+        ClientDataSet *r = DMClient->cdsCheque_Externo_Repassado;
+        lblChequeRepassado->setText(r->fieldByName(QStringLiteral("MOTIVO"))->asString().trimmed() + QStringLiteral(" - ")
+                                    + r->fieldByName(QStringLiteral("NOME"))->asString().trimmed());
+    }
+    if (DMClient->SelecionarChequeExternoDevolvidoID(id)) {
+        ClientDataSet *d = DMClient->cdsCheque_Externo_Devolvido;
+        lblChequeDevolvido->setText(d->fieldByName(QStringLiteral("DATA_DEVOLUCAO"))->asString());
+        DMClient->SelecionarChequeExternoDevolvido_PG(d->fieldByName(QStringLiteral("ID"))->asInteger());
+    } else {
+        DMClient->SelecionarChequeExternoDevolvido_PG(0);
+    }
+}
+
+// --- keys -----------------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::keyPressEvent(QKeyEvent *event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_F11 || k == Qt::Key_F12) {
+        Handlers::run([this, k] { FormKeyDown(k); });
+        return;
+    }
+    TfFormBase::keyPressEvent(event);
+}
+
+void TfCadOrdemServico::FormKeyDown(int key)
+{
+    if (!emEdicao())
+        return;
+    if (key == Qt::Key_F11)
+        sbDescAcrescClick();
+    else if (key == Qt::Key_F12)
+        sbFecharCupomClick();
+}
+
+void TfCadOrdemServico::ac_imprimirExecute()
+{
+    TfRelOrdemServico::ImprimirDaTela(this);
+}
+
+void TfCadOrdemServico::sbRelResumoPeriodoClick()
+{
+    if (rgTipoPesquisa->itemIndex() == 1) {
+        Messages::warning(QStringLiteral("Atenção...\rRelatório para consulta do tipo Período e não Campos."));
+        return;
+    }
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    if (!lista->active() || lista->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TRelOSCupomResumidoPeriodo rel(this);
+    rel.RLPeriodo->Caption = QStringLiteral("Período da OS : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
+                             + QStringLiteral(" à ") + dtpFinal->date().toString(QStringLiteral("dd/MM/yyyy"));
+    // The sums keep to the current company, as the rows do.
+    DMClient2->SelecionaOSPagamentosPeriodo(QStringLiteral(" and os.id_empresa = %1").arg(DMClient->idEmpresa_DM), true,
+                                            dtpInicio->date(), dtpFinal->date());
+    QStringList formas{QStringLiteral("     Tipo de Pagamento ")}, valores{QStringLiteral("   Valor ")};
+    ClientDataSet *somas = DMClient->sds_Con_2Camadas;
+    if (somas->active())
+        for (somas->first(); !somas->eof(); somas->next()) {
+            formas << CompletaComEspacos(somas->fieldByName(QStringLiteral("DESCRICAO"))->asString().trimmed()
+                                             + QStringLiteral("........................................"),
+                                         35);
+            valores << CompletaComEspacos(
+                Format::formatFloat(QStringLiteral("R$ #,##0.00"), somas->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
+                18);
+        }
+    rel.RLMemo->Lines = formas;
+    rel.RLMemoValor->Lines = valores;
+    rel.PreviewModal(this);
+}

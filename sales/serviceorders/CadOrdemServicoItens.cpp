@@ -1,0 +1,545 @@
+// The order's lines: the entry panel filled from a barcode, the payment condition's or the VIP
+// scheme's rates, the stored line, deleting a line, a line's kind, the whole-order discount or
+// surcharge and the totals.
+#include "sales/serviceorders/CadOrdemServico.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "products/registry/ConsultaProduto.h"
+#include "sales/CodigoBarraTeclas.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/OrcamentoCalculos.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QString kValidado = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
+
+QString texto(ClientDataSet *ds, const char *campo)
+{
+    return ds->fieldByName(QString::fromLatin1(campo))->asString();
+}
+
+double valor(ClientDataSet *ds, const char *campo)
+{
+    return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
+}
+
+double arred2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setFixedWidth(largura);
+    if (numerico)
+        e->setAlignment(Qt::AlignRight);
+    return e;
+}
+
+// Delete on the line grid.
+class TeclaGrade : public QObject
+{
+public:
+    TeclaGrade(QObject *parent, std::function<void(int)> fn) : QObject(parent), m_fn(std::move(fn)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
+            Handlers::run([this] { m_fn(Qt::Key_Delete); });
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_fn;
+};
+
+bool localizarProduto(const QString &codigo)
+{
+    return DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
+                                            {DMClient->idEmpresa_DM, codigo});
+}
+
+} // namespace
+
+void TfCadOrdemServico::construirItem(QWidget *pai)
+{
+    PanelItem = new QFrame(pai);
+    PanelItem->setObjectName(QStringLiteral("PanelItem"));
+    auto *g = new QGridLayout(PanelItem);
+    g->setContentsMargins(0, 0, 0, 0);
+    g->setHorizontalSpacing(4);
+    g->setVerticalSpacing(1);
+    EdtCodigoBarra = campoItem(PanelItem, "EdtCodigoBarra", 150, false);
+    EdtCodigoBarra->setMaxLength(14);
+    filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
+    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), PanelItem);
+    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto->setFixedWidth(32);
+    labelDescricaoFornecedor = new QLabel(PanelItem);
+    labelDescricaoFornecedor->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    labelDescricaoFornecedor->setStyleSheet(
+        QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
+    labelDescricaoFornecedor->setMinimumHeight(24);
+    editItemQuantidade = campoItem(PanelItem, "editItemQuantidade", 70);
+    editItemValorItem = campoItem(PanelItem, "editItemValorItem", 90);
+    editItemValorItem->setReadOnly(true);
+    editValorDesconto = campoItem(PanelItem, "editValorDesconto", 80);
+    editValorAcrescimo = campoItem(PanelItem, "editValorAcrescimo", 80);
+    editItemValorTotal = campoItem(PanelItem, "editItemValorTotal", 95);
+    editItemValorTotal->setReadOnly(true);
+    editItemAliqICMS = campoItem(PanelItem, "editItemAliqICMS", 55);
+    editItemAliqICMS_ST = campoItem(PanelItem, "editItemAliqICMS_ST", 55);
+    editItemAliqIPI = campoItem(PanelItem, "editItemAliqIPI", 55);
+    editItemValorIPI = campoItem(PanelItem, "editItemValorIPI", 65);
+    editItemValorIPI->setReadOnly(true);
+    editItemNCM = campoItem(PanelItem, "editItemNCM", 80, false);
+    editItemNCM->setMaxLength(8);
+    editItemCST = campoItem(PanelItem, "editItemCST", 48, false);
+    editItemCST->setMaxLength(3);
+    editCFOP = campoItem(PanelItem, "editCFOP", 55, false);
+    edtDescricaoServico = new QLineEdit(PanelItem);
+    edtDescricaoServico->setObjectName(QStringLiteral("edtDescricaoServico"));
+    edtDescricaoServico->setMaxLength(244);
+    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), PanelItem);
+    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+
+    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), PanelItem), 0, 0, 1, 2);
+    g->addWidget(EdtCodigoBarra, 1, 0);
+    g->addWidget(bbLocalizaProduto, 1, 1);
+    g->addWidget(labelDescricaoFornecedor, 1, 2, 1, 5);
+    g->addWidget(new QLabel(QStringLiteral("Descrição do Serviço"), PanelItem), 0, 7, 1, 3);
+    g->addWidget(edtDescricaoServico, 1, 7, 1, 6);
+    const std::pair<const char *, QLineEdit *> valores[] = {
+        {"Quantidade", editItemQuantidade}, {"Preço Unit.", editItemValorItem},
+        {"Desc. Unit.", editValorDesconto}, {"Acrésc. Unit.", editValorAcrescimo},
+        {"Valor Total", editItemValorTotal}, {"% ICMS", editItemAliqICMS},
+        {"% ICMS ST", editItemAliqICMS_ST}, {"% IPI", editItemAliqIPI},
+        {"Valor IPI", editItemValorIPI},     {"NCM", editItemNCM},
+        {"CST", editItemCST},               {"CFOP", editCFOP}};
+    int coluna = 0;
+    for (const auto &[rotulo, e] : valores) {
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), PanelItem), 2, coluna);
+        g->addWidget(e, 3, coluna++);
+    }
+    g->addWidget(btGravarItem, 3, coluna);
+    g->setColumnStretch(coluna + 1, 1);
+    limparEntradaItem();
+
+    connect(EdtCodigoBarra, &QLineEdit::returnPressed, this, [this] { Handlers::run([this] { EdtCodigoBarraKeyPress(); }); });
+    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
+    Handlers::connect(btGravarItem, &QPushButton::clicked, this, [this] { btGravarItemClick(); });
+    for (QLineEdit *e : {editItemQuantidade, editValorDesconto, editValorAcrescimo})
+        Handlers::onFocusOut(e, [this] { editItemQuantidadeExit(); });
+    Handlers::onFocusOut(editItemValorTotal, [this] { editItemValorTotalExit(); });
+    Handlers::onFocusOut(edtDescricaoServico, [this] { edtDescricaoServicoExit(); });
+}
+
+void TfCadOrdemServico::limparEntradaItem()
+{
+    EdtCodigoBarra->clear();
+    editItemQuantidade->setText(QStringLiteral("1"));
+    edtDescricaoServico->clear();
+    for (QLineEdit *e : {editItemValorItem, editValorDesconto, editValorAcrescimo, editItemValorTotal})
+        mostrarNumero(e, 0);
+    editItemNCM->setText(QStringLiteral("00000000"));
+    editItemCST->setText(QStringLiteral("000"));
+}
+
+void TfCadOrdemServico::normalizarNCM()
+{
+    QString ncm = editItemNCM->text().trimmed();
+    if (ncm.isEmpty())
+        ncm = QStringLiteral("0");
+    bool ok = false;
+    const qlonglong n = ncm.toLongLong(&ok);
+    editItemNCM->setText(ok ? QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) : ncm.rightJustified(8, QLatin1Char('0')));
+}
+
+void TfCadOrdemServico::calcularTotalItem()
+{
+    const double q = numero(editItemQuantidade);
+    mostrarNumero(editItemValorTotal,
+                  q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
+}
+
+// --- entry ----------------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::EdtCodigoBarraKeyPress()
+{
+    recusarSeFechado(kValidado);
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    VerificarCamposObrigatorios();
+    if (!localizarProduto(codigo)) {
+        Messages::warning(QStringLiteral("Atenção... código de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    labelDescricaoFornecedor->setText(QStringLiteral("Serviço: ") + texto(prod, "DESCRICAOECF").trimmed());
+    const double preco = valor(prod, "PRVENDA");
+    double desconto = preco * percentualForma("DESCONTO") / 100.0;
+    // A VIP customer takes the product's rate of the customer's scheme instead.
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    if (cli->active() && !cli->isEmpty() && texto(cli, "VIP").trimmed() == QStringLiteral("S")) {
+        desconto = 0;
+        if (DMClient2->SelecionarDescontoVIPProdDescontoID(prod->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                                            cli->fieldByName(QStringLiteral("ID_DESCONTO_VIP"))->asInteger()))
+            desconto = preco / 100.0 * valor(DMClient2->cdsConsProdutoDescontoVIP, "DESCONTO");
+    }
+    const double acrescimo = preco * percentualForma("ACRESCIMO") / 100.0;
+    mostrarNumero(editItemValorItem, preco);
+    mostrarNumero(editValorDesconto, desconto);
+    mostrarNumero(editValorAcrescimo, acrescimo);
+    mostrarNumero(editItemAliqICMS, valor(prod, "PORCICMS"));
+    editItemNCM->setText(texto(prod, "NCM_SH_1").remove(QLatin1Char('.')).trimmed());
+    editItemCST->setText(texto(prod, "CST").trimmed());
+    mostrarNumero(editItemAliqIPI, valor(prod, "TAXA_IPI"));
+    mostrarNumero(editItemAliqICMS_ST, valor(prod, "TAXA_ICMS_ST"));
+    editItemQuantidade->setText(QStringLiteral("1"));
+    calcularTotalItem();
+    editItemQuantidade->setFocus();
+    editItemQuantidade->selectAll();
+}
+
+void TfCadOrdemServico::bbLocalizaProdutoClick()
+{
+    recusarSeFechado(QStringLiteral("Atenção...\rOrdem de Serviço válidado, não pode ser alterado."));
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    bool confirmou = false;
+    {
+        TfConsultaProduto consulta(this);
+        consulta.bSomenteServicos = true;
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (!prod->active() || prod->isEmpty()) {
+            EdtCodigoBarra->clear();
+            EdtCodigoBarra->setFocus();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        } else {
+            labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ")
+                                              + prod->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString().trimmed());
+            EdtCodigoBarra->setText(texto(prod, "CODBAR").trimmed());
+            EdtCodigoBarra->setFocus();
+        }
+    } else {
+        EdtCodigoBarra->setFocus();
+    }
+    prod->close();
+}
+
+void TfCadOrdemServico::editItemQuantidadeExit()
+{
+    if (EdtCodigoBarra->text().trimmed().isEmpty())
+        return;
+    normalizarNCM();
+    calcularTotalItem();
+    // The line must stay above its own discount, and above nothing.
+    const double total = numero(editItemValorTotal);
+    const double descontoLinha = numero(editItemQuantidade) * numero(editValorDesconto);
+    if (total <= descontoLinha || total <= 0) {
+        Messages::warning(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        abortSilently();
+    }
+}
+
+void TfCadOrdemServico::editItemValorTotalExit()
+{
+    if (PanelItem->isEnabled())
+        edtDescricaoServico->setFocus();
+}
+
+void TfCadOrdemServico::edtDescricaoServicoExit()
+{
+    if (PanelItem->isEnabled() && edtDescricaoServico->hasFocus())
+        btGravarItem->setFocus();
+}
+
+void TfCadOrdemServico::btGravarItemClick()
+{
+    btGravarItem->setEnabled(false);
+    struct Reativa
+    {
+        QPushButton *b;
+        ~Reativa() { b->setEnabled(true); }
+    } reativa{btGravarItem};
+    recusarSeFechado(QStringLiteral("Atenção... Cupom válidado, não pode ser alterado."));
+    IncluirItem();
+}
+
+void TfCadOrdemServico::IncluirItem()
+{
+    const QString codigo = EdtCodigoBarra->text().trimmed();
+    if (codigo.isEmpty())
+        return;
+    VerificarCamposObrigatorios();
+    if (!localizarProduto(codigo)) {
+        Messages::warning(QStringLiteral("Atenção... código de barra não encontrado."));
+        EdtCodigoBarra->setFocus();
+        return;
+    }
+    ClientDataSet *prod = DMClient->cdsConsProduto;
+    labelDescricaoFornecedor->setText(QStringLiteral("Fornecedor: ")
+                                      + prod->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString().trimmed());
+    auto recusarPreco = [this] {
+        Messages::warning(QStringLiteral("Atenção... o Preço de Venda deve ser maior que zero, verifique no "
+                                         "cadastro de produtos."));
+        EdtCodigoBarra->clear();
+        editItemQuantidade->setText(QStringLiteral("1"));
+        EdtCodigoBarra->setFocus();
+        abortSilently();
+    };
+    if (valor(prod, "PRVENDA") <= 0)
+        recusarPreco();
+    // The price on screen is the line's (it may have been edited): 0 would make the rates divide by 0.
+    const double preco = arred2(numero(editItemValorItem));
+    if (preco <= 0)
+        recusarPreco();
+    normalizarNCM();
+    calcularTotalItem();
+    const double q = numero(editItemQuantidade);
+    const double dUnit = numero(editValorDesconto);
+    const double aUnit = numero(editValorAcrescimo);
+    const double total = numero(editItemValorTotal);
+    if (q <= 0 || total <= 0 || total <= q * dUnit) {
+        Messages::warning(QStringLiteral("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+        editItemQuantidade->setFocus();
+        abortSilently();
+    }
+    const int idOS = idAtual();
+    const int n = DMClient2->SelecionaOrdemServicoItemMax(idOS);
+    // The order exists in the database before its first line.
+    if (n == 0 && emEdicao())
+        aplicarCabecalho();
+    ClientDataSet *itens = DMClient2->cdsOrdemServicoItem;
+    if (!itens->active())
+        DMClient2->SelecionaOrdemServicoItemID_OS(idOS);
+    itens->setFiltered(false);
+    itens->append();
+    auto set = [itens](const char *nome, const QVariant &v) { itens->fieldByName(QString::fromLatin1(nome))->setValue(v); };
+    const double icms = numero(editItemAliqICMS);
+    set("ID", n + 1);
+    set("ID_EMPRESA", DMClient->idEmpresa_DM);
+    set("IDOS", idOS);
+    set("ID_PRODUTO", prod->fieldByName(QStringLiteral("ID"))->asInteger());
+    set("PRECO", preco);
+    set("PRECOCUSTO", valor(prod, "PRCUSTO"));
+    set("QUANTIDADE", q);
+    set("TAXADESCONTO", arred2(q * dUnit / (preco * q) * 100.0));
+    set("VALORDESCONTO", q * dUnit);
+    set("TAXAACRESCIMO", arred2(q * aUnit / (preco * q) * 100.0));
+    set("VALORACRESCIMO", q * aUnit);
+    set("VALORTOTAL", total);
+    set("ICMS", icms);
+    set("IPI", numero(editItemAliqIPI));
+    for (const char *zero : {"ISS", "PIS", "COFINS", "VALOR_ICMS_ST", "VALOR_PIS", "VALOR_COFINS", "VALOR_ISS"})
+        set(zero, 0);
+    set("DESCRICAOSERVICO", edtDescricaoServico->text().trimmed());
+    set("BASE_ICMS", total);
+    set("VALOR_ICMS", total * icms / 100.0);
+    set("VALOR_IPI", numero(editItemValorIPI));
+    set("TAXA_ICMS_ST", numero(editItemAliqICMS_ST));
+    set("CST", editItemCST->text().trimmed());
+    set("NCM", editItemNCM->text().trimmed());
+    set("TIPOITEM", 1);
+    itens->post();
+    if (itens->applyUpdates(0) > 0) {
+        itens->cancelUpdates();
+        Messages::warning(QStringLiteral("Atenção...\rO Item não foi gravado. Tente novamente."));
+        abortSilently();
+    }
+    DMClient2->SelecionaOrdemServicoItemID_OS(idOS);
+    DMClient2->SelecionaOrdemServicoItem(idOS);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    limparEntradaItem();
+    EdtCodigoBarra->setFocus();
+}
+
+void TfCadOrdemServico::GridItensKeyDown(int key)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    if (!pnlCabecalho->isEnabled())
+        return;
+    recusarSeFechado(kValidado);
+    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    if (!itens->active() || itens->isEmpty())
+        return;
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir o Item ?")))
+        return;
+    const int idOS = DBEditID->text().trimmed().toInt();
+    DMClient2->ExcluirRegOrdemServicoItem(itens->fieldByName(QStringLiteral("ID"))->asInteger(), idOS,
+                                          DMClient->IDUsuario);
+    DMClient2->SelecionaOrdemServicoItem(idOS);
+    SubTotalizaCupomAtual();
+    GravarTotais();
+    labelDescricaoFornecedor->clear();
+}
+
+void TfCadOrdemServico::definirTipoItem(int tipo)
+{
+    ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
+    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    if (!emEdicao() && lista->active() && !lista->isEmpty() && Paginas->currentWidget() == pagConsulta)
+        DMClient2->SelecionaOrdemServicoID(lista->fieldByName(QStringLiteral("ID"))->asInteger());
+    recusarSeFechado(kValidado);
+    if (!itens->active() || itens->isEmpty())
+        return;
+    auto i = [itens](const char *c) { return itens->fieldByName(QString::fromLatin1(c))->asInteger(); };
+    const bool ok = tipo == 2 ? DMClient2->DefinirItemComoRevisao(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"))
+                              : DMClient2->DefinirItemComoServico(i("ID"), i("IDOS"), i("ID_EMPRESA"), i("ID_PRODUTO"));
+    if (!ok) {
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro foi alterado."));
+        return;
+    }
+    Messages::information(tipo == 2 ? QStringLiteral("Item definido como Revisão com sucesso!")
+                                    : QStringLiteral("Item definido como Serviço com sucesso!"));
+}
+
+void TfCadOrdemServico::acRevisaoExecute()
+{
+    definirTipoItem(2);
+}
+
+void TfCadOrdemServico::acServicoExecute()
+{
+    definirTipoItem(1);
+}
+
+// --- whole-order discount or surcharge ----------------------------------------------------------------
+
+void TfCadOrdemServico::sbDescAcrescClick()
+{
+    recusarSeFechado(kValidado);
+    VerificarCamposObrigatorios();
+    DescontoAcrescimo();
+}
+
+void TfCadOrdemServico::DescontoAcrescimo()
+{
+    recusarSeFechado(kValidado);
+    SubTotalizaCupomAtual();
+    if (vValorBruto <= 0) {
+        Messages::warning(QStringLiteral("Atenção... sub-total da Ordem de Serviço menor ou igual a Zero (0) ."));
+        abortSilently();
+    }
+    // A refused value keeps the order's discount or surcharge as it was.
+    const OrcamentoCalculos::DescontoAcrescimo anterior{valorCabecalho("DESCONTO"), valorCabecalho("TAXADESCONTO"),
+                                                        valorCabecalho("ACRESCIMO"), valorCabecalho("TAXAACRESCIMO")};
+    vDesconto = porcDesconto = vAcrescimo = porcAcrescimo = 0;
+    int operacao = 4;
+    double v = 0;
+    {
+        TFDescontoAcrescimo dialogo(this);
+        ModalRunner::exec(&dialogo);
+        if (!dialogo.confirmou)
+            return;
+        operacao = dialogo.EditEntrada->text().trimmed().isEmpty() && dialogo.ComboOperacao->currentIndex() != 5
+                       ? 4
+                       : dialogo.ComboOperacao->currentIndex();
+        v = dialogo.valor();
+    }
+    QString recusa;
+    const auto r = OrcamentoCalculos::AplicarOperacao(operacao, v, vValorBruto, anterior, &recusa);
+    if (!recusa.isEmpty())
+        Messages::information(recusa, QStringLiteral("Informação do Sistema"));
+    vDesconto = r.vDesconto;
+    porcDesconto = r.porcDesconto;
+    vAcrescimo = r.vAcrescimo;
+    porcAcrescimo = r.porcAcrescimo;
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    if (!cab->isEditing())
+        cab->edit();
+    auto set = [](const char *nome, double v) { DMClient2->cdsOrdemServico->fieldByName(QString::fromLatin1(nome))->setValue(v); };
+    set("TAXADESCONTO", porcDesconto);
+    set("TAXAACRESCIMO", porcAcrescimo);
+    set("DESCONTO", vDesconto);
+    set("ACRESCIMO", vAcrescimo);
+    aplicarCabecalho();
+    SubTotalizaCupomAtual();
+    GravarTotais();
+}
+
+// --- totals ----------------------------------------------------------------------------------------------
+
+void TfCadOrdemServico::SubTotalizaCupomAtual()
+{
+    ClientDataSet *itens = DMClient2->cdsOrdemServicoItemRel;
+    double pecas = 0, troca = 0, custo = 0, bruto = 0;
+    if (itens->active()) {
+        for (int r = 0; r < itens->recordCount(); ++r) {
+            auto v = [&](const char *nome) {
+                return itens->valueAt(r, itens->fieldByName(QString::fromLatin1(nome))).toDouble();
+            };
+            const double q = v("QUANTIDADE");
+            const double preco = v("PRECO");
+            pecas += q;
+            if (q < 0) {
+                const double unit = v("TAXAACRESCIMO") > 0 ? preco + arred2(preco * v("TAXAACRESCIMO") / 100.0)
+                                                           : preco - arred2(preco * v("TAXADESCONTO") / 100.0);
+                troca += q * unit;
+            }
+            custo += q * v("PRECOCUSTO");
+            bruto += v("VALORACRESCIMO") > 0 ? q * preco + v("VALORACRESCIMO") : q * preco - v("VALORDESCONTO");
+        }
+    }
+    bruto = arred2(bruto);
+    custo = arred2(custo);
+    ClientDataSet *cab = DMClient2->cdsOrdemServico;
+    const bool temCab = cab->active() && !cab->isEmpty();
+    const double desconto = temCab ? valorCabecalho("DESCONTO") : 0;
+    const double acrescimo = temCab ? valorCabecalho("ACRESCIMO") : 0;
+    const double total = bruto - desconto + acrescimo;
+    LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ") + Format::formatFloat(QStringLiteral("0.0"), pecas));
+    lblSubTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), bruto));
+    lblValorTotal->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total));
+    if (acrescimo > 0) {
+        lblDescrDesc->setText(QStringLiteral("Acréscimo : ")
+                              + Format::formatFloat(QStringLiteral("0.00%"), valorCabecalho("TAXAACRESCIMO")));
+        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), acrescimo));
+    } else if (desconto > 0) {
+        lblDescrDesc->setText(QStringLiteral("Desconto : ")
+                              + Format::formatFloat(QStringLiteral("0.00%"), valorCabecalho("TAXADESCONTO")));
+        lblDesconto->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), desconto));
+    } else {
+        lblDescrDesc->clear();
+        lblDesconto->clear();
+    }
+    lblTroco->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), temCab ? valorCabecalho("TROCO") : 0));
+    lblTroca->setText(Format::formatFloat(QStringLiteral("R$ #,##0.00"), std::abs(troca)));
+    vValorBruto = bruto;
+    vValorLiquido = total;
+    vValorTroca = troca;
+    const double margem = custo > 0 ? arred2((total / custo - 1.0) * 100.0) : 0;
+    LMargem->setText(Format::formatFloat(QStringLiteral("0.00"), std::isfinite(margem) ? margem : 0) + QStringLiteral(" %"));
+    const int id = itens->active() && !itens->isEmpty()
+                       ? itens->fieldByName(QStringLiteral("IDOS"))->asInteger()
+                       : 0;
+    DMClient2->SelecionaOSPagamentos(id);
+}

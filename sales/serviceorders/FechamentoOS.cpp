@@ -1,0 +1,353 @@
+#include "sales/serviceorders/FechamentoOS.h"
+
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "sales/closing/CadCheque_Externo_Venda.h"
+#include "sales/closing/FechamentoCupom.h"
+#include "sales/closing/JanelasFechamento.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+const QString kModuloCaixa = QStringLiteral("Modulo - CAIXA TESOURARIA");
+
+SqlConnection &conexao()
+{
+    return *DMServer->Conexao;
+}
+
+ClientDataSet *cabecalho()
+{
+    return DMClient2->cdsOrdemServico;
+}
+
+double dec2(double v)
+{
+    return std::round(v * 100.0) / 100.0;
+}
+
+// Every column of the order as "NAME:value | ", for the audit rows.
+QString colunasOS(int id)
+{
+    QSqlQuery q = conexao().query(QStringLiteral("select * from ORDEMSERVICO where ID = :pa0"), {id});
+    QString texto;
+    if (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            texto += r.fieldName(i).toUpper() + QLatin1Char(':') + q.value(i).toString().trimmed()
+                     + QStringLiteral(" | ");
+    }
+    return texto;
+}
+
+void auditar(int usuario, const QString &acao, const QString &texto)
+{
+    if (!DMClient->ExecutaSQLLog(usuario, acao, texto, QDateTime::currentDateTime(),
+                                 QStringLiteral("OrdemServico")))
+        abortSilently();
+}
+
+// Deletes the rows of a table that the condition picks, one audit row "D" each with every
+// column of the row, inside the caller's transaction. Table and condition are our constants.
+void excluirAuditado(const QString &tabela, const QString &condicao, const QVariantList &params,
+                     const QString &legenda, int usuario)
+{
+    QSqlQuery q = conexao().query(QStringLiteral("select * from %1 where %2").arg(tabela, condicao), params);
+    QStringList textos;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QString texto;
+        for (int i = 0; i < r.count(); ++i)
+            texto += r.fieldName(i).toUpper() + QLatin1Char(':') + q.value(i).toString().trimmed()
+                     + QStringLiteral(" | ");
+        textos << texto;
+    }
+    if (textos.isEmpty())
+        return;
+    conexao().execute(QStringLiteral("delete from %1 where %2").arg(tabela, condicao), params);
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const QString &t : textos)
+        if (!DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"), t, agora, legenda))
+            abortSilently();
+}
+
+} // namespace
+
+TFechamentoOS::TFechamentoOS(int idOS)
+    : IDOS(idOS), IDUsuario(DMClient->IDUsuario), IDEmpresa(DMClient->idEmpresa_DM)
+{
+}
+
+QString TFechamentoOS::configuracao(const char *coluna) const
+{
+    return conexao()
+        .value(QStringLiteral("select %1 from CONFIGURACOES_GERAIS where ID_EMPRESA = :pa0")
+                   .arg(QString::fromLatin1(coluna)),
+               {IDEmpresa})
+        .toString()
+        .trimmed();
+}
+
+QDate TFechamentoOS::dataOS() const
+{
+    return conexao().value(QStringLiteral("select DATA from ORDEMSERVICO where ID = :pa0"), {IDOS}).toDate();
+}
+
+QString TFechamentoOS::DescricaoMovimento(bool listarItens, const QList<std::pair<QString, QString>> &linhas)
+{
+    if (!listarItens)
+        return QStringLiteral("ORDEM DE SERVIÇO");
+    QString d;
+    for (const auto &[produto, servico] : linhas)
+        d = QLatin1Char(' ') + d + produto.trimmed() + QStringLiteral(" - ") + servico.trimmed();
+    return d;
+}
+
+bool TFechamentoOS::Fechar()
+{
+    DMClient2->SelecionaOrdemServicoID(IDOS);
+    ClientDataSet *cab = cabecalho();
+    if (cab->isEmpty())
+        return false;
+    auto texto = [cab](const char *c) { return cab->fieldByName(QString::fromLatin1(c))->asString().trimmed(); };
+    auto valor = [cab](const char *c) { return cab->fieldByName(QString::fromLatin1(c))->asFloat(); };
+    const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
+    // Everything the closing needs is checked before any payment is taken.
+    if (!DMClient2->CaixaFechadoData(IDUsuario, IDEmpresa, data)) {
+        JanelasFechamento::mensagemModulo(
+            QStringLiteral("Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\r"
+                           "(Para efetuar este procedimento o mesmo tem que ser aberto ou reaberto.)"),
+            kModuloCaixa, true, Owner);
+        return false;
+    }
+    if (texto("VALIDADO") == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
+        return false;
+    }
+    // Both accounts of the links must be fixed before anything is taken (each tells the user).
+    int contaVista = 0, contaPrazo = 0;
+    try {
+        contaVista = DMClient->RetornaIDFixoPlanoConta_OS();
+        contaPrazo = DMClient2->RetornaIDFixoPlanoConta_OS_A_Prazo();
+    } catch (const AbortError &) {
+        return false;
+    }
+    const int idForma = cab->fieldByName(QStringLiteral("ID_FORMAPAGAMENTO"))->asInteger();
+    auto forma = conexao().query(QStringLiteral("select GERACREDIARIO, FORMACALCULO, QTDPARCELAS, "
+                                                "TODOS_TIPOPAGAMENTO from FORMAPAGAMENTO where ID = :pa0"),
+                                 {idForma});
+    QString geraCrediario, formaCalculo, todos;
+    int qtdParcelas = 0;
+    if (forma.next()) {
+        geraCrediario = forma.value(0).toString().trimmed();
+        formaCalculo = forma.value(1).toString();
+        qtdParcelas = forma.value(2).toInt();
+        todos = forma.value(3).toString().trimmed();
+    }
+    QList<int> dias;
+    if (geraCrediario == QLatin1String("S")
+        && (qtdParcelas <= 0 || !TFechamentoCupom::DiasDaCondicao(formaCalculo, dias) || dias.size() < qtdParcelas)) {
+        Messages::warning(QStringLiteral("Atenção...\rA Forma de Pagamento \"%1\" não tem os dias de "
+                                         "vencimento de todas as %2 parcelas.")
+                              .arg(formaCalculo.trimmed())
+                              .arg(qtdParcelas));
+        return false;
+    }
+
+    DMClient2->SelecionaOSPagamentos(IDOS);
+    ClientDataSet *pagamentos = DMClient2->cdsOSPagamento;
+    {
+        TfNFCupomEfetuaPagamento dialogo(pagamentos, cab, Owner);
+        dialogo.sID = QStringLiteral("IDOS");
+        dialogo.IdVenda = IDOS;
+        dialogo.iID_FormaPagamento = idForma;
+        dialogo.bTodos_TipoPagamento = todos == QLatin1String("S");
+        dialogo.bFormaPagto_GerarContasReceber = geraCrediario == QLatin1String("S");
+        dialogo.TotalVenda = valor("TOTALBRUTO");
+        dialogo.Acrescimo = valor("ACRESCIMO");
+        dialogo.Desconto = valor("DESCONTO");
+        // The rows are written below, with everything else the closing writes.
+        dialogo.bAplicarLinhas = false;
+        ModalRunner::exec(&dialogo);
+        if (dialogo.CupomCancelado) {
+            pagamentos->cancelUpdates();
+            cab->cancelUpdates();
+            Messages::warning(QStringLiteral("Atenção... Operação de Fechamento Cancelada."));
+            return false;
+        }
+    }
+
+    const int idCliente = cab->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    const int idVendedor = cab->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
+    double totalCheque = 0;
+    try {
+        SqlTransaction tx(conexao());
+        if (pagamentos->applyUpdates(0) > 0)
+            abortSilently();
+        if (cab->isEditing())
+            cab->cancel();
+        const QDateTime agora = QDateTime::currentDateTime();
+        conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'S', HORA = :pa0, DATA_ALT = :pa1 "
+                                         "where ID = :pa2"),
+                          {agora.time(), agora.date(), IDOS});
+        auto soma = [this](const char *condicao) {
+            return conexao()
+                .value(QStringLiteral("select coalesce(sum(P.VALOR), 0) from OSPAGAMENTO P join TIPOPAGAMENTO T "
+                                      "on T.ID = P.ID_TIPOPAGAMENTO where P.IDOS = :pa0 and P.ID_EMPRESA = :pa1 "
+                                      "and %1")
+                           .arg(QString::fromLatin1(condicao)),
+                       {IDOS, IDEmpresa})
+                .toDouble();
+        };
+        if (geraCrediario == QLatin1String("S")) {
+            const double credito = dec2(soma("T.GERAR_A_RECEBER = 'S'"));
+            // Nothing to receive later means no instalments of 0,00.
+            if (credito > 0) {
+                const QList<double> valores = TFechamentoCupom::ValoresParcelas(credito, qtdParcelas);
+                for (int i = 0; i < qtdParcelas; ++i)
+                    conexao().execute(
+                        QStringLiteral(
+                            "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
+                            "ID_CHEQUE_EXT, ID_VENDEDOR, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, "
+                            "PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
+                            "TOTAL_JUROS, TOTAL_MULTA, TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, "
+                            "QTD_PAGTOS, ANTECIPADO, DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), "
+                            ":pa0, 1, :pa1, 0, :pa2, :pa3, 'O', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, "
+                            "0, 0, 0, 0, 'N', current_timestamp)"),
+                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, qtdParcelas, data,
+                         data.addDays(dias[i]), valores[i]});
+            }
+        }
+        totalCheque = soma("T.CHAMA_CAD_CHEQUE_EXTERNO = 'S'");
+        const double dinheiro = soma("T.SOMAR_CAIXA = 'S'");
+        const double outros = soma("coalesce(T.SOMAR_CAIXA, 'N') <> 'S'");
+        QList<std::pair<QString, QString>> linhas;
+        auto itens = conexao().query(QStringLiteral("select P.DESCRICAOECF, O.DESCRICAOSERVICO from ORDEMSERVICOITEM O "
+                                                    "join PRODUTO P on P.ID = O.ID_PRODUTO where O.IDOS = :pa0 "
+                                                    "order by O.ID"),
+                                     {IDOS});
+        while (itens.next())
+            linhas.append({itens.value(0).toString(), itens.value(1).toString()});
+        const QString descricao = DescricaoMovimento(configuracao("SALVAR_DESCR_OS_CAIXA") == QLatin1String("S"), linhas);
+        const int movimento = DMClient2->VincularAOCaixa(
+            IDUsuario, IDEmpresa, contaVista, QDateTime(data, QTime::currentTime()), descricao,
+            QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDOS).arg(idCliente), QStringLiteral("C"), dinheiro, 0);
+        const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario);
+        for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, outros}})
+            conexao().execute(QStringLiteral("insert into ORDEMSERVICO_CAIXA_MOVIMENTO (ID_OS, ID_CAIXA_MOVIMENTO, "
+                                             "ID_EMPRESA, ID_PLANO_CONTA, ID_CAIXA, VALOR) values (:pa0, :pa1, :pa2, "
+                                             ":pa3, :pa4, :pa5)"),
+                              {IDOS, movimento, IDEmpresa, conta, caixa, v});
+        auditar(IDUsuario, QStringLiteral("U"), colunasOS(IDOS));
+        tx.commit();
+    } catch (const AbortError &) {
+        pagamentos->cancelUpdates();
+        DMClient2->SelecionaOrdemServicoID(IDOS);
+        return false;
+    } catch (const Error &e) {
+        pagamentos->cancelUpdates();
+        DMClient2->SelecionaOrdemServicoID(IDOS);
+        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :%1").arg(e.message()));
+        return false;
+    }
+    DMClient2->SelecionaOrdemServicoID(IDOS);
+    if (totalCheque > 0) {
+        TfCadCheque_Externo_Venda cheques(Owner);
+        cheques.iNum_OS = IDOS;
+        cheques.iID_Cliente = idCliente;
+        cheques.iID_Vendedor = idVendedor;
+        cheques.iID_Usuario = IDUsuario;
+        cheques.sNomeCorrentista = sNomeCliente;
+        cheques.sCPF = sCPF;
+        cheques.sCNPJ = sCNPJ;
+        const QString total = Format::formatFloat(QStringLiteral("0.00"), totalCheque);
+        cheques.editValorTotalCheques->setText(total);
+        cheques.editValorDivididoCheques->setText(total);
+        cheques.editSaldoACadastrar->setText(total);
+        ModalRunner::exec(&cheques);
+    }
+    return true;
+}
+
+bool TFechamentoOS::Reabrir()
+{
+    DMClient2->SelecionaOrdemServicoID(IDOS);
+    ClientDataSet *cab = cabecalho();
+    if (cab->isEmpty() || cab->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() == QLatin1String("N"))
+        return false;
+    const QDate data = cab->fieldByName(QStringLiteral("DATA"))->asDate();
+    // Checked before anything changes: the cash book that takes the movement back, and
+    // instalments the customer has already paid.
+    if (DMClient2->RetornaID_CaixaDiaPorUsuario(data, IDEmpresa, IDUsuario) == 0) {
+        Messages::warning(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia e Usuário. Erro de Lógica."));
+        return false;
+    }
+    const int pagas = conexao()
+                          .value(QStringLiteral("select count(*) from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 "
+                                                "and TIPO_LANCAMENTO = 'O' and ID_EMPRESA = :pa1 and "
+                                                "(coalesce(TOTAL_PAGO, 0) > 0 or coalesce(QTD_PAGTOS, 0) > 0)"),
+                                 {IDOS, IDEmpresa})
+                          .toInt();
+    if (pagas > 0) {
+        Messages::warning(QStringLiteral("Atenção...\rA Ordem de Serviço tem parcelas a receber já pagas e não "
+                                         "pode ser reaberta."));
+        return false;
+    }
+    JanelasFechamento::Aguarde espera(QStringLiteral("Aguarde... atualizando tela."), QStringLiteral("executando..."),
+                                      Owner);
+    espera.pausa(1000);
+    try {
+        SqlTransaction tx(conexao());
+        conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N' where ID = :pa0"), {IDOS});
+        // The movements go with their links; the links first, as they point at them.
+        QList<std::pair<int, int>> movimentos;
+        auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+                                                    "ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                                    "ID_EMPRESA = :pa1"),
+                                     {IDOS, IDEmpresa});
+        while (links.next())
+            movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+        conexao().execute(QStringLiteral("delete from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                         "ID_EMPRESA = :pa1"),
+                          {IDOS, IDEmpresa});
+        for (const auto &[movimento, caixa] : movimentos)
+            if (movimento > 0)
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
+                                                 "and ID_CAIXA = :pa2"),
+                                  {movimento, IDEmpresa, caixa});
+        excluirAuditado(QStringLiteral("OSPAGAMENTO"), QStringLiteral("IDOS = :pa0 and ID_EMPRESA = :pa1"),
+                        {IDOS, IDEmpresa}, QStringLiteral("OS Pagamentos"), IDUsuario);
+        excluirAuditado(QStringLiteral("LANCAMENTO_A_RECEBER"),
+                        QStringLiteral("NUM_NOTA = :pa0 and ID_EMPRESA = :pa1 and TIPO_LANCAMENTO = 'O'"),
+                        {IDOS, IDEmpresa}, QStringLiteral("Lançamentos A Receber"), IDUsuario);
+        excluirAuditado(QStringLiteral("CHEQUE_EXTERNO"), QStringLiteral("NUM_OS = :pa0 and ID_EMPRESA = :pa1"),
+                        {IDOS, IDEmpresa}, QStringLiteral("Cheques Externos"), IDUsuario);
+        auditar(IDUsuario, QStringLiteral("R"), colunasOS(IDOS));
+        tx.commit();
+    } catch (const AbortError &) {
+        DMClient2->SelecionaOrdemServicoID(IDOS);
+        return false;
+    } catch (const Error &e) {
+        DMClient2->SelecionaOrdemServicoID(IDOS);
+        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :%1").arg(e.message()));
+        return false;
+    }
+    espera.fecha();
+    DMClient2->SelecionaOrdemServicoID(IDOS);
+    return true;
+}

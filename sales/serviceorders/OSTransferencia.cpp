@@ -1,0 +1,237 @@
+#include "sales/serviceorders/OSTransferencia.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+namespace OSTransferencia {
+
+namespace {
+
+const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
+constexpr int kTentativas = 20;
+
+SqlConnection &conexao()
+{
+    return *DMServer->Conexao;
+}
+
+QVariantMap lerOS(int id)
+{
+    QSqlQuery q = conexao().query(QStringLiteral("select * from ORDEMSERVICO where ID = :pa0"), {id});
+    QVariantMap m;
+    if (!q.next())
+        return m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        QVariant v = q.value(i);
+        if (v.metaType().id() == QMetaType::QString)
+            v = v.toString().trimmed();
+        m.insert(r.fieldName(i).toUpper(), v);
+    }
+    return m;
+}
+
+// Column names are our own constants; every value goes bound.
+void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores)
+{
+    QStringList colunas, marcas;
+    QVariantList params;
+    for (int i = 0; i < valores.size(); ++i) {
+        colunas << valores[i].first;
+        marcas << QStringLiteral(":pa%1").arg(i);
+        params << valores[i].second;
+    }
+    conexao().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                      params);
+}
+
+QString seriePrincipal()
+{
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    if (!geral->active() || geral->isEmpty())
+        return QStringLiteral("001");
+    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+}
+
+// The next number of the series, recorded inside the caller's transaction: a rollback gives it
+// back, and a number another workstation recorded first makes the whole work run again.
+std::pair<QString, QString> reservarNumero(const QString &serieConfig)
+{
+    DMClient2->SelecionaSequencialNFe(serieConfig);
+    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+    qint64 proximo = 1;
+    QString serie = serieConfig;
+    if (ultimo->active() && !ultimo->isEmpty()) {
+        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
+        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    }
+    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
+                                     "values (:pa0, :pa1, :pa2)"),
+                      {numero, serie, DMClient->idEmpresa_DM});
+    return {numero, serie};
+}
+
+bool conflito(const DatabaseError &e)
+{
+    return e.sqlCode() == -803 || e.sqlCode() == -913 || e.sqlCode() == -901
+           || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
+           || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QString MotivoRecusa(const QString &validado, int idCupomTransferido)
+{
+    if (validado.trimmed() != QStringLiteral("S"))
+        return QStringLiteral("Atenção... Ordem de serviço deve ser validado para fazer a transferência.");
+    if (idCupomTransferido >= 1)
+        return QStringLiteral("Atenção... Ordem de Serviço já foi transferida para o Cupom Nº %1").arg(idCupomTransferido);
+    return {};
+}
+
+Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString &cpfCnpj)
+{
+    Resultado recusa;
+    const QVariantMap o = lerOS(idOS);
+    if (o.isEmpty()) {
+        recusa.mensagem = QStringLiteral("Atenção... Ordem de Serviço não localizada.");
+        return recusa;
+    }
+    recusa.mensagem = MotivoRecusa(o.value(QStringLiteral("VALIDADO")).toString(),
+                                   o.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+    if (!recusa.mensagem.isEmpty())
+        return recusa;
+    const QString serieConfig = seriePrincipal();
+    QSqlQuery emp = conexao().query(QStringLiteral("select UF, ENDERECO, ENDERECONUM from EMPRESA where ID = :pa0"),
+                                    {DMClient->idEmpresa_DM});
+    QString uf, local;
+    if (emp.next()) {
+        uf = emp.value(0).toString().trimmed();
+        local = emp.value(1).toString().trimmed() + QStringLiteral(" nº ") + emp.value(2).toString().trimmed();
+    }
+    auto trabalho = [&](Resultado &r) {
+        // Read again inside the transaction: another workstation may have transferred it.
+        const QVariantMap atual = lerOS(idOS);
+        const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
+                                            atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
+        if (!motivo.isEmpty())
+            throw Error(motivo);
+        r.idCupom = conexao().value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE")).toInt();
+        std::tie(r.numero, r.serie) = reservarNumero(serieConfig);
+        const QDateTime agora = QDateTime::currentDateTime();
+        auto v = [&o](const char *c) { return o.value(QString::fromLatin1(c)); };
+        QList<std::pair<QString, QVariant>> cab = {
+            {QStringLiteral("IDCUPOM"), r.idCupom},
+            {QStringLiteral("ID_EMPRESA"), v("ID_EMPRESA").toInt()},
+            {QStringLiteral("ID_CLIENTE"), v("ID_CLIENTE").toInt()},
+            {QStringLiteral("ID_FORMAPAGAMENTO"), v("ID_FORMAPAGAMENTO").toInt()},
+            {QStringLiteral("ID_VENDEDOR"), v("ID_VENDEDOR").toInt()},
+            {QStringLiteral("ID_CFOP"), v("ID_CFOP").toString()},
+            {QStringLiteral("ID_USUARIO"), v("ID_USUARIO").toInt()},
+            {QStringLiteral("ID_ICMS"), 1},
+            {QStringLiteral("ID_ECF"), 0},
+            {QStringLiteral("DATA"), v("DATA").toDate()},
+            {QStringLiteral("VALIDADO"), QStringLiteral("N")},
+            {QStringLiteral("COMISSAO"), 0},
+            {QStringLiteral("DATA_ALT"), agora.date()},
+            {QStringLiteral("HORA"), agora.time()},
+            {QStringLiteral("TIPO_OPERACAO"), QStringLiteral("C")},
+            {QStringLiteral("NUM_ORCAMENTO"), 0},
+            {QStringLiteral("EXPEDICAO"), QStringLiteral("N")},
+            {QStringLiteral("NUMERO"), r.numero},
+            {QStringLiteral("SERIE"), r.serie},
+            {QStringLiteral("ID_TRANSPORTADORA"), 0},
+            {QStringLiteral("TIPO_FRETE"), 9},
+            {QStringLiteral("FINALIDADE"), 1},
+            {QStringLiteral("DT_CAIXA"), v("DATA").toDate()},
+            {QStringLiteral("ID_PDV"), 1},
+            {QStringLiteral("PDV_CANCELADO"), QStringLiteral("N")},
+            {QStringLiteral("CPF_CNPJ_CLIENTE"), cpfCnpj},
+            {QStringLiteral("INDICADOR_FORMA_PAGAMENTO"), QStringLiteral("0")},
+            {QStringLiteral("UF_EMBARQUE"), uf},
+            {QStringLiteral("UF_SAIDAPAIS"), uf},
+            {QStringLiteral("LOCAL_EMBARQUE"), local},
+            {QStringLiteral("LOCAL_EXPORTA"), local},
+            {QStringLiteral("LOCAL_DESPACHO"), local}};
+        for (const char *c : {"TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO", "TOTICMS", "TOTISS",
+                              "TOTPIS", "TOTCOFINS", "TAXAPIS", "TAXACOFINS", "DESCONTO", "ACRESCIMO", "VALORFINAL",
+                              "VALORRECEBIDO", "TROCO"})
+            cab.append({QString::fromLatin1(c), v(c).toDouble()});
+        inserir(QStringLiteral("CUPOMFISCAL"), cab);
+        QSqlQuery linhas = conexao().query(
+            QStringLiteral("select ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, ICMS, ISS, IPI, PIS, COFINS, "
+                           "TAXADESCONTO, TAXAACRESCIMO from ORDEMSERVICOITEM where IDOS = :pa0 order by ID"),
+            {idOS});
+        int numero = 0;
+        while (linhas.next()) {
+            const double q = linhas.value(1).toDouble();
+            const double preco = linhas.value(2).toDouble();
+            const double vd = q * (preco * linhas.value(9).toDouble() / 100.0);
+            const double va = q * (preco * linhas.value(10).toDouble() / 100.0);
+            QList<std::pair<QString, QVariant>> l = {
+                {QStringLiteral("ID_EMPRESA"), DMClient->idEmpresa_DM},
+                {QStringLiteral("IDCUPOM"), r.idCupom},
+                {QStringLiteral("ID"), ++numero},
+                {QStringLiteral("ID_PRODUTO"), linhas.value(0).toInt()},
+                {QStringLiteral("QUANTIDADE"), q},
+                {QStringLiteral("PRECO"), preco},
+                {QStringLiteral("PRECOCUSTO"), linhas.value(3).toDouble()},
+                {QStringLiteral("ICMS"), linhas.value(4).toDouble()},
+                {QStringLiteral("ISS"), static_cast<int>(linhas.value(5).toDouble())},
+                {QStringLiteral("IPI"), linhas.value(6).toDouble()},
+                {QStringLiteral("PIS"), linhas.value(7).toDouble()},
+                {QStringLiteral("COFINS"), linhas.value(8).toDouble()},
+                {QStringLiteral("TAXADESCONTO"), linhas.value(9).toDouble()},
+                {QStringLiteral("TAXAACRESCIMO"), linhas.value(10).toDouble()},
+                {QStringLiteral("VALORDESCONTO"), vd},
+                {QStringLiteral("VALORACRESCIMO"), va},
+                {QStringLiteral("VALORTOTAL"), q * preco - vd + va}};
+            // A workstation without its sale CFOP gives the lines the order's own.
+            const QString cfop = cfopItens.trimmed().isEmpty() ? v("ID_CFOP").toString() : cfopItens.trimmed();
+            if (!cfop.isEmpty())
+                l.append({QStringLiteral("ID_CFOP"), cfop});
+            inserir(QStringLiteral("CUPOMITEM"), l);
+        }
+        conexao().execute(QStringLiteral("update ORDEMSERVICO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),
+                          {r.idCupom, idOS});
+    };
+    for (int tentativa = 1;; ++tentativa) {
+        Resultado r;
+        try {
+            SqlTransaction tx(conexao());
+            trabalho(r);
+            tx.commit();
+            r.ok = true;
+            r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
+            return r;
+        } catch (const DatabaseError &e) {
+            if (tentativa < kTentativas && conflito(e))
+                continue;
+            r = Resultado();
+            r.mensagem = kErros + QLatin1Char('\n') + e.message();
+            return r;
+        } catch (const Error &e) {
+            r = Resultado();
+            r.mensagem = e.message();
+            return r;
+        }
+    }
+}
+
+} // namespace OSTransferencia

@@ -1,0 +1,687 @@
+#include "support/SalesFixture.h"
+#include "support/Screenshots.h"
+#include "support/ScriptedMessages.h"
+
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/closing/NFCupomEfetuaPagamento.h"
+#include "sales/serviceorders/CadOrdemServico.h"
+#include "sales/serviceorders/FechamentoOS.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+class OrdemServicoTela : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        aCustomer({});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
+        setting("ORDEMSERVICO_ID_PLANO_CONTA", 11);
+        setting("OS_ID_PLANO_CONTA_A_PRAZO", 12);
+        setting("UTILIZA_CAIXA_TESOURARIA", "N"); // the user's cash of the day opens by itself
+        const char *tipos[][5] = {{"101", "DINHEIRO", "N", "S", "N"},
+                                  {"103", "CREDIARIO", "S", "N", "N"},
+                                  {"104", "CHEQUE", "N", "N", "S"}};
+        for (auto &t : tipos)
+            db().execute(QStringLiteral("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                                        "ID_NFCE_BANDEIRACARTAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
+                                        "CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (%1, '%2', 1, 1, "
+                                        "'N', '%3', '%4', '%5', 'N')")
+                             .arg(t[0], t[1], t[2], t[3], t[4]));
+        DMClient->cdsTipoPagamento->close();
+    }
+
+    std::unique_ptr<TfCadOrdemServico> open()
+    {
+        auto form = std::make_unique<TfCadOrdemServico>();
+        form->setNameMenuAction("ac_mov_ordemservico");
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    // A new order for customer 10, seller 1 and payment condition 1 with one line of the product
+    // at this price and quantity; answers the order's number.
+    int newOrder(TfCadOrdemServico &form, double preco, const QString &quantidade)
+    {
+        db().execute("update PRODUTOESTOQUE set PRVENDA = :pa0 where ID_PRODUTO = :pa1", {preco, m_product});
+        form.ac_incluirExecute();
+        form.DBEditIDCliente->setText("10");
+        Handlers::run([&] { form.DBEditIDClienteKeyPress(); });
+        ClientDataSet *cab = DMClient2->cdsOrdemServico;
+        cab->fieldByName("ID_VENDEDOR")->setValue(1);
+        cab->fieldByName("ID_FORMAPAGAMENTO")->setValue(1);
+        form.EdtCodigoBarra->setText("7890000000017");
+        Handlers::run([&] { form.EdtCodigoBarraKeyPress(); });
+        form.editItemQuantidade->setText(quantidade);
+        form.edtDescricaoServico->setText("TROCA DO VISOR");
+        Handlers::run([&] { form.btGravarItemClick(); });
+        return cab->fieldByName("ID")->asInteger();
+    }
+
+    void payWith(QList<std::pair<int, QString>> valores)
+    {
+        onDialog = [valores](QDialog *dlg) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+                s->bOKConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+            if (!d)
+                return -1;
+            d->show();
+            for (const auto &[tipo, valor] : valores) {
+                d->ComboTipoPagamento->setKey(tipo);
+                d->EditValorPago->setText(valor);
+                Handlers::run([&] { d->EditValorPagoExit(); });
+                d->botaoSim->click();
+            }
+            if (d->isVisible())
+                d->btnFimSair->click();
+            return d->result();
+        };
+    }
+    int count(const QString &sql, const QVariantList &pa = {}) { return db().value(sql, pa).toInt(); }
+    QString osValue(int id, const char *column)
+    {
+        return db().value(QString("select %1 from ORDEMSERVICO where ID = :pa0").arg(column), {id}).toString().trimmed();
+    }
+    // What a closing writes, table by table.
+    QStringList snapshot(int id)
+    {
+        return {osValue(id, "VALIDADO"),
+                QString::number(count("select count(*) from OSPAGAMENTO where IDOS = :pa0", {id})),
+                QString::number(count("select count(*) from LANCAMENTO_A_RECEBER where TIPO_LANCAMENTO = 'O'")),
+                QString::number(count("select count(*) from CAIXA_MOVIMENTO where DESCRICAO = 'ORDEM DE SERVIÇO'")),
+                QString::number(count("select count(*) from ORDEMSERVICO_CAIXA_MOVIMENTO"))};
+    }
+};
+
+TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopeningRemovesThem)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 3, "
+                 "FORMACALCULO = '000/030/060/' where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    ASSERT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 1)
+        << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(osValue(id, "TOTALLIQUIDO"), "110");
+    EXPECT_EQ(form->lblValorTotal->text(), "R$ 110,00");
+    form->resize(kPageArea);
+    screenshotIfAsked(form.get(), "ordem_servico");
+    form->resize(1366, 768);
+
+    payWith({{101, "50,00"}, {103, "60,00"}});
+    Handlers::run([&] { form->FormKeyDown(Qt::Key_F12); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
+    const QDate hoje = QDate::currentDate();
+    auto parcelas = db().query("select VALOR, DT_VENCIMENTO, PARCELA_DE from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 "
+                               "and TIPO_LANCAMENTO = 'O' order by PARCELA",
+                               {id});
+    for (int dias : {0, 30, 60}) {
+        ASSERT_TRUE(parcelas.next());
+        EXPECT_DOUBLE_EQ(parcelas.value(0).toDouble(), 20);
+        EXPECT_EQ(parcelas.value(1).toDate(), hoje.addDays(dias));
+        EXPECT_EQ(parcelas.value(2).toInt(), 3);
+    }
+    EXPECT_FALSE(parcelas.next());
+    EXPECT_DOUBLE_EQ(db().value("select VALOR_CREDITO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                                "L.ID_CAIXA_MOVIMENTO = M.ID where L.ID_OS = :pa0 and L.ID_PLANO_CONTA = 11",
+                                {id})
+                         .toDouble(),
+                     50);
+    EXPECT_EQ(db().value("select M.DESCRICAO from CAIXA_MOVIMENTO M join ORDEMSERVICO_CAIXA_MOVIMENTO L on "
+                         "L.ID_CAIXA_MOVIMENTO = M.ID where L.ID_OS = :pa0 and L.ID_PLANO_CONTA = 11", {id}).toString().trimmed(), "ORDEM DE SERVIÇO");
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                "ID_PLANO_CONTA = 11", {id}).toDouble(), 50);
+    EXPECT_DOUBLE_EQ(db().value("select VALOR from ORDEMSERVICO_CAIXA_MOVIMENTO where ID_OS = :pa0 and "
+                                "ID_PLANO_CONTA = 12", {id}).toDouble(), 60);
+    EXPECT_EQ(form->sbReabrirCupom->isVisible(), true);
+
+    // A closed order refuses changes; reopening takes the master password and undoes the closing.
+    Handlers::run([&] { form->sbDescAcrescClick(); });
+    EXPECT_TRUE(messages->contains("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(snapshot(id), QStringList({"N", "0", "0", "0", "0"})) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'R' and TABELA = 'OrdemServico'"), 1);
+    EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
+}
+
+TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
+{
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    ASSERT_GT(id, 0);
+    DMServer->Conexao->executeDirect("create exception E_TESTE_OS 'vinculo indisponivel'");
+    DMServer->Conexao->executeDirect("create trigger T_TESTE_OS for ORDEMSERVICO_CAIXA_MOVIMENTO before insert as "
+                                     "begin exception E_TESTE_OS; end");
+    const QStringList antes = snapshot(id);
+    payWith({{101, "110,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    EXPECT_EQ(snapshot(id), antes);
+    EXPECT_TRUE(messages->contains("A Ordem de Serviço não foi fechada.")) << messages->texts().join(" | ").toStdString();
+}
+
+TEST_F(OrdemServicoTela, ClosingChecksTheSettingsAndTheConditionBeforeTakingPayment)
+{
+    struct Caso
+    {
+        const char *sql;
+        const char *mensagem;
+    } casos[] = {
+        {"OS_ID_PLANO_CONTA_A_PRAZO", "Ordem de Serviços À Prazo"},
+        {"ORDEMSERVICO_ID_PLANO_CONTA", "Ordem de Serviço à Vista"},
+        {"update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 3, FORMACALCULO = '000/030/' where ID = 1",
+         "não tem os dias de vencimento de todas as 3 parcelas"},
+    };
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    bool dialogoAberto = false;
+    onDialog = [&](QDialog *d) {
+        dialogoAberto = dialogoAberto || qobject_cast<TfNFCupomEfetuaPagamento *>(d) != nullptr;
+        return -1;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        if (QString(c.sql).startsWith("update"))
+            db().execute(c.sql);
+        else
+            setting(c.sql, QVariant());
+        messages->clear();
+        TFechamentoOS f(id);
+        EXPECT_FALSE(f.Fechar());
+        EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join(" | ").toStdString();
+        EXPECT_FALSE(dialogoAberto);
+        EXPECT_EQ(osValue(id, "VALIDADO"), "N");
+        setting("ORDEMSERVICO_ID_PLANO_CONTA", 11);
+        setting("OS_ID_PLANO_CONTA_A_PRAZO", 12);
+    }
+}
+
+TEST_F(OrdemServicoTela, AClosedOrderBecomesOneOpenSaleWithItsDiscountedLines)
+{
+    db().execute("update FORMAPAGAMENTO set DESCONTO = 10 where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 10, "2");
+    EXPECT_EQ(db().value("select TAXADESCONTO from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toDouble(), 10);
+    payWith({{101, "18,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+
+    // From the list page the transfer asks for the order's page first.
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    EXPECT_TRUE(messages->contains("Atenção... É necessário ir para aba de Cadastro do Ordem de Serviço."));
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    const int cupom = osValue(id, "ID_CUPOM_TRANSFERIDO").toInt();
+    ASSERT_GT(cupom, 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(db().value("select NUMERO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "00000001");
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {cupom}).toString(), "N");
+    auto linha = db().query("select VALORDESCONTO, VALORTOTAL, ID_CFOP from CUPOMITEM where IDCUPOM = :pa0", {cupom});
+    ASSERT_TRUE(linha.next());
+    EXPECT_DOUBLE_EQ(linha.value(0).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(linha.value(1).toDouble(), 18);
+    EXPECT_EQ(linha.value(2).toString().trimmed(), "5.102");
+    EXPECT_TRUE(messages->contains(QString("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(cupom)));
+
+    messages->clear();
+    Handlers::run([&] { form->ParaVendaCupom1Click(); });
+    EXPECT_TRUE(messages->contains(QString("já foi transferida para o Cupom Nº %1").arg(cupom)));
+    EXPECT_EQ(count("select count(*) from CUPOMFISCAL"), 1);
+}
+
+TEST_F(OrdemServicoTela, LineRules)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "2");
+    ASSERT_GT(id, 0);
+    // A line priced 0 is refused.
+    db().execute("update PRODUTOESTOQUE set PRVENDA = 0 where ID_PRODUTO = :pa0", {m_product});
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->btGravarItemClick(); });
+    EXPECT_TRUE(messages->contains("Atenção... o Preço de Venda deve ser maior que zero, verifique no cadastro de produtos."));
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 1);
+    EXPECT_TRUE(form->btGravarItem->isEnabled());
+
+    // The exit check weighs the line's discount against its value.
+    db().execute("update PRODUTOESTOQUE set PRVENDA = 10 where ID_PRODUTO = :pa0", {m_product});
+    form->EdtCodigoBarra->setText("7890000000017");
+    Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+    form->editValorDesconto->setText("6,00");
+    messages->clear();
+    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    EXPECT_TRUE(messages->contains("Atenção... o valor do Desconto não pode ser maior ou igual ao Valor Total."));
+    form->editValorDesconto->setText("4,00");
+    messages->clear();
+    Handlers::run([&] { form->editItemQuantidadeExit(); });
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join(" | ").toStdString();
+
+    // A refused discount keeps the one the order had.
+    auto desconto = [&](int operacao, const QString &valor) {
+        onDialog = [=](QDialog *d) {
+            if (auto *da = qobject_cast<TFDescontoAcrescimo *>(d)) {
+                da->ComboOperacao->setCurrentIndex(operacao);
+                da->EditEntrada->setText(valor);
+                da->confirmou = true;
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+        Handlers::run([&] { form->sbDescAcrescClick(); });
+    };
+    desconto(1, "10");
+    EXPECT_EQ(osValue(id, "DESCONTO"), "2");
+    desconto(0, "50");
+    EXPECT_TRUE(messages->contains("Desconto não pode ser superior ou igual ao valor do Sub-Total."));
+    EXPECT_EQ(osValue(id, "DESCONTO"), "2");
+
+    // Marking a line as a review paints it red.
+    Handlers::run([&] { form->acRevisaoExecute(); });
+    EXPECT_EQ(db().value("select TIPOITEM from ORDEMSERVICOITEM where IDOS = :pa0", {id}).toInt(), 2);
+
+    // Deleting an open order deletes its lines.
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    onDialog = {};
+    messages->answerYes();
+    Handlers::run([&] { form->ac_excluirExecute(); });
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICO where ID = :pa0", {id}), 0) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 0);
+}
+
+} // namespace
+
+#include "core/ParamRelDinamico.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "support/PdfText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class OrdemServicoRelatorios : public OrdemServicoTela
+{
+protected:
+    void SetUp() override
+    {
+        OrdemServicoTela::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+    }
+    void TearDown() override
+    {
+        delete DMRelClient;
+        DMRelClient = nullptr;
+        delete DMRelServer;
+        DMRelServer = nullptr;
+        OrdemServicoTela::TearDown();
+    }
+    // The text of the report the next preview shows.
+    void capturePreview(QString &texto, const std::function<int(QDialog *)> &outros = {})
+    {
+        onDialog = [&texto, outros, this](QDialog *d) {
+            if (auto *p = qobject_cast<ReportPreview *>(d)) {
+                const QString arquivo = m_dir.filePath("rel.pdf");
+                p->document().toPdf(arquivo);
+                texto = pdfTextOf(arquivo);
+                // Kept for a person to look at when pictures are asked for.
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                    QFile::copy(arquivo, QDir(pasta).filePath(QString("os_relatorio_%1.pdf").arg(++m_impressos)));
+                return int(QDialog::Accepted);
+            }
+            return outros ? outros(d) : -1;
+        };
+    }
+    QTemporaryDir m_dir;
+    int m_impressos = 0;
+};
+
+TEST_F(OrdemServicoRelatorios, ThePrintedOrderComesInFiveLayouts)
+{
+    QString dias;
+    for (int i = 0; i < 12; ++i)
+        dias += QString("%1/").arg(i * 30, 3, 10, QChar('0'));
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 12, FORMACALCULO = :pa0 where ID = 1",
+                 {dias});
+    setting("OBS_OS", "GARANTIA DE 90 DIAS");
+    auto form = open();
+    const int id = newOrder(*form, 60, "2");
+    payWith({{103, "120,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+
+    const struct
+    {
+        int layout;
+        QStringList textos;
+    } casos[] = {
+        {0, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "Razão Social :", "TROCA DO VISOR", "Quant.Serviços",
+             "GARANTIA DE 90 DIAS"}},
+        {1, {"Ordem de Serviço -- ( Não é um Documento Fiscal )", "Total OS", "Tipo de Pagamento :",
+             "CREDIARIO -- 120,00", "03/12", "R$ 10,00"}},
+        {2, {"Análise Administrativa da Ordem de Serviço", "Margem média", "Total Lucro :", "70,00", "140,00 %",
+             "03/12"}},
+        {3, {"RECIBO", "I.M. :", "Total Líquido", "120,00"}},
+        {4, {"RECIBO", "1ª Via Cliente", "2ª Via Empresa", "Assinatura: ____"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.layout);
+        QString texto;
+        capturePreview(texto, [&c](QDialog *d) {
+            if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
+                e->rgTipoParam->setItemIndex(c.layout);
+                e->bConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        });
+        form->Paginas->setCurrentWidget(form->pagCadastro);
+        Handlers::run([&] { form->ac_imprimirExecute(); });
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        if (c.layout == 4) {
+            EXPECT_EQ(texto.count("RECIBO"), 2);
+            EXPECT_EQ(texto.count("GARANTIA DE 90 DIAS"), 2);
+        }
+    }
+
+    // Without its observation the two-copy receipt prints none.
+    setting("OBS_OS", "   ");
+    QString texto;
+    capturePreview(texto, [](QDialog *d) {
+        if (auto *e = qobject_cast<TfParamRelDinamico *>(d)) {
+            e->rgTipoParam->setItemIndex(4);
+            e->bConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    });
+    Handlers::run([&] { form->ac_imprimirExecute(); });
+    EXPECT_TRUE(texto.contains("1ª Via Cliente"));
+    EXPECT_FALSE(texto.contains("GARANTIA"));
+
+    // A blank order number finds nothing to print.
+    form->ac_incluirExecute();
+    messages->clear();
+    Handlers::run([&] { form->ac_imprimirExecute(); });
+    EXPECT_TRUE(messages->contains("Nenhum registro foi localizado para o relatório."));
+}
+
+} // namespace
+
+#include "core/GradeExportacaoOffice.h"
+#include "sales/serviceorders/ParamRelOrdemServico.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+
+namespace {
+
+TEST_F(OrdemServicoRelatorios, TheParameterScreenBuildsItsConditionFromNumbersOnly)
+{
+    TfParamRelOrdemServico tela;
+    tela.show();
+    screenshotIfAsked(&tela, "param_rel_ordem_servico");
+    const struct
+    {
+        int modelo, status;
+        const char *cliente, *vendedor, *servico, *condicao, *legendaFim;
+    } casos[] = {
+        {0, 0, "*", "*", "*", "  and os.id_empresa = 1", " - Status Ordem de Serviço = Aberto e Fechado "},
+        {0, 1, "10", "*", "7", "  and os.id_empresa = 1 and os.ID_Cliente = 10 and Upper(OS.VALIDADO) <> 'S' ",
+         " - Status Ordem de Serviço = Aberto  | Cliente = 10"},
+        {1, 2, "*", "1", "7",
+         "  and os.id_empresa = 1 and os.ID_Vendedor = 1 and osi.ID_PRODUTO = 7 and Upper(OS.VALIDADO) = 'S' ",
+         " - Status Ordem de Serviço = Fechado  | Vendedor(a) = 1 | Serviço = 7"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.condicao);
+        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        tela.cboxFiltro->setCurrentIndex(c.status);
+        tela.edtCodigoCliente->setText(c.cliente);
+        tela.edtCodigoVendedor->setText(c.vendedor);
+        tela.edtCodigoProduto->setText(c.servico);
+        EXPECT_EQ(tela.Condicao(), QString::fromUtf8(c.condicao));
+        EXPECT_TRUE(tela.Legenda().endsWith(QString::fromUtf8(c.legendaFim))) << tela.Legenda().toStdString();
+        EXPECT_EQ(tela.edtCodigoProduto->isVisibleTo(&tela), c.modelo == 1);
+    }
+    // A code that is not a number is refused before any query.
+    tela.edtCodigoCliente->setText("1 or 1=1");
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(messages->contains("Atenção...\rO Código do Cliente deve ser um número ou * para todos."));
+    Handlers::run([&] { tela.LabelClienteClick(); });
+    EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
+}
+
+TEST_F(OrdemServicoRelatorios, TheListingsCountEachOrderOnce)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "1");
+    for (int i = 0; i < 2; ++i) {
+        form->EdtCodigoBarra->setText("7890000000017");
+        Handlers::run([&] { form->EdtCodigoBarraKeyPress(); });
+        form->editItemQuantidade->setText("2");
+        Handlers::run([&] { form->btGravarItemClick(); });
+    }
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    ASSERT_EQ(count("select count(*) from ORDEMSERVICOITEM where IDOS = :pa0", {id}), 3);
+    ASSERT_EQ(osValue(id, "TOTALBRUTO"), "50");
+
+    TfParamRelOrdemServico tela;
+    tela.dtpInicio->setDate(QDate::currentDate());
+    tela.dtpFim->setDate(QDate::currentDate());
+    const struct
+    {
+        int modelo;
+        QStringList textos;
+    } casos[] = {{0, {"Relatório de Ordem de Serviço Resumido", "Quantidade de OS : 1", "50,00", "MARIA SOUZA"}},
+                 {1, {"Relatório de Ordem de Serviço Detalhado", "Total Serviços:", "Qtde. de serviços:", "TROCA DO VISOR"}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modelo);
+        tela.rgModeloRelatorio->setItemIndex(c.modelo);
+        QString texto;
+        capturePreview(texto);
+        Handlers::run([&] { tela.bbVisualizarClick(); });
+        ASSERT_FALSE(texto.isEmpty()) << messages->texts().join(" | ").toStdString();
+        for (const QString &t : c.textos)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
+        if (c.modelo == 1) {
+            // Five services over three lines, and the order's gross total once, not three times.
+            const QString resumo = texto.mid(texto.indexOf("Total Serviços:"));
+            EXPECT_TRUE(resumo.contains(QRegularExpression("Total Serviços:\\s+5"))) << resumo.toStdString();
+            EXPECT_TRUE(resumo.contains("50,00")) << resumo.toStdString();
+            EXPECT_FALSE(resumo.contains("150,00")) << resumo.toStdString();
+        }
+        ClientDataSet *exportado = nullptr;
+        onDialog = [&](QDialog *d) {
+            if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
+                exportado = g->dsPrinc();
+            return -1;
+        };
+        Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+        EXPECT_EQ(exportado, c.modelo == 1 ? DMRelClient->cdsRelOSDetal : DMRelClient->cdsRelOSResumo);
+    }
+    // An empty period shows nothing.
+    tela.dtpInicio->setDate(QDate::currentDate().addDays(-9));
+    tela.dtpFim->setDate(QDate::currentDate().addDays(-8));
+    messages->clear();
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdemServicoRelatorios, ThePeriodSummaryListsTheOrdersAndTheCompanysSumsPerCondition)
+{
+    auto form = open();
+    const int id = newOrder(*form, 10, "3");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    ASSERT_EQ(osValue(id, "TOTALBRUTO"), "30");
+    // An order of another company on the same day and condition stays out of the sums.
+    db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CNPJ, DTCADASTRO) values "
+                 "(2, 'OUTRA', 'OUTRA', 0, 'SP', '11.111.111/1111-11', current_date)");
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, TIPONOTA, DESCONTO, "
+                 "ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, "
+                 "ATIVO, ID_FORMAPAGAMENTO_GRUPO) values (2, 2, 'A VISTA', 1, '000/', 'N', 0, 0, 'N', current_date, 0, "
+                 "'S', 'S', 'N', 'S', 0)");
+    db().execute("insert into ORDEMSERVICO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_VENDEDOR, ID_CFOP, "
+                 "ID_USUARIO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, VALIDADO) values (900, 2, 10, 2, 1, '5.102', 7, "
+                 "current_date, '10:00:00', 1000, 1000, 'S')");
+    db().execute("insert into ORDEMSERVICOITEM (ID, IDOS, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, VALORTOTAL) "
+                 "values (1, 900, 2, :pa0, 1, 1000, 1000)", {m_product});
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    QString texto;
+    capturePreview(texto);
+    Handlers::run([&] { form->sbRelResumoPeriodoClick(); });
+    for (const char *t : {"Relatório de Ordem de Serviço Resumido", "Quantidade de OS : 1", "MARIA SOUZA",
+                          "A VISTA............................", "R$ 30,00"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_FALSE(texto.contains("1.030,00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Período da OS : " + QDate::currentDate().toString("dd/MM/yyyy")));
+}
+
+} // namespace
+
+#include "sales/closing/CadCheque_Externo_Venda.h"
+#include "sales/closing/FechamentoCupom.h"
+
+namespace {
+
+TEST_F(OrdemServicoTela, ChequesBelongToTheOrderThroughItsNumberAndGoWithItsReopening)
+{
+    auto form = open();
+    const int id = newOrder(*form, 40, "2");
+    // A sale with the same number as the order, whose reopening must leave the order's cheque.
+    aSale(id, "S");
+    setting("VENDA_A_VISTA_ID_PLANO_CONTA", 11);
+    setting("VENDA_A_PRAZO_ID_PLANO_CONTA", 12);
+    bool chequeAberto = false;
+    onDialog = [&chequeAberto](QDialog *dlg) {
+        if (auto *s = qobject_cast<TfSenhaMaster *>(dlg)) {
+            s->bOKConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        if (auto *c = qobject_cast<TfCadCheque_Externo_Venda *>(dlg)) {
+            chequeAberto = true;
+            EXPECT_EQ(c->editSaldoACadastrar->text(), "80,00");
+            c->show();
+            c->DBEditAgencia->setText("0001");
+            c->DBEditConta->setText("12345-6");
+            c->DBEditNum_Cheque->setText("000123");
+            c->DBEditValor->setText("80,00");
+            c->bbGravar->click();
+            return int(QDialog::Accepted);
+        }
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        d->ComboTipoPagamento->setKey(104);
+        d->EditValorPago->setText("80,00");
+        Handlers::run([&] { d->EditValorPagoExit(); });
+        d->botaoSim->click();
+        if (d->isVisible())
+            d->btnFimSair->click();
+        return d->result();
+    };
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_TRUE(chequeAberto) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1)
+        << messages->texts().join(" | ").toStdString();
+
+    // The order's cheques tab lists it.
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    form->PaginaExtra->setCurrentWidget(form->tshChequeCadastrados);
+    EXPECT_EQ(DMClient->cdsCheque_Externo->recordCount(), 1);
+
+    // Reopening the sale of the same number leaves the order's cheque.
+    DMClient->ExcluirRegCupomCheques(id, 7);
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 1);
+
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from CHEQUE_EXTERNO where NUM_OS = :pa0", {id}), 0);
+    EXPECT_EQ(count("select count(*) from LOG where ACAO = 'D' and TABELA = 'Cheques Externos'"), 1);
+}
+
+TEST_F(OrdemServicoTela, AnInstalmentEditedOnTheReceivablesTabIsAudited)
+{
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', QTDPARCELAS = 2, FORMACALCULO = '000/030/' where ID = 1");
+    auto form = open();
+    const int id = newOrder(*form, 50, "2");
+    payWith({{103, "100,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    ASSERT_EQ(DMClient2->cdsLancamento_A_Receber->recordCount(), 2);
+    EXPECT_EQ(form->editValorParcela->text(), "50,00");
+    form->editValorParcela->setText("45,00");
+    form->editNumDocumento->setText("DOC-1");
+    Handlers::run([&] { form->sbSalvarAlteacaoVencimentosClick(); });
+    EXPECT_EQ(db().value("select sum(VALOR) from LANCAMENTO_A_RECEBER where NUM_NOTA = :pa0 and TIPO_LANCAMENTO = 'O'",
+                         {id}).toDouble(),
+              95);
+    const QString log = db().value("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Receber'")
+                            .toString();
+    EXPECT_TRUE(log.contains("VALOR:50") && log.contains("VALOR:45")) << log.toStdString()
+                                                                       << messages->texts().join(" | ").toStdString();
+    // A paid instalment keeps the order closed.
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10, QTD_PAGTOS = 1 where NUM_NOTA = :pa0", {id});
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "S");
+    EXPECT_TRUE(messages->contains("já pagas e não pode ser reaberta")) << messages->texts().join(" | ").toStdString();
+}
+
+TEST_F(OrdemServicoTela, TheSearchTakesTheTypedTextAsAValue)
+{
+    auto form = open();
+    newOrder(*form, 10, "1");
+    Handlers::run([&] { form->ac_salvarExecute(); });
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    form->rgTipoPesquisa->setItemIndex(1);
+    const struct
+    {
+        int tipo;
+        const char *texto;
+        int achados;
+    } casos[] = {{2, "MARIA", 1}, {2, "SOUZA", 0}, {1, "SOUZA", 1}, {0, "MARIA SOUZA", 1}, {1, "' or 1=1 or '", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        form->cbxCampos->setCurrentIndex(0);
+        form->cboxTipoConsulta->setCurrentIndex(c.tipo);
+        form->edtPesquisa->setText(c.texto);
+        Handlers::run([&] { form->bbLocalizarClick(); });
+        EXPECT_EQ(DMClient2->cdsOrdemServicoRel->recordCount(), c.achados) << messages->texts().join(" | ").toStdString();
+    }
+}
+
+} // namespace
