@@ -682,6 +682,10 @@ QString SatEmulatorCore::EnviarDadosVenda(int sessao, const QString &codigo, con
 {
     if (QString r = checarCodigo(sessao, 6000, codigo); !r.isEmpty())
         return r;
+    // What arrived, byte for byte, for the tests to compare.
+    QFile pedido(m_pasta + QStringLiteral("/ultimo_pedido.xml"));
+    if (pedido.open(QIODevice::WriteOnly))
+        pedido.write(dados.toUtf8());
     const QString op = estado(QStringLiteral("estadoOperacao"), QStringLiteral("0"));
     if (op == QLatin1String("1"))
         return responder(sessao, QStringLiteral("%1|06007|0000|SAT bloqueado pela SEFAZ.|||").arg(sessao));
