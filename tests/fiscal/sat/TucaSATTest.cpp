@@ -160,7 +160,7 @@ TEST_F(SatDevice, DeviceRefusalsAreAnswersNotExceptions)
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 6006);
     sat.DesbloquearSAT();
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 17000);
-    sat.CFe().Pagto.clear();
+    sat.CFe().Pagto.Clear();
     sat.EnviarDadosVenda();
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 6010);
     EXPECT_EQ(sat.Resposta().codigoDeErro(), 1999);

@@ -1,4 +1,4 @@
-#include "sat/SatEmulatorCore.h"
+#include "support/sat/SatEmulatorCore.h"
 
 #include "fiscal/services/security/DFeSSL.h"
 #include "platform/os/Cp1252.h"
@@ -474,10 +474,10 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     }
     No &inf = *cfe.filho(QStringLiteral("infCFe"));
     No *ide = inf.filho(QStringLiteral("ide"));
-    No *emit = inf.filho(QStringLiteral("emit"));
+    No *emitente = inf.filho(QStringLiteral("emit"));
     No *total = inf.filho(QStringLiteral("total"));
     No *pgto = inf.filho(QStringLiteral("pgto"));
-    if (!ide || !emit || !total || !pgto) {
+    if (!ide || !emitente || !total || !pgto) {
         rejeicao = QStringLiteral("1999|Rejeição: grupo obrigatório ausente");
         return {};
     }
@@ -500,11 +500,11 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
         rejeicao = QStringLiteral("1460|Rejeição: número do caixa inválido");
         return {};
     }
-    if (emit->valor(QStringLiteral("CNPJ")) != estado(QStringLiteral("cnpjEmitente"))) {
+    if (emitente->valor(QStringLiteral("CNPJ")) != estado(QStringLiteral("cnpjEmitente"))) {
         rejeicao = QStringLiteral("1221|Rejeição: CNPJ do emitente difere do ativado");
         return {};
     }
-    const QString ie = emit->valor(QStringLiteral("IE"));
+    const QString ie = emitente->valor(QStringLiteral("IE"));
     if (ie.size() < 2 || ie.size() > 14 || digitos(ie) != ie) {
         rejeicao = QStringLiteral("1224|Rejeição: IE do emitente inválida");
         return {};
@@ -613,7 +613,7 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     const QString cNF = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6,
                                                 10, QLatin1Char('0'));
     const QString nCFe = QStringLiteral("%1").arg(numeroCFe, 6, 10, QLatin1Char('0'));
-    QString base = cUF + quando.toString(QStringLiteral("yyMM")) + emit->valor(QStringLiteral("CNPJ"))
+    QString base = cUF + quando.toString(QStringLiteral("yyMM")) + emitente->valor(QStringLiteral("CNPJ"))
                    + QStringLiteral("59") + nserie + nCFe + cNF;
     const int dv = digitoMod11(base);
     chave = base + QString::number(dv);
@@ -640,9 +640,9 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     ide->filhos.insert(0, No{QStringLiteral("cNF"), {}, cNF, {}});
     ide->filhos.insert(0, No{QStringLiteral("cUF"), {}, cUF, {}});
     ide->inserir(QStringLiteral("assinaturaQRCODE"), qrcode, {QStringLiteral("signAC")});
-    emit->inserir(QStringLiteral("xNome"), estado(QStringLiteral("xNome"), QStringLiteral("LOJA EXEMPLO LTDA")),
+    emitente->inserir(QStringLiteral("xNome"), estado(QStringLiteral("xNome"), QStringLiteral("LOJA EXEMPLO LTDA")),
                   {QStringLiteral("CNPJ")});
-    emit->inserir(QStringLiteral("xFant"), estado(QStringLiteral("xFant"), QStringLiteral("LOJA EXEMPLO")),
+    emitente->inserir(QStringLiteral("xFant"), estado(QStringLiteral("xFant"), QStringLiteral("LOJA EXEMPLO")),
                   {QStringLiteral("xNome")});
     No ender{QStringLiteral("enderEmit"), {}, QString(), {}};
     ender.acrescentar(QStringLiteral("xLgr"), QStringLiteral("RUA DAS FLORES"));
@@ -650,8 +650,8 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     ender.acrescentar(QStringLiteral("xBairro"), QStringLiteral("CENTRO"));
     ender.acrescentar(QStringLiteral("xMun"), QStringLiteral("SAO PAULO"));
     ender.acrescentar(QStringLiteral("CEP"), QStringLiteral("01001000"));
-    emit->filhos.insert(3, ender);
-    emit->inserir(QStringLiteral("cRegTrib"), estado(QStringLiteral("cRegTrib"), QStringLiteral("1")),
+    emitente->filhos.insert(3, ender);
+    emitente->inserir(QStringLiteral("cRegTrib"), estado(QStringLiteral("cRegTrib"), QStringLiteral("1")),
                   {QStringLiteral("IE"), QStringLiteral("IM")});
     No tot{QStringLiteral("ICMSTot"), {}, QString(), {}};
     tot.acrescentar(QStringLiteral("vICMS"), dec(somaICMS));
@@ -801,8 +801,8 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
     ide->filhos.insert(0, No{QStringLiteral("cNF"), {}, cNF, {}});
     ide->filhos.insert(0, No{QStringLiteral("cUF"), {}, cUF, {}});
     ide->inserir(QStringLiteral("assinaturaQRCODE"), qrcode, {QStringLiteral("signAC")});
-    if (No *emit = inf.filho(QStringLiteral("emit")); emit && emit->filhos.isEmpty())
-        *emit = *infVenda.filho(QStringLiteral("emit"));
+    if (No *emitente = inf.filho(QStringLiteral("emit")); emitente && emitente->filhos.isEmpty())
+        *emitente = *infVenda.filho(QStringLiteral("emit"));
     if (No *total = inf.filho(QStringLiteral("total")))
         total->acrescentar(QStringLiteral("vCFe"), vCFeTxt);
     return assinar(serializar(canc), QStringLiteral("CFeCanc"));

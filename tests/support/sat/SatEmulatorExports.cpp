@@ -1,7 +1,7 @@
 // The SAT device's fifteen library functions over the emulator: C names, texts in the
 // Windows code page, the answer kept by the library until the next call of the thread.
 
-#include "sat/SatEmulatorCore.h"
+#include "support/sat/SatEmulatorCore.h"
 
 #include "platform/os/Cp1252.h"
 
