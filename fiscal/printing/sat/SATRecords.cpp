@@ -1,6 +1,7 @@
 #include "fiscal/printing/sat/SATRecords.h"
 
 #include "fiscal/model/FiscalText.h"
+#include "fiscal/printing/sat/Rede.h"
 #include "platform/os/ProgramFolder.h"
 
 namespace {
@@ -265,4 +266,72 @@ void TTucaSATResposta::SetRetornoStr(const QString &value)
     } else {
         FmensagemRetorno = value;
     }
+}
+
+// Status answers
+
+QDateTime SatDataHora(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    const auto parte = [&](int inicio, int tamanho) {
+        bool ok = false;
+        const int v = t.mid(inicio, tamanho).toInt(&ok);
+        return ok ? v : 0;
+    };
+    const QDate data(parte(0, 4), parte(4, 2), parte(6, 2));
+    const QTime hora(parte(8, 2), parte(10, 2), parte(12, 2));
+    if (!data.isValid() || !hora.isValid())
+        return QDateTime();
+    return QDateTime(data, hora);
+}
+
+void DecodificarStatusOperacional(const QStringList &campos, TTucaSATStatus &Status,
+                                  TRede &Rede)
+{
+    Status.Clear();
+    const auto campo = [&](int i) { return i < campos.size() ? campos[i] : QString(); };
+    bool ok = false;
+    Status.NSERIE = campo(5);
+    Rede.tipoLan = StrToTipoLan(ok, campo(6));
+    Rede.lanIP = campo(7);
+    Status.LAN_MAC = campo(8);
+    Rede.lanMask = campo(9);
+    Rede.lanGW = campo(10);
+    Rede.lanDNS1 = campo(11);
+    Rede.lanDNS2 = campo(12);
+    Status.STATUS_LAN = TTucaSATStatus::StrToStatusLan(ok, campo(13));
+    Status.NIVEL_BATERIA = TTucaSATStatus::StrToNivelBateria(ok, campo(14));
+    Status.MT_TOTAL = campo(15);
+    Status.MT_USADA = campo(16);
+    Status.DH_ATUAL = SatDataHora(campo(17));
+    Status.VER_SB = campo(18);
+    Status.VER_LAYOUT = campo(19);
+    Status.ULTIMO_CFe = campo(20);
+    Status.LISTA_INICIAL = campo(21);
+    int k = 22;
+    if (campos.size() >= 28)
+        Status.LISTA_FINAL = campo(k++);
+    Status.DH_CFe = SatDataHora(campo(k));
+    Status.DH_ULTIMA = SatDataHora(campo(k + 1));
+    Status.CERT_EMISSAO = SatDataHora(campo(k + 2));
+    Status.CERT_VENCIMENTO = SatDataHora(campo(k + 3));
+    const QString estado = campo(k + 4).trimmed();
+    if (FiscalText::isAllDigits(estado)) {
+        // A number beyond the known states reads as the first, as an unknown text does.
+        const int n = estado.toInt();
+        Status.ESTADO_OPERACAO = n >= opDESBLOQUEADO && n <= opBLOQUEIO_DESATIVACAO
+            ? TTucaSATEstadoOperacao(n) : opDESBLOQUEADO;
+    } else {
+        Status.ESTADO_OPERACAO = TTucaSATStatus::StrToEstadoOperacao(ok, estado);
+    }
+}
+
+QString NomeDLLNormalizado(const QString &valor)
+{
+    const QString v = valor.trimmed();
+    if (v.isEmpty())
+        return QStringLiteral("SAT.DLL");
+    if (v.endsWith(QLatin1Char('/')) || v.endsWith(QLatin1Char('\\')))
+        return v + QStringLiteral("SAT.DLL");
+    return v;
 }
