@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TRede;
+
 // The settings and results records of the SAT component: document settings, saved-file
 // settings with the folder rule, the device's operational status and a parsed answer.
 
@@ -184,3 +186,18 @@ private:
     QStringList FRetornoLst;
     QString FRetornoStr;
 };
+
+// The device's date-times: digits without separators, year in characters 1-4, month 5-6,
+// day 7-8, hour 9-10, minutes 11-12, seconds 13-14; a missing or non-numeric part counts as
+// 0, and parts that form no valid date and time give a null value.
+QDateTime SatDataHora(const QString &texto);
+
+// Fills Status (cleared first) and the LAN fields of Rede from the fields of a status answer
+// (return code 10000). An answer of 28 fields or more carries the last CF-e of the pending
+// list in field 22; a shorter one goes on from field 22 with the dates.
+void DecodificarStatusOperacional(const QStringList &campos, TTucaSATStatus &Status,
+                                  TRede &Rede);
+
+// The device library's path as stored: trimmed; a value that names no file (empty, or
+// ending in a separator) gets "SAT.DLL" after a separator.
+QString NomeDLLNormalizado(const QString &valor);
