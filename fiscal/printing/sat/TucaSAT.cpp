@@ -37,23 +37,6 @@ QString parametroNaoInformado(const QString &nome)
     return QStringLiteral("Parâmetro: \"%1\" não informado").arg(nome);
 }
 
-// Digits without separators: year 1-4, month 5-6, day 7-8, hour, minutes, seconds; a missing
-// or non-numeric part is 0, an impossible date-time gives none.
-QDateTime lerDataHoraSAT(const QString &texto)
-{
-    const QString t = texto.trimmed();
-    auto parte = [&](int pos, int n) {
-        bool ok = false;
-        const int v = t.mid(pos, n).toInt(&ok);
-        return ok ? v : 0;
-    };
-    const QDate d(parte(0, 4), parte(4, 2), parte(6, 2));
-    const QTime h(parte(8, 2), parte(10, 2), parte(12, 2));
-    if (!d.isValid() || !h.isValid())
-        return QDateTime();
-    return QDateTime(d, h);
-}
-
 } // namespace
 
 QString MascararSegredosSAT(const QString &ATexto)
@@ -118,12 +101,7 @@ void TTucaSAT::SetNomeDLL(const QString &AValue)
 {
     if (AValue == FNomeDLL)
         return;
-    QString v = AValue.trimmed();
-    if (v.isEmpty())
-        v = QStringLiteral("SAT.DLL");
-    else if (v.endsWith(QLatin1Char('/')) || v.endsWith(QLatin1Char('\\')))
-        v += QStringLiteral("SAT.DLL");
-    FNomeDLL = v;
+    FNomeDLL = NomeDLLNormalizado(AValue);
 }
 
 void TTucaSAT::SetExtrato(TTucaSATExtratoClass *AValue)
@@ -521,44 +499,8 @@ QString TTucaSAT::ConsultarStatusOperacional()
 
 void TTucaSAT::decodificarStatus()
 {
-    if (FResposta.codigoDeRetorno() != 10000)
-        return;
-    const QStringList &f = FResposta.RetornoLst();
-    auto campo = [&](int i) { return i < f.size() ? f[i] : QString(); };
-    FStatus.Clear();
-    bool ok = false;
-    FStatus.NSERIE = campo(5);
-    FRede.tipoLan = StrToTipoLan(ok, campo(6));
-    FRede.lanIP = campo(7);
-    FStatus.LAN_MAC = campo(8);
-    FRede.lanMask = campo(9);
-    FRede.lanGW = campo(10);
-    FRede.lanDNS1 = campo(11);
-    FRede.lanDNS2 = campo(12);
-    FStatus.STATUS_LAN = TTucaSATStatus::StrToStatusLan(ok, campo(13));
-    FStatus.NIVEL_BATERIA = TTucaSATStatus::StrToNivelBateria(ok, campo(14));
-    FStatus.MT_TOTAL = campo(15);
-    FStatus.MT_USADA = campo(16);
-    FStatus.DH_ATUAL = lerDataHoraSAT(campo(17));
-    FStatus.VER_SB = campo(18);
-    FStatus.VER_LAYOUT = campo(19);
-    FStatus.ULTIMO_CFe = campo(20);
-    FStatus.LISTA_INICIAL = campo(21);
-    int k = 22;
-    if (f.size() >= 28) {
-        FStatus.LISTA_FINAL = campo(22);
-        k = 23;
-    }
-    FStatus.DH_CFe = lerDataHoraSAT(campo(k));
-    FStatus.DH_ULTIMA = lerDataHoraSAT(campo(k + 1));
-    FStatus.CERT_EMISSAO = lerDataHoraSAT(campo(k + 2));
-    FStatus.CERT_VENCIMENTO = lerDataHoraSAT(campo(k + 3));
-    const QString estado = campo(k + 4).trimmed();
-    static const QRegularExpression soDigitos(QStringLiteral("^\\d+$"));
-    if (soDigitos.match(estado).hasMatch())
-        FStatus.ESTADO_OPERACAO = TTucaSATEstadoOperacao(estado.toInt());
-    else
-        FStatus.ESTADO_OPERACAO = TTucaSATStatus::StrToEstadoOperacao(ok, estado);
+    if (FResposta.codigoDeRetorno() == 10000)
+        DecodificarStatusOperacional(FResposta.RetornoLst(), FStatus, FRede);
 }
 
 QString TTucaSAT::EnviarDadosVenda()
