@@ -22,9 +22,11 @@ inline constexpr char kCodigoAtivacao[] = "codigo-123456";
 inline constexpr char kCNPJSoftwareHouse[] = "16716114000172";
 inline constexpr char kCPFConsumidor[] = "52998224725";
 
+inline constexpr char kCNPJEmitente[] = "08223516000107";
+
 inline QString signAC()
 {
-    return QString(QStringLiteral("SGR-SAT-ASSINATURA-DE-TESTE-")).leftJustified(344, QLatin1Char('Q'));
+    return QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT");
 }
 
 inline QString biblioteca(const char *nome = "libsat_emulador.so")
@@ -71,7 +73,7 @@ protected:
         m_estado = m_dir.filePath(QStringLiteral("sat-") + QString::fromLatin1(info->name()));
         qputenv(SatEmulatorCore::kVariavelPasta, m_estado.toUtf8());
         SatEmulatorCore::prepararAtivado(m_estado, QString::fromLatin1(kCodigoAtivacao),
-                                         QString::fromLatin1(TestPki::kCNPJ), 35,
+                                         QString::fromLatin1(kCNPJEmitente), 35,
                                          QString::fromLatin1(kCNPJSoftwareHouse), signAC(),
                                          TestPki::files().companyPfx,
                                          QString::fromLatin1(TestPki::kSenha));
@@ -86,8 +88,9 @@ protected:
         s.OnGetcodigoDeAtivacao = [](QString &c) { c = QString::fromLatin1(kCodigoAtivacao); };
         s.OnGetsignAC = [](QString &c) { c = signAC(); };
         s.Config().ide_CNPJ = QString::fromLatin1(kCNPJSoftwareHouse);
-        s.Config().emit_CNPJ = QString::fromLatin1(TestPki::kCNPJ);
-        s.Config().emit_IE = QStringLiteral("110042490114");
+        s.Config().emit_CNPJ = QString::fromLatin1(kCNPJEmitente);
+        s.Config().emit_IE = QStringLiteral("111111111111");
+        s.Config().emit_indRatISSQN = irNao;
         s.Config().ide_numeroCaixa = 1;
         s.Config().emit_cRegTrib = RTRegimeNormal;
         s.ConfigArquivos().SalvarCFe = true;
@@ -98,31 +101,34 @@ protected:
         s.ConfigArquivos().SetPastaEnvio(m_dir.filePath(QStringLiteral("Envio")));
     }
 
-    // One item of 2 x 10.00 paid in cash, to a consumer with a CPF.
+    // One bottle of water at 2.50 paid with 5.00 in cash: the reference request.
     void vendaDeUmItem()
     {
         sat.InicializaCFe();
         TCFe &cfe = sat.CFe();
-        cfe.Dest.CNPJCPF = QString::fromLatin1(kCPFConsumidor);
         auto &det = *cfe.Det.New();
         det.nItem = 1;
         det.Prod.cProd = QStringLiteral("0001");
-        det.Prod.xProd = QStringLiteral("CAMISETA");
-        det.Prod.NCM = QStringLiteral("61091000");
+        det.Prod.xProd = QStringLiteral("Agua Mineral");
+        det.Prod.NCM = QStringLiteral("22011000");
         det.Prod.CFOP = QStringLiteral("5102");
-        det.Prod.uCom = QStringLiteral("UNx");
-        det.Prod.qCom = Currency::fromDouble(2);
-        det.Prod.vUnCom = 10.0;
-        det.Imposto.vItem12741 = Currency::fromDouble(2.40);
+        det.Prod.uCom = QStringLiteral("UN");
+        det.Prod.qCom = Currency::fromDouble(1);
+        det.Prod.vUnCom = 2.50;
+        det.Imposto.vItem12741 = Currency::fromDouble(0.35);
         det.Imposto.ICMS.orig = oeNacional;
         det.Imposto.ICMS.CST = cst00;
         det.Imposto.ICMS.pICMS = Currency::fromDouble(18);
-        det.Imposto.PIS.CST = pis49;
-        det.Imposto.COFINS.CST = cof49;
-        cfe.Total.vCFeLei12741 = Currency::fromDouble(2.40);
+        det.Imposto.PIS.CST = pis01;
+        det.Imposto.PIS.vBC = Currency::fromDouble(2.50);
+        det.Imposto.PIS.pPIS = Currency::fromDouble(0.65);
+        det.Imposto.COFINS.CST = cof01;
+        det.Imposto.COFINS.vBC = Currency::fromDouble(2.50);
+        det.Imposto.COFINS.pCOFINS = Currency::fromDouble(3);
+        cfe.Total.vCFeLei12741 = Currency::fromDouble(0.35);
         auto &mp = *cfe.Pagto.New();
         mp.cMP = mpDinheiro;
-        mp.vMP = Currency::fromDouble(20);
+        mp.vMP = Currency::fromDouble(5);
     }
 
     QString log() const { return QString::fromLatin1(lerArquivo(sat.ArqLOG)); }

@@ -107,33 +107,40 @@ TEST_F(SatDevice, ASaleIsRegisteredSignedAndSavedInItsMonthFolder)
     sat.SetModelo(satDinamico_stdcall);
     sat.Inicializar();
     vendaDeUmItem();
-    const QByteArray pedido = sat.CFe().GerarXML(true);
 
     const QString resposta = sat.EnviarDadosVenda();
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 6000) << resposta.toStdString();
-    // The device got the writer's request byte for byte.
-    EXPECT_EQ(lerArquivo(m_estado + "/ultimo_pedido.xml"), pedido);
+    // The device got the reference request byte for byte.
+    EXPECT_EQ(lerArquivo(m_estado + "/ultimo_pedido.xml"),
+              lerArquivo(BRENTA_TEST_FIXTURES_DIR "/sat/venda-um-item-requisicao.xml"));
 
     const QStringList campos = sat.Resposta().RetornoLst();
     const QString chave = sat.CFe().infCFe.ID;
     ASSERT_EQ(chave.size(), 44);
     EXPECT_EQ(campos.at(8), "CFe" + chave);
-    EXPECT_TRUE(chave.startsWith("351808" + QString::fromLatin1(TestPki::kCNPJ) + "59"));
-
+    EXPECT_TRUE(chave.startsWith(QStringLiteral("351808") + kCNPJEmitente + "59"));
     const QString arquivo = m_dir.filePath("CFe/201808/AD" + chave + ".xml");
     ASSERT_TRUE(QFile::exists(arquivo)) << log().toStdString();
     EXPECT_EQ(xmlsecVerify(arquivo), QString());
-    EXPECT_TRUE(assinaturaQrValida(chave + "|20180815103000|20.00|" + kCPFConsumidor + "|" + signAC(),
+    EXPECT_TRUE(assinaturaQrValida(chave + "|20180815103000|2.50||" + signAC(),
                                    sat.CFe().ide.assinaturaQRCODE));
 
-    // The cancellation of the same sale: the device's signed answer under ADC + its key.
+    // A second sale, to a consumer with a CPF, and its cancellation: the device's signed
+    // answer saved as ADC + the cancellation's key.
+    vendaDeUmItem();
+    sat.CFe().Dest.CNPJCPF = QString::fromLatin1(kCPFConsumidor);
+    sat.EnviarDadosVenda();
+    ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 6000);
+    const QString segunda = sat.CFe().infCFe.ID;
+    EXPECT_TRUE(assinaturaQrValida(segunda + "|20180815103000|2.50|" + kCPFConsumidor + "|" + signAC(),
+                                   sat.CFe().ide.assinaturaQRCODE));
     const QString cancelamento = sat.CancelarUltimaVenda();
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 7000) << cancelamento.toStdString();
-    EXPECT_EQ(sat.CFeCanc().infCFe.chCanc, "CFe" + chave);
+    EXPECT_EQ(sat.CFeCanc().infCFe.chCanc, "CFe" + segunda);
     const QString chaveCanc = sat.CFeCanc().infCFe.ID;
     ASSERT_EQ(chaveCanc.size(), 44);
     const QString arquivoCanc = m_dir.filePath("CFe_Cancel/201808/ADC" + chaveCanc + ".xml");
-    ASSERT_TRUE(QFile::exists(arquivoCanc));
+    ASSERT_TRUE(QFile::exists(arquivoCanc)) << log().toStdString();
     EXPECT_EQ(xmlsecVerify(arquivoCanc), QString());
 
     // The secrets and the consumer never reach the log; the log is in the Windows code page.
@@ -168,7 +175,7 @@ TEST_F(SatDevice, DeviceRefusalsAreAnswersNotExceptions)
     // No sale to cancel.
     EXPECT_EQ(erroDe([&] { sat.CancelarUltimaVenda(QStringLiteral(" "), QStringLiteral("<x/>")); }),
               "Parâmetro: \"chave\" não informado");
-    sat.CancelarUltimaVenda(QStringLiteral("CFe35180811222333000181599000040190000010000000"),
+    sat.CancelarUltimaVenda(QStringLiteral("CFe35180808223516000107599000040190000010000000"),
                             QStringLiteral("<CFeCanc/>"));
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 7002);
 }
