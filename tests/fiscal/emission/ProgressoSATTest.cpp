@@ -169,7 +169,7 @@ TEST_F(SatJobsTest, WithoutTheDeviceTheSaleStopsAndTheTestTogglesInitialisation)
     executar(*teste);
     EXPECT_EQ(teste->lblStatus->text(), "Inicializado com sucesso!");
     EXPECT_TRUE(teste->TestarSAT() == false);
-    EXPECT_EQ(teste->lblStatus->text(), "NÃO Inicializado!");
+    EXPECT_EQ(teste->lblStatus->text(), QStringLiteral("NÃO Inicializado!"));
 }
 
 TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)

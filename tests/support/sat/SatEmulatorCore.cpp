@@ -790,8 +790,6 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
     inf.atributos = {{QStringLiteral("versao"), infVenda.atributo(QStringLiteral("versao"))},
                      {QStringLiteral("Id"), QStringLiteral("CFe") + chave},
                      {QStringLiteral("chCanc"), chCanc}};
-    inf.filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmiVenda, {}});
-    inf.filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmiVenda, {}});
     ide->filhos.insert(0, No{QStringLiteral("cDV"), {}, QString::number(dv), {}});
     ide->filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmi, {}});
     ide->filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmi, {}});
@@ -805,6 +803,9 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
         *emitente = *infVenda.filho(QStringLiteral("emit"));
     if (No *total = inf.filho(QStringLiteral("total")))
         total->acrescentar(QStringLiteral("vCFe"), vCFeTxt);
+    // Last: inserting here moves the groups the pointers above point into.
+    inf.filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmiVenda, {}});
+    inf.filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmiVenda, {}});
     return assinar(serializar(canc), QStringLiteral("CFeCanc"));
 }
 
