@@ -457,7 +457,7 @@ static void gerarContribuicao(TGerador &g, bool completo, const ContribuicaoCamp
         if (porValor && porQuantidade)
             g.wAlerta(id(6), c.grupo + QLatin1String("Outr"), c.descricaoOutr,
                       QLatin1String("As TAG <vBC> e <") + c.pTag
-                          + QLatin1String("> não podem ser informadas em conjunto com as TAG "
+                          + QStringLiteral("> não podem ser informadas em conjunto com as TAG "
                                           "<qBCProd> e <vAliqProd>"));
         subgrupo(QStringLiteral("Outr"), 6, [&] {
             cst();
