@@ -112,8 +112,11 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_TRUE(xml.contains("<CSOSN>102</CSOSN>"));
     EXPECT_FALSE(xml.contains("<pICMS>"));
     EXPECT_TRUE(xml.contains("<numeroCaixa>001</numeroCaixa>"));
-    // Neither device secret shows on the window.
+    // Neither device secret nor the buyer's document shows on the window.
+    EXPECT_TRUE(xml.contains(assinaturaAC()));
     EXPECT_FALSE(janela->MemoInfo->toPlainText().contains(kCodigo));
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains(assinaturaAC()));
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains("11444777000161"));
 
     // The cancellation, in another window, finds the sale by its key's month.
     auto cancelar = janelaSAT(obCancelar_SAT);

@@ -286,6 +286,51 @@ TEST_F(SatDevice, TheActivationCodeCanBeReplacedOrGivenForOneCall)
     EXPECT_EQ(erroDe([&] { sat.ExtrairLogs(QString()); }), "Nome para Arquivo de Log não especificado");
 }
 
+TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
+{
+    SatEmulatorCore::definir(m_estado, QStringLiteral("ativado"), QString());
+    SatEmulatorCore::definir(m_estado, QStringLiteral("signAC"), QString());
+    sat.SetModelo(satDinamico_stdcall);
+    sat.Config().infCFe_versaoDadosEnt = 0.07;
+    sat.Inicializar();
+    QList<int> codigosSEFAZ;
+    sat.OnMensagemSEFAZ = [&](int cod, const QString &) { codigosSEFAZ << cod; };
+
+    // The CNPJ goes as digits alone.
+    sat.AtivarSAT(1, QStringLiteral("08.223.516/0001-07"), 35);
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 4000);
+    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "cnpjEmitente"), kCNPJEmitente);
+    sat.AtivarSAT(1, QStringLiteral("08223516000107"), 35);
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 4003);
+    EXPECT_TRUE(log().contains("AtivarSAT( 1, 08223516000107, 35 )"));
+
+    sat.AssociarAssinatura(QStringLiteral("16.716.114/0001-72") + kCNPJEmitente, signAC());
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 13000);
+    EXPECT_FALSE(log().contains(signAC()));
+
+    // Empty data sends the network configuration held by the component.
+    sat.Rede().tipoLan = lanIPFIX;
+    sat.Rede().lanIP = QStringLiteral("10.1.1.9");
+    sat.ConfigurarInterfaceDeRede();
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 12000) << sat.RespostaComando().toStdString();
+    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "lanIP"), "10.1.1.9");
+
+    vendaDeUmItem();
+    sat.TesteFimAFim(QString::fromUtf8(sat.CFe().GerarXML(true)));
+    ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 9000) << sat.RespostaComando().toStdString();
+    EXPECT_EQ(sat.CFe().infCFe.ID.size(), 44);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("CFe/201808/AD" + sat.CFe().infCFe.ID + "-teste.xml")));
+
+    sat.ConsultarStatusOperacional();
+    EXPECT_EQ(sat.Status().ULTIMO_CFe, QString()); // a test sale is not the device's last CF-e
+    // A refusal with the authority's code reaches the event.
+    vendaDeUmItem();
+    sat.CFe().Emit.IE = QStringLiteral("X");
+    sat.EnviarDadosVenda();
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 6010);
+    EXPECT_EQ(codigosSEFAZ, QList<int>{1224});
+}
+
 TEST_F(SatDevice, ASaleIsValidatedAgainstASchemaBeforeSending)
 {
     sat.SetModelo(satDinamico_cdecl);

@@ -724,7 +724,7 @@ QString SatEmulatorCore::TesteFimAFim(int sessao, const QString &codigo, const Q
         return responder(sessao, QStringLiteral("%1|09099|Erro desconhecido.|%2||")
                                      .arg(sessao)
                                      .arg(rejeicao.section(QLatin1Char('|'), 0, 0)));
-    return responder(sessao, QStringLiteral("%1|09000|Emitido com sucesso||||%2|%3|%4|CFe%5")
+    return responder(sessao, QStringLiteral("%1|09000|Emitido com sucesso|||%2|%3|%4|CFe%5")
                                  .arg(sessao)
                                  .arg(QString::fromLatin1(cfe.toBase64()),
                                       agora().toString(QStringLiteral("yyyyMMddHHmmss")),
