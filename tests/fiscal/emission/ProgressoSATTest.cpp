@@ -100,6 +100,11 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_TRUE(QFile::exists(janela->sNomeCaminhoArquivoXML));
     EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("não impresso"));
     EXPECT_EQ(janela->cdsCobranca->recordCount(), 0);
+    // The DANFE and e-mail buttons the sale enables do nothing for a CF-e.
+    janela->bbDANFE->click();
+    janela->bbEnviarEmail->click();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(smtp.messages().isEmpty());
 
     const QString xml = pedido();
     EXPECT_TRUE(xml.contains("<vItem12741>2.40</vItem12741>")) << xml.toStdString();

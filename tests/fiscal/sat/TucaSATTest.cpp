@@ -2,6 +2,7 @@
 
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 #include "fiscal/printing/sat/TucaSATExtrato.h"
+#include "fiscal/services/integrator/VFPe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "platform/net/DAVeZivo.h"
 
@@ -433,6 +434,12 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
             v.remove("]]>");
             return v;
         };
+        if (c.component == "VFP-e")
+            return QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador>"
+                                  "<IntegradorResposta><Codigo>AP</Codigo><Valor>ok</Valor>"
+                                  "</IntegradorResposta><Resposta><IDPagamento>8812</IDPagamento>"
+                                  "<retorno>sucesso</retorno></Resposta></Integrador>")
+                .arg(c.session);
         const QString codigo = c.parameters.value("codigoDeAtivacao");
         QString r;
         if (c.method == "ConsultarMFe")
@@ -491,6 +498,19 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
     const FakeIntegrator::Command &canc = fake.taken().last();
     EXPECT_EQ(canc.parameters.value("chave"), mfe.CFe().infCFe.ID);
     EXPECT_EQ(canc.parameters.value("chave").size(), 44);
+    // A payment goes through the SAT component's frame, under its session number.
+    auto &driver = dynamic_cast<TTucaSATMFe_integrador_XML &>(mfe.SAT());
+    TEnviarPagamento pagamento;
+    pagamento.ChaveAcessoValidador = QStringLiteral("11111111-2222-3333-4444-555555555555");
+    pagamento.ChaveRequisicao = QStringLiteral("REQ-1");
+    pagamento.CNPJ = QString::fromLatin1(kCNPJEmitente);
+    pagamento.ValorTotalVenda = 5;
+    const auto paga = driver.EnviarPagamento(pagamento);
+    ASSERT_TRUE(paga);
+    EXPECT_EQ(paga->IDPagamento, 8812);
+    EXPECT_FALSE(mfe.AguardandoResposta());
+    EXPECT_TRUE(log().contains(QStringLiteral("NumeroSessao: %1").arg(mfe.numeroSessao())));
+
     // The integrator's own lines go to the SAT log, masked.
     EXPECT_TRUE(log().contains("Sessão:"));
     EXPECT_FALSE(lerArquivo(mfe.ArqLOG).contains(kCodigoAtivacao));
