@@ -5,6 +5,7 @@
 #include "fiscal/services/integrator/VFPe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "platform/net/DAVeZivo.h"
+#include "platform/os/ProgramFolder.h"
 
 #include "support/FakeIntegrator.h"
 
@@ -285,6 +286,20 @@ TEST_F(SatDevice, TheActivationCodeCanBeReplacedOrGivenForOneCall)
     sat.ExtrairLogs(linhas);
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 15001); // the event still gives the old code
     EXPECT_EQ(erroDe([&] { sat.ExtrairLogs(QString()); }), "Nome para Arquivo de Log não especificado");
+}
+
+TEST_F(SatDevice, ARelativeLibraryPathIsThePrograms)
+{
+    // Wherever the program was started from, "sat/..." means the program folder's.
+    const QString antes = ProgramFolder::path();
+    ProgramFolder::setPath(m_dir.path());
+    QDir().mkpath(m_dir.filePath("sat"));
+    ASSERT_TRUE(QFile::copy(biblioteca(), m_dir.filePath("sat/libsat.so")));
+    sat.SetNomeDLL(QStringLiteral("sat/libsat.so"));
+    sat.SetModelo(satDinamico_cdecl);
+    sat.Inicializar();
+    ProgramFolder::setPath(antes);
+    EXPECT_TRUE(sat.Inicializado());
 }
 
 TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
