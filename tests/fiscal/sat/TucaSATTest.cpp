@@ -530,3 +530,12 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
     EXPECT_TRUE(log().contains("Sessão:"));
     EXPECT_FALSE(lerArquivo(mfe.ArqLOG).contains(kCodigoAtivacao));
 }
+
+TEST(SatMFe, WrappedXmlIsOneLineWithoutBlanksBetweenTags)
+{
+    const QString xml = QStringLiteral("<config>\r\n   <tipoInter>ETHE</tipoInter>\n\t<a>x  y</a>\r</config>");
+    EXPECT_EQ(CompactarXMLIntegrador(xml),
+              "<![CDATA[<config><tipoInter>ETHE</tipoInter>\t<a>x y</a></config>]]>");
+    EXPECT_EQ(CompactarXMLIntegrador(QStringLiteral("<config> </config>"), true),
+              "<![CDATA[<config></config>|||]]>");
+}
