@@ -1,6 +1,7 @@
 #include "platform/devices/DynamicLibrary.h"
 
-#include <QCoreApplication>
+#include "platform/os/ProgramFolder.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -22,9 +23,7 @@ QString DynamicLibrary::resolve(const QString &nome)
     caminho.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!temPasta(nome) || QDir::isAbsolutePath(caminho))
         return caminho;
-    QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                : QDir::currentPath();
-    return QDir::cleanPath(base + QLatin1Char('/') + caminho);
+    return QDir::cleanPath(ProgramFolder::path() + caminho);
 }
 
 bool DynamicLibrary::load(const QString &nome)

@@ -1773,6 +1773,9 @@ void TfProgresso_NFe_NFCe::TucaNFeStatusChange()
 
 void TfProgresso_NFe_NFCe::bbDANFEClick()
 {
+    // After a SAT job the two buttons have nothing to act on.
+    if (NFe_Executar >= obTestar_SAT && NFe_Executar <= obCancelar_SAT)
+        return;
     // No DANFE report is attached in this version.
     Messages::information(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
                                          "disponível nesta versão."));
@@ -1780,6 +1783,8 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
 
 void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
 {
+    if (NFe_Executar >= obTestar_SAT && NFe_Executar <= obCancelar_SAT)
+        return;
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     auto para = [](const QString &texto) {
         Messages::bringApplicationToFront();

@@ -223,7 +223,11 @@ void TfProgresso_NFe_NFCe::EnviarSAT()
     const bool abriu = SelecionarItens();
     pausa(100);
     ClientDataSet *itens = DMServer->sdsItem_Produto_NFe;
-    if (!abriu || !itens->active() || itens->isEmpty()) {
+    const bool comItens = abriu && itens->active() && !itens->isEmpty();
+    if (comItens)
+        passo(lbl_validar, QStringLiteral("Validando NF-e..."), img_validando, img_validado,
+              img_validando_nao, 1);
+    if (!comItens) {
         passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
               img_validado, img_validando_nao, 2);
         MemoInfo->appendPlainText(QStringLiteral("Alerta : analisar os erros apontados acima. NFe:")
@@ -367,11 +371,14 @@ void TfProgresso_NFe_NFCe::EmitirCFeSAT()
     cfe.InfAdic.infCpl = InfAdic_infCpl;
     cdsCobranca->emptyDataSet();
 
-    MemoInfo->setPlainText(QString::fromUtf8(cfe.GerarXML(true)));
+    // The window shows the request with the application's signature and the buyer masked;
+    // the hand-over gets it whole.
+    const QString xml = QString::fromUtf8(cfe.GerarXML(true));
+    MemoInfo->setPlainText(MascararSegredosSAT(xml));
 
     TConexaoDataSnap &servidor = DMServer->ConexaoDataSnap();
     servidor.Open();
-    lerRespostaServidor(servidor.RegistrarVendaSAT(*m_sat, MemoInfo->toPlainText()));
+    lerRespostaServidor(servidor.RegistrarVendaSAT(*m_sat, xml));
 }
 
 void TfProgresso_NFe_NFCe::lerRespostaServidor(const QJsonObject &resposta)
@@ -424,13 +431,13 @@ void TfProgresso_NFe_NFCe::CancelarSAT()
 
     MemoInfo->clear();
     const QString xml = QString::fromUtf8(m_sat->CFeCanc().GerarXML(true));
-    MemoInfo->setPlainText(xml);
+    MemoInfo->setPlainText(MascararSegredosSAT(xml));
     const QString chCanc = m_sat->CFeCanc().infCFe.chCanc;
     EditChave->setText(chCanc);
 
     TConexaoDataSnap &servidor = DMServer->ConexaoDataSnap();
     servidor.Open();
-    lerRespostaServidor(servidor.RegistrarCancelamentoSAT(*m_sat, MemoInfo->toPlainText()));
+    lerRespostaServidor(servidor.RegistrarCancelamentoSAT(*m_sat, xml));
 
     if (WS_cStat == 7000) {
         lbl_RespostaSEFAZ->hide();
@@ -447,7 +454,7 @@ void TfProgresso_NFe_NFCe::CancelarSAT()
         return;
     }
     lbl_RespostaSEFAZ->hide();
-    lbl_RespostaSEFAZ->setText(xml);
+    lbl_RespostaSEFAZ->setText(MascararSegredosSAT(xml));
     lbl_ok->setText(QStringLiteral("Problemas no cancelamento da NFC-e"));
     lbl_ok->show();
     MemoInfo->hide();

@@ -48,7 +48,10 @@ QString MascararSegredosSAT(const QString &ATexto)
     static const QRegularExpression parametro(QStringLiteral(
         "(<Nome>(?:codigoDeAtivacao|assinaturaCNPJs|certificado|novoCodigo|confNovoCodigo)"
         "</Nome>\\s*<Valor>)[^<]*(</Valor>)"));
+    // The buyer's CNPJ or CPF of a sale or cancellation answer (its field 10).
+    static const QRegularExpression resposta(QStringLiteral("(\\|0[67]000\\|(?:[^|]*\\|){8})\\d{11,14}(?=\\|)"));
     QString t = ATexto;
+    t.replace(resposta, QStringLiteral("\\1***"));
     t.replace(signAC, QStringLiteral("\\1***\\2"));
     t.replace(dest, QStringLiteral("\\1***\\2"));
     t.replace(parametro, QStringLiteral("\\1***\\2"));

@@ -1,6 +1,7 @@
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/services/integrator/VFPe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "platform/os/Cp1252.h"
 
@@ -444,4 +445,52 @@ QByteArray TTucaSATMFe_integrador_XML::TrocarCodigoDeAtivacao(
                    QStringLiteral("novoCodigo=") + novoCodigo,
                    QStringLiteral("confNovoCodigo=") + novoCodigo},
                   false);
+}
+
+template <typename Answer, typename Call>
+std::unique_ptr<Answer> TTucaSATMFe_integrador_XML::pagamento(const QString &metodo, Call chamada)
+{
+    fpOwner->DoLog(metodo);
+    fpOwner->IniciaComando();
+    std::unique_ptr<Answer> resposta;
+    try {
+        resposta = chamada();
+    } catch (...) {
+        try {
+            fpOwner->FinalizaComando(QByteArray());
+        } catch (...) {
+        }
+        throw;
+    }
+    fpOwner->FinalizaComando(resposta ? Cp1252::encode(resposta->XML()) : QByteArray());
+    return resposta;
+}
+
+std::unique_ptr<TRespostaPagamento> TTucaSATMFe_integrador_XML::EnviarPagamento(TEnviarPagamento &Pagamento)
+{
+    return pagamento<TRespostaPagamento>(QStringLiteral("EnviarPagamento"),
+                                         [&] { return FIntegrador->EnviarPagamento(Pagamento); });
+}
+
+std::unique_ptr<TRespostaStatusPagamento>
+TTucaSATMFe_integrador_XML::EnviarStatusPagamento(TStatusPagamento &Status)
+{
+    return pagamento<TRespostaStatusPagamento>(
+        QStringLiteral("EnviarStatusPagamento"),
+        [&] { return FIntegrador->EnviarStatusPagamento(Status); });
+}
+
+std::unique_ptr<TRespostaVerificarStatusValidador>
+TTucaSATMFe_integrador_XML::VerificarStatusValidador(TVerificarStatusValidador &Verificar)
+{
+    return pagamento<TRespostaVerificarStatusValidador>(
+        QStringLiteral("VerificarStatusValidador"),
+        [&] { return FIntegrador->VerificarStatusValidador(Verificar); });
+}
+
+std::unique_ptr<TRetornoRespostaFiscal>
+TTucaSATMFe_integrador_XML::RespostaFiscal(TRespostaFiscal &Resposta)
+{
+    return pagamento<TRetornoRespostaFiscal>(QStringLiteral("RespostaFiscal"),
+                                             [&] { return FIntegrador->RespostaFiscal(Resposta); });
 }

@@ -7,9 +7,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class TTucaSAT;
 class ZODAvOvevivadud;
+class TEnviarPagamento;
+class TStatusPagamento;
+class TVerificarStatusValidador;
+class TRespostaFiscal;
+class TRespostaPagamento;
+class TRespostaStatusPagamento;
+class TRespostaVerificarStatusValidador;
+class TRetornoRespostaFiscal;
 
 // The driver through which the SAT component reaches the device: this base serves no
 // device (every command fails as not implemented); the library drivers call the device
@@ -158,7 +167,18 @@ public:
 
     ZODAvOvevivadud *Integrador() const { return FIntegrador; }
 
+    // The payment validator's operations, each inside the SAT component's command frame
+    // (busy check, session number, log); the caller owns the answer.
+    std::unique_ptr<TRespostaPagamento> EnviarPagamento(TEnviarPagamento &Pagamento);
+    std::unique_ptr<TRespostaStatusPagamento> EnviarStatusPagamento(TStatusPagamento &Status);
+    std::unique_ptr<TRespostaVerificarStatusValidador> VerificarStatusValidador(
+        TVerificarStatusValidador &Verificar);
+    std::unique_ptr<TRetornoRespostaFiscal> RespostaFiscal(TRespostaFiscal &Resposta);
+
 private:
+    template <typename Answer, typename Call>
+    std::unique_ptr<Answer> pagamento(const QString &metodo, Call chamada);
+
     QByteArray enviar(const QString &metodo, const QStringList &parametros, bool comCodigo = true,
                       const QStringList &antesDoCodigo = {});
 

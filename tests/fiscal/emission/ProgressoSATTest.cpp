@@ -100,6 +100,11 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_TRUE(QFile::exists(janela->sNomeCaminhoArquivoXML));
     EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("não impresso"));
     EXPECT_EQ(janela->cdsCobranca->recordCount(), 0);
+    // The DANFE and e-mail buttons the sale enables do nothing for a CF-e.
+    janela->bbDANFE->click();
+    janela->bbEnviarEmail->click();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(smtp.messages().isEmpty());
 
     const QString xml = pedido();
     EXPECT_TRUE(xml.contains("<vItem12741>2.40</vItem12741>")) << xml.toStdString();
@@ -112,8 +117,11 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_TRUE(xml.contains("<CSOSN>102</CSOSN>"));
     EXPECT_FALSE(xml.contains("<pICMS>"));
     EXPECT_TRUE(xml.contains("<numeroCaixa>001</numeroCaixa>"));
-    // Neither device secret shows on the window.
+    // Neither device secret nor the buyer's document shows on the window.
+    EXPECT_TRUE(xml.contains(assinaturaAC()));
     EXPECT_FALSE(janela->MemoInfo->toPlainText().contains(kCodigo));
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains(assinaturaAC()));
+    EXPECT_FALSE(janela->MemoInfo->toPlainText().contains("11444777000161"));
 
     // The cancellation, in another window, finds the sale by its key's month.
     auto cancelar = janelaSAT(obCancelar_SAT);
@@ -169,7 +177,7 @@ TEST_F(SatJobsTest, WithoutTheDeviceTheSaleStopsAndTheTestTogglesInitialisation)
     executar(*teste);
     EXPECT_EQ(teste->lblStatus->text(), "Inicializado com sucesso!");
     EXPECT_TRUE(teste->TestarSAT() == false);
-    EXPECT_EQ(teste->lblStatus->text(), "NÃO Inicializado!");
+    EXPECT_EQ(teste->lblStatus->text(), QStringLiteral("NÃO Inicializado!"));
 }
 
 TEST_F(SatJobsTest, TheLocalSettingsSatTestListsTheDeviceStatus)

@@ -54,7 +54,8 @@ inline bool assinaturaQrValida(const QString &texto, const QString &assinatura)
     ssl.SetSSLCryptLib(cryOpenSSL);
     ssl.SetArquivoPFX(TestPki::files().companyPfx);
     ssl.SetSenha(QByteArray(TestPki::kSenha));
-    return ssl.ValidarHash(texto.toUtf8(), dgstSHA256, assinatura.toLatin1(), true);
+    return ssl.ValidarHash(texto.toUtf8(), dgstSHA256, QByteArray::fromBase64(assinatura.toLatin1()),
+                           true);
 }
 
 inline QByteArray lerArquivo(const QString &arquivo)

@@ -2,8 +2,10 @@
 
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 #include "fiscal/printing/sat/TucaSATExtrato.h"
+#include "fiscal/services/integrator/VFPe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "platform/net/DAVeZivo.h"
+#include "platform/os/ProgramFolder.h"
 
 #include "support/FakeIntegrator.h"
 
@@ -286,6 +288,65 @@ TEST_F(SatDevice, TheActivationCodeCanBeReplacedOrGivenForOneCall)
     EXPECT_EQ(erroDe([&] { sat.ExtrairLogs(QString()); }), "Nome para Arquivo de Log não especificado");
 }
 
+TEST_F(SatDevice, ARelativeLibraryPathIsThePrograms)
+{
+    // Wherever the program was started from, "sat/..." means the program folder's.
+    const QString antes = ProgramFolder::path();
+    ProgramFolder::setPath(m_dir.path());
+    QDir().mkpath(m_dir.filePath("sat"));
+    ASSERT_TRUE(QFile::copy(biblioteca(), m_dir.filePath("sat/libsat.so")));
+    sat.SetNomeDLL(QStringLiteral("sat/libsat.so"));
+    sat.SetModelo(satDinamico_cdecl);
+    sat.Inicializar();
+    ProgramFolder::setPath(antes);
+    EXPECT_TRUE(sat.Inicializado());
+}
+
+TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
+{
+    SatEmulatorCore::definir(m_estado, QStringLiteral("ativado"), QString());
+    SatEmulatorCore::definir(m_estado, QStringLiteral("signAC"), QString());
+    sat.SetModelo(satDinamico_stdcall);
+    sat.Config().infCFe_versaoDadosEnt = 0.07;
+    sat.Inicializar();
+    QList<int> codigosSEFAZ;
+    sat.OnMensagemSEFAZ = [&](int cod, const QString &) { codigosSEFAZ << cod; };
+
+    // The CNPJ goes as digits alone.
+    sat.AtivarSAT(1, QStringLiteral("08.223.516/0001-07"), 35);
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 4000);
+    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "cnpjEmitente"), kCNPJEmitente);
+    sat.AtivarSAT(1, QStringLiteral("08223516000107"), 35);
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 4003);
+    EXPECT_TRUE(log().contains("AtivarSAT( 1, 08223516000107, 35 )"));
+
+    sat.AssociarAssinatura(QStringLiteral("16.716.114/0001-72") + kCNPJEmitente, signAC());
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 13000);
+    EXPECT_FALSE(log().contains(signAC()));
+
+    // Empty data sends the network configuration held by the component.
+    sat.Rede().tipoLan = lanIPFIX;
+    sat.Rede().lanIP = QStringLiteral("10.1.1.9");
+    sat.ConfigurarInterfaceDeRede();
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 12000) << sat.RespostaComando().toStdString();
+    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "lanIP"), "10.1.1.9");
+
+    vendaDeUmItem();
+    sat.TesteFimAFim(QString::fromUtf8(sat.CFe().GerarXML(true)));
+    ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 9000) << sat.RespostaComando().toStdString();
+    EXPECT_EQ(sat.CFe().infCFe.ID.size(), 44);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("CFe/201808/AD" + sat.CFe().infCFe.ID + "-teste.xml")));
+
+    sat.ConsultarStatusOperacional();
+    EXPECT_EQ(sat.Status().ULTIMO_CFe, QString()); // a test sale is not the device's last CF-e
+    // A refusal with the authority's code reaches the event.
+    vendaDeUmItem();
+    sat.CFe().Emit.IE = QStringLiteral("X");
+    sat.EnviarDadosVenda();
+    EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 6010);
+    EXPECT_EQ(codigosSEFAZ, QList<int>{1224});
+}
+
 TEST_F(SatDevice, ASaleIsValidatedAgainstASchemaBeforeSending)
 {
     sat.SetModelo(satDinamico_cdecl);
@@ -388,6 +449,12 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
             v.remove("]]>");
             return v;
         };
+        if (c.component == "VFP-e")
+            return QStringLiteral("<Integrador><Identificador><Valor>%1</Valor></Identificador>"
+                                  "<IntegradorResposta><Codigo>AP</Codigo><Valor>ok</Valor>"
+                                  "</IntegradorResposta><Resposta><IDPagamento>8812</IDPagamento>"
+                                  "<retorno>sucesso</retorno></Resposta></Integrador>")
+                .arg(c.session);
         const QString codigo = c.parameters.value("codigoDeAtivacao");
         QString r;
         if (c.method == "ConsultarMFe")
@@ -446,6 +513,19 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
     const FakeIntegrator::Command &canc = fake.taken().last();
     EXPECT_EQ(canc.parameters.value("chave"), mfe.CFe().infCFe.ID);
     EXPECT_EQ(canc.parameters.value("chave").size(), 44);
+    // A payment goes through the SAT component's frame, under its session number.
+    auto &driver = dynamic_cast<TTucaSATMFe_integrador_XML &>(mfe.SAT());
+    TEnviarPagamento pagamento;
+    pagamento.ChaveAcessoValidador = QStringLiteral("11111111-2222-3333-4444-555555555555");
+    pagamento.ChaveRequisicao = QStringLiteral("REQ-1");
+    pagamento.CNPJ = QString::fromLatin1(kCNPJEmitente);
+    pagamento.ValorTotalVenda = 5;
+    const auto paga = driver.EnviarPagamento(pagamento);
+    ASSERT_TRUE(paga);
+    EXPECT_EQ(paga->IDPagamento, 8812);
+    EXPECT_FALSE(mfe.AguardandoResposta());
+    EXPECT_TRUE(log().contains(QStringLiteral("NumeroSessao: %1").arg(mfe.numeroSessao())));
+
     // The integrator's own lines go to the SAT log, masked.
     EXPECT_TRUE(log().contains("Sessão:"));
     EXPECT_FALSE(lerArquivo(mfe.ArqLOG).contains(kCodigoAtivacao));

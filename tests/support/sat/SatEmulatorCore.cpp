@@ -724,7 +724,7 @@ QString SatEmulatorCore::TesteFimAFim(int sessao, const QString &codigo, const Q
         return responder(sessao, QStringLiteral("%1|09099|Erro desconhecido.|%2||")
                                      .arg(sessao)
                                      .arg(rejeicao.section(QLatin1Char('|'), 0, 0)));
-    return responder(sessao, QStringLiteral("%1|09000|Emitido com sucesso||||%2|%3|%4|CFe%5")
+    return responder(sessao, QStringLiteral("%1|09000|Emitido com sucesso|||%2|%3|%4|CFe%5")
                                  .arg(sessao)
                                  .arg(QString::fromLatin1(cfe.toBase64()),
                                       agora().toString(QStringLiteral("yyyyMMddHHmmss")),
@@ -790,8 +790,6 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
     inf.atributos = {{QStringLiteral("versao"), infVenda.atributo(QStringLiteral("versao"))},
                      {QStringLiteral("Id"), QStringLiteral("CFe") + chave},
                      {QStringLiteral("chCanc"), chCanc}};
-    inf.filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmiVenda, {}});
-    inf.filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmiVenda, {}});
     ide->filhos.insert(0, No{QStringLiteral("cDV"), {}, QString::number(dv), {}});
     ide->filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmi, {}});
     ide->filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmi, {}});
@@ -805,6 +803,9 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
         *emitente = *infVenda.filho(QStringLiteral("emit"));
     if (No *total = inf.filho(QStringLiteral("total")))
         total->acrescentar(QStringLiteral("vCFe"), vCFeTxt);
+    // Last: inserting here moves the groups the pointers above point into.
+    inf.filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmiVenda, {}});
+    inf.filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmiVenda, {}});
     return assinar(serializar(canc), QStringLiteral("CFeCanc"));
 }
 
