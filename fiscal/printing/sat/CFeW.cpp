@@ -403,7 +403,6 @@ struct ContribuicaoCampos
     QString pTag;           // pPIS / pCOFINS
     QString vTag;           // vPIS / vCOFINS
     QString descricaoOutr;
-    int ordinalCST;         // ordinal of the CST in its enumeration
     QString codigoCST;
     Currency vBC, p, v, qBCProd, vAliqProd;
 };
@@ -476,7 +475,7 @@ void TCFeW::GerarPIS(int i)
     gerarContribuicao(Gerador, completo(),
                       {QStringLiteral("PIS"), QLatin1Char('Q'), QStringLiteral("pPIS"),
                        QStringLiteral("vPIS"), QStringLiteral("Grupo PIS outras operações"),
-                       int(pis.CST), CstPisToStr(pis.CST), pis.vBC, pis.pPIS, pis.vPIS,
+                       CstPisToStr(pis.CST), pis.vBC, pis.pPIS, pis.vPIS,
                        pis.qBCProd, pis.vAliqProd});
 }
 
@@ -486,7 +485,7 @@ void TCFeW::GerarCOFINS(int i)
     gerarContribuicao(Gerador, completo(),
                       {QStringLiteral("COFINS"), QLatin1Char('S'), QStringLiteral("pCOFINS"),
                        QStringLiteral("vCOFINS"), QStringLiteral("Grupo COFINS outras operações"),
-                       int(cofins.CST), CstCofinsToStr(cofins.CST), cofins.vBC, cofins.pCOFINS,
+                       CstCofinsToStr(cofins.CST), cofins.vBC, cofins.pCOFINS,
                        cofins.vCOFINS, cofins.qBCProd, cofins.vAliqProd});
 }
 
