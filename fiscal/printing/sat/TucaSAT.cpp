@@ -41,7 +41,9 @@ QString parametroNaoInformado(const QString &nome)
 
 QString MascararSegredosSAT(const QString &ATexto)
 {
-    static const QRegularExpression signAC(QStringLiteral("(<signAC>)[^<]*(</signAC>)"));
+    // The application's signature, and the network's pass phrase and passwords.
+    static const QRegularExpression signAC(
+        QStringLiteral("(<(signAC|codigo|senha|proxy_senha)>)[^<]*(</\\2>)"));
     static const QRegularExpression dest(
         QStringLiteral("(<dest>.*?<(?:CPF|CNPJ)>)[^<]*(</(?:CPF|CNPJ)>)"),
         QRegularExpression::DotMatchesEverythingOption);
@@ -52,7 +54,7 @@ QString MascararSegredosSAT(const QString &ATexto)
     static const QRegularExpression resposta(QStringLiteral("(\\|0[67]000\\|(?:[^|]*\\|){8})\\d{11,14}(?=\\|)"));
     QString t = ATexto;
     t.replace(resposta, QStringLiteral("\\1***"));
-    t.replace(signAC, QStringLiteral("\\1***\\2"));
+    t.replace(signAC, QStringLiteral("\\1***\\3"));
     t.replace(dest, QStringLiteral("\\1***\\2"));
     t.replace(parametro, QStringLiteral("\\1***\\2"));
     return t;

@@ -188,5 +188,6 @@ private:
 };
 
 // The secrets of a SAT text masked: the application's signature, the consumer's CPF or
-// CNPJ, activation codes and certificates passed as integrator parameters.
+// CNPJ (in a request or an answer), the network's pass phrase and passwords, activation
+// codes and certificates passed as integrator parameters.
 QString MascararSegredosSAT(const QString &ATexto);

@@ -325,11 +325,13 @@ TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
     EXPECT_FALSE(log().contains(signAC()));
 
     // Empty data sends the network configuration held by the component.
-    sat.Rede().tipoLan = lanIPFIX;
-    sat.Rede().lanIP = QStringLiteral("10.1.1.9");
+    sat.Rede().tipoLan = lanPPPoE;
+    sat.Rede().usuario = QStringLiteral("loja");
+    sat.Rede().senha = QStringLiteral("senha-pppoe-9");
     sat.ConfigurarInterfaceDeRede();
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 12000) << sat.RespostaComando().toStdString();
-    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "lanIP"), "10.1.1.9");
+    EXPECT_EQ(SatEmulatorCore::ler(m_estado, "tipoLan"), "PPPoE");
+    EXPECT_FALSE(log().contains("senha-pppoe-9"));
 
     vendaDeUmItem();
     sat.TesteFimAFim(QString::fromUtf8(sat.CFe().GerarXML(true)));
