@@ -153,6 +153,30 @@ TEST_F(SatDevice, ASaleIsRegisteredSignedAndSavedInItsMonthFolder)
     EXPECT_TRUE(bruto.contains("conte\xfa" "do notas"));
 }
 
+TEST_F(SatDevice, ASaleWithoutAUtf8DeclarationGetsOne)
+{
+    sat.SetModelo(satDinamico_cdecl);
+    sat.Inicializar();
+    vendaDeUmItem();
+    const QString corpo = QString::fromUtf8(sat.CFe().GerarXML(true)).section(QStringLiteral("?>"), 1);
+    const QString declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    struct Caso
+    {
+        QString enviado;
+        QString recebido;
+    };
+    const Caso casos[] = {
+        {corpo, declaracao + corpo},
+        {QStringLiteral("<?xml version='1.0' encoding='utf-8'?>") + corpo,
+         QStringLiteral("<?xml version='1.0' encoding='utf-8'?>") + corpo},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + corpo,
+         declaracao + QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + corpo}};
+    for (const Caso &c : casos) {
+        sat.EnviarDadosVenda(c.enviado);
+        EXPECT_EQ(QString::fromUtf8(lerArquivo(m_estado + "/ultimo_pedido.xml")), c.recebido);
+    }
+}
+
 TEST_F(SatDevice, DeviceRefusalsAreAnswersNotExceptions)
 {
     sat.SetModelo(satDinamico_cdecl);
