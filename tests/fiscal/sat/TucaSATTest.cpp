@@ -347,6 +347,31 @@ TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
     EXPECT_EQ(codigosSEFAZ, QList<int>{1224});
 }
 
+TEST_F(SatDevice, TheFolderHookPlacesSavedSalesAndTheDeviceLogComesBack)
+{
+    sat.SetModelo(satDinamico_cdecl);
+    sat.Inicializar();
+    QString cnpjVisto;
+    sat.OnCalcPath = [&](QString &pasta, const QString &cnpj, const QDateTime &) {
+        cnpjVisto = cnpj;
+        pasta = m_dir.filePath(QStringLiteral("outra/"));
+    };
+    vendaDeUmItem();
+    sat.EnviarDadosVenda();
+    ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 6000);
+    EXPECT_EQ(cnpjVisto, kCNPJEmitente);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("outra/AD" + sat.CFe().infCFe.ID + ".xml")));
+
+    QStringList linhas;
+    sat.ExtrairLogs(linhas);
+    ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 15000);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas.first().endsWith("venda CFe" + sat.CFe().infCFe.ID));
+    const QString arquivo = m_dir.filePath("device.log");
+    sat.ExtrairLogs(arquivo);
+    EXPECT_EQ(lerArquivo(arquivo), (linhas.first() + "\r\n").toLatin1());
+}
+
 TEST_F(SatDevice, ASaleIsValidatedAgainstASchemaBeforeSending)
 {
     sat.SetModelo(satDinamico_cdecl);
@@ -529,4 +554,13 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
     // The integrator's own lines go to the SAT log, masked.
     EXPECT_TRUE(log().contains("Sessão:"));
     EXPECT_FALSE(lerArquivo(mfe.ArqLOG).contains(kCodigoAtivacao));
+}
+
+TEST(SatMFe, WrappedXmlIsOneLineWithoutBlanksBetweenTags)
+{
+    const QString xml = QStringLiteral("<config>\r\n   <tipoInter>ETHE</tipoInter>\n\t<a>x  y</a>\r</config>");
+    EXPECT_EQ(CompactarXMLIntegrador(xml),
+              "<![CDATA[<config><tipoInter>ETHE</tipoInter>\t<a>x y</a></config>]]>");
+    EXPECT_EQ(CompactarXMLIntegrador(QStringLiteral("<config> </config>"), true),
+              "<![CDATA[<config></config>|||]]>");
 }

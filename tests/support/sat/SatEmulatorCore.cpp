@@ -523,6 +523,9 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
         if (!prod || !imposto || prod->valor(QStringLiteral("cProd")).isEmpty()
             || prod->valor(QStringLiteral("xProd")).isEmpty()
             || prod->valor(QStringLiteral("uCom")).isEmpty()
+            || prod->valor(QStringLiteral("cProd")).size() > 60
+            || prod->valor(QStringLiteral("xProd")).size() > 120
+            || prod->valor(QStringLiteral("uCom")).size() > 6
             || digitos(prod->valor(QStringLiteral("CFOP"))).size() != 4
             || !numero(prod->valor(QStringLiteral("qCom")), q)
             || !numero(prod->valor(QStringLiteral("vUnCom")), vUn) || q <= 0) {
