@@ -54,10 +54,16 @@ public:
     bool SaveToFile(const QString &AFileName, bool ApenasTagsAplicacao = false) const;
 };
 
+// Network names and pass phrases go to the device as typed: accents and repeated blanks are
+// part of them, so the writer neither removes nor collapses them.
 class TRedeW
 {
 public:
-    explicit TRedeW(const TRede &AOwner) : Rede(AOwner) {}
+    explicit TRedeW(const TRede &AOwner) : Rede(AOwner)
+    {
+        Gerador.Opcoes.RetirarAcentos = false;
+        Gerador.Opcoes.RetirarEspacos = false;
+    }
 
     TGerador Gerador;
     const TRede &Rede;

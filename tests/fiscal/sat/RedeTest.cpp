@@ -91,6 +91,13 @@ TEST(Rede, WrittenAndReadBack)
     EXPECT_EQ(lida.usuario, QStringLiteral("cliente"));
     EXPECT_EQ(lida.proxy_porta, 8080);
 
+    // A network name and a pass phrase arrive as typed, accents and blanks included.
+    rede.SSID = QStringLiteral("Café  da Esquina");
+    rede.codigo = QStringLiteral("pão  & leite");
+    lida.SetXMLString(rede.AsXMLString());
+    EXPECT_EQ(lida.SSID, QStringLiteral("Café  da Esquina"));
+    EXPECT_EQ(lida.codigo, QStringLiteral("pão  & leite"));
+
     // No security: nothing written, read back as none.
     rede.seg = segNONE;
     EXPECT_FALSE(rede.AsXMLString().contains("<seg>"));
