@@ -158,6 +158,24 @@ TEST_F(SatJobsTest, NormalRegimeItemsCarryIcmsAt18Percent)
     EXPECT_TRUE(xml.contains("<cMP>01</cMP>"));
 }
 
+TEST_F(SatJobsTest, ADeviceRefusalStopsTheSaleWithTheAnswerShown)
+{
+    SatEmulatorCore::definir(m_estado, QStringLiteral("estadoOperacao"), QStringLiteral("2"));
+    auto janela = janelaSAT(obEnviarSAT);
+    janela->cdsCobranca->append();
+    janela->cdsCobranca->fieldByName(QStringLiteral("id"))->setValue(0);
+    janela->cdsCobranca->fieldByName(QStringLiteral("Valor"))->setValue(100.0);
+    janela->cdsCobranca->post();
+    executar(*janela);
+    EXPECT_EQ(janela->WS_cStat, 6006);
+    EXPECT_FALSE(janela->bProcesso_Geracao_OK);
+    EXPECT_EQ(janela->lbl_transmitir->text(), "Problemas ao Transmitir.");
+    const QString memo = janela->MemoInfo->toPlainText();
+    EXPECT_TRUE(memo.contains("Alerta NFe:57: ")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("SAT bloqueado pelo contribuinte."));
+    EXPECT_TRUE(janela->EditChave->text().isEmpty());
+}
+
 TEST_F(SatJobsTest, WithoutTheDeviceTheSaleStopsAndTheTestTogglesInitialisation)
 {
     IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
