@@ -59,10 +59,9 @@ QString semPrefixoCFe(const QString &chave)
 // The payment row's id picks the SAT payment code; ids past the list are cash.
 TpcnCodigoMP meioDePagamento(int id)
 {
-    static const TpcnCodigoMP meios[] = {mpDinheiro,      mpCheque,          mpCartaodeCredito,
-                                         mpCartaodeDebito, mpCreditoLoja,     mpValeAlimentacao,
-                                         mpValeRefeicao,  mpValePresente,    mpValeCombustivel,
-                                         mpOutros};
+    static const TpcnCodigoMP meios[]
+        = {mpDinheiro,        mpCheque,       mpCartaodeCredito, mpCartaodeDebito,  mpCreditoLoja,
+           mpValeAlimentacao, mpValeRefeicao, mpValePresente,    mpValeCombustivel, mpOutros};
     return id >= 0 && id <= 9 ? meios[id] : mpDinheiro;
 }
 
@@ -115,7 +114,7 @@ QString TfProgresso_NFe_NFCe::CaminhoCFeSAT(const QString &chave) const
             anoMes = QStringLiteral("20") + aamm;
     }
     return m_sat->ConfigArquivos().PastaCFeVenda() + QLatin1Char('/') + anoMes
-           + QStringLiteral("/AD") + digitos + QStringLiteral(".xml");
+        + QStringLiteral("/AD") + digitos + QStringLiteral(".xml");
 }
 
 void TfProgresso_NFe_NFCe::ConfigurarSAT()
@@ -132,8 +131,8 @@ void TfProgresso_NFe_NFCe::ConfigurarSAT()
     sat.Config().emit_CNPJ = r->Emit_CNPJ;
     sat.Config().emit_IE = r->Emit_IE;
     sat.Config().emit_IM = r->Emit_IM;
-    sat.Config().emit_cRegTrib = r->Emit_TipoRegime == QLatin1String("S")
-            || r->Emit_TipoRegime == QLatin1String("P")
+    sat.Config().emit_cRegTrib
+        = r->Emit_TipoRegime == QLatin1String("S") || r->Emit_TipoRegime == QLatin1String("P")
         ? RTSimplesNacional
         : RTRegimeNormal;
     sat.Config().emit_cRegTribISSQN = RTISSMicroempresaMunicipal;
@@ -173,7 +172,8 @@ void TfProgresso_NFe_NFCe::ConsultarStatusSAT()
     m_sat->ConsultarStatusOperacional();
     const TTucaSATStatus &s = m_sat->Status();
     auto dataHora = [](const QDateTime &d) {
-        return d.isValid() ? Format::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), d) : QString();
+        return d.isValid() ? Format::formatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), d)
+                           : QString();
     };
     auto data = [](const QDateTime &d) {
         return d.isValid() ? Format::formatDate(QStringLiteral("dd/mm/yyyy"), d.date()) : QString();
@@ -197,7 +197,8 @@ void TfProgresso_NFe_NFCe::ConsultarStatusSAT()
         QStringLiteral("DH_ULTIMA......: ") + dataHora(s.DH_ULTIMA),
         QStringLiteral("CERT_EMISSAO...: ") + data(s.CERT_EMISSAO),
         QStringLiteral("CERT_VENCIMENTO: ") + data(s.CERT_VENCIMENTO),
-        QStringLiteral("ESTADO_OPERACAO: ") + TTucaSATStatus::EstadoOperacaoToStr(s.ESTADO_OPERACAO)};
+        QStringLiteral("ESTADO_OPERACAO: ")
+            + TTucaSATStatus::EstadoOperacaoToStr(s.ESTADO_OPERACAO)};
     for (const QString &l : linhas)
         MemoInfo->appendPlainText(l);
 }
@@ -240,8 +241,8 @@ void TfProgresso_NFe_NFCe::EnviarSAT()
     }
 
     QCoreApplication::processEvents();
-    passo(lbl_transmitir, QStringLiteral("Transmitindo NF-e..."), img_transmitindo,
-          img_transmitido, img_transmitir_nao, 0);
+    passo(lbl_transmitir, QStringLiteral("Transmitindo NF-e..."), img_transmitindo, img_transmitido,
+          img_transmitir_nao, 0);
     bProcesso_Geracao_OK = true;
     QCoreApplication::processEvents();
     m_sat->CFe().Clear();
@@ -268,7 +269,8 @@ void TfProgresso_NFe_NFCe::EnviarSAT()
     ConfigurarImpressoraSAT();
     imprimirExtratoSAT();
     sChaveAcessoNFe = EditChave->text();
-    lbl_RespostaSEFAZ->setText(QStringLiteral("NFe Status: ") + m_sat->Resposta().mensagemRetorno());
+    lbl_RespostaSEFAZ->setText(QStringLiteral("NFe Status: ")
+                               + m_sat->Resposta().mensagemRetorno());
     lbl_RespostaSEFAZ->show();
     lblStatus2->setText(m_sat->Resposta().mensagemRetorno());
     img_resposta_ok->show();
@@ -306,7 +308,8 @@ void TfProgresso_NFe_NFCe::EmitirCFeSAT()
         pausa(1000);
         JvGIFAnimatorStatus->stop();
         JvGIFAnimatorStatus->hide();
-        Messages::warning(QStringLiteral("Sem conexão com o SAT.\rNão é possível acessar o Web Service."));
+        Messages::warning(
+            QStringLiteral("Sem conexão com o SAT.\rNão é possível acessar o Web Service."));
         abortSilently();
     }
 
@@ -326,15 +329,16 @@ void TfProgresso_NFe_NFCe::EmitirCFeSAT()
     cfe.Entrega.xMun = Dest_EnderDest_xMun;
     cfe.Entrega.UF = Dest_EnderDest_UF;
 
-    const bool simples = r->Emit_TipoRegime == QLatin1String("S")
-        || r->Emit_TipoRegime == QLatin1String("P");
+    const bool simples
+        = r->Emit_TipoRegime == QLatin1String("S") || r->Emit_TipoRegime == QLatin1String("P");
     ClientDataSet *itens = DMServer->sdsItem_Produto_NFe;
     Currency total12741;
     for (itens->first(); !itens->eof(); itens->next()) {
         CFeSat::TDetCollectionItem &det = *cfe.Det.New();
         det.nItem = int(campoSAT(itens, "SEQUENCIA"));
         CFeSat::TProd &p = det.Prod;
-        p.cProd = QStringLiteral("%1").arg(int(campoSAT(itens, "ID_PRODUTO")), 4, 10, QLatin1Char('0'));
+        p.cProd
+            = QStringLiteral("%1").arg(int(campoSAT(itens, "ID_PRODUTO")), 4, 10, QLatin1Char('0'));
         p.xProd = r->UsarDescr_Longa_Cupom == QLatin1String("S") ? textoSAT(itens, "DESCRICAOLONGA")
                                                                  : textoSAT(itens, "DESCRICAOECF");
         p.NCM = textoSAT(itens, "NCM_DIRETO_ITEM");
@@ -414,8 +418,9 @@ void TfProgresso_NFe_NFCe::ReimprimirSAT()
         throw Error(QStringLiteral("Arquivo do CF-e não encontrado: ") + sNomeCaminhoArquivoXML);
     m_sat->CFe().LoadFromFile(sNomeCaminhoArquivoXML);
     Messages::information(QStringLiteral("Nenhum extrato disponível para reimpressão do CF-e ")
-                          + chave + QStringLiteral(": a impressão de extratos SAT não está "
-                                                   "disponível nesta versão."));
+                          + chave
+                          + QStringLiteral(": a impressão de extratos SAT não está "
+                                           "disponível nesta versão."));
 }
 
 void TfProgresso_NFe_NFCe::CancelarSAT()
@@ -449,7 +454,8 @@ void TfProgresso_NFe_NFCe::CancelarSAT()
                                + chCanc);
         // The cancellation's own file, where the device's answer was saved.
         const QString digitos = semPrefixoCFe(EditChave->text());
-        const QString salvo = m_sat->CalcCFeCancNomeArq(m_sat->ConfigArquivos().PastaCFeCancelamento());
+        const QString salvo
+            = m_sat->CalcCFeCancNomeArq(m_sat->ConfigArquivos().PastaCFeCancelamento());
         sNomeCaminhoArquivoXML = QFileInfo::exists(salvo) ? salvo : CaminhoCFeSAT(digitos);
         return;
     }

@@ -30,7 +30,8 @@ QJsonObject TConexaoDataSnap::RegistrarVendaSAT(TTucaSAT &SAT, const QString &XM
     return resposta(SAT, chave);
 }
 
-QJsonObject TConexaoDataSnap::RegistrarCancelamentoSAT(TTucaSAT &SAT, const QString &XMLCancelamento)
+QJsonObject TConexaoDataSnap::RegistrarCancelamentoSAT(TTucaSAT &SAT,
+                                                       const QString &XMLCancelamento)
 {
     Open();
     const QString chCanc = SAT.CFeCanc().infCFe.chCanc;

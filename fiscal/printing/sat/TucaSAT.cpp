@@ -51,7 +51,8 @@ QString MascararSegredosSAT(const QString &ATexto)
         "(<Nome>(?:codigoDeAtivacao|assinaturaCNPJs|certificado|novoCodigo|confNovoCodigo)"
         "</Nome>\\s*<Valor>)[^<]*(</Valor>)"));
     // The buyer's CNPJ or CPF of a sale or cancellation answer (its field 10).
-    static const QRegularExpression resposta(QStringLiteral("(\\|0[67]000\\|(?:[^|]*\\|){8})\\d{11,14}(?=\\|)"));
+    static const QRegularExpression resposta(
+        QStringLiteral("(\\|0[67]000\\|(?:[^|]*\\|){8})\\d{11,14}(?=\\|)"));
     QString t = ATexto;
     t.replace(resposta, QStringLiteral("\\1***"));
     t.replace(signAC, QStringLiteral("\\1***\\3"));
@@ -255,7 +256,8 @@ void TTucaSAT::IniciaComando()
     if (!FInicializado)
         falhar(QStringLiteral("TucaSAT não foi inicializado corretamente"));
     if (FAguardandoResposta)
-        falhar(QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(FnumeroSessao));
+        falhar(
+            QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(FnumeroSessao));
     fsSessaoAVerificar = 0;
     GerarnumeroSessao();
     FRespostaComando.clear();
@@ -305,14 +307,18 @@ QString TTucaSAT::finalizar(const QString &resposta)
             DoLog(QStringLiteral("   Sessao [%1] recuperada com sucesso").arg(V));
     } else {
         const int T = V > 0 ? V : S;
-        const QString M =
-            QStringLiteral("ERRO: Sessao retornada pelo SAT [%1], diferente da enviada [%2].").arg(R).arg(S);
+        const QString M
+            = QStringLiteral("ERRO: Sessao retornada pelo SAT [%1], diferente da enviada [%2].")
+                  .arg(R)
+                  .arg(S);
         DoLog(QStringLiteral("   ") + M);
         if (ValidarNumeroSessaoResposta) {
             ++fsErrosSessaoCount;
             if (fsErrosSessaoCount > NumeroTentativasValidarSessao)
                 falhar(M);
-            DoLog(QStringLiteral("   Consultando Sessao [%1], tentativa: %2").arg(T).arg(fsErrosSessaoCount));
+            DoLog(QStringLiteral("   Consultando Sessao [%1], tentativa: %2")
+                      .arg(T)
+                      .arg(fsErrosSessaoCount));
             const QString primeira = FRespostaComando;
             ConsultarNumeroSessao(T);
             FRespostaComando = primeira;
@@ -357,8 +363,9 @@ void TTucaSAT::DoLog(const QString &AString)
     QFile f(ArqLOG);
     if (!f.open(QIODevice::Append))
         return;
-    f.write(Cp1252::encode(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss:zzz"))
-                           + QStringLiteral(" - ") + texto + QStringLiteral("\r\n")));
+    f.write(Cp1252::encode(
+        QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yy hh:mm:ss:zzz"))
+        + QStringLiteral(" - ") + texto + QStringLiteral("\r\n")));
 }
 
 QByteArray TTucaSAT::paraXmlUtf8(const QString &dados)
@@ -429,12 +436,11 @@ QString TTucaSAT::CancelarUltimaVenda(const QString &chaveArg, const QString &da
             f.write(xml);
         DoLog(QStringLiteral("  Gravando XML Cancelamento enviado: ") + arq);
     }
-    const QString resposta = executar(
-        [&] { return FSAT->CancelarUltimaVenda(chave, xml); },
-        OnCancelarUltimaVenda ? std::function<void(QString &)>([&](QString &r) {
-            OnCancelarUltimaVenda(QString::fromUtf8(xml), r);
-        })
-                              : std::function<void(QString &)>());
+    const QString resposta
+        = executar([&] { return FSAT->CancelarUltimaVenda(chave, xml); },
+                   OnCancelarUltimaVenda ? std::function<void(QString &)>(
+                       [&](QString &r) { OnCancelarUltimaVenda(QString::fromUtf8(xml), r); })
+                                         : std::function<void(QString &)>());
     DecodificaRetorno7000();
     return resposta;
 }
@@ -493,11 +499,10 @@ QString TTucaSAT::ConsultarSAT()
 QString TTucaSAT::ConsultarStatusOperacional()
 {
     fsComandoLog = QStringLiteral("ConsultarStatusOperacional");
-    const QString resposta =
-        executar([&] { return FSAT->ConsultarStatusOperacional(); },
-                 OnConsultaStatusOperacional
-                     ? std::function<void(QString &)>(OnConsultaStatusOperacional)
-                     : std::function<void(QString &)>());
+    const QString resposta = executar(
+        [&] { return FSAT->ConsultarStatusOperacional(); },
+        OnConsultaStatusOperacional ? std::function<void(QString &)>(OnConsultaStatusOperacional)
+                                    : std::function<void(QString &)>());
     decodificarStatus();
     return resposta;
 }
@@ -525,8 +530,8 @@ QString TTucaSAT::EnviarDadosVenda(const QString &dadosVenda)
     try {
         if (FConfigArquivos->SalvarEnvio) {
             const QString nome = FConfigArquivos->PrefixoArqCFe
-                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
-                                 + QStringLiteral("-%1").arg(FnumeroSessao, 6, 10, QLatin1Char('0'));
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+                + QStringLiteral("-%1").arg(FnumeroSessao, 6, 10, QLatin1Char('0'));
             const QString arq = CalcCFeNomeArq(FConfigArquivos->PastaEnvio(), nome,
                                                QStringLiteral("-env"), QStringLiteral(".xml"));
             QFile f(arq);
@@ -599,10 +604,11 @@ QString TTucaSAT::TesteFimAFim(const QString &dadosVenda)
     try {
         if (FConfigArquivos->SalvarEnvio) {
             const QString nome = FConfigArquivos->PrefixoArqCFe
-                                 + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
-                                 + QStringLiteral("-%1").arg(FnumeroSessao, 6, 10, QLatin1Char('0'));
-            const QString arq = CalcCFeNomeArq(FConfigArquivos->PastaEnvio(), nome,
-                                               QStringLiteral("-teste-env"), QStringLiteral(".xml"));
+                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))
+                + QStringLiteral("-%1").arg(FnumeroSessao, 6, 10, QLatin1Char('0'));
+            const QString arq
+                = CalcCFeNomeArq(FConfigArquivos->PastaEnvio(), nome, QStringLiteral("-teste-env"),
+                                 QStringLiteral(".xml"));
             QFile f(arq);
             if (f.open(QIODevice::WriteOnly))
                 f.write(dadosVenda.toUtf8());
@@ -701,8 +707,8 @@ QString TTucaSAT::CalcCFeNomeArq(const QString &Pasta, const QString &NomeArquiv
 {
     const QString pasta = FConfigArquivos->CalcPath(Pasta, FCFe.Emit.CNPJ, FCFe.ide.dEmi());
     QDir().mkpath(pasta);
-    const QString nome = NomeArquivo.isEmpty() ? FConfigArquivos->PrefixoArqCFe + FCFe.infCFe.ID
-                                               : NomeArquivo;
+    const QString nome
+        = NomeArquivo.isEmpty() ? FConfigArquivos->PrefixoArqCFe + FCFe.infCFe.ID : NomeArquivo;
     return pasta + nome + Sufixo + Extensao;
 }
 
@@ -714,7 +720,7 @@ QString TTucaSAT::CalcCFeCancNomeArq(const QString &Pasta, const QString &NomeAr
     QString nome = NomeArquivo;
     if (nome.isEmpty())
         nome = FConfigArquivos->PrefixoArqCFeCanc
-               + (FCFeCanc.infCFe.ID.isEmpty() ? digitos(FCFeCanc.infCFe.chCanc) : FCFeCanc.infCFe.ID);
+            + (FCFeCanc.infCFe.ID.isEmpty() ? digitos(FCFeCanc.infCFe.chCanc) : FCFeCanc.infCFe.ID);
     return pasta + nome + Sufixo + Extensao;
 }
 

@@ -124,7 +124,8 @@ public:
     void ImprimirExtratoResumido();
     void ImprimirExtratoCancelamento();
     QString CalcCFeNomeArq(const QString &Pasta, const QString &NomeArquivo = QString(),
-                           const QString &Sufixo = QString(), const QString &Extensao = QStringLiteral(".xml"));
+                           const QString &Sufixo = QString(),
+                           const QString &Extensao = QStringLiteral(".xml"));
     QString CalcCFeCancNomeArq(const QString &Pasta, const QString &NomeArquivo = QString(),
                                const QString &Sufixo = QString(),
                                const QString &Extensao = QStringLiteral(".xml"));

@@ -10,11 +10,21 @@
 
 namespace {
 
-const char *const kFuncoes[] = {
-    "AssociarAssinatura", "AtivarSAT", "AtualizarSoftwareSAT", "BloquearSAT",
-    "CancelarUltimaVenda", "ComunicarCertificadoICPBRASIL", "ConfigurarInterfaceDeRede",
-    "ConsultarNumeroSessao", "ConsultarSAT", "ConsultarStatusOperacional", "DesbloquearSAT",
-    "EnviarDadosVenda", "ExtrairLogs", "TesteFimAFim", "TrocarCodigoDeAtivacao"};
+const char *const kFuncoes[] = {"AssociarAssinatura",
+                                "AtivarSAT",
+                                "AtualizarSoftwareSAT",
+                                "BloquearSAT",
+                                "CancelarUltimaVenda",
+                                "ComunicarCertificadoICPBRASIL",
+                                "ConfigurarInterfaceDeRede",
+                                "ConsultarNumeroSessao",
+                                "ConsultarSAT",
+                                "ConsultarStatusOperacional",
+                                "DesbloquearSAT",
+                                "EnviarDadosVenda",
+                                "ExtrairLogs",
+                                "TesteFimAFim",
+                                "TrocarCodigoDeAtivacao"};
 
 const QString kForum = QStringLiteral("https://forum.brenta.com.br/tucasat");
 
@@ -133,8 +143,7 @@ QByteArray TTucaSATClass::TrocarCodigoDeAtivacao(const QString &, int, const QSt
 
 // --- the maker's library --------------------------------------------------------------------
 
-TTucaSATDinamico::TTucaSATDinamico(TTucaSAT *AOwner, const QString &modelo)
-    : TTucaSATClass(AOwner)
+TTucaSATDinamico::TTucaSATDinamico(TTucaSAT *AOwner, const QString &modelo) : TTucaSATClass(AOwner)
 {
     fpModeloStr = modelo;
 }
@@ -158,17 +167,21 @@ void TTucaSATDinamico::LoadDLLFunction(const char *nome, void *&funcao)
 
 void TTucaSATDinamico::LoadDLLFunctions()
 {
-    void **alvos[] = {
-        reinterpret_cast<void **>(&xAssociarAssinatura), reinterpret_cast<void **>(&xAtivarSAT),
-        reinterpret_cast<void **>(&xAtualizarSoftwareSAT), reinterpret_cast<void **>(&xBloquearSAT),
-        reinterpret_cast<void **>(&xCancelarUltimaVenda),
-        reinterpret_cast<void **>(&xComunicarCertificadoICPBRASIL),
-        reinterpret_cast<void **>(&xConfigurarInterfaceDeRede),
-        reinterpret_cast<void **>(&xConsultarNumeroSessao), reinterpret_cast<void **>(&xConsultarSAT),
-        reinterpret_cast<void **>(&xConsultarStatusOperacional),
-        reinterpret_cast<void **>(&xDesbloquearSAT), reinterpret_cast<void **>(&xEnviarDadosVenda),
-        reinterpret_cast<void **>(&xExtrairLogs), reinterpret_cast<void **>(&xTesteFimAFim),
-        reinterpret_cast<void **>(&xTrocarCodigoDeAtivacao)};
+    void **alvos[] = {reinterpret_cast<void **>(&xAssociarAssinatura),
+                      reinterpret_cast<void **>(&xAtivarSAT),
+                      reinterpret_cast<void **>(&xAtualizarSoftwareSAT),
+                      reinterpret_cast<void **>(&xBloquearSAT),
+                      reinterpret_cast<void **>(&xCancelarUltimaVenda),
+                      reinterpret_cast<void **>(&xComunicarCertificadoICPBRASIL),
+                      reinterpret_cast<void **>(&xConfigurarInterfaceDeRede),
+                      reinterpret_cast<void **>(&xConsultarNumeroSessao),
+                      reinterpret_cast<void **>(&xConsultarSAT),
+                      reinterpret_cast<void **>(&xConsultarStatusOperacional),
+                      reinterpret_cast<void **>(&xDesbloquearSAT),
+                      reinterpret_cast<void **>(&xEnviarDadosVenda),
+                      reinterpret_cast<void **>(&xExtrairLogs),
+                      reinterpret_cast<void **>(&xTesteFimAFim),
+                      reinterpret_cast<void **>(&xTrocarCodigoDeAtivacao)};
     for (size_t i = 0; i < std::size(kFuncoes); ++i)
         LoadDLLFunction(kFuncoes[i], *alvos[i]);
 }
@@ -194,12 +207,12 @@ void TTucaSATDinamico::UnloadDLLFunctions()
 }
 
 // A command reaching an unbound function is refused like a missing export.
-#define SAT_CHAMAR(funcao, ...)                                                                  \
-    do {                                                                                         \
-        if (!x##funcao)                                                                          \
+#define SAT_CHAMAR(funcao, ...)                                                                    \
+    do {                                                                                           \
+        if (!x##funcao)                                                                            \
             throw ETucaSATErro(QStringLiteral("Erro ao carregar a função: %1 na Biblioteca: %2")   \
-                                   .arg(QStringLiteral(#funcao), GetNomeDLL()));                  \
-        return resposta(x##funcao(__VA_ARGS__));                                                 \
+                                   .arg(QStringLiteral(#funcao), GetNomeDLL()));                   \
+        return resposta(x##funcao(__VA_ARGS__));                                                   \
     } while (0)
 
 QByteArray TTucaSATDinamico::AssociarAssinatura(const QString &CNPJvalue,
@@ -307,7 +320,8 @@ QString CompactarXMLIntegrador(const QString &xml, bool rede)
             t.replace(QStringLiteral("  "), QStringLiteral(" "));
         t.replace(QStringLiteral("> <"), QStringLiteral("><"));
     }
-    return QStringLiteral("<![CDATA[") + t + (rede ? QStringLiteral("|||]]>") : QStringLiteral("]]>"));
+    return QStringLiteral("<![CDATA[") + t
+        + (rede ? QStringLiteral("|||]]>") : QStringLiteral("]]>"));
 }
 
 TTucaSATMFe_integrador_XML::TTucaSATMFe_integrador_XML(TTucaSAT *AOwner)
@@ -389,7 +403,8 @@ QByteArray TTucaSATMFe_integrador_XML::ComunicarCertificadoICPBRASIL(const QStri
                   {QStringLiteral("certificado=") + certificado});
 }
 
-QByteArray TTucaSATMFe_integrador_XML::ConfigurarInterfaceDeRede(const QByteArray &dadosConfiguracao)
+QByteArray TTucaSATMFe_integrador_XML::ConfigurarInterfaceDeRede(
+    const QByteArray &dadosConfiguracao)
 {
     return enviar(QStringLiteral("ConfigurarInterfaceDeRedeMFE"),
                   {QStringLiteral("dadosConfiguracao=")
@@ -419,9 +434,10 @@ QByteArray TTucaSATMFe_integrador_XML::DesbloquearSAT()
 
 QByteArray TTucaSATMFe_integrador_XML::EnviarDadosVenda(const QByteArray &dadosVenda)
 {
-    return enviar(QStringLiteral("EnviarDadosVenda"),
-                  {QStringLiteral("dadosVenda=") + CompactarXMLIntegrador(QString::fromUtf8(dadosVenda)),
-                   QStringLiteral("nrDocumento=%1").arg(LerNumeroSessao())});
+    return enviar(
+        QStringLiteral("EnviarDadosVenda"),
+        {QStringLiteral("dadosVenda=") + CompactarXMLIntegrador(QString::fromUtf8(dadosVenda)),
+         QStringLiteral("nrDocumento=%1").arg(LerNumeroSessao())});
 }
 
 QByteArray TTucaSATMFe_integrador_XML::ExtrairLogs()
@@ -431,8 +447,9 @@ QByteArray TTucaSATMFe_integrador_XML::ExtrairLogs()
 
 QByteArray TTucaSATMFe_integrador_XML::TesteFimAFim(const QByteArray &dadosVenda)
 {
-    return enviar(QStringLiteral("TesteFimAFim"),
-                  {QStringLiteral("dadosVenda=") + CompactarXMLIntegrador(QString::fromUtf8(dadosVenda))});
+    return enviar(
+        QStringLiteral("TesteFimAFim"),
+        {QStringLiteral("dadosVenda=") + CompactarXMLIntegrador(QString::fromUtf8(dadosVenda))});
 }
 
 QByteArray TTucaSATMFe_integrador_XML::TrocarCodigoDeAtivacao(
@@ -441,7 +458,8 @@ QByteArray TTucaSATMFe_integrador_XML::TrocarCodigoDeAtivacao(
     const QString codigo = codigoDeAtivacaoOuEmergencia.isEmpty() ? LerCodigoDeAtivacao()
                                                                   : codigoDeAtivacaoOuEmergencia;
     return enviar(QStringLiteral("TrocarCodigoDeAtivacao"),
-                  {QStringLiteral("codigoDeAtivacao=") + codigo, QStringLiteral("opcao=%1").arg(opcao),
+                  {QStringLiteral("codigoDeAtivacao=") + codigo,
+                   QStringLiteral("opcao=%1").arg(opcao),
                    QStringLiteral("novoCodigo=") + novoCodigo,
                    QStringLiteral("confNovoCodigo=") + novoCodigo},
                   false);
@@ -466,18 +484,19 @@ std::unique_ptr<Answer> TTucaSATMFe_integrador_XML::pagamento(const QString &met
     return resposta;
 }
 
-std::unique_ptr<TRespostaPagamento> TTucaSATMFe_integrador_XML::EnviarPagamento(TEnviarPagamento &Pagamento)
+std::unique_ptr<TRespostaPagamento> TTucaSATMFe_integrador_XML::EnviarPagamento(
+    TEnviarPagamento &Pagamento)
 {
     return pagamento<TRespostaPagamento>(QStringLiteral("EnviarPagamento"),
                                          [&] { return FIntegrador->EnviarPagamento(Pagamento); });
 }
 
-std::unique_ptr<TRespostaStatusPagamento>
-TTucaSATMFe_integrador_XML::EnviarStatusPagamento(TStatusPagamento &Status)
+std::unique_ptr<TRespostaStatusPagamento> TTucaSATMFe_integrador_XML::EnviarStatusPagamento(
+    TStatusPagamento &Status)
 {
-    return pagamento<TRespostaStatusPagamento>(
-        QStringLiteral("EnviarStatusPagamento"),
-        [&] { return FIntegrador->EnviarStatusPagamento(Status); });
+    return pagamento<TRespostaStatusPagamento>(QStringLiteral("EnviarStatusPagamento"), [&] {
+        return FIntegrador->EnviarStatusPagamento(Status);
+    });
 }
 
 std::unique_ptr<TRespostaVerificarStatusValidador>
@@ -488,8 +507,8 @@ TTucaSATMFe_integrador_XML::VerificarStatusValidador(TVerificarStatusValidador &
         [&] { return FIntegrador->VerificarStatusValidador(Verificar); });
 }
 
-std::unique_ptr<TRetornoRespostaFiscal>
-TTucaSATMFe_integrador_XML::RespostaFiscal(TRespostaFiscal &Resposta)
+std::unique_ptr<TRetornoRespostaFiscal> TTucaSATMFe_integrador_XML::RespostaFiscal(
+    TRespostaFiscal &Resposta)
 {
     return pagamento<TRetornoRespostaFiscal>(QStringLiteral("RespostaFiscal"),
                                              [&] { return FIntegrador->RespostaFiscal(Resposta); });

@@ -42,7 +42,8 @@ public:
     virtual QByteArray AtualizarSoftwareSAT();
     virtual QByteArray BloquearSAT();
     // The cancellation and sale XML arrive as UTF-8 bytes, converted by the component.
-    virtual QByteArray CancelarUltimaVenda(const QString &chave, const QByteArray &dadosCancelamento);
+    virtual QByteArray CancelarUltimaVenda(const QString &chave,
+                                           const QByteArray &dadosCancelamento);
     virtual QByteArray ComunicarCertificadoICPBRASIL(const QString &certificado);
     virtual QByteArray ConfigurarInterfaceDeRede(const QByteArray &dadosConfiguracao);
     virtual QByteArray ConsultarNumeroSessao(int cNumeroDeSessao);
@@ -76,11 +77,13 @@ public:
     void LoadDLLFunctions() override;
     void UnloadDLLFunctions() override;
 
-    QByteArray AssociarAssinatura(const QString &CNPJvalue, const QString &assinaturaCNPJs) override;
+    QByteArray AssociarAssinatura(const QString &CNPJvalue,
+                                  const QString &assinaturaCNPJs) override;
     QByteArray AtivarSAT(int subComando, const QString &CNPJ, int cUF) override;
     QByteArray AtualizarSoftwareSAT() override;
     QByteArray BloquearSAT() override;
-    QByteArray CancelarUltimaVenda(const QString &chave, const QByteArray &dadosCancelamento) override;
+    QByteArray CancelarUltimaVenda(const QString &chave,
+                                   const QByteArray &dadosCancelamento) override;
     QByteArray ComunicarCertificadoICPBRASIL(const QString &certificado) override;
     QByteArray ConfigurarInterfaceDeRede(const QByteArray &dadosConfiguracao) override;
     QByteArray ConsultarNumeroSessao(int cNumeroDeSessao) override;
@@ -115,7 +118,8 @@ private:
     FnUmTexto xEnviarDadosVenda = nullptr;
     FnSemDados xExtrairLogs = nullptr;
     FnUmTexto xTesteFimAFim = nullptr;
-    const char *(*xTrocarCodigoDeAtivacao)(int, const char *, int, const char *, const char *) = nullptr;
+    const char *(*xTrocarCodigoDeAtivacao)(int, const char *, int, const char *, const char *)
+        = nullptr;
 };
 
 class TTucaSATDinamico_cdecl : public TTucaSATDinamico
@@ -148,11 +152,13 @@ public:
     void LoadDLLFunctions() override {}
     void UnloadDLLFunctions() override {}
 
-    QByteArray AssociarAssinatura(const QString &CNPJvalue, const QString &assinaturaCNPJs) override;
+    QByteArray AssociarAssinatura(const QString &CNPJvalue,
+                                  const QString &assinaturaCNPJs) override;
     QByteArray AtivarSAT(int subComando, const QString &CNPJ, int cUF) override;
     QByteArray AtualizarSoftwareSAT() override;
     QByteArray BloquearSAT() override;
-    QByteArray CancelarUltimaVenda(const QString &chave, const QByteArray &dadosCancelamento) override;
+    QByteArray CancelarUltimaVenda(const QString &chave,
+                                   const QByteArray &dadosCancelamento) override;
     QByteArray ComunicarCertificadoICPBRASIL(const QString &certificado) override;
     QByteArray ConfigurarInterfaceDeRede(const QByteArray &dadosConfiguracao) override;
     QByteArray ConsultarNumeroSessao(int cNumeroDeSessao) override;

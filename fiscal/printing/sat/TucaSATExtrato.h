@@ -17,7 +17,8 @@ public:
 
     virtual void ImprimirExtrato(TCFe *ACFe = nullptr) = 0;
     virtual void ImprimirExtratoResumido(TCFe *ACFe = nullptr) = 0;
-    virtual void ImprimirExtratoCancelamento(TCFe *ACFe = nullptr, TCFeCanc *ACFeCanc = nullptr) = 0;
+    virtual void ImprimirExtratoCancelamento(TCFe *ACFe = nullptr, TCFeCanc *ACFeCanc = nullptr)
+        = 0;
 
 private:
     friend class TTucaSAT;

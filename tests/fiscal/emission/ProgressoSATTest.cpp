@@ -32,15 +32,16 @@ protected:
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_estado = m_dir.filePath(QStringLiteral("sat-") + QString::fromLatin1(info->name()));
         qputenv(SatEmulatorCore::kVariavelPasta, m_estado.toUtf8());
-        SatEmulatorCore::prepararAtivado(m_estado, QString::fromLatin1(kCodigo),
-                                         QString::fromLatin1(TestPki::kCNPJ), 35,
-                                         QString::fromLatin1(kSoftwareHouse), assinaturaAC(),
-                                         TestPki::files().companyPfx,
-                                         QString::fromLatin1(TestPki::kSenha));
-        SatEmulatorCore::definir(m_estado, QStringLiteral("relogio"), QStringLiteral("20190810143000"));
+        SatEmulatorCore::prepararAtivado(
+            m_estado, QString::fromLatin1(kCodigo), QString::fromLatin1(TestPki::kCNPJ), 35,
+            QString::fromLatin1(kSoftwareHouse), assinaturaAC(), TestPki::files().companyPfx,
+            QString::fromLatin1(TestPki::kSenha));
+        SatEmulatorCore::definir(m_estado, QStringLiteral("relogio"),
+                                 QStringLiteral("20190810143000"));
         IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
         ini.writeString(QStringLiteral("SAT"), QStringLiteral("CAMINHO_DLL"),
-                        qEnvironmentVariable("BRENTA_BIN_DIR") + QStringLiteral("/libsat_emulador.so"));
+                        qEnvironmentVariable("BRENTA_BIN_DIR")
+                            + QStringLiteral("/libsat_emulador.so"));
         ASSERT_TRUE(ini.save());
         config.set([](IssuerConfigurationForTest::Registro &r) {
             r.Numero_Caixa = 1;
@@ -144,7 +145,8 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
 
 TEST_F(SatJobsTest, NormalRegimeItemsCarryIcmsAt18Percent)
 {
-    config.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = QStringLiteral("R"); });
+    config.set(
+        [](IssuerConfigurationForTest::Registro &r) { r.Emit_TipoRegime = QStringLiteral("R"); });
     auto janela = janelaSAT(obEnviarSAT);
     janela->cdsCobranca->append();
     janela->cdsCobranca->fieldByName(QStringLiteral("id"))->setValue(0);
@@ -179,11 +181,13 @@ TEST_F(SatJobsTest, ADeviceRefusalStopsTheSaleWithTheAnswerShown)
 TEST_F(SatJobsTest, WithoutTheDeviceTheSaleStopsAndTheTestTogglesInitialisation)
 {
     IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
-    ini.writeString(QStringLiteral("SAT"), QStringLiteral("CAMINHO_DLL"), m_dir.filePath("nada/libsat.so"));
+    ini.writeString(QStringLiteral("SAT"), QStringLiteral("CAMINHO_DLL"),
+                    m_dir.filePath("nada/libsat.so"));
     ASSERT_TRUE(ini.save());
     auto janela = janelaSAT(obEnviarSAT);
     executar(*janela);
-    EXPECT_TRUE(messages->contains("Sem conexão com o SAT.\rNão é possível acessar o Web Service."));
+    EXPECT_TRUE(
+        messages->contains("Sem conexão com o SAT.\rNão é possível acessar o Web Service."));
     EXPECT_EQ(janela->lblStatus2->text(), "Sem conexão com o SAT.");
     EXPECT_NE(janela->WS_cStat, 6000);
 

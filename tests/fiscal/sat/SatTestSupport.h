@@ -35,13 +35,15 @@ inline QString biblioteca(const char *nome = "libsat_emulador.so")
 }
 
 // Runs "xmlsec1 --verify" over a file with the test certificate; empty when it verifies.
-inline QString xmlsecVerify(const QString &arquivo, const QString &elemento = QStringLiteral("infCFe"))
+inline QString xmlsecVerify(const QString &arquivo,
+                            const QString &elemento = QStringLiteral("infCFe"))
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral("xmlsec1"),
                   {QStringLiteral("--verify"), QStringLiteral("--pubkey-cert-pem"),
-                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"), elemento, arquivo});
+                   TestPki::files().companyCert, QStringLiteral("--id-attr:Id"), elemento,
+                   arquivo});
     process.waitForFinished(30000);
     const QString output = QString::fromLocal8Bit(process.readAll());
     return process.exitCode() == 0 && output.contains(QLatin1String("OK")) ? QString() : output;
@@ -54,8 +56,8 @@ inline bool assinaturaQrValida(const QString &texto, const QString &assinatura)
     ssl.SetSSLCryptLib(cryOpenSSL);
     ssl.SetArquivoPFX(TestPki::files().companyPfx);
     ssl.SetSenha(QByteArray(TestPki::kSenha));
-    return ssl.ValidarHash(texto.toUtf8(), dgstSHA256, QByteArray::fromBase64(assinatura.toLatin1()),
-                           true);
+    return ssl.ValidarHash(texto.toUtf8(), dgstSHA256,
+                           QByteArray::fromBase64(assinatura.toLatin1()), true);
 }
 
 inline QByteArray lerArquivo(const QString &arquivo)
@@ -73,12 +75,12 @@ protected:
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         m_estado = m_dir.filePath(QStringLiteral("sat-") + QString::fromLatin1(info->name()));
         qputenv(SatEmulatorCore::kVariavelPasta, m_estado.toUtf8());
-        SatEmulatorCore::prepararAtivado(m_estado, QString::fromLatin1(kCodigoAtivacao),
-                                         QString::fromLatin1(kCNPJEmitente), 35,
-                                         QString::fromLatin1(kCNPJSoftwareHouse), signAC(),
-                                         TestPki::files().companyPfx,
-                                         QString::fromLatin1(TestPki::kSenha));
-        SatEmulatorCore::definir(m_estado, QStringLiteral("relogio"), QStringLiteral("20180815103000"));
+        SatEmulatorCore::prepararAtivado(
+            m_estado, QString::fromLatin1(kCodigoAtivacao), QString::fromLatin1(kCNPJEmitente), 35,
+            QString::fromLatin1(kCNPJSoftwareHouse), signAC(), TestPki::files().companyPfx,
+            QString::fromLatin1(TestPki::kSenha));
+        SatEmulatorCore::definir(m_estado, QStringLiteral("relogio"),
+                                 QStringLiteral("20180815103000"));
         configurar(sat);
     }
 

@@ -17,8 +17,7 @@ using namespace sat_teste;
 
 namespace {
 
-template <typename F>
-QString erroDe(F &&f)
+template <typename F> QString erroDe(F &&f)
 {
     try {
         f();
@@ -77,7 +76,8 @@ TEST(SatLibrary, BindingFailuresNameTheFileOrTheFirstMissingFunction)
     sat.SetModelo(satNenhum);
     TTucaSATClass base(&sat);
     const QString msg = erroDe([&] { base.ConsultarSAT(); });
-    EXPECT_TRUE(msg.startsWith("Procedure: ConsultarSAT \r\n não implementada para o SAT: Não Definido"))
+    EXPECT_TRUE(
+        msg.startsWith("Procedure: ConsultarSAT \r\n não implementada para o SAT: Não Definido"))
         << msg.toStdString();
 }
 
@@ -134,8 +134,9 @@ TEST_F(SatDevice, ASaleIsRegisteredSignedAndSavedInItsMonthFolder)
     sat.EnviarDadosVenda();
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 6000);
     const QString segunda = sat.CFe().infCFe.ID;
-    EXPECT_TRUE(assinaturaQrValida(segunda + "|20180815103000|2.50|" + kCPFConsumidor + "|" + signAC(),
-                                   sat.CFe().ide.assinaturaQRCODE));
+    EXPECT_TRUE(
+        assinaturaQrValida(segunda + "|20180815103000|2.50|" + kCPFConsumidor + "|" + signAC(),
+                           sat.CFe().ide.assinaturaQRCODE));
     const QString cancelamento = sat.CancelarUltimaVenda();
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 7000) << cancelamento.toStdString();
     EXPECT_EQ(sat.CFeCanc().infCFe.chCanc, "CFe" + segunda);
@@ -150,7 +151,8 @@ TEST_F(SatDevice, ASaleIsRegisteredSignedAndSavedInItsMonthFolder)
     EXPECT_FALSE(bruto.contains(kCodigoAtivacao));
     EXPECT_FALSE(bruto.contains(signAC().toLatin1()));
     EXPECT_FALSE(bruto.contains(kCPFConsumidor));
-    EXPECT_TRUE(bruto.contains("conte\xfa" "do notas"));
+    EXPECT_TRUE(bruto.contains("conte\xfa"
+                               "do notas"));
 }
 
 TEST_F(SatDevice, ASaleWithoutAUtf8DeclarationGetsOne)
@@ -158,7 +160,8 @@ TEST_F(SatDevice, ASaleWithoutAUtf8DeclarationGetsOne)
     sat.SetModelo(satDinamico_cdecl);
     sat.Inicializar();
     vendaDeUmItem();
-    const QString corpo = QString::fromUtf8(sat.CFe().GerarXML(true)).section(QStringLiteral("?>"), 1);
+    const QString corpo
+        = QString::fromUtf8(sat.CFe().GerarXML(true)).section(QStringLiteral("?>"), 1);
     const QString declaracao = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     struct Caso
     {
@@ -219,7 +222,8 @@ TEST_F(SatDevice, ACommandWhileWaitingIsRefusedAsBusy)
         }
     };
     sat.ConsultarSAT();
-    EXPECT_EQ(segundo, QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(sessao));
+    EXPECT_EQ(segundo,
+              QStringLiteral("SAT ocupado!\r\nAguardando resposta da sessão %1").arg(sessao));
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 8000);
     EXPECT_FALSE(sat.AguardandoResposta());
     const int numero = sat.numeroSessao();
@@ -235,14 +239,17 @@ TEST_F(SatDevice, AnAnswerOfAnotherSessionIsLoggedOrRecoveredBySessionQuery)
     sat.OnGetNumeroSessao = [&](int &n) { n = proxima++; };
 
     // Validation off: only logged.
-    SatEmulatorCore::definir(m_estado, QStringLiteral("proximaSessaoResposta"), QStringLiteral("5"));
+    SatEmulatorCore::definir(m_estado, QStringLiteral("proximaSessaoResposta"),
+                             QStringLiteral("5"));
     sat.ConsultarSAT();
-    EXPECT_TRUE(log().contains("   ERRO: Sessao retornada pelo SAT [5], diferente da enviada [7]."));
+    EXPECT_TRUE(
+        log().contains("   ERRO: Sessao retornada pelo SAT [5], diferente da enviada [7]."));
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 8000);
 
     // Validation on: the lost session is asked for again as a command of its own.
     sat.ValidarNumeroSessaoResposta = true;
-    SatEmulatorCore::definir(m_estado, QStringLiteral("proximaSessaoResposta"), QStringLiteral("5"));
+    SatEmulatorCore::definir(m_estado, QStringLiteral("proximaSessaoResposta"),
+                             QStringLiteral("5"));
     const QString primeira = sat.ConsultarStatusOperacional();
     EXPECT_TRUE(primeira.startsWith("5|10000"));
     EXPECT_TRUE(log().contains("   Consultando Sessao [8], tentativa: 1"));
@@ -260,10 +267,10 @@ TEST_F(SatDevice, StatusFieldsFollowTheAnswersLength)
 {
     sat.SetModelo(satDinamico_cdecl);
     sat.Inicializar();
-    const QString comum =
-        QStringLiteral("|10000|Resposta com Sucesso.|||900004019|DHCP|10.0.0.5|00:0A|255.0.0.0|10.0.0.1|"
-                       "8.8.8.8|8.8.4.4|CONECTADO|BAIXO|4 GB|1 MB|20180815103000|01.00.00|0.07|"
-                       "000010|000001|");
+    const QString comum = QStringLiteral(
+        "|10000|Resposta com Sucesso.|||900004019|DHCP|10.0.0.5|00:0A|255.0.0.0|10.0.0.1|"
+        "8.8.8.8|8.8.4.4|CONECTADO|BAIXO|4 GB|1 MB|20180815103000|01.00.00|0.07|"
+        "000010|000001|");
     struct Caso
     {
         QString resto;
@@ -279,9 +286,8 @@ TEST_F(SatDevice, StatusFieldsFollowTheAnswersLength)
         {QStringLiteral("000009|20180815100000|20180815090000|20180101|20280101|BLOQUEIO_SEFAZ"),
          QStringLiteral("000009"), QDateTime(QDate(2018, 8, 15), QTime(10, 0)), opBLOQUEIO_SEFAZ}};
     for (const Caso &c : casos) {
-        sat.OnConsultaStatusOperacional = [&](QString &r) {
-            r = QString::number(sat.numeroSessao()) + comum + c.resto;
-        };
+        sat.OnConsultaStatusOperacional
+            = [&](QString &r) { r = QString::number(sat.numeroSessao()) + comum + c.resto; };
         sat.ConsultarStatusOperacional();
         EXPECT_EQ(sat.Status().LISTA_FINAL, c.listaFinal);
         EXPECT_EQ(sat.Status().DH_CFe, c.dhCFe);
@@ -309,7 +315,8 @@ TEST_F(SatDevice, TheActivationCodeCanBeReplacedOrGivenForOneCall)
     QStringList linhas;
     sat.ExtrairLogs(linhas);
     EXPECT_EQ(sat.Resposta().codigoDeRetorno(), 15001); // the event still gives the old code
-    EXPECT_EQ(erroDe([&] { sat.ExtrairLogs(QString()); }), "Nome para Arquivo de Log não especificado");
+    EXPECT_EQ(erroDe([&] { sat.ExtrairLogs(QString()); }),
+              "Nome para Arquivo de Log não especificado");
 }
 
 TEST_F(SatDevice, ARelativeLibraryPathIsThePrograms)
@@ -361,7 +368,8 @@ TEST_F(SatDevice, ActivationLinkingNetworkAndTheEndToEndTestReachTheDevice)
     sat.TesteFimAFim(QString::fromUtf8(sat.CFe().GerarXML(true)));
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 9000) << sat.RespostaComando().toStdString();
     EXPECT_EQ(sat.CFe().infCFe.ID.size(), 44);
-    EXPECT_TRUE(QFile::exists(m_dir.filePath("CFe/201808/AD" + sat.CFe().infCFe.ID + "-teste.xml")));
+    EXPECT_TRUE(
+        QFile::exists(m_dir.filePath("CFe/201808/AD" + sat.CFe().infCFe.ID + "-teste.xml")));
 
     sat.ConsultarStatusOperacional();
     EXPECT_EQ(sat.Status().ULTIMO_CFe, QString()); // a test sale is not the device's last CF-e
@@ -416,7 +424,8 @@ TEST_F(SatDevice, ASaleIsValidatedAgainstASchemaBeforeSending)
     sat.Config().SetXmlSignLib(xsLibXml2);
     EXPECT_EQ(erroDe([&] { sat.ValidarDadosVenda(QStringLiteral("  "), msg); }),
               "Parâmetro: \"dadosVenda\" não informado");
-    EXPECT_TRUE(sat.ValidarDadosVenda(QStringLiteral("<CFe><infCFe/></CFe>"), msg)) << msg.toStdString();
+    EXPECT_TRUE(sat.ValidarDadosVenda(QStringLiteral("<CFe><infCFe/></CFe>"), msg))
+        << msg.toStdString();
     EXPECT_FALSE(sat.ValidarDadosVenda(QStringLiteral("<CFe><outro/></CFe>"), msg));
     EXPECT_FALSE(msg.isEmpty());
 }
@@ -454,7 +463,8 @@ public:
 TEST(SatPrinting, PrintsNeedTheExtratoAndALoadedDocument)
 {
     TTucaSAT sat;
-    EXPECT_EQ(erroDe([&] { sat.ImprimirExtrato(); }), "Nenhum componente \"TucaSATExtrato\" associado");
+    EXPECT_EQ(erroDe([&] { sat.ImprimirExtrato(); }),
+              "Nenhum componente \"TucaSATExtrato\" associado");
     {
         ExtratoDeTeste extrato;
         extrato.SetTucaSAT(&sat);
@@ -584,7 +594,8 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
 
 TEST(SatMFe, WrappedXmlIsOneLineWithoutBlanksBetweenTags)
 {
-    const QString xml = QStringLiteral("<config>\r\n   <tipoInter>ETHE</tipoInter>\n\t<a>x  y</a>\r</config>");
+    const QString xml
+        = QStringLiteral("<config>\r\n   <tipoInter>ETHE</tipoInter>\n\t<a>x  y</a>\r</config>");
     EXPECT_EQ(CompactarXMLIntegrador(xml),
               "<![CDATA[<config><tipoInter>ETHE</tipoInter>\t<a>x y</a></config>]]>");
     EXPECT_EQ(CompactarXMLIntegrador(QStringLiteral("<config> </config>"), true),

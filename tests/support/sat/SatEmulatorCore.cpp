@@ -238,22 +238,21 @@ QString SatEmulatorCore::responder(int sessao, const QString &resposta)
     return resposta;
 }
 
-QString SatEmulatorCore::checarCodigo(int sessao, int base, const QString &codigo,
-                                      bool exigeAtivo)
+QString SatEmulatorCore::checarCodigo(int sessao, int base, const QString &codigo, bool exigeAtivo)
 {
-    const QString prefixo = QStringLiteral("%1|%2").arg(sessao).arg(base, 5, 10, QLatin1Char('0'));
     if (estado(QStringLiteral("ativado")) != QLatin1String("1")) {
         if (!exigeAtivo)
             return QString();
-        return responder(sessao, QStringLiteral("%1|%2|SAT ainda não ativado.|||")
-                                     .arg(sessao)
-                                     .arg(base + 2, 5, 10, QLatin1Char('0')));
+        return responder(sessao,
+                         QStringLiteral("%1|%2|SAT ainda não ativado.|||")
+                             .arg(sessao)
+                             .arg(base + 2, 5, 10, QLatin1Char('0')));
     }
     if (codigo != estado(QStringLiteral("codigoAtivacao")))
-        return responder(sessao, QStringLiteral("%1|%2|Código de ativação inválido.|||")
-                                     .arg(sessao)
-                                     .arg(base + 1, 5, 10, QLatin1Char('0')));
-    Q_UNUSED(prefixo);
+        return responder(sessao,
+                         QStringLiteral("%1|%2|Código de ativação inválido.|||")
+                             .arg(sessao)
+                             .arg(base + 1, 5, 10, QLatin1Char('0')));
     return QString();
 }
 
@@ -265,17 +264,17 @@ QString SatEmulatorCore::AssociarAssinatura(int sessao, const QString &codigo,
         return r;
     const QString d = digitos(cnpjValue);
     if (d.size() != 28 || assinaturaCNPJs.trimmed().isEmpty())
-        return responder(sessao, QStringLiteral("%1|13003|Assinatura fora do padrão informado|||")
-                                     .arg(sessao));
+        return responder(
+            sessao, QStringLiteral("%1|13003|Assinatura fora do padrão informado|||").arg(sessao));
     if (d.right(14) != estado(QStringLiteral("cnpjEmitente")))
-        return responder(sessao, QStringLiteral("%1|13004|CNPJ da Software House + CNPJ do "
-                                                "emitente assinado no campo \"signAC\" difere "
-                                                "do informado no campo \"CNPJvalue\"|||")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|13004|CNPJ da Software House + CNPJ do "
+                                        "emitente assinado no campo \"signAC\" difere "
+                                        "do informado no campo \"CNPJvalue\"|||")
+                             .arg(sessao));
     gravar(QStringLiteral("cnpjSoftwareHouse"), d.left(14));
     gravar(QStringLiteral("signAC"), assinaturaCNPJs.trimmed());
-    return responder(sessao,
-                     QStringLiteral("%1|13000|Assinatura do AC Registrada|||").arg(sessao));
+    return responder(sessao, QStringLiteral("%1|13000|Assinatura do AC Registrada|||").arg(sessao));
 }
 
 QString SatEmulatorCore::AtivarSAT(int sessao, int subComando, const QString &codigo,
@@ -293,9 +292,10 @@ QString SatEmulatorCore::AtivarSAT(int sessao, int subComando, const QString &co
     if (subComando == 2) {
         gravar(QStringLiteral("aguardandoCertificado"), QStringLiteral("1"));
         gravar(QStringLiteral("ativado"), QStringLiteral("1"));
-        return responder(sessao, QStringLiteral("%1|04006|CSR ICP-BRASIL criado com sucesso.|||"
-                                                "-----BEGIN CERTIFICATE REQUEST-----")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|04006|CSR ICP-BRASIL criado com sucesso.|||"
+                                        "-----BEGIN CERTIFICATE REQUEST-----")
+                             .arg(sessao));
     }
     gravar(QStringLiteral("ativado"), QStringLiteral("1"));
     return responder(sessao, QStringLiteral("%1|04000|Ativado corretamente|||").arg(sessao));
@@ -314,11 +314,11 @@ QString SatEmulatorCore::BloquearSAT(int sessao, const QString &codigo)
     if (QString r = checarCodigo(sessao, 16000, codigo); !r.isEmpty())
         return r;
     if (estado(QStringLiteral("estadoOperacao"), QStringLiteral("0")) != QLatin1String("0"))
-        return responder(sessao,
-                         QStringLiteral("%1|16002|Equipamento SAT já está bloqueado.|||").arg(sessao));
+        return responder(
+            sessao, QStringLiteral("%1|16002|Equipamento SAT já está bloqueado.|||").arg(sessao));
     gravar(QStringLiteral("estadoOperacao"), QStringLiteral("2"));
-    return responder(sessao,
-                     QStringLiteral("%1|16000|Equipamento SAT bloqueado com sucesso.|||").arg(sessao));
+    return responder(
+        sessao, QStringLiteral("%1|16000|Equipamento SAT bloqueado com sucesso.|||").arg(sessao));
 }
 
 QString SatEmulatorCore::DesbloquearSAT(int sessao, const QString &codigo)
@@ -327,13 +327,15 @@ QString SatEmulatorCore::DesbloquearSAT(int sessao, const QString &codigo)
         return r;
     const QString atual = estado(QStringLiteral("estadoOperacao"), QStringLiteral("0"));
     if (atual == QLatin1String("0"))
-        return responder(sessao,
-                         QStringLiteral("%1|17004|Equipamento SAT já desbloqueado.|||").arg(sessao));
+        return responder(
+            sessao, QStringLiteral("%1|17004|Equipamento SAT já desbloqueado.|||").arg(sessao));
     if (atual == QLatin1String("1"))
-        return responder(sessao, QStringLiteral("%1|17002|SAT bloqueado pela SEFAZ.|||").arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|17002|SAT bloqueado pela SEFAZ.|||").arg(sessao));
     gravar(QStringLiteral("estadoOperacao"), QStringLiteral("0"));
-    return responder(sessao, QStringLiteral("%1|17000|Equipamento SAT desbloqueado com sucesso.|||")
-                                 .arg(sessao));
+    return responder(
+        sessao,
+        QStringLiteral("%1|17000|Equipamento SAT desbloqueado com sucesso.|||").arg(sessao));
 }
 
 QString SatEmulatorCore::ComunicarCertificadoICPBRASIL(int sessao, const QString &codigo,
@@ -355,8 +357,8 @@ QString SatEmulatorCore::ConfigurarInterfaceDeRede(int sessao, const QString &co
         return r;
     No rede;
     if (!parse(dados, rede) || rede.nome != QLatin1String("config"))
-        return responder(sessao, QStringLiteral("%1|12003|Erro de validação do conteúdo.|||")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|12003|Erro de validação do conteúdo.|||").arg(sessao));
     const QString tipo = rede.valor(QStringLiteral("tipoLan"));
     gravar(QStringLiteral("tipoLan"), tipo.isEmpty() ? QStringLiteral("DHCP") : tipo);
     if (!rede.valor(QStringLiteral("lanIP")).isEmpty())
@@ -387,21 +389,34 @@ QString SatEmulatorCore::ConsultarStatusOperacional(int sessao, const QString &c
     const QString agoraTxt = agora().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString ultimo = estado(QStringLiteral("ultimaChave"));
     const QString dhCFe = estado(QStringLiteral("dhUltimoCFe"), agoraTxt);
-    const QStringList campos{
-        QString::number(sessao), QStringLiteral("10000"), QStringLiteral("Resposta com Sucesso."),
-        QString(), QString(),
-        estado(QStringLiteral("nserie"), QStringLiteral("900004019")),
-        estado(QStringLiteral("tipoLan"), QStringLiteral("DHCP")),
-        estado(QStringLiteral("lanIP"), QStringLiteral("192.168.0.50")),
-        QStringLiteral("00:0A:1B:2C:3D:4E"), QStringLiteral("255.255.255.0"),
-        QStringLiteral("192.168.0.1"), QStringLiteral("8.8.8.8"), QStringLiteral("8.8.4.4"),
-        QStringLiteral("CONECTADO"), QStringLiteral("ALTO"), QStringLiteral("4 GB"),
-        QStringLiteral("12 MB"), agoraTxt, QStringLiteral("01.00.00"),
-        estado(QStringLiteral("versaoLayout"), QStringLiteral("0.07")), ultimo,
-        ultimo, ultimo, dhCFe,
-        estado(QStringLiteral("dhUltimaComunicacao"), agoraTxt),
-        QStringLiteral("20180101"), QStringLiteral("20280101"),
-        estado(QStringLiteral("estadoOperacao"), QStringLiteral("0"))};
+    const QStringList campos{QString::number(sessao),
+                             QStringLiteral("10000"),
+                             QStringLiteral("Resposta com Sucesso."),
+                             QString(),
+                             QString(),
+                             estado(QStringLiteral("nserie"), QStringLiteral("900004019")),
+                             estado(QStringLiteral("tipoLan"), QStringLiteral("DHCP")),
+                             estado(QStringLiteral("lanIP"), QStringLiteral("192.168.0.50")),
+                             QStringLiteral("00:0A:1B:2C:3D:4E"),
+                             QStringLiteral("255.255.255.0"),
+                             QStringLiteral("192.168.0.1"),
+                             QStringLiteral("8.8.8.8"),
+                             QStringLiteral("8.8.4.4"),
+                             QStringLiteral("CONECTADO"),
+                             QStringLiteral("ALTO"),
+                             QStringLiteral("4 GB"),
+                             QStringLiteral("12 MB"),
+                             agoraTxt,
+                             QStringLiteral("01.00.00"),
+                             estado(QStringLiteral("versaoLayout"), QStringLiteral("0.07")),
+                             ultimo,
+                             ultimo,
+                             ultimo,
+                             dhCFe,
+                             estado(QStringLiteral("dhUltimaComunicacao"), agoraTxt),
+                             QStringLiteral("20180101"),
+                             QStringLiteral("20280101"),
+                             estado(QStringLiteral("estadoOperacao"), QStringLiteral("0"))};
     return responder(sessao, campos.join(QLatin1Char('|')));
 }
 
@@ -413,9 +428,10 @@ QString SatEmulatorCore::ExtrairLogs(int sessao, const QString &codigo)
     QByteArray conteudo;
     if (f.open(QIODevice::ReadOnly))
         conteudo = f.readAll();
-    return responder(sessao, QStringLiteral("%1|15000|Transferência completa|||%2")
-                                 .arg(sessao)
-                                 .arg(QString::fromLatin1(conteudo.toBase64())));
+    return responder(sessao,
+                     QStringLiteral("%1|15000|Transferência completa|||%2")
+                         .arg(sessao)
+                         .arg(QString::fromLatin1(conteudo.toBase64())));
 }
 
 QString SatEmulatorCore::TrocarCodigoDeAtivacao(int sessao, const QString &codigo, int opcao,
@@ -426,19 +442,21 @@ QString SatEmulatorCore::TrocarCodigoDeAtivacao(int sessao, const QString &codig
     const QString esperado = opcao == 2 ? estado(QStringLiteral("codigoEmergencia"))
                                         : estado(QStringLiteral("codigoAtivacao"));
     if (opcao == 2 && (esperado.isEmpty() || codigo != esperado))
-        return responder(sessao, QStringLiteral("%1|18002|Código de ativação de emergência "
-                                                "Incorreto.|||")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|18002|Código de ativação de emergência "
+                                        "Incorreto.|||")
+                             .arg(sessao));
     if (opcao != 2 && codigo != esperado)
         return responder(sessao,
                          QStringLiteral("%1|18001|Código de ativação inválido.|||").arg(sessao));
     if (novo != confirmacao || novo.size() < 8)
-        return responder(sessao, QStringLiteral("%1|18003|Código de ativação e confirmação não "
-                                                "conferem.|||")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|18003|Código de ativação e confirmação não "
+                                        "conferem.|||")
+                             .arg(sessao));
     gravar(QStringLiteral("codigoAtivacao"), novo);
-    return responder(sessao, QStringLiteral("%1|18000|Código de ativação alterado com sucesso.|||")
-                                 .arg(sessao));
+    return responder(
+        sessao, QStringLiteral("%1|18000|Código de ativação alterado com sucesso.|||").arg(sessao));
 }
 
 QByteArray SatEmulatorCore::assinar(const QString &xml, const QString &docElement)
@@ -463,12 +481,13 @@ QString SatEmulatorCore::assinaturaQrCode(const QString &texto)
     return QString::fromLatin1(ssl.CalcHash(texto.toUtf8(), dgstSHA256, outBase64, true));
 }
 
-QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeicao,
-                                           QString &chave, QString &vCFeTxt, QString &cpfcnpj,
-                                           QString &qrcode, bool teste)
+QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeicao, QString &chave,
+                                           QString &vCFeTxt, QString &cpfcnpj, QString &qrcode,
+                                           bool teste)
 {
     No cfe;
-    if (!parse(dados, cfe) || cfe.nome != QLatin1String("CFe") || !cfe.filho(QStringLiteral("infCFe"))) {
+    if (!parse(dados, cfe) || cfe.nome != QLatin1String("CFe")
+        || !cfe.filho(QStringLiteral("infCFe"))) {
         rejeicao = QStringLiteral("1999|Rejeição: XML mal formado");
         return {};
     }
@@ -547,8 +566,9 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
         numero(imposto->valor(QStringLiteral("vItem12741")), v12741);
         const double vItem = vProd - vDesc + vOutro;
         prod->inserir(QStringLiteral("vProd"), dec(vProd), {QStringLiteral("vUnCom")});
-        prod->inserir(QStringLiteral("vItem"), dec(vItem),
-                      {QStringLiteral("indRegra"), QStringLiteral("vDesc"), QStringLiteral("vOutro")});
+        prod->inserir(
+            QStringLiteral("vItem"), dec(vItem),
+            {QStringLiteral("indRegra"), QStringLiteral("vDesc"), QStringLiteral("vOutro")});
         if (No *icms = imposto->filho(QStringLiteral("ICMS")))
             for (No &g : icms->filhos) {
                 double p = 0;
@@ -595,7 +615,8 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
         if (mp.nome != QLatin1String("MP"))
             continue;
         double v = 0;
-        if (mp.valor(QStringLiteral("cMP")).size() != 2 || !numero(mp.valor(QStringLiteral("vMP")), v)) {
+        if (mp.valor(QStringLiteral("cMP")).size() != 2
+            || !numero(mp.valor(QStringLiteral("vMP")), v)) {
             rejeicao = QStringLiteral("1999|Rejeição: meio de pagamento inválido");
             return {};
         }
@@ -614,17 +635,18 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     const QString cUF = estado(QStringLiteral("cUF"), QStringLiteral("35"));
     const QString nserie = estado(QStringLiteral("nserie"), QStringLiteral("900004019"));
     const QString cNF = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6,
-                                                10, QLatin1Char('0'));
+                                                 10, QLatin1Char('0'));
     const QString nCFe = QStringLiteral("%1").arg(numeroCFe, 6, 10, QLatin1Char('0'));
-    QString base = cUF + quando.toString(QStringLiteral("yyMM")) + emitente->valor(QStringLiteral("CNPJ"))
-                   + QStringLiteral("59") + nserie + nCFe + cNF;
+    QString base = cUF + quando.toString(QStringLiteral("yyMM"))
+        + emitente->valor(QStringLiteral("CNPJ")) + QStringLiteral("59") + nserie + nCFe + cNF;
     const int dv = digitoMod11(base);
     chave = base + QString::number(dv);
     const QString dEmi = quando.toString(QStringLiteral("yyyyMMdd"));
     const QString hEmi = quando.toString(QStringLiteral("HHmmss"));
     vCFeTxt = dec(vCFe);
     No *dest = inf.filho(QStringLiteral("dest"));
-    cpfcnpj = dest ? dest->valor(QStringLiteral("CNPJ")) + dest->valor(QStringLiteral("CPF")) : QString();
+    cpfcnpj = dest ? dest->valor(QStringLiteral("CNPJ")) + dest->valor(QStringLiteral("CPF"))
+                   : QString();
     qrcode = assinaturaQrCode(chave + QLatin1Char('|') + dEmi + hEmi + QLatin1Char('|') + vCFeTxt
                               + QLatin1Char('|') + cpfcnpj + QLatin1Char('|')
                               + ide->valor(QStringLiteral("signAC")));
@@ -633,7 +655,12 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
                      {QStringLiteral("versaoDadosEnt"), versao},
                      {QStringLiteral("versaoSB"), QStringLiteral("010000")},
                      {QStringLiteral("Id"), QStringLiteral("CFe") + chave}};
-    ide->filhos.insert(0, No{QStringLiteral("tpAmb"), {}, teste ? QStringLiteral("2") : estado(QStringLiteral("tpAmb"), QStringLiteral("2")), {}});
+    ide->filhos.insert(
+        0,
+        No{QStringLiteral("tpAmb"),
+           {},
+           teste ? QStringLiteral("2") : estado(QStringLiteral("tpAmb"), QStringLiteral("2")),
+           {}});
     ide->filhos.insert(0, No{QStringLiteral("cDV"), {}, QString::number(dv), {}});
     ide->filhos.insert(0, No{QStringLiteral("hEmi"), {}, hEmi, {}});
     ide->filhos.insert(0, No{QStringLiteral("dEmi"), {}, dEmi, {}});
@@ -643,10 +670,12 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     ide->filhos.insert(0, No{QStringLiteral("cNF"), {}, cNF, {}});
     ide->filhos.insert(0, No{QStringLiteral("cUF"), {}, cUF, {}});
     ide->inserir(QStringLiteral("assinaturaQRCODE"), qrcode, {QStringLiteral("signAC")});
-    emitente->inserir(QStringLiteral("xNome"), estado(QStringLiteral("xNome"), QStringLiteral("LOJA EXEMPLO LTDA")),
-                  {QStringLiteral("CNPJ")});
-    emitente->inserir(QStringLiteral("xFant"), estado(QStringLiteral("xFant"), QStringLiteral("LOJA EXEMPLO")),
-                  {QStringLiteral("xNome")});
+    emitente->inserir(QStringLiteral("xNome"),
+                      estado(QStringLiteral("xNome"), QStringLiteral("LOJA EXEMPLO LTDA")),
+                      {QStringLiteral("CNPJ")});
+    emitente->inserir(QStringLiteral("xFant"),
+                      estado(QStringLiteral("xFant"), QStringLiteral("LOJA EXEMPLO")),
+                      {QStringLiteral("xNome")});
     No ender{QStringLiteral("enderEmit"), {}, QString(), {}};
     ender.acrescentar(QStringLiteral("xLgr"), QStringLiteral("RUA DAS FLORES"));
     ender.acrescentar(QStringLiteral("nro"), QStringLiteral("100"));
@@ -654,8 +683,9 @@ QByteArray SatEmulatorCore::completarVenda(const QString &dados, QString &rejeic
     ender.acrescentar(QStringLiteral("xMun"), QStringLiteral("SAO PAULO"));
     ender.acrescentar(QStringLiteral("CEP"), QStringLiteral("01001000"));
     emitente->filhos.insert(3, ender);
-    emitente->inserir(QStringLiteral("cRegTrib"), estado(QStringLiteral("cRegTrib"), QStringLiteral("1")),
-                  {QStringLiteral("IE"), QStringLiteral("IM")});
+    emitente->inserir(QStringLiteral("cRegTrib"),
+                      estado(QStringLiteral("cRegTrib"), QStringLiteral("1")),
+                      {QStringLiteral("IE"), QStringLiteral("IM")});
     No tot{QStringLiteral("ICMSTot"), {}, QString(), {}};
     tot.acrescentar(QStringLiteral("vICMS"), dec(somaICMS));
     tot.acrescentar(QStringLiteral("vProd"), dec(somaProd));
@@ -691,29 +721,40 @@ QString SatEmulatorCore::EnviarDadosVenda(int sessao, const QString &codigo, con
         pedido.write(dados.toUtf8());
     const QString op = estado(QStringLiteral("estadoOperacao"), QStringLiteral("0"));
     if (op == QLatin1String("1"))
-        return responder(sessao, QStringLiteral("%1|06007|0000|SAT bloqueado pela SEFAZ.|||").arg(sessao));
-    if (op != QLatin1String("0"))
         return responder(sessao,
-                         QStringLiteral("%1|06006|0000|SAT bloqueado pelo contribuinte.|||").arg(sessao));
+                         QStringLiteral("%1|06007|0000|SAT bloqueado pela SEFAZ.|||").arg(sessao));
+    if (op != QLatin1String("0"))
+        return responder(
+            sessao,
+            QStringLiteral("%1|06006|0000|SAT bloqueado pelo contribuinte.|||").arg(sessao));
     if (dados.toUtf8().size() > 1500 * 1024)
-        return responder(sessao, QStringLiteral("%1|06005|0000|Tamanho do CF-e-SAT superior a 1.500KB.|||")
-                                     .arg(sessao));
+        return responder(
+            sessao,
+            QStringLiteral("%1|06005|0000|Tamanho do CF-e-SAT superior a 1.500KB.|||").arg(sessao));
     QString rejeicao, chave, vCFe, cpfcnpj, qrcode;
     const QByteArray cfe = completarVenda(dados, rejeicao, chave, vCFe, cpfcnpj, qrcode, false);
     if (cfe.isEmpty()) {
         const QString codigoRej = rejeicao.section(QLatin1Char('|'), 0, 0);
         const QString texto = rejeicao.section(QLatin1Char('|'), 1);
         log(QStringLiteral("venda recusada: ") + rejeicao);
-        return responder(sessao, QStringLiteral("%1|06010|%2|Erro de validação do conteúdo.|%2|%3")
-                                     .arg(sessao)
-                                     .arg(codigoRej, texto));
+        return responder(sessao,
+                         QStringLiteral("%1|06010|%2|Erro de validação do conteúdo.|%2|%3")
+                             .arg(sessao)
+                             .arg(codigoRej, texto));
     }
     log(QStringLiteral("venda CFe") + chave);
-    const QStringList campos{QString::number(sessao), QStringLiteral("06000"), QStringLiteral("0000"),
-                             QStringLiteral("Emitido com sucesso + conteúdo notas."), QString(),
-                             QString(), QString::fromLatin1(cfe.toBase64()),
+    const QStringList campos{QString::number(sessao),
+                             QStringLiteral("06000"),
+                             QStringLiteral("0000"),
+                             QStringLiteral("Emitido com sucesso + conteúdo notas."),
+                             QString(),
+                             QString(),
+                             QString::fromLatin1(cfe.toBase64()),
                              agora().toString(QStringLiteral("yyyyMMddHHmmss")),
-                             QStringLiteral("CFe") + chave, vCFe, cpfcnpj, qrcode};
+                             QStringLiteral("CFe") + chave,
+                             vCFe,
+                             cpfcnpj,
+                             qrcode};
     return responder(sessao, campos.join(QLatin1Char('|')));
 }
 
@@ -724,14 +765,16 @@ QString SatEmulatorCore::TesteFimAFim(int sessao, const QString &codigo, const Q
     QString rejeicao, chave, vCFe, cpfcnpj, qrcode;
     const QByteArray cfe = completarVenda(dados, rejeicao, chave, vCFe, cpfcnpj, qrcode, true);
     if (cfe.isEmpty())
-        return responder(sessao, QStringLiteral("%1|09099|Erro desconhecido.|%2||")
-                                     .arg(sessao)
-                                     .arg(rejeicao.section(QLatin1Char('|'), 0, 0)));
-    return responder(sessao, QStringLiteral("%1|09000|Emitido com sucesso|||%2|%3|%4|CFe%5")
-                                 .arg(sessao)
-                                 .arg(QString::fromLatin1(cfe.toBase64()),
-                                      agora().toString(QStringLiteral("yyyyMMddHHmmss")),
-                                      chave.mid(31, 6), chave));
+        return responder(sessao,
+                         QStringLiteral("%1|09099|Erro desconhecido.|%2||")
+                             .arg(sessao)
+                             .arg(rejeicao.section(QLatin1Char('|'), 0, 0)));
+    return responder(sessao,
+                     QStringLiteral("%1|09000|Emitido com sucesso|||%2|%3|%4|CFe%5")
+                         .arg(sessao)
+                         .arg(QString::fromLatin1(cfe.toBase64()),
+                              agora().toString(QStringLiteral("yyyyMMddHHmmss")), chave.mid(31, 6),
+                              chave));
 }
 
 QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString &rejeicao,
@@ -775,17 +818,18 @@ QByteArray SatEmulatorCore::completarCancelamento(const QString &dados, QString 
     const QString cUF = estado(QStringLiteral("cUF"), QStringLiteral("35"));
     const QString nserie = estado(QStringLiteral("nserie"), QStringLiteral("900004019"));
     const QString cNF = QStringLiteral("%1").arg(QRandomGenerator::global()->bounded(1000000), 6,
-                                                10, QLatin1Char('0'));
+                                                 10, QLatin1Char('0'));
     const QString nCFe = QStringLiteral("%1").arg(numeroCFe, 6, 10, QLatin1Char('0'));
     const QString cnpjEmit = estado(QStringLiteral("cnpjEmitente"));
-    const QString base = cUF + quando.toString(QStringLiteral("yyMM")) + cnpjEmit + QStringLiteral("59")
-                         + nserie + nCFe + cNF;
+    const QString base = cUF + quando.toString(QStringLiteral("yyMM")) + cnpjEmit
+        + QStringLiteral("59") + nserie + nCFe + cNF;
     const int dv = digitoMod11(base);
     chave = base + QString::number(dv);
     const QString dEmi = quando.toString(QStringLiteral("yyyyMMdd"));
     const QString hEmi = quando.toString(QStringLiteral("HHmmss"));
     No *dest = inf.filho(QStringLiteral("dest"));
-    cpfcnpj = dest ? dest->valor(QStringLiteral("CNPJ")) + dest->valor(QStringLiteral("CPF")) : QString();
+    cpfcnpj = dest ? dest->valor(QStringLiteral("CNPJ")) + dest->valor(QStringLiteral("CPF"))
+                   : QString();
     qrcode = assinaturaQrCode(chave + QLatin1Char('|') + dEmi + hEmi + QLatin1Char('|') + vCFeTxt
                               + QLatin1Char('|') + cpfcnpj + QLatin1Char('|')
                               + ide->valor(QStringLiteral("signAC")));
@@ -818,27 +862,37 @@ QString SatEmulatorCore::CancelarUltimaVenda(int sessao, const QString &codigo,
     if (QString r = checarCodigo(sessao, 7000, codigo); !r.isEmpty())
         return r;
     if (estado(QStringLiteral("estadoOperacao"), QStringLiteral("0")) != QLatin1String("0"))
-        return responder(sessao,
-                         QStringLiteral("%1|07004|0000|SAT bloqueado pelo contribuinte.|||").arg(sessao));
+        return responder(
+            sessao,
+            QStringLiteral("%1|07004|0000|SAT bloqueado pelo contribuinte.|||").arg(sessao));
     const QString ultima = estado(QStringLiteral("ultimaChave"));
     if (ultima.isEmpty() || chave != QStringLiteral("CFe") + ultima)
-        return responder(sessao, QStringLiteral("%1|07002|1412|Cupom inválido.|1412|Rejeição: CF-e "
-                                                "não é o último emitido pelo SAT")
-                                     .arg(sessao));
+        return responder(sessao,
+                         QStringLiteral("%1|07002|1412|Cupom inválido.|1412|Rejeição: CF-e "
+                                        "não é o último emitido pelo SAT")
+                             .arg(sessao));
     QString rejeicao, chaveCanc, vCFe, cpfcnpj, qrcode;
     const QByteArray xml = completarCancelamento(dados, rejeicao, chaveCanc, vCFe, cpfcnpj, qrcode);
     if (xml.isEmpty())
-        return responder(sessao, QStringLiteral("%1|07007|%2|Erro de validação do conteúdo.|%2|%3")
-                                     .arg(sessao)
-                                     .arg(rejeicao.section(QLatin1Char('|'), 0, 0),
-                                          rejeicao.section(QLatin1Char('|'), 1)));
+        return responder(sessao,
+                         QStringLiteral("%1|07007|%2|Erro de validação do conteúdo.|%2|%3")
+                             .arg(sessao)
+                             .arg(rejeicao.section(QLatin1Char('|'), 0, 0),
+                                  rejeicao.section(QLatin1Char('|'), 1)));
     gravar(QStringLiteral("ultimaChave"), QString());
     log(QStringLiteral("cancelamento CFe") + chaveCanc);
-    const QStringList campos{QString::number(sessao), QStringLiteral("07000"), QStringLiteral("0000"),
+    const QStringList campos{QString::number(sessao),
+                             QStringLiteral("07000"),
+                             QStringLiteral("0000"),
                              QStringLiteral("Cupom cancelado com sucesso + conteúdo CF-e-SAT "
                                             "cancelado."),
-                             QString(), QString(), QString::fromLatin1(xml.toBase64()),
+                             QString(),
+                             QString(),
+                             QString::fromLatin1(xml.toBase64()),
                              agora().toString(QStringLiteral("yyyyMMddHHmmss")),
-                             QStringLiteral("CFe") + chaveCanc, vCFe, cpfcnpj, qrcode};
+                             QStringLiteral("CFe") + chaveCanc,
+                             vCFe,
+                             cpfcnpj,
+                             qrcode};
     return responder(sessao, campos.join(QLatin1Char('|')));
 }

@@ -63,8 +63,7 @@ private:
     // Completes and signs a request; empty with the rejection in `rejeicao` when it fails the
     // field tables.
     QByteArray completarVenda(const QString &dados, QString &rejeicao, QString &chave,
-                              QString &vCFe, QString &cpfcnpj, QString &qrcode,
-                              bool teste);
+                              QString &vCFe, QString &cpfcnpj, QString &qrcode, bool teste);
     QByteArray completarCancelamento(const QString &dados, QString &rejeicao, QString &chave,
                                      QString &vCFe, QString &cpfcnpj, QString &qrcode);
     QByteArray assinar(const QString &xml, const QString &docElement);

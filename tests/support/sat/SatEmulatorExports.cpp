@@ -47,7 +47,8 @@ SAT_EXPORT const char *AssociarAssinatura(int numeroSessao, const char *codigoDe
 SAT_EXPORT const char *AtivarSAT(int numeroSessao, int subComando, const char *codigoDeAtivacao,
                                  const char *CNPJ, int cUF)
 {
-    return devolver(core().AtivarSAT(numeroSessao, subComando, txt(codigoDeAtivacao), txt(CNPJ), cUF));
+    return devolver(
+        core().AtivarSAT(numeroSessao, subComando, txt(codigoDeAtivacao), txt(CNPJ), cUF));
 }
 
 SAT_EXPORT const char *AtualizarSoftwareSAT(int numeroSessao, const char *codigoDeAtivacao)
@@ -67,8 +68,7 @@ SAT_EXPORT const char *CancelarUltimaVenda(int numeroSessao, const char *codigoD
                                                utf8(dadosCancelamento)));
 }
 
-SAT_EXPORT const char *ComunicarCertificadoICPBRASIL(int numeroSessao,
-                                                     const char *codigoDeAtivacao,
+SAT_EXPORT const char *ComunicarCertificadoICPBRASIL(int numeroSessao, const char *codigoDeAtivacao,
                                                      const char *certificado)
 {
     return devolver(core().ComunicarCertificadoICPBRASIL(numeroSessao, txt(codigoDeAtivacao),
@@ -85,7 +85,8 @@ SAT_EXPORT const char *ConfigurarInterfaceDeRede(int numeroSessao, const char *c
 SAT_EXPORT const char *ConsultarNumeroSessao(int numeroSessao, const char *codigoDeAtivacao,
                                              int cNumeroDeSessao)
 {
-    return devolver(core().ConsultarNumeroSessao(numeroSessao, txt(codigoDeAtivacao), cNumeroDeSessao));
+    return devolver(
+        core().ConsultarNumeroSessao(numeroSessao, txt(codigoDeAtivacao), cNumeroDeSessao));
 }
 
 SAT_EXPORT const char *ConsultarSAT(int numeroSessao)
