@@ -6,6 +6,7 @@
 #include "fiscal/printing/sat/TucaSAT.h"
 #include "fiscal/services/security/DFeSSL.h"
 
+#include "support/SatVendaExemplo.h"
 #include "support/TestPki.h"
 #include "support/sat/SatEmulatorCore.h"
 
@@ -19,14 +20,15 @@
 namespace sat_teste {
 
 inline constexpr char kCodigoAtivacao[] = "codigo-123456";
-inline constexpr char kCNPJSoftwareHouse[] = "16716114000172";
 inline constexpr char kCPFConsumidor[] = "52998224725";
 
-inline constexpr char kCNPJEmitente[] = "08223516000107";
+
+inline const QString kCNPJSoftwareHouse = SatVendaExemplo::kCnpjSoftwareHouse;
+inline const QString kCNPJEmitente = SatVendaExemplo::kCnpjEmitente;
 
 inline QString signAC()
 {
-    return QStringLiteral("SGR-SAT SISTEMA DE GESTAO E RETAGUARDA DO SAT");
+    return SatVendaExemplo::kSignAC;
 }
 
 inline QString biblioteca(const char *nome = "libsat_emulador.so")
@@ -76,8 +78,8 @@ protected:
         m_estado = m_dir.filePath(QStringLiteral("sat-") + QString::fromLatin1(info->name()));
         qputenv(SatEmulatorCore::kVariavelPasta, m_estado.toUtf8());
         SatEmulatorCore::prepararAtivado(
-            m_estado, QString::fromLatin1(kCodigoAtivacao), QString::fromLatin1(kCNPJEmitente), 35,
-            QString::fromLatin1(kCNPJSoftwareHouse), signAC(), TestPki::files().companyPfx,
+            m_estado, QString::fromLatin1(kCodigoAtivacao), kCNPJEmitente, 35,
+            kCNPJSoftwareHouse, signAC(), TestPki::files().companyPfx,
             QString::fromLatin1(TestPki::kSenha));
         SatEmulatorCore::definir(m_estado, QStringLiteral("relogio"),
                                  QStringLiteral("20180815103000"));
@@ -90,8 +92,8 @@ protected:
         s.SetNomeDLL(biblioteca());
         s.OnGetcodigoDeAtivacao = [](QString &c) { c = QString::fromLatin1(kCodigoAtivacao); };
         s.OnGetsignAC = [](QString &c) { c = signAC(); };
-        s.Config().ide_CNPJ = QString::fromLatin1(kCNPJSoftwareHouse);
-        s.Config().emit_CNPJ = QString::fromLatin1(kCNPJEmitente);
+        s.Config().ide_CNPJ = kCNPJSoftwareHouse;
+        s.Config().emit_CNPJ = kCNPJEmitente;
         s.Config().emit_IE = QStringLiteral("111111111111");
         s.Config().emit_indRatISSQN = irNao;
         s.Config().ide_numeroCaixa = 1;
@@ -104,7 +106,8 @@ protected:
         s.ConfigArquivos().SetPastaEnvio(m_dir.filePath(QStringLiteral("Envio")));
     }
 
-    // One bottle of water at 2.50 paid with 5.00 in cash: the reference request.
+    // The reference sale (support/SatVendaExemplo.h), built the way the program builds one:
+    // the component's settings first, then the sale's own data.
     void vendaDeUmItem()
     {
         sat.InicializaCFe();

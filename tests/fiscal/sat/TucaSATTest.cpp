@@ -114,13 +114,13 @@ TEST_F(SatDevice, ASaleIsRegisteredSignedAndSavedInItsMonthFolder)
     ASSERT_EQ(sat.Resposta().codigoDeRetorno(), 6000) << resposta.toStdString();
     // The device got the reference request byte for byte.
     EXPECT_EQ(lerArquivo(m_estado + "/ultimo_pedido.xml"),
-              lerArquivo(BRENTA_TEST_FIXTURES_DIR "/sat/venda-um-item-requisicao.xml"));
+              lerArquivo(SatVendaExemplo::requisicaoEsperada()));
 
     const QStringList campos = sat.Resposta().RetornoLst();
     const QString chave = sat.CFe().infCFe.ID;
     ASSERT_EQ(chave.size(), 44);
     EXPECT_EQ(campos.at(8), "CFe" + chave);
-    EXPECT_TRUE(chave.startsWith(QStringLiteral("351808") + kCNPJEmitente + "59"));
+    EXPECT_TRUE(chave.startsWith("351808" + kCNPJEmitente + "59"));
     const QString arquivo = m_dir.filePath("CFe/201808/AD" + chave + ".xml");
     ASSERT_TRUE(QFile::exists(arquivo)) << log().toStdString();
     EXPECT_EQ(xmlsecVerify(arquivo), QString());
@@ -579,7 +579,7 @@ TEST_F(SatDevice, TheMFeSendsEachCommandAsAnIntegratorMethodCall)
     TEnviarPagamento pagamento;
     pagamento.ChaveAcessoValidador = QStringLiteral("11111111-2222-3333-4444-555555555555");
     pagamento.ChaveRequisicao = QStringLiteral("REQ-1");
-    pagamento.CNPJ = QString::fromLatin1(kCNPJEmitente);
+    pagamento.CNPJ = kCNPJEmitente;
     pagamento.ValorTotalVenda = 5;
     const auto paga = driver.EnviarPagamento(pagamento);
     ASSERT_TRUE(paga);
