@@ -265,7 +265,7 @@ QWidget *TfConfiguracoesLocais::buildNFe()
     dblID_SAT->setObjectName(QStringLiteral("dblID_SAT"));
     dblID_SAT->setMaximumWidth(420);
     sat->addRow(QStringLiteral("Selecione o equipamento SAT conectado nessa máquina"), dblID_SAT);
-    edtCaminhoDLL = new PathEdit(PathEdit::Mode::File, gbSAT, QStringLiteral("DLL File (*.dll)"));
+    edtCaminhoDLL = new PathEdit(PathEdit::Mode::File, gbSAT, QStringLiteral("DLL File (*.dll *.so)"));
     edtCaminhoDLL->setObjectName(QStringLiteral("edtCaminhoDLL"));
     edtCaminhoDLL->button()->setObjectName(QStringLiteral("sbCaminhoDLL"));
     sat->addRow(QStringLiteral("DLL do SAT"), edtCaminhoDLL);

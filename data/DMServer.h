@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class TConexaoDataSnap;
+
 // The server data module: the database connections of the process, the server-side SQL
 // datasets that the client datasets' providers read and write, and new keys from the
 // database's generators.
@@ -35,6 +37,9 @@ public:
     // are installation settings).
     static ConnectionParams firebirdDefaults();
     static ConnectionParams makerDatabaseDefaults();
+
+    // The hand-over of CF-e SAT registrations (fiscal/printing/sat/ConexaoDataSnap.h).
+    TConexaoDataSnap &ConexaoDataSnap();
 
     std::unique_ptr<SqlConnection> ConexaoOwned;
     std::unique_ptr<SqlConnection> ConexaoDBNFeOwned;

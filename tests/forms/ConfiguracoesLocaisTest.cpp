@@ -315,7 +315,8 @@ TEST_F(ConfiguracoesLocais, TheSatTestNeedsTheSystemsOwnFiscalStack)
     DMClient->SelecionaConfig_Gerais_Empresa(1);
     screen->tabNFeShow();
     EXPECT_FALSE(screen->gbConfigVinco->isVisible());
-    EXPECT_FALSE(screen->btnTestarSAT->isEnabled());
+    // The system's own stack lists the SAT status (tests/fiscal/emission/ProgressoSATTest).
+    EXPECT_TRUE(screen->btnTestarSAT->isEnabled());
 }
 
 TEST_F(ConfiguracoesLocais, ThePrinterDialogsKeepTheirOwnSections)

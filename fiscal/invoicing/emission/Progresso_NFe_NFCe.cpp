@@ -8,6 +8,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/model/TaxCodeTables.h"
+#include "fiscal/printing/sat/TucaSAT.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "fiscal/services/nfe/WebServices.h"
@@ -132,6 +133,7 @@ TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
 
     montarTela();
     criarTabelasEmMemoria();
+    criarSAT();
 
     // FormCreate
     bExecutar_OnActivate_Form = true;
@@ -399,8 +401,17 @@ void TfProgresso_NFe_NFCe::FormActivate()
 
     const bool impressao = NFe_Executar == obImprimirDANFE
         || NFe_Executar == obImprimirDANFECancel || NFe_Executar == obImprimirCCe;
-    if (!impressao && !bSAT)
+    const bool jobSAT = NFe_Executar == obTestar_SAT || NFe_Executar == obConsultarStatus
+        || NFe_Executar == obEnviarSAT || NFe_Executar == obReimprimirSAT
+        || NFe_Executar == obCancelar_SAT;
+    // The SAT component is configured for the SAT jobs only; NF-e jobs keep the NF-e one
+    // configured whatever the sale's kind.
+    if (jobSAT) {
+        if (bSAT)
+            ConfigurarSAT();
+    } else if (!impressao) {
         ConfigurarNFe();
+    }
 
     switch (NFe_Executar) {
     case obStatusWService:
@@ -433,13 +444,19 @@ void TfProgresso_NFe_NFCe::FormActivate()
         Messages::bringApplicationToFront();
         return;
     case obTestar_SAT:
+        TestarSAT();
+        return;
     case obConsultarStatus:
+        ConsultarStatusSAT();
+        return;
     case obEnviarSAT:
+        EnviarSAT();
+        return;
     case obReimprimirSAT:
+        ReimprimirSAT();
+        return;
     case obCancelar_SAT:
-        // The SAT device is not driven by this version.
-        MemoInfo->appendPlainText(QStringLiteral("NÃO Inicializado!"));
-        bProcesso_Geracao_OK = false;
+        CancelarSAT();
         return;
     default:
         break;
@@ -1756,6 +1773,9 @@ void TfProgresso_NFe_NFCe::TucaNFeStatusChange()
 
 void TfProgresso_NFe_NFCe::bbDANFEClick()
 {
+    // After a SAT job the two buttons have nothing to act on.
+    if (NFe_Executar >= obTestar_SAT && NFe_Executar <= obCancelar_SAT)
+        return;
     // No DANFE report is attached in this version.
     Messages::information(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
                                          "disponível nesta versão."));
@@ -1763,6 +1783,8 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
 
 void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
 {
+    if (NFe_Executar >= obTestar_SAT && NFe_Executar <= obCancelar_SAT)
+        return;
     const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     auto para = [](const QString &texto) {
         Messages::bringApplicationToFront();

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QStackedWidget;
 class QWidget;
 class TDAVeZivo;
 class TTucaNFe;
+class TTucaSAT;
 class NotaFiscal;
 
 // The job one opening of the emission window runs.
@@ -131,6 +133,7 @@ public:
 
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
+    TTucaSAT &TucaSAT() const { return *m_sat; }
 
     // --- controls ---------------------------------------------------------------------------
     QStackedWidget *paginas = nullptr;
@@ -189,6 +192,19 @@ public:
     void EnviarEmailEvento(bool cancelamento, const QString &arquivoEvento);
     void DescricaoRetornoSEFAZ(int codigo);
 
+    // SAT jobs (the counter's CF-e through the workstation's SAT device).
+    void ConfigurarSAT();
+    bool TestarSAT();
+    void ConsultarStatusSAT();
+    void EnviarSAT();
+    void EmitirCFeSAT();
+    void ReimprimirSAT();
+    void CancelarSAT();
+    void ConfigurarImpressoraSAT();
+    // Where a registered CF-e is kept: the sales folder, the month of the key (its
+    // characters 3 to 6, "AAMM"), "AD" + the key's 44 digits + ".xml".
+    QString CaminhoCFeSAT(const QString &chave) const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -208,9 +224,13 @@ private:
     void preencherCabecalho(NotaFiscal &nota, bool nfce);
     void preencherItens(NotaFiscal &nota, bool nfce);
     void pausa(int ms);
+    void criarSAT();
+    void imprimirExtratoSAT();
+    void lerRespostaServidor(const QJsonObject &resposta);
 
     std::unique_ptr<TTucaNFe> m_nfe;
     std::unique_ptr<TDAVeZivo> m_mail;
+    std::unique_ptr<TTucaSAT> m_sat;
 };
 
 // The window a caller creates, shows and frees (the correction-letter job repaints it here).

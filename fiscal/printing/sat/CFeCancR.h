@@ -1,0 +1,17 @@
+#pragma once
+
+#include "fiscal/model/Leitor.h"
+
+class TCFeCanc;
+
+// Reads a CF-e cancellation into a TCFeCanc (cleared first).
+class TCFeCancR
+{
+public:
+    explicit TCFeCancR(TCFeCanc &AOwner);
+
+    TLeitor Leitor;
+    TCFeCanc &CFeCanc;
+
+    bool LerXml();
+};
