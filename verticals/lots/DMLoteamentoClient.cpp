@@ -1,0 +1,154 @@
+#include "verticals/lots/DMLoteamentoClient.h"
+
+#include "data/DMClient.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+
+TDMLoteamentoServer *DMLoteamentoServer = nullptr;
+TDMLoteamentoClient *DMLoteamentoClient = nullptr;
+
+namespace {
+
+using namespace DeclShorthands;
+
+const DataSetDecl kDataSets[] = {
+    {"cdsFoto_Empreendimento", "", "dspFoto_Empreendimento", "sdsFoto_Empreendimento",
+     kText | kBlobs, kAll, "",
+     " Select ID,ID_EMPRESA,FOTO,FOTO_SIZE From LT_EMPREENDIMENTO  Where 1=2 "},
+    {"cdsTransf_Lote_Cliente", "TRANSF_LOTE_CLIENTE", "dspTransf_Lote_Cliente",
+     "sdsTransf_Lote_Cliente", kText, kKeyOnly,
+     "ID integer req key; ID_EMPRESA integer; ID_CLIENTE_ANTIGO integer;"
+     "ID_CLIENTE_NOVO integer req; ID_LOTE integer; ID_EMPREENDIMENTO integer;"
+     "LOTE_NUM integer; VALOR_TRANSFERIDO decimal(15,2); OBS memo; DATA_ALT timestamp",
+     "Select * From TRANSF_LOTE_CLIENTE\r\nWhere ID=0\r\nOrder by ID DESC;"},
+    {"cdsLote_Lancamento_a_Receber", "LT_LOTE_LANCAMENTO_A_RECEBER",
+     "dspLote_Lancamento_a_Receber", "sdsLote_Lancamento_a_Receber", kText, kKeyOnly,
+     "ID_EMPRESA integer req key; ID_LOTE integer req key; ID_EMPREENDIMENTO integer req key;"
+     "ID_LANCAMENTO_A_RECEBER integer req key; DATA_ALT timestamp req",
+     " Select * From LT_LOTE_LANCAMENTO_A_RECEBER Where 1=2 "},
+    // One-off reads and the statements and single values of the module's methods; their
+    // columns come from each text.
+    {"cdsExecSQL", "", "dspExecSQL", "sdsExecSQL", kText, kAll, ""},
+    {"sds_Exec_2Camadas", "", "dsp_Exec_2Camadas", "sds_Exec_2Camadas", kText, kAll, ""},
+};
+
+} // namespace
+
+TDMLoteamentoServer::TDMLoteamentoServer(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DMLoteamentoServer"));
+}
+
+TDMLoteamentoServer::~TDMLoteamentoServer()
+{
+    m_dataSets.clear();
+    if (DMLoteamentoServer == this)
+        DMLoteamentoServer = nullptr;
+}
+
+SqlDataSet *TDMLoteamentoServer::dataSet(const QString &name, const QString &commandText)
+{
+    return m_dataSets.get(name, commandText);
+}
+
+TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
+    : DataModule(QStringLiteral("DMLoteamentoClient"), parent)
+{
+    for (const DataSetDecl &decl : kDataSets)
+        declare(decl);
+    auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
+    cdsFoto_Empreendimento = ds("cdsFoto_Empreendimento");
+    cdsTransf_Lote_Cliente = ds("cdsTransf_Lote_Cliente");
+    cdsLote_Lancamento_a_Receber = ds("cdsLote_Lancamento_a_Receber");
+    cdsExecSQL = ds("cdsExecSQL");
+    sds_Exec_2Camadas = ds("sds_Exec_2Camadas");
+    resolveLookups();
+    // The link between a lot and its receivables is keyed by the rows it links.
+    wireHandlers(
+        {QStringLiteral("cdsLote_Lancamento_a_Receber")},
+        [this](ClientDataSet &d) { GetID(d); },
+        [](ClientDataSet &, const DatabaseError &e, UpdateKind, ReconcileAction &) {
+            reportSaveError(e);
+        });
+}
+
+TDMLoteamentoClient::~TDMLoteamentoClient()
+{
+    if (DMLoteamentoClient == this)
+        DMLoteamentoClient = nullptr;
+}
+
+SqlDataSet *TDMLoteamentoClient::serverDataSet(const QString &name, const QString &commandText)
+{
+    // The one-off reads go over the main server module's dataset, as the other modules' do.
+    if (name == QLatin1String("sdsExecSQL"))
+        return DataModule::serverDataSet(name, commandText);
+    return DMLoteamentoServer->dataSet(name, commandText);
+}
+
+void TDMLoteamentoClient::GetID(ClientDataSet &dataSet)
+{
+    fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
+}
+
+bool TDMLoteamentoClient::Get_ContaReceber_Lote(int iID_ContaReceber, int iID_Empresa)
+{
+    return openSelection(cdsLote_Lancamento_a_Receber,
+                         QStringLiteral(" Select * From LT_LOTE_LANCAMENTO_A_RECEBER  "
+                                        " Where ID_LANCAMENTO_A_RECEBER = :pa0 "
+                                        "    and ID_EMPRESA = :pa1                   "),
+                         {iID_ContaReceber, iID_Empresa},
+                         QStringLiteral("Seleciona Lote/Contas a Receber"));
+}
+
+double TDMLoteamentoClient::Get_TaxaFinanciamento_Lote(int iID_Lote, int iID_Empresa,
+                                                       int iID_Empreendimento)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" Select TAXA_FINANCIAMENTO From LT_LOTE "
+                                      " Where ID = :pa0 and ID_EMPRESA = :pa1 "
+                                      " and ID_EMPREENDIMENTO = :pa2 "),
+                       {iID_Lote, iID_Empresa, iID_Empreendimento},
+                       QStringLiteral("TAXA_FINANCIAMENTO"),
+                       QStringLiteral("Seleciona TAXA FINANCIAMENTO Lote"))
+        .toDouble();
+}
+
+QString TDMLoteamentoClient::PegarResultadoCampoTabela(const QString &sCampoResultado,
+                                                       const QString &sSQLFull,
+                                                       const QVariantList &params)
+{
+    ClientDataSet *ds = sds_Exec_2Camadas;
+    const QString titulo = QStringLiteral("SQL Dinamico Resulta Campo ") + sCampoResultado;
+    const bool achou = openSelection(ds, sSQLFull, params, titulo);
+    if (!ds->active())
+        return QStringLiteral(" ");
+    QString texto;
+    if (achou) {
+        const Field *f = ds->findField(sCampoResultado);
+        texto = f ? f->asString() : QString();
+    }
+    ds->close();
+    return texto;
+}
+
+bool TDMLoteamentoClient::SelecionarFoto_Empreendimento(const QString &pSqlCompl,
+                                                        const QVariantList &params)
+{
+    return openSelection(cdsFoto_Empreendimento,
+                         QStringLiteral(" Select ID,ID_EMPRESA,FOTO,FOTO_SIZE From "
+                                        "LT_EMPREENDIMENTO  Where 1=1 ")
+                             + pSqlCompl,
+                         params, QStringLiteral("Seleciona Foto do Empreendimento"));
+}
+
+QString TDMLoteamentoClient::SelecionarNomeEmpreendimento(const QString &pSqlCompl,
+                                                          const QVariantList &params)
+{
+    return selectValue(sds_Exec_2Camadas,
+                       QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where 1=1 ")
+                           + pSqlCompl,
+                       params, QStringLiteral("NOME"),
+                       QStringLiteral("Seleciona Nome Empreendimento"))
+        .toString();
+}
