@@ -5,10 +5,13 @@
 #include "support/Screenshots.h"
 
 #include "finance/accounts/lots/CalcularValorPresente.h"
+#include "finance/accounts/lots/ReajusteIGPM.h"
+#include "platform/ui/LookupCombo.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -156,4 +159,105 @@ TEST_F(LotContractsTest, SettlingTheWholeLotWithoutIgpmIsRefusedWhenTheSettingsS
     EXPECT_EQ(d->bbPagar->text(), "Quitar o Lote");
     EXPECT_EQ(d->parcelaApartir(), 1);
     EXPECT_EQ(d->EditVPL_mais_IGPM->text(), "994,49");
+}
+
+// --- the IGP-M adjustment -----------------------------------------------------------------
+
+class LotAdjustmentTest : public LotContractsTest
+{
+protected:
+    std::unique_ptr<TfReajusteIGPM> adjustment(int primeira, int ultima)
+    {
+        auto d = std::make_unique<TfReajusteIGPM>();
+        d->id_Cliente = 1;
+        d->id_Empreendimento = 1;
+        d->sQuadra = "B";
+        d->sNumero_Lote = "7";
+        d->sNumDocumentoFiltro = "DOC-1";
+        d->iNum_Nota = kContrato;
+        d->dValor_Anterior = 1000;
+        d->EditParcelaInicio->setText(QString::number(primeira));
+        d->EditParcelaFim->setText(QString::number(ultima));
+        d->LMensagem->setText("Reajuste Anual IGP-M");
+        d->lblCliente->setText("1-CLIENTE UM");
+        d->show();
+        return d;
+    }
+    QString row(int parcela)
+    {
+        return scalar("select VALOR || '|' || ID_TIPO_DOCUMENTO || '|' || "
+                      "coalesce(INDICE_REAJUSTE, 0) || '|' || coalesce(trim(MES_ANO_REAJUSTE), '') "
+                      "from LANCAMENTO_A_RECEBER where PARCELA = :pa0",
+                      {parcela})
+            .toString();
+    }
+};
+
+TEST_F(LotAdjustmentTest, TheFactorAndTheNewValueFollowThePercentage)
+{
+    auto d = adjustment(1, 7);
+    EXPECT_EQ(d->lblEmpreendimento->text(), "1-RESIDENCIAL DAS FLORES");
+    d->edtPercentual->setValue(4.5678);
+    d->edtPercentualExit();
+    EXPECT_EQ(d->EditTaxaDeJuros->text(), "1,04568");
+    EXPECT_EQ(d->edtValor->text(), "1.000,00"); // only leaving the factor recomputes it
+    d->EditTaxaDeJurosExit();
+    EXPECT_EQ(d->edtValor->text(), "1.045,68");
+
+    // The twelve months up to the month picked.
+    db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (3, 2026, 0.5, 1.5, 6.5)");
+    d->dtReajuste->setDate(QDate(2026, 3, 1));
+    d->btnCarregar->click();
+    EXPECT_EQ(d->edtPercentual->text(), "6,5000");
+    EXPECT_EQ(d->EditTaxaDeJuros->text(), "1,06500");
+}
+
+TEST_F(LotAdjustmentTest, SavingChangesTheUnpaidInstalmentsFromTheFirstOnAndTheTypeUpToTheLast)
+{
+    aContract(1, 6, 6, 1000);
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 10 where PARCELA = 3");
+    auto d = adjustment(2, 4);
+    d->edtPercentual->setValue(4.5678);
+    d->edtPercentualExit();
+    d->EditTaxaDeJurosExit();
+    d->dblTipoDeDocumento->setKey(2);
+    screenshotIfAsked(d.get(), "ReajusteIGPM");
+    messages->answerYes();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Reajuste efetuado com sucesso !!!"));
+    EXPECT_TRUE(d->bConfirmar);
+    EXPECT_EQ(row(1), "1000.00|1|0.000000|");           // before the first
+    EXPECT_EQ(row(2), "1045.68|2|1.045680|04/2026");    // in the range
+    EXPECT_EQ(row(3), "1000.00|1|0.000000|");           // paid
+    EXPECT_EQ(row(4), "1045.68|2|1.045680|04/2026");
+    EXPECT_EQ(row(5), "1045.68|1|1.045680|04/2026");    // after the last: keeps its type
+    EXPECT_EQ(scalar("select VALOR_ORIGINAL from LANCAMENTO_A_RECEBER where PARCELA = 5")
+                  .toDouble(),
+              1000);
+}
+
+TEST_F(LotAdjustmentTest, RefusalsAndAFailedStatementLeaveEveryInstalmentAsItWas)
+{
+    aContract(1, 2, 2, 1000);
+    auto d = adjustment(1, 2);
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("É necessário informar o Tipo de Documento."));
+    d->dblTipoDeDocumento->setKey(2);
+    d->edtValor->setValue(0);
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("É necessário um valor maior que zero (0)."));
+    // The database refuses the new value: the factor already written is undone too.
+    db().execute("create exception E_RECUSADO 'valor recusado'");
+    db().execute("create trigger TR_TESTE_RECUSA for LANCAMENTO_A_RECEBER before update as "
+                 "begin if (new.VALOR = 777) then exception E_RECUSADO; end");
+    d->edtValor->setValue(777);
+    messages->answerYes();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Erro ao aplicar o reajuste IGP-M"));
+    EXPECT_FALSE(messages->contains("Reajuste efetuado com sucesso !!!"));
+    EXPECT_FALSE(d->bConfirmar);
+    EXPECT_EQ(row(1), "1000.00|1|0.000000|");
+    EXPECT_TRUE(scalar("select VALOR_ORIGINAL from LANCAMENTO_A_RECEBER where PARCELA = 1")
+                    .isNull());
 }
