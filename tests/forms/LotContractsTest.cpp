@@ -5,8 +5,10 @@
 #include "support/Screenshots.h"
 
 #include "finance/accounts/lots/CalcularValorPresente.h"
+#include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/ReajusteIGPM.h"
 #include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 
@@ -260,4 +262,152 @@ TEST_F(LotAdjustmentTest, RefusalsAndAFailedStatementLeaveEveryInstalmentAsItWas
     EXPECT_EQ(row(1), "1000.00|1|0.000000|");
     EXPECT_TRUE(scalar("select VALOR_ORIGINAL from LANCAMENTO_A_RECEBER where PARCELA = 1")
                     .isNull());
+}
+
+// --- settling at present value --------------------------------------------------------------
+
+class LotSettlementTest : public LotContractsTest
+{
+protected:
+    // Pays from the present-value dialog as the user does: the settlement dialog gets the
+    // payment type (and the bank account), then "Gravar".
+    void settle(TfCalcularValorPresente &vpl, bool banco = false)
+    {
+        onScreenDialog = [this, banco](QDialog *dialog) {
+            auto *d = qobject_cast<TfLancamentosAReceberBaixa_LotesQuitar *>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->show();
+            d->dblTipoPagamento->setKey(1);
+            if (banco) {
+                d->rgTipoParam->setItemIndex(1);
+                d->dblBancoConta->setKey(1);
+            }
+            if (banco || !settlementShot) {
+                screenshotIfAsked(d, "LancamentosAReceberBaixa_LotesQuitar");
+                settlementShot = true;
+            }
+            d->bbGravar->click();
+            return d->result();
+        };
+        vpl.bbPagar->click();
+    }
+    QList<double> paid(const char *coluna = "PG.VALOR")
+    {
+        QList<double> valores;
+        for (int p = 10; p >= 1; --p)
+            valores << scalar(QStringLiteral("select %1 from LANCAMENTO_A_RECEBER_PG PG join "
+                                             "LANCAMENTO_A_RECEBER L on L.ID = "
+                                             "PG.ID_LANCAMENTO_A_RECEBER where L.PARCELA = :pa0")
+                                  .arg(QLatin1String(coluna)),
+                              {p})
+                           .toDouble();
+        return valores;
+    }
+    bool settlementShot = false;
+};
+
+TEST_F(LotSettlementTest, EachInstalmentIsPaidAtItsDiscountedValueAndTheCashGetsTheWhole)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    settle(*d);
+    EXPECT_TRUE(windowTexts.contains("LOTE QUITADO COM SUCESSO !!!"));
+    QList<int> centavos;
+    for (double v : paid())
+        centavos << qRound(v * 100);
+    EXPECT_EQ(centavos, (QList<int>{9901, 9803, 9706, 9610, 9514, 9421, 9327, 9235, 9143, 9053}));
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(), 947.13);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_DESCONTO) from LANCAMENTO_A_RECEBER_PG").toDouble(),
+                     52.87);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "DESCRICAO = 'Quitado-CLIENTE UM'"), 1);
+    EXPECT_EQ(scalar("select VALOR_CREDITO || '|' || NUM_DOCUMENTO from CAIXA_MOVIMENTO "
+                     "where DESCRICAO = 'Quitado-CLIENTE UM'")
+                  .toString(),
+              "947.13|B-7 -PARC.1 A 10");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'S' and VALOR + TOTAL_JUROS - "
+                                            "TOTAL_DESCONTO - TOTAL_PAGO = 0"),
+              10);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "DT_PAGAMENTO = '2026-04-20'"), 10);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_TRUE(scalar("select OBS from LANCAMENTO_A_RECEBER where PARCELA = 1")
+                    .toString()
+                    .endsWith(" | Aplicado o Valor Presente para Quitação"));
+}
+
+TEST_F(LotSettlementTest, TheIgpmSurplusFallsOnTheStartInstalmentAsInterest)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    d->EditTaxaDeIGPM->setValue(5);
+    d->EditTaxaDeIGPMExit();
+    settle(*d);
+    const QList<double> valores = paid();
+    EXPECT_DOUBLE_EQ(valores.last(), 137.89);
+    EXPECT_DOUBLE_EQ(paid("PG.VALOR_JUROS").last(), 37.89);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(), 994.49);
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_CREDITO from CAIXA_MOVIMENTO where DESCRICAO = "
+                            "'Quitado-CLIENTE UM'")
+                         .toDouble(),
+                     994.49);
+}
+
+TEST_F(LotSettlementTest, IntoABankOneStatementCreditAndTheDaysBalance)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    settle(*d, true);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_EQ(scalar("select VALOR_CREDITO || '|' || DESCRICAO || '|' || DOCUMENTO || '|' || "
+                     "ID_PLANO_CONTA || '|' || CONCILIADO from BANCO_CONTA_EXTRATO")
+                  .toString(),
+              QString::fromUtf8("947.13|QUITAÇÃO/CLIENTE UM|B-7 -PARC.1 A 10|2|S"));
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 "
+                            "and DATA = '2026-04-20'")
+                         .toDouble(),
+                     947.13);
+    EXPECT_DOUBLE_EQ(scalar("select coalesce(sum(VALOR_CREDITO), 0) from CAIXA_MOVIMENTO")
+                         .toDouble(),
+                     0);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(), 947.13);
+}
+
+TEST_F(LotSettlementTest, AmortisingTheLastInstalmentsLeavesTheFirstOpen)
+{
+    // 100 instalments, all open: amortising from 91 pays 100 down to 91.
+    aContract(1, 100, 100, 100);
+    auto d = opened(91);
+    d->cBoxQuitar_Amortizar->click(); // unticked: amortisation
+    settle(*d);
+    EXPECT_TRUE(windowTexts.contains("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 10);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "PARCELA < 91 and TOTAL_PAGO = 0 and "
+                                            "IND_QUITADO is null"),
+              90);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(),
+                     d->EditVPL->value());
+}
+
+TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPassword)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    const int movimentos = count("CAIXA_MOVIMENTO");
+    masterPassword.clear(); // the user cancels the password
+    onScreenDialog = [](QDialog *dialog) {
+        auto *b = qobject_cast<TfLancamentosAReceberBaixa_LotesQuitar *>(dialog);
+        if (!b)
+            return int(QDialog::Rejected);
+        b->show();
+        b->dblTipoPagamento->setKey(1);
+        b->JvDBDateEditPagamento->setDate(QDate(2026, 3, 1));
+        b->bbGravar->click();
+        EXPECT_FALSE(b->bConfirmar);
+        b->bbCancelar->click();
+        return b->result();
+    };
+    d->bbPagar->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'S'"), 0);
 }

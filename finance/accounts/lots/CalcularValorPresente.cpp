@@ -1,10 +1,12 @@
 #include "finance/accounts/lots/CalcularValorPresente.h"
 
+#include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -150,8 +152,7 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
     }
     botoes->addStretch(1);
     layout->addLayout(botoes);
-    // Settling and the receipt come with their own dialog and report form.
-    bbPagar->setEnabled(false);
+    // The receipt comes with its report form.
     bbImpressao->setEnabled(false);
     bbGravar->setText(QStringLiteral("Calcular VPL ( Quitação )"));
 
@@ -163,6 +164,7 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
     Handlers::connect(cBoxQuitar_Amortizar, &QCheckBox::clicked, this,
                       [this] { cBoxQuitar_AmortizarClick(); });
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    Handlers::connect(bbPagar, &QPushButton::clicked, this, [this] { bbPagarClick(); });
 }
 
 int TfCalcularValorPresente::parcelaApartir() const
@@ -335,4 +337,54 @@ void TfCalcularValorPresente::cBoxQuitar_AmortizarClick()
     bbPagar->setText(QStringLiteral("Quitar o Lote"));
     EditParcelaApartirExit();
     calcular();
+}
+
+void TfCalcularValorPresente::bbPagarClick()
+{
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (cBoxQuitar_Amortizar->isChecked()) {
+        setParcelaApartir(iPrimeira_Parcela_LoteAberto);
+        EditParcelaApartirExit();
+        calculando(QStringLiteral("Calculando VPL - Quitação..."), true);
+    } else {
+        calculando(QStringLiteral("Calculando VPL - Amortização..."), false);
+    }
+    {
+        TfrmMensagem aviso;
+        aviso.lblMensagem->setText(
+            QStringLiteral("AVISO - AO ESTORNAR O PAGAMENTO O PROCESSO É TODO DESFEITO !!!"));
+        QFont fonte = aviso.lblMensagem->font();
+        fonte.setPointSize(10);
+        aviso.lblMensagem->setFont(fonte);
+        aviso.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+        aviso.sLabel009Mens->setText(QStringLiteral("Modulo - Quitar Lote"));
+        aviso.ImageAtencao->setVisible(true);
+        aviso.ImageInformacao->setVisible(false);
+        aviso.BBOK->setVisible(true);
+        ModalRunner::exec(&aviso);
+    }
+    localizarParcela(parcelaApartir());
+    ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+    const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+
+    TfLancamentosAReceberBaixa_LotesQuitar baixa(this);
+    baixa.bQuitar = bQuitacao;
+    baixa.iNum_Nota_Lancamento = iNum_Nota_Lancamento;
+    baixa.iParcela_APartir = parcelaApartir();
+    baixa.iParcelasRestantes = EditParcelasRestante->text().trimmed().toInt();
+    baixa.dValorParcela_Hoje = EditValorParcela->value();
+    baixa.dTaxaJuros = EditTaxaDeJuros->value();
+    baixa.dValor_Presente_Total = EditVPL_mais_IGPM->value();
+    baixa.sQuadraLote = sQuadra + QStringLiteral("-") + sNumero_Lote;
+    baixa.sNomeCliente = sNomeCliente;
+    baixa.bPagar_Baixar = true;
+    baixa.bInserir = true;
+    ModalRunner::exec(&baixa);
+    if (baixa.bConfirmar) {
+        accept();
+        return;
+    }
+    ds->close();
+    ds->open();
+    ds->locate(QStringLiteral("ID"), id);
 }

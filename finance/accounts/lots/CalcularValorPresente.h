@@ -51,6 +51,7 @@ public slots:
     void AtualizarSaldoRestante();
     void CalcularVPL_Quitacao();
     void CalcularVPL_Amortizacao();
+    void bbPagarClick();
 
 private:
     void calcular();
