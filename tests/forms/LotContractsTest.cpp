@@ -7,6 +7,8 @@
 #include "finance/accounts/lots/CalcularValorPresente.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/ReajusteIGPM.h"
+#include "finance/accounts/lots/TransferirLoteCliente.h"
+#include "customers/ConsultaCliente.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/DecimalEdit.h"
@@ -16,6 +18,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <memory>
 
@@ -410,4 +413,98 @@ TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPasswor
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "IND_QUITADO = 'S'"), 0);
+}
+
+// --- handing a lot to another customer -------------------------------------------------------
+
+class LotTransferTest : public LotContractsTest
+{
+protected:
+    void SetUp() override
+    {
+        LotContractsTest::SetUp();
+        aCustomer(2, 1, "CLIENTE DOIS", 1);
+        aContract(1, 4, 4, 100);
+        db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where PARCELA = 1");
+        db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 30 where PARCELA = 2");
+    }
+    std::unique_ptr<TfTransferirLoteCliente> transfer()
+    {
+        auto d = std::make_unique<TfTransferirLoteCliente>();
+        d->iID = 7;
+        d->iId_Cliente = 1;
+        d->iId_Empreendimento = 1;
+        d->sQuadra = "B";
+        d->sNumero_Lote = "7";
+        d->edtSaldo->setValue(270);
+        d->lblCliente->setText("1-CLIENTE UM");
+        d->LMensagem->setText("Transferir Lote");
+        d->show();
+        return d;
+    }
+    void chooseCustomer(TfTransferirLoteCliente &d, const QString &nome)
+    {
+        onScreenDialog = [nome](QDialog *dialog) {
+            auto *c = qobject_cast<TfConsultaCliente *>(dialog);
+            if (!c)
+                return int(QDialog::Rejected);
+            c->edtPesquisa->setText(nome);
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        };
+        d.bbLocalizaCliente->click();
+    }
+    QString owners()
+    {
+        QStringList donos;
+        for (int p = 1; p <= 4; ++p)
+            donos << scalar("select ID_CLIENTE from LANCAMENTO_A_RECEBER where PARCELA = :pa0", {p})
+                         .toString();
+        return donos.join(',');
+    }
+};
+
+TEST_F(LotTransferTest, TheUnpaidInstalmentsMoveWithTheLotAndOneRowRecordsIt)
+{
+    auto d = transfer();
+    EXPECT_EQ(d->lblEmpreendimento->text(), "1-RESIDENCIAL DAS FLORES");
+    EXPECT_EQ(d->lblLote->text(), "007");
+    chooseCustomer(*d, "DOIS");
+    EXPECT_EQ(d->edtCodigoCliente->text(), "2");
+    EXPECT_EQ(d->LClienteDescricao->text(), "CLIENTE DOIS");
+    d->MemoObs->setPlainText("VENDA DO DIREITO");
+    screenshotIfAsked(d.get(), "TransferirLoteCliente");
+    messages->answerYes();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Operação de transferência efetuada com sucesso !!!"));
+    EXPECT_EQ(owners(), "1,1,2,2");
+    EXPECT_EQ(scalar("select ID_CLIENTE || STATUS from LT_LOTE where ID = 7").toString(), "2T");
+    EXPECT_EQ(count("TRANSF_LOTE_CLIENTE"), 1);
+    EXPECT_EQ(scalar("select ID_CLIENTE_ANTIGO || '|' || ID_CLIENTE_NOVO || '|' || ID_LOTE || "
+                     "'|' || LOTE_NUM || '|' || VALOR_TRANSFERIDO || '|' || OBS "
+                     "from TRANSF_LOTE_CLIENTE")
+                  .toString(),
+              "1|2|7|7|270.00|VENDA DO DIREITO");
+}
+
+TEST_F(LotTransferTest, RefusalsAndACancelledQuestionChangeNothing)
+{
+    auto d = transfer();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("O Cliente destino de ser informado."));
+    // The same customer is refused before the question.
+    chooseCustomer(*d, "CLIENTE UM");
+    ASSERT_EQ(d->edtCodigoCliente->text(), "1");
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Não é permitido transferir lote para o mesmo cliente."));
+    EXPECT_FALSE(messages->contains("Deseja realmente transferir"));
+    chooseCustomer(*d, "DOIS");
+    messages->answerNo();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Operação abortada !!!"));
+    EXPECT_EQ(owners(), "1,1,1,1");
+    EXPECT_EQ(scalar("select ID_CLIENTE || STATUS from LT_LOTE where ID = 7").toString(), "1V");
+    EXPECT_EQ(count("TRANSF_LOTE_CLIENTE"), 0);
+    EXPECT_FALSE(d->bConfirmar);
 }

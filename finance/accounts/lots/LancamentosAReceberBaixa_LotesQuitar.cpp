@@ -130,8 +130,10 @@ void TfLancamentosAReceberBaixa_LotesQuitar::FormShow()
     dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
                            QStringLiteral("DESCRICAO"));
     dblPlanoConta->setKey(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
-    LMensagem->setText(bQuitar ? QStringLiteral("Quitação do Lote ") + sQuadraLote
-                               : QStringLiteral("Amortização do Lote ") + sQuadraLote);
+    LMensagem->setText((bQuitar ? QStringLiteral("Quitação do Lote ")
+                                : QStringLiteral("Amortização do Lote "))
+                       + sQuadraLote + QStringLiteral(" - Valor : ")
+                       + Format::formatFloat(QStringLiteral("R$ #,##0.00"), dValor_Presente_Total));
     dblTipoPagamento->setFocus();
 }
 
