@@ -7,6 +7,7 @@
 #include "finance/accounts/lots/CalcularValorPresente.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
 #include "finance/accounts/lots/ReajusteIGPM.h"
+#include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 #include "customers/ConsultaCliente.h"
 #include "platform/ui/LookupCombo.h"
@@ -114,6 +115,27 @@ TEST_F(LotContractsTest, TheSettlementValueOfTenInstalmentsWithAndWithoutIgpm)
     d->EditTaxaDeJuros->setValue(0);
     d->bbGravar->click();
     EXPECT_DOUBLE_EQ(d->EditVPL->value(), 1000);
+}
+
+TEST_F(LotContractsTest, TheReceiptShowsTheCalculationItsValidityAndTheIgpmMonth)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened(1);
+    d->EditTaxaDeIGPM->setValue(5);
+    d->EditTaxaDeIGPMExit();
+    d->bbGravar->click();
+    d->bbImpressao->click();
+    const QString pdf = previewText();
+    for (const char *texto : {"Calculo do Valor Presente para Quitação", "Valor para Quitação :",
+                              "947,13", "994,49", "5,000000", "Validade : (30/04/2026)",
+                              "IGP-M Referênte Mês (03/2026)", "\"Quitação\""})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto;
+
+    using R = TfRelComprovanteValorPresente;
+    EXPECT_EQ(R::validade({2028, 2, 10}), "Validade : (29/02/2028)");
+    EXPECT_EQ(R::validade({2026, 2, 10}), "Validade : (28/02/2026)");
+    EXPECT_EQ(R::validade({2026, 12, 1}), "Validade : (31/12/2026)");
+    EXPECT_EQ(R::mesIGPM({2026, 1, 15}), QString::fromUtf8("  % <- IGP-M Referênte Mês (12/2025)"));
 }
 
 TEST_F(LotContractsTest, AfterAnAmortisationTheOpenInstalmentsAreTheLastPeriodsOfTheRest)

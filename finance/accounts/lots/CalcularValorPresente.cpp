@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
+#include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -152,8 +153,6 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
     }
     botoes->addStretch(1);
     layout->addLayout(botoes);
-    // The receipt comes with its report form.
-    bbImpressao->setEnabled(false);
     bbGravar->setText(QStringLiteral("Calcular VPL ( Quitação )"));
 
     static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, corpo);
@@ -165,6 +164,7 @@ TfCalcularValorPresente::TfCalcularValorPresente(QWidget *owner) : TfFormBaseLan
                       [this] { cBoxQuitar_AmortizarClick(); });
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     Handlers::connect(bbPagar, &QPushButton::clicked, this, [this] { bbPagarClick(); });
+    Handlers::connect(bbImpressao, &QPushButton::clicked, this, [this] { bbImpressaoClick(); });
 }
 
 int TfCalcularValorPresente::parcelaApartir() const
@@ -387,4 +387,33 @@ void TfCalcularValorPresente::bbPagarClick()
     ds->close();
     ds->open();
     ds->locate(QStringLiteral("ID"), id);
+}
+
+void TfCalcularValorPresente::bbImpressaoClick()
+{
+    QImage foto;
+    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
+            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"),
+            {id_Empreendimento, iID_Empresa})) {
+        foto.loadFromData(
+            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
+                ->asBytes());
+    }
+    TfRelComprovanteValorPresente rel(this);
+    rel.definirFoto(foto);
+    rel.rlCliente->Caption = lblCliente->text();
+    rel.rlQuadra->Caption = lblQuadra->text();
+    rel.rlLote->Caption = lblLote->text();
+    rel.rlValorParcela->Caption = EditValorParcela->text();
+    rel.rlParcelasRestantes->Caption = EditParcelasRestante->text();
+    rel.rlTaxaDeJuros->Caption = EditTaxaDeJuros->text();
+    rel.rlResultado_s_IGPM->Caption = EditVPL->text();
+    rel.rlResultado_c_IGPM->Caption = EditVPL_mais_IGPM->text();
+    const double fator = EdtIndiceIGMP->value();
+    rel.rlIndiceIGPM->Caption = Format::formatFloat(QStringLiteral("0.000000"),
+                                                    fator != 0 ? (fator - 1) * 100 : fator);
+    rel.rlMensagem->Caption = bQuitacao
+                                  ? QStringLiteral("Calaculo de Valor Presente - (VPL)-\"Quitação\"")
+                                  : QStringLiteral("Calaculo de Valor Presente - (VPL)-\"Amortização\"");
+    rel.PreviewModal(this);
 }

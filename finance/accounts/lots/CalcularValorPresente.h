@@ -52,6 +52,7 @@ public slots:
     void CalcularVPL_Quitacao();
     void CalcularVPL_Amortizacao();
     void bbPagarClick();
+    void bbImpressaoClick();
 
 private:
     void calcular();
