@@ -6,6 +6,8 @@
 
 #include "finance/accounts/lots/CalcularValorPresente.h"
 #include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
+#include "finance/accounts/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "core/GradeExportacaoOffice.h"
 #include "finance/accounts/lots/ReajusteIGPM.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Handlers.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,7 +34,7 @@ protected:
         ReceivablesTest::SetUp();
         lotes = std::make_unique<LotModules>();
         db().execute("insert into LT_EMPREENDIMENTO (ID, ID_EMPRESA, NOME, ID_MUNICIPIO, "
-                     "ID_MUNICIPIO_ADM) values (1, 1, 'RESIDENCIAL DAS FLORES', 1, 1)");
+                     "ID_MUNICIPIO_ADM) values (1, 1, 'RESIDENCIAL DAS FLORES', -1, -1)");
         db().execute("insert into LT_CARTORIO_RI (ID, NOME, ID_MUNICIPIO) values (1, 'CARTORIO UM', 1)");
         db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, "
                      "ID_VENDEDOR, ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, STATUS) "
@@ -411,6 +414,48 @@ TEST_F(LotSettlementTest, AmortisingTheLastInstalmentsLeavesTheFirstOpen)
               90);
     EXPECT_DOUBLE_EQ(scalar("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG").toDouble(),
                      d->EditVPL->value());
+}
+
+TEST_F(LotSettlementTest, TheSettledPaymentsAreListedPrintedAndExported)
+{
+    aContract(1, 10, 10, 100);
+    aCustomer(2, 1, "CLIENTE DOIS", 1);
+    EXPECT_FALSE(TfMostrar_Dados_Lotes_QuitadosAmortizados::selecionarLotes(1, 2));
+    EXPECT_TRUE(messages->contains("Nenhum Lote a ser visualizado."));
+    auto d = opened(1);
+    settle(*d);
+
+    ASSERT_TRUE(TfMostrar_Dados_Lotes_QuitadosAmortizados::selecionarLotes(1, 1))
+        << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(DMLoteamentoClient->cdsConsulta_LT_Lote->fieldByName("xValorAReceber")
+                         ->asFloat(),
+                     0);
+    TfMostrar_Dados_Lotes_QuitadosAmortizados lista;
+    lista.show();
+    ASSERT_EQ(lista.cboxLotes->currentText(), "Lote : 007 - Quadra: B");
+    lista.dtpInicio->setDate(QDate(2026, 4, 1));
+    lista.dtpFim->setDate(QDate(2026, 4, 30));
+    lista.bbVisualizar->click();
+    const QString pdf = previewText();
+    for (const char *texto : {"Demonstrativo de Pagamentos", "CLIENTE UM", "Total :", "947,13",
+                              "52,87", "Quantidade de registros : 10", "10/10", "99,01"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto;
+
+    bool exportou = false;
+    onScreenDialog = [&exportou](QDialog *dialog) {
+        if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(dialog))
+            exportou = g->dsPrinc() == DMClient2->cdsConsulta_A_Receber_PG
+                       && g->dsPrinc()->recordCount() == 10;
+        return int(QDialog::Rejected);
+    };
+    lista.bbGradeExportacao->click();
+    EXPECT_TRUE(exportou);
+
+    // Nothing paid in the period.
+    lista.dtpInicio->setDate(QDate(2026, 5, 1));
+    lista.dtpFim->setDate(QDate(2026, 5, 31));
+    lista.bbVisualizar->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser visualizado."));
 }
 
 TEST_F(LotSettlementTest, APaymentDateBeyondTheSecurityDaysNeedsTheMasterPassword)

@@ -1,6 +1,7 @@
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -12,6 +13,8 @@ namespace {
 using namespace DeclShorthands;
 
 const DataSetDecl kDataSets[] = {
+    // The lot list takes its columns from the query.
+    {"cdsConsulta_LT_Lote", "", "dspConsulta_LT_Lote", "sdsConsulta_LT_Lote", kText, kAll, ""},
     {"cdsFoto_Empreendimento", "", "dspFoto_Empreendimento", "sdsFoto_Empreendimento",
      kText | kBlobs, kAll, "",
      " Select ID,ID_EMPRESA,FOTO,FOTO_SIZE From LT_EMPREENDIMENTO  Where 1=2 "},
@@ -57,6 +60,7 @@ TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
     for (const DataSetDecl &decl : kDataSets)
         declare(decl);
     auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
+    cdsConsulta_LT_Lote = ds("cdsConsulta_LT_Lote");
     cdsFoto_Empreendimento = ds("cdsFoto_Empreendimento");
     cdsTransf_Lote_Cliente = ds("cdsTransf_Lote_Cliente");
     cdsLote_Lancamento_a_Receber = ds("cdsLote_Lancamento_a_Receber");
@@ -89,6 +93,67 @@ SqlDataSet *TDMLoteamentoClient::serverDataSet(const QString &name, const QStrin
 void TDMLoteamentoClient::GetID(ClientDataSet &dataSet)
 {
     fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
+}
+
+bool TDMLoteamentoClient::SelecionarConsulta_LT_Lotes(const QString &pSqlCompl,
+                                                      const QVariantList &params)
+{
+    // A lot's receivables carry the development's ID followed by the lot's as their note.
+    const QString receber = QStringLiteral(
+        " From LANCAMENTO_A_RECEBER LAR Where LAR.ID_EMPRESA = L.ID_EMPRESA "
+        " and LAR.NUM_NOTA = E.ID || L.ID ");
+    const QString saldo = QStringLiteral(
+        "Coalesce(Sum((LAR.VALOR + LAR.TOTAL_MULTA + LAR.TOTAL_JUROS + LAR.TOTAL_OUTROS + "
+        "LAR.TOTAL_HONORARIOS - LAR.TOTAL_DESCONTO) - LAR.TOTAL_PAGO), 0)");
+    const QString hoje = QStringLiteral("'%1'").arg(
+        DMClient2 ? DMClient2->agora().date().toString(QStringLiteral("dd.MM.yyyy"))
+                  : QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    const QString recebido = QStringLiteral("(Select Coalesce(Sum(LAR.TOTAL_PAGO), 0)") + receber
+                             + QStringLiteral(" and LAR.ID_CLIENTE = L.id_cliente)");
+    const QString aReceber = QStringLiteral("(Select ") + saldo + receber + QStringLiteral(")");
+    const QString aberto = QStringLiteral("(Select ") + saldo + receber
+                           + QStringLiteral(" and LAR.DT_VENCIMENTO <= ") + hoje
+                           + QStringLiteral(")");
+    // The list's figures are worked out in the query, beside the columns they come from.
+    const QString figuras = QStringLiteral(
+        ", (Case L.STATUS When 'D' Then 'Disponível' When 'V' Then 'Vendido' When 'R' Then "
+        "'Reservado' When 'E' Then 'Devolvido' When 'T' Then 'Transferido' Else '' End)As "
+        "xStatus, (L.VALOR_LOTE)As xValor_Lote, (L.VALOR_ENTRADA)As xValor_Entrada, "
+        "(Case When L.STATUS = 'E' Then 0 Else L.VALOR_FINANCIADO End)As xValor_Financiado, "
+        "(Case When L.STATUS <> 'E' and L.QUANTIDADE_PARCELAS > 0 Then "
+        "L.VALOR_FINANCIADO / L.QUANTIDADE_PARCELAS Else 0 End)As xValor_Parcela, ");
+    const QString sql =
+        QStringLiteral(" Select L.*, (E.Nome)As NomeEmpreend, (E.FONE1)As FoneEmpreend, "
+                       "(E.CELULAR1)As CelularEmpreend, (E.CNPJ)As CNPJEmpreend, "
+                       "(E.ENDERECO)As EnderecoEmpreend, (E.endereconum)As EndNumEmpreend, "
+                       "(E.BAIRRO)As BairroEmpreend, (E.UF)As UFEmpreend, (E.CEP)As CEPEmpreend, "
+                       "(E.COMPLEMENTO)As ComplementeEmpreend, (E.qtd_quadras)As QtdQuadraEmpreend, "
+                       "(E.qtd_lotes)As QtdLotesEmpreend, (E.area_total)As AreaTotalEmpeend, "
+                       "(E.ID_MUNICIPIO)As ID_MunicipioEmpreend, "
+                       "(MU.NomeAcentuado)As MunicipioEmpreend, (V.NOME)As NomeVendedor, "
+                       "(V.FONE1)As FoneVendedor, (V.CELULAR1)As CelularVendedor, "
+                       "(V.ID_MUNICIPIO)As ID_MunicipioVendedor, (CLI.NOME)As NomeCliente, "
+                       "(CLI.razao)As RazaoCliente, (CLI.FONE1)As FoneCliente, "
+                       "(CLI.CELULAR1)As CelularCliente, (CLI.CPF)As CPFCliente, "
+                       "(CLI.CNPJ)As CNPJCliente, (CLI.RG)As RGCliente, "
+                       "(CLI.ENDERECO)As EnderecoCliente, (CLI.ENDERECONUM)As EndNumCliente, "
+                       "(CLI.BAIRRO)As BairroCliente, (CLI.UF)As UFCliente, (CLI.CEP)As CEPCliente, "
+                       "(CLI.COMPLEMENTO)As ComplementeCliente, "
+                       "(CLI.ID_MUNICIPIO)As ID_MunicipioCliente, ")
+        + recebido + QStringLiteral("As ValorRecebidoContaReceber, ") + aReceber
+        + QStringLiteral("As SaldoContaReceber, ") + aberto
+        + QStringLiteral("As SaldoAbertoContaReceber, (0) as id_cliente_antigo, "
+                         "(0) as id_cliente_novo, ('Novo')as Distingue_Uniao")
+        + figuras + recebido + QStringLiteral("As xValorRecebido, ") + aReceber
+        + QStringLiteral("As xValorAReceber, ") + aberto + QStringLiteral("As xSaldoAbertoAReceber ")
+        + QStringLiteral(
+            " From LT_EMPREENDIMENTO E, LT_LOTE L, VENDEDOR V, CLIENTE CLI, MUNICIPIO MU "
+            " Where E.id = L.id_empreendimento and E.id_empresa = L.id_empresa "
+            " and L.id_empresa = CLI.id_empresa and L.id_cliente = CLI.id "
+            " and L.id_empresa = V.id_empresa and L.id_Vendedor = V.id "
+            " And E.id_municipio = MU.id ")
+        + pSqlCompl;
+    return openSelection(cdsConsulta_LT_Lote, sql, params, QStringLiteral("Consulta Lotes"));
 }
 
 bool TDMLoteamentoClient::Get_ContaReceber_Lote(int iID_ContaReceber, int iID_Empresa)

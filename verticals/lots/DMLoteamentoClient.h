@@ -37,6 +37,12 @@ public:
     // company into ID_EMPRESA (not for the hand-keyed lot/receivable link).
     void GetID(ClientDataSet &dataSet);
 
+    // The lot list into cdsConsulta_LT_Lote: every lot column with its development, seller,
+    // customer and the development's municipality, the amounts received and open of the
+    // lot's receivables (the current owner's; those due up to today apart), and the list's
+    // figures (xStatus, xValor_Parcela, xValorAReceber, ...) as columns; true when rows came
+    // back. The fragment may end with its own order.
+    bool SelecionarConsulta_LT_Lotes(const QString &pSqlCompl, const QVariantList &params = {});
     // The link of a receivable to its lot into cdsLote_Lancamento_a_Receber; true when found.
     bool Get_ContaReceber_Lote(int iID_ContaReceber, int iID_Empresa);
     // The lot's monthly financing rate in percent; 0 when there is no such lot.
@@ -51,6 +57,7 @@ public:
     QString SelecionarNomeEmpreendimento(const QString &pSqlCompl,
                                          const QVariantList &params = {});
 
+    ClientDataSet *cdsConsulta_LT_Lote = nullptr;
     ClientDataSet *cdsFoto_Empreendimento = nullptr;
     ClientDataSet *cdsTransf_Lote_Cliente = nullptr;
     ClientDataSet *cdsLote_Lancamento_a_Receber = nullptr;
