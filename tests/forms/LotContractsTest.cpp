@@ -93,6 +93,35 @@ protected:
     std::unique_ptr<LotModules> lotes;
 };
 
+TEST_F(LotContractsTest, TheLotModuleLooksUpTheLinkTheRateAndTheDevelopment)
+{
+    aReceivable(50, 100, QDate(2026, 5, 10), "L", kContrato);
+    db().execute("insert into LT_LOTE_LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_LOTE, "
+                 "ID_EMPREENDIMENTO, ID_LANCAMENTO_A_RECEBER, DATA_ALT) values (1, 7, 1, 50, "
+                 "current_timestamp)");
+    ASSERT_TRUE(DMLoteamentoClient->Get_ContaReceber_Lote(50, 1));
+    EXPECT_EQ(DMLoteamentoClient->cdsLote_Lancamento_a_Receber->fieldByName("ID_LOTE")->asInteger(),
+              7);
+    EXPECT_FALSE(DMLoteamentoClient->Get_ContaReceber_Lote(51, 1));
+    EXPECT_DOUBLE_EQ(DMLoteamentoClient->Get_TaxaFinanciamento_Lote(7, 1, 1), 1);
+    EXPECT_DOUBLE_EQ(DMLoteamentoClient->Get_TaxaFinanciamento_Lote(8, 1, 1), 0);
+    EXPECT_EQ(DMLoteamentoClient->SelecionarNomeEmpreendimento(" and ID = :pa0", {1}),
+              "RESIDENCIAL DAS FLORES");
+    EXPECT_EQ(DMLoteamentoClient->SelecionarNomeEmpreendimento(" and ID = :pa0", {2}), "");
+    ASSERT_TRUE(DMLoteamentoClient->SelecionarConsulta_LT_Lotes(" and L.ID = :pa0", {7}));
+    ClientDataSet *lote = DMLoteamentoClient->cdsConsulta_LT_Lote;
+    EXPECT_EQ(lote->fieldByName("xStatus")->asString(), "Vendido");
+    EXPECT_DOUBLE_EQ(lote->fieldByName("xValorAReceber")->asFloat(), 100);
+    EXPECT_EQ(lote->fieldByName("NomeEmpreend")->asString(), "RESIDENCIAL DAS FLORES");
+
+    // No row gives an empty text; a failing statement one blank after its message.
+    const QString sql = " Select NOME From LT_EMPREENDIMENTO Where ID = :pa0 ";
+    EXPECT_EQ(DMLoteamentoClient->PegarResultadoCampoTabela("NOME", sql, {9}), "");
+    EXPECT_EQ(DMLoteamentoClient->PegarResultadoCampoTabela("NOME", " Select NOME From NADA "),
+              " ");
+    EXPECT_TRUE(messages->contains("SQL Dinamico Resulta Campo NOME"));
+}
+
 TEST_F(LotContractsTest, TheSettlementValueOfTenInstalmentsWithAndWithoutIgpm)
 {
     aContract(1, 10, 10, 100);

@@ -1,6 +1,7 @@
 #include "finance/accounts/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
 
 #include "core/GradeExportacaoOffice.h"
+#include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/lots/RelCarta_QuitacaoAmortizacao_Lote.h"
 #include "platform/Exceptions.h"
@@ -14,6 +15,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+
+namespace {
+const bool registrado = ScreenRegistry::add<TfMostrar_Dados_Lotes_QuitadosAmortizados>();
+} // namespace
 
 TfMostrar_Dados_Lotes_QuitadosAmortizados::TfMostrar_Dados_Lotes_QuitadosAmortizados(
     QWidget *owner)

@@ -3,6 +3,7 @@
 #include "core/Utilities.h"
 #include "customers/ConsultaCliente.h"
 #include "data/DMClient.h"
+#include "core/ScreenRegistry.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
@@ -23,6 +24,8 @@
 #include <QVBoxLayout>
 
 namespace {
+
+const bool registrado = ScreenRegistry::add<TfTransferirLoteCliente>();
 
 template <typename W>
 W *nomeado(W *w, const char *name)
