@@ -14,6 +14,7 @@
 #include "customers/ConsultaCliente.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/RadioGroup.h"
+#include "verticals/ModulosVerticais.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 
@@ -113,6 +114,12 @@ TEST_F(LotContractsTest, TheLotModuleLooksUpTheLinkTheRateAndTheDevelopment)
     EXPECT_EQ(lote->fieldByName("xStatus")->asString(), "Vendido");
     EXPECT_DOUBLE_EQ(lote->fieldByName("xValorAReceber")->asFloat(), 100);
     EXPECT_EQ(lote->fieldByName("NomeEmpreend")->asString(), "RESIDENCIAL DAS FLORES");
+    // The seller registry's lots tab reads the same list.
+    ASSERT_TRUE(ModulosVerticais::fontes().lotes);
+    ClientDataSet *doVendedor = ModulosVerticais::fontes().lotes(" and V.ID=1 ");
+    ASSERT_TRUE(doVendedor);
+    EXPECT_EQ(doVendedor->fieldByName("LOTE_NUM")->asInteger(), 7);
+    EXPECT_FALSE(ModulosVerticais::fontes().lotes(" and V.ID=2 "));
 
     // No row gives an empty text; a failing statement one blank after its message.
     const QString sql = " Select NOME From LT_EMPREENDIMENTO Where ID = :pa0 ";

@@ -4,6 +4,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
+#include "verticals/ModulosVerticais.h"
 
 TDMLoteamentoServer *DMLoteamentoServer = nullptr;
 TDMLoteamentoClient *DMLoteamentoClient = nullptr;
@@ -74,10 +75,15 @@ TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
         [](ClientDataSet &, const DatabaseError &e, UpdateKind, ReconcileAction &) {
             reportSaveError(e);
         });
+    // The registries' lots tabs read the lot list through their narrow sources.
+    ModulosVerticais::fontes().lotes = [this](const QString &pSqlCompl) -> ClientDataSet * {
+        return SelecionarConsulta_LT_Lotes(pSqlCompl) ? cdsConsulta_LT_Lote : nullptr;
+    };
 }
 
 TDMLoteamentoClient::~TDMLoteamentoClient()
 {
+    ModulosVerticais::fontes().lotes = nullptr;
     if (DMLoteamentoClient == this)
         DMLoteamentoClient = nullptr;
 }
