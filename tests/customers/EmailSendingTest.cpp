@@ -150,13 +150,16 @@ TEST_F(EmailSending, AFailedTlsHandshakeStopsWithoutAPlainRetry)
     pointAt(server);
     EXPECT_FALSE(send("465"));
     EXPECT_TRUE(server.messages().isEmpty());
-    EXPECT_GE(server.failedHandshakes(), 1);
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts()[0].startsWith("SSL da Autenticação Segura Falhou.\n\n"));
 
     messages->clear();
     EXPECT_FALSE(TestarContaSMTP("localhost", "465", kUser, kSenha));
     EXPECT_TRUE(messages->texts().value(0).endsWith("conexão de sua Internet.\n\nTente de novo agora ou mais tarde."));
+    // The server serves one client at a time: once the second was refused, the first
+    // connection's failed handshake has been counted (the client may hang up before the
+    // server notices).
+    EXPECT_GE(server.failedHandshakes(), 1);
 }
 
 TEST_F(EmailSending, TheAccountTestTellsALoginFromAConnection)
