@@ -19,6 +19,7 @@
 #include "platform/Exceptions.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
+#include "verticals/lots/DMLoteamentoClient.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
@@ -46,6 +47,10 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMServer3 = new TDMServer3(owner); }},
         {"DMRelServer",
          [](QObject *owner) -> QObject * { return DMRelServer = new TDMRelServer(owner); }},
+        {"DMLoteamentoServer",
+         [](QObject *owner) -> QObject * {
+             return DMLoteamentoServer = new TDMLoteamentoServer(owner);
+         }},
         {"DMCRM_Server",
          [](QObject *owner) -> QObject * { return DMCRM_Server = new TDMCRM_Server(owner); }},
         {"DMClient", [](QObject *owner) -> QObject * { return DMClient = new TDMClient(owner); }},
@@ -55,6 +60,10 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMClient3 = new TDMClient3(owner); }},
         {"DMRelClient",
          [](QObject *owner) -> QObject * { return DMRelClient = new TDMRelClient(owner); }},
+        {"DMLoteamentoClient",
+         [](QObject *owner) -> QObject * {
+             return DMLoteamentoClient = new TDMLoteamentoClient(owner);
+         }},
         {"DMCRM_Client",
          [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
         // The tables module's pair, which the product-type registry needs whenever it shows.

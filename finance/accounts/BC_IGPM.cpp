@@ -1,8 +1,8 @@
 #include "finance/accounts/BC_IGPM.h"
 
+#include "finance/accounts/FachadaWSSGS.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/net/HttpClient.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -13,11 +13,6 @@
 namespace {
 
 constexpr int kSerieIGPM = 189;
-constexpr int kConnectTimeoutMs = 15000;
-constexpr int kTimeoutMs = 60000;
-
-const char *const kNamespaceServico = "http://publico.ws.casosdeuso.sgs.pec.bcb.gov.br";
-const char *const kNamespaceEnvelope = "http://schemas.xmlsoap.org/soap/envelope/";
 
 // An element of a small XML answer with its own text and its child elements, in order.
 struct Elemento
@@ -68,36 +63,6 @@ std::unique_ptr<Elemento> lerArvore(QXmlStreamReader &r, const QString &oQue)
     return raiz;
 }
 
-QByteArray envelope()
-{
-    return QByteArrayLiteral("<soapenv:Envelope xmlns:soapenv=\"") + kNamespaceEnvelope
-           + QByteArrayLiteral("\" xmlns:pub=\"") + kNamespaceServico
-           + QByteArrayLiteral("\"><soapenv:Body><pub:getUltimoValorXML><in0>")
-           + QByteArray::number(kSerieIGPM)
-           + QByteArrayLiteral("</in0></pub:getUltimoValorXML></soapenv:Body></soapenv:Envelope>");
-}
-
-// The text a SOAP answer returns, or the service's fault as Error.
-QString retornoSoap(const QByteArray &corpo)
-{
-    QXmlStreamReader r(corpo);
-    const std::unique_ptr<Elemento> doc = lerArvore(r, QStringLiteral("envelope SOAP"));
-    const Elemento *body = doc->filho(QStringLiteral("Body"));
-    if (doc->nome != QLatin1String("Envelope") || !body || body->filhos.empty())
-        throw Error(
-            QStringLiteral("A resposta do serviço do Banco Central não é um envelope SOAP."));
-    const Elemento *resposta = body->filhos.front().get();
-    if (resposta->nome == QLatin1String("Fault")) {
-        const Elemento *motivo = resposta->filho(QStringLiteral("faultstring"));
-        throw Error(QStringLiteral("O serviço do Banco Central recusou a consulta do IGP-M: %1")
-                        .arg(motivo ? motivo->texto.trimmed() : QString()));
-    }
-    if (resposta->filhos.empty())
-        throw Error(
-            QStringLiteral("A resposta do serviço do Banco Central não traz o valor da série."));
-    return resposta->filhos.front()->texto;
-}
-
 int inteiro(const QString &texto, const char *campo)
 {
     bool ok = false;
@@ -125,32 +90,14 @@ TBC_IGPM *TBC_IGPM::GetInstance()
     return &instancia;
 }
 
-QString TBC_IGPM::enderecoPadrao()
-{
-    return QStringLiteral("https://www3.bcb.gov.br/wssgs/services/FachadaWSSGS");
-}
-
 QString TBC_IGPM::getXML_UltimoIGPM()
 {
-    QString endereco = IniFile(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"))
-                           .readString(QStringLiteral("Internet"), QStringLiteral("ServicoIGPM"))
-                           .trimmed();
-    if (endereco.isEmpty())
-        endereco = enderecoPadrao();
-    HttpClient::Request pedido;
-    pedido.method = "POST";
-    pedido.url = endereco;
-    pedido.body = envelope();
-    pedido.headers = {"Content-Type: text/xml; charset=utf-8", "SOAPAction: \"\""};
-    pedido.connectTimeoutMs = kConnectTimeoutMs;
-    pedido.timeoutMs = kTimeoutMs;
-    const HttpClient::Response resposta = HttpClient::perform(pedido);
-    // A SOAP fault comes with an error status and says why in its body.
-    if (!resposta.ok && (resposta.status == 0 || !resposta.body.contains("Fault"))) {
-        throw Error(QStringLiteral("Não foi possível consultar o IGP-M no Banco Central: %1")
-                        .arg(resposta.error));
-    }
-    return retornoSoap(resposta.body);
+    // The setting names the service description; the endpoint is the one it gives.
+    const QString descricao =
+        IniFile(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"))
+            .readString(QStringLiteral("Internet"), QStringLiteral("ServicoIGPM"))
+            .trimmed();
+    return GetFachadaWSSGS(true, descricao)->getUltimoValorXML(kSerieIGPM);
 }
 
 double TBC_IGPM::getUltimoIGPM(int &dia, int &mes, int &ano)

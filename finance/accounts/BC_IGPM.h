@@ -6,8 +6,9 @@
 // latest published monthly variation in percent and the date it refers to. One instance for
 // the whole run, reached through GetInstance.
 //
-// The service's address is the workstation setting "ServicoIGPM" of the section "Internet" of
-// ConfigCaminhos.ini; without it the central bank's public address is used. Transport errors,
+// The address of the service's description (WSDL) is the workstation setting "ServicoIGPM" of
+// the section "Internet" of ConfigCaminhos.ini; without it the central bank's published
+// description is read. The endpoint is the one the description gives. Transport errors,
 // SOAP faults and answers without a date reach the caller as Error; the client shows nothing.
 class TBC_IGPM
 {
@@ -22,9 +23,6 @@ public:
     double getUltimoIGPM(int &dia, int &mes, int &ano);
     // The XML document the service answers for series 189, as text.
     QString getXML_UltimoIGPM();
-
-    // The address posted to when the settings name none.
-    static QString enderecoPadrao();
 
 private:
     struct Unica

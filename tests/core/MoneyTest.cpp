@@ -31,6 +31,12 @@ TEST(Money, PresentValueOfTheLastInstalments)
     EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 2, false, 100, 0.02), 190.35);
     EXPECT_DOUBLE_EQ(ValorPresenteParcelas(3, 0, false, 100, 0.02), 0);
     EXPECT_DOUBLE_EQ(ValorPresenteParcelas(2, -1, false, 50, 0), 100);
+    // A lot contract: ten instalments of 100,00 at 1 % a month.
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(10, 10, false, 100, 0.01), 947.13);
+    // After the last 10 of 100 were paid early, settling from the 21st values the open 70 as
+    // periods 11 to 80 of an 80-period schedule.
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(80, 70, false, 100, 0.01), 4541.69);
+    EXPECT_DOUBLE_EQ(ValorPresenteParcelas(80, 70, false, 100, 0), 7000);
 }
 
 TEST(Money, CuttingAndRounding)

@@ -15,6 +15,25 @@
 namespace {
 
 const QByteArray kCaminho = "/wssgs/services/FachadaWSSGS";
+const QByteArray kDescricao = "/sgspub/JSP/sgsgeral/FachadaWSSGS.wsdl";
+
+// The service description's service element naming an endpoint for a port.
+QByteArray descricao(const QString &porta, const QString &endpoint)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
+               "xmlns:wsdlsoap=\"http://schemas.xmlsoap.org/wsdl/soap/\" "
+               "targetNamespace=\"http://publico.ws.casosdeuso.sgs.pec.bcb.gov.br\">"
+               "<wsdl:service name=\"OutroService\"><wsdl:port name=\"FachadaWSSGS\">"
+               "<wsdlsoap:address location=\"http://127.0.0.1:1/errado\"/></wsdl:port>"
+               "</wsdl:service>"
+               "<wsdl:service name=\"FachadaWSSGSService\"><wsdl:port name=\"%1\">"
+               "<wsdlsoap:address location=\"%2\"/></wsdl:port></wsdl:service>"
+               "</wsdl:definitions>")
+        .arg(porta, endpoint)
+        .toUtf8();
+}
 
 // The series document as the central bank writes it, for one month.
 QString serie(const QString &valor, const QString &dia, const QString &mes, const QString &ano)
@@ -53,8 +72,9 @@ protected:
         FinanceTest::SetUp();
         servidor = std::make_unique<LoopbackHttpServer>();
         IniFile ini(ProgramFolder::path() + "ConfigCaminhos.ini");
-        ini.writeString("Internet", "ServicoIGPM", servidor->url(kCaminho));
+        ini.writeString("Internet", "ServicoIGPM", servidor->url(kDescricao));
         ASSERT_TRUE(ini.save());
+        servidor->answer(kDescricao, 200, descricao("FachadaWSSGS", servidor->url(kCaminho)));
         // The months the new database brings would mix with each case's own.
         db().execute("delete from IGPM");
     }
@@ -107,7 +127,12 @@ TEST_F(Igpm, TheClientReadsTheLatestValueAndItsDate)
         EXPECT_EQ(QList<int>({dia, mes, ano}), QList<int>({c.dia, c.mes, c.ano}));
     }
     EXPECT_EQ(TBC_IGPM::GetInstance()->getXML_UltimoIGPM(), cases[3].documento);
-    const LoopbackHttpServer::Request pedido = servidor->requests().last();
+    const QList<LoopbackHttpServer::Request> pedidos = servidor->requests();
+    ASSERT_GE(pedidos.size(), 2);
+    // Every call reads the description first, then posts to the endpoint it names.
+    EXPECT_EQ(pedidos[pedidos.size() - 2].method, "GET");
+    EXPECT_EQ(pedidos[pedidos.size() - 2].path, kDescricao);
+    const LoopbackHttpServer::Request pedido = pedidos.last();
     EXPECT_EQ(pedido.method, "POST");
     EXPECT_EQ(pedido.path, kCaminho);
     EXPECT_TRUE(pedido.headers.value("content-type").startsWith("text/xml"));
@@ -133,6 +158,12 @@ TEST_F(Igpm, FailuresOfTheServiceReachTheCaller)
         EXPECT_TRUE(e.message().contains("Serie inexistente")) << e.message().toStdString();
     }
     servidor->answer(kCaminho, 200, "isto não é XML");
+    EXPECT_THROW(TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano), Error);
+    // A description without the service's port, or no description at all.
+    publicado("1,00", 1, 4, 2024);
+    servidor->answer(kDescricao, 200, descricao("OutraPorta", servidor->url(kCaminho)));
+    EXPECT_THROW(TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano), Error);
+    servidor->answer(kDescricao, 404, "");
     EXPECT_THROW(TBC_IGPM::GetInstance()->getUltimoIGPM(dia, mes, ano), Error);
     IniFile ini(ProgramFolder::path() + "ConfigCaminhos.ini");
     ini.writeString("Internet", "ServicoIGPM",
@@ -175,6 +206,16 @@ TEST_F(Igpm, TheNewMonthCompoundsItsYearAndTheElevenCalendarMonthsBeforeIt)
     EXPECT_EQ(count("IGPM", "ANO = 2024 and MES = 3"), 1);
     EXPECT_TRUE(DMClient2->Verifica_IGPM_Mes_Lancado());
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+TEST_F(Igpm, AprilAfterThreeMonthsAtOnePercentCompoundsTheYear)
+{
+    DMClient2->setClock(QDateTime(QDate(2024, 5, 2), QTime(8, 0)));
+    for (int mes = 1; mes <= 3; ++mes)
+        aMonth(2024, mes, 1);
+    publicado("1,0", 1, 4, 2024);
+    ASSERT_TRUE(DMClient2->Gravar_IGPM_BancoCentral());
+    EXPECT_NEAR(stored("INDICE_ANO", 2024, 4), 4.060401, 0.0000005);
 }
 
 TEST_F(Igpm, ADecemberFetchedInJanuaryCompoundsItsOwnYear)

@@ -1,0 +1,322 @@
+#include "finance/accounts/lots/LancamentosAReceberBaixa_LotesQuitar.h"
+
+#include "core/FormSession.h"
+#include "core/Mensagem.h"
+#include "core/Money.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+template <typename W>
+W *nomeado(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+constexpr int kTamanhoTabela = 500;
+
+} // namespace
+
+TfLancamentosAReceberBaixa_LotesQuitar::TfLancamentosAReceberBaixa_LotesQuitar(QWidget *owner)
+    : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fLancamentosAReceberBaixa_LotesQuitar"));
+    setWindowTitle(QStringLiteral("Pagar / Baixar Contas à Receber (Amortização)"));
+
+    auto *corpo = new QWidget(this);
+    auto *layout = new QVBoxLayout(corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QFormLayout;
+    JvDBDateEditPagamento = nomeado(new QDateEdit(corpo), "JvDBDateEditPagamento");
+    JvDBDateEditPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    JvDBDateEditPagamento->setCalendarPopup(true);
+    dblTipoPagamento = nomeado(new LookupCombo(corpo), "dblTipoPagamento");
+    dblTipoPagamento->setMinimumWidth(260);
+    form->addRow(QStringLiteral("Data do Pagamento"), JvDBDateEditPagamento);
+    form->addRow(QStringLiteral("Tipo de Pagamento"), dblTipoPagamento);
+    layout->addLayout(form);
+
+    rgTipoParam = nomeado(new RadioGroup(QStringLiteral("  Escolher onde lançar : "), corpo),
+                          "rgTipoParam");
+    rgTipoParam->setItems({QStringLiteral("Lançar no Caixa Tesouraria"),
+                           QStringLiteral("Lançar no Movimento Bancário")});
+    rgTipoParam->setItemIndex(0);
+    layout->addWidget(rgTipoParam);
+
+    pBancoExtrato = nomeado(new QGroupBox(QStringLiteral("Movimento Bancário"), corpo),
+                            "pBancoExtrato");
+    auto *banco = new QFormLayout(pBancoExtrato);
+    dblBancoConta = nomeado(new LookupCombo(pBancoExtrato), "dblBancoConta");
+    dblPlanoConta = nomeado(new LookupCombo(pBancoExtrato), "dblPlanoConta");
+    dblBancoConta->setMinimumWidth(320);
+    banco->addRow(QStringLiteral("Conta Bancária"), dblBancoConta);
+    banco->addRow(QStringLiteral("Plano de Contas para o Lançamento Bancário"), dblPlanoConta);
+    pBancoExtrato->setVisible(false);
+    layout->addWidget(pBancoExtrato);
+
+    Gauge = nomeado(new QProgressBar(corpo), "Gauge");
+    Gauge->setVisible(false);
+    layout->addWidget(Gauge);
+
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, corpo);
+    resize(620, 360);
+
+    Handlers::connect(rgTipoParam, &RadioGroup::itemIndexChanged, this,
+                      [this] { rgTipoParamClick(); });
+}
+
+QVector<double> TfLancamentosAReceberBaixa_LotesQuitar::Calcular_Tabela_Amortizacao(
+    int parcelas, int aPartir, double valor, double taxa, double total)
+{
+    QVector<double> tabela(kTamanhoTabela, 0.0);
+    double soma = 0;
+    for (int j = 1; j <= parcelas - aPartir + 1; ++j) {
+        const int numero = parcelas - j + 1;
+        if (numero < 0 || numero >= kTamanhoTabela)
+            continue;
+        const double v = Format::roundHalfAway(
+            ValorPresenteParcelas(j, -1, true, valor, taxa / 100) - soma, 2);
+        tabela[numero] = v;
+        soma = Format::roundHalfAway(soma + v, 2);
+    }
+    if (total > soma && aPartir >= 0 && aPartir < kTamanhoTabela)
+        tabela[aPartir] = Format::roundHalfAway(tabela[aPartir] + total - soma, 2);
+    return tabela;
+}
+
+void TfLancamentosAReceberBaixa_LotesQuitar::FormShow()
+{
+    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (tipos->active())
+        tipos->close();
+    tipos->open();
+    dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    if (contas->active())
+        contas->close();
+    contas->open();
+    dblBancoConta->setList(contas, QStringLiteral("ID"), QStringLiteral("NUM_CONTA"));
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1")
+            .arg(DMClient->idEmpresa_DM),
+        QString());
+    dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                           QStringLiteral("DESCRICAO"));
+    dblPlanoConta->setKey(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    LMensagem->setText((bQuitar ? QStringLiteral("Quitação do Lote ")
+                                : QStringLiteral("Amortização do Lote "))
+                       + sQuadraLote + QStringLiteral(" - Valor : ")
+                       + Format::formatFloat(QStringLiteral("R$ #,##0.00"), dValor_Presente_Total));
+    dblTipoPagamento->setFocus();
+}
+
+void TfLancamentosAReceberBaixa_LotesQuitar::rgTipoParamClick()
+{
+    pBancoExtrato->setVisible(rgTipoParam->itemIndex() == 1);
+}
+
+QList<TfLancamentosAReceberBaixa_LotesQuitar::Parcela>
+TfLancamentosAReceberBaixa_LotesQuitar::parcelasAbertas() const
+{
+    // The contract's own instalments, whatever else the customer owes.
+    const ClientDataSet *lista = DMClient2->cdsLancamento_A_Receber;
+    const int idEmpresa = lista->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    const int idCliente = lista->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT ID, PARCELA, PARCELA_DE, (VALOR + TOTAL_MULTA + TOTAL_JUROS + "
+                       "TOTAL_OUTROS - TOTAL_DESCONTO - TOTAL_PAGO), DT_VENCIMENTO, NUM_DOCUMENTO "
+                       "FROM LANCAMENTO_A_RECEBER WHERE ID_EMPRESA = :pa0 AND ID_CLIENTE = :pa1 "
+                       "AND NUM_NOTA = :pa2 AND TIPO_LANCAMENTO = 'L' AND PARCELA >= :pa3 "
+                       "ORDER BY PARCELA DESC"),
+        {idEmpresa, idCliente, iNum_Nota_Lancamento, iParcela_APartir});
+    QList<Parcela> parcelas;
+    while (q.next()) {
+        parcelas.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(),
+                         Format::roundHalfAway(q.value(3).toDouble(), 2), q.value(4).toDate(),
+                         q.value(5).toString(), idCliente, idEmpresa});
+    }
+    return parcelas;
+}
+
+void TfLancamentosAReceberBaixa_LotesQuitar::bbGravarClick()
+{
+    const bool banco = rgTipoParam->itemIndex() == 1;
+    if (banco && (!dblPlanoConta->hasKey() || !dblBancoConta->hasKey())) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."));
+        (dblPlanoConta->hasKey() ? dblBancoConta : dblPlanoConta)->setFocus();
+        abortSilently();
+    }
+    if (!dblTipoPagamento->hasKey()) {
+        Messages::warning(QStringLiteral("Atenção...\nNão é permitido Informar o Tipo de Pagamento."));
+        dblTipoPagamento->setFocus();
+        abortSilently();
+    }
+    if (!ReceivableSettlement::confirmarDataSeguranca(JvDBDateEditPagamento->date()))
+        abortSilently();
+
+    const QList<Parcela> parcelas = parcelasAbertas();
+    if (parcelas.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
+        abortSilently();
+    }
+    Gauge->setRange(0, iParcelasRestantes);
+    Gauge->setValue(0);
+    Gauge->setVisible(true);
+    QApplication::processEvents();
+    if (!quitar(parcelas, parcelas.first().parcelaDe)) {
+        Gauge->setVisible(false);
+        abortSilently();
+    }
+
+    TfrmMensagem janela;
+    janela.lblMensagem->setText(bQuitar ? QStringLiteral("LOTE QUITADO COM SUCESSO !!!")
+                                        : QStringLiteral("PARCELAS AMORTIZADAS COM SUCESSO !!!"));
+    janela.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    janela.sLabel009Mens->setText(QStringLiteral("Modulo - Quitar/Amortizar Lote"));
+    janela.BBOK->setVisible(true);
+    ModalRunner::exec(&janela);
+    bConfirmar = true;
+    accept();
+}
+
+bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcelas,
+                                                    int parcelasContrato)
+{
+    const bool banco = rgTipoParam->itemIndex() == 1;
+    const QDate dataPagamento = JvDBDateEditPagamento->date();
+    const int usuario = FormSession::loggedUser().id;
+    const int idEmpresa = parcelas.first().idEmpresa;
+    const int idCliente = parcelas.first().idCliente;
+    const int idPlanoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    const QString documento = sQuadraLote + QStringLiteral(" -PARC.")
+                              + QString::number(iParcela_APartir) + QStringLiteral(" A ")
+                              + QString::number(iParcela_APartir + iParcelasRestantes - 1);
+    const QVector<double> tabela = Calcular_Tabela_Amortizacao(
+        parcelasContrato, iParcela_APartir, dValorParcela_Hoje, dTaxaJuros,
+        dValor_Presente_Total);
+
+    SqlConnection &c = *DMServer->Conexao;
+    try {
+        SqlTransaction tx(c);
+        c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER  SET IND_QUITADO = 'S',  "
+                                 "VALOR_ORIGINAL = VALOR  Where ID_EMPRESA = :pa0 and ID_CLIENTE = "
+                                 ":pa1 and NUM_NOTA = :pa2 and TOTAL_PAGO <= 0  and PARCELA >= "
+                                 ":pa3 and TIPO_LANCAMENTO= 'L' "),
+                  {idEmpresa, idCliente, iNum_Nota_Lancamento, iParcela_APartir});
+        // The start instalment's document names the settlement in the audit.
+        const auto inicio = std::find_if(parcelas.begin(), parcelas.end(), [this](const Parcela &p) {
+            return p.numero == iParcela_APartir;
+        });
+        const QString docInicio =
+            inicio != parcelas.end() ? inicio->numDocumento : parcelas.last().numDocumento;
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
+                                QStringLiteral("Quitação Lote: ") + docInicio, DMClient2->agora(),
+                                QStringLiteral("Contas a Receber/Quitação VPL"));
+
+        const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataPagamento, idEmpresa,
+                                                                   usuario);
+        const QString descricao =
+            ((bQuitar ? QStringLiteral("Quitado") : QStringLiteral("Amortizado"))
+             + QStringLiteral("-") + sNomeCliente)
+                .left(50);
+        const QDateTime quando(dataPagamento, DMClient2->agora().time());
+        const int idMovimento = DMClient2->VincularAOCaixa(
+            usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
+            banco ? 0 : dValor_Presente_Total, 0);
+        if (banco) {
+            const int conta = dblBancoConta->key().toInt();
+            c.execute(QStringLiteral(
+                          "INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
+                          "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
+                          "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, 'C', :pa1, :pa2, "
+                          ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
+                      {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), dataPagamento,
+                       conta, idPlanoConta,
+                       ((bQuitar ? QStringLiteral("QUITAÇÃO") : QStringLiteral("AMORTIZADO"))
+                        + QStringLiteral("/") + sNomeCliente)
+                           .left(80),
+                       documento.left(30), dValor_Presente_Total, DMClient2->agora()});
+            if (!DMClient2->GravaSaldoContaDia(
+                    dataPagamento, dataPagamento,
+                    QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(idEmpresa),
+                    false))
+                abortSilently(); // reported by the rebuild
+        }
+
+        const QString obs = QStringLiteral(" | Aplicado o Valor Presente para ")
+                            + (bQuitar ? QStringLiteral("Quitação") : QStringLiteral("Amortização"));
+        const int tipoPagamento = dblTipoPagamento->key().toInt();
+        for (const Parcela &p : parcelas) {
+            if (p.saldo > 0) {
+                c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET VALOR_ORIGINAL = VALOR, "
+                                         "OBS = COALESCE(OBS, '') || :pa0, DATA_ALT = :pa1 "
+                                         "WHERE ID = :pa2 AND ID_EMPRESA = :pa3"),
+                          {obs, DMClient2->agora(), p.id, p.idEmpresa});
+                const double v = p.numero >= 0 && p.numero < tabela.size() ? tabela[p.numero] : 0;
+                // The instalment's own value against what it is paid at: discount or interest.
+                const double d = Format::roundHalfAway(dValorParcela_Hoje - v, 2);
+                const double desconto = d > 0 ? d : 0;
+                const double juros = d > 0 ? 0 : -d;
+                const double saldo = dValorParcela_Hoje;
+                const double pago = Format::roundHalfAway(saldo + juros - desconto, 2);
+                auto taxa = [saldo](double valor) {
+                    return saldo != 0 ? Format::roundHalfAway(valor / saldo * 100, 4) : 0.0;
+                };
+                const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+                c.execute(QStringLiteral(
+                              "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                              "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, "
+                              "ID_CAIXA_MOVIMENTO, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, "
+                              "VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
+                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, "
+                              ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, 0, "
+                              "0, 0, 0, :pa14)"),
+                          {idPagamento, p.id, p.idEmpresa, tipoPagamento, usuario,
+                           idMovimento == 0 ? 0 : idCaixa, idMovimento,
+                           DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.id, p.idEmpresa) + 1,
+                           dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
+                           DiasEntreDatas(p.vencimento, dataPagamento)});
+                DMClient2->SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
+                if (!DMClient2->RecalcularTotaisLancamento_A_Receber(p.id))
+                    abortSilently(); // reported by the update
+            }
+            Gauge->setValue(std::min(Gauge->value() + 1, Gauge->maximum()));
+            QApplication::processEvents();
+        }
+        tx.commit();
+        return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return false;
+    }
+}

@@ -1,0 +1,187 @@
+#include "finance/accounts/lots/TransferirLoteCliente.h"
+
+#include "core/Utilities.h"
+#include "customers/ConsultaCliente.h"
+#include "data/DMClient.h"
+#include "core/ScreenRegistry.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "verticals/lots/DMLoteamentoClient.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const bool registrado = ScreenRegistry::add<TfTransferirLoteCliente>();
+
+template <typename W>
+W *nomeado(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+} // namespace
+
+TfTransferirLoteCliente::TfTransferirLoteCliente(QWidget *owner) : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fTransferirLoteCliente"));
+    setWindowTitle(QStringLiteral("Transferir Lote entre Clientes"));
+
+    auto *corpo = new QWidget(this);
+    auto *layout = new QVBoxLayout(corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *lote = new QGroupBox(QStringLiteral("Lote"), corpo);
+    auto *gl = new QGridLayout(lote);
+    lblCliente = nomeado(new QLabel(lote), "lblCliente");
+    lblEmpreendimento = nomeado(new QLabel(lote), "lblEmpreendimento");
+    lblQuadra = nomeado(new QLabel(lote), "lblQuadra");
+    lblLote = nomeado(new QLabel(lote), "lblLote");
+    edtSaldo = nomeado(new DecimalEdit(lote, 2), "edtSaldo");
+    edtSaldo->setReadOnly(true);
+    edtSaldo->setAlignment(Qt::AlignRight);
+    edtSaldo->setMaximumWidth(150);
+    gl->addWidget(new QLabel(QStringLiteral("Cliente :"), lote), 0, 0);
+    gl->addWidget(lblCliente, 0, 1, 1, 3);
+    gl->addWidget(new QLabel(QStringLiteral("Empreendimento :"), lote), 1, 0);
+    gl->addWidget(lblEmpreendimento, 1, 1, 1, 3);
+    gl->addWidget(new QLabel(QStringLiteral("Quadra :"), lote), 2, 0);
+    gl->addWidget(lblQuadra, 2, 1);
+    gl->addWidget(new QLabel(QStringLiteral("Lote :"), lote), 2, 2);
+    gl->addWidget(lblLote, 2, 3);
+    gl->addWidget(new QLabel(QStringLiteral("Saldo Lote:"), lote), 3, 0);
+    gl->addWidget(edtSaldo, 3, 1);
+    gl->setColumnStretch(3, 1);
+    layout->addWidget(lote);
+
+    auto *destino = new QGroupBox(QStringLiteral("Cliente para qual o Lote irá ser transferido."),
+                                  corpo);
+    auto *gd = new QGridLayout(destino);
+    edtCodigoCliente = nomeado(new QLineEdit(QStringLiteral("*"), destino), "edtCodigoCliente");
+    edtCodigoCliente->setReadOnly(true);
+    edtCodigoCliente->setMaximumWidth(90);
+    bbLocalizaCliente = nomeado(new QPushButton(QStringLiteral("..."), destino),
+                                "bbLocalizaCliente");
+    bbLocalizaCliente->setAutoDefault(false);
+    bbLocalizaCliente->setMaximumWidth(34);
+    LClienteDescricao = nomeado(new QLabel(destino), "LClienteDescricao");
+    MemoObs = nomeado(new QPlainTextEdit(destino), "MemoObs");
+    MemoObs->setMaximumHeight(90);
+    gd->addWidget(new QLabel(QStringLiteral("Código do Cliente"), destino), 0, 0);
+    gd->addWidget(edtCodigoCliente, 0, 1);
+    gd->addWidget(bbLocalizaCliente, 0, 2);
+    gd->addWidget(LClienteDescricao, 0, 3);
+    gd->addWidget(new QLabel(QStringLiteral("Observação"), destino), 1, 0, Qt::AlignTop);
+    gd->addWidget(MemoObs, 1, 1, 1, 3);
+    gd->setColumnStretch(3, 1);
+    layout->addWidget(destino);
+    auto *nota = new QLabel(QStringLiteral("\"Este processo ira transferir as parcelas em aberto "
+                                           "para o novo Cliente selecionado.\""),
+                            corpo);
+    nota->setWordWrap(true);
+    layout->addWidget(nota);
+
+    bbGravar->setText(QStringLiteral("Processar"));
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, corpo);
+    resize(600, 420);
+
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this,
+                      [this] { bbLocalizaClienteClick(); });
+}
+
+void TfTransferirLoteCliente::FormShow()
+{
+    lblQuadra->setText(sQuadra);
+    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
+    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
+        QStringLiteral("NOME"),
+        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = "
+                       ":pa1 "),
+        {iId_Empreendimento, DMClient->idEmpresa_DM});
+    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(iId_Empreendimento).arg(nome));
+}
+
+void TfTransferirLoteCliente::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (!confirmou)
+        return;
+    if (cli->active() && !cli->isEmpty()) {
+        edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
+        LClienteDescricao->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
+    } else {
+        LClienteDescricao->setText(QStringLiteral("Nenhum registro encontrado."));
+    }
+    cli->close();
+}
+
+void TfTransferirLoteCliente::bbGravarClick()
+{
+    const QString codigo = edtCodigoCliente->text().trimmed();
+    if (codigo.isEmpty() || codigo == QLatin1String("*")) {
+        Messages::warning(QStringLiteral("Atenção...\nO Cliente destino de ser informado."));
+        abortSilently();
+    }
+    const int novo = codigo.toInt();
+    if (novo == iId_Cliente) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nNão é permitido transferir lote para o mesmo cliente."));
+        abortSilently();
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente transferir o Lote entre os Clientes ?"))) {
+        Messages::information(QStringLiteral("Operação abortada !!!"));
+        abortSilently();
+    }
+
+    const int empresa = DMClient->idEmpresa_DM;
+    // The contract's number: the development's ID followed by the lot's.
+    const int contrato = (QString::number(iId_Empreendimento) + QString::number(iID)).toInt();
+    SqlConnection &c = *DMServer->Conexao;
+    try {
+        SqlTransaction tx(c);
+        c.execute(QStringLiteral(" update LT_LOTE  SET ID_CLIENTE = :pa0 , STATUS = 'T'  Where "
+                                 "ID_EMPRESA = :pa1 and ID_CLIENTE = :pa2 and ID_EMPREENDIMENTO = "
+                                 ":pa3 and LOTE_NUM = :pa4 and QUADRA = :pa5 and ID = :pa6"),
+                  {novo, empresa, iId_Cliente, iId_Empreendimento, sNumero_Lote.toInt(), sQuadra,
+                   iID});
+        c.execute(QStringLiteral(" update LANCAMENTO_A_RECEBER  SET ID_CLIENTE = :pa0 Where "
+                                 "ID_EMPRESA = :pa1 and ID_CLIENTE = :pa2 and NUM_NOTA = :pa3 and "
+                                 "TOTAL_PAGO <= 0  and TIPO_LANCAMENTO= 'L' "),
+                  {novo, empresa, iId_Cliente, contrato});
+        c.execute(QStringLiteral("INSERT INTO TRANSF_LOTE_CLIENTE (ID, ID_EMPRESA, "
+                                 "ID_CLIENTE_ANTIGO, ID_CLIENTE_NOVO, ID_LOTE, ID_EMPREENDIMENTO, "
+                                 "LOTE_NUM, VALOR_TRANSFERIDO, OBS, DATA_ALT) VALUES (:pa0, :pa1, "
+                                 ":pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9)"),
+                  {DMServer->GenID(QStringLiteral("TRANSF_LOTE_CLIENTE")), empresa, iId_Cliente,
+                   novo, iID, iId_Empreendimento, sNumero_Lote.toInt(), edtSaldo->value(),
+                   MemoObs->toPlainText(), DMClient2->agora()});
+        tx.commit();
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro SQL \"Transferir Lote entre Clientes\":\n")
+                        + e.message());
+        abortSilently();
+    }
+    Messages::information(QStringLiteral("Operação de transferência efetuada com sucesso !!!"));
+    bConfirmar = true;
+    accept();
+}
