@@ -22,11 +22,12 @@ const char *const kFornecedorParcela =
     " LAP.ID_EMPRESA, LAP.TOTAL_OUTROS, (LAP.DT_VENCIMENTO-LAP.DT_EMISSAO)as Prazo,"
     " LAP.IND_AUTORIZACAO";
 
-// Suppliers are not kept per company: joined by their key alone.
+// Suppliers are not kept per company: joined by their key alone. A supplier without a
+// municipality still has its payables listed.
 const char *const kConsultaFrom =
-    " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP, MUNICIPIO M, TIPODOCUMENTO TP "
-    " where F.id = LAP.ID_FORNECEDOR and F.id_municipio = M.id"
-    " and LAP.id_tipo_documento = TP.id ";
+    " from LANCAMENTO_A_PAGAR LAP inner join FORNECEDOR F on F.id = LAP.ID_FORNECEDOR"
+    " left join MUNICIPIO M on M.id = F.id_municipio"
+    " inner join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento where 1 = 1 ";
 
 QString consultaAPagar()
 {
@@ -61,6 +62,13 @@ const QString kTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Forne
 bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, {},
+                         QStringLiteral("Lançamento A Pagar Consulta."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                              const QVariantList &params)
+{
+    return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, params,
                          QStringLiteral("Lançamento A Pagar Consulta."));
 }
 

@@ -125,6 +125,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declarePeople();
     declareBanking();
     declareQuotes();
+    declarePayables();
 }
 
 TDMRelClient::~TDMRelClient()

@@ -347,6 +347,24 @@ public:
     void cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet);
     // === end of quotes ========================================================================
 
+    // === payables reports (reports/DMRelClientPayables.cpp) ===================================
+    // Per supplier type: the sum of the values and of the amounts paid of the payables due in
+    // the period, each payable counted once (cdsRelContasPagarTipoFornec: DESCRICAO, VALORPAGO,
+    // TOTALPAGOVENC). The condition may name lp (payable), f (supplier) and fp (type).
+    bool SelecionaContasPagarTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+                                        const QDate &dFim);
+    // Per supplier type: the payments made in the period (the same dataset, TOTALPAGOVENC 0).
+    // The condition may name lpp (payment) too.
+    bool SelecionaContasPagasTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+                                        const QDate &dFim);
+    // The expected billings of purchase orders not yet turned into an entry invoice, due in the
+    // period, with their suppliers (cdsRelPrevFatPedidos; aliases LAP, F, M, TP).
+    bool SelecionarPrev_Fat_PedidoPeriodo(const QString &pSqlCompl, const QString &pSqlOrdem,
+                                          const QDate &dInicio, const QDate &dFim);
+    ClientDataSet *cdsRelContasPagarTipoFornec = nullptr;
+    ClientDataSet *cdsRelPrevFatPedidos = nullptr;
+    // === end of payables reports ==============================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -367,6 +385,7 @@ private:
     static QString cupomItemSql(const QString &condicao);
     void declareBanking();    // reports/DMRelClientBanking.cpp
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
+    void declarePayables(); // reports/DMRelClientPayables.cpp
 };
 
 extern TDMRelClient *DMRelClient;
