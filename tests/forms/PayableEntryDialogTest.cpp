@@ -18,8 +18,9 @@ protected:
                const QString &geraCrediario = "S")
     {
         db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, "
-                     "FORMACALCULO, TIPONOTA, GERACREDIARIO, ATIVO, DATA_ALT) values (:pa0, 1, "
-                     ":pa1, :pa2, :pa3, 'N', :pa4, 'S', current_timestamp)",
+                     "FORMACALCULO, TIPONOTA, GERACREDIARIO, ATIVO, TODOS_TIPOPAGAMENTO, "
+                     "ID_FORMAPAGAMENTO_GRUPO, DATA_ALT) values (:pa0, 1, :pa1, :pa2, :pa3, 'N', "
+                     ":pa4, 'S', 'N', 0, current_timestamp)",
                      {id, descricao, parcelas, calculo, geraCrediario});
     }
 

@@ -35,8 +35,8 @@ protected:
     void aSupplier(int id, const QString &nome, const QVariant &municipio, int tipo)
     {
         db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
-                     "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_MUNICIPIO) "
-                     "values (:pa0, :pa1, :pa2, :pa3, 'J', 0, 0, 3, :pa4)",
+                     "PF_PJ, ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_MUNICIPIO, ID_PAIS) "
+                     "values (:pa0, :pa1, :pa2, :pa3, 'J', 0, 0, 3, :pa4, 1)",
                      {id, tipo, nome, nome + " LTDA", municipio});
     }
 

@@ -177,6 +177,8 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     screenshotIfAsked(&form, "LancamentosAPagar-dados");
 
     // Another user's payment: both messages, nothing removed, whatever the password.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (99, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
     db().execute("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = 99 where PARCELA_PG = 1");
     form.ac_visualizar->trigger();
     pg->locate("PARCELA_PG", 1);
@@ -199,11 +201,7 @@ TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
     EXPECT_EQ(payments(1), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
-    EXPECT_DOUBLE_EQ(
-        scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = :pa0",
-               {kHoje})
-            .toDouble(),
-        0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 50);
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar_PG")).size(), 1);
 
@@ -283,6 +281,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     form.bbLocalizar->click();
     EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
     form.dtpInicio->setDate(kHoje.addDays(-5));
+    form.dtpFinal->setDate(kHoje.addDays(5));
     form.bbLocalizar->click();
 
     // A payable with payments is kept; one without goes after the master password.
@@ -294,6 +293,7 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
     DMClient2->cdsConsulta_A_Pagar->locate("ID", 2);
     form.ac_excluir->trigger();
-    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1) << messages->texts().join("|").toStdString()
+                                             << windowTexts.join("|").toStdString();
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
 }

@@ -319,9 +319,17 @@ bool estornar(int idPagamento)
             const int conta = existe ? linha.value(0).toInt() : 0;
             const QDate dia = existe ? linha.value(1).toDate() : QDate();
             DMClient2->Excluir_Banco_Extrato(idExtrato);
-            // The saved balances from that day on no longer hold the deleted debit.
-            if (existe)
+            // The saved balances from that day on no longer hold the deleted debit; a day left
+            // without rows keeps no saved balance, as a rebuild from scratch would leave it.
+            if (existe) {
                 DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+                conexao.execute(
+                    QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
+                                   "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "
+                                   "BANCO_CONTA_EXTRATO E WHERE E.ID_BANCO_CONTA = :pa0 AND "
+                                   "E.DATA = :pa1)"),
+                    {conta, dia});
+            }
         }
         DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
                                 kTabelaPagamentos);
