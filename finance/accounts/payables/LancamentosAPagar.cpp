@@ -293,6 +293,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
     // The own cheque of the payment being entered or of the payment clicked.
     auto *cheque = new QGroupBox(QStringLiteral("Dados Cheque :"), conteudo);
     cheque->setObjectName(QStringLiteral("gbCheque"));
+    cheque->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     auto *chequeLayout = new QGridLayout(cheque);
     auto chequeEdit = [cheque](const char *nome, int largura) {
         auto *e = new QLineEdit(cheque);
@@ -315,6 +316,7 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
     idCheque->addWidget(DBEditIDCheque);
     idCheque->addWidget(sbConsultaCheque);
     chequeLayout->addLayout(idCheque, 0, 1);
+    chequeLayout->setRowStretch(5, 1);
     chequeLayout->addWidget(new QLabel(QStringLiteral("Nº da Conta"), cheque), 1, 0);
     chequeLayout->addWidget(edtContaCheque, 1, 1);
     chequeLayout->addWidget(new QLabel(QStringLiteral("Nº do Cheque"), cheque), 2, 0);
@@ -373,10 +375,8 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
     // While a payment is entered its fields stand beside the payable, so the page fits.
     cadastro->removeWidget(GroupBox1);
     auto *linhaTopo = new QHBoxLayout;
-    auto *esquerda = new QVBoxLayout;
-    esquerda->addWidget(dados);
-    esquerda->addWidget(cheque);
-    linhaTopo->addLayout(esquerda, 1);
+    linhaTopo->addWidget(dados, 1);
+    linhaTopo->addWidget(cheque);
     linhaTopo->addWidget(GroupBox1);
     cadastro->insertLayout(0, linhaTopo);
     cadastro->insertWidget(1, listaPagamentos, 1);
