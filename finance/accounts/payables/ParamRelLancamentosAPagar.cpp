@@ -334,7 +334,8 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     const int empresa = DMClient->idEmpresa_DM;
     const int m = rgModeloRelatorio->itemIndex();
     QString w = QStringLiteral(" ") + QStringLiteral(" and LAP.ID_EMPRESA = %1").arg(empresa);
-    QString v = QStringLiteral(" and LP.ID_EMPRESA = %1").arg(empresa);
+    // The supplier-type summary of the payment models names the payable "lap".
+    QString v = QStringLiteral(" and lap.ID_EMPRESA = %1").arg(empresa);
     if (const QString c = codigo(edtCodigoFornecedor); !c.isEmpty()) {
         w += QStringLiteral(" and F.ID = ") + c;
         v += QStringLiteral(" and f.ID = ") + c;
@@ -352,7 +353,7 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     const int doc = cboxTipoDeDocumento->currentIndex();
     if (doc > 0 && doc < ListaTipoDocumento.size()) {
         w += QStringLiteral(" and LAP.ID_TIPO_DOCUMENTO = %1").arg(ListaTipoDocumento[doc]);
-        v += QStringLiteral(" and lp.ID_TIPO_DOCUMENTO = %1").arg(ListaTipoDocumento[doc]);
+        v += QStringLiteral(" and lap.ID_TIPO_DOCUMENTO = %1").arg(ListaTipoDocumento[doc]);
     }
     const int mun = cboxMunicipios->currentIndex();
     if (mun > 0 && mun < ListaMunicipios.size()) {
@@ -362,7 +363,7 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
     if (cboxCupomOS->currentIndex() > 0) {
         const QString tipo = cboxCupomOS->currentIndex() == 1 ? QStringLiteral("D") : QStringLiteral("F");
         w += QStringLiteral(" and (LAP.TIPO_LANCAMENTO = '%1') ").arg(tipo);
-        v += QStringLiteral(" and (lp.TIPO_LANCAMENTO = '%1') ").arg(tipo);
+        v += QStringLiteral(" and (lap.TIPO_LANCAMENTO = '%1') ").arg(tipo);
     }
     static const char *const ordens[] = {
         " Order by LAP.ID_FORNECEDOR ",

@@ -54,5 +54,5 @@ private:
     // The chosen code of a filter edit: "" for all ("*"); refuses anything but a number.
     QString codigo(QLineEdit *edit) const;
     ClientDataSet *dataSetDoModelo() const;
-    QString m_condicaoTipo; // the supplier-type summary's condition (aliases lp and f)
+    QString m_condicaoTipo; // the supplier-type summary's condition (aliases lap and f)
 };
