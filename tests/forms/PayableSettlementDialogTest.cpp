@@ -68,3 +68,34 @@ TEST_F(PayableSettlementDialogTest, TheChecksAndTheSecondPaymentNumberedTwo)
               "2:60.00:FORNECEDOR UM LTDA:VENC. Nº 1 Cód.Forn.Nº 1");
     EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 100);
 }
+
+TEST_F(PayableSettlementDialogTest, TheCallersChecksComeBeforeTheDialog)
+{
+    aPayable(1, 100, kHoje);
+    db().execute("update CONFIGURACOES_GERAIS set IND_AUTORIZACAO = 'S'");
+    using D = TfLancamentosAPagarBaixa;
+    D::Chamada c{false, 1, 1, kHoje, 100, "N", 3};
+    EXPECT_FALSE(D::pagar(nullptr, c, D::Origem::Fornecedor));
+    EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
+    EXPECT_FALSE(D::pagar(nullptr, D::Chamada{true}, D::Origem::NotaFiscal));
+    EXPECT_TRUE(messages->contains("Atenção...\nNenhum Registro para ser Pago / Baixado."));
+    c.saldo = 0.004;
+    EXPECT_FALSE(D::pagar(nullptr, c, D::Origem::NotaFiscal));
+    EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
+
+    // The nota fiscal screen asks no authorisation and proposes the fixed account.
+    c.saldo = 100;
+    c.idPlanoConta = 0;
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *baixa = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
+            baixa->show();
+            EXPECT_EQ(baixa->DBLboxPlano_Contas->currentText(), "DESPESAS DIVERSAS");
+            choose(baixa->dblTipoPagamento, "DINHEIRO");
+            baixa->bbGravar->click();
+            return baixa->result();
+        }
+        return answerSettlement(d).value_or(int(QDialog::Rejected));
+    };
+    EXPECT_TRUE(D::pagar(nullptr, c, D::Origem::NotaFiscal));
+    EXPECT_EQ(payments(1), 1);
+}

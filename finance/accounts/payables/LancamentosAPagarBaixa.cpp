@@ -1,5 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 
+#include "core/Mensagem.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -22,6 +23,21 @@
 #include <QVBoxLayout>
 
 using namespace PayableSettlement;
+
+namespace {
+
+void janelaContasPagar(const QString &texto)
+{
+    Messages::bringApplicationToFront();
+    TfrmMensagem j;
+    j.lblMensagem->setText(texto);
+    j.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    j.sLabel009Mens->setText(QStringLiteral("Modulo - CONTAS À PAGAR"));
+    j.BBOK->setVisible(true);
+    ModalRunner::exec(&j);
+}
+
+} // namespace
 
 TfLancamentosAPagarBaixa::TfLancamentosAPagarBaixa(QWidget *owner) : TfFormBaseLancamentos(owner)
 {
@@ -93,6 +109,35 @@ TfLancamentosAPagarBaixa::TfLancamentosAPagarBaixa(QWidget *owner) : TfFormBaseL
     Handlers::connect(DBEditIDCheque, &QLineEdit::returnPressed, this,
                       [this] { DBEditIDChequeKeyPress(); });
     Handlers::connect(sbConsultaCheque, &QPushButton::clicked, this, [this] { sbConsultaChequeClick(); });
+}
+
+bool TfLancamentosAPagarBaixa::pagar(QWidget *owner, const Chamada &chamada, Origem origem)
+{
+    const bool fornecedor = origem == Origem::Fornecedor;
+    if (chamada.listaVazia) {
+        if (fornecedor)
+            janelaContasPagar(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."));
+        else
+            Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Pago / Baixado."));
+        return false;
+    }
+    if (fornecedor && !conferirAutorizacao(chamada.indAutorizacao))
+        return false;
+    if (!(Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), chamada.saldo)) > 0)) {
+        Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
+        return false;
+    }
+    const int fixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+    TfLancamentosAPagarBaixa d(owner);
+    d.bPagar_Baixar = true;
+    d.bInserir = true;
+    d.iID_Lancamentos = chamada.idLancamento;
+    d.iID_Fornecedor = chamada.idFornecedor;
+    d.dtVencimento = chamada.vencimento;
+    d.iIDPlanoConta = fornecedor ? planoContaPagamento(chamada.idPlanoConta) : fixo;
+    d.setSaldo(chamada.saldo);
+    ModalRunner::exec(&d);
+    return d.bConfirmar;
 }
 
 void TfLancamentosAPagarBaixa::setSaldo(double saldo)

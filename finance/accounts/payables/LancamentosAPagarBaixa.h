@@ -34,6 +34,23 @@ public:
     // The recorded payment's key after a confirmed save.
     int iID_Pagamento = 0;
 
+    // The current payable of a caller's list (the supplier registry, the nota fiscal screen).
+    struct Chamada
+    {
+        bool listaVazia = false;
+        int idLancamento = 0;
+        int idFornecedor = 0;
+        QDate vencimento;
+        double saldo = 0;
+        QString indAutorizacao; // the payable's authorisation flag
+        int idPlanoConta = 0;   // the payable's own chart account
+    };
+    enum class Origem { Fornecedor, NotaFiscal };
+    // The caller's checks (empty list, authorisation for the supplier registry, balance, fixed
+    // chart account), then the dialog. True when a payment was recorded: the caller then
+    // reloads the payable and says "Registro Pago / Baixado com sucesso.".
+    static bool pagar(QWidget *owner, const Chamada &chamada, Origem origem);
+
     void setSaldo(double saldo);
     void LocalizarChequeInterno(int idCheque);
 
