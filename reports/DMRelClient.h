@@ -345,6 +345,32 @@ public:
     bool SelecionaRelOrcamentoItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
     ClientDataSet *cdsRelOrcamentoItem = nullptr;
     void cdsRelOrcamentoItemCalcFields(ClientDataSet &DataSet);
+    // The quote report screen's queries over the period, each with the caller's condition (ORC
+    // the quote; P, Pe, PS, PSS the product, its company stock row, sector and sub-sector where
+    // the query has lines). The sector sums count what was sold: quantity times the line's
+    // price after its rate, and quantity times cost.
+    bool SelecionaRelOrcamentoItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                            const QString &pSqlComp); // cdsOrcamentoVendaDetalhado
+    bool SelecionaRelOrcamentoResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                 const QString &pSqlComp); // cdsOrcamentoVendaSetorResumo
+    bool SelecionaRelOrcamentoDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlComp); // cdsOrcamentoVendaSetorDetalhe
+    bool SelecionaRelOrcamentoResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                    const QString &pSqlComp); // cdsOrcamentoVendaSubSetorResumo
+    bool SelecionaRelOrcamentoDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                     const QString &pSqlComp); // cdsOrcamentoVendaSubSetorDetalhe
+    // Per seller: the quotes' payments by payment type, and their net totals by payment form.
+    bool SelecionaRelOrcamentoResumoVendedor(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlComp); // cdsResumoOrcamentoVendedorTPagto
+    bool SelecionaRelOrcamentoResumoVendedorFPagto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                   const QString &pSqlComp); // cdsResumoOrcamentoVendedorFPagto
+    ClientDataSet *cdsOrcamentoVendaDetalhado = nullptr;
+    ClientDataSet *cdsOrcamentoVendaSetorResumo = nullptr;
+    ClientDataSet *cdsOrcamentoVendaSetorDetalhe = nullptr;
+    ClientDataSet *cdsOrcamentoVendaSubSetorResumo = nullptr;
+    ClientDataSet *cdsOrcamentoVendaSubSetorDetalhe = nullptr;
+    ClientDataSet *cdsResumoOrcamentoVendedorTPagto = nullptr;
+    ClientDataSet *cdsResumoOrcamentoVendedorFPagto = nullptr;
     // === end of quotes ========================================================================
 
     // === payables reports (reports/DMRelClientPayables.cpp) ===================================

@@ -213,6 +213,12 @@ void ReportSelectors::ligarParaTodos()
     new CliqueRotulo(marca.paraTodos, [this] { paraTodos(marca); });
 }
 
+void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
+{
+    rotulo->setCursor(Qt::PointingHandCursor);
+    new CliqueRotulo(rotulo, std::move(acao));
+}
+
 bool ReportSelectors::todos(const Selector &s)
 {
     return s.codigo->text().trimmed() == QLatin1String("*") || s.codigo->text().trimmed().isEmpty();

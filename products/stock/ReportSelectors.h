@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -41,6 +43,8 @@ public:
     // Makes each "( * ) Para Todos" label reset its selector when clicked (the sector's takes
     // its sub-sector along).
     void ligarParaTodos();
+    // Makes a label run the action when clicked (a "( * ) Para Todos" of the screen's own).
+    static void aoClicar(QLabel *rotulo, std::function<void()> acao);
 
     // The code of a selector as a number, or nothing for "*". A typed code that is not a whole
     // number shows a message and stops the action.

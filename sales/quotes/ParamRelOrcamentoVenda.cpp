@@ -11,7 +11,15 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/Format.h"
+#include "platform/report/ReportPreview.h"
+#include "products/stock/ReportSelectors.h"
+#include "reports/DMRelClient.h"
+#include "sales/quotes/RelOrcamentoDetalhadoPeriodo.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
+#include "sales/quotes/RelOrcamentoResumoVendedorFPagto.h"
+#include "sales/quotes/RelOrcamentoDetalheSetorProduto.h"
+#include "sales/quotes/RelOrcamentoResumoSetorProduto.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 static const bool registeredScreen = ScreenRegistry::add<TfParamRelOrcamentoVenda>();
@@ -45,43 +54,72 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget *owner) : TfFormBaseP
                                  QStringLiteral("Agrupado Sub-Setor do Produto Resumido"),
                                  QStringLiteral("Agrupado Sub-Setor do Produto Detalhado")});
     rgModeloRelatorio->setItemIndex(0);
+    // Two columns, filled down the first one before the second.
+    auto *colunas = new QGridLayout;
+    for (int i = 0; i < rgModeloRelatorio->count(); ++i) {
+        rgModeloRelatorio->layout()->removeWidget(rgModeloRelatorio->button(i));
+        colunas->addWidget(rgModeloRelatorio->button(i), i % 5, i / 5);
+    }
+    static_cast<QBoxLayout *>(rgModeloRelatorio->layout())->addLayout(colunas);
 
     auto *g = new QGridLayout;
-    int linha = 0;
-    auto filtro = [&](const char *nome, const char *rotulo, QLabel *&descricao, const char *nomeDescricao) {
+    auto filtro = [&](int linha, const char *nome, const char *rotulo, QLabel *&descricao, const char *nomeDescricao,
+                      QPushButton *&botao, const char *nomeBotao, QLabel *&todos, const char *nomeTodos) {
         auto *e = new QLineEdit(kTodos, this);
         e->setObjectName(QString::fromLatin1(nome));
         e->setEnabled(false);
-        e->setMaximumWidth(90);
+        e->setMaximumWidth(80);
         descricao = new QLabel(kSublinhado, this);
         descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        auto *legenda = new QLabel(QString::fromUtf8(rotulo), this);
-        if (linha >= 2)
-            m_soSetores << legenda;
-        g->addWidget(legenda, linha, 0);
+        descricao->setMinimumWidth(260);
+        botao = new QPushButton(QStringLiteral("..."), this);
+        botao->setObjectName(QString::fromLatin1(nomeBotao));
+        botao->setAutoDefault(false);
+        botao->setMaximumWidth(32);
+        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
+        todos->setObjectName(QString::fromLatin1(nomeTodos));
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
         g->addWidget(e, linha, 1);
-        g->addWidget(descricao, linha++, 3);
+        g->addWidget(botao, linha, 2);
+        g->addWidget(descricao, linha, 3);
+        g->addWidget(todos, linha, 4);
         return e;
     };
-    edtCodigoCliente = filtro("edtCodigoCliente", "Código do Cliente", lblCliente, "lblCliente");
-    edtCodigoVendedor = filtro("edtCodigoVendedor", "Código Vendedor(a)", lblVendedor, "lblVendedor");
-    edtCodigoProduto = filtro("edtCodigoProduto", "Código do Produto", lblProduto, "lblProduto");
-    edtCodigoSetor = filtro("edtCodigoSetor", "Código do Setor", lblSetor, "lblSetor");
-    edtCodigoSubSetor = filtro("edtCodigoSubSetor", "Código do Sub-Setor", lblSubSetor, "lblSubSetor");
-    bbLocalizaCliente = new QPushButton(QStringLiteral("..."), this);
-    bbLocalizaCliente->setObjectName(QStringLiteral("bbLocalizaCliente"));
-    bbLocalizaVendedor = new QPushButton(QStringLiteral("..."), this);
-    bbLocalizaVendedor->setObjectName(QStringLiteral("bbLocalizaVendedor"));
-    g->addWidget(bbLocalizaCliente, 0, 2);
-    g->addWidget(bbLocalizaVendedor, 1, 2);
+    edtCodigoCliente = filtro(0, "edtCodigoCliente", "Código do Cliente", lblCliente, "lblCliente", bbLocalizaCliente,
+                              "bbLocalizaCliente", LabelCliente, "LabelCliente");
+    edtCodigoVendedor = filtro(1, "edtCodigoVendedor", "Código Vendedor(a)", lblVendedor, "lblVendedor",
+                               bbLocalizaVendedor, "bbLocalizaVendedor", Label4, "Label4");
+    // The product and sector rows of the stock reports; brand and supplier do not filter quotes.
+    m_seletores = std::make_unique<ReportSelectors>(this, g, 2);
+    ReportSelectors &sel = *m_seletores;
+    for (ReportSelectors::Selector *fora : {&sel.marca, &sel.fornecedor})
+        for (QWidget *w : std::initializer_list<QWidget *>{fora->rotulo, fora->codigo, fora->localizar, fora->nome,
+                                                           fora->paraTodos})
+            w->hide();
+    sel.produto.rotulo->setText(QStringLiteral("Código do Produto"));
+    sel.setor.rotulo->setText(QStringLiteral("Código do Setor"));
+    sel.subSetor.rotulo->setText(QStringLiteral("Código do Sub-Setor"));
+    sel.setor.codigo->setReadOnly(true);
+    edtCodigoProduto = sel.produto.codigo;
+    edtCodigoSetor = sel.setor.codigo;
+    edtCodigoSubSetor = sel.subSetor.codigo;
+    lblProduto = sel.produto.nome;
+    lblSetor = sel.setor.nome;
+    lblSubSetor = sel.subSetor.nome;
+    bbLocalizaProduto = sel.produto.localizar;
+    bbLocalizarSetor = sel.setor.localizar;
+    LabelProduto = sel.produto.paraTodos;
+    LabelSetor = sel.setor.paraTodos;
+    LabelSubSetor = sel.subSetor.paraTodos;
+
     cboxFiltro = new QComboBox(this);
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
     cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Orçamento Aberto"),
                           QStringLiteral("Orçamento Fechado")});
     cboxFiltro->setCurrentIndex(-1);
     cboxFiltro->setPlaceholderText(QStringLiteral("Nenhum"));
-    g->addWidget(new QLabel(QStringLiteral("Filtro Status Orçamento:"), this), linha, 0);
-    g->addWidget(cboxFiltro, linha++, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Filtro Status Orçamento:"), this), 7, 0);
+    g->addWidget(cboxFiltro, 7, 1, 1, 3);
     g->setColumnStretch(3, 1);
     auto *principal = static_cast<QVBoxLayout *>(layout());
     principal->insertLayout(1, g);
@@ -90,8 +128,15 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget *owner) : TfFormBaseP
     Handlers::connect(rgModeloRelatorio, &RadioGroup::itemIndexChanged, this, [this] { rgModeloRelatorioClick(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
     Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] { bbLocalizaVendedorClick(); });
+    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
+    Handlers::connect(bbLocalizarSetor, &QPushButton::clicked, this, [this] { bbLocalizarSetorClick(); });
+    ReportSelectors::aoClicar(LabelCliente, [this] { LabelClienteClick(); });
+    ReportSelectors::aoClicar(Label4, [this] { Label4Click(); });
+    sel.ligarParaTodos();
     rgModeloRelatorioClick();
 }
+
+TfParamRelOrcamentoVenda::~TfParamRelOrcamentoVenda() = default;
 
 QString TfParamRelOrcamentoVenda::codigo(const QLineEdit *edit)
 {
@@ -161,30 +206,69 @@ QString TfParamRelOrcamentoVenda::LegendaPeriodo() const
 ClientDataSet *TfParamRelOrcamentoVenda::GerarConsultaSQL()
 {
     const QString w = CondicaoW();
+    const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
     switch (rgModeloRelatorio->itemIndex()) {
-    case 0:
-        DMClient2->RelOrcamentoRelatorio(dtpInicio->date(), dtpFim->date(),
-                                         w, QStringLiteral(" Order By ORC.DATA, ORC.ID, V.Nome  "));
-        return DMClient2->cdsOrcamentoRel;
+    case 1:
+        DMRelClient->SelecionaRelOrcamentoItemDetalhado(inicio, fim, w);
+        return DMRelClient->cdsOrcamentoVendaDetalhado;
+    case 2:
+        DMRelClient->SelecionaRelOrcamentoResumoVendedor(inicio, fim, w);
+        return DMRelClient->cdsResumoOrcamentoVendedorTPagto;
+    case 3:
+        DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(inicio, fim, w);
+        return DMRelClient->cdsResumoOrcamentoVendedorFPagto;
     case 4:
-        DMClient2->RelOrcamentoRelatorio(dtpInicio->date(), dtpFim->date(),
-                                         w, QStringLiteral(" Order By V.Nome, ORC.DATA, ORC.ID "));
+        DMClient2->RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By V.Nome, ORC.DATA, ORC.ID "));
         return DMClient2->cdsOrcamentoRel;
+    case 5:
+        DMRelClient->SelecionaRelOrcamentoResumoSetorProduto(inicio, fim, w);
+        return DMRelClient->cdsOrcamentoVendaSetorResumo;
+    case 6:
+        DMRelClient->SelecionaRelOrcamentoDetalheSetorProduto(inicio, fim, w);
+        return DMRelClient->cdsOrcamentoVendaSetorDetalhe;
+    case 7:
+        DMRelClient->SelecionaRelOrcamentoResumoSubSetorProduto(inicio, fim, w);
+        return DMRelClient->cdsOrcamentoVendaSubSetorResumo;
+    case 8:
+        DMRelClient->SelecionaRelOrcamentoDetalheSubSetorProduto(inicio, fim, w);
+        return DMRelClient->cdsOrcamentoVendaSubSetorDetalhe;
     default:
-        Messages::warning(QStringLiteral("Atenção... Relatório não disponível nesta versão."));
-        return nullptr;
+        DMClient2->RelOrcamentoRelatorio(inicio, fim, w, QStringLiteral(" Order By ORC.DATA, ORC.ID, V.Nome  "));
+        return DMClient2->cdsOrcamentoRel;
     }
+}
+
+void TfParamRelOrcamentoVenda::SomarTotaisVendasDataSet(ClientDataSet *oDataSet, double &dBruto, double &dDesconto,
+                                                        double &dAcrescimo, double &dLiquido, double &dTroco)
+{
+    dBruto = dDesconto = dAcrescimo = dLiquido = dTroco = 0;
+    if (!oDataSet || !oDataSet->active())
+        return;
+    oDataSet->disableControls();
+    const auto valor = [oDataSet](const char *campo) {
+        return oDataSet->fieldByName(QString::fromLatin1(campo))->asFloat();
+    };
+    for (oDataSet->first(); !oDataSet->eof(); oDataSet->next()) {
+        dBruto += valor("TOTALBRUTO");
+        dDesconto += valor("DESCONTO");
+        dAcrescimo += valor("ACRESCIMO");
+        dLiquido += valor("TOTALLIQUIDO");
+        dTroco += valor("TROCO");
+    }
+    oDataSet->first();
+    oDataSet->enableControls();
 }
 
 void TfParamRelOrcamentoVenda::rgModeloRelatorioClick()
 {
     const bool setores = rgModeloRelatorio->itemIndex() >= 5;
-    for (QWidget *w : {static_cast<QWidget *>(edtCodigoProduto), static_cast<QWidget *>(edtCodigoSetor),
-                       static_cast<QWidget *>(edtCodigoSubSetor), static_cast<QWidget *>(lblProduto),
-                       static_cast<QWidget *>(lblSetor), static_cast<QWidget *>(lblSubSetor)})
-        w->setVisible(setores);
-    for (QWidget *w : m_soSetores)
-        w->setVisible(setores);
+    const ReportSelectors &sel = *m_seletores;
+    for (const ReportSelectors::Selector *s : {&sel.produto, &sel.setor, &sel.subSetor})
+        for (QWidget *w : std::initializer_list<QWidget *>{s->rotulo, s->codigo, s->nome, s->paraTodos})
+            w->setVisible(setores);
+    // The sub-sector comes with the sector's search.
+    bbLocalizaProduto->setVisible(setores);
+    bbLocalizarSetor->setVisible(setores);
 }
 
 void TfParamRelOrcamentoVenda::bbVisualizarClick()
@@ -193,27 +277,104 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
     ClientDataSet *ds = nullptr;
     consultaComEspera([&] {
         ds = GerarConsultaSQL();
-        return ds != nullptr;
+        return ds->active() && !ds->isEmpty();
     });
-    if (!ds)
-        return;
     if (!ds->active() || ds->isEmpty()) {
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         return;
     }
-    TfRelOrcamentoResumidoPeriodo rel;
-    if (rgModeloRelatorio->itemIndex() == 4)
-        rel.AgruparPorVendedor();
-    rel.PrepararPagamentos(dtpInicio->date(), dtpFim->date(), CondicaoW2());
-    rel.RLPeriodo->Caption = LegendaPeriodo();
-    rel.Visualizar(this);
+    const QString legenda = LegendaPeriodo();
+    const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
+    const int posicao = rgModeloRelatorio->itemIndex();
+    switch (posicao) {
+    case 1: {
+        TfRelOrcamentoDetalhadoPeriodo rel;
+        rel.RLPeriodo->Caption = legenda;
+        // The period's totals and payments keep to the customer and seller chosen, whatever the
+        // status of the quotes.
+        const QString w2 = CondicaoW2();
+        DMClient2->RelOrcamentoRelatorio(inicio, fim, w2, QString());
+        double bruto, desconto, acrescimo, liquido, troco;
+        SomarTotaisVendasDataSet(DMClient2->cdsOrcamentoRel, bruto, desconto, acrescimo, liquido, troco);
+        const QString dinheiro = QStringLiteral("R$ #,##0.00");
+        rel.rlTotalBruto->Caption = Format::formatFloat(dinheiro, bruto);
+        rel.rlTotalAcrescimo->Caption = Format::formatFloat(dinheiro, acrescimo);
+        rel.rlTotalDesconto->Caption = Format::formatFloat(dinheiro, desconto);
+        rel.rlTotalLiquido->Caption = Format::formatFloat(dinheiro, liquido);
+        rel.rlTotalTroco->Caption = Format::formatFloat(dinheiro, troco);
+        TfRelOrcamentoResumidoPeriodo::PreencherPagamentos(*rel.RLMemo, *rel.RLMemoValor, inicio, fim, w2);
+        ds->first();
+        rel.PreviewModal(this);
+        break;
+    }
+    case 2:
+    case 3: {
+        std::unique_ptr<TfRelOrcamentoResumoVendedor> rel;
+        if (posicao == 2)
+            rel = std::make_unique<TfRelOrcamentoResumoVendedor>();
+        else
+            rel = std::make_unique<TfRelOrcamentoResumoVendedorFPagto>();
+        rel->RLPeriodo->Caption = legenda;
+        ds->first();
+        rel->PreviewModal(this);
+        break;
+    }
+    case 5:
+    case 7: {
+        TfRelOrcamentoResumoSetorProduto rel;
+        rel.RLPeriodo->Caption = legenda;
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        ds->first();
+        previewReport(posicao == 5 ? rel.RLReport : rel.RLReportSubSetor, this);
+        break;
+    }
+    case 6:
+    case 8: {
+        TfRelOrcamentoDetalheSetorProduto rel;
+        rel.RLPeriodo->Caption = legenda;
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        ds->first();
+        previewReport(posicao == 6 ? rel.RLReport : rel.RLReportSubSetor, this);
+        break;
+    }
+    default: {
+        TfRelOrcamentoResumidoPeriodo rel;
+        if (posicao == 4)
+            rel.AgruparPorVendedor();
+        rel.PrepararPagamentos(inicio, fim, CondicaoW2());
+        rel.RLPeriodo->Caption = legenda;
+        rel.Visualizar(this);
+        break;
+    }
+    }
 }
 
 void TfParamRelOrcamentoVenda::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
-    if (ClientDataSet *ds = GerarConsultaSQL())
-        showGradeExportacaoOffice(ds, this);
+    showGradeExportacaoOffice(GerarConsultaSQL(), this);
+}
+
+void TfParamRelOrcamentoVenda::LabelClienteClick()
+{
+    edtCodigoCliente->setText(kTodos);
+    lblCliente->setText(kSublinhado);
+}
+
+void TfParamRelOrcamentoVenda::Label4Click()
+{
+    edtCodigoVendedor->setText(kTodos);
+    lblVendedor->setText(kSublinhado);
+}
+
+void TfParamRelOrcamentoVenda::bbLocalizaProdutoClick()
+{
+    m_seletores->localizaProduto(this);
+}
+
+void TfParamRelOrcamentoVenda::bbLocalizarSetorClick()
+{
+    m_seletores->localizaSetor(this);
 }
 
 void TfParamRelOrcamentoVenda::bbLocalizaClienteClick()

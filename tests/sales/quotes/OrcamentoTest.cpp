@@ -18,6 +18,7 @@
 #include "sales/quotes/OrcamentoEfetuaPagamento.h"
 #include "sales/quotes/RelOrcamentoResumidoPeriodo.h"
 #include "sales/quotes/ParamRelOrcamentoVenda.h"
+#include "products/registry/ConsultaProduto.h"
 #include "core/GradeExportacaoOffice.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,8 +67,11 @@ protected:
                      "VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) "
                      "values (101, 'DINHEIRO', 1, 1, 'N', 'N', 'S', 'N', 'N')");
         DMClient->cdsTipoPagamento->close();
+        // The printer's device: a FIFO held open for reading, so that each write finds a reader.
         m_porta = m_portas.filePath("impressora");
-        QFile(m_porta).open(QIODevice::WriteOnly); // the printer's device
+        ASSERT_EQ(::mkfifo(m_porta.toLocal8Bit().constData(), 0600), 0);
+        m_leitor = ::open(m_porta.toLocal8Bit().constData(), O_RDWR | O_NONBLOCK);
+        ASSERT_GE(m_leitor, 0);
         IniFile ini(PastaExecutavel() + "ConfigCaminhos.ini");
         ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
         ini.writeString("ConfiguracaoImpressoras", "PORTA", m_porta);
@@ -115,6 +124,24 @@ protected:
         };
     }
 
+    void TearDown() override
+    {
+        if (m_leitor >= 0)
+            ::close(m_leitor);
+        SalesTest::TearDown();
+    }
+
+    // What reached the printer's port since the last read.
+    QByteArray recebido()
+    {
+        QByteArray tudo;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(m_leitor, buf, sizeof buf)) > 0)
+            tudo.append(buf, int(n));
+        return tudo;
+    }
+
     QString quoteValue(int id, const char *column)
     {
         return db().value(QString("select %1 from ORCAMENTO where ID = :pa0").arg(column), {id}).toString().trimmed();
@@ -123,6 +150,7 @@ protected:
 
     QTemporaryDir m_portas;
     QString m_porta;
+    int m_leitor = -1;
 };
 
 TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
@@ -174,7 +202,7 @@ TEST_F(OrcamentoTela, AQuoteByBarcodeClosesPrintsReopensAndBecomesASale)
             .toLatin1();
     };
     EXPECT_EQ(semHora(readAll(PastaExecutavel() + "ImagemCupom/cupom_auxiliar.txt")), esperado);
-    EXPECT_EQ(semHora(readAll(m_porta)), QByteArray(esperado).replace("\r\n", "\n"));
+    EXPECT_EQ(semHora(recebido()), QByteArray(esperado).replace("\r\n", "\n"));
 
     // Editing a closed quote is refused; reopening takes the password and drops the payments.
     Handlers::run([&] { form->sbDescAcrescClick(); });
@@ -292,40 +320,115 @@ TEST_F(ParamRelOrcamento, TheConditionTakesOnlyTheFiltersChosenAsNumbers)
     EXPECT_TRUE(tela.LegendaPeriodo().endsWith(" - Status Orçamento = Aberto e Fechado  | Cliente = 1' or '1'='1 | Vendedor(a) = 1"));
 }
 
-TEST_F(ParamRelOrcamento, TheListingsPreviewWithTitleAndPeriod)
+// Quote 1: closed, seller 1, paid R$ 1.000,00 in cash, three shirts at 10.00 less 12.35 %;
+// quote 2: open, seller 1, no payments, one shirt at 10.00 plus 5 %.
+void quotesOfToday(SqlConnection &db, int produto)
 {
-    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
-                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
-                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (1, 1, 10, 1, 1, 1, '5.102', "
-                 "7, 0, '0', current_date, '10:00:00', 1000, 1000, 0, 0, 0, 'S', 0, 0)");
-    db().execute("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
-                 "values (1, 1, 101, 1000, current_date)");
+    const char *cabecalho =
+        "insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, ID_CFOP, "
+        "ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, TROCO, VALIDADO, "
+        "ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (:pa0, 1, 10, 1, 1, 1, '5.102', 7, 0, '0', "
+        "current_date, '10:00:00', :pa1, :pa2, 0, 0, :pa3, :pa4, 0, 0)";
+    db.execute(cabecalho, {1, 1000, 1000, 3, "S"});
+    db.execute(cabecalho, {2, 10.5, 10.5, 0, "N"});
+    const char *linha = "insert into ORCAMENTO_ITEM (ID, ID_ORCAMENTO, ID_PRODUTO, QUANTIDADE, PRECO, PRECOCUSTO, "
+                        "TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS) values (:pa0, :pa1, :pa2, :pa3, "
+                        "10, 4, :pa4, :pa5, 18, 0, 0, 0, 0)";
+    db.execute(linha, {1, 1, produto, 3, 12.35, 7});
+    db.execute(linha, {2, 2, produto, 1, 0, 5});
+    db.execute("insert into ORCAMENTO_PAGAMENTO (ID, ID_ORCAMENTO, ID_TIPOPAGAMENTO, VALOR, DATA) "
+               "values (1, 1, 101, 1000, current_date)");
+    db.execute("update TIPOPAGAMENTO set COMISSAO = 2 where ID = 101");
+}
+
+TEST_F(OrcamentoTela, TheSearchFindsByPeriodOrByTheStartOfAName)
+{
+    quotesOfToday(db(), m_product);
+    auto form = open();
+    auto buscar = [&] {
+        messages->clear();
+        Handlers::run([&] { form->bbLocalizarClick(); });
+        return form->LQuantidade->text().toInt();
+    };
+    form->rgTipoPesquisa->setItemIndex(0);
+    form->cboxFiltro->setCurrentIndex(0);
+    EXPECT_EQ(buscar(), 2);
+    EXPECT_EQ(form->LQuantidadeNaoFechado->text(), "1");
+    EXPECT_TRUE(form->LTotalValorLiquido->text().contains("1.010,50"));
+    form->cboxFiltro->setCurrentIndex(2);
+    EXPECT_EQ(buscar(), 1);
+
+    form->cboxFiltro->setCurrentIndex(0);
+    form->rgTipoPesquisa->setItemIndex(1);
+    form->cbxCampos->setCurrentText("Nome do Cliente");
+    form->cboxTipoConsulta->setCurrentIndex(2); // "que inicie com"
+    const struct
+    {
+        const char *texto;
+        int achados;
+    } casos[] = {{"maria", 2}, {"SOUZA", 0}, {"D'AVILA", 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.texto);
+        form->edtPesquisa->setText(c.texto);
+        EXPECT_EQ(buscar(), c.achados);
+        EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    }
+}
+
+TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGrid)
+{
+    quotesOfToday(db(), m_product);
     const struct
     {
         int posicao;
         const char *titulo;
-    } casos[] = {{0, "Relatório de Orçamento de Venda Resumido"},
-                 {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)"}};
+        const char *conteudo; // a text of the position's own layout
+        int status = -1;      // the status filter's entry (none chosen)
+    } casos[] = {
+        {0, "Relatório de Orçamento de Venda Resumido", "R$ 1.000,00"},
+        {1, "Relatório de Cupom de Venda Detalhado", "R$ 1.010,50"}, // the period's net total
+        // Only the closed quote listed; the period's totals still count the open one.
+        {1, "Relatório de Cupom de Venda Detalhado", "R$ 1.010,50", 2},
+        {2, "Relatório de Vendedor(a) resumido por Tipos de Pagamentos. - \"Orçamento\"", "Total Geral Pagamentos:"},
+        {3, "Relatório de Vendedor(a) resumido por Formas de Pagamento. - \"Orçamento\"", "1.010,50"},
+        {4, "Relatório de Orçamento de Venda agrupado por Vendedor(a)", "Total Vendedor(a)"},
+        {5, "Relatório de Cupom de Venda agrupado por Setor dos Produtos. - \"Orçamento\"", "36,78"},
+        {6, "Relatório de Cupom de Venda agrupado por Setor dos Produtos - Detalhe. - \"Orçamento\"", "CAMISETA"},
+        {7, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos. - \"Orçamento\"", "Total Geral Setores:"},
+        {8, "Relatório de Cupom de Venda agrupado por Sub-Setor dos Produtos - Detalhe. - \"Orçamento\"",
+         "Total Geral Sub-Setor :"},
+    };
     for (const auto &c : casos) {
+        SCOPED_TRACE(c.posicao);
         TfParamRelOrcamentoVenda tela;
         tela.rgModeloRelatorio->setItemIndex(c.posicao);
+        tela.cboxFiltro->setCurrentIndex(c.status);
         tela.dtpInicio->setDate(QDate::currentDate());
         tela.dtpFim->setDate(QDate::currentDate());
         QString texto;
+        const ClientDataSet *previsto = nullptr;
         onDialog = [&](QDialog *d) {
             if (auto *p = qobject_cast<ReportPreview *>(d)) {
                 const QString arquivo = m_portas.filePath("rel.pdf");
                 p->document().toPdf(arquivo);
                 texto = pdfText(arquivo);
+                if (!qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS"))
+                    p->document().pageImage(0).save(
+                        QDir(qEnvironmentVariable("BRENTA_SCREENSHOTS")).filePath(QString("rel_orcamento_%1%2.png").arg(c.posicao).arg(c.status == 2 ? "_fechados" : "")));
                 return int(QDialog::Accepted);
             }
             return -1;
         };
+        Handlers::run([&] { previsto = tela.GerarConsultaSQL(); });
         Handlers::run([&] { tela.bbVisualizarClick(); });
-        SCOPED_TRACE(c.posicao);
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString() << messages->texts().join('|').toStdString();
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.titulo))) << texto.toStdString()
+                                                                 << messages->texts().join('|').toStdString();
         EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
-        EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(c.conteudo))) << texto.toStdString();
+        if (c.posicao == 0 || c.posicao == 1 || c.posicao == 4)
+            EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
+        if (c.status == 2)
+            EXPECT_FALSE(texto.contains("Cupom Aberto."));
         ClientDataSet *exportado = nullptr;
         onDialog = [&](QDialog *d) {
             if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))
@@ -333,8 +436,139 @@ TEST_F(ParamRelOrcamento, TheListingsPreviewWithTitleAndPeriod)
             return -1;
         };
         Handlers::run([&] { tela.bbGradeExportacaoClick(); });
-        EXPECT_EQ(exportado, DMClient2->cdsOrcamentoRel);
+        EXPECT_EQ(exportado, previsto);
+        ASSERT_TRUE(exportado);
+        EXPECT_FALSE(exportado->isEmpty());
     }
+}
+
+TEST_F(ParamRelOrcamento, TheBySellerListingSumsEachSellersQuotesApart)
+{
+    quotesOfToday(db(), m_product);
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, COMISSAO, ATIVO, ID_MUNICIPIO) "
+                 "values (2, 1, 'ANA', 5, 'S', 3550308)");
+    db().execute("insert into ORCAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_VENDEDOR, "
+                 "ID_CFOP, ID_USUARIO, ID_ECF, COO, DATA, HORA, TOTALBRUTO, TOTALLIQUIDO, DESCONTO, ACRESCIMO, "
+                 "TROCO, VALIDADO, ID_CUPOM_TRANSFERIDO, ID_TRANSPORTADORA) values (3, 1, 10, 1, 1, 2, '5.102', "
+                 "7, 0, '0', current_date, '11:00:00', 5, 5, 0, 0, 0, 'S', 0, 0)");
+    TfParamRelOrcamentoVenda tela;
+    tela.rgModeloRelatorio->setItemIndex(4);
+    tela.dtpInicio->setDate(QDate::currentDate());
+    tela.dtpFim->setDate(QDate::currentDate());
+    QString texto;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<ReportPreview *>(d)) {
+            const QString arquivo = m_portas.filePath("vendedores.pdf");
+            p->document().toPdf(arquivo);
+            texto = pdfText(arquivo);
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    // ANA's quote first with its own sum, then CARLOS's two, then all three.
+    const QRegularExpression somas("Total Vendedor\\(a\\)\\s+([0-9.,]+)");
+    QStringList totais;
+    for (auto it = somas.globalMatch(texto); it.hasNext();)
+        totais << it.next().captured(1);
+    EXPECT_EQ(totais, QStringList({"5,00", "1.010,50"})) << texto.toStdString();
+    EXPECT_LT(texto.indexOf("ANA"), texto.indexOf("CARLOS"));
+    EXPECT_TRUE(QRegularExpression("Total Geral\\s+1.015,50").match(texto).hasMatch());
+}
+
+TEST_F(ParamRelOrcamento, SectorSumsCountWhatWasSoldAndSellerSumsCarryTheCommission)
+{
+    quotesOfToday(db(), m_product);
+    const QDate hoje = QDate::currentDate();
+    const QString w = " and ORC.ID_EMPRESA = 1";
+    // 3 × (10.00 − 1.24) + 1 × (10.00 + 0.50): the line's rate to the cent (1.235 is 1.24),
+    // the discount leaving the surcharge out.
+    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoSubSetorProduto(hoje, hoje, w));
+    ClientDataSet *sub = DMRelClient->cdsOrcamentoVendaSubSetorResumo;
+    EXPECT_NEAR(sub->fieldByName("xSomaPrVendido")->asFloat(), 36.78, 1e-9);
+    EXPECT_NEAR(sub->fieldByName("xSomaPrCustoVendido")->asFloat(), 16, 1e-9);
+    EXPECT_EQ(sub->fieldByName("xSomaQuantidade")->asFloat(), 4);
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoItemDetalhado(hoje, hoje, w + " and Upper(ORC.VALIDADO) = 'S' "));
+    ClientDataSet *det = DMRelClient->cdsOrcamentoVendaDetalhado;
+    EXPECT_EQ(det->recordCount(), 1);
+    EXPECT_NEAR(det->fieldByName("xSubTotal")->asFloat(), 26.28, 1e-9);
+    EXPECT_EQ(det->fieldByName("xFechado")->asString(), "Cupom Fechado.");
+    EXPECT_EQ(det->fieldByName("DESCR_SETOR")->asString(), "GERAL");
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoVendedor(hoje, hoje, w));
+    ClientDataSet *tp = DMRelClient->cdsResumoOrcamentoVendedorTPagto;
+    EXPECT_EQ(tp->recordCount(), 1); // the open quote has no payments
+    EXPECT_EQ(tp->fieldByName("xValorTipoPagamento")->asFloat(), 1000);
+    EXPECT_EQ(tp->fieldByName("xCalculoComissao")->asFloat(), 20);
+
+    // Another company's quotes stay out.
+    EXPECT_FALSE(DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, " and ORC.ID_EMPRESA = 2"));
+    ASSERT_TRUE(DMRelClient->SelecionaRelOrcamentoResumoVendedorFPagto(hoje, hoje, w));
+    EXPECT_NEAR(DMRelClient->cdsResumoOrcamentoVendedorFPagto->fieldByName("xValorNota")->asFloat(), 1010.5, 1e-9);
+
+    // The detailed listing's totals: every quote of the customer and seller, whatever its state.
+    DMClient2->RelOrcamentoRelatorio(hoje, hoje, w, QString());
+    double bruto, desconto, acrescimo, liquido, troco;
+    TfParamRelOrcamentoVenda::SomarTotaisVendasDataSet(DMClient2->cdsOrcamentoRel, bruto, desconto, acrescimo,
+                                                       liquido, troco);
+    EXPECT_NEAR(liquido, 1010.5, 1e-9);
+    EXPECT_EQ(troco, 3);
+    EXPECT_EQ(DMClient2->cdsOrcamentoRel->recNo(), 1);
+}
+
+TEST_F(ParamRelOrcamento, ParaTodosLinksAndSectorFiltersFollowThePosition)
+{
+    TfParamRelOrcamentoVenda tela;
+    tela.show();
+    tela.rgModeloRelatorio->setItemIndex(8);
+    screenshotIfAsked(&tela, "param_rel_orcamento_setores");
+    EXPECT_TRUE(tela.edtCodigoSetor->isVisible());
+    // The product lookup: confirmed on a row it fills the code and name, without one it tells.
+    for (const bool comProduto : {false, true}) {
+        onDialog = [&](QDialog *d) {
+            auto *c = qobject_cast<TfConsultaProduto *>(d);
+            if (!c)
+                return -1;
+            if (comProduto)
+                DMClient->LocalizaProdutoEmpresa(" and P.ID = :pa0 and PE.ID_EMPRESA = 1", {m_product});
+            else
+                DMClient->cdsConsProduto->close();
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        };
+        messages->clear();
+        tela.bbLocalizaProduto->click();
+        EXPECT_EQ(messages->contains("Nenhum registro encontrado."), !comProduto);
+    }
+    EXPECT_EQ(tela.edtCodigoProduto->text(), QString::number(m_product));
+    EXPECT_EQ(tela.lblProduto->text(), "CAMISETA");
+    tela.edtCodigoCliente->setText("10");
+    tela.lblCliente->setText("CLIENTE");
+    tela.edtCodigoProduto->setText("7");
+    tela.edtCodigoSetor->setText("1");
+    tela.edtCodigoSubSetor->setText("2");
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10 and P.ID = 7"
+                                " and Pe.ID_PRODUTOSETOR = 1 and Pe.ID_PRODUTOSUBSETOR = 2");
+    // A product chosen for a sector report is not applied to the listings.
+    tela.rgModeloRelatorio->setItemIndex(4);
+    EXPECT_FALSE(tela.edtCodigoProduto->isVisible());
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and ORC.ID_Cliente = 10");
+    tela.rgModeloRelatorio->setItemIndex(6);
+    QTest::mouseClick(tela.LabelSetor, Qt::LeftButton); // the sector takes its sub-sector along
+    EXPECT_EQ(tela.edtCodigoSetor->text(), "*");
+    EXPECT_EQ(tela.edtCodigoSubSetor->text(), "*");
+    EXPECT_EQ(tela.lblSubSetor->text(), "____________________________");
+    EXPECT_EQ(tela.edtCodigoProduto->text(), "7");
+    QTest::mouseClick(tela.LabelCliente, Qt::LeftButton);
+    EXPECT_EQ(tela.edtCodigoCliente->text(), "*");
+    EXPECT_EQ(tela.lblCliente->text(), "____________________________");
+    EXPECT_EQ(tela.CondicaoW(), " and ORC.ID_EMPRESA = 1 and P.ID = 7");
+    // Nothing in the period: told, nothing previewed.
+    tela.dtpInicio->setDate(QDate(2001, 1, 1));
+    tela.dtpFim->setDate(QDate(2001, 1, 31));
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_TRUE(messages->contains("Atenção... Nenhum registro a ser visualizado."));
 }
 
 TEST_F(ParamRelOrcamento, ThePrintedQuoteComesInThreeLayouts)
