@@ -4,7 +4,9 @@
 
 #include "support/Screenshots.h"
 
+#include "core/ParamRelDinamico.h"
 #include "finance/accounts/payables/LancamentosAPagar.h"
+#include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/RadioGroup.h"
@@ -296,4 +298,79 @@ TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1) << messages->texts().join("|").toStdString()
                                              << windowTexts.join("|").toStdString();
     EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
+}
+
+TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBook)
+{
+    aPayable(1, 100, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    pay(form, "30,00");
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("1ª Via - Fornecedor:")) << lastPreview.toStdString();
+    EXPECT_EQ(lastPreview.count("Fornecedor:"), 3); // both copies' captions and the first heading
+    EXPECT_TRUE(lastPreview.contains("Contas a Pagar"));
+    EXPECT_TRUE(lastPreview.contains("Tipo Pagto.:DINHEIRO"));
+    form.sbImprimirPagtosLancamento->click();
+    EXPECT_TRUE(lastPreview.contains("Relatório de Pagamentos dos Lançamentos a Pagar"));
+    EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM"));
+
+    // The period report by invoice number.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            escolha->show();
+            escolha->rgTipoParam->button(1)->click();
+            escolha->bbOK->click();
+            return escolha->result();
+        }
+        return answerSettlement(d).value_or(int(QDialog::Rejected));
+    };
+    form.sbRelResumoPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("Nº Nota")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("Filtro de Saldo : Nenhum"));
+
+    // Totals worked out again from the payment rows.
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
+    form.ac_recalculartotais->trigger();
+    EXPECT_TRUE(messages->contains("Totais recalculados com sucesso !!!"));
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 30);
+
+    // A change through the entry dialog.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
+            cad->show();
+            EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
+            type(cad->DBEditNum_Documento, "NF-2");
+            cad->bbGravar->click();
+            return cad->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_EQ(payable(1, "NUM_DOCUMENTO").toString(), "NF-2");
+
+    // Payments made without the cash book share the placeholder movement: reversing one
+    // removes that payment alone.
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (900, 1, 1, 1, :pa0, "
+                 "0, 3, 0, 0, 5, :pa1, 10)",
+                 {kUsuario, kHoje});
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (901, 1, 1, 1, :pa0, "
+                 "0, 3, 0, 0, 6, :pa1, 10)",
+                 {kUsuario, kHoje});
+    if (form.Paginas->currentWidget() != form.pagConsulta)
+        form.ac_visualizar->trigger(); // back to the list
+    form.ac_visualizar->trigger();
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Pagar_PG->locate("ID", 900))
+        << DMClient2->cdsLancamento_A_Pagar_PG->recordCount();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG", "ID = 900"), 0);
+    EXPECT_EQ(payments(1), 2);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 40);
 }
