@@ -176,3 +176,16 @@ TEST_F(PayablesReportsTest, TheGridExportShowsEachModelsOwnRows)
     EXPECT_FALSE(p.edtCodPlanoConta->isVisible());
     screenshotIfAsked(&p, "ParamRelLancamentosAPagar");
 }
+
+TEST_F(PayablesReportsTest, APaymentToASupplierWithoutMunicipalityIsReported)
+{
+    aSupplier(3, "SEM CIDADE", QVariant(), 902);
+    aPayable(4, 25, kHoje, 3, "DOC-D");
+    aPayment(3, 4, 1, 25);
+    TfParamRelLancamentosAPagar p;
+    p.show();
+    const QString diarios = preview(p, 5);
+    EXPECT_TRUE(diarios.contains("Quantidade de registros : 3")) << diarios.toStdString();
+    EXPECT_TRUE(diarios.contains("SEM CIDADE LTDA"));
+    EXPECT_TRUE(diarios.contains("DINHEIRO -- 125,00"));
+}
