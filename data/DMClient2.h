@@ -252,6 +252,9 @@ public:
 
     // --- payables ---------------------------------------------------------------------------
     bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem);
+    // The same with a condition whose typed values go in as parameters (:pa0, ...).
+    bool SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                      const QVariantList &params);
     bool SelecionarLancamento_A_Pagar_Periodo(const QString &sCampoData, const QDate &dInicio,
                                               const QDate &dFinal, const QString &sSqlCompl,
                                               const QString &sSqlOrdem);

@@ -22,11 +22,12 @@ const char *const kFornecedorParcela =
     " LAP.ID_EMPRESA, LAP.TOTAL_OUTROS, (LAP.DT_VENCIMENTO-LAP.DT_EMISSAO)as Prazo,"
     " LAP.IND_AUTORIZACAO";
 
-// Suppliers are not kept per company: joined by their key alone.
+// Suppliers are not kept per company: joined by their key alone. A supplier without a
+// municipality still has its payables listed.
 const char *const kConsultaFrom =
-    " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP, MUNICIPIO M, TIPODOCUMENTO TP "
-    " where F.id = LAP.ID_FORNECEDOR and F.id_municipio = M.id"
-    " and LAP.id_tipo_documento = TP.id ";
+    " from LANCAMENTO_A_PAGAR LAP inner join FORNECEDOR F on F.id = LAP.ID_FORNECEDOR"
+    " left join MUNICIPIO M on M.id = F.id_municipio"
+    " inner join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento where 1 = 1 ";
 
 QString consultaAPagar()
 {
@@ -35,7 +36,8 @@ QString consultaAPagar()
            + QStringLiteral(", LAP.OBS, LAP.ID_PLANO_CONTA") + QString::fromLatin1(kConsultaFrom);
 }
 
-// The payments of a period, with the supplier, the instalment and the payment type.
+// The payments of a period, with the supplier (with or without a municipality), the
+// instalment and the payment type.
 QString pagamentosAPagar()
 {
     return QStringLiteral(" select") + QString::fromLatin1(kFornecedorParcela).arg(QString())
@@ -46,12 +48,14 @@ QString pagamentosAPagar()
                " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO, LAPPG.ID_PLANO_CONTA,"
                " LAPPG.ID_CAIXA, LAPPG.ID_CAIXA_MOVIMENTO, TPTO.descricao as V_TipoDePagamento,"
                " LAPPG.VALOR_OUTROS as VV_OUTROS "
-               " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP, LANCAMENTO_A_PAGAR_PG LAPPG,"
-               " TIPOPAGAMENTO TPTO, MUNICIPIO M, TIPODOCUMENTO TP "
-               " where F.id = LAP.ID_FORNECEDOR and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
-               " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
-               " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
-               " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ");
+               " from LANCAMENTO_A_PAGAR_PG LAPPG"
+               " inner join LANCAMENTO_A_PAGAR LAP on LAP.ID = LAPPG.ID_LANCAMENTO_A_PAGAR"
+               "   and LAP.ID_EMPRESA = LAPPG.ID_EMPRESA"
+               " inner join FORNECEDOR F on F.id = LAP.ID_FORNECEDOR"
+               " inner join TIPOPAGAMENTO TPTO on TPTO.ID = LAPPG.ID_TIPO_PAGAMENTO"
+               " left join MUNICIPIO M on M.id = F.id_municipio"
+               " inner join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento"
+               " where LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ");
 }
 
 const QString kTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Fornecedor.");
@@ -61,6 +65,13 @@ const QString kTituloIDFornecedor = QStringLiteral("Lançamento A Pagar ID Forne
 bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, {},
+                         QStringLiteral("Lançamento A Pagar Consulta."));
+}
+
+bool TDMClient2::SelecionarLancamento_A_Pagar(const QString &sSqlCompl, const QString &sSqlOrdem,
+                                              const QVariantList &params)
+{
+    return openSelection(cdsConsulta_A_Pagar, consultaAPagar() + sSqlCompl + sSqlOrdem, params,
                          QStringLiteral("Lançamento A Pagar Consulta."));
 }
 
@@ -122,15 +133,14 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaPagarPagas(const QDate &dInicio, c
                        " Sum(LAPPG.VALOR_OUTROS)as VV_OUTROS,"
                        " LAPPG.ID_TIPO_PAGAMENTO as V_ID_TIPO_PAGAMENTO,"
                        " TPTO.descricao as V_TipoDePagamento "
-                       " from FORNECEDOR F, LANCAMENTO_A_PAGAR LAP,"
-                       " LANCAMENTO_A_PAGAR_PG LAPPG, TIPOPAGAMENTO TPTO,"
-                       " MUNICIPIO M, TIPODOCUMENTO TP "
-                       " where F.id = LAP.ID_FORNECEDOR"
-                       " and LAPPG.ID_LANCAMENTO_A_PAGAR = LAP.ID"
-                       " and LAPPG.ID_EMPRESA = LAP.ID_EMPRESA"
-                       " and LAPPG.ID_TIPO_PAGAMENTO = TPTO.ID"
-                       " and F.id_municipio = M.id and LAP.id_tipo_documento = TP.id"
-                       " and LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
+                       " from LANCAMENTO_A_PAGAR_PG LAPPG"
+                       " inner join LANCAMENTO_A_PAGAR LAP on LAP.ID = LAPPG.ID_LANCAMENTO_A_PAGAR"
+                       "   and LAP.ID_EMPRESA = LAPPG.ID_EMPRESA"
+                       " inner join FORNECEDOR F on F.id = LAP.ID_FORNECEDOR"
+                       " inner join TIPOPAGAMENTO TPTO on TPTO.ID = LAPPG.ID_TIPO_PAGAMENTO"
+                       " left join MUNICIPIO M on M.id = F.id_municipio"
+                       " inner join TIPODOCUMENTO TP on TP.id = LAP.id_tipo_documento"
+                       " where LAPPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
             + sSqlCompl + QStringLiteral(" Group by LAPPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
         periodParams(Period::AsGiven, dInicio, dFinal),
         QStringLiteral("Resumo Contas a Pagar - Pago Documento."));

@@ -126,6 +126,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareBanking();
     declareQuotes();
     declareServiceOrders();
+    declarePayables();
 }
 
 TDMRelClient::~TDMRelClient()

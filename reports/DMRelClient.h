@@ -376,8 +376,7 @@ public:
     ClientDataSet *cdsResumoOrcamentoVendedorFPagto = nullptr;
     // === end of quotes ========================================================================
 
-    // === service orders and customer consignment (reports/DMRelClientServiceOrders.cpp) =======
-    // The lines of the service orders of the period that meet the condition, with their header,
+    // === service orders and customer consignment (reports/DMRelClientServiceOrders.cpp)     // The lines of the service orders of the period that meet the condition, with their header,
     // product, customer, payment condition, seller, CFOP and the company's OBS_OS (cdsRelOSItem).
     bool SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
     // One row per order (cdsRelOSResumo) or per order line (cdsRelOSDetal), by order number.
@@ -397,6 +396,24 @@ public:
     void cdsRelOSItemCalcFields(ClientDataSet &DataSet);
     void cdsRelOSResumoCalcFields(ClientDataSet &DataSet);
     // === end of service orders and customer consignment =======================================
+=======
+    // === payables reports (reports/DMRelClientPayables.cpp) ===================================
+    // Per supplier type: the sum of the values and of the amounts paid of the payables due in
+    // the period, each payable counted once (cdsRelContasPagarTipoFornec: DESCRICAO, VALORPAGO,
+    // TOTALPAGOVENC). The condition may name lp (payable), f (supplier) and fp (type).
+    bool SelecionaContasPagarTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+                                        const QDate &dFim);
+    // Per supplier type: the payments made in the period (the same dataset, TOTALPAGOVENC 0).
+    // The condition may name lpp (payment) too.
+    bool SelecionaContasPagasTipoFornec(const QString &pSqlCompl, const QDate &dInicio,
+                                        const QDate &dFim);
+    // The expected billings of purchase orders not yet turned into an entry invoice, due in the
+    // period, with their suppliers (cdsRelPrevFatPedidos; aliases LAP, F, M, TP).
+    bool SelecionarPrev_Fat_PedidoPeriodo(const QString &pSqlCompl, const QString &pSqlOrdem,
+                                          const QDate &dInicio, const QDate &dFim);
+    ClientDataSet *cdsRelContasPagarTipoFornec = nullptr;
+    ClientDataSet *cdsRelPrevFatPedidos = nullptr;
+    // === end of payables reports ==============================================================
 
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
@@ -419,6 +436,7 @@ private:
     void declareBanking();    // reports/DMRelClientBanking.cpp
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
     void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
+    void declarePayables(); // reports/DMRelClientPayables.cpp
 };
 
 extern TDMRelClient *DMRelClient;

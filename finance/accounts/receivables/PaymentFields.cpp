@@ -28,9 +28,12 @@ PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
                    const QString &rotuloTaxa, QLineEdit *&valor, QLineEdit *&taxa) {
         valor = edit(vl);
         taxa = edit(tx);
-        grade->addWidget(new QLabel(rotuloValor, this), linha, 0);
+        auto *lv = new QLabel(rotuloValor, this);
+        auto *lt = new QLabel(rotuloTaxa, this);
+        m_rotulos << lv << lt;
+        grade->addWidget(lv, linha, 0);
         grade->addWidget(valor, linha, 1);
-        grade->addWidget(new QLabel(rotuloTaxa, this), linha, 2);
+        grade->addWidget(lt, linha, 2);
         grade->addWidget(taxa, linha++, 3);
         connect(valor, &QLineEdit::editingFinished, this, [this] {
             CalcularTaxaSobValor();
@@ -68,6 +71,15 @@ PaymentFields::PaymentFields(bool extrasNoValor, QWidget *parent)
     grade->addWidget(lblDias, linha, 2, 1, 2);
     connect(DBEditAPagar, &QLineEdit::editingFinished, this, [this] { CalcularSaldoARestar(); });
     zerar();
+}
+
+void PaymentFields::ocultarExtras()
+{
+    // Rows 3 and 4 (fee and other charges): four labels from the seventh on.
+    for (int i = 6; i < 10 && i < m_rotulos.size(); ++i)
+        m_rotulos[i]->setVisible(false);
+    for (QLineEdit *e : {EditVlHonorario, EditTxHonorario, EditVlOutros, EditTxOutros})
+        e->setVisible(false);
 }
 
 double PaymentFields::ler(const QLineEdit *edit)

@@ -27,6 +27,9 @@ public:
     QLineEdit *edtSaldoARestar;  // "Saldo a restante", read-only
     QLabel *lblCarencia, *lblDias;
 
+    // Hides fee and other charges, for payments that carry neither (payables).
+    void ocultarExtras();
+
     void setSaldo(double saldo);
     double saldo() const { return m_saldo; }
     // Zeroes every charge field.
@@ -56,5 +59,6 @@ public:
 
 private:
     bool m_extras;
+    QList<QLabel *> m_rotulos;
     double m_saldo = 0;
 };

@@ -9,7 +9,8 @@ using namespace Report;
 struct Via
 {
     Label *id, *parcela, *idCliente, *nomeCliente, *vencimento, *valorOriginal, *pagamento,
-        *valorPago, *desconto, *juros, *multa, *saldo, *tipoPagto, *tipoDocPago;
+        *valorPago, *desconto, *juros, *multa, *saldo, *tipoPagto, *tipoDocPago, *rotuloCliente,
+        *marca;
 };
 
 // One copy of the receipt, from the top of the band given.
@@ -21,8 +22,8 @@ Via via(Band &b, double y, const QString &marca)
     b.text({4, y + 3, 60, 7}, QStringLiteral("COMPROVANTE"), bold(14));
     b.text({4, y + 10, 60, 7}, QStringLiteral("DE "), bold(14));
     b.text({4, y + 17, 60, 7}, QStringLiteral("PAGAMENTO"), bold(14));
-    b.text({130, y + 3, 56, 6}, marca, bold(9, Qt::AlignRight | Qt::AlignVCenter));
     Via v{};
+    v.marca = &b.label({130, y + 3, 56, 6}, marca, bold(9, Qt::AlignRight | Qt::AlignVCenter));
     v.tipoPagto = &b.label({70, y + 3, 58, 6}, {}, bold(10));
     v.tipoDocPago = &b.label({70, y + 10, 58, 6}, {}, plain(9));
     double linha = y + 28;
@@ -33,7 +34,8 @@ Via via(Band &b, double y, const QString &marca)
     v.id = campo(QStringLiteral("Identificação :"));
     v.parcela = campo(QStringLiteral("Parcela :"), 95, 40);
     linha += 7;
-    v.idCliente = campo(QStringLiteral("Cliente :"), 0, 18);
+    v.rotuloCliente = &b.label({0, linha, 45, 6}, QStringLiteral("Cliente :"), rotulo);
+    v.idCliente = &b.label({47, linha, 18, 6}, {}, valor);
     v.nomeCliente = &b.label({67, linha, 120, 6}, {}, valor);
     linha += 7;
     v.vencimento = campo(QStringLiteral("Data do Vencimento :"));
@@ -80,6 +82,8 @@ TfRelComprovantePagtoAReceber::TfRelComprovantePagtoAReceber(QObject *owner)
     rlValorOriginal2 = b.valorOriginal, rlDataPagamento2 = b.pagamento;
     rlValorPago2 = b.valorPago, rlDesconto2 = b.desconto, rlJuros2 = b.juros, rlMulta2 = b.multa;
     rlSaldo2 = b.saldo, rlTipoPagto2 = b.tipoPagto, rlTipoDocPago2 = b.tipoDocPago;
+    rlClientePrimeiraVia = a.rotuloCliente, rlClienteSegundaVia = b.rotuloCliente;
+    rlViaCliente = a.marca;
 }
 
 void TfRelComprovantePagtoAReceber::preencher(const Dados &d)

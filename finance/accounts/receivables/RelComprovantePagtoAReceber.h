@@ -19,6 +19,9 @@ public:
     L rlID2{}, rlParcela2{}, rlIDCliente2{}, rlNomeCliente2{}, rlDataVencimento2{},
         rlValorOriginal2{}, rlDataPagamento2{}, rlValorPago2{}, rlDesconto2{}, rlJuros2{},
         rlMulta2{}, rlSaldo2{}, rlTipoPagto2{}, rlTipoDocPago2{};
+    // The party's caption of each copy and the first copy's heading (a payable's receipt
+    // names the supplier).
+    L rlClientePrimeiraVia{}, rlClienteSegundaVia{}, rlViaCliente{};
 
     // What one receipt shows; preencher puts it into both copies as the callers do.
     struct Dados

@@ -1,0 +1,54 @@
+#include "finance/accounts/payables/ConsultaTipoFornecedor.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+TfConsultaTipoFornecedor::TfConsultaTipoFornecedor(QWidget *owner) : TfFormBaseConsulta(owner)
+{
+    setObjectName(QStringLiteral("fConsultaTipoFornecedor"));
+    setWindowTitle(QStringLiteral("Consulta Tipo de Fornecedor"));
+    cbxCampos->clear();
+    cbxCampos->addItems({QStringLiteral("Descrição"), QStringLiteral("ID - Código")});
+    setDataSet(DMClient->cdsFornecedorTipo);
+    Grid->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("DESCRICAO")},
+                                  {QStringLiteral("ID"), QStringLiteral("Descrição")});
+    Handlers::connect(cbxCampos, &QComboBox::currentIndexChanged, this,
+                      [this] { cbxCamposChange(); });
+}
+
+void TfConsultaTipoFornecedor::FormShow()
+{
+    TfFormBaseConsulta::FormShow();
+    cbxCampos->setCurrentIndex(0);
+    cbxCamposChange();
+    DMClient->LocalizaFornecedorTipo(QStringLiteral(" "));
+}
+
+void TfConsultaTipoFornecedor::cbxCamposChange()
+{
+    cboxTipoConsulta->setCurrentIndex(cbxCampos->currentIndex() == 1 ? 0 : 1);
+}
+
+void TfConsultaTipoFornecedor::bbLocalizarClick()
+{
+    TfFormBaseConsulta::bbLocalizarClick();
+    LocalizarInformacoes();
+}
+
+void TfConsultaTipoFornecedor::LocalizarInformacoes()
+{
+    const QString coluna =
+        cbxCampos->currentIndex() == 1 ? QStringLiteral("ID") : QStringLiteral("DESCRICAO");
+    if (!DMClient->LocalizaFornecedorTipo(QStringLiteral(" and ") + CondicaoPesquisa(coluna))
+        || DMClient->cdsFornecedorTipo->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
+        edtPesquisa->setFocus();
+    }
+}

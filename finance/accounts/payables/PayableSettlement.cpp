@@ -1,0 +1,347 @@
+#include "finance/accounts/payables/PayableSettlement.h"
+
+#include "core/FormSession.h"
+#include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/banking/bank/CadBancoContaExtrato.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace PayableSettlement {
+
+namespace {
+
+const QString kTabelaPagamentos = QStringLiteral("Lancamento_A_Pagar_PG");
+
+QString dataTexto(const QDate &d)
+{
+    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
+}
+
+void janela(const QString &texto, const QString &modulo)
+{
+    Messages::bringApplicationToFront();
+    TfrmMensagem j;
+    j.lblMensagem->setText(texto);
+    j.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+    j.sLabel009Mens->setText(modulo);
+    j.BBOK->setVisible(true);
+    ModalRunner::exec(&j);
+}
+
+bool senhaMaster()
+{
+    TfSenhaMaster senha;
+    ModalRunner::exec(&senha);
+    return senha.bOKConfirmado;
+}
+
+int usuarioAtual()
+{
+    return FormSession::loggedUser().id;
+}
+
+int diasSeguranca()
+{
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    if (!cfg->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    const Field *f = cfg->findField(QStringLiteral("CONTA_PAGAR_SEG_DIAS_BAIXA"));
+    return f && cfg->active() && !cfg->isEmpty() ? f->asInteger() : 0;
+}
+
+} // namespace
+
+QString configuracao(const char *coluna)
+{
+    ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
+    const Field *f = cfg->findField(QString::fromLatin1(coluna));
+    return f && cfg->active() && !cfg->isEmpty() ? f->asString().trimmed() : QString();
+}
+
+QString historico(const Titulo &t)
+{
+    return (QStringLiteral("V.") + dataTexto(t.vencimento) + QStringLiteral(" P.Nº")
+            + QStringLiteral("%1/%2 %3").arg(t.parcela).arg(t.parcelaDe).arg(t.numDocumento))
+        .left(39);
+}
+
+Textos textosTela(const Titulo &t)
+{
+    const QString h = historico(t);
+    return {t.nomeFornecedor, h, t.nomeFornecedor, QStringLiteral("EXTRATO BANCO/") + h,
+            t.nomeFornecedor, h};
+}
+
+Textos textosDialogo(const Titulo &t)
+{
+    const QString h =
+        QStringLiteral("VENC. Nº %1 Cód.Forn.Nº %2").arg(t.id).arg(t.idFornecedor);
+    QString descricao = QStringLiteral("PAGAMENTO DE CONTAS A PAGAR");
+    if (configuracao("SALVAR_DESCR_OS_CAIXA") == QLatin1String("S")
+        && DMClient->LocalizaFornecedor(QStringLiteral(" and f.id = %1").arg(t.idFornecedor))
+        && !DMClient->cdsConsFornecedor->isEmpty()) {
+        const bool razao = configuracao("CONTA_PAGAR_VER_RAZAO") == QLatin1String("S");
+        descricao = DMClient->cdsConsFornecedor
+                        ->fieldByName(razao ? QStringLiteral("RAZAOSOCIAL")
+                                            : QStringLiteral("NOMEFANTASIA"))
+                        ->asString();
+    }
+    return {descricao, h, QStringLiteral("PAGTO.CONTAS PAGAR/EXTRATO BANCO"), h,
+            QStringLiteral("PAGAMENTO DE CONTAS A PAGAR"), h};
+}
+
+Extrato lancarExtratoDebito(double valor, const QString &descricao, const QString &documento,
+                            const QDate &data, int idPlanoConta, int numCheque)
+{
+    TfCadBancoContaExtrato extrato;
+    extrato.bPagar_Baixar = false;
+    extrato.bInserir = true;
+    extrato.sSinal = QStringLiteral("-");
+    extrato.iID = 0;
+    extrato.setWindowTitle(QStringLiteral("Movimento de Conta Bancária ( Débito )"));
+    extrato.setValor(valor);
+    extrato.sDescricao = descricao;
+    extrato.sNumDocumento = documento;
+    extrato.sDataPagamento = data;
+    extrato.iID_Plano_Conta = idPlanoConta;
+    extrato.iNum_Cheque_Emitido = numCheque;
+    // The number is that of the own cheque the payment names, already in its cheque book.
+    extrato.bVerificaCheque = false;
+    extrato.mostrarConta(true);
+    ModalRunner::exec(&extrato);
+    // Unconfirmed, the link stays 0: it must never name a row of another movement.
+    if (!extrato.bConfirmar)
+        return {};
+    return {extrato.DBTextIDBancoConta->text().toInt(),
+            extrato.dsPrinc()->fieldByName(QStringLiteral("ID"))->asInteger()};
+}
+
+Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                          const QString &nome, const QString &documento,
+                          const QString &documentoJuros, const QDate &data, double valorPagar,
+                          double encargos)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    auto linha = [&](const QString &descricao, const QString &doc, int plano, double valor) {
+        const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+        conexao.execute(
+            QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                           "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
+                           "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, 'D', "
+                           ":pa3, :pa4, :pa5, 0, 0, :pa6, 'S', :pa7)"),
+            {id, idBancoConta, plano, descricao.left(80), doc.left(30), data,
+             Format::roundHalfAway(valor, 2), DMClient2->agora()});
+        return id;
+    };
+    encargos = Format::roundHalfAway(encargos, 2);
+    const int principal =
+        linha(nome, documento, idPlanoConta, encargos > 0 ? valorPagar - encargos : valorPagar);
+    if (encargos > 0)
+        linha(QStringLiteral("JUROS/") + nome, documentoJuros, idPlanoContaJuros, encargos);
+    return {idBancoConta, principal};
+}
+
+bool exigeSenha(const QDate &pagamento)
+{
+    return ReceivableCharges::exigeSenha(pagamento, DMClient2->agora().date(), diasSeguranca());
+}
+
+bool confirmarDataSeguranca(const QDate &pagamento)
+{
+    if (!exigeSenha(pagamento))
+        return true;
+    const int d = ReceivableCharges::distanciaHoje(pagamento, DMClient2->agora().date());
+    Messages::warning(QStringLiteral("Atenção... Segurança no modulo \"Caixa\"\n"
+                                     "Os dias de segurança foram ultrapassados.\n"
+                                     "Diferença de dias comparado a hoje : (%1)\n"
+                                     "Será necessário senha para proceguir a baixa.")
+                          .arg(d));
+    if (senhaMaster())
+        return true;
+    janela(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."), QStringLiteral("Modulo - CAIXA"));
+    return false;
+}
+
+bool conferirAutorizacao(const QString &indAutorizacaoDoTitulo)
+{
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (configuracao("IND_AUTORIZACAO") != QLatin1String("S")
+        || indAutorizacaoDoTitulo.trimmed() == QLatin1String("S"))
+        return true;
+    janela(QStringLiteral("Atenção...Este registro não esta autorizado para ser pago."),
+           QStringLiteral("Modulo - CONTAS À PAGAR"));
+    return false;
+}
+
+int planoContaPagamento(int idPlanoContaDoTitulo)
+{
+    const int fixo = DMClient->RetornaIDFixoPlanoConta_Conta_Pagar();
+    return configuracao("UTILIZAR_PLANO_CONTA_FORNEC") == QLatin1String("S") ? idPlanoContaDoTitulo
+                                                                              : fixo;
+}
+
+void recalcular(int idPagar)
+{
+    DMClient2->SelecionarLancamento_Pagar_Notas_PG(idPagar);
+    DMClient2->RecalcularTotaisLancamento_A_Pagar(idPagar);
+}
+
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato, bool auditar)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    const int usuario = usuarioAtual();
+    try {
+        SqlTransaction tx(conexao);
+        const QDateTime quando(pagamento.data, DMClient2->agora().time());
+        const int idCaixa =
+            DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+        int idMovimento = 0;
+        Extrato extrato;
+        if (destino == Destino::Caixa) {
+            idMovimento = DMClient2->VincularAOCaixa(
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+                textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
+        } else {
+            idMovimento = DMClient2->VincularAOCaixa(
+                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+                textos.historicoBanco, QStringLiteral("D"), 0, 0);
+            if (lancarExtrato)
+                extrato = lancarExtrato();
+            if (extrato.conta > 0)
+                DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                                  .arg(extrato.conta)
+                                                  .arg(titulo.idEmpresa),
+                                              false);
+        }
+        const int parcelaPg = DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
+        const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
+        conexao.execute(
+            QStringLiteral(
+                "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
+                "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+                "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
+                "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
+                ":pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
+                ":pa18, 0, 0, :pa19)"),
+            {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+             idMovimento == 0 ? 0 : idCaixa, idMovimento, idPlanoConta, pagamento.idChequeInterno,
+             extrato.id, parcelaPg, pagamento.data, pagamento.valor, pagamento.taxaDesconto,
+             pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
+             pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
+        if (auditar)
+            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
+                                    DMClient2->agora(), kTabelaPagamentos);
+        recalcular(titulo.id);
+        tx.commit();
+        return idPagamento;
+    } catch (const AbortError &) {
+        return 0;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return 0;
+    }
+}
+
+bool estornar(int idPagamento)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    QSqlQuery q = conexao.query(
+        QStringLiteral("SELECT ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                       "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                       "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+                       "ID_BANCO_CONTA_EXTRATO FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+        {idPagamento});
+    if (!q.next()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        return false;
+    }
+    const int idPagar = q.value(1).toInt();
+    const int empresa = q.value(2).toInt();
+    const int usuario = q.value(4).toInt();
+    const int idMovimento = q.value(5).toInt();
+    const int idCaixa = q.value(7).toInt();
+    const double valor = q.value(11).toDouble();
+    const int idExtrato = q.value(12).toInt();
+    // The audit text: the first eleven columns as they stand.
+    QString texto;
+    for (int i = 0; i < 11; ++i) {
+        const QVariant v = q.value(i);
+        texto += q.record().fieldName(i) + QLatin1Char(':')
+                 + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
+                 + QStringLiteral(" | ");
+    }
+
+    if (usuario != usuarioAtual()) {
+        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                                         "mesmo que esta tentando Estornar.")
+                              .arg(usuario));
+        Messages::warning(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1para "
+                                         "efetuar o procedimento de Estorno.")
+                              .arg(usuario));
+        return false;
+    }
+    if (!senhaMaster())
+        return false;
+
+    try {
+        SqlTransaction tx(conexao);
+        if (idMovimento == 0) {
+            // The placeholder movement carries every payment made without the cash book:
+            // only this payment goes.
+            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+                            {idPagamento});
+        } else if (!DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
+                                                  QStringLiteral("D"), valor)) {
+            return false; // told by the cash book (closed cash)
+        }
+        if (idExtrato > 0) {
+            QSqlQuery linha = conexao.query(
+                QStringLiteral("SELECT ID_BANCO_CONTA, DATA FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
+                {idExtrato});
+            const bool existe = linha.next();
+            const int conta = existe ? linha.value(0).toInt() : 0;
+            const QDate dia = existe ? linha.value(1).toDate() : QDate();
+            DMClient2->Excluir_Banco_Extrato(idExtrato);
+            // The saved balances from that day on no longer hold the deleted debit; a day left
+            // without rows keeps no saved balance, as a rebuild from scratch would leave it.
+            if (existe) {
+                DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+                conexao.execute(
+                    QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
+                                   "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "
+                                   "BANCO_CONTA_EXTRATO E WHERE E.ID_BANCO_CONTA = :pa0 AND "
+                                   "E.DATA = :pa1)"),
+                    {conta, dia});
+            }
+        }
+        DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
+                                kTabelaPagamentos);
+        recalcular(idPagar);
+        tx.commit();
+        return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return false;
+    }
+}
+
+} // namespace PayableSettlement

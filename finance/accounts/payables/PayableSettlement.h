@@ -1,0 +1,114 @@
+#pragma once
+
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+// Recording and reversing a payable's payment: the cash movement (or the zero movement of a
+// bank payment with its statement debit and the day's balance), the payment row with its own
+// cheque and statement link, the audit row and the recomputed totals are written together in
+// one transaction, so a refusal or a failure at any step leaves none of them. The payables
+// screen, its settlement dialog and the batch settlement go through here.
+namespace PayableSettlement {
+
+using ReceivableSettlement::Destino;
+
+// The payable being paid, as the screens hold it.
+struct Titulo
+{
+    int id = 0;
+    int idEmpresa = 0;
+    int idFornecedor = 0;
+    QString nomeFornecedor; // trade name
+    QDate vencimento;
+    int parcela = 0;
+    int parcelaDe = 0;
+    QString numDocumento;
+};
+
+// One payment as the fields hold it (already rounded).
+struct Pagamento
+{
+    QDate data;
+    int idTipoPagamento = 0;
+    int idChequeInterno = 0;
+    int numCheque = 0; // the own cheque's number, passed to the statement debit
+    double valor = 0;
+    double juros = 0, multa = 0, desconto = 0;
+    double taxaJuros = 0, taxaMulta = 0, taxaDesconto = 0;
+};
+
+// The texts of the cash movement and of the statement debit.
+struct Textos
+{
+    QString descricaoCaixa, historicoCaixa;
+    QString descricaoBanco, historicoBanco;
+    QString descricaoExtrato, documentoExtrato;
+};
+// The payables screen's: the trade name and historico(); the bank movement's history prefixed
+// "EXTRATO BANCO/".
+Textos textosTela(const Titulo &t);
+// The settlement dialog's: "VENC. Nº " + payable + " Cód.Forn.Nº " + supplier as the history;
+// the cash description per the company's settings (fixed text, trade or company name).
+Textos textosDialogo(const Titulo &t);
+
+// "V." + due date + " P.Nº" + instalment/of + blank + document, cut to 39 characters.
+QString historico(const Titulo &t);
+
+// The statement row a bank payment wrote: its account and key (0, 0 when none was written).
+struct Extrato
+{
+    int conta = 0;
+    int id = 0;
+};
+using LancarExtrato = std::function<Extrato()>;
+
+// Opens the statement entry dialog for the debit of a bank payment (the account chosen by the
+// user); what it wrote, or nothing when it was closed unconfirmed.
+Extrato lancarExtratoDebito(double valor, const QString &descricao, const QString &documento,
+                            const QDate &data, int idPlanoConta, int numCheque);
+
+// The statement rows of one batch-settled payable paid from a bank account: the principal
+// under the payable's own account and, when there were charges, a "JUROS/" debit under the
+// financial account chosen for them.
+Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+                          const QString &nome, const QString &documento,
+                          const QString &documentoJuros, const QDate &data, double valorPagar,
+                          double encargos);
+
+// The security limit on the payment date (the company's payable security days): beyond it
+// the user is told and the master password asked; false (after the aborted-operation window)
+// when it was not given. A distance equal to the limit passes.
+bool confirmarDataSeguranca(const QDate &pagamento);
+// Whether a date that far from today needs the master password.
+bool exigeSenha(const QDate &pagamento);
+
+// Whether the company's settings refuse payment of a payable not marked authorised; tells the
+// user and returns false when they do.
+bool conferirAutorizacao(const QString &indAutorizacaoDoTitulo);
+
+// The chart account a payment of this payable proposes: the payable's own when the company
+// uses the supplier's accounts, else the fixed payables account.
+int planoContaPagamento(int idPlanoContaDoTitulo);
+
+// A setting of the company's general settings row, trimmed ("" when absent).
+QString configuracao(const char *coluna);
+
+// Records the payment. Returns the payment row's key, or 0 when nothing was written (a
+// service refused and told the user, or the database failed: reported here).
+int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagamento,
+           Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {},
+           bool auditar = true);
+
+// Reverses one payment: only by the user who recorded it, after the master password, with
+// that user's cash of the day open. Its statement row goes too and that account's saved
+// balances are rebuilt from its day; a payment made without the cash book (placeholder
+// movement 0) is removed alone. True when it was reversed.
+bool estornar(int idPagamento);
+
+// The payable's totals worked out again from its payment rows.
+void recalcular(int idPagar);
+
+} // namespace PayableSettlement

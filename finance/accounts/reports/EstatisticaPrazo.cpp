@@ -1,0 +1,44 @@
+#include "finance/accounts/reports/EstatisticaPrazo.h"
+
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+
+namespace EstatisticaPrazo {
+
+int faixa(int prazo)
+{
+    if (prazo < 31)
+        return 0;
+    if (prazo >= 211)
+        return 7;
+    return (prazo - 1) / 30;
+}
+
+Somas somar(const ClientDataSet *dataSet, const QString &campoValor, const QString &campoPrazo)
+{
+    Somas s{};
+    if (!dataSet || !dataSet->active())
+        return s;
+    const Field *valor = dataSet->findField(campoValor);
+    const Field *prazo = dataSet->findField(campoPrazo);
+    if (!valor || !prazo)
+        return s;
+    for (int r = 0; r < dataSet->recordCount(); ++r)
+        s[faixa(dataSet->valueAt(r, prazo).toInt())] += dataSet->valueAt(r, valor).toDouble();
+    return s;
+}
+
+QStringList rotulos()
+{
+    return {QStringLiteral("Até 30 dias :"),      QStringLiteral("de 31 à 60 dias :"),
+            QStringLiteral("de 61 à 90 dias :"),  QStringLiteral("de 91 à 120 dias :"),
+            QStringLiteral("de 121 à 150 dias :"), QStringLiteral("de 151 à 180 dias :"),
+            QStringLiteral("de 181 à 210 dias :"), QStringLiteral("Acima de 211 dias :")};
+}
+
+QString formatar(double valor)
+{
+    return Format::formatFloat(QStringLiteral("R$ ##,##0.00"), valor);
+}
+
+} // namespace EstatisticaPrazo

@@ -1,0 +1,376 @@
+// The payables screen as a user drives it: searching, paying into the cash book or from a
+// bank account with an own cheque, the security days, authorisation, reversing, deleting.
+#include "PayablesFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "core/ParamRelDinamico.h"
+#include "finance/accounts/payables/LancamentosAPagar.h"
+#include "finance/accounts/payables/LancamentosAPagarCad.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class PayablesScreenTest : public PayablesTest
+{
+protected:
+    void SetUp() override
+    {
+        PayablesTest::SetUp();
+        onScreenDialog = [this](QDialog *d) {
+            if (const std::optional<int> resposta = answerSettlement(d))
+                return *resposta;
+            return int(QDialog::Rejected);
+        };
+    }
+
+    void openOn(TfLancamentosAPagar &form)
+    {
+        openScreen(form, "ac_mov_lancamentosapagar");
+        form.resize(kPageArea);
+        form.dtpInicio->setDate(kHoje.addDays(-30));
+        form.dtpFinal->setDate(kHoje.addDays(30));
+        form.bbLocalizar->click();
+    }
+
+    // Starts a payment of the current payable, chooses the payment type and types the amount.
+    void startPayment(TfLancamentosAPagar &form, const QString &valor = QString())
+    {
+        form.ac_incluir->trigger();
+        choose(form.dblTipoPagamento, "DINHEIRO");
+        if (!valor.isEmpty())
+            leave(form.Pagamento->DBEditAPagar, valor);
+    }
+
+    void pay(TfLancamentosAPagar &form, const QString &valor, int onde = 0)
+    {
+        startPayment(form, valor);
+        destino = onde;
+        form.ac_salvar->trigger();
+    }
+};
+
+TEST_F(PayablesScreenTest, ADiscountRateProposesTheAmountAndTheCapRefusesOneCentMore)
+{
+    aPayable(1, 250, kHoje.addDays(3));
+    TfLancamentosAPagar form;
+    openOn(form);
+    ASSERT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), 1);
+    EXPECT_EQ(form.LTotalSaldo->text(), "R$ 250,00");
+
+    startPayment(form);
+    EXPECT_EQ(form.DBLboxPlano_Contas->currentText(), "DESPESAS DIVERSAS");
+    leave(form.Pagamento->EditTXDesc, "10");
+    EXPECT_EQ(form.Pagamento->EditVLDesc->text(), "25,00");
+    EXPECT_EQ(form.Pagamento->DBEditAPagar->text(), "225,00");
+    EXPECT_EQ(form.Pagamento->edtSaldoARestar->text(), "0,00");
+    leave(form.Pagamento->DBEditAPagar, "225,01");
+    form.ac_salvar->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
+                                   "acréscimo em Juros ou Multa."));
+    EXPECT_EQ(payments(1), 0);
+    leave(form.Pagamento->DBEditAPagar, "225,00");
+    screenshotIfAsked(&form, "LancamentosAPagar-pagar");
+    form.ac_salvar->trigger();
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select P.PARCELA_PG || '|' || P.VALOR || '|' || P.VALOR_DESCONTO || '|' || "
+                     "M.VALOR_DEBITO || '|' || M.TIPO || '|' || P.ID_PLANO_CONTA from "
+                     "LANCAMENTO_A_PAGAR_PG P join CAIXA_MOVIMENTO M on M.ID = P.ID_CAIXA_MOVIMENTO")
+                  .toString(),
+              "1|225.00|25.00|225.00|D|3");
+    EXPECT_EQ(auditRows().filter("Lancamento_A_Pagar_PG").size(), 1);
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_DESCONTO").toDouble(), 25);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->fieldByName("xSaldado")->asString(), "Sim");
+    form.ac_incluir->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
+}
+
+TEST_F(PayablesScreenTest, TheSecurityDaysPassExactlyAndAskThePasswordOneDayMore)
+{
+    aPayable(1, 500, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    for (const int dias : {20, -20}) {
+        startPayment(form, "10,00");
+        form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
+        masterPassword = "";
+        form.ac_salvar->trigger();
+        EXPECT_FALSE(messages->contains("Os dias de segurança")) << dias;
+    }
+    EXPECT_EQ(payments(1), 2);
+    for (const int dias : {21, -21}) {
+        messages->clear();
+        windowTexts.clear();
+        startPayment(form, "10,00");
+        form.JvDBDateEditPagamento->setDate(kHoje.addDays(dias));
+        form.ac_salvar->trigger();
+        EXPECT_TRUE(messages->contains("Diferença de dias comparado a hoje : (21)")) << dias;
+        EXPECT_EQ(windowTexts, QStringList{"OPERAÇÃO ABORTADA !!!\nSenha incorreta."});
+        EXPECT_EQ(payments(1), 2);
+        form.ac_cancelar->trigger();
+    }
+    masterPassword = "4321";
+    startPayment(form, "10,00");
+    form.JvDBDateEditPagamento->setDate(kHoje.addDays(21));
+    form.ac_salvar->trigger();
+    EXPECT_EQ(payments(1), 3);
+}
+
+TEST_F(PayablesScreenTest, ThroughTheBankWithAnOwnChequeAndItsReversal)
+{
+    db().execute("update CONFIGURACOES_GERAIS set BANCO_CONTA_CONCILIAR = 'S'");
+    db().execute("insert into CHEQUE_TALAO (ID, ID_EMPRESA, ID_BANCO_CONTA, NUM_INICIO, NUM_FIM) "
+                 "values (1, 1, 1, 100, 150)");
+    db().execute("insert into CHEQUE_INTERNO (ID, ID_EMPRESA, ID_CHEQUE_TALAO, ID_USUARIO, "
+                 "NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, NOMINAL_A, STATUS) values (5, 1, 1, 7, "
+                 "105, :pa0, :pa0, 300, 'FORNECEDOR UM', 'A')",
+                 {kHoje});
+    aPayable(1, 500, kHoje.addDays(2));
+    TfLancamentosAPagar form;
+    openOn(form);
+
+    // A typed key that names no cheque is refused and clears the fields.
+    startPayment(form, "300,00");
+    form.DBEditIDCheque->setText("77");
+    emit form.DBEditIDCheque->returnPressed();
+    EXPECT_TRUE(messages->contains("Atenção...\nID do cheque não encontrado."));
+    EXPECT_EQ(form.DBEditIDCheque->text(), "0");
+    form.DBEditIDCheque->setText("5");
+    emit form.DBEditIDCheque->returnPressed();
+    EXPECT_EQ(form.edtNumCheque->text(), "105");
+    EXPECT_EQ(form.edtContaCheque->text(), "5678-9");
+    destino = 1;
+    form.ac_salvar->trigger();
+    ASSERT_EQ(payments(1), 1) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(extratoTitulo, "Movimento de Conta Bancária ( Débito )");
+    EXPECT_EQ(scalar("select M.VALOR_CREDITO || '|' || M.VALOR_DEBITO || '|' || M.NUM_DOCUMENTO "
+                     "|| '|' || P.ID_CHEQUE_INTERNO from LANCAMENTO_A_PAGAR_PG P join "
+                     "CAIXA_MOVIMENTO M on M.ID = P.ID_CAIXA_MOVIMENTO")
+                  .toString(),
+              "0.00|0.00|EXTRATO BANCO/V.22/04/2026 P.Nº1/1 NF-1|5");
+    EXPECT_EQ(scalar("select E.TIPO || '|' || E.VALOR_DEBITO || '|' || E.NUM_CHEQUE || '|' || "
+                     "E.DESCRICAO from BANCO_CONTA_EXTRATO E join LANCAMENTO_A_PAGAR_PG P on "
+                     "P.ID_BANCO_CONTA_EXTRATO = E.ID")
+                  .toString(),
+              "D|300.00|105|FORNECEDOR UM");
+    EXPECT_DOUBLE_EQ(
+        scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 and DATA = :pa0",
+               {kHoje})
+            .toDouble(),
+        -300);
+
+    // A second payment into the cash takes number 2.
+    pay(form, "50,00");
+    ASSERT_EQ(payments(1), 2);
+    form.ac_visualizar->trigger();
+    ClientDataSet *pg = DMClient2->cdsLancamento_A_Pagar_PG;
+    ASSERT_EQ(pg->recordCount(), 2);
+    // Clicking a payment shows its cheque.
+    pg->locate("PARCELA_PG", 1);
+    form.JvDBUltimGrid3CellClick();
+    EXPECT_EQ(form.edtNumCheque->text(), "105");
+    screenshotIfAsked(&form, "LancamentosAPagar-dados");
+
+    // Another user's payment: both messages, nothing removed, whatever the password.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (99, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
+    db().execute("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = 99 where PARCELA_PG = 1");
+    form.ac_visualizar->trigger();
+    pg->locate("PARCELA_PG", 1);
+    messages->clear();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:99) não é o mesmo que "
+                           "esta tentando Estornar.",
+                           ">>> Observação...\nAbra o Caixo do Usuário Id:99para efetuar o "
+                           "procedimento de Estorno."}));
+    EXPECT_EQ(payments(1), 2);
+
+    // The payer reverses the bank payment: movement, payment and statement row go, and the
+    // day's balance is rebuilt.
+    db().execute("update LANCAMENTO_A_PAGAR_PG set ID_USUARIO = :pa0", {kUsuario});
+    form.ac_visualizar->trigger();
+    pg->locate("PARCELA_PG", 1);
+    const int movimento = pg->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(payments(1), 1);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_SALDO_DIA"), 0);
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 50);
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar_PG")).size(), 1);
+
+    // The cash payment reversed, the next one is number 2 again.
+    form.ac_visualizar->trigger();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(payments(1), 0);
+    pay(form, "20,00");
+    pay(form, "20,00");
+    EXPECT_EQ(scalar("select max(PARCELA_PG) from LANCAMENTO_A_PAGAR_PG").toInt(), 2);
+}
+
+TEST_F(PayablesScreenTest, AStatementDialogClosedUnconfirmedLeavesTheLinkZero)
+{
+    aPayable(1, 100, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    onScreenDialog = [this](QDialog *d) {
+        if (qobject_cast<TfCadBancoContaExtrato *>(d))
+            return int(QDialog::Rejected);
+        return answerSettlement(d).value_or(int(QDialog::Rejected));
+    };
+    pay(form, "100,00", 1);
+    ASSERT_EQ(payments(1), 1);
+    EXPECT_EQ(scalar("select coalesce(ID_BANCO_CONTA_EXTRATO, 0) from LANCAMENTO_A_PAGAR_PG").toInt(), 0);
+}
+
+TEST_F(PayablesScreenTest, AuthorisationIsRequiredWhenTheSettingsAskForIt)
+{
+    db().execute("update CONFIGURACOES_GERAIS set IND_AUTORIZACAO = 'S'");
+    db().execute("update USUARIO set IND_AUTORIZACAO = 'S' where PKIDUSUARIO = :pa0", {kUsuario});
+    aPayable(1, 100, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    EXPECT_FALSE(form.Grid->isColumnHidden(0));
+    form.ac_incluir->trigger();
+    EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
+    EXPECT_FALSE(DMClient2->cdsLancamento_A_Pagar_PG->isEditing());
+
+    ASSERT_TRUE(form.sbAutorizar->isVisible());
+    form.sbAutorizar->click();
+    EXPECT_EQ(payable(1, "IND_AUTORIZACAO").toString(), "S");
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^U\\|Lancamento_A_Pagar")).size(), 1);
+    pay(form, "100,00");
+    EXPECT_EQ(payments(1), 1);
+}
+
+TEST_F(PayablesScreenTest, SearchDeleteAndASupplierWithoutMunicipality)
+{
+    aSupplier(2, "SEM CIDADE", QVariant(), 902);
+    aPayable(1, 100, kHoje, 1, "ABC 1");
+    aPayable(2, 200, kHoje.addDays(1), 2, "XABC");
+    TfLancamentosAPagar form;
+    openOn(form);
+    EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), 2);
+    // After a search the current row is the last one.
+    EXPECT_EQ(form.idAtual(), 2);
+
+    form.rgTipoPesquisa->setItemIndex(1);
+    choose(form.cbxCampos, "Numero do Documento");
+    struct Caso
+    {
+        const char *tipo, *texto;
+        int achados;
+    } casos[] = {{"igual", "abc 1", 1}, {"que inicie com a(s) palavra(s)", "abc", 1},
+                 {"que contenha a(s) palavra(s)", "abc", 2}, {"igual", "x' or '1'='1", 0}};
+    for (const Caso &c : casos) {
+        choose(form.cboxTipoConsulta, c.tipo);
+        form.edtPesquisa->setText(c.texto);
+        form.bbLocalizar->click();
+        EXPECT_EQ(DMClient2->cdsConsulta_A_Pagar->recordCount(), c.achados) << c.tipo << c.texto;
+    }
+
+    form.rgTipoPesquisa->setItemIndex(0);
+    form.dtpInicio->setDate(kHoje.addDays(1));
+    form.dtpFinal->setDate(kHoje);
+    form.bbLocalizar->click();
+    EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
+    form.dtpInicio->setDate(kHoje.addDays(-5));
+    form.dtpFinal->setDate(kHoje.addDays(5));
+    form.bbLocalizar->click();
+
+    // A payable with payments is kept; one without goes after the master password.
+    DMClient2->cdsConsulta_A_Pagar->locate("ID", 1);
+    pay(form, "10,00");
+    DMClient2->cdsConsulta_A_Pagar->locate("ID", 1);
+    form.ac_excluir->trigger();
+    EXPECT_TRUE(messages->contains("Lançamento possui pagamentos. Estorne-os antes de excluir."));
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
+    DMClient2->cdsConsulta_A_Pagar->locate("ID", 2);
+    form.ac_excluir->trigger();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1) << messages->texts().join("|").toStdString()
+                                             << windowTexts.join("|").toStdString();
+    EXPECT_TRUE(messages->contains("Atenção...\nRegistro excluido com sucesso."));
+}
+
+TEST_F(PayablesScreenTest, PrintsRecalculationChangeAndAPaymentWithoutTheCashBook)
+{
+    aPayable(1, 100, kHoje);
+    TfLancamentosAPagar form;
+    openOn(form);
+    pay(form, "30,00");
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("1ª Via - Fornecedor:")) << lastPreview.toStdString();
+    EXPECT_EQ(lastPreview.count("Fornecedor:"), 3); // both copies' captions and the first heading
+    EXPECT_TRUE(lastPreview.contains("Contas a Pagar"));
+    EXPECT_TRUE(lastPreview.contains("Tipo Pagto.:DINHEIRO"));
+    form.sbImprimirPagtosLancamento->click();
+    EXPECT_TRUE(lastPreview.contains("Relatório de Pagamentos dos Lançamentos a Pagar"));
+    EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM"));
+
+    // The period report by invoice number.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *escolha = qobject_cast<TfParamRelDinamico *>(d)) {
+            escolha->show();
+            escolha->rgTipoParam->button(1)->click();
+            escolha->bbOK->click();
+            return escolha->result();
+        }
+        return answerSettlement(d).value_or(int(QDialog::Rejected));
+    };
+    form.sbRelResumoPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("Nº Nota")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("Filtro de Saldo : Nenhum"));
+
+    // Totals worked out again from the payment rows.
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 0, QTD_PAGTOS = 0 where ID = 1");
+    form.ac_recalculartotais->trigger();
+    EXPECT_TRUE(messages->contains("Totais recalculados com sucesso !!!"));
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 30);
+
+    // A change through the entry dialog.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
+            cad->show();
+            EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
+            type(cad->DBEditNum_Documento, "NF-2");
+            cad->bbGravar->click();
+            return cad->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.ac_alterar->trigger();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_EQ(payable(1, "NUM_DOCUMENTO").toString(), "NF-2");
+
+    // Payments made without the cash book share the placeholder movement: reversing one
+    // removes that payment alone.
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (900, 1, 1, 1, :pa0, "
+                 "0, 3, 0, 0, 5, :pa1, 10)",
+                 {kUsuario, kHoje});
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                 "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR) values (901, 1, 1, 1, :pa0, "
+                 "0, 3, 0, 0, 6, :pa1, 10)",
+                 {kUsuario, kHoje});
+    if (form.Paginas->currentWidget() != form.pagConsulta)
+        form.ac_visualizar->trigger(); // back to the list
+    form.ac_visualizar->trigger();
+    ASSERT_TRUE(DMClient2->cdsLancamento_A_Pagar_PG->locate("ID", 900))
+        << DMClient2->cdsLancamento_A_Pagar_PG->recordCount();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR_PG", "ID = 900"), 0);
+    EXPECT_EQ(payments(1), 2);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0"), 1);
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 40);
+}
