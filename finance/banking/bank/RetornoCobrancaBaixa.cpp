@@ -151,7 +151,7 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
     try {
         SqlTransaction tx(conexao);
         QSet<int> pagos;
-        QDate primeiroDia;
+        QDate primeiroDia, ultimoDia;
         const TListadeBoletos &lista = boleto.ListadeBoletos();
         for (int i = 0; i < lista.Count(); ++i) {
             const TTucaTitulo &t = *lista[i];
@@ -238,15 +238,26 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                  numero.left(30), dia, centavos(t.ValorRecebido.toDouble()), agora});
             if (!primeiroDia.isValid() || dia < primeiroDia)
                 primeiroDia = dia;
+            if (!ultimoDia.isValid() || dia > ultimoDia)
+                ultimoDia = dia;
         }
 
         QList<int> ids(pagos.begin(), pagos.end());
         std::sort(ids.begin(), ids.end());
-        for (const int id : ids)
-            DMClient2->RecalcularTotaisLancamento_A_Receber(id);
+        // The totals are read from the payments this transaction wrote.
+        for (const int id : ids) {
+            DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa);
+            if (!DMClient2->RecalcularTotaisLancamento_A_Receber(id))
+                abortSilently(); // the update told the user
+        }
         // Every day from the first occurrence on gets its saved balance rebuilt.
-        if (primeiroDia.isValid())
-            DMClient2->RefazSaldoContaAPartirDe(idBancoConta, empresa, primeiroDia);
+        if (primeiroDia.isValid()) {
+            const QDate salvo = DMClient2->UltimoDiaSaldoConta(idBancoConta);
+            DMClient2->GravaSaldoContaDia(
+                primeiroDia, salvo.isValid() && salvo > ultimoDia ? salvo : ultimoDia,
+                QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(idBancoConta).arg(empresa),
+                false);
+        }
         conexao.execute(
             QStringLiteral("update BANCO_CONTA set ULTIMO_RET_COBRANCA = :pa0 where ID = :pa1"),
             {boleto.NumeroArquivo, idBancoConta});

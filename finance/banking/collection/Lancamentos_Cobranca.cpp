@@ -251,12 +251,12 @@ void TfLancamentos_Cobranca::FormShow()
         ListarCampo << campo(tipos, "ID")->asInteger();
     }
     cboxFiltro->setCurrentIndex(0);
+    cboxFiltroSaldo->setCurrentIndex(1);
+    TfFormBase::FormShow();
     cbxCampos->clear();
     for (const CampoPesquisa &c : kCampos)
         cbxCampos->addItem(QString::fromUtf8(c.nome));
     cbxCampos->setCurrentIndex(0);
-    cboxFiltroSaldo->setCurrentIndex(1);
-    TfFormBase::FormShow();
 
     dblEmpresa_Cobranca->clear();
     DMClient2->SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM));
