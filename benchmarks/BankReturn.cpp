@@ -12,6 +12,7 @@
 #include "data/DMClient2.h"
 #include "finance/banking/bank/RetornoCobrancaBaixa.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/Messages.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
@@ -19,19 +20,45 @@
 namespace {
 
 constexpr int kTitulos = 1000;
+
+// A message box would stop the measure: any one shown fails it.
+class NoMessages : public Messages::Handler
+{
+public:
+    void show(Messages::Kind, const QString &text, const QString &) override { shown << text; }
+    bool confirm(const QString &text, const QString &, bool) override
+    {
+        shown << text;
+        return false;
+    }
+    bool input(const QString &, const QString &, QString &, bool) override { return false; }
+    QStringList shown;
+};
+
+NoMessages &messages()
+{
+    static NoMessages *handler = nullptr;
+    if (!handler) {
+        handler = new NoMessages;
+        Messages::setHandler(handler);
+    }
+    return *handler;
+}
 const QDate kHoje(2026, 4, 20);
 
 BenchDatabase &database()
 {
     static BenchDatabase *db = nullptr;
     if (!db) {
+        messages();
         db = new BenchDatabase();
         db->fillReceivables(kTitulos);
         SqlConnection &c = db->db();
         c.execute("insert into PLANO_CONTA (ID, ID_EMPRESA, CONTA, DESCRICAO, SINAL, TIPO, ATIVO) "
                   "values (2, 1, '01.01', 'RECEITAS', '+', 'A', 'S')");
-        c.execute("update CONFIGURACOES_GERAIS set CONTA_RECEBER_ID_PLANO_CONTA = 2, "
-                  "UTILIZA_CAIXA_TESOURARIA = 'N' where ID_EMPRESA = 1");
+        c.execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, "
+                  "CONTA_RECEBER_ID_PLANO_CONTA, UTILIZA_CAIXA_TESOURARIA) values (1, 1, 2, 'N') "
+                  "matching (ID)");
         c.execute("insert into BANCO (ID, CODIGO, NOME) values (237, '237', 'BRADESCO')");
         c.execute("insert into BANCO_CONTA (ID, ID_BANCO, ID_EMPRESA, IP_PLANO_CONTA, TIPO_CONTA, "
                   "AGENCIA, NUM_CONTA, CORRENTISTA, ID_TIPO_PGTO_COBRANCA) values (5, 237, 1, 2, "
@@ -74,8 +101,10 @@ void SettleAReturnOf1000Titles(benchmark::State &state)
         boleto.NumeroArquivo = ++arquivo;
         state.ResumeTiming();
         const auto r = RetornoCobrancaBaixa::processar(boleto, 5);
-        if (r != RetornoCobrancaBaixa::Resultado::Concluido)
+        if (r != RetornoCobrancaBaixa::Resultado::Concluido || !messages().shown.isEmpty()) {
             state.SkipWithError("return not settled");
+            break;
+        }
     }
     state.counters["pagamentos"] =
         c.value("select count(*) from LANCAMENTO_A_RECEBER_PG").toDouble();

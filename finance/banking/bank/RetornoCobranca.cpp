@@ -103,6 +103,7 @@ TfrmRetornoCobranca::TfrmRetornoCobranca(QWidget *owner)
     g->addWidget(new QLabel(QStringLiteral("Valor dos registros no arquivo:"), totais), 1, 0);
     lblValorTotalSelecionado = rotulo(totais, "lblValorTotalSelecionado", QStringLiteral("0,00"));
     g->addWidget(lblValorTotalSelecionado, 1, 1);
+    totais->setMinimumWidth(380);
     rodape->addWidget(totais);
     rodape->addStretch(1);
     btnProcessarRetorno = botao(this, "btnProcessarRetorno", QStringLiteral("Processar Retorno"));

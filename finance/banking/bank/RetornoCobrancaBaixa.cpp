@@ -32,6 +32,11 @@ QString chave(const QString &nossoNumero)
     return n.mid(i);
 }
 
+QString chaveHistorico(int idReceber, const QDate &dia, const QString &ocorrencia)
+{
+    return QStringLiteral("%1|%2|%3").arg(idReceber).arg(dia.toJulianDay()).arg(ocorrencia);
+}
+
 double centavos(double v)
 {
     return Format::roundHalfAway(v, 2);
@@ -148,6 +153,30 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
     int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
     const Titulos titulos(idBancoConta);
 
+    // What the account's receivables already hold, read once: their collection history (a
+    // title settled by an earlier reading of the file is not paid twice) and their last
+    // payment number.
+    QSet<QString> historico;
+    QHash<int, int> ultimaParcela;
+    {
+        QSqlQuery h = conexao.query(
+            QStringLiteral("select H.ID_LANCTO_A_RECEBER, H.DATA, H.OCORRENCIA from HISTORICO_COBRANCA H "
+                           "join LANCAMENTO_A_RECEBER LAR on LAR.ID = H.ID_LANCTO_A_RECEBER and "
+                           "LAR.ID_EMPRESA = H.ID_EMPRESA where H.ID_EMPRESA = :pa0 and "
+                           "LAR.ID_BANCO_CONTA = :pa1"),
+            {empresa, idBancoConta});
+        while (h.next())
+            historico.insert(chaveHistorico(h.value(0).toInt(), h.value(1).toDate(), h.value(2).toString()));
+        QSqlQuery p = conexao.query(
+            QStringLiteral("select PG.ID_LANCAMENTO_A_RECEBER, max(PG.PARCELA_PG) from "
+                           "LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER LAR on LAR.ID = "
+                           "PG.ID_LANCAMENTO_A_RECEBER and LAR.ID_EMPRESA = PG.ID_EMPRESA where "
+                           "PG.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 group by 1"),
+            {empresa, idBancoConta});
+        while (p.next())
+            ultimaParcela.insert(p.value(0).toInt(), p.value(1).toInt());
+    }
+
     try {
         SqlTransaction tx(conexao);
         QSet<int> pagos;
@@ -167,15 +196,9 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             const QString ocorrencia = t.OcorrenciaOriginal.Descricao().left(200);
             // A title already settled from an earlier reading of this file is not paid twice.
             QList<Receber> receber;
-            for (const Receber &r : todos) {
-                const QVariant ja = conexao.value(
-                    QStringLiteral("select count(*) from HISTORICO_COBRANCA where "
-                                   "ID_LANCTO_A_RECEBER = :pa0 and ID_EMPRESA = :pa1 and "
-                                   "DATA = :pa2 and OCORRENCIA = :pa3"),
-                    {r.id, empresa, dia, ocorrencia});
-                if (ja.toInt() == 0)
+            for (const Receber &r : todos)
+                if (!historico.contains(chaveHistorico(r.id, dia, ocorrencia)))
                     receber << r;
-            }
             if (receber.isEmpty())
                 continue;
 
@@ -202,27 +225,27 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                 // The first movement may have opened the user's cash of the day.
                 if (idCaixa == 0 && movimento != 0)
                     idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
-                const int parcelaPg =
-                    DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(r.id, empresa) + 1;
+                const int parcelaPg = ++ultimaParcela[r.id];
                 conexao.execute(
                     QStringLiteral(
                         "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
                         "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
                         "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, TAXA_MULTA, "
-                        "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG) VALUES (:pa0, :pa1, "
-                        ":pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, 0, 0, "
-                        ":pa12, :pa13, :pa14)"),
-                    {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), r.id, empresa,
+                        "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG) VALUES (GEN_ID("
+                        "GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), :pa0, :pa1, :pa2, :pa3, :pa4, "
+                        ":pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, :pa11, :pa12, :pa13)"),
+                    {r.id, empresa,
                      tipoPagamento, usuario, movimento, movimento == 0 ? 0 : idCaixa, parcelaPg,
                      dia, partesPago[k], Format::roundHalfAway(taxaDesconto, 4),
                      Format::roundHalfAway(taxaJuros, 4), partesDesconto[k], partesJuros[k],
                      DiasEntreDatas(t.Vencimento(), dia)});
                 conexao.execute(
                     QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
-                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES (:pa0, "
-                                   ":pa1, :pa2, :pa3, :pa4, :pa5)"),
-                    {DMServer->GenID(QStringLiteral("HISTORICO_COBRANCA")), empresa, r.id, dia,
-                     ocorrencia, agora.time()});
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, r.id, dia, ocorrencia, agora.time()});
+                historico.insert(chaveHistorico(r.id, dia, ocorrencia));
                 pagos.insert(r.id);
             }
 
@@ -230,10 +253,10 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             conexao.execute(
                 QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                                "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
-                               "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, :pa1, :pa2, "
-                               "'C', :pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
-                {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), idBancoConta,
-                 planoConta,
+                               "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (GEN_ID("
+                               "GEN_BANCO_CONTA_EXTRATO_ID, 1), :pa0, :pa1, 'C', :pa2, :pa3, "
+                               ":pa4, 0, :pa5, 0, 'S', :pa6)"),
+                {idBancoConta, planoConta,
                  (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado.NomeSacado).left(80),
                  numero.left(30), dia, centavos(t.ValorRecebido.toDouble()), agora});
             if (!primeiroDia.isValid() || dia < primeiroDia)

@@ -237,8 +237,6 @@ QString TfLancamentos_Cobranca::campoNome() const
 
 void TfLancamentos_Cobranca::FormShow()
 {
-    tbtnAlterar->setVisible(false);
-    tbtnexcluir->setVisible(false);
     cboxFiltroVinculo->setCurrentIndex(0);
     ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
     tipos->close();
@@ -253,6 +251,10 @@ void TfLancamentos_Cobranca::FormShow()
     cboxFiltro->setCurrentIndex(0);
     cboxFiltroSaldo->setCurrentIndex(1);
     TfFormBase::FormShow();
+    // Receivables are edited on their own screen: here they are only handed over.
+    tbtnAlterar->setVisible(false);
+    tbtnexcluir->setVisible(false);
+    cbxCampos->setMinimumWidth(190);
     cbxCampos->clear();
     for (const CampoPesquisa &c : kCampos)
         cbxCampos->addItem(QString::fromUtf8(c.nome));
