@@ -81,18 +81,6 @@ QLabel *rotulo(QWidget *parent, const char *nome)
     return l;
 }
 
-QWidget *abaVazia(QTabWidget *abas, const char *nome, const QString &titulo)
-{
-    auto *aba = new QWidget;
-    aba->setObjectName(QString::fromLatin1(nome));
-    auto *l = new QVBoxLayout(aba);
-    auto *aviso = new QLabel(QStringLiteral("Nenhum registro a ser visualizado."), aba);
-    aviso->setAlignment(Qt::AlignCenter);
-    l->addWidget(aviso);
-    abas->addTab(aba, titulo);
-    return aba;
-}
-
 } // namespace
 
 TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
@@ -204,10 +192,7 @@ TfCadVendedor::TfCadVendedor(QWidget *owner) : TfFormBase(owner)
     PaginaExtra->addTab(tsVendasVendedor, QStringLiteral("Vendas / Pré Vendas Vendedor"));
     tbsRegiaoVendedor = montaAbaRegiao();
     PaginaExtra->addTab(tbsRegiaoVendedor, QStringLiteral("Região do Vendedor"));
-    // Lots and events are filled by the land-lot and event modules where they are installed.
-    tbsLotes = abaVazia(PaginaExtra, "tbsLotes", QStringLiteral("Lotes Vendidos"));
-    tbsAgendamento = abaVazia(PaginaExtra, "tbsAgendamento", QStringLiteral("Agenda Eventos"));
-    tbsOrcamentoEventos = abaVazia(PaginaExtra, "tbsOrcamentoEventos", QStringLiteral("Pedidos/Contratos"));
+    montaAbasModulos();
     PaginaExtra->setVisible(true);
     PaginaExtra->setUsesScrollButtons(true);
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
@@ -375,6 +360,12 @@ void TfCadVendedor::recarregaAbaAtiva()
         tsVendasVendedorShow();
     else if (aba == tbsRegiaoVendedor)
         tbsRegiaoVendedorShow();
+    else if (aba == tbsLotes)
+        tbsLotesShow();
+    else if (aba == tbsAgendamento)
+        tbsAgendamentoShow();
+    else if (aba == tbsOrcamentoEventos)
+        tbsOrcamentoEventosShow();
 }
 
 void TfCadVendedor::ac_nav_primeiroExecute()

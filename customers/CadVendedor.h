@@ -47,6 +47,14 @@ public:
     // Region tab.
     DataGrid *GridRegiao, *GridCidades;
 
+    // Lots and events tabs, filled by the land-lot and event modules where they are part of
+    // the program.
+    DataGrid *GridLotes, *GridAgenda, *GridEventos;
+    QLabel *lblQtdLotes, *lblTotalCusto, *lblQtdVendido, *lblTotalCustoVendido, *lblQtdDisponivel,
+        *lblTotalCustoDisponivel;
+    QPushButton *sbRelLotes, *sbFiltrarAgenda, *sbFiltrarEventos;
+    QDateEdit *dtpInicioAgenda, *dtpFinalAgenda, *dtpInicioEventos, *dtpFinalEventos;
+
 public slots:
     void FormShow() override;
     void ac_incluirExecute() override;
@@ -71,6 +79,10 @@ public slots:
     void sbRelResumoPeriodoClick();
     void tsVendasVendedorShow();
     void tbsRegiaoVendedorShow();
+    void tbsLotesShow();
+    void sbRelLotesClick();
+    void tbsAgendamentoShow();
+    void tbsOrcamentoEventosShow();
 
 private:
     int idVendedor() const;
@@ -84,4 +96,7 @@ private:
     QWidget *montaAbaConsignado();
     QWidget *montaAbaVendas();
     QWidget *montaAbaRegiao();
+    void montaAbasModulos();
+    void filtrarAgenda(bool avisar);
+    void filtrarEventos(bool avisar);
 };

@@ -6,6 +6,8 @@
 #include "core/SenhaMaster.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
+#include "customers/RelProdutosListagemDesc_Com_Consig.h"
+#include "products/registry/RelProdutosListagem.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -123,13 +125,16 @@ QWidget *TfCadVendedor::montaAbaConsignado()
     barra->addWidget(dtpFinal);
     barra->addWidget(new QLabel(QStringLiteral("Filtro :"), aba));
     barra->addWidget(cboxFiltro);
-    barra->addWidget(new QLabel(QStringLiteral("Status Item"), aba));
-    barra->addWidget(cboxFiltroStatus);
-    barra->addWidget(new QLabel(QStringLiteral("Cód.Barra:"), aba));
-    barra->addWidget(edtBarraConsig);
-    barra->addWidget(sbConsultarConsignado);
     barra->addStretch(1);
     l->addLayout(barra);
+    auto *barra2 = new QHBoxLayout;
+    barra2->addWidget(new QLabel(QStringLiteral("Status Item"), aba));
+    barra2->addWidget(cboxFiltroStatus);
+    barra2->addWidget(new QLabel(QStringLiteral("Cód.Barra:"), aba));
+    barra2->addWidget(edtBarraConsig);
+    barra2->addWidget(sbConsultarConsignado);
+    barra2->addStretch(1);
+    l->addLayout(barra2);
 
     GridConsignado = new DataGrid(aba);
     GridConsignado->setObjectName(QStringLiteral("GridConsignado"));
@@ -177,12 +182,17 @@ QWidget *TfCadVendedor::montaAbaConsignado()
     sbEcluir = botao("sbEcluir", QStringLiteral("Excluir todos os consiginados em aberto do vendedor, exeto o(s) "
                                                 "consignado(s) número: "));
     sbRelResumoPeriodo = botao("sbRelResumoPeriodo", QStringLiteral("Visualizar Relátório"));
-    rodape->addWidget(sbSaldar, 0, 4);
-    rodape->addWidget(sbEcluir, 1, 4);
-    rodape->addWidget(edtIdConsignado, 0, 5, 2, 1);
-    rodape->addWidget(sbRelResumoPeriodo, 2, 4);
-    rodape->setColumnStretch(6, 1);
+    rodape->setColumnStretch(4, 1);
+    // The settle and delete buttons with their exceptions below the totals, so a narrow page
+    // keeps every caption whole.
+    auto *acoes = new QGridLayout;
+    acoes->addWidget(sbSaldar, 0, 0);
+    acoes->addWidget(sbEcluir, 1, 0);
+    acoes->addWidget(edtIdConsignado, 0, 1, 2, 1);
+    acoes->addWidget(sbRelResumoPeriodo, 0, 2, 2, 1);
+    acoes->setColumnStretch(3, 1);
     l->addLayout(rodape);
+    l->addLayout(acoes);
 
     Handlers::connect(sbConsultarConsignado, &QPushButton::clicked, this, [this] { sbConsultarConsignadoClick(); });
     Handlers::connect(sbSaldar, &QPushButton::clicked, this, [this] { sbSaldarClick(); });
@@ -325,7 +335,9 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         TfParamRelDinamico escolha(this);
         escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
         escolha.rgTipoParam->setItems({QStringLiteral("Relatório Item Detalhado "),
-                                       QStringLiteral("Relatório Item Agrupado")});
+                                       QStringLiteral("Relatório Item Agrupado"),
+                                       QStringLiteral("Relatório Item Listagem VIP"),
+                                       QStringLiteral("Relatório Item Listagem (Desc.Comercial)")});
         escolha.rgTipoParam->setItemIndex(0);
         ModalRunner::exec(&escolha);
         if (!escolha.bConfirmado)
@@ -357,6 +369,23 @@ void TfCadVendedor::sbRelResumoPeriodoClick()
         return;
     }
     DMRelClient->SelecionaRelVendedorConsignadoItensAgrupado(dtpInicio->date(), dtpFinal->date(), condicao);
+    if (tipo == 2) {
+        TfRelProdutosListagem relatorio;
+        relatorio.rlTextoConsig->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
+        relatorio.rlTituloConsig->Caption =
+            QStringLiteral("Listagem VIP de Produtos com Preços - \"Consignado Vendedor\" ");
+        relatorio.RLListagemSaldo->PreviewModal(this);
+        return;
+    }
+    if (tipo == 3) {
+        TfRelProdutosListagemDesc_Com_Consig relatorio;
+        relatorio.rlTexto->visible = true;
+        relatorio.rlTexto->Caption = QStringLiteral("Vendedor :") + nomeVendedor();
+        relatorio.RLTituloSimples->Caption =
+            QStringLiteral("Listagem de Produtos com Preços - \"Consignado Vendedor\"");
+        relatorio.PreviewModal(this);
+        return;
+    }
     DMRelClient->SelecionaRelVendedorConsignadoResumo(dtpInicio->date(), dtpFinal->date(), condicao);
     TfRelConsignadoVendedorItemAgrupado relatorio;
     relatorio.setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);

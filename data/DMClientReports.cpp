@@ -8,6 +8,7 @@
 #include "data/DMServer.h"
 #include "platform/ui/WaitCursor.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -92,8 +93,13 @@ bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
                                   const QString &pSqlCompl, const QString &pSqlOrdem,
                                   bool bDataCaixa)
 {
-    // Only sales of sellers with a region are listed, each once however many regions its
-    // seller has: the rows are grouped by every column they show.
+    // Only sales of sellers with a region are listed, each once. The region rows are joined
+    // when the condition names them (vr), and the rows are then grouped by every column they
+    // show, so a seller with several regions still lists a sale once; otherwise the seller is
+    // only asked to have one.
+    static const QRegularExpression nomeiaRegiao(QStringLiteral("\\bvr\\."),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const bool regiao = pSqlCompl.contains(nomeiaRegiao);
     const QString colunas = QString::fromLatin1(kColunasCupomAgrupado);
     const QString sql =
         QStringLiteral(" select ") + colunas.left(colunas.indexOf(QStringLiteral(", C.NOME")))
@@ -106,16 +112,18 @@ bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
                          " (select sum(cast(CI.QUANTIDADE as decimal(18,2))) from CUPOMITEM CI"
                          " where CI.IDCUPOM = CU.IDCUPOM and CI.ID_EMPRESA = CU.ID_EMPRESA)"
                          " as QuantidadePecas"
-                         " from CUPOMFISCAL CU, CLIENTE C, USUARIO U, FORMAPAGAMENTO F,"
-                         " VENDEDOR V, VENDEDOR_REGIAO vr"
-                         " where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA"
+                         " from CUPOMFISCAL CU, CLIENTE C, USUARIO U, FORMAPAGAMENTO F, VENDEDOR V")
+        + (regiao ? QStringLiteral(", VENDEDOR_REGIAO vr") : QString())
+        + QStringLiteral(" where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA"
                          " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA"
                          " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA"
-                         " and CU.ID_Usuario = U.PKIDUSUARIO"
-                         " and V.ID_EMPRESA = vr.ID_EMPRESA and V.ID = vr.ID_VENDEDOR")
+                         " and CU.ID_Usuario = U.PKIDUSUARIO")
+        + (regiao ? QStringLiteral(" and V.ID_EMPRESA = vr.ID_EMPRESA and V.ID = vr.ID_VENDEDOR")
+                  : QStringLiteral(" and exists (select 1 from VENDEDOR_REGIAO R"
+                                   " where R.ID_EMPRESA = V.ID_EMPRESA and R.ID_VENDEDOR = V.ID)"))
         + (bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA") : QStringLiteral(" and CU.DATA"))
-        + QStringLiteral(" Between :pa0 and :pa1 ") + pSqlCompl + QStringLiteral(" Group By ")
-        + colunas + QLatin1Char(' ') + pSqlOrdem;
+        + QStringLiteral(" Between :pa0 and :pa1 ") + pSqlCompl
+        + (regiao ? QStringLiteral(" Group By ") + colunas : QString()) + QLatin1Char(' ') + pSqlOrdem;
     return openSelection(cdsCupomRel, sql, periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Consulta"));
 }

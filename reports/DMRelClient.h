@@ -115,6 +115,9 @@ public:
     // The items of one seller consignment of the current company, with the product's barcode
     // and stock (cdsVendedorConsigRel).
     bool SelecionaVendedorConsignadoIDItens(int pID);
+    // Seller consignment lines of the current company (:pa0) of any date; the caller's
+    // condition and order follow and bind their values from :pa1 on.
+    bool SelecionaRelVendedorConsignadoItensDinamico(const QString &pSqlCompl, const QVariantList &params = {});
     // The items of one sale of the company with its customer (cdsRelCupomItem); false for a
     // sale of another company.
     bool SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa);

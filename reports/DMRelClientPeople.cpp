@@ -170,12 +170,13 @@ bool TDMRelClient::SelecionaClienteEtiqueta(int nIdCliente)
         {DMClient->idEmpresa_DM, nIdCliente}, QStringLiteral("Etiqueta Cliente NFCupom"));
 }
 
+// The person's id is named apart: two columns called ID would leave one field.
 bool TDMRelClient::SelecionaRelSmsClientes(const QDate &pDtInicio, const QDate &pDtFim,
                                            const QString &pSqlComp)
 {
     return openSelection(
         cdsRelSmsClientes,
-        QStringLiteral(" select s.id, c.id, c.nome, s.dataenvio, s.horaenvio, s.mensagem, ")
+        QStringLiteral(" select s.id, c.id as ID_PESSOA, c.nome, s.dataenvio, s.horaenvio, s.mensagem, ")
             + kAgendado
             + QStringLiteral(", s.dataagendada, s.horaagendada, s.lote, s.seunumero, ")
             + retorno(QStringLiteral("Outros retornos"))
@@ -191,7 +192,7 @@ bool TDMRelClient::SelecionaRelSmsFornecedor(const QDate &pDtInicio, const QDate
 {
     return openSelection(
         cdsRelSmsFornec,
-        QStringLiteral(" select s.id, f.id, f.nomefantasia, s.dataenvio, s.horaenvio, s.mensagem, ")
+        QStringLiteral(" select s.id, f.id as ID_PESSOA, f.nomefantasia, s.dataenvio, s.horaenvio, s.mensagem, ")
             + kAgendado
             + QStringLiteral(", s.dataagendada, s.horaagendada, s.lote, s.seunumero, ")
             + retorno(QStringLiteral("Outros retornos"))

@@ -24,32 +24,45 @@ const char *const kNotaDetalhado =
     "xTipo_Nota string(25) calc; xSubTotal float calc fmt(#,##0.00)";
 
 const char *const kCupomDetalhado =
-    "IDCUPOM integer; ID_EMPRESA integer; ID_VENDEDOR integer; DATA date; NUMERO string(9); "
-    "SERIE string(3); TOTALBRUTO decimal(15,8) fmt(#,##0.00); "
+    "IDCUPOM integer; ID_EMPRESA integer; ID_CLIENTE integer; ID_FORMAPAGAMENTO integer; "
+    "ID_VENDEDOR integer; ID_USUARIO integer; DATA date; NUMERO string(9); SERIE string(3); "
+    "TOTALBRUTO decimal(15,8) fmt(#,##0.00); "
     "TAXAACRESCIMO decimal(15,8) fmt(0.00%); TAXADESCONTO decimal(15,8) fmt(0.00%); "
     "TOTALLIQUIDO decimal(15,8) fmt(#,##0.00); TOTICMS decimal(15,8) fmt(#,##0.00); "
     "TOTPIS decimal(12,8) fmt(#,##0.00); TOTCOFINS decimal(12,8) fmt(#,##0.00); "
-    "VALIDADO char(1); DESCONTO decimal(15,8) fmt(#,##0.00); "
+    "VALIDADO char(1); COMISSAO decimal(9,2) fmt(0.00%); DESCONTO decimal(15,8) fmt(#,##0.00); "
     "ACRESCIMO decimal(15,8) fmt(#,##0.00); TROCO decimal(15,2) fmt(#,##0.00); "
-    "NUM_ORCAMENTO integer; TIPO_OPERACAO char(1); NOMEDIZIMISTA string(80); "
+    "NUM_ORCAMENTO integer; TIPO_FRETE integer; TOTALTROCA decimal(15,2) fmt(#,##0.00); "
+    "TIPO_OPERACAO char(1); DESCONTO_NO_ITEM decimal(15,2) fmt(#,##0.00); "
+    "ACRESCIMO_NO_ITEM decimal(15,2) fmt(#,##0.00); TOTAL_FRETE decimal(12,2) fmt(#,##0.00); "
+    "NOMEDIZIMISTA string(80); "
     "NOMEUSUARIO string(50); NOMEVENDEDOR string(50); DESCR_FORMAPAGAMENTO string(50); "
     "ITEMID integer; ID_PRODUTO integer; QUANTIDADE decimal(15,4) fmt(0.0); "
     "PRECO decimal(15,8) fmt(#,##0.00); PRECOCUSTO decimal(15,8) fmt(#,##0.00); "
     "ITEMTAXADESCONTO decimal(15,8) fmt(0.00%); ITEMTAXAACRESCIMO decimal(15,8) fmt(0.00%); "
+    "ITEMICMS decimal(15,8) fmt(0.00%); ITEMPIS decimal(15,8) fmt(0.00%); "
+    "ITEMPIS_1 decimal(15,8) fmt(0.00%); ITEMIPI decimal(15,8) fmt(0.00%); "
+    "ITEMCOFINS decimal(15,8) fmt(0.00%); "
     "CODBAR string(20); DESCRICAOECF string(30); PRVENDA decimal(15,6) fmt(#,##0.00); "
     "PRCUSTO decimal(15,6) fmt(#,##0.00); PRCOMPRA decimal(15,6) fmt(#,##0.00); "
+    "ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer; "
     "DESCR_SETOR string(50); DESCR_SUBSETOR string(50); "
     "xFechado string(25) calc; xSubTotal float calc fmt(#,##0.00); "
     "xSubTotalCusto float calc fmt(#,##0.00); xMargemVendidaItem float calc fmt(0.00); "
     "xLucroItem float calc fmt(#,##0.00); xDesconto_Global float calc fmt(0.00); "
-    "xAcrescimo_Global float calc fmt(0.00); xQuantidade float calc fmt(0.0); "
-    "xQtdePecas float calc fmt(0.0)";
+    "xDesconto_Item float calc fmt(0.00); xAcrescimo_Global float calc fmt(0.00); "
+    "xAcrescimo_Item float calc fmt(0.00); xQuantidade float calc fmt(0.0); "
+    "xQtdePecas float calc fmt(0.0); xTotalNotaBruto float calc fmt(#,##0.00); "
+    "xTotalNotaLiquido float calc fmt(#,##0.00); xTotalFrete float calc fmt(#,##0.00)";
 
 const char *const kConsignadoAgrupado =
     "ID_PRODUTO integer; STATUS char(1); QUANTIDADE decimal(15,2) fmt(0.0); "
     "QUANT_DEVOLVIDA decimal(15,2) fmt(0.0); QTD_ACERTADO decimal(15,2) fmt(0.0); "
     "SUBTOTAL decimal(15,2) fmt(#,##0.00); SUBTOTALCUSTO decimal(15,2) fmt(#,##0.00); "
-    "CODBAR string(20); DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0)";
+    "CODBAR string(20); DESCRICAOLONGA string(100); ESTOQUE decimal(15,4) fmt(0.0); "
+    "REFFABRICANTE string(60); PRVENDA decimal(15,4) fmt(#,##0.00); DESCONTO_VIP decimal(15,4) fmt(#,##0.00); "
+    "DESCONTO_COMERCIAL decimal(15,4) fmt(#,##0.00); VALOR_DESC_COMERCIAL_AVISTA decimal(15,4) fmt(#,##0.00); "
+    "VALOR_DESC_COMERCIAL_APRAZO decimal(15,4) fmt(#,##0.00)";
 
 // clang-format off
 const DataSetDecl kHistoryDataSets[] = {
@@ -109,41 +122,6 @@ bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const Q
         QStringLiteral("Relatório Nota Itens Detalhado"));
 }
 
-bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
-                                                  const QString &pSqlComp, bool pDT_Caixa)
-{
-    // The seller's region rows repeat an item once per region: distinct folds them.
-    return openSelection(
-        cdsCupomVendaDetalhado,
-        QStringLiteral(
-            " Select distinct CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_VENDEDOR, CU.DATA, CU.NUMERO, "
-            " CU.SERIE, CU.TOTALBRUTO, CU.TAXAACRESCIMO, CU.TAXADESCONTO, CU.TOTALLIQUIDO, "
-            " CU.TOTICMS, CU.TOTPIS, CU.TOTCOFINS, CU.VALIDADO, CU.DESCONTO, CU.ACRESCIMO, "
-            " CU.TROCO, CU.NUM_ORCAMENTO, CU.TIPO_OPERACAO, (C.Nome)As NomeDizimista, "
-            " (U.NOME)As NomeUsuario, (V.Nome)As NomeVendedor, "
-            " (F.Descricao)As Descr_FormaPagamento, (CUI.ID)As ItemID, CUI.ID_PRODUTO, "
-            " CUI.QUANTIDADE, CUI.PRECO, CUI.PRECOCUSTO, (CUI.TAXADESCONTO)As ItemTaxaDesconto, "
-            " (CUI.TAXAACRESCIMO)As ItemTaxaAcrescimo, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, "
-            " P.PRCUSTO, P.PRCOMPRA, (PS.DESCRICAO)As Descr_Setor, "
-            " (PSS.DESCRICAO)As Descr_SubSetor "
-            " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, PRODUTOSUBSETOR PSS, "
-            " Cliente C, Usuario U, FormaPagamento F, Vendedor V, vendedor_regiao vr, "
-            " PRODUTOESTOQUE pe "
-            " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
-            " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
-            " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
-            " and CU.ID_Usuario = U.PKIDUSUARIO and CU.%1 Between :pa0 and :pa1 "
-            " and CU.idcupom = CUI.idcupom and CU.ID_EMPRESA = CUI.ID_EMPRESA "
-            " and CUI.ID_PRODUTO = P.id and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
-            " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
-            " and Pe.id_produtosubsetor = PSS.idsubsetor "
-            " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
-                .arg(pDT_Caixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"))
-            + pSqlComp + QStringLiteral(" Order By 4, 1, 32 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Itens Detalhado"));
-}
-
 bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlCompl)
 {
@@ -171,11 +149,13 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtI
                        "Qtd_Acertado  ,Sum((VCI.quantidade - VCI.quant_devolvida - "
                        "VCI.qtd_acertado) * VCI.preco)As SubTotal  ,Sum((VCI.quantidade - "
                        "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
-                       " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE ")
+                       " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, "
+                       " P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO ")
             + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
             + pSqlCompl
             + QStringLiteral(" Group by  VCI.id_produto,VCI.status, P.CODBAR, P.DESCRICAOLONGA, "
-                             "PE.ESTOQUE order by P.DESCRICAOLONGA"),
+                             "PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, P.DESCONTO_COMERCIAL, "
+                             "P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO order by P.DESCRICAOLONGA"),
         params, QStringLiteral("Relatório Vendedor Consignado Itens Agrupado"));
 }
 
@@ -217,7 +197,9 @@ void TDMRelClient::cdsNotaEntradaDetalhadoCalcFields(ClientDataSet &DataSet)
 void TDMRelClient::cdsCupomVendaDetalhadoCalcFields(ClientDataSet &DataSet)
 {
     const CalcRow r(DataSet);
+    r.set("xDesconto_Item", r.num("DESCONTO_NO_ITEM"));
     r.set("xDesconto_Global", r.num("DESCONTO"));
+    r.set("xAcrescimo_Item", r.num("ACRESCIMO_NO_ITEM"));
     r.set("xAcrescimo_Global", r.num("ACRESCIMO"));
     r.set("xFechado", r.text("VALIDADO") == QStringLiteral("S") ? QStringLiteral("Cupom Fechado.")
                                                                 : QStringLiteral("Cupom Aberto."));

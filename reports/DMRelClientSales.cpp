@@ -6,6 +6,8 @@
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -59,7 +61,9 @@ const char *const kVendedorItens =
     "PRCOMPRAHOJE float fmt(#,##0.00); PRCUSTOHOJE float fmt(#,##0.00); "
     "COMISSAONOPRODUTO float fmt(0.00 %); QUANT float fmt(0.0); "
     "SUBTOTALBRUTO float fmt(#,##0.00); SUBTOTALLIQUIDO float fmt(#,##0.00); "
-    "SUBTOTALICMS float fmt(#,##0.00)";
+    "SUBTOTALICMS float fmt(#,##0.00); xQuant float calc fmt(0.0); "
+    "xSubTotalBruto float calc fmt(#,##0.00); xSubTotalLiquido float calc fmt(#,##0.00); "
+    "xSubTotalICMS float calc fmt(#,##0.00); xCalculaComissao float calc fmt(#,##0.00)";
 const char *const kMaisVendidos =
     "DESCR_SETOR string(50); ID_SETOR integer; ID_PRODUTO integer; CODBAR string(20); "
     "DESCRICAOECF string(30); DESCRICAOLONGA string(100); REFFABRICANTE string(30); "
@@ -90,10 +94,10 @@ const DataSetDecl kSalesReports[] = {
     {"cdsCupomVendaSetorDetalhe", "", "dspCupomVendaSetorDetalhe", "sdsCupomVendaSetorDetalhe",
      kText, kAll},
     {"cdsCupomVendaSubSetorResumo", "", "dspCupomVendaSubSetorResumo",
-     "sdsCupomVendaSubSetorResumo", kText, kAll},
+     "sdsCupomVendaSubSetoResumo", kText, kAll},
     {"cdsCupomVendaSubSetorDetalhe", "", "dspCupomVendaSubSetorDetalhe",
      "sdsCupomVendaSubSetorDetalhe", kText, kAll},
-    {"cdsResumoCupomVendedor", "", "dspResumoCupomVendedor", "sdsResumoCupomVendedor", kText,
+    {"cdsResumoCupomVendedor", "", "dspResumoCupomVendedor", "sdsResumoCupomVendedorTPagto", kText,
      kAll, kResumoVendedor},
     {"cdsResumoCupomVendedorFPagto", "", "dspResumoCupomVendedorFPagto",
      "sdsResumoCupomVendedorFPagto", kText, kAll, kResumoVendedorFPagto},
@@ -124,14 +128,25 @@ const QString kSomasVendidas = QStringLiteral(
     " SUM(cast( CUI.quantidade as decimal(18,2) ) * CUI.precocusto) as SomaPrCustoVendido, "
     " SUM(cast( CUI.quantidade as decimal(18,2) )) as SomaQuantidade ");
 
+// Whether the caller's condition names the seller's region rows (vr).
+bool nomeiaRegiao(const QString &condicao)
+{
+    static const QRegularExpression vr(QStringLiteral("\\bvr\\."),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return condicao.contains(vr);
+}
+
 // The sales, their lines, products with the company's stock row and its sector, customer,
 // user, payment form and a seller with a region: the tables of the sector and detail lists.
-QString juncaoVendas(bool dataCaixa)
+// The region rows are joined only when the condition names them (a region filter keeps one
+// row a line); otherwise the seller is only asked to have one, so no line comes twice.
+QString juncaoVendas(bool dataCaixa, const QString &condicao)
 {
+    const bool regiao = nomeiaRegiao(condicao);
     return QStringLiteral(
                " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, "
                " PRODUTOSUBSETOR PSS, Cliente C, Usuario U, FormaPagamento F, Vendedor V, "
-               " vendedor_regiao vr, PRODUTOESTOQUE pe "
+               " %2 PRODUTOESTOQUE pe "
                " Where CU.ID_Cliente = C.ID and CU.ID_EMPRESA = C.ID_EMPRESA "
                " and CU.ID_FORMAPAGAMENTO = F.ID and CU.ID_EMPRESA = F.ID_EMPRESA "
                " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA "
@@ -140,9 +155,12 @@ QString juncaoVendas(bool dataCaixa)
                " and CUI.ID_PRODUTO = P.id "
                " and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
                " and Pe.id_produtosetor = PS.idsetor and Pe.id_produtosetor = PSS.idsetor "
-               " and Pe.id_produtosubsetor = PSS.idsubsetor "
-               " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
-        .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"));
+               " and Pe.id_produtosubsetor = PSS.idsubsetor %3 ")
+        .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"),
+             regiao ? QStringLiteral(" vendedor_regiao vr, ") : QString(),
+             regiao ? QStringLiteral(" and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
+                    : QStringLiteral(" and exists (select 1 from vendedor_regiao r "
+                                     " where r.id_empresa = v.id_empresa and r.id_vendedor = v.id) "));
 }
 
 // The same tables without the seller's regions, the period on the sale date.
@@ -238,6 +256,16 @@ void TDMRelClient::declareSalesReports()
         r.set("xValorNota", r.num("VALORNOTA"));
         r.set("xCalculoComissao", r.num("COMISSAO") * r.num("VALORNOTA") / 100);
     };
+    // A product without a commission rate earns nothing.
+    cdsRelComissaoVendedorItens->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xQuant", r.num("QUANT"));
+        r.set("xSubTotalBruto", r.num("SUBTOTALBRUTO"));
+        r.set("xSubTotalLiquido", r.num("SUBTOTALLIQUIDO"));
+        r.set("xSubTotalICMS", r.num("SUBTOTALICMS"));
+        const double comissao = r.num("COMISSAONOPRODUTO") * r.num("SUBTOTALLIQUIDO") / 100;
+        r.set("xCalculaComissao", std::isfinite(comissao) ? comissao : 0.0);
+    };
     cdsRelCupomHora->onCalcFields = [](ClientDataSet &ds) {
         const CalcRow r(ds);
         r.set("xTotalBruto", r.num("TOTALBRUTO"));
@@ -331,37 +359,113 @@ void TDMRelClient::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
     r.set("xSaldoExpedir", quantidade - r.num("QTDE_EXPEDIDO"));
 }
 
+namespace {
+
+// The columns of the detailed sale lines: the sale's own, the names, the line with its rates
+// (the PIS rate twice: the second arrives as ITEMPIS_1), the product and its sectors.
+const QString kColunasDetalhado = QStringLiteral(
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
+    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
+    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
+    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
+    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
+    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
+    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
+    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
+    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.totaltroca, (C.Nome) as NomeDizimista, (U.NOME) as NomeUsuario, "
+    " (V.Nome) as NomeVendedor, (F.Descricao) as Descr_FormaPagamento, (CUI.ID) as ItemID, "
+    " CUI.ID_PRODUTO, CUI.quantidade, CUI.preco, CUI.precocusto, "
+    " (CUI.TAXADESCONTO) as ItemTaxaDesconto, (CUI.TAXAACRESCIMO) as ItemTaxaAcrescimo, "
+    " (CUI.ICMS) as ItemICMS, (CUI.PIS) as ItemPIS, (CUI.PIS) as ItemPIS, (CUI.IPI) as ItemIPI, "
+    " (CUI.COFINS) as ItemCOFINS, P.codbar, P.descricaoecf, P.prvenda, P.prcusto, P.prcompra, "
+    " pe.id_produtosetor, pe.id_produtosubsetor, (PS.DESCRICAO) as Descr_Setor, "
+    " (PSS.DESCRICAO) as Descr_SubSetor, CU.TIPO_OPERACAO, CU.DESCONTO_NO_ITEM, "
+    " CU.ACRESCIMO_NO_ITEM, CU.TOTAL_FRETE ");
+
+// The same columns as group keys (each once).
+const QString kAgrupaDetalhado = QStringLiteral(
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
+    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
+    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
+    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
+    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
+    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
+    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
+    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
+    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.totaltroca, C.Nome, U.NOME, V.Nome, F.Descricao, CUI.ID, CUI.ID_PRODUTO, "
+    " CUI.quantidade, CUI.preco, CUI.precocusto, CUI.TAXADESCONTO, CUI.TAXAACRESCIMO, "
+    " CUI.ICMS, CUI.PIS, CUI.IPI, CUI.COFINS, P.codbar, P.descricaoecf, P.prvenda, P.prcusto, "
+    " P.prcompra, pe.id_produtosetor, pe.id_produtosubsetor, PS.DESCRICAO, PSS.DESCRICAO, "
+    " CU.TIPO_OPERACAO, CU.DESCONTO_NO_ITEM, CU.ACRESCIMO_NO_ITEM, CU.TOTAL_FRETE ");
+
+const QString kOrdemDetalhado = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF ");
+
+} // namespace
+
+bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
+                                                  const QString &pSqlComp, bool pDT_Caixa)
+{
+    // Where the seller's region rows are joined they could repeat a line once per region:
+    // grouping by every column folds them back to one.
+    const QString agrupa = nomeiaRegiao(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
+                                                  : QString();
+    return openSelection(cdsCupomVendaDetalhado,
+                         QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa, pSqlComp)
+                             + pSqlComp + agrupa + kOrdemDetalhado,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Itens Detalhado"));
+}
+
 bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp)
 {
-    return openSelection(
-        cdsCupomVendaDetalhado,
-        QStringLiteral(
-            " Select CU.IDCUPOM, CU.ID_EMPRESA, CU.ID_VENDEDOR, CU.DATA, CU.NUMERO, CU.SERIE, "
-            " CU.TOTALBRUTO, CU.TAXAACRESCIMO, CU.TAXADESCONTO, CU.TOTALLIQUIDO, CU.TOTICMS, "
-            " CU.TOTPIS, CU.TOTCOFINS, CU.VALIDADO, CU.DESCONTO, CU.ACRESCIMO, CU.TROCO, "
-            " CU.NUM_ORCAMENTO, CU.TIPO_OPERACAO, (C.Nome)As NomeDizimista, "
-            " (U.NOME)As NomeUsuario, (V.Nome)As NomeVendedor, "
-            " (F.Descricao)As Descr_FormaPagamento, (CUI.ID)As ItemID, CUI.ID_PRODUTO, "
-            " CUI.QUANTIDADE, CUI.PRECO, CUI.PRECOCUSTO, (CUI.TAXADESCONTO)As ItemTaxaDesconto, "
-            " (CUI.TAXAACRESCIMO)As ItemTaxaAcrescimo, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, "
-            " P.PRCUSTO, P.PRCOMPRA, (PS.DESCRICAO)As Descr_Setor, "
-            " (PSS.DESCRICAO)As Descr_SubSetor ")
-            + kJuncaoVendasSemRegiao + pSqlComp
-            + QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Itens Detalhado 2"));
+    return openSelection(cdsCupomVendaDetalhado,
+                         QStringLiteral(" Select ") + kColunasDetalhado + kJuncaoVendasSemRegiao
+                             + pSqlComp + kOrdemDetalhado,
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Itens Detalhado 2"));
 }
 
 // --- sectors and sub-sectors --------------------------------------------------------------------
+
+namespace {
+
+// The sector sums read each sold line once: where the seller's region rows are joined, a
+// seller with several of them would repeat his lines. The lines the join and the caller's
+// condition admit are then taken apart first (each by its key), and summed by the chosen
+// columns.
+QString somasPorLinha(const QString &colunas, const QString &juncao, const QString &condicao,
+                      const QString &grupo, const QString &ordem)
+{
+    const QString distinto = nomeiaRegiao(condicao) ? QStringLiteral(" distinct ") : QString();
+    return QStringLiteral(" Select ") + colunas
+           + QStringLiteral(
+                 ", SUM((cast(L.L_QTD as decimal(18,2)) * L.L_PRECO) - coalesce(L.L_DESC, 0)"
+                 " + coalesce(L.L_ACR, 0)) as SomaPrVendido, "
+                 " SUM(cast(L.L_QTD as decimal(18,2)) * L.L_CUSTO) as SomaPrCustoVendido, "
+                 " SUM(cast(L.L_QTD as decimal(18,2))) as SomaQuantidade "
+                 " From (Select %1 CUI.ID_EMPRESA as L_EMPRESA, CUI.IDCUPOM as L_CUPOM, "
+                 " CUI.ID as L_ID, (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
+                 " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
+                 " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, CUI.quantidade as L_QTD, "
+                 " CUI.preco as L_PRECO, CUI.precocusto as L_CUSTO, CUI.VALORDESCONTO as L_DESC, "
+                 " CUI.VALORACRESCIMO as L_ACR ")
+                 .arg(distinto)
+           + juncao + condicao + QStringLiteral(") L Group By ") + grupo + ordem;
+}
+
+} // namespace
 
 bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                        const QString &pSqlComp, bool pDT_Caixa)
 {
     return openSelection(cdsCupomVendaSetorResumo,
-                         QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, ")
-                             + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-                             + QStringLiteral(" Group By  PS.descricao,PS.idsetor  Order By 1 "),
+                         somasPorLinha(QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
+                                       juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp,
+                                       QStringLiteral(" L.Descr_Setor, L.ID_Setor "),
+                                       QStringLiteral(" Order By 1 ")),
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Resumo Setor Produto"));
 }
@@ -369,46 +473,40 @@ bool TDMRelClient::SelecionaRelCupomResumoSetorProduto(const QDate &pDtInicio, c
 bool TDMRelClient::SelecionaRelCupomDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
                                                         const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSetorDetalhe,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,P.id, P.CODBAR, P.descricaoecf "
-                             " Order By 1,5 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
+    const QString colunas =
+        QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.ID_Produto, L.CODBAR, L.descricaoecf ");
+    return openSelection(cdsCupomVendaSetorDetalhe,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,5 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Detalhe Setor Produto"));
 }
 
 bool TDMRelClient::SelecionaRelCupomResumoSubSetorProduto(const QDate &pDtInicio,
                                                           const QDate &pDtFim,
                                                           const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSubSetorResumo,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor "
-                             " Order By 1,3 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
+    const QString colunas =
+        QStringLiteral(" L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor ");
+    return openSelection(cdsCupomVendaSubSetorResumo,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,3 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Resumo Sub-Setor Produto"));
 }
 
 bool TDMRelClient::SelecionaRelCupomDetalheSubSetorProduto(const QDate &pDtInicio,
                                                            const QDate &pDtFim,
                                                            const QString &pSqlComp, bool pDT_Caixa)
 {
-    return openSelection(
-        cdsCupomVendaSubSetorDetalhe,
-        QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
-                       " (PSS.descricao) as Descr_SubSetor, (PSS.idsubsetor) as ID_SubSetor, "
-                       " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, ")
-            + kSomasVendidas + juncaoVendas(pDT_Caixa) + pSqlComp
-            + QStringLiteral(" Group By PS.descricao,PS.idsetor,PSS.descricao,PSS.idsubsetor,"
-                             "P.id, P.CODBAR, P.descricaoecf  Order By 1,3,7 "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));
+    const QString colunas = QStringLiteral(
+        " L.Descr_Setor, L.ID_Setor, L.Descr_SubSetor, L.ID_SubSetor, L.ID_Produto, L.CODBAR, "
+        " L.descricaoecf ");
+    return openSelection(cdsCupomVendaSubSetorDetalhe,
+                         somasPorLinha(colunas, juncaoVendas(pDT_Caixa, pSqlComp), pSqlComp, colunas,
+                                       QStringLiteral(" Order By 1,3,7 ")),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
+                         QStringLiteral("Relatório Cupom Detalhe Sub-Setor Produto"));
 }
 
 // --- sellers --------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // printers.
 #include "reports/DMRelClient.h"
 
+#include "data/CalcFields.h"
 #include "data/DMClient.h"
 
 namespace {
@@ -12,7 +13,10 @@ using namespace DeclShorthands;
 const DataSetDecl kSalesRegistryDataSets[] = {
     {"cdsRelFormaPagto", "", "dspRelFormaPagto", "sdsRelFormaPagto", kText, kAll, "",
      "select * from formapagamento where id = 0"},
-    {"cdsTipoPagamento", "", "dspTipoPagamento", "sdsTipoPagamento", kText, kAll, "",
+    {"cdsTipoPagamento", "", "dspRelTipoPagamento", "sdsRelTipoPagamento", kText, kKeyOnly,
+     "ID integer; DESCRICAO string(30); VINCULADO char(1); GERAR_A_RECEBER char(1); "
+     "COMISSAO decimal(15,2) fmt(0.00 %); CHAMA_CAD_CHEQUE_EXTERNO char(1); SOMAR_CAIXA char(1); "
+     "xVinculado string(5) calc; xGerar_a_Receber string(5) calc",
      "select * from tipopagamento where id = 0"},
     {"cdsRelCFOP", "", "dspRelCFOP", "sdsRelCFOP", kBlobs | kText, kAll, "",
      "select * from cfop where id = ''"},
@@ -29,6 +33,11 @@ void TDMRelClient::declareSalesRegistries()
         declare(d);
     cdsRelFormaPagto = dataSet(QStringLiteral("cdsRelFormaPagto"));
     cdsTipoPagamento = dataSet(QStringLiteral("cdsTipoPagamento"));
+    cdsTipoPagamento->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        r.set("xVinculado", simNao(r.text("VINCULADO")));
+        r.set("xGerar_a_Receber", simNao(r.text("GERAR_A_RECEBER")));
+    };
     cdsRelCFOP = dataSet(QStringLiteral("cdsRelCFOP"));
     cdsRelECF = dataSet(QStringLiteral("cdsRelECF"));
 }

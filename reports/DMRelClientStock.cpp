@@ -121,7 +121,7 @@ const DataSetDecl kStockReports[] = {
      kText, kAll, kRelProdutoAgrupadoLote},
     {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
      kVendedorConsigRel},
-    {"cdsRelCupomItem", "", "dspRelCupomItem", "sdsRelCupomItem", kText, kAll, kRelCupomItem},
+    {"cdsRelCupomItem", "", "dspRelCupomItem", "sqlRelCupomItem", kText, kAll, kRelCupomItem},
 };
 // clang-format on
 
@@ -392,6 +392,23 @@ bool TDMRelClient::SelecionaVendedorConsignadoIDItens(int pID)
         " And VC.ID = :pa0  and pe.id_empresa = :pa1 ");
     return openSelection(cdsVendedorConsigRel, sql, {pID, DMClient ? DMClient->idEmpresa_DM : 0},
                          QStringLiteral("Relatório Vendedor Consignado Itens ID"));
+}
+
+bool TDMRelClient::SelecionaRelVendedorConsignadoItensDinamico(const QString &pSqlCompl, const QVariantList &params)
+{
+    const QString sql = QStringLiteral(
+        " Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,P.DESCRICAOLONGA,PE.ESTOQUE "
+        " ,(U.nome)As NomeUsuario, p.reffabricante, p.prvenda, p.desconto_vip "
+        " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
+        " USUARIO U,  ProdutoEstoque PE "
+        " Where VC.ID = VCI.id_vendedorconsignado  And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa "
+        " And VC.ID_USUARIO = U.pkidusuario  And VCI.ID_PRODUTO = P.ID  And P.ID = PE.ID_PRODUTO "
+        " and pe.id_empresa = :pa0 ");
+    QVariantList todos{DMClient ? DMClient->idEmpresa_DM : 0};
+    todos << params;
+    return openSelection(cdsVendedorConsigRel, sql + pSqlCompl, todos,
+                         QStringLiteral("Relatório Vendedor Consignado Itens Dinamico"),
+                         {.disableControls = true, .filterOff = true});
 }
 
 bool TDMRelClient::SelecionaRelCupomItemPorCupom(int pIdCupom, int pIdEmpresa)

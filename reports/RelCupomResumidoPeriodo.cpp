@@ -160,8 +160,11 @@ TfRelCupomResumidoPeriodo::TfRelCupomResumidoPeriodo(QObject *owner) : TfFormBas
     };
     RLBand27.expression({0, 32, 90, 20}, pagamentosDoDia(false), mono);
     RLBand27.expression({90, 32, 50, 20}, pagamentosDoDia(true), mono);
-    Band &RLBand25 = RLCupomAgrupadoDia.addBand(BandType::Summary, 30);
+    Band &RLBand25 = RLCupomAgrupadoDia.addBand(BandType::Summary, 52);
     somasECalculos(RLBand25, {true, true, true});
+    // The period's payments, which the opener fills.
+    RLMemo7 = &RLBand25.memo({0, 32, 90, 20}, mono);
+    RLMemo8 = &RLBand25.memo({90, 32, 50, 20}, mono);
 }
 
 void TfRelCupomResumidoPeriodo::novoLayout(Definition &layout, const QString *sistema)
@@ -240,7 +243,12 @@ QPair<QStringList, QStringList> TfRelCupomResumidoPeriodo::pagamentosDia(const Q
         return it.value();
     QStringList tipos{QStringLiteral("     Tipo de Pagamento ")};
     QStringList valores{QStringLiteral("   Valor ")};
-    if (DMClient->SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa)) {
+    // A condition on the seller's region needs the query that joins the regions.
+    const bool regiao = sSqlComplemento.contains(QStringLiteral("vr."), Qt::CaseInsensitive);
+    const bool achou =
+        regiao ? DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(dia, dia, sSqlComplemento, true)
+               : DMClient->SelecionaCupomPagamentosPeriodo(dia, dia, sSqlComplemento, true, bDataCaixa);
+    if (achou) {
         ClientDataSet *p = DMClient->sds_Con_2Camadas;
         for (p->first(); !p->eof(); p->next()) {
             tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()

@@ -44,6 +44,8 @@ public:
     Report::Memo *RLMemo3 = nullptr;
     Report::Definition RLCupomAgrupadoDia;
     Report::Label *RLMemo6 = nullptr;
+    Report::Memo *RLMemo7 = nullptr;
+    Report::Memo *RLMemo8 = nullptr;
     QString rlSistema2, rlSistema3, rlSistema4;
 
     // The payment summary lines of one day (types, values), read once per day.

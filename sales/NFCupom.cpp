@@ -1400,8 +1400,12 @@ void TfNFCupom::FormKeyDown(int key)
     case Qt::Key_F12:
         sbFecharCupomClick();
         break;
+    case Qt::Key_F9:
+        if (btnImportaConsignado->isVisible())
+            sbImportaConsignadoClick();
+        break;
     default:
-        // Consignment import, emission and closing come with their own parts of the screen.
+        // Emission and closing come with their own parts of the screen.
         break;
     }
 }

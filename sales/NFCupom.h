@@ -287,6 +287,8 @@ public slots:
     void TabDifalShow();
     // The exchange line dialog.
     void sbNovoItemClick();
+    // Pieces the sale's seller holds on consignment, brought in as lines (F9).
+    void sbImportaConsignadoClick();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

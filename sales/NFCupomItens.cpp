@@ -216,6 +216,7 @@ void TfNFCupom::ligarItens()
                                    QStringLiteral("Importar Explicação da CFOP"),
                                    &TfNFCupom::ImportarExplicacaoCFOP1Click);
     Handlers::connect(btnItemTroca, &QPushButton::clicked, this, [this] { sbNovoItemClick(); });
+    Handlers::connect(btnImportaConsignado, &QPushButton::clicked, this, [this] { sbImportaConsignadoClick(); });
 
     auto *difal = new QVBoxLayout(TabDifal);
     GridDifal = new DataGrid(TabDifal);

@@ -511,4 +511,5 @@ void Upgrade::runScript()
     closingStockCountAndShipping();
     closingProductSupplierIndex();
     closingBankStatementDayIndex();
+    closingSalesReportIndexes();
 }

@@ -533,3 +533,13 @@ void closingTriangularInvoiceFlags()
                 .arg(QLatin1String(flag)));
     }
 }
+
+void closingSalesReportIndexes()
+{
+    // The sales reports read a period's sales by sale or cash date, and each sale's lines and
+    // payments by the sale.
+    run({"CREATE INDEX IDX_CUPOMFISCAL_DATA ON CUPOMFISCAL (DATA)",
+         "CREATE INDEX IDX_CUPOMFISCAL_DT_CAIXA ON CUPOMFISCAL (DT_CAIXA)",
+         "CREATE INDEX IDX_CUPOMITEM_CUPOM ON CUPOMITEM (IDCUPOM, ID_EMPRESA)",
+         "CREATE INDEX IDX_CUPOMPAGAMENTO_CUPOM ON CUPOMPAGAMENTO (IDCUPOM, ID_EMPRESA)"});
+}

@@ -138,3 +138,5 @@ void closingNcmCodeIndex();
 void closingProductSupplierIndex();
 // A bank account's statement and saved balances are read by account and day.
 void closingBankStatementDayIndex();
+// The sales reports read sales by date and their lines and payments by sale.
+void closingSalesReportIndexes();

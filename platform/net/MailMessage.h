@@ -35,4 +35,10 @@ struct MailMessage
     QString html;
     QList<MailAttachment> attachments;
     QDateTime date; // invalid: the moment of sending
+    // Where the reader's program sends a read receipt; empty: none is asked for.
+    QString readReceiptTo;
+    // Character set of the text bodies ("ISO-8859-1" for readers that expect it) and the
+    // description of the body part; empty: UTF-8 and none.
+    QString bodyCharset;
+    QString bodyDescription;
 };

@@ -113,13 +113,96 @@ void append(ListPtr &list, const QByteArray &line)
     list.reset(grown);
 }
 
-void addTextPart(curl_mime *mime, const QString &text, const char *type)
+void addTextPart(curl_mime *mime, const QString &text, const char *type,
+                 const MailMessage &message)
 {
-    const QByteArray bytes = text.toUtf8();
+    const bool latin1 = message.bodyCharset.compare(QLatin1String("ISO-8859-1"),
+                                                    Qt::CaseInsensitive) == 0;
+    const QByteArray bytes = latin1 ? text.toLatin1() : text.toUtf8();
+    const QByteArray fullType = QByteArray(type) + "; charset="
+                                + (latin1 ? QByteArray("ISO-8859-1") : QByteArray("UTF-8"));
     curl_mimepart *part = curl_mime_addpart(mime);
     curl_mime_data(part, bytes.constData(), size_t(bytes.size()));
-    curl_mime_type(part, type);
+    curl_mime_type(part, fullType.constData());
     curl_mime_encoder(part, "quoted-printable");
+    if (!message.bodyDescription.trimmed().isEmpty()) {
+        const QByteArray header = "Content-Description: "
+                                  + SmtpClient::encodeHeaderText(message.bodyDescription);
+        curl_mime_headers(part, curl_slist_append(nullptr, header.constData()), 1);
+    }
+}
+
+SmtpClient::Failure::Kind kindOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED:
+        return SmtpClient::Failure::Tls;
+    case CURLE_LOGIN_DENIED:
+        return SmtpClient::Failure::Login;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return SmtpClient::Failure::Connection;
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+        return SmtpClient::Failure::Refused;
+    default:
+        return SmtpClient::Failure::Other;
+    }
+}
+
+// The connection options both the sending and the account test use.
+void setConnection(CURL *curl, const SmtpClient::Settings &settings, const QByteArray &urlBytes,
+                   const QByteArray &user, const QByteArray &password, const QByteArray &caFile,
+                   char *errorText, ListPtr &connectTo)
+{
+    if (!settings.connectTo.trimmed().isEmpty()) {
+        append(connectTo, "::" + settings.connectTo.trimmed().toLatin1());
+        curl_easy_setopt(curl, CURLOPT_CONNECT_TO, connectTo.get());
+    }
+    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    if (settings.security == SmtpClient::Security::StartTls)
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    if (settings.minimumTls12)
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyServer ? 2L : 0L);
+    if (!caFile.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, CurlSupport::addAuthorities);
+        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
+    }
+    if (!user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
+    if (settings.connectTimeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
+    if (settings.timeoutMs > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
+}
+
+QUrl serverUrl(const SmtpClient::Settings &settings, const QString &host, int &port)
+{
+    const bool implicitTls = settings.security == SmtpClient::Security::ImplicitTls;
+    port = settings.port > 0 ? settings.port : implicitTls ? 465 : 25;
+    QUrl url;
+    url.setScheme(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"));
+    url.setHost(host);
+    url.setPort(port);
+    return url;
 }
 
 QString withoutSecret(QString text, const QString &secret)
@@ -198,12 +281,8 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
     if (!curl)
         throw Error(QStringLiteral("Não foi possível preparar o envio do e-mail."));
 
-    const bool implicitTls = settings.security == Security::ImplicitTls;
-    const int port = settings.port > 0 ? settings.port : implicitTls ? 465 : 25;
-    QUrl url;
-    url.setScheme(implicitTls ? QStringLiteral("smtps") : QStringLiteral("smtp"));
-    url.setHost(host);
-    url.setPort(port);
+    int port = 0;
+    const QUrl url = serverUrl(settings, host, port);
     const QByteArray urlBytes = url.toEncoded();
     const QByteArray fromBytes = "<" + from.toLatin1() + ">";
     const QByteArray user = settings.user.toUtf8();
@@ -227,19 +306,25 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
         append(headers, "Reply-To: " + addressList(message.replyTo));
     append(headers, "Subject: " + encodeHeaderText(message.subject));
     append(headers, "Message-ID: " + messageId(from));
+    if (!message.readReceiptTo.trimmed().isEmpty()) {
+        if (!isValidAddress(message.readReceiptTo.trimmed()))
+            throw Error(QStringLiteral("Endereço de e-mail inválido: %1").arg(message.readReceiptTo));
+        append(headers, "Disposition-Notification-To: <"
+                            + message.readReceiptTo.trimmed().toLatin1() + ">");
+    }
 
     MimePtr mime(curl_mime_init(curl));
     if (!message.text.isEmpty() && !message.html.isEmpty()) {
         curl_mime *alternative = curl_mime_init(curl);
-        addTextPart(alternative, message.text, "text/plain; charset=UTF-8");
-        addTextPart(alternative, message.html, "text/html; charset=UTF-8");
+        addTextPart(alternative, message.text, "text/plain", message);
+        addTextPart(alternative, message.html, "text/html", message);
         curl_mimepart *part = curl_mime_addpart(mime.get());
         curl_mime_subparts(part, alternative);
         curl_mime_type(part, "multipart/alternative");
     } else if (!message.html.isEmpty()) {
-        addTextPart(mime.get(), message.html, "text/html; charset=UTF-8");
+        addTextPart(mime.get(), message.html, "text/html", message);
     } else {
-        addTextPart(mime.get(), message.text, "text/plain; charset=UTF-8");
+        addTextPart(mime.get(), message.text, "text/plain", message);
     }
     for (const MailAttachment &a : message.attachments) {
         curl_mimepart *part = curl_mime_addpart(mime.get());
@@ -255,38 +340,51 @@ void SmtpClient::send(const Settings &settings, const MailMessage &message)
     }
 
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    ListPtr connectTo;
+    setConnection(curl, settings, urlBytes, user, password, caFile, errorText, connectTo);
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, fromBytes.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
-    if (settings.security == Security::StartTls)
-        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, settings.verifyServer ? 1L : 0L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, settings.verifyServer ? 2L : 0L);
-    if (!caFile.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, CurlSupport::addAuthorities);
-        curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, const_cast<char *>(caFile.constData()));
-    }
-    if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-    }
-    if (settings.connectTimeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(settings.connectTimeoutMs));
-    if (settings.timeoutMs > 0)
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(settings.timeoutMs));
 
     const CURLcode code = curl_easy_perform(curl);
     if (code != CURLE_OK) {
         const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
-        throw Error(withoutSecret(QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2: %3")
+        throw Failure(kindOf(code), withoutSecret(QStringLiteral("Falha ao enviar o e-mail pelo servidor %1:%2: %3")
                                       .arg(host)
                                       .arg(port)
                                       .arg(CurlSupport::explain(code, detail)),
                                   settings.password));
+    }
+}
+
+void SmtpClient::login(const Settings &settings)
+{
+    const QString host = settings.host.trimmed();
+    if (host.isEmpty())
+        throw Error(QStringLiteral("Servidor SMTP não informado."));
+    CurlSupport::Handle handle;
+    CURL *curl = handle.get();
+    if (!curl)
+        throw Error(QStringLiteral("Não foi possível preparar a conexão com o servidor SMTP."));
+    int port = 0;
+    const QByteArray urlBytes = serverUrl(settings, host, port).toEncoded();
+    const QByteArray user = settings.user.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const QByteArray caFile = QFile::encodeName(settings.caBundleFile);
+    char errorText[CURL_ERROR_SIZE] = {};
+    ListPtr connectTo;
+    setConnection(curl, settings, urlBytes, user, password, caFile, errorText, connectTo);
+    // The connection phase of SMTP ends after the greeting, EHLO, STARTTLS and the login.
+    curl_easy_setopt(curl, CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode code = curl_easy_perform(curl);
+    if (code != CURLE_OK) {
+        const QString detail = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code));
+        throw Failure(kindOf(code),
+                      withoutSecret(QStringLiteral("Falha ao conectar ao servidor %1:%2: %3")
+                                        .arg(host)
+                                        .arg(port)
+                                        .arg(CurlSupport::explain(code, detail)),
+                                    settings.password));
     }
 }

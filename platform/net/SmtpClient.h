@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Exceptions.h"
 #include "platform/net/MailMessage.h"
 
 // Sends e-mail through an SMTP server with libcurl: MIME with UTF-8 headers, plain and HTML
@@ -22,11 +23,32 @@ public:
         bool verifyServer = true;
         int connectTimeoutMs = 30000;
         int timeoutMs = 300000;
+        // "host:port" the connection really goes to (a tunnel or relay in front of the
+        // server); the server's name still decides the TLS check. Empty: the server itself.
+        QString connectTo;
+        // Refuses TLS versions before 1.2.
+        bool minimumTls12 = false;
+    };
+
+    // A refusal of the server or of the connection, with what failed.
+    class Failure : public Error
+    {
+    public:
+        enum Kind { Other, Connection, Tls, Login, Refused };
+        Failure(Kind kind, QString message) : Error(std::move(message)), m_kind(kind) {}
+        Kind kind() const { return m_kind; }
+
+    private:
+        Kind m_kind;
     };
 
     // Raises Error with a Portuguese message when the message cannot be sent; the password
     // never appears in it.
+    // Raises Failure when the server refuses or cannot be reached.
     static void send(const Settings &settings, const MailMessage &message);
+    // Connects and authenticates (TLS as the settings ask), then leaves: raises Failure when
+    // any step fails.
+    static void login(const Settings &settings);
 
     // A header value with non-ASCII text as RFC 2047 encoded words, folded to short lines.
     static QByteArray encodeHeaderText(const QString &text);

@@ -575,7 +575,6 @@ void ProductHistory::sbRelCupomListaClick(bool troca)
         cupons->first();
         cupons->enableControls();
     }
-    relatorio.setDataSet(cupons);
     relatorio.rlTotalBruto->Caption = moeda(soma[0]);
     relatorio.rlTotalDesconto->Caption = moeda(soma[1]);
     relatorio.rlTotalAcrescimo->Caption = moeda(soma[2]);

@@ -1,6 +1,8 @@
 #include "products/registry/RelProdutosListagem.h"
 
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "reports/DMRelClient.h"
 #include "platform/report/ReportPreview.h"
 
 TfRelProdutosListagem::TfRelProdutosListagem(QObject *owner) : TfFormBaseRelatorio(owner)
@@ -50,6 +52,40 @@ TfRelProdutosListagem::TfRelProdutosListagem(QObject *owner) : TfFormBaseRelator
                             .arg(c.dataSet ? c.dataSet->recordCount() : 0);
                     },
                     bold(9));
+
+    RLListagemSaldo = new TfFormBaseRelatorio(this);
+    RLListagemSaldo->setObjectName(QStringLiteral("RLListagemSaldo"));
+    RLListagemSaldo->rlSistema = rlSistema;
+    if (DMRelClient)
+        RLListagemSaldo->setDataSet(DMRelClient->cdsVendedorConsigRelAgrupado);
+    Definition &s = RLListagemSaldo->RLReport;
+    Band &cabSaldo = s.addBand(BandType::Title, 15);
+    rlTituloConsig = &cabSaldo.label({0, 1, 190, 7}, QString(), bold(12, Qt::AlignCenter));
+    rlTextoConsig = &cabSaldo.label({0, 8.5, 190, 5}, QString(), bold(9, Qt::AlignCenter));
+    s.addBand(BandType::ColumnHeader, 6)
+        .text({0, 0, 30, 5}, QStringLiteral("Código de Barra"), titulo)
+        .text({30, 0, 72, 5}, QStringLiteral("Descrição Longa"), titulo)
+        .text({102, 0, 28, 5}, QStringLiteral("Ref.Fabricante"), titulo)
+        .text({130, 0, 20, 5}, QStringLiteral("Pr.Venda"), direita)
+        .text({150, 0, 20, 5}, QStringLiteral("Desc. VIP"), direita)
+        .text({170, 0, 20, 5}, QStringLiteral("VIP"), direita)
+        .line({0, 5.8, 190, 5.8});
+    s.addBand(BandType::Detail, 4.5)
+        .field({0, 0, 30, 4.5}, QStringLiteral("CODBAR"), plain(8))
+        .field({30, 0, 72, 4.5}, QStringLiteral("DESCRICAOLONGA"), plain(8))
+        .field({102, 0, 28, 4.5}, QStringLiteral("REFFABRICANTE"), plain(8))
+        .field({130, 0, 20, 4.5}, QStringLiteral("PRVENDA"), plain(8, Qt::AlignRight | Qt::AlignVCenter),
+               QStringLiteral("#,##0.00"))
+        .field({150, 0, 20, 4.5}, QStringLiteral("DESCONTO_VIP"), plain(8, Qt::AlignRight | Qt::AlignVCenter),
+               QStringLiteral("#,##0.00"))
+        .expression({170, 0, 20, 4.5},
+                    [](const Context &c) {
+                        const double venda = c.value(QStringLiteral("PRVENDA")).toDouble();
+                        return Format::formatFloat(
+                            QStringLiteral("#,##0.00"),
+                            venda - venda / 100 * c.value(QStringLiteral("DESCONTO_VIP")).toDouble());
+                    },
+                    plain(8, Qt::AlignRight | Qt::AlignVCenter));
 }
 
 void TfRelProdutosListagem::PrepararCadConsulta(ClientDataSet *resultado)

@@ -22,6 +22,11 @@ public:
     Report::Label *rlEmpresa = nullptr;
 
     TfFormBaseRelatorio *RLReportCadConsulta;
+    // A seller's consigned products as a VIP price list, over
+    // TDMRelClient::cdsVendedorConsigRelAgrupado; the seller line and title are the caller's.
+    TfFormBaseRelatorio *RLListagemSaldo;
+    Report::Label *rlTextoConsig = nullptr;
+    Report::Label *rlTituloConsig = nullptr;
 
     // The registry's listing over its search result (ID, CODBAR, DESCRICAOLONGA,
     // REFFABRICANTE, the three prices, MARCA, SETOR, ESTOQUE).

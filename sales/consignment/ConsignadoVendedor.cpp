@@ -5,6 +5,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/ScreenRegistry.h"
 #include "core/SenhaMaster.h"
+#include "core/WaitScreenProgram.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
@@ -270,12 +271,11 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
         return a;
     };
     PopupMenuExportar->addSeparator();
-    ac_TransNF = acao("ac_TransNF", QStringLiteral("Transferir p/ N.F. Saída"), nullptr);
-    ac_TransCupom = acao("ac_TransCupom", QStringLiteral("Transferir p/ Venda Cliente"), nullptr);
+    ac_TransNF = acao("ac_TransNF", QStringLiteral("Transferir p/ N.F. Saída"), &TfConsignadoVendedor::ac_TransNFExecute);
+    ac_TransCupom = acao("ac_TransCupom", QStringLiteral("Transferir p/ Venda Cliente"),
+                         &TfConsignadoVendedor::ac_TransCupomExecute);
     ac_recalculartotais = acao("ac_recalculartotais", QStringLiteral("Recalcular Totais"),
                                &TfConsignadoVendedor::ac_recalculartotaisExecute);
-    for (QAction *a : {ac_TransNF, ac_TransCupom})
-        a->setEnabled(false);
     auto tecla = [&](Qt::Key key, std::function<void()> fn) {
         auto *a = new QAction(this);
         a->setShortcut(QKeySequence(key));
@@ -298,6 +298,7 @@ TfConsignadoVendedor::TfConsignadoVendedor(QWidget *owner) : TfFormBase(owner)
 
     tbtnExportacao->setVisible(true);
     tbtnAuxiliar->setVisible(false);
+    Handlers::connect(tbtnAuxiliar, &QToolButton::clicked, this, [this] { ac_TransNFExecute(); });
     habilitaEntrada(false);
     ImagemValidada();
 }
@@ -540,6 +541,7 @@ void TfConsignadoVendedor::ac_salvarExecute()
     janela.sLabel009Mens->setText(QStringLiteral("Atualizando Dados..."));
     recarregaLista(dia, id);
     ImagemValidada();
+    janela.sLabel009Mens->setText(QStringLiteral("Calcula registro tela..."));
     labelDescricaoFornecedor->clear();
 }
 
@@ -558,7 +560,16 @@ void TfConsignadoVendedor::ac_excluirExecute()
 {
     if (fechado())
         recusa(QStringLiteral("Consignação Fechada, não pode ser excluido."));
-    TfFormBase::ac_excluirExecute();
+    const int id = idConsignado();
+    SqlConnection &conexao = *DMServer->Conexao;
+    {
+        // The lines go with their consignment, or neither goes.
+        SqlTransaction transacao(conexao);
+        conexao.execute(QStringLiteral("delete from VENDEDORCONSIGNADO_ITEM where ID_VENDEDORCONSIGNADO = :pa0"), {id});
+        TfFormBase::ac_excluirExecute();
+        if (conexao.value(QStringLiteral("select count(*) from VENDEDORCONSIGNADO where ID = :pa0"), {id}).toInt() == 0)
+            transacao.commit();
+    }
     bbLocalizarClick();
 }
 
@@ -615,6 +626,8 @@ void TfConsignadoVendedor::bbLocalizarClick()
         dtpInicio->setFocus();
         abortSilently();
     }
+    ScreenProgressGuard espera;
+    QApplication::processEvents();
     DMClient->SelecionaVendedorConsignadoDia(dtpInicio->date(), dtpFinal->date(), QStringLiteral(" ") + condicao);
 }
 
@@ -869,8 +882,12 @@ void TfConsignadoVendedor::ac_recalculartotaisExecute()
                                           "Deseja Continuar ?")))
         return;
     const int id = idConsignado();
-    carregaItens();
-    SubTotalizaConsignadoAtual();
+    {
+        ScreenProgressGuard espera;
+        QApplication::processEvents();
+        carregaItens();
+        SubTotalizaConsignadoAtual();
+    }
     if (editando()) {
         GravarTotais();
     } else {
@@ -890,7 +907,13 @@ void TfConsignadoVendedor::ac_imprimirExecute()
     ClientDataSet *ds = consignado();
     if (!ds->active() || ds->isEmpty())
         recusa(QStringLiteral("Nenhum registro a ser visualizado."));
-    carregaItens();
+    {
+        TfrmMensagem janela(this);
+        janela.lblMensagem->setText(QStringLiteral("Gerando relatório..."));
+        janela.show();
+        QApplication::processEvents();
+        carregaItens();
+    }
     TfParamRelDinamico escolha(this);
     escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
     escolha.rgTipoParam->setItems({QStringLiteral("Impressão Vendedor "), QStringLiteral("Impressão Administrativa")});

@@ -73,6 +73,10 @@ public slots:
     void sbFecharConsignadoClick();
     void sbReabrirConsignadoClick();
     void ac_recalculartotaisExecute();
+    // The closed consignment into a customer sale (pieces still out) or an exit nota (every
+    // piece taken), each in one unit of work.
+    void ac_TransCupomExecute();
+    void ac_TransNFExecute();
 
     void VerificarCamposObrigatorios();
     void SubTotalizaConsignadoAtual();
@@ -87,6 +91,7 @@ protected:
 
 private:
     int idConsignado() const;
+    bool podeTransferir(bool paraCupom);
     bool fechado() const;
     bool editando() const;
     void habilitaEntrada(bool sim);

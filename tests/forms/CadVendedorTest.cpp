@@ -4,6 +4,9 @@
 #include "core/MasterPassword.h"
 #include "core/SenhaMaster.h"
 #include "customers/CadVendedor.h"
+#include "verticals/ModulosVerticais.h"
+#include "platform/data/Provider.h"
+#include "platform/ui/DataGrid.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -242,6 +245,8 @@ TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
     EXPECT_EQ(form.lblTotalPecasSaldoCusto->text(), "R$ 15,00");
     form.resize(kPageArea);
     screenshotIfAsked(&form, "cad-vendedor-consignado");
+    form.resize(900, 600);
+    screenshotIfAsked(&form, "cad-vendedor-consignado-900");
 
     // A list with anything but numbers and commas changes nothing.
     form.edtIdConsignado->setText("1,");
@@ -278,11 +283,37 @@ TEST_F(SellerRegistry, TheConsignmentReportsRenderTheTabsTotals)
     aSeller(41, 1, "LUCIA");
     const int p1 = aProduct(8001, "7891");
     aConsignment(1, 1, 41, QDate::currentDate(), {{p1, 10, 2, 3, 5, 3, "C"}});
+    db().execute("update PRODUTO set REFFABRICANTE = 'REF-77', DESCONTO_VIP = 10, DESCONTO_COMERCIAL = 3, "
+                 "VALOR_DESC_COMERCIAL_AVISTA = 10, VALOR_DESC_COMERCIAL_APRAZO = 5 where ID = :pa0",
+                 {p1});
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
     form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    // The price lists of the consigned products: VIP price 4,50; commercial 4,75 on credit and
+    // 4,50 in cash.
+    const struct
+    {
+        int tipo;
+        QStringList textos;
+    } listas[] = {
+        {2, {"Listagem VIP de Produtos com Preços - \"Consignado Vendedor\"", "Vendedor :LUCIA", "REF-77", "4,50"}},
+        {3, {"Listagem de Produtos com Preços - \"Consignado Vendedor\"", "Vendedor :LUCIA", "REF-77", "4,75",
+             "4,50"}},
+    };
+    for (const auto &l : listas) {
+        onDialog = [&l](QDialog *d) {
+            if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+                radio->setItemIndex(l.tipo);
+            if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+                ok->click();
+            return int(QDialog::Accepted);
+        };
+        form.sbRelResumoPeriodo->click();
+        for (const QString &t : l.textos)
+            EXPECT_TRUE(lastPreview.contains(t)) << l.tipo << t.toStdString() << lastPreview.toStdString();
+    }
     for (int tipo : {0, 1}) {
         onDialog = [tipo](QDialog *d) {
             auto *radio = d->findChild<RadioGroup *>("rgTipoParam");
@@ -317,4 +348,77 @@ TEST(ConsignmentArithmetic, SoldPiecesSettleTheOldestLinesFirst)
     };
     for (const auto &c : casos)
         EXPECT_EQ(Consignado::abaterItemConsignado(linhas, c.vendidas), c.esperado) << c.vendidas;
+}
+
+TEST(VerticalModules, PlotTotalsCountTheSoldOnesApart)
+{
+    const ModulosVerticais::TotaisLotes t =
+        ModulosVerticais::totalizarLotes({{100, "V"}, {50, "D"}, {25, "V "}, {10, ""}});
+    EXPECT_EQ(t.quantidade, 4);
+    EXPECT_DOUBLE_EQ(t.total, 185);
+    EXPECT_EQ(t.vendidos, 2);
+    EXPECT_DOUBLE_EQ(t.totalVendido, 125);
+    EXPECT_EQ(t.disponiveis(), 2);
+    EXPECT_DOUBLE_EQ(t.totalDisponivel(), 60);
+}
+
+// Without the land-lot and event modules the tabs are empty; with a module's source they show
+// and sum what it lists for the seller in the company.
+TEST_F(SellerRegistry, TheLotsAndEventsTabsReadTheModulesSources)
+{
+    struct Limpa
+    {
+        ~Limpa() { ModulosVerticais::fontes() = {}; }
+    } limpa;
+    aSeller(41, 1, "LUCIA");
+    // The module's plots outlive the screen, as the module's data module does.
+    SqlDataSet sds("sdsLotes", &db(),
+                   "select 1 as ID, cast(100 as numeric(15,2)) as VALOR_LOTE, 'V' as STATUS from rdb$database "
+                   "union all select 2, 50, 'D' from rdb$database union all select 3, 25, 'V' from rdb$database");
+    DataSetProvider dsp("dspLotes", &sds);
+    ClientDataSet lotes("cdsConsulta_LT_Lote");
+    lotes.declareFields("ID integer; VALOR_LOTE decimal(15,2); STATUS char(1)");
+    lotes.setProvider(&dsp);
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 41));
+    form.GridDblClick();
+    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    EXPECT_EQ(form.lblQtdLotes->text(), "0");
+    form.sbFiltrarAgenda->click();
+    EXPECT_EQ(messages->texts().last(), "Nenhum registro foi localizado.");
+
+    QString condicao;
+    ModulosVerticais::fontes().lotes = [&](const QString &c) {
+        condicao = c;
+        lotes.close();
+        lotes.open();
+        return &lotes;
+    };
+    int tipo = -1;
+    ModulosVerticais::TotaisLotes totais;
+    ModulosVerticais::fontes().relatorioLotes = [&](int t, const ModulosVerticais::TotaisLotes &x, QWidget *) {
+        tipo = t;
+        totais = x;
+    };
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    form.PaginaExtra->setCurrentWidget(form.tbsLotes);
+    EXPECT_TRUE(condicao.startsWith(" and L.ID_EMPRESA=1 and V.ID=41 ")) << condicao.toStdString();
+    EXPECT_EQ(QStringList({form.lblQtdLotes->text(), form.lblTotalCusto->text(), form.lblQtdVendido->text(),
+                           form.lblTotalCustoVendido->text(), form.lblQtdDisponivel->text(),
+                           form.lblTotalCustoDisponivel->text()}),
+              QStringList({"3", "R$ 175,00", "2", "R$ 125,00", "1", "R$ 50,00"}));
+    EXPECT_EQ(form.GridLotes->dataSet(), &lotes);
+    screenshotIfAsked(&form, "cad-vendedor-lotes");
+    onDialog = [](QDialog *d) {
+        if (auto *radio = d->findChild<RadioGroup *>("rgTipoParam"))
+            radio->setItemIndex(1);
+        if (auto *ok = d->findChild<QPushButton *>("bbOK"))
+            ok->click();
+        return int(QDialog::Accepted);
+    };
+    form.sbRelLotes->click();
+    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(totais.vendidos, 2);
+    EXPECT_DOUBLE_EQ(totais.totalVendido, 125);
 }

@@ -306,22 +306,25 @@ TEST_F(SalesReportQueries, TheDayListingShowsEachDaysPaymentsAndZeroRatesWithout
 TEST_F(SalesReportQueries, TheDetailedListingCountsSalesTicketAndPaidFreight)
 {
     aSale(901, "S", "A", 30, 30, kDia.addDays(1));
-    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    anItem(901, 1, 1, 30);
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
     TfRelCupomDetalhadoPeriodo rel;
-    rel.setDataSet(DMClient->cdsCupomRel);
+    // The ticket divides the period's net total, not the text of a label.
     rel.rlTotalLiquido->Caption = "R$ 1.097,98";
     rel.dValorLiquido = 97.98;
     Report::render(rel.RLReport);
     EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");
-    EXPECT_EQ(rel.rlTicket->Caption, "548,99");
-    EXPECT_EQ(rel.rlMargemMedia->Caption, "95,96 %"); // 97,98 over the lines' cost of 50,00
+    EXPECT_EQ(rel.rlTicket->Caption, "48,99");
+    EXPECT_EQ(rel.rlMargemMedia->Caption, "30,64 %"); // 97,98 over the lines' cost of 75,00
     // No sale sent with paid freight: zeros.
     EXPECT_EQ(rel.rllblTotalFrete->Caption, "0,00");
     EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "0,00");
 
     db().execute("update CUPOMFISCAL set TIPO_FRETE = 1, TOTAL_FRETE = 10 where IDCUPOM = 900");
-    ASSERT_TRUE(DMClient->RelCupom(kDia, kDia.addDays(1), kEmpresa, true));
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado2(kDia, kDia.addDays(1), kEmpresa));
     Report::render(rel.RLReport);
+    // The sale of two lines counts once.
+    EXPECT_EQ(rel.rlQtdeCupom->Caption, "2");
     EXPECT_EQ(rel.rllblTotalFrete->Caption, "10,00");
     EXPECT_EQ(rel.rllblQtdeCupomFrete->Caption, "1,00");
     EXPECT_EQ(rel.rlLblTotalLiqFrete->Caption, "67,98");

@@ -246,3 +246,23 @@ TEST_F(SellerConsignment, ReturnedPiecesLeaveTheBalanceAndNeverExceedWhatIsOut)
     form->sbDevolveItem->click();
     EXPECT_EQ(messages->texts().last(), "Atenção...\nItem já saldado não pode ser devolvido.");
 }
+
+TEST_F(SellerConsignment, DeletingAnOpenConsignmentTakesItsLinesWithIt)
+{
+    db().execute("insert into VENDEDORCONSIGNADO (ID, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA_SAIDA, HORA_SAIDA, "
+                 "FECHADO) values (85, 1, 1, 7, current_date, '08:00:00', 'N')");
+    db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, QUANTIDADE, "
+                 "QUANT_DEVOLVIDA, QTD_ACERTADO, PRECO, PRECOCUSTO) values (1, 85, :pa0, 'E', 4, 0, 0, 50, 25)",
+                 {m_product});
+    auto form = openConsignments();
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 85));
+    messages->answerNo();
+    form->ac_excluir->trigger();
+    EXPECT_EQ(lines(85), QStringList{"1:4:E"});
+    EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 1);
+    ASSERT_TRUE(DMClient->cdsVendedorConsignado->locate("ID", 85));
+    messages->answerYes();
+    form->ac_excluir->trigger();
+    EXPECT_EQ(scalar("select count(*) from VENDEDORCONSIGNADO where ID = 85").toInt(), 0);
+    EXPECT_TRUE(lines(85).isEmpty());
+}

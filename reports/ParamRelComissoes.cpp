@@ -1,0 +1,285 @@
+#include "reports/ParamRelComissoes.h"
+
+#include "core/GradeExportacaoOffice.h"
+#include "core/ScreenRegistry.h"
+#include "customers/ConsultaVendedor.h"
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "products/registry/ConsultaProduto.h"
+#include "products/stock/ReportSelectors.h"
+#include "reports/DMRelClient.h"
+#include "reports/RelCupomResumoVendedor.h"
+#include "reports/RelCupomResumoVendedorComissao.h"
+#include "reports/RelCupomResumoVendedorFPagto.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+static const bool registeredScreen = ScreenRegistry::add<TfParamRelComissoes>();
+
+namespace {
+
+const QString kTodos = QStringLiteral("*");
+const QString kSublinhado = QStringLiteral("____________________________");
+
+QString codigo(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int id = edit->text().trimmed().toInt(&ok);
+    return ok ? QString::number(id) : QString();
+}
+
+} // namespace
+
+TfParamRelComissoes::TfParamRelComissoes(QWidget *owner) : TfFormBaseParamRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fParamRelComissoes"));
+    setWindowTitle(QStringLiteral("Parâmetros Relatório - Comissões"));
+    rgModeloRelatorio = new RadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), this);
+    rgModeloRelatorio->setObjectName(QStringLiteral("rgModeloRelatorio"));
+    rgModeloRelatorio->setItems({QStringLiteral("Comissão por Tipo de Pagamento"),
+                                 QStringLiteral("Comissão por Forma de Pagamento"),
+                                 QStringLiteral("Comissão por Total de Venda"),
+                                 QStringLiteral("Comissão por Produto Vendido")});
+    rgModeloRelatorio->setItemIndex(0);
+
+    auto *g = new QGridLayout;
+    auto linha = [&](int row, const QString &rotulo, const char *nomeEdit, const char *nomeBotao,
+                     const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
+                     QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
+        auto *legenda = new QLabel(rotulo, this);
+        edit = new QLineEdit(kTodos, this);
+        edit->setObjectName(QString::fromLatin1(nomeEdit));
+        edit->setReadOnly(true);
+        edit->setMaximumWidth(80);
+        botao = new QPushButton(QStringLiteral("..."), this);
+        botao->setObjectName(QString::fromLatin1(nomeBotao));
+        botao->setAutoDefault(false);
+        botao->setMaximumWidth(32);
+        descricao = new QLabel(kSublinhado, this);
+        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
+        descricao->setMinimumWidth(260);
+        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
+        todos->setObjectName(QString::fromLatin1(nomeTodos));
+        todos->setCursor(Qt::PointingHandCursor);
+        g->addWidget(legenda, row, 0);
+        g->addWidget(edit, row, 1);
+        g->addWidget(botao, row, 2);
+        g->addWidget(descricao, row, 3);
+        g->addWidget(todos, row, 4);
+        return legenda;
+    };
+    linha(0, QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", "bbLocalizaVendedor",
+          "LVendedorDescricao", "Label4", edtCodigoVendedor, bbLocalizaVendedor, LVendedorDescricao,
+          Label4);
+    lblProduto = linha(1, QStringLiteral("Código do Produto"), "edtCodigoProduto", "bbLocalizaProduto",
+                       "LProdutoDescricao", "LabelProduto", edtCodigoProduto, bbLocalizaProduto,
+                       LProdutoDescricao, LabelProduto);
+    cboxFiltro = new QComboBox(this);
+    cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"),
+                          QStringLiteral("Cupom Fechado")});
+    cboxFiltro->setCurrentIndex(0);
+    g->addWidget(new QLabel(QStringLiteral("Filtro Status Cupom:"), this), 2, 0);
+    g->addWidget(cboxFiltro, 2, 1, 1, 3);
+    g->setColumnStretch(3, 1);
+    auto *principal = static_cast<QVBoxLayout *>(layout());
+    principal->insertLayout(1, g);
+    principal->insertWidget(2, rgModeloRelatorio);
+
+    Handlers::connect(rgModeloRelatorio, &RadioGroup::itemIndexChanged, this, [this] { rgModeloRelatorioClick(); });
+    Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] { bbLocalizaVendedorClick(); });
+    Handlers::connect(bbLocalizaProduto, &QPushButton::clicked, this, [this] { bbLocalizaProdutoClick(); });
+    ReportSelectors::aoClicar(Label4, [this] { Label4Click(); });
+    ReportSelectors::aoClicar(LabelProduto, [this] { LabelProdutoClick(); });
+    rgModeloRelatorioClick();
+}
+
+void TfParamRelComissoes::rgModeloRelatorioClick()
+{
+    const bool produto = rgModeloRelatorio->itemIndex() == 3;
+    for (QWidget *w : std::initializer_list<QWidget *>{lblProduto, edtCodigoProduto, bbLocalizaProduto,
+                                                       LProdutoDescricao, LabelProduto})
+        w->setVisible(produto);
+    QApplication::processEvents();
+}
+
+QString TfParamRelComissoes::Condicao() const
+{
+    QString w = QStringLiteral(" and CU.TIPO_OPERACAO = 'C' ")
+                + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+        w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
+    if (rgModeloRelatorio->itemIndex() == 3)
+        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+            w += QStringLiteral(" and P.ID = ") + c;
+    if (cboxFiltro->currentIndex() == 1)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
+    else if (cboxFiltro->currentIndex() == 2)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    return w;
+}
+
+QString TfParamRelComissoes::LegendaPeriodo() const
+{
+    QString c = QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral(" à ") + dtpFim->date().toString(QStringLiteral("dd/MM/yyyy"));
+    switch (cboxFiltro->currentIndex()) {
+    case 1:
+        c += QStringLiteral(" - Status Cupom = Aberto ");
+        break;
+    case 2:
+        c += QStringLiteral(" - Status Cupom = Fechado ");
+        break;
+    default:
+        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
+        break;
+    }
+    if (edtCodigoVendedor->text().trimmed() != kTodos)
+        c += QStringLiteral(" | Vendedor(a) = ") + edtCodigoVendedor->text().trimmed();
+    return c;
+}
+
+ClientDataSet *TfParamRelComissoes::dataSetDoModelo() const
+{
+    switch (rgModeloRelatorio->itemIndex()) {
+    case 0: return DMRelClient->cdsResumoCupomVendedor;
+    case 1: return DMRelClient->cdsResumoCupomVendedorFPagto;
+    case 2: return DMClient->cdsCupomRel;
+    default: return DMRelClient->cdsRelComissaoVendedorItens;
+    }
+}
+
+ClientDataSet *TfParamRelComissoes::GerarConsultaSQL()
+{
+    const QDate inicio = dtpInicio->date();
+    const QDate fim = dtpFim->date();
+    const QString w = Condicao();
+    dataSetDoModelo()->close();
+    switch (rgModeloRelatorio->itemIndex()) {
+    case 0: DMRelClient->SelecionaRelCupomResumoVendedor(inicio, fim, w, false); break;
+    case 1: DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, false); break;
+    // Grouped by seller: the rows in seller, date and sale order.
+    case 2:
+        DMClient->RelCupomRelatorio(inicio, fim, w, QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM "),
+                                    false);
+        break;
+    default: DMRelClient->SelecionaRelCupomResumoVendedorProduto(inicio, fim, w); break;
+    }
+    return dataSetDoModelo();
+}
+
+void TfParamRelComissoes::bbVisualizarClick()
+{
+    TfFormBaseParamRelatorio::bbVisualizarClick();
+    ClientDataSet *ds = nullptr;
+    consultaComEspera([&] {
+        ds = GerarConsultaSQL();
+        return true;
+    });
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::information(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    const QString legenda = LegendaPeriodo();
+    switch (rgModeloRelatorio->itemIndex()) {
+    case 0: {
+        TfRelCupomResumoVendedor rel(this);
+        rel.RLPeriodoComissao->Caption = legenda;
+        previewReport(rel.RLReportComissao, this);
+        break;
+    }
+    case 1: {
+        TfRelCupomResumoVendedorFPagto rel(this);
+        rel.RLPeriodoComissao->Caption = legenda;
+        previewReport(rel.RLReportComissao, this);
+        break;
+    }
+    case 2: {
+        TfRelCupomResumoVendedorComissao rel(this);
+        rel.RLPeriodoAgrupaVendedor->Caption = legenda;
+        rel.PreviewModal(this);
+        break;
+    }
+    default: {
+        TfRelCupomResumoVendedorComissao rel(this);
+        rel.RLPeriodoVendedorProduto->Caption = legenda;
+        previewReport(rel.RLReportComissaoProdutoVendedor, this);
+        break;
+    }
+    }
+}
+
+void TfParamRelComissoes::bbGradeExportacaoClick()
+{
+    TfFormBaseParamRelatorio::bbGradeExportacaoClick();
+    ClientDataSet *ds = GerarConsultaSQL();
+    if (ds && ds->active())
+        showGradeExportacaoOffice(ds, this);
+}
+
+void TfParamRelComissoes::bbLocalizaVendedorClick()
+{
+    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    bool confirmou = false;
+    {
+        TfConsultaVendedor consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (vend->active() && !vend->isEmpty()) {
+            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
+            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
+        } else {
+            Messages::bringApplicationToFront();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    vend->close();
+}
+
+void TfParamRelComissoes::bbLocalizaProdutoClick()
+{
+    ClientDataSet *ds = DMClient->cdsConsProduto;
+    bool confirmou = false;
+    {
+        TfConsultaProduto consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (ds->active() && !ds->isEmpty()) {
+            edtCodigoProduto->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            LProdutoDescricao->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
+        } else {
+            Messages::bringApplicationToFront();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    ds->close();
+}
+
+void TfParamRelComissoes::Label4Click()
+{
+    edtCodigoVendedor->setText(kTodos);
+    LVendedorDescricao->setText(kSublinhado);
+}
+
+void TfParamRelComissoes::LabelProdutoClick()
+{
+    edtCodigoProduto->setText(kTodos);
+    LProdutoDescricao->setText(kSublinhado);
+}

@@ -1,0 +1,810 @@
+#include "reports/ParamRelCupomVenda.h"
+
+#include "core/GradeExportacaoOffice.h"
+#include "core/ScreenRegistry.h"
+#include "core/Utilities.h"
+#include "customers/ConsultaCliente.h"
+#include "customers/ConsultaVendedor.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "reports/RelCupomDetalhadoPeriodo.h"
+#include "reports/RelCupomResumidoPeriodo.h"
+#include "reports/RelCupomResumoVendedor.h"
+#include "reports/RelCupomResumoVendedorFPagto.h"
+#include "reports/RelCupomSetorProduto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+static const bool registeredScreen = ScreenRegistry::add<TfParamRelCupomVenda>();
+
+namespace {
+
+const QString kTodos = QStringLiteral("*");
+const QString kSublinhado = QStringLiteral("____________________________");
+const QString kNenhumVisualizado = QStringLiteral("Atenção...\rNenhum registro a ser visualizado.");
+
+// The model positions.
+enum Modelo {
+    ListagemSimples = 0, ListagemDetalhada, VendedorTipoPagto, VendedorFormaPagto, VendedorCupom,
+    SetorResumido, SetorDetalhado, SubSetorResumido, SubSetorDetalhado, SemXml, XmlNaoTransmitido,
+    Autorizadas, PorHora, PorDia, PorDiaSemana, PorData
+};
+
+// The sales listings, in date and sale order; grouped by seller, in seller order first.
+const QString kOrdemListagem = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM ");
+const QString kOrdemVendedor = QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDCUPOM ");
+
+const char *const kLetrasSefaz = "AECDRXI";
+
+bool ehListagem(int m)
+{
+    return m == ListagemSimples || m == VendedorCupom || m == SemXml || m == XmlNaoTransmitido
+           || m == Autorizadas || m == PorData;
+}
+
+// The code of a filter edit as a number; "*" or anything that is not one filters nothing.
+QString codigo(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int id = edit->text().trimmed().toInt(&ok);
+    return ok ? QString::number(id) : QString();
+}
+
+QString moeda(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+QString porcento(double parte, double todo)
+{
+    return Format::formatFloat(QStringLiteral("0.00 %"), todo != 0 ? parte / todo * 100 : 0);
+}
+
+// The caption of every filter is long: it wraps in a smaller type under the title.
+void legendaLonga(Report::Label *rotulo, const QString &texto)
+{
+    rotulo->Caption = texto;
+    rotulo->style.wrap = true;
+    rotulo->style.pointSize = 7;
+    rotulo->rect.setHeight(6.4);
+}
+
+QString numeroSql(double v)
+{
+    return QString::number(v, 'f', 4);
+}
+
+} // namespace
+
+TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fParamRelCupomVenda"));
+    setWindowTitle(QStringLiteral("Parâmetros Relatório - Cupom de Venda"));
+
+    rgModeloRelatorio = new RadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), this);
+    rgModeloRelatorio->setObjectName(QStringLiteral("rgModeloRelatorio"));
+    rgModeloRelatorio->setItems(
+        {QStringLiteral("Listagem Simples"), QStringLiteral("Listagem Detalhada"),
+         QStringLiteral("Agrupado Vendedor(a)- Tipo de Pagamento"),
+         QStringLiteral("Agrupado Vendedor(a)- Forma de Pagamento"),
+         QStringLiteral("Agrupado Vendedor(a)- Cupom de Venda"),
+         QStringLiteral("Agrupado Setor do Produto Resumido"),
+         QStringLiteral("Agrupado Setor do Produto Detalhado"),
+         QStringLiteral("Agrupado Sub-Setor do Produto Resumido"),
+         QStringLiteral("Agrupado Sub-Setor do Produto Detalhado"),
+         QStringLiteral("Notas que não foram geradas o XML da NF-e"),
+         QStringLiteral("Notas geradas o XML da NF-e e não transmitidas"),
+         QStringLiteral("Notas Transmitidas para o Sefaz (Autorizadas)"),
+         QStringLiteral("Cupons Agrupados por Hora"), QStringLiteral("Cupons Agrupados por Dia"),
+         QStringLiteral("Cupons Agrupados por Dia da Semana"),
+         QStringLiteral("Cupons Agrupados por Data Listagem Simples")});
+    // Two columns of radio buttons.
+    if (auto *vertical = rgModeloRelatorio->layout()) {
+        QList<QRadioButton *> botoes;
+        for (int i = 0; i < rgModeloRelatorio->count(); ++i)
+            botoes << rgModeloRelatorio->button(i);
+        for (QRadioButton *b : botoes)
+            vertical->removeWidget(b);
+        delete vertical;
+        auto *grade = new QGridLayout(rgModeloRelatorio);
+        const int metade = (botoes.size() + 1) / 2;
+        for (int i = 0; i < botoes.size(); ++i)
+            grade->addWidget(botoes[i], i % metade, i / metade);
+    }
+    rgModeloRelatorio->setItemIndex(0);
+
+    auto *g = new QGridLayout;
+    int linha = 0;
+    auto codigoComBusca = [&](const char *rotulo, const char *nomeEdit, const char *nomeBotao,
+                              const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
+                              QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
+        edit = new QLineEdit(kTodos, this);
+        edit->setObjectName(QString::fromLatin1(nomeEdit));
+        edit->setReadOnly(true);
+        edit->setMaximumWidth(80);
+        botao = new QPushButton(QStringLiteral("..."), this);
+        botao->setObjectName(QString::fromLatin1(nomeBotao));
+        botao->setAutoDefault(false);
+        botao->setMaximumWidth(32);
+        descricao = new QLabel(kSublinhado, this);
+        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
+        descricao->setMinimumWidth(260);
+        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
+        todos->setObjectName(QString::fromLatin1(nomeTodos));
+        todos->setCursor(Qt::PointingHandCursor);
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
+        g->addWidget(edit, linha, 1);
+        g->addWidget(botao, linha, 2);
+        g->addWidget(descricao, linha, 3);
+        g->addWidget(todos, linha++, 4);
+    };
+    codigoComBusca("Código do Cliente :", "edtCodigoCliente", "bbLocalizaCliente",
+                   "LClienteDescricao", "LabelCliente", edtCodigoCliente, bbLocalizaCliente,
+                   LClienteDescricao, LabelCliente);
+    codigoComBusca("Código Vendedor(a) :", "edtCodigoVendedor", "bbLocalizaVendedor",
+                   "LVendedorDescricao", "Label4", edtCodigoVendedor, bbLocalizaVendedor,
+                   LVendedorDescricao, Label4);
+    seletores = std::make_unique<ReportSelectors>(this, g, linha);
+    linha += 5;
+    edtCodigoProduto = seletores->produto.codigo;
+    edtCodigoSetor = seletores->setor.codigo;
+    edtCodigoSubSetor = seletores->subSetor.codigo;
+    edtCodigoSetor->setReadOnly(true);
+    LProdutoDescricao = seletores->produto.nome;
+    LProdutoDescricao->setObjectName(QStringLiteral("LProdutoDescricao"));
+    LSetorDescricao = seletores->setor.nome;
+    LSetorDescricao->setObjectName(QStringLiteral("LSetorDescricao"));
+    LSubSetorDescricao = seletores->subSetor.nome;
+    LSubSetorDescricao->setObjectName(QStringLiteral("LSubSetorDescricao"));
+    seletores->ligarParaTodos();
+    // The brand is not a filter here; the supplier stays hidden.
+    for (const ReportSelectors::Selector *s : {&seletores->marca, &seletores->fornecedor})
+        for (QWidget *w : std::initializer_list<QWidget *>{s->rotulo, s->codigo, s->localizar, s->nome, s->paraTodos})
+            w->hide();
+
+    auto combo = [&](const char *rotulo, const char *nome, QLabel **legenda = nullptr) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMinimumWidth(260);
+        auto *l = new QLabel(QString::fromUtf8(rotulo), this);
+        if (legenda)
+            *legenda = l;
+        g->addWidget(l, linha, 0, 1, 1);
+        g->addWidget(c, linha++, 1, 1, 3);
+        return c;
+    };
+    cboxFiltro = combo("Filtro Status Cupom:", "cboxFiltro");
+    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"),
+                          QStringLiteral("Cupom Fechado")});
+    comboStatusSefaz = combo("Filtro Status Sefaz:", "comboStatusSefaz");
+    comboStatusSefaz->addItems({QStringLiteral("Nenhum"), QStringLiteral("Autorizada"),
+                                QStringLiteral("Em Digitação"), QStringLiteral("Cancelada"),
+                                QStringLiteral("Denegada"), QStringLiteral("Rejeitada"),
+                                QStringLiteral("Contingencia"), QStringLiteral("Integra txt Sefaz")});
+    cboxMunicipios = combo("Filtro por Municipios:", "cboxMunicipios");
+    ComboFormaPagto = combo("Filtro por Forma Pagto:", "ComboFormaPagto");
+    comboRegiao = combo("Filtro por Região:", "comboRegiao", &Label7);
+    comboTipoCliente = combo("Filtro por Tipo de Cliente:", "comboTipoCliente", &Label8);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label8->setObjectName(QStringLiteral("Label8"));
+
+    auto *markup = new QHBoxLayout;
+    cboxMarkup = new QCheckBox(QStringLiteral("Filtrar por Mark-up"), this);
+    cboxMarkup->setObjectName(QStringLiteral("cboxMarkup"));
+    edtMarkupInicio = new DecimalEdit(this, 1);
+    edtMarkupInicio->setObjectName(QStringLiteral("edtMarkupInicio"));
+    edtMarkupInicio->setValue(-500);
+    edtMarkupFim = new DecimalEdit(this, 1);
+    edtMarkupFim->setObjectName(QStringLiteral("edtMarkupFim"));
+    edtMarkupFim->setValue(1000);
+    cboxMarkupTiraDoRel = new QCheckBox(QStringLiteral("Tirar Mark-Up acima do Relatório"), this);
+    cboxMarkupTiraDoRel->setObjectName(QStringLiteral("cboxMarkupTiraDoRel"));
+    markup->addWidget(cboxMarkup);
+    QList<QWidget *> doMarkup;
+    auto rotuloMarkup = [&](const QString &t) {
+        auto *l = new QLabel(t, this);
+        doMarkup << l;
+        markup->addWidget(l);
+    };
+    rotuloMarkup(QStringLiteral("Mark-Up entre "));
+    markup->addWidget(edtMarkupInicio);
+    rotuloMarkup(QStringLiteral("%  e  "));
+    markup->addWidget(edtMarkupFim);
+    rotuloMarkup(QStringLiteral("% "));
+    markup->addWidget(cboxMarkupTiraDoRel);
+    markup->addStretch(1);
+    doMarkup << edtMarkupInicio << edtMarkupFim << cboxMarkupTiraDoRel;
+    for (QWidget *w : doMarkup) {
+        w->setProperty("soMarkup", true);
+        w->hide();
+    }
+    for (DecimalEdit *e : {edtMarkupInicio, edtMarkupFim})
+        e->setMaximumWidth(80);
+    g->addLayout(markup, linha++, 0, 1, 5);
+
+    auto *opcoes = new QHBoxLayout;
+    cbCancelado = new QCheckBox(QStringLiteral("Mostrar Cupons cancelados no PDV"), this);
+    cbCancelado->setObjectName(QStringLiteral("cbCancelado"));
+    cbDT_CAIXA = new QCheckBox(QStringLiteral("Consultar usando a data do caixa"), this);
+    cbDT_CAIXA->setObjectName(QStringLiteral("cbDT_CAIXA"));
+    rbQtde = new QRadioButton(QStringLiteral("Ordernar Por Quantidade de Vendas"), this);
+    rbQtde->setObjectName(QStringLiteral("rbQtde"));
+    rbQtde->setChecked(true);
+    rbValor = new QRadioButton(QStringLiteral("Ordernar Por Valor das Vendas"), this);
+    rbValor->setObjectName(QStringLiteral("rbValor"));
+    opcoes->addWidget(cbCancelado);
+    opcoes->addWidget(cbDT_CAIXA);
+    opcoes->addWidget(rbQtde);
+    opcoes->addWidget(rbValor);
+    opcoes->addStretch(1);
+    g->addLayout(opcoes, linha++, 0, 1, 5);
+    g->setColumnStretch(5, 1);
+
+    auto *principal = static_cast<QVBoxLayout *>(layout());
+    principal->insertLayout(1, g);
+    principal->insertWidget(2, rgModeloRelatorio);
+
+    Handlers::connect(rgModeloRelatorio, &RadioGroup::itemIndexChanged, this, [this] { rgModeloRelatorioClick(); });
+    Handlers::connect(cboxMarkup, &QCheckBox::toggled, this, [this] { cboxMarkupClick(); });
+    Handlers::connect(cbCancelado, &QCheckBox::toggled, this, [this] { cboxMarkupClick(); });
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] { bbLocalizaVendedorClick(); });
+    Handlers::connect(seletores->produto.localizar, &QPushButton::clicked, this,
+                      [this] { seletores->localizaProduto(this); });
+    Handlers::connect(seletores->setor.localizar, &QPushButton::clicked, this,
+                      [this] { seletores->localizaSetor(this); });
+    Handlers::connect(seletores->fornecedor.localizar, &QPushButton::clicked, this,
+                      [this] { seletores->localizaFornecedor(this); });
+    // "( * ) Para Todos" of the customer and the seller.
+    for (auto [rotulo, edit, descricao] :
+         {std::tuple{LabelCliente, edtCodigoCliente, LClienteDescricao},
+          std::tuple{Label4, edtCodigoVendedor, LVendedorDescricao}}) {
+        QLineEdit *e = edit;
+        QLabel *d = descricao;
+        ReportSelectors::aoClicar(rotulo, [e, d] {
+            e->setText(kTodos);
+            d->setText(kSublinhado);
+        });
+    }
+    rgModeloRelatorioClick();
+}
+
+TfParamRelCupomVenda::~TfParamRelCupomVenda() = default;
+
+void TfParamRelCupomVenda::preencherCombo(QComboBox *combo, QList<int> &ids, ClientDataSet *dados,
+                                          bool municipio) const
+{
+    combo->clear();
+    ids.clear();
+    combo->addItem(QStringLiteral("Nenhum"));
+    ids << 0;
+    if (dados) {
+        dados->close();
+        dados->setFiltered(false);
+        dados->open();
+        // Rows kept per company list the current company's only.
+        const Field *empresa = dados->findField(QStringLiteral("ID_EMPRESA"));
+        for (dados->first(); !dados->eof(); dados->next()) {
+            if (empresa && dados->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger() != DMClient->idEmpresa_DM)
+                continue;
+            combo->addItem(municipio ? dados->fieldByName(QStringLiteral("NOMEACENTUADO"))->asString()
+                                           + QStringLiteral("-")
+                                           + dados->fieldByName(QStringLiteral("UF"))->asString()
+                                     : dados->fieldByName(QStringLiteral("DESCRICAO"))->asString());
+            ids << dados->fieldByName(QStringLiteral("ID"))->asInteger();
+        }
+    }
+    combo->setCurrentIndex(0);
+}
+
+void TfParamRelCupomVenda::FormShow()
+{
+    TfFormBaseParamRelatorio::FormShow();
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, DMClient->cdsMunicipio, true);
+    preencherCombo(ComboFormaPagto, ListarCampoFormaPagto, DMClient->cdsFormaPagamento, false);
+    preencherCombo(comboRegiao, ListarCampoRegiao, DMClient2 ? DMClient2->cdsVendedor_Regiao : nullptr,
+                   false);
+    preencherCombo(comboTipoCliente, ListarTiposCliente, DMClient->cdsClienteTipo, false);
+    cboxFiltro->setCurrentIndex(2);
+}
+
+bool TfParamRelCupomVenda::filtraProduto() const
+{
+    const int m = rgModeloRelatorio->itemIndex();
+    return m == ListagemDetalhada || filtraSetor();
+}
+
+bool TfParamRelCupomVenda::filtraSetor() const
+{
+    const int m = rgModeloRelatorio->itemIndex();
+    return m >= SetorResumido && m <= SubSetorDetalhado;
+}
+
+void TfParamRelCupomVenda::rgModeloRelatorioClick()
+{
+    const int m = rgModeloRelatorio->itemIndex();
+    // The product filter serves the detailed listing and the sector models; sector and
+    // sub-sector the sector models only.
+    auto mostrar = [](const ReportSelectors::Selector &s, bool visivel) {
+        for (QWidget *w : std::initializer_list<QWidget *>{s.rotulo, s.codigo, s.nome, s.paraTodos})
+            w->setVisible(visivel);
+        s.localizar->setVisible(visivel && s.localizar->objectName() != QLatin1String("bbLocalizarSubSetor"));
+    };
+    mostrar(seletores->produto, filtraProduto());
+    mostrar(seletores->setor, filtraSetor());
+    mostrar(seletores->subSetor, filtraSetor());
+    const bool tipoCliente = m == ListagemSimples || m == ListagemDetalhada;
+    comboTipoCliente->setVisible(tipoCliente);
+    Label8->setVisible(tipoCliente);
+    comboRegiao->setVisible(m != VendedorTipoPagto);
+    Label7->setVisible(m != VendedorTipoPagto);
+    const bool ordem = m >= PorHora && m <= PorDiaSemana;
+    rbQtde->setVisible(ordem);
+    rbValor->setVisible(ordem);
+}
+
+void TfParamRelCupomVenda::cboxMarkupClick()
+{
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->property("soMarkup").toBool())
+            w->setVisible(cboxMarkup->isChecked());
+}
+
+QString TfParamRelCupomVenda::CondicaoPrincipal() const
+{
+    const int m = rgModeloRelatorio->itemIndex();
+    // Which tables the model's query joins: the customer (C), the seller's regions (vr) and
+    // the product (P, Pe). A filter on a table the query lacks is left out.
+    const bool temCliente = ehListagem(m) || m == ListagemDetalhada || filtraSetor();
+    const bool temRegiao = temCliente;
+    const bool temProduto = m == ListagemDetalhada || filtraSetor();
+
+    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+        w += QStringLiteral(" and CU.ID_Cliente = ") + c;
+    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+        w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
+    const int municipio = ListarCampoMunicipio.value(cboxMunicipios->currentIndex());
+    if (municipio > 0 && temCliente)
+        w += QStringLiteral(" and C.ID_MUNICIPIO = %1").arg(municipio);
+    if (const int forma = ListarCampoFormaPagto.value(ComboFormaPagto->currentIndex()); forma > 0)
+        w += QStringLiteral(" and CU.ID_FORMAPAGAMENTO = %1").arg(forma);
+    const int regiao = ListarCampoRegiao.value(comboRegiao->currentIndex());
+    if (regiao > 0 && temRegiao && comboRegiao->isVisibleTo(const_cast<TfParamRelCupomVenda *>(this)))
+        w += QStringLiteral(" and vr.ID = %1").arg(regiao);
+    const int tipo = ListarTiposCliente.value(comboTipoCliente->currentIndex());
+    if (tipo > 0 && temCliente)
+        w += QStringLiteral(" and c.ID_CLIENTETIPO = %1").arg(tipo);
+    w += cbCancelado->isChecked() ? QStringLiteral(" and CU.PDV_CANCELADO = 'S'")
+                                  : QStringLiteral(" and CU.PDV_CANCELADO = 'N'");
+    w += QStringLiteral(" and cu.TIPO_OPERACAO = 'C' ");
+    if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
+        w += QStringLiteral(" and Upper(CU.NFE_SITUACAO) = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
+    if (filtraProduto())
+        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+            w += QStringLiteral(" and P.ID = ") + c;
+    if (filtraSetor()) {
+        if (const QString c = codigo(edtCodigoSetor); !c.isEmpty())
+            w += QStringLiteral(" and Pe.ID_PRODUTOSETOR = ") + c;
+        if (const QString c = codigo(edtCodigoSubSetor); !c.isEmpty())
+            w += QStringLiteral(" and Pe.ID_PRODUTOSUBSETOR = ") + c;
+    }
+    if (cboxFiltro->currentIndex() == 1)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
+    else if (cboxFiltro->currentIndex() == 2)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    // The bounds are the numbers the edits hold, never their text.
+    if (cboxMarkup->isChecked() && temProduto)
+        w += (cboxMarkupTiraDoRel->isChecked() ? QStringLiteral(" and  (P.MARK_UP NOT BETWEEN ")
+                                               : QStringLiteral(" and  (P.MARK_UP BETWEEN "))
+             + numeroSql(edtMarkupInicio->value()) + QStringLiteral(" and ")
+             + numeroSql(edtMarkupFim->value()) + QStringLiteral(") ");
+    return w;
+}
+
+QString TfParamRelCupomVenda::CondicaoPagamentos() const
+{
+    const int m = rgModeloRelatorio->itemIndex();
+    QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    if (cboxFiltro->currentIndex() == 1)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
+    else if (cboxFiltro->currentIndex() == 2)
+        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
+        w += QStringLiteral(" and CU.nfe_situacao = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
+    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+        w += QStringLiteral(" and CU.ID_Cliente = ") + c;
+    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+        w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
+    if (const int forma = ListarCampoFormaPagto.value(ComboFormaPagto->currentIndex()); forma > 0)
+        w += QStringLiteral(" and CU.ID_FORMAPAGAMENTO = %1").arg(forma);
+    if (m != VendedorTipoPagto) {
+        if (const int regiao = ListarCampoRegiao.value(comboRegiao->currentIndex()); regiao > 0)
+            w += QStringLiteral(" and vr.ID = %1").arg(regiao);
+        // The payment sums do not join the customer: its type is asked of the sale's customer.
+        if (const int tipo = ListarTiposCliente.value(comboTipoCliente->currentIndex()); tipo > 0)
+            w += QStringLiteral(" and exists (select 1 from CLIENTE CT where CT.ID = CU.ID_CLIENTE "
+                                "and CT.ID_EMPRESA = CU.ID_EMPRESA and CT.ID_CLIENTETIPO = %1)")
+                     .arg(tipo);
+    }
+    w += cbCancelado->isChecked() ? QStringLiteral(" and cu.pdv_cancelado = 'S' ")
+                                  : QStringLiteral(" and cu.pdv_cancelado = 'N' ");
+    w += QStringLiteral(" and cu.TIPO_OPERACAO = 'C' ");
+    return w;
+}
+
+QString TfParamRelCupomVenda::LegendaPeriodo() const
+{
+    const QString aspas = QStringLiteral("\"");
+    QString c = QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
+                + QStringLiteral(" à ") + dtpFim->date().toString(QStringLiteral("dd/MM/yyyy"));
+    c += QStringLiteral(" -- Filtro por Municipio = ") + aspas + cboxMunicipios->currentText() + aspas;
+    c += QStringLiteral(" -- Filtro por Forma de Pagamento = ") + aspas + ComboFormaPagto->currentText() + aspas;
+    c += QStringLiteral(" -- Filtro por Região = ") + aspas + comboRegiao->currentText() + aspas;
+    c += QStringLiteral(" -- Filtro por Tipo de Cliente = ") + aspas + comboTipoCliente->currentText() + aspas;
+    switch (cboxFiltro->currentIndex()) {
+    case 1:
+        c += QStringLiteral(" - Status Cupom = Aberto ");
+        break;
+    case 2:
+        c += QStringLiteral(" - Status Cupom = Fechado ");
+        break;
+    default:
+        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
+        break;
+    }
+    c += comboStatusSefaz->currentIndex() <= 0
+             ? QStringLiteral(" - Status Sefaz = Todos ")
+             : QStringLiteral(" - Status Sefaz = ") + comboStatusSefaz->currentText() + QStringLiteral(" ");
+    if (edtCodigoCliente->text().trimmed() != kTodos)
+        c += QStringLiteral(" | Cliente = ") + edtCodigoCliente->text().trimmed();
+    if (edtCodigoVendedor->text().trimmed() != kTodos)
+        c += QStringLiteral(" | Vendedor(a) = ") + edtCodigoVendedor->text().trimmed();
+    if (ComboFormaPagto->currentIndex() > 0)
+        c += QStringLiteral(" | Forma de Pagamento(a) = ") + ComboFormaPagto->currentText();
+    if (comboRegiao->currentIndex() > 0)
+        c += QStringLiteral(" | Região = ") + comboRegiao->currentText();
+    if (comboTipoCliente->currentIndex() > 0)
+        c += QStringLiteral(" | Tipo do Cliente = ") + comboTipoCliente->currentText();
+    if (cbCancelado->isChecked())
+        c += QStringLiteral(" | Somente cupons cancelados");
+    return c;
+}
+
+ClientDataSet *TfParamRelCupomVenda::dataSetDoModelo() const
+{
+    switch (rgModeloRelatorio->itemIndex()) {
+    case ListagemDetalhada: return DMRelClient->cdsCupomVendaDetalhado;
+    case VendedorTipoPagto: return DMRelClient->cdsResumoCupomVendedor;
+    case VendedorFormaPagto: return DMRelClient->cdsResumoCupomVendedorFPagto;
+    case SetorResumido: return DMRelClient->cdsCupomVendaSetorResumo;
+    case SetorDetalhado: return DMRelClient->cdsCupomVendaSetorDetalhe;
+    case SubSetorResumido: return DMRelClient->cdsCupomVendaSubSetorResumo;
+    case SubSetorDetalhado: return DMRelClient->cdsCupomVendaSubSetorDetalhe;
+    case PorHora:
+    case PorDia:
+    case PorDiaSemana: return DMRelClient->cdsRelCupomHora;
+    default: return DMClient->cdsCupomRel;
+    }
+}
+
+ClientDataSet *TfParamRelCupomVenda::GerarConsultaSQL()
+{
+    const QDate inicio = dtpInicio->date();
+    const QDate fim = dtpFim->date();
+    const bool caixa = cbDT_CAIXA->isChecked();
+    const QString w = CondicaoPrincipal();
+    const int m = rgModeloRelatorio->itemIndex();
+    const QString ordemTempo = rbQtde->isChecked() ? QStringLiteral(" Order By 4 desc ")
+                                                   : QStringLiteral(" Order By 3 desc ");
+    // A query that fails has already said so; its dataset is left closed.
+    dataSetDoModelo()->close();
+    switch (m) {
+    case ListagemDetalhada: DMRelClient->SelecionaRelCupomItemDetalhado(inicio, fim, w, caixa); break;
+    case VendedorTipoPagto: DMRelClient->SelecionaRelCupomResumoVendedor(inicio, fim, w, caixa); break;
+    case VendedorFormaPagto:
+        DMRelClient->SelecionaRelCupomResumoVendedorFPagto(inicio, fim, w, caixa);
+        break;
+    case VendedorCupom: DMClient->RelCupomRelatorio(inicio, fim, w, kOrdemVendedor, caixa); break;
+    case SetorResumido: DMRelClient->SelecionaRelCupomResumoSetorProduto(inicio, fim, w, caixa); break;
+    case SetorDetalhado: DMRelClient->SelecionaRelCupomDetalheSetorProduto(inicio, fim, w, caixa); break;
+    case SubSetorResumido:
+        DMRelClient->SelecionaRelCupomResumoSubSetorProduto(inicio, fim, w, caixa);
+        break;
+    case SubSetorDetalhado:
+        DMRelClient->SelecionaRelCupomDetalheSubSetorProduto(inicio, fim, w, caixa);
+        break;
+    case SemXml:
+        DMClient->RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and CU.XMLNFEGERADO is null "),
+                                    kOrdemListagem, caixa);
+        break;
+    case XmlNaoTransmitido:
+        DMClient->RelCupomRelatorio(inicio, fim,
+                                    w + QStringLiteral(" and CU.XMLNFEGERADO = 'S' and (CU.XMLNFEENVIADO is null "
+                                                       "or CU.XMLNFEENVIADO = 'N') "),
+                                    kOrdemListagem, caixa);
+        break;
+    case Autorizadas:
+        DMClient->RelCupomRelatorio(inicio, fim, w + QStringLiteral(" and cu.nfe_situacao = 'A' "),
+                                    kOrdemListagem, caixa);
+        break;
+    case PorHora: DMRelClient->SelecionaRelCupomResumoHora(inicio, fim, w, caixa, ordemTempo); break;
+    case PorDia: DMRelClient->SelecionaRelCupomResumoDia(inicio, fim, w, caixa, ordemTempo); break;
+    case PorDiaSemana:
+        DMRelClient->SelecionaRelCupomResumoDiaSemana(inicio, fim, w, caixa, ordemTempo);
+        break;
+    default: DMClient->RelCupomRelatorio(inicio, fim, w, kOrdemListagem, caixa); break;
+    }
+    return dataSetDoModelo();
+}
+
+void TfParamRelCupomVenda::SomarTotaisVendasDataSet(ClientDataSet *oDataSet, double &dBruto,
+                                                    double &dDesconto, double &dAcrescimo,
+                                                    double &dLiquido, double &dTroco, double &dCusto,
+                                                    double &dQuantidade, double &dTrocasDevolucoes)
+{
+    dBruto = dDesconto = dAcrescimo = dLiquido = dTroco = dCusto = dQuantidade = dTrocasDevolucoes = 0;
+    if (!oDataSet || !oDataSet->active())
+        return;
+    oDataSet->disableControls();
+    auto v = [oDataSet](const char *f) { return oDataSet->fieldByName(QString::fromLatin1(f))->asFloat(); };
+    for (oDataSet->first(); !oDataSet->eof(); oDataSet->next()) {
+        dBruto += v("TOTALBRUTO");
+        dDesconto += v("DESCONTO");
+        dAcrescimo += v("ACRESCIMO");
+        dLiquido += v("TOTALLIQUIDO");
+        dTroco += v("TROCO");
+        dCusto += v("TOTALCUSTO");
+        dQuantidade += v("QUANTIDADEPECAS");
+        dTrocasDevolucoes += v("TOTALTROCA");
+    }
+    oDataSet->first();
+    oDataSet->enableControls();
+}
+
+QPair<QStringList, QStringList> TfParamRelCupomVenda::resumoPagamentos(int larguraTipo,
+                                                                       int larguraValor) const
+{
+    QStringList tipos{QStringLiteral("     Tipo de Pagamento ")};
+    QStringList valores{QStringLiteral("   Valor ")};
+    const QString w = CondicaoPagamentos();
+    const bool achou = ListarCampoRegiao.value(comboRegiao->currentIndex()) > 0
+                           ? DMClient->SelecionaCupomPagamentosPeriodoPorRegiao(
+                                 dtpInicio->date(), dtpFim->date(), w, true)
+                           : DMClient->SelecionaCupomPagamentosPeriodo(
+                                 dtpInicio->date(), dtpFim->date(), w, true, cbDT_CAIXA->isChecked());
+    if (achou) {
+        ClientDataSet *p = DMClient->sds_Con_2Camadas;
+        for (p->first(); !p->eof(); p->next()) {
+            tipos << CompletaComEspacos(p->fieldByName(QStringLiteral("DESCRICAO"))->asString()
+                                            + QStringLiteral("........................................"),
+                                        larguraTipo);
+            valores << CompletaComEspacos(moeda(p->fieldByName(QStringLiteral("VALORPAGTO"))->asFloat()),
+                                          larguraValor);
+        }
+    }
+    return {tipos, valores};
+}
+
+void TfParamRelCupomVenda::bbVisualizarClick()
+{
+    TfFormBaseParamRelatorio::bbVisualizarClick();
+    ClientDataSet *ds = nullptr;
+    consultaComEspera([&] {
+        ds = GerarConsultaSQL();
+        return true;
+    });
+    const int m = rgModeloRelatorio->itemIndex();
+    const QString legenda = LegendaPeriodo();
+    if (!ds || !ds->active() || ds->isEmpty()) {
+        Messages::bringApplicationToFront();
+        Messages::information(kNenhumVisualizado);
+        return;
+    }
+    // The period's sale totals of the detailed and seller models, always by sale date.
+    struct Totais
+    {
+        double bruto = 0, desconto = 0, acrescimo = 0, liquido = 0, troco = 0, custo = 0,
+               pecas = 0, trocas = 0;
+    } t;
+    if (m == ListagemDetalhada || m == VendedorTipoPagto) {
+        DMClient->RelCupomRelatorio(dtpInicio->date(), dtpFim->date(), CondicaoPagamentos(), QString(), false);
+        SomarTotaisVendasDataSet(DMClient->cdsCupomRel, t.bruto, t.desconto, t.acrescimo, t.liquido,
+                                 t.troco, t.custo, t.pecas, t.trocas);
+    }
+    auto pagamentos = [this](Report::Memo *tipos, Report::Memo *valores, int largura, int larguraValor) {
+        const auto [linhasTipo, linhasValor] = resumoPagamentos(largura, larguraValor);
+        tipos->Lines = linhasTipo;
+        valores->Lines = linhasValor;
+    };
+
+    switch (m) {
+    case ListagemDetalhada: {
+        TfRelCupomDetalhadoPeriodo rel(this);
+        legendaLonga(rel.RlPeriodo, legenda);
+        rel.rlTotalBruto->Caption = moeda(t.bruto);
+        rel.rlTotalAcrescimo->Caption = moeda(t.acrescimo);
+        rel.rlTaxaAcresc->Caption = porcento(t.acrescimo, t.bruto);
+        rel.rlTotalDesconto->Caption = moeda(t.desconto);
+        rel.rlTaxaDesc->Caption = porcento(t.desconto, t.bruto);
+        rel.rlTotalLiquido->Caption = moeda(t.liquido);
+        rel.rlTotalTroco->Caption = moeda(t.troco);
+        rel.rlTotalTrocaDevolucao->Caption = moeda(t.trocas);
+        rel.dValorLiquido = t.liquido;
+        rel.dValorTroca = t.trocas;
+        pagamentos(rel.RLMemo, rel.RLMemoValor, 50, 18);
+        rel.PreviewModal(this);
+        return;
+    }
+    case VendedorTipoPagto: {
+        TfRelCupomResumoVendedor rel(this);
+        rel.RLPeriodo->Caption = legenda;
+        rel.rlTotalBruto->Caption = moeda(t.bruto);
+        rel.rlTotalAcrescimo->Caption = moeda(t.acrescimo);
+        rel.rlTaxaAcresc->Caption = porcento(t.acrescimo, t.bruto);
+        rel.rlTotalDesconto->Caption = moeda(t.desconto);
+        rel.rlTaxaDesc->Caption = porcento(t.desconto, t.bruto);
+        rel.rlTotalLiquido->Caption = moeda(t.liquido);
+        rel.rlTotalTroco->Caption = moeda(t.troco);
+        rel.rlTotalTrocaDevolucao->Caption = moeda(t.trocas);
+        rel.rlCusto->Caption = moeda(t.custo);
+        rel.rlPecas->Caption = Format::formatFloat(QStringLiteral("0.0"), t.pecas);
+        rel.dValorLiquido = t.liquido;
+        rel.dValorCusto = t.custo;
+        rel.dValorTroca = t.trocas;
+        pagamentos(rel.RLMemo, rel.RLMemoValor, 50, 18);
+        rel.PreviewModal(this);
+        return;
+    }
+    case VendedorFormaPagto: {
+        TfRelCupomResumoVendedorFPagto rel(this);
+        rel.RLPeriodo->Caption = legenda;
+        rel.PreviewModal(this);
+        return;
+    }
+    case SetorResumido:
+    case SubSetorResumido: {
+        TfRelCupomResumoSetorProduto rel(this);
+        if (m == SetorResumido) {
+            rel.RLPeriodo->Caption = legenda;
+            rel.PreviewModal(this);
+        } else {
+            rel.RLPeriodoSubSetor->Caption = legenda;
+            previewReport(rel.RLReportSubSetor, this);
+        }
+        return;
+    }
+    case SetorDetalhado:
+    case SubSetorDetalhado: {
+        TfRelCupomDetalheSetorProduto rel(this);
+        if (m == SetorDetalhado) {
+            rel.RLPeriodo->Caption = legenda;
+            rel.PreviewModal(this);
+        } else {
+            rel.RLPeriodoSubSetor->Caption = legenda;
+            previewReport(rel.RLReportSubSetor, this);
+        }
+        return;
+    }
+    case PorHora:
+    case PorDia:
+    case PorDiaSemana: {
+        TfRelCupomResumoVendedorFPagto rel(this);
+        Report::Definition *relatorio[] = {&rel.RLReport1, &rel.RLReport2, &rel.RLReport3};
+        Report::Label *rotulo[] = {rel.RLLabel33, rel.RLLabel49, rel.RLLabel66};
+        Report::Picture *quantidade[] = {rel.DBChart1, rel.DBChart2, rel.DBChart3};
+        Report::Picture *valor[] = {rel.DBChart5, rel.DBChart4, rel.DBChart6};
+        const int i = m - PorHora;
+        rotulo[i]->Caption = legenda + (rbQtde->isChecked() ? QStringLiteral(" | Ordenado por Quantidade")
+                                                            : QStringLiteral(" | Ordenado por Valor"));
+        quantidade[i]->visible = rbQtde->isChecked();
+        valor[i]->visible = !rbQtde->isChecked();
+        previewReport(*relatorio[i], this);
+        return;
+    }
+    default:
+        break;
+    }
+
+    // The sales listings.
+    TfRelCupomResumidoPeriodo rel(this);
+    switch (m) {
+    case VendedorCupom:
+        legendaLonga(rel.RLPeriodoAgrupaVendedor, legenda);
+        pagamentos(rel.RLMemoAgrupaVendedor, rel.RLMemoValorAgrupaVendedor, 35, 18);
+        rel.Previsualizar(rel.RLReportAgrupaVendedor, this);
+        break;
+    case SemXml:
+    case XmlNaoTransmitido:
+    case Autorizadas:
+        legendaLonga(rel.RLPeriodo, legenda);
+        rel.RLLabel13->Caption =
+            m == Autorizadas
+                ? QStringLiteral("Relatório de Cupom de Venda Resumido - Controle do XML da NF-e")
+                : rel.RLLabel13->Caption.replace(QStringLiteral("{0}"), QStringLiteral("Cupom de Venda"));
+        pagamentos(rel.RLMemo1, rel.RLMemo2, 35, m == SemXml ? 18 : 10);
+        rel.Previsualizar(rel.rlControleNFe, this);
+        break;
+    case PorData:
+        legendaLonga(rel.RLMemo6, legenda);
+        rel.sSqlComplemento = CondicaoPagamentos();
+        rel.bDataCaixa = cbDT_CAIXA->isChecked();
+        // The period's payments close the report; each day lists its own.
+        pagamentos(rel.RLMemo7, rel.RLMemo8, 35, 18);
+        rel.Previsualizar(rel.RLCupomAgrupadoDia, this);
+        break;
+    default:
+        legendaLonga(rel.RLPeriodo, legenda);
+        pagamentos(rel.RLMemo, rel.RLMemoValor, 35, 18);
+        rel.PreviewModal(this);
+        break;
+    }
+}
+
+void TfParamRelCupomVenda::bbGradeExportacaoClick()
+{
+    TfFormBaseParamRelatorio::bbGradeExportacaoClick();
+    ClientDataSet *ds = GerarConsultaSQL();
+    if (ds && ds->active())
+        showGradeExportacaoOffice(ds, this);
+}
+
+void TfParamRelCupomVenda::bbLocalizaClienteClick()
+{
+    ClientDataSet *cli = DMClient->cdsConsCliente;
+    bool confirmou = false;
+    {
+        TfConsultaCliente consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (cli->active() && !cli->isEmpty()) {
+            edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
+            LClienteDescricao->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
+        } else {
+            Messages::bringApplicationToFront();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    cli->close();
+}
+
+void TfParamRelCupomVenda::bbLocalizaVendedorClick()
+{
+    ClientDataSet *vend = DMClient->cdsConsVendedor;
+    bool confirmou = false;
+    {
+        TfConsultaVendedor consulta(this);
+        ModalRunner::exec(&consulta);
+        confirmou = consulta.Confirmou;
+    }
+    if (confirmou) {
+        if (vend->active() && !vend->isEmpty()) {
+            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
+            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
+        } else {
+            Messages::bringApplicationToFront();
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    vend->close();
+}
