@@ -278,8 +278,10 @@ public:
     bool GerarLanctosPagarPorPlanoContas(int iIDNotaFiscal, int iIDEmpresa);
 
     // --- collection agencies, agreements, bank titles and anticipation ----------------------
+    // The typed search text goes in params (:pa0 ...), never into the condition's text.
     bool SelecionarCobrancaContasAReceber(const QString &sSqlCompl, const QString &sSqlOrdem,
-                                          const QString &sCampoNome, bool bInnerJoin);
+                                          const QString &sCampoNome, bool bInnerJoin,
+                                          const QVariantList &params = {});
     bool SelecionarCobrancaContasAReceber_Periodo(const QString &sCampoData, const QDate &dInicio,
                                                   const QDate &dFinal, const QString &sSqlCompl,
                                                   const QString &sSqlOrdem,

@@ -50,13 +50,14 @@ QString filtroAcordo(bool emAcordo)
 
 bool TDMClient2::SelecionarCobrancaContasAReceber(const QString &sSqlCompl,
                                                   const QString &sSqlOrdem,
-                                                  const QString &sCampoNome, bool bInnerJoin)
+                                                  const QString &sCampoNome, bool bInnerJoin,
+                                                  const QVariantList &params)
 {
     return openSelection(cdsContas_Cobranca,
                          colunasCobranca(sCampoNome, false) + juncoesCobranca(bInnerJoin)
                              + (bInnerJoin ? filtroAcordo(false) : QString()) + sSqlCompl
                              + sSqlOrdem,
-                         {}, QStringLiteral("Cobrança do Lançamento A Receber Consulta."),
+                         params, QStringLiteral("Cobrança do Lançamento A Receber Consulta."),
                          {.disableControls = true, .filterOff = true});
 }
 

@@ -214,7 +214,14 @@ void TTucaBancoSantander::prepareTitle240(Cnab240::Record &r)
         r.codigoProtesto = QStringLiteral("0");
         r.diasProtesto = QStringLiteral("00");
     }
-    r.codigoBaixa = instrucao2.isEmpty() ? QStringLiteral("2") : instrucao2;
+    // The field holds one digit: an instruction kept with two ("02", as the account screens
+    // store it) is the same code, and "00" is none.
+    QString baixa = instrucao2;
+    while (baixa.size() > 1 && baixa.startsWith(QLatin1Char('0')))
+        baixa.remove(0, 1);
+    if (baixa == QLatin1String("0"))
+        baixa.clear();
+    r.codigoBaixa = baixa.isEmpty() ? QStringLiteral("2") : baixa;
     if (r.codigoBaixa != QLatin1String("1") && r.codigoBaixa != QLatin1String("2")
         && r.codigoBaixa != QLatin1String("3")) {
         throw Error(QStringLiteral("Código de Baixa/Devolução informado incorretamente!"));

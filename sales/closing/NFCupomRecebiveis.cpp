@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/MessageWindow.h"
+#include "finance/accounts/collection/ContaCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -93,11 +94,6 @@ void lerBancos()
 
 const QString kModuloReceber = QStringLiteral("Atenção...\r");
 
-void semCobranca()
-{
-    Messages::warning(QStringLiteral(
-        "O Banco selecionado não possui cobrança implementada. O processo será abortado!"));
-}
 
 } // namespace
 
@@ -551,61 +547,7 @@ void NFCupomRecebiveis::sbInverterClick()
 
 bool NFCupomRecebiveis::configurarBancoCedente()
 {
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
-    // The bank's layout is chosen by the collection core's own table of bank numbers.
-    TTucaTipoCobranca tipo = TTucaTipoCobranca::cobNenhum;
-    try {
-        tipo = TTucaBoleto::GetTipoCobranca(campo(conta, "lookCodigoBanco")->asString().trimmed().toInt());
-    } catch (const Error &) {
-        tipo = TTucaTipoCobranca::cobNenhum;
-    }
-    if (tipo == TTucaTipoCobranca::cobNenhum)
-        return false;
-    m_boleto->setClock(DMClient2->agora());
-    m_boleto->Banco()->setTipoCobranca(tipo);
-
-    DMClient->SelecionaEmpresa(DMClient->idEmpresa_DM);
-    ClientDataSet *empresa = DMClient->cdsEmpresa;
-    if (!DMClient->cdsMunicipoLookup->active())
-        DMClient->cdsMunicipoLookup->open();
-    const QString cidade = texto(empresa, "lookupMunicipio");
-
-    TTucaCedente &c = *m_boleto->Cedente();
-    c.TipoInscricao = TTucaPessoa::pJuridica;
-    c.setAgencia(texto(conta, "AGENCIA").trimmed());
-    c.AgenciaDigito = texto(conta, "AGENCIA_DIGITO").trimmed();
-    c.setConta(texto(conta, "NUM_CONTA").trimmed());
-    c.ContaDigito = texto(conta, "NUM_CONTA_DIGITO").trimmed();
-    c.CodigoCedente = texto(conta, "CODIGO_CEDENTE").trimmed();
-    c.Convenio = texto(conta, "CONVENIO").trimmed();
-    c.Bairro = texto(empresa, "BAIRRO");
-    c.CEP = texto(empresa, "CEP");
-    c.Cidade = cidade;
-    c.setCNPJCPF(texto(empresa, "CNPJ"));
-    c.Complemento = texto(empresa, "COMPLEMENTO");
-    c.Logradouro = texto(empresa, "ENDERECO");
-    c.NumeroRes = texto(empresa, "ENDERECONUM");
-    c.Telefone = texto(empresa, "FONE1");
-    c.UF = texto(empresa, "UF");
-    c.Nome = texto(empresa, "RAZAOSOCIAL");
-    static const TTucaResponEmissao kEmissao[] = {
-        TTucaResponEmissao::tbCliEmite, TTucaResponEmissao::tbBancoEmite,
-        TTucaResponEmissao::tbBancoReemite, TTucaResponEmissao::tbBancoNaoReemite};
-    const int emissao = campo(conta, "RESPONSAVEL_EMISSAO_BOLETO")->asInteger();
-    if (!campo(conta, "RESPONSAVEL_EMISSAO_BOLETO")->isNull() && emissao >= 0 && emissao <= 3)
-        c.ResponEmissao = kEmissao[emissao];
-    const int carteira = campo(conta, "TIPO_CARTEIRA")->asInteger();
-    if (!campo(conta, "TIPO_CARTEIRA")->isNull() && (carteira == 0 || carteira == 1))
-        c.TipoCarteira = carteira == 0 ? TTucaTipoCarteira::tctSimples : TTucaTipoCarteira::tctRegistrada;
-
-    const QString ini = PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini");
-    m_boleto->DataArquivo = DMClient2->agora().date();
-    m_boleto->DirArqRemessa = LerValorIni(ini, QStringLiteral("Cobranca"), QStringLiteral("DIR_REMESSA"));
-    m_boleto->DirArqRetorno = LerValorIni(ini, QStringLiteral("Cobranca"), QStringLiteral("DIR_RETORNO"));
-    m_boleto->LayoutRemessa = texto(conta, "PADRAO_CNAB").trimmed() == QLatin1String("C240")
-                                  ? TTucaLayoutRemessa::c240
-                                  : TTucaLayoutRemessa::c400;
-    return true;
+    return ContaCobranca::configurar(*m_boleto);
 }
 
 void NFCupomRecebiveis::preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &numero)
@@ -711,7 +653,7 @@ void NFCupomRecebiveis::btnGerarRemessaClick()
         EventWait::processEventsFor(EventWait::showPauseMs * 5);
         if (!configurarBancoCedente()) {
             janela.close();
-            semCobranca();
+            ContaCobranca::semCobranca();
             return;
         }
         // Titles of an earlier remittance or print on this screen are not sent again.
@@ -762,7 +704,7 @@ void NFCupomRecebiveis::sbImprimirBoletoClick()
             EventWait::processEventsFor(EventWait::showPauseMs * 5);
             if (idConta != 0 && !configurarBancoCedente()) {
                 janela.close();
-                semCobranca();
+                ContaCobranca::semCobranca();
                 return;
             }
             m_boleto->ListadeBoletos().Clear();

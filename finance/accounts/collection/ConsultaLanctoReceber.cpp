@@ -1,0 +1,558 @@
+#include "finance/accounts/collection/ConsultaLanctoReceber.h"
+
+#include "collection/Banco.h"
+#include "collection/Boleto.h"
+#include "collection/Titulo.h"
+#include "collection/printing/BoletoFCFortes.h"
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/MessageWindow.h"
+#include "finance/accounts/collection/ContaCobranca.h"
+#include "platform/Currency.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "sales/registries/ConsultaContaCorrente.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto, bool habilitado = true)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    b->setEnabled(habilitado);
+    return b;
+}
+
+QLabel *rotulo(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+ClientDataSet *lista()
+{
+    return DMClient2->cdsLanctoARecTitulos;
+}
+
+QString texto(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+QString digitos(const QString &valor)
+{
+    QString d;
+    for (const QChar c : valor)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
+// An instruction code of the account: two characters, zeros on the left, the first two of a
+// longer text.
+QString instrucao(const QString &valor)
+{
+    const QString t = valor.trimmed();
+    return t.size() > 2 ? t.left(2) : t.rightJustified(2, QLatin1Char('0'));
+}
+
+double valorRotulo(const QLabel *l)
+{
+    QString t = l->text();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    return t.toDouble();
+}
+
+QString dinheiro(double v)
+{
+    return Format::formatFloat(QStringLiteral("#,##0.00"), v);
+}
+
+// A ticked receivable as the remittance reads it.
+struct Marcado
+{
+    int id = 0, idEmpresa = 0, idCliente = 0;
+    QDate vencimento, emissao;
+    QString documento;
+    double valor = 0;
+};
+
+} // namespace
+
+TfConsultaLanctoReceber::TfConsultaLanctoReceber(QWidget *owner)
+    : QDialog(owner), m_boleto(std::make_unique<TTucaBoleto>()),
+      m_impressora(std::make_unique<TTucaBoletoFCFortes>())
+{
+    setObjectName(QStringLiteral("fConsultaLanctoReceber"));
+    setWindowTitle(QStringLiteral("Consulta de Lançamentos a Receber"));
+    resize(1150, 640);
+    m_boleto->Banco()->setTipoCobranca(TTucaTipoCobranca::cobNenhum);
+    m_boleto->Cedente()->TipoInscricao = TTucaPessoa::pJuridica;
+    m_boleto->NumeroArquivo = 0;
+    m_impressora->SoftwareHouse = QStringLiteral("KORVA");
+    m_impressora->setDirLogo(QStringLiteral("Logos\\Colorido"));
+    m_impressora->setTucaBoleto(m_boleto.get());
+
+    auto *layout = new QVBoxLayout(this);
+    auto *topo = new QGroupBox(this);
+    auto *g = new QGridLayout(topo);
+    g->addWidget(new QLabel(QStringLiteral("Filtro por Cliente Ativo:"), topo), 0, 0);
+    cboxAtivo = new QComboBox(topo);
+    cboxAtivo->setObjectName(QStringLiteral("cboxAtivo"));
+    cboxAtivo->setMinimumWidth(320);
+    g->addWidget(cboxAtivo, 0, 1, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Vencimentos entre:"), topo), 1, 0);
+    dtIni = new QDateEdit(topo);
+    dtIni->setObjectName(QStringLiteral("dtIni"));
+    dtFim = new QDateEdit(topo);
+    dtFim->setObjectName(QStringLiteral("dtFim"));
+    for (QDateEdit *d : {dtIni, dtFim}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    g->addWidget(dtIni, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("até:"), topo), 1, 2);
+    g->addWidget(dtFim, 1, 3);
+    g->addWidget(new QLabel(QStringLiteral("Filtro por Tipo Documento:"), topo), 2, 0);
+    comboTipoDoc = new QComboBox(topo);
+    comboTipoDoc->setObjectName(QStringLiteral("comboTipoDoc"));
+    g->addWidget(comboTipoDoc, 2, 1, 1, 3);
+    auto *situacao = new QGroupBox(QStringLiteral(" Situação do Vencimento "), topo);
+    situacao->setObjectName(QStringLiteral("tbSituacao"));
+    auto *s = new QVBoxLayout(situacao);
+    rbGerouBoleto = new QRadioButton(QStringLiteral("Gerou Boleto"), situacao);
+    rbGerouBoleto->setObjectName(QStringLiteral("rbGerouBoleto"));
+    rbNaoGerouBoleto = new QRadioButton(QStringLiteral("Não Gerou Boleto"), situacao);
+    rbNaoGerouBoleto->setObjectName(QStringLiteral("rbNaoGerouBoleto"));
+    rbNaoGerouBoleto->setChecked(true);
+    s->addWidget(rbGerouBoleto);
+    s->addWidget(rbNaoGerouBoleto);
+    g->addWidget(situacao, 0, 4, 3, 1);
+    bbLocalizar = botao(topo, "bbLocalizar", QStringLiteral("&Localizar"));
+    bbSair = botao(topo, "bbSair", QStringLiteral("&Sair"));
+    auto *acoes = new QVBoxLayout;
+    acoes->addWidget(bbLocalizar);
+    acoes->addWidget(bbSair);
+    acoes->addStretch(1);
+    g->addLayout(acoes, 0, 5, 3, 1);
+    g->setColumnStretch(6, 1);
+    layout->addWidget(topo);
+
+    Grid = new DataGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setDataSet(lista());
+    Grid->dataModel()->setColumns(
+        {"xCheck", "NOME_CLIENTE", "DT_VENCIMENTO", "PARCELA", "VALOR", "xSaldo",
+         "TIPO_DOCUMENTO", "NUM_NOTA"},
+        {QStringLiteral("Marcar"), QStringLiteral("Cliente"), QStringLiteral("Vencimento"),
+         QStringLiteral("Parcela"), QStringLiteral("Valor"), QStringLiteral("Saldo"),
+         QStringLiteral("Tipo Documento"), QStringLiteral("Nº Nota")});
+    Grid->setCheckBoxColumn(QStringLiteral("xCheck"));
+    Grid->setReadOnly(true);
+    Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(Grid, 1);
+
+    auto *rodape = new QHBoxLayout;
+    auto *marcas = new QVBoxLayout;
+    sbMarcar = botao(this, "sbMarcar", QStringLiteral("Marcar Todos"), false);
+    sbDesmarcar = botao(this, "sbDesmarcar", QStringLiteral("Desmarcar Todos"), false);
+    sbInverter = botao(this, "sbInverter", QStringLiteral("Inverter Seleção"), false);
+    auto *linhaMarcas = new QHBoxLayout;
+    linhaMarcas->addWidget(sbMarcar);
+    linhaMarcas->addWidget(sbDesmarcar);
+    linhaMarcas->addWidget(sbInverter);
+    marcas->addLayout(linhaMarcas);
+    chkAgrupar = new QCheckBox(QStringLiteral("Agrupar selecionados em UM boleto"), this);
+    chkAgrupar->setObjectName(QStringLiteral("chkAgrupar"));
+    marcas->addWidget(chkAgrupar);
+    btnAdicionarVencto = botao(this, "btnAdicionarVencto", QStringLiteral("Gerar Remessa e Imprimir"), false);
+    marcas->addWidget(btnAdicionarVencto);
+    rodape->addLayout(marcas);
+    rodape->addStretch(1);
+    auto *totais = new QGroupBox(QStringLiteral("  Totais  "), this);
+    auto *t = new QGridLayout(totais);
+    t->addWidget(new QLabel(QStringLiteral("Total de registros:"), totais), 0, 0);
+    lblTotal = rotulo(totais, "lblTotal", QStringLiteral("0"));
+    t->addWidget(lblTotal, 0, 1);
+    t->addWidget(new QLabel(QStringLiteral("Total de registros selecionados:"), totais), 1, 0);
+    lblTotalSelecionado = rotulo(totais, "lblTotalSelecionado", QStringLiteral("0,00"));
+    t->addWidget(lblTotalSelecionado, 1, 1);
+    t->addWidget(new QLabel(QStringLiteral("Total de registros selecionados:"), totais), 0, 2);
+    lblTotalSelect = rotulo(totais, "lblTotalSelect", QStringLiteral("0"));
+    t->addWidget(lblTotalSelect, 0, 3);
+    t->addWidget(new QLabel(QStringLiteral("Valor dos registros selecionados:"), totais), 1, 2);
+    lblValorTotalSelecionado = rotulo(totais, "lblValorTotalSelecionado", QStringLiteral("0,00"));
+    t->addWidget(lblValorTotalSelecionado, 1, 3);
+    rodape->addWidget(totais);
+    layout->addLayout(rodape);
+
+    Handlers::connect(bbLocalizar, &QPushButton::clicked, this, [this] { bbLocalizarClick(); });
+    connect(bbSair, &QPushButton::clicked, this, &QDialog::close);
+    Handlers::connect(sbMarcar, &QPushButton::clicked, this, [this] { sbMarcarClick(); });
+    Handlers::connect(sbDesmarcar, &QPushButton::clicked, this, [this] { sbDesmarcarClick(); });
+    Handlers::connect(sbInverter, &QPushButton::clicked, this, [this] { sbInverterClick(); });
+    Handlers::connect(btnAdicionarVencto, &QPushButton::clicked, this,
+                      [this] { btnDefinirBancoClick(); });
+    Handlers::connect(Grid, &QAbstractItemView::clicked, this, [this] { GridCellClick(); });
+}
+
+TfConsultaLanctoReceber::~TfConsultaLanctoReceber() = default;
+
+void TfConsultaLanctoReceber::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfConsultaLanctoReceber::FormShow()
+{
+    const QDate hoje = DMClient2->agora().date();
+    dtIni->setDate(hoje);
+    dtFim->setDate(hoje);
+
+    cboxAtivo->clear();
+    ListarCampoCliente = {0};
+    cboxAtivo->addItem(QStringLiteral("Nenhum"));
+    if (DMClient->LocalizaCliente(QStringLiteral(" and c.ATIVO = 'S' and C.ID_EMPRESA = %1 ")
+                                      .arg(DMClient->idEmpresa_DM),
+                                  QStringLiteral(" order by C.NOME "))) {
+        ClientDataSet *c = DMClient->cdsConsCliente;
+        for (c->first(); !c->eof(); c->next()) {
+            cboxAtivo->addItem(texto(c, "NOME"));
+            ListarCampoCliente << c->fieldByName(QStringLiteral("ID"))->asInteger();
+        }
+    }
+    cboxAtivo->setCurrentIndex(0);
+
+    comboTipoDoc->clear();
+    ListarCampo = {0};
+    comboTipoDoc->addItem(QStringLiteral("Nenhum"));
+    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    if (!tipos->active())
+        tipos->open();
+    for (tipos->first(); !tipos->eof(); tipos->next()) {
+        comboTipoDoc->addItem(texto(tipos, "DESCRICAO"));
+        ListarCampo << tipos->fieldByName(QStringLiteral("ID"))->asInteger();
+    }
+    comboTipoDoc->setCurrentIndex(0);
+    sNomeCli.clear();
+    carregar(QString());
+}
+
+void TfConsultaLanctoReceber::carregar(const QString &condicao)
+{
+    const Field *razao =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    const QString nome = razao && DMClient->cdsConfiguracoesGerais->active()
+                                 && razao->asString() == QLatin1String("S")
+                             ? QStringLiteral("RAZAO")
+                             : QStringLiteral("NOME");
+    // Only the current company's receivables: the remittance issues them under its name.
+    DMClient2->SelecionarLanctoRecTitulos_Periodo(
+        QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
+        QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM) + condicao, nome);
+    ClientDataSet *ds = lista();
+    if (ds->active())
+        ds->first();
+    Grid->fitColumns();
+}
+
+QString TfConsultaLanctoReceber::condicaoSituacao() const
+{
+    return rbGerouBoleto->isChecked() ? QStringLiteral(" and lr.GEROUBOLETO = 'S' ")
+                                      : QStringLiteral(" and lr.GEROUBOLETO = 'N' ");
+}
+
+QString TfConsultaLanctoReceber::condicaoTipoDoc() const
+{
+    const int i = comboTipoDoc->currentIndex();
+    return i > 0 && i < ListarCampo.size()
+               ? QStringLiteral(" and lr.ID_TIPO_DOCUMENTO = %1 ").arg(ListarCampo[i])
+               : QString();
+}
+
+void TfConsultaLanctoReceber::bbLocalizarClick()
+{
+    QString condicao;
+    const int cliente = cboxAtivo->currentIndex();
+    if (cliente > 0 && cliente < ListarCampoCliente.size())
+        condicao += QStringLiteral(" and lr.ID_CLIENTE = %1 ").arg(ListarCampoCliente[cliente]);
+    condicao += condicaoTipoDoc() + condicaoSituacao();
+    carregar(condicao);
+    CalculaTotais();
+    if (lista()->active() && !lista()->isEmpty()) {
+        for (QPushButton *b : {sbMarcar, sbDesmarcar, sbInverter, btnAdicionarVencto})
+            b->setEnabled(true);
+    }
+}
+
+void TfConsultaLanctoReceber::CalculaTotais()
+{
+    double qtde = 0, valor = 0;
+    DMClient2->SelecionarLancamento_Receber_PeriodoValores(
+        QDateTime(dtIni->date(), QTime(0, 0)), QDateTime(dtFim->date(), QTime(23, 59, 59, 999)),
+        condicaoSituacao() + condicaoTipoDoc()
+            + QStringLiteral(" and lr.ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM),
+        qtde, valor);
+    lblTotal->setText(QString::number(qint64(qtde)));
+    lblTotalSelecionado->setText(dinheiro(valor));
+    lblTotalSelect->setText(QStringLiteral("0"));
+    lblValorTotalSelecionado->setText(QStringLiteral("0,00"));
+}
+
+void TfConsultaLanctoReceber::alternarLinha()
+{
+    ClientDataSet *ds = lista();
+    const bool marcado = texto(ds, "xCheck") == QLatin1String("S");
+    const double saldo = ds->fieldByName(QStringLiteral("xSaldo"))->asFloat();
+    ds->edit();
+    ds->fieldByName(QStringLiteral("xCheck"))
+        ->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
+    ds->post();
+    lblTotalSelect->setText(QString::number(lblTotalSelect->text().toInt() + (marcado ? -1 : 1)));
+    lblValorTotalSelecionado->setText(
+        dinheiro(valorRotulo(lblValorTotalSelecionado) + (marcado ? -saldo : saldo)));
+}
+
+void TfConsultaLanctoReceber::GridCellClick()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active() || ds->isEmpty())
+        return;
+    try {
+        const QString nome = texto(ds, "NOME_CLIENTE");
+        if (chkAgrupar->isChecked() && !sNomeCli.isEmpty() && sNomeCli != nome) {
+            Messages::warning(QStringLiteral("Atenção... CLientes selecionados não são os mesmos!"));
+            return;
+        }
+        alternarLinha();
+        sNomeCli = nome;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro:") + e.message());
+    }
+}
+
+void TfConsultaLanctoReceber::sbMarcarClick()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active())
+        return;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ds->edit();
+        ds->fieldByName(QStringLiteral("xCheck"))->setAsString(QStringLiteral("S"));
+        ds->post();
+    }
+    ds->first();
+    lblTotalSelect->setText(lblTotal->text());
+    lblValorTotalSelecionado->setText(lblTotalSelecionado->text());
+}
+
+void TfConsultaLanctoReceber::sbDesmarcarClick()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active())
+        return;
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ds->edit();
+        ds->fieldByName(QStringLiteral("xCheck"))->setAsString(QStringLiteral("N"));
+        ds->post();
+    }
+    ds->first();
+    lblTotalSelect->setText(QStringLiteral("0"));
+    lblValorTotalSelecionado->setText(QStringLiteral("0,00"));
+}
+
+void TfConsultaLanctoReceber::sbInverterClick()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active())
+        return;
+    for (ds->first(); !ds->eof(); ds->next())
+        alternarLinha();
+    ds->first();
+}
+
+void TfConsultaLanctoReceber::btnDefinirBancoClick()
+{
+    {
+        TfConsultaContaCorrente consulta(this);
+        ModalRunner::exec(&consulta);
+    }
+    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    if (!conta->active() || conta->isEmpty())
+        return;
+    DMClient2->cdsBanco->close();
+    DMClient2->cdsBanco->open();
+    if (!Messages::confirm(QStringLiteral("Deseja definir todos os vencimentos para o banco: ")
+                           + texto(conta, "lookupBanco") + QStringLiteral("?")))
+        return;
+    gerarRemessa();
+}
+
+void TfConsultaLanctoReceber::gerarRemessa()
+{
+    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    ClientDataSet *ds = lista();
+    const int idConta = conta->fieldByName(QStringLiteral("ID"))->asInteger();
+    const bool agrupar = chkAgrupar->isChecked();
+    SqlConnection &conexao = *DMServer->Conexao;
+    QString arquivo;
+    {
+        MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de definição do banco."));
+        EventWait::processEventsFor(EventWait::showPauseMs * 5);
+        if (!ContaCobranca::configurar(*m_boleto)) {
+            janela.close();
+            ContaCobranca::semCobranca();
+            return;
+        }
+        // Each run sends its own titles only.
+        m_boleto->ListadeBoletos().Clear();
+
+        QList<Marcado> marcados;
+        if (ds->active()) {
+            for (ds->first(); !ds->eof(); ds->next()) {
+                if (texto(ds, "xCheck") != QLatin1String("S"))
+                    continue;
+                marcados.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                                 ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger(),
+                                 ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+                                 ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate(),
+                                 ds->fieldByName(QStringLiteral("DT_EMISSAO"))->asDate(),
+                                 texto(ds, "NUM_DOCUMENTO"),
+                                 ds->fieldByName(QStringLiteral("VALOR"))->asFloat()});
+            }
+            ds->first();
+        }
+        if (marcados.isEmpty())
+            throw Error(QStringLiteral("Lista de Boletos está vazia"));
+
+        // The numbers are taken from the account inside the run's transaction: a second
+        // workstation waits for this one and continues after the last number it gave.
+        SqlTransaction tx(conexao);
+        const int quantos = agrupar ? 1 : int(marcados.size());
+        const int ultimo = conexao
+                               .value(QStringLiteral(
+                                          "update BANCO_CONTA set ULTIMO_NOSSO_NUMERO = "
+                                          "coalesce(ULTIMO_NOSSO_NUMERO, 0) + :pa0 where ID = :pa1 "
+                                          "returning ULTIMO_NOSSO_NUMERO"),
+                                      {quantos, idConta})
+                               .toInt();
+        int n = ultimo - quantos + 1;
+        const int remessa =
+            conexao
+                .value(QStringLiteral("update BANCO_CONTA set ULTIMA_REMESSA = "
+                                      "coalesce(ULTIMA_REMESSA, 0) + 1 where ID = :pa0 "
+                                      "returning ULTIMA_REMESSA"),
+                       {idConta})
+                .toInt();
+
+        auto carimbar = [&](const Marcado &m, int numero) {
+            conexao.execute(QStringLiteral(
+                                "update LANCAMENTO_A_RECEBER set GEROUBOLETO = 'S', TITULOENVIADO "
+                                "= 'N', ID_BANCO_CONTA = :pa0, NOSSONUMERO = :pa1, "
+                                "DATADEFINIUTITULO = :pa2 where ID = :pa3 and ID_EMPRESA = :pa4"),
+                            {idConta, QString::number(numero), DMClient2->agora().date(), m.id,
+                             m.idEmpresa});
+        };
+        auto preencher = [&](TTucaTitulo &t, const Marcado &m, int numero, double valor,
+                             bool individual) {
+            t.setVencimento(m.vencimento);
+            t.DataDocumento = m.emissao;
+            if (individual)
+                t.SeuNumero = QString::number(numero);
+            t.NumeroDocumento = m.documento;
+            t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
+            t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim")
+                           ? TTucaAceiteTitulo::atSim
+                           : TTucaAceiteTitulo::atNao;
+            t.DataProcessamento = DMClient2->agora();
+            t.setCarteira(texto(conta, "CARTEIRA").trimmed());
+            t.setNossoNumero(QString::number(numero));
+            t.setValorDocumento(Currency::fromDouble(valor));
+            if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+                                                  .arg(m.idEmpresa)
+                                                  .arg(m.idCliente))) {
+                ClientDataSet *cli = DMClient->sds_Con_2Camadas;
+                const QString nome = texto(cli, "NOME");
+                t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
+                const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
+                t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+                t.Sacado.CNPJCPF = digitos(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
+                t.Sacado.Logradouro = texto(cli, "ENDERECO");
+                t.Sacado.Numero = texto(cli, "ENDERECONUM");
+                t.Sacado.Bairro = texto(cli, "BAIRRO");
+                t.Sacado.UF = texto(cli, "UF");
+                t.Sacado.Cidade = texto(cli, "CIDADE");
+                t.Sacado.CEP = digitos(texto(cli, "CEP"));
+            }
+            t.ValorAbatimento = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_ABATIMENTO"))->asFloat());
+            t.ValorMoraJuros = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))->asFloat());
+            t.ValorDesconto = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_DESCONTO"))->asFloat());
+            t.PercentualMulta = conta->fieldByName(QStringLiteral("VALOR_MULTA"))->asFloat();
+            t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
+            t.Mensagem = texto(conta, "MENSAGEM_INSTRUCOES")
+                             .split(QRegularExpression(QStringLiteral("\r\n|\n|\r")), Qt::SkipEmptyParts);
+            t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
+            t.Instrucao1 = instrucao(texto(conta, "INSTRUCAO_1"));
+            t.Instrucao2 = instrucao(texto(conta, "INSTRUCAO_2"));
+        };
+
+        if (!agrupar) {
+            for (const Marcado &m : marcados) {
+                TTucaTitulo *t = m_boleto->CriarTituloNaLista();
+                preencher(*t, m, n, m.valor, true);
+                carimbar(m, n);
+                ++n;
+                janela.setText(QStringLiteral("Aguarde... Definindo banco para os títulos."));
+            }
+        } else {
+            double soma = 0;
+            for (const Marcado &m : marcados) {
+                carimbar(m, n);
+                soma += m.valor;
+                janela.setText(QStringLiteral("Aguarde... Definindo banco para os títulos."));
+            }
+            // The grouped title is the first ticked receivable's, for the sum of them all.
+            preencher(*m_boleto->CriarTituloNaLista(), marcados.first(), n,
+                      Format::roundHalfAway(soma, 2), false);
+        }
+        janela.close();
+        arquivo = m_boleto->GerarRemessa(remessa);
+        try {
+            tx.commit();
+        } catch (...) {
+            QFile::remove(arquivo);
+            throw;
+        }
+    }
+    m_boleto->Imprimir();
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfConsultaLanctoReceber>();

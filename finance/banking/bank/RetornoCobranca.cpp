@@ -1,0 +1,268 @@
+#include "finance/banking/bank/RetornoCobranca.h"
+
+#include "collection/Boleto.h"
+#include "collection/Titulo.h"
+#include "core/ScreenRegistry.h"
+#include "core/Utilities.h"
+#include "data/DMClient2.h"
+#include "data/MessageWindow.h"
+#include "finance/accounts/collection/ContaCobranca.h"
+#include "finance/banking/bank/RetornoCobrancaBaixa.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "sales/registries/ConsultaContaCorrente.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QShowEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, pai);
+    b->setObjectName(QString::fromLatin1(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *rotulo(QWidget *pai, const char *nome, const QString &texto)
+{
+    auto *l = new QLabel(texto, pai);
+    l->setObjectName(QString::fromLatin1(nome));
+    return l;
+}
+
+} // namespace
+
+TfrmRetornoCobranca::TfrmRetornoCobranca(QWidget *owner)
+    : QDialog(owner), m_boleto(std::make_unique<TTucaBoleto>())
+{
+    setObjectName(QStringLiteral("frmRetornoCobranca"));
+    setWindowTitle(QStringLiteral("Retorno de Cobrança"));
+    resize(1000, 600);
+    // The component's design settings; the chosen account's bank replaces them.
+    m_boleto->Banco()->setTipoCobranca(TTucaTipoCobranca::cobNenhum);
+    m_boleto->Cedente()->TipoInscricao = TTucaPessoa::pJuridica;
+    m_boleto->NumeroArquivo = 0;
+    m_boleto->LayoutRemessa = TTucaLayoutRemessa::c240;
+
+    cdsBoletos = new ClientDataSet(QStringLiteral("cdsBoletos"), this);
+    cdsBoletos->declareFields(QStringLiteral(
+        "DT_VENCIMENTO date; NOSSO_NUMERO string(100); VALOR float fmt(#,##0.00); "
+        "NOME_CLIENTE string(100); CIDADE string(100); UF string(2); "
+        "VALOR_MORA_JUROS float fmt(#,##0.00); VALOR_DESCONTO float fmt(#,##0.00)"));
+    cdsBoletos->createDataSet();
+
+    auto *layout = new QVBoxLayout(this);
+    auto *arquivo = new QGroupBox(QStringLiteral("Localize o arquivo de retorno"), this);
+    auto *linha = new QHBoxLayout(arquivo);
+    AbrirArquivo = new QLineEdit(arquivo);
+    AbrirArquivo->setObjectName(QStringLiteral("AbrirArquivo"));
+    sbProcurar = new QToolButton(arquivo);
+    sbProcurar->setObjectName(QStringLiteral("sbProcurar"));
+    sbProcurar->setText(QStringLiteral("..."));
+    btnLer = botao(arquivo, "btnLer", QStringLiteral("&Ler Arquivo"));
+    linha->addWidget(AbrirArquivo, 1);
+    linha->addWidget(sbProcurar);
+    linha->addWidget(btnLer);
+    layout->addWidget(arquivo);
+
+    Grid = new DataGrid(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setDataSet(cdsBoletos);
+    Grid->dataModel()->setColumns(
+        {"NOME_CLIENTE", "NOSSO_NUMERO", "DT_VENCIMENTO", "VALOR", "VALOR_DESCONTO",
+         "VALOR_MORA_JUROS", "CIDADE", "UF"},
+        {QStringLiteral("Cliente"), QStringLiteral("Nosso Número"), QStringLiteral("Vencimento"),
+         QStringLiteral("Valor"), QStringLiteral("Desconto"), QStringLiteral("Mora/Juros"),
+         QStringLiteral("Cidade"), QStringLiteral("UF")});
+    Grid->setReadOnly(true);
+    layout->addWidget(Grid, 1);
+
+    auto *rodape = new QHBoxLayout;
+    auto *totais = new QGroupBox(QStringLiteral("  Totais  "), this);
+    auto *g = new QGridLayout(totais);
+    g->addWidget(new QLabel(QStringLiteral("Total de registros no arquivo:"), totais), 0, 0);
+    lblTotalSelect = rotulo(totais, "lblTotalSelect", QStringLiteral("0"));
+    g->addWidget(lblTotalSelect, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Valor dos registros no arquivo:"), totais), 1, 0);
+    lblValorTotalSelecionado = rotulo(totais, "lblValorTotalSelecionado", QStringLiteral("0,00"));
+    g->addWidget(lblValorTotalSelecionado, 1, 1);
+    totais->setMinimumWidth(380);
+    rodape->addWidget(totais);
+    rodape->addStretch(1);
+    btnProcessarRetorno = botao(this, "btnProcessarRetorno", QStringLiteral("Processar Retorno"));
+    btnProcessarRetorno->setEnabled(false);
+    bbSair = botao(this, "bbSair", QStringLiteral("&Sair"));
+    rodape->addWidget(btnProcessarRetorno);
+    rodape->addWidget(bbSair);
+    layout->addLayout(rodape);
+    lblAguarde = rotulo(this, "lblAguarde", QString());
+    layout->addWidget(lblAguarde);
+    Barra = new QProgressBar(this);
+    Barra->setObjectName(QStringLiteral("Barra"));
+    Barra->setValue(0);
+    layout->addWidget(Barra);
+
+    Handlers::connect(sbProcurar, &QToolButton::clicked, this, [this] { sbProcurarClick(); });
+    Handlers::connect(btnLer, &QPushButton::clicked, this, [this] { btnLerClick(); });
+    Handlers::connect(btnProcessarRetorno, &QPushButton::clicked, this,
+                      [this] { btnProcessarRetornoClick(); });
+    connect(bbSair, &QPushButton::clicked, this, &QDialog::close);
+}
+
+TfrmRetornoCobranca::~TfrmRetornoCobranca() = default;
+
+void TfrmRetornoCobranca::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmRetornoCobranca::FormShow()
+{
+    m_pasta = LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"),
+                          QStringLiteral("Cobranca"), QStringLiteral("DIR_RETORNO"));
+}
+
+void TfrmRetornoCobranca::sbProcurarClick()
+{
+    const QString arquivo = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Localize o arquivo de retorno"), m_pasta);
+    if (!arquivo.isEmpty())
+        AbrirArquivo->setText(arquivo);
+}
+
+void TfrmRetornoCobranca::limparLeitura()
+{
+    cdsBoletos->emptyDataSet();
+    m_boleto->ListadeBoletos().Clear();
+    m_idBancoConta = 0;
+    btnProcessarRetorno->setEnabled(false);
+    lblTotalSelect->setText(QStringLiteral("0"));
+    lblValorTotalSelecionado->setText(QStringLiteral("0,00"));
+}
+
+void TfrmRetornoCobranca::btnLerClick()
+{
+    const QString arquivo = AbrirArquivo->text().trimmed();
+    if (arquivo.isEmpty()) {
+        Messages::warning(QStringLiteral("Nenhum arquivo selecionado!"));
+        return;
+    }
+    {
+        TfConsultaContaCorrente consulta(this);
+        ModalRunner::exec(&consulta);
+        if (!consulta.Confirmou || !DMClient2->cdsBanco_Conta->active()
+            || DMClient2->cdsBanco_Conta->isEmpty())
+            return;
+    }
+    // A reading that fails leaves nothing to process: the grid never shows titles that the
+    // settlement would not find.
+    limparLeitura();
+    bool suspenso = false;
+    try {
+        if (!ContaCobranca::configurar(*m_boleto)) {
+            ContaCobranca::semCobranca();
+            return;
+        }
+        const int idConta = DMClient2->cdsBanco_Conta->fieldByName(QStringLiteral("ID"))->asInteger();
+        MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de leitura do arquivo."));
+        const QFileInfo info(arquivo);
+        m_boleto->DirArqRetorno = info.absolutePath();
+        m_boleto->NomeArqRetorno = info.fileName();
+        m_boleto->LerRetorno();
+
+        const RetornoCobrancaBaixa::Titulos titulos(idConta);
+        double total = 0;
+        const TListadeBoletos &lista = m_boleto->ListadeBoletos();
+        cdsBoletos->disableControls();
+        suspenso = true;
+        for (int i = 0; i < lista.Count(); ++i) {
+            const TTucaTitulo &t = *lista[i];
+            const QString numero = RetornoCobrancaBaixa::nossoNumeroFormatado(*m_boleto, t);
+            cdsBoletos->append();
+            cdsBoletos->fieldByName(QStringLiteral("DT_VENCIMENTO"))->setValue(t.Vencimento());
+            cdsBoletos->fieldByName(QStringLiteral("NOSSO_NUMERO"))->setValue(numero);
+            cdsBoletos->fieldByName(QStringLiteral("VALOR"))->setValue(t.ValorDocumento().toDouble());
+            cdsBoletos->fieldByName(QStringLiteral("NOME_CLIENTE"))
+                ->setValue(t.Sacado.NomeSacado.trimmed().isEmpty() ? titulos.nomeCliente(numero)
+                                                                   : t.Sacado.NomeSacado);
+            cdsBoletos->fieldByName(QStringLiteral("CIDADE"))->setValue(t.Sacado.Cidade);
+            cdsBoletos->fieldByName(QStringLiteral("UF"))->setValue(t.Sacado.UF.left(2));
+            cdsBoletos->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))
+                ->setValue(t.ValorMoraJuros.toDouble());
+            cdsBoletos->fieldByName(QStringLiteral("VALOR_DESCONTO"))
+                ->setValue(t.ValorDesconto.toDouble());
+            cdsBoletos->post();
+            total += t.ValorDocumento().toDouble();
+            janela.setText(QStringLiteral("Aguarde... lendo o arquivo na posição: %1").arg(i));
+        }
+        suspenso = false;
+        cdsBoletos->enableControls();
+        cdsBoletos->first();
+        lblTotalSelect->setText(QString::number(lista.Count()));
+        lblValorTotalSelecionado->setText(Format::formatFloat(QStringLiteral("#,##0.00"), total));
+        m_idBancoConta = idConta;
+        btnProcessarRetorno->setEnabled(true);
+    } catch (...) {
+        if (suspenso)
+            cdsBoletos->enableControls();
+        limparLeitura();
+        throw;
+    }
+}
+
+void TfrmRetornoCobranca::btnProcessarRetornoClick()
+{
+    if (m_idBancoConta == 0)
+        return;
+    using RetornoCobrancaBaixa::Resultado;
+    Resultado resultado;
+    {
+        MessageWindow janela(QStringLiteral("Aguarde... iniciando processo de baixa do retorno."));
+        const int titulos = m_boleto->ListadeBoletos().Count();
+        Barra->setMaximum(qMax(0, titulos - 1));
+        Barra->setValue(0);
+        try {
+            resultado = RetornoCobrancaBaixa::processar(
+                *m_boleto, m_idBancoConta, [&](int posicao) {
+                    const QString texto =
+                        QStringLiteral("Aguarde... Executando item:%1 do retorno").arg(posicao);
+                    janela.setText(texto);
+                    lblAguarde->setText(texto);
+                    Barra->setValue(posicao - 1);
+                });
+        } catch (const Error &e) {
+            janela.close();
+            Messages::error(QStringLiteral("Ocorreu um erro ao executar o processo de retorno do "
+                                           "arquivo selecionado! Erro: ")
+                            + e.message());
+            return;
+        }
+    }
+    lblAguarde->clear();
+    if (resultado == Resultado::JaProcessado)
+        Messages::warning(
+            QStringLiteral("Arquivo de retorno já processado! O processo será abortado."));
+    else if (resultado == Resultado::Concluido)
+        Messages::information(QStringLiteral("Processo concluído com sucesso!"));
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfrmRetornoCobranca>();

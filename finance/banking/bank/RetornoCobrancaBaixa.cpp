@@ -1,0 +1,294 @@
+#include "finance/banking/bank/RetornoCobrancaBaixa.h"
+
+#include "collection/Banco.h"
+#include "collection/Boleto.h"
+#include "collection/Titulo.h"
+#include "core/FormSession.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace RetornoCobrancaBaixa {
+
+namespace {
+
+// The number without its leading zeros: "000123" and "123" are one title.
+QString chave(const QString &nossoNumero)
+{
+    QString n = nossoNumero.trimmed().toUpper();
+    qsizetype i = 0;
+    while (i < n.size() - 1 && n.at(i) == QLatin1Char('0'))
+        ++i;
+    return n.mid(i);
+}
+
+QString chaveHistorico(int idReceber, const QDate &dia, const QString &ocorrencia)
+{
+    return QStringLiteral("%1|%2|%3").arg(idReceber).arg(dia.toJulianDay()).arg(ocorrencia);
+}
+
+double centavos(double v)
+{
+    return Format::roundHalfAway(v, 2);
+}
+
+QString nomeColuna()
+{
+    const Field *razao =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("CONTA_RECEBER_VER_RAZAO"));
+    return razao && DMClient->cdsConfiguracoesGerais->active()
+                   && razao->asString() == QLatin1String("S")
+               ? QStringLiteral("RAZAO")
+               : QStringLiteral("NOME");
+}
+
+// A title's paid amounts shared among the receivables of a grouped boleto in proportion to
+// their face values; the last one takes the cents left over, so the shares add up.
+QList<double> partilhar(double total, const QList<Receber> &receber)
+{
+    QList<double> partes;
+    double soma = 0;
+    for (const Receber &r : receber)
+        soma += r.valor;
+    double dado = 0;
+    for (qsizetype i = 0; i < receber.size(); ++i) {
+        double parte;
+        if (i == receber.size() - 1)
+            parte = centavos(total - dado);
+        else if (soma > 0)
+            parte = centavos(total * receber[i].valor / soma);
+        else
+            parte = centavos(total / double(receber.size()));
+        dado = centavos(dado + parte);
+        partes << parte;
+    }
+    return partes;
+}
+
+} // namespace
+
+bool liquidacao(TTucaTipoOcorrencia tipo)
+{
+    using enum TTucaTipoOcorrencia;
+    switch (tipo) {
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoLiquidadoEmCartorio:
+    case toRetornoLiquidadoParcialmente:
+    case toRetornoLiquidadoPorConta:
+    case toRetornoLiquidadoSaldoRestante:
+    case toRetornoLiquidadoSemRegistro:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titulo)
+{
+    const int tamanho = boleto.Banco()->TamanhoMaximoNossoNum();
+    const QString n = titulo.NossoNumero().trimmed().toUpper();
+    return n.size() > tamanho ? n.right(tamanho) : n.rightJustified(tamanho, QLatin1Char('0'));
+}
+
+Titulos::Titulos(int idBancoConta)
+{
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("select LAR.ID, LAR.VALOR, LAR.NOSSONUMERO, C.%1 from LANCAMENTO_A_RECEBER LAR "
+                       "left join CLIENTE C on C.ID = LAR.ID_CLIENTE and C.ID_EMPRESA = LAR.ID_EMPRESA "
+                       "where LAR.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 "
+                       "and LAR.NOSSONUMERO is not null order by C.%1, LAR.ID")
+            .arg(nomeColuna()),
+        {DMClient->idEmpresa_DM, idBancoConta});
+    while (q.next()) {
+        const QString n = chave(q.value(2).toString());
+        if (n.isEmpty())
+            continue;
+        m_porNumero[n].append({q.value(0).toInt(), q.value(1).toDouble(), q.value(3).toString()});
+    }
+}
+
+QList<Receber> Titulos::porNossoNumero(const QString &nossoNumero) const
+{
+    return m_porNumero.value(chave(nossoNumero));
+}
+
+QString Titulos::nomeCliente(const QString &nossoNumero) const
+{
+    const QList<Receber> r = porNossoNumero(nossoNumero);
+    return r.isEmpty() ? QString() : r.first().nomeCliente;
+}
+
+Resultado processar(TTucaBoleto &boleto, int idBancoConta,
+                    const std::function<void(int)> &progresso)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    const int empresa = DMClient->idEmpresa_DM;
+    const int usuario = FormSession::loggedUser().id;
+    const QDateTime agora = DMClient2->agora();
+
+    QSqlQuery conta = conexao.query(
+        QStringLiteral("select ULTIMO_RET_COBRANCA, ID_TIPO_PGTO_COBRANCA from BANCO_CONTA "
+                       "where ID = :pa0 and ID_EMPRESA = :pa1"),
+        {idBancoConta, empresa});
+    if (!conta.next())
+        throw Error(QStringLiteral("Conta bancária não encontrada na empresa corrente."));
+    // A null counter: this account never read a return.
+    if (!conta.value(0).isNull() && boleto.NumeroArquivo != 0
+        && conta.value(0).toInt() == boleto.NumeroArquivo)
+        return Resultado::JaProcessado;
+    const int tipoPagamento = conta.value(1).toInt();
+
+    const int planoConta = DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+    int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+    const Titulos titulos(idBancoConta);
+
+    // What the account's receivables already hold, read once: their collection history (a
+    // title settled by an earlier reading of the file is not paid twice) and their last
+    // payment number.
+    QSet<QString> historico;
+    QHash<int, int> ultimaParcela;
+    {
+        QSqlQuery h = conexao.query(
+            QStringLiteral("select H.ID_LANCTO_A_RECEBER, H.DATA, H.OCORRENCIA from HISTORICO_COBRANCA H "
+                           "join LANCAMENTO_A_RECEBER LAR on LAR.ID = H.ID_LANCTO_A_RECEBER and "
+                           "LAR.ID_EMPRESA = H.ID_EMPRESA where H.ID_EMPRESA = :pa0 and "
+                           "LAR.ID_BANCO_CONTA = :pa1"),
+            {empresa, idBancoConta});
+        while (h.next())
+            historico.insert(chaveHistorico(h.value(0).toInt(), h.value(1).toDate(), h.value(2).toString()));
+        QSqlQuery p = conexao.query(
+            QStringLiteral("select PG.ID_LANCAMENTO_A_RECEBER, max(PG.PARCELA_PG) from "
+                           "LANCAMENTO_A_RECEBER_PG PG join LANCAMENTO_A_RECEBER LAR on LAR.ID = "
+                           "PG.ID_LANCAMENTO_A_RECEBER and LAR.ID_EMPRESA = PG.ID_EMPRESA where "
+                           "PG.ID_EMPRESA = :pa0 and LAR.ID_BANCO_CONTA = :pa1 group by 1"),
+            {empresa, idBancoConta});
+        while (p.next())
+            ultimaParcela.insert(p.value(0).toInt(), p.value(1).toInt());
+    }
+
+    try {
+        SqlTransaction tx(conexao);
+        QSet<int> pagos;
+        QDate primeiroDia, ultimoDia;
+        const TListadeBoletos &lista = boleto.ListadeBoletos();
+        for (int i = 0; i < lista.Count(); ++i) {
+            const TTucaTitulo &t = *lista[i];
+            if (progresso)
+                progresso(i + 1);
+            if (!liquidacao(t.OcorrenciaOriginal.Tipo))
+                continue;
+            const QString numero = nossoNumeroFormatado(boleto, t);
+            const QList<Receber> todos = titulos.porNossoNumero(numero);
+            if (todos.isEmpty())
+                continue;
+            const QDate dia = t.DataOcorrencia;
+            const QString ocorrencia = t.OcorrenciaOriginal.Descricao().left(200);
+            // A title already settled from an earlier reading of this file is not paid twice.
+            QList<Receber> receber;
+            for (const Receber &r : todos)
+                if (!historico.contains(chaveHistorico(r.id, dia, ocorrencia)))
+                    receber << r;
+            if (receber.isEmpty())
+                continue;
+
+            const double documento = t.ValorDocumento().toDouble();
+            // Layouts that report only the amount received (Bradesco's CNAB 400 among them)
+            // leave the paid value empty: the payment is then what the bank received.
+            const double pago = t.ValorPago.isZero() ? t.ValorRecebido.toDouble() : t.ValorPago.toDouble();
+            const double desconto = t.ValorDesconto.toDouble();
+            const double juros = t.ValorMoraJuros.toDouble();
+            // A title of no value has no rate to give.
+            const double taxaDesconto = documento != 0 ? desconto / documento * 100 : 0;
+            const double taxaJuros = documento != 0 ? juros / documento * 100 : 0;
+            const QList<double> partesPago = partilhar(pago, receber);
+            const QList<double> partesDesconto = partilhar(desconto, receber);
+            const QList<double> partesJuros = partilhar(juros, receber);
+            const QString pagador = t.Sacado.NomeSacado.trimmed();
+
+            for (qsizetype k = 0; k < receber.size(); ++k) {
+                const Receber &r = receber[k];
+                const int movimento = DMClient2->VincularAOCaixa(
+                    usuario, empresa, planoConta, agora,
+                    QStringLiteral("EXTRATO BANCO-") + t.Sacado.NomeSacado,
+                    QStringLiteral("Nosso Nº ") + t.NossoNumero(), QStringLiteral("C"), 0, 0);
+                // The first movement may have opened the user's cash of the day.
+                if (idCaixa == 0 && movimento != 0)
+                    idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(agora.date(), empresa, usuario);
+                const int parcelaPg = ++ultimaParcela[r.id];
+                conexao.execute(
+                    QStringLiteral(
+                        "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                        "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, "
+                        "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, TAXA_JUROS, TAXA_MULTA, "
+                        "VALOR_MULTA, VALOR_DESCONTO, VALOR_JUROS, DIAS_PG) VALUES (GEN_ID("
+                        "GEN_LANCAMENTO_A_RECEBER_PG_ID, 1), :pa0, :pa1, :pa2, :pa3, :pa4, "
+                        ":pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, :pa11, :pa12, :pa13)"),
+                    {r.id, empresa,
+                     tipoPagamento, usuario, movimento, movimento == 0 ? 0 : idCaixa, parcelaPg,
+                     dia, partesPago[k], Format::roundHalfAway(taxaDesconto, 4),
+                     Format::roundHalfAway(taxaJuros, 4), partesDesconto[k], partesJuros[k],
+                     DiasEntreDatas(t.Vencimento(), dia)});
+                conexao.execute(
+                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, r.id, dia, ocorrencia, agora.time()});
+                historico.insert(chaveHistorico(r.id, dia, ocorrencia));
+                pagos.insert(r.id);
+            }
+
+            // One credit for the title, whatever the number of receivables it pays.
+            conexao.execute(
+                QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                               "TIPO, DESCRICAO, DOCUMENTO, DATA, NUM_CHEQUE, VALOR_CREDITO, "
+                               "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (GEN_ID("
+                               "GEN_BANCO_CONTA_EXTRATO_ID, 1), :pa0, :pa1, 'C', :pa2, :pa3, "
+                               ":pa4, 0, :pa5, 0, 'S', :pa6)"),
+                {idBancoConta, planoConta,
+                 (pagador.isEmpty() ? titulos.nomeCliente(numero) : t.Sacado.NomeSacado).left(80),
+                 numero.left(30), dia, centavos(t.ValorRecebido.toDouble()), agora});
+            if (!primeiroDia.isValid() || dia < primeiroDia)
+                primeiroDia = dia;
+            if (!ultimoDia.isValid() || dia > ultimoDia)
+                ultimoDia = dia;
+        }
+
+        QList<int> ids(pagos.begin(), pagos.end());
+        std::sort(ids.begin(), ids.end());
+        // The totals are read from the payments this transaction wrote.
+        for (const int id : ids) {
+            DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa);
+            if (!DMClient2->RecalcularTotaisLancamento_A_Receber(id))
+                abortSilently(); // the update told the user
+        }
+        // Every day from the first occurrence on gets its saved balance rebuilt.
+        if (primeiroDia.isValid()) {
+            const QDate salvo = DMClient2->UltimoDiaSaldoConta(idBancoConta);
+            DMClient2->GravaSaldoContaDia(
+                primeiroDia, salvo.isValid() && salvo > ultimoDia ? salvo : ultimoDia,
+                QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(idBancoConta).arg(empresa),
+                false);
+        }
+        conexao.execute(
+            QStringLiteral("update BANCO_CONTA set ULTIMO_RET_COBRANCA = :pa0 where ID = :pa1"),
+            {boleto.NumeroArquivo, idBancoConta});
+        tx.commit();
+    } catch (const AbortError &) {
+        return Resultado::Cancelado;
+    }
+    return Resultado::Concluido;
+}
+
+} // namespace RetornoCobrancaBaixa

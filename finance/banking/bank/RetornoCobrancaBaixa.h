@@ -1,0 +1,61 @@
+#pragma once
+
+#include "collection/BoletoTypes.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class TTucaBoleto;
+class TTucaTitulo;
+
+// Settling the receivables that a bank's return file reports as paid. The titles read into the
+// boleto component are matched, by their nosso número, with the receivables that a remittance
+// handed to that same account of the current company; each paid title becomes a zero cash
+// movement, one statement credit, a payment row per receivable and a collection history row,
+// all written in one transaction with the account's return counter.
+namespace RetornoCobrancaBaixa {
+
+// Whether an occurrence settles its title.
+bool liquidacao(TTucaTipoOcorrencia tipo);
+
+// The nosso número as read, trimmed and in upper case, zero-filled on the left to the bank's
+// maximum length; a longer one keeps its rightmost characters.
+QString nossoNumeroFormatado(const TTucaBoleto &boleto, const TTucaTitulo &titulo);
+
+// A receivable handed to the account, as the settlement needs it.
+struct Receber
+{
+    int id = 0;
+    double valor = 0;
+    QString nomeCliente;
+};
+
+// The receivables of the current company handed to the account, by their nosso número with the
+// leading zeros removed; each number's receivables in the order of their customer's name
+// (RAZAO when the settings show it for receivables, NOME otherwise).
+class Titulos
+{
+public:
+    explicit Titulos(int idBancoConta);
+    QList<Receber> porNossoNumero(const QString &nossoNumero) const;
+    // The first matching receivable's customer, empty when none matches.
+    QString nomeCliente(const QString &nossoNumero) const;
+
+private:
+    QHash<QString, QList<Receber>> m_porNumero;
+};
+
+enum class Resultado { Concluido, JaProcessado, Cancelado };
+
+// Settles the liquidated titles of the component's list into the account. JaProcessado, with
+// nothing written, when the account's last return is this file's number (a file numbered 0 is
+// never refused by its number: a title already in a receivable's history for that date and
+// occurrence is then passed over instead). Cancelado when the cash book refused and told the
+// user. Any other failure rolls everything back and raises Error.
+Resultado processar(TTucaBoleto &boleto, int idBancoConta,
+                    const std::function<void(int posicao)> &progresso = {});
+
+} // namespace RetornoCobrancaBaixa

@@ -1,0 +1,273 @@
+// Reading a bank's return file and settling the paid titles into the receivables, the cash
+// book, the account's statement and the collection history.
+#include "BankCollectionFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "collection/Boleto.h"
+#include "finance/banking/bank/RetornoCobranca.h"
+#include "finance/banking/bank/RetornoCobrancaBaixa.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/os/Cp1252.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A line of a flat file: blanks with values put at 1-based positions.
+class Linha
+{
+public:
+    explicit Linha(int tamanho) : m_texto(tamanho, QLatin1Char(' ')) {}
+    Linha &at(int inicio, const QString &valor)
+    {
+        m_texto.replace(inicio - 1, valor.size(), valor);
+        return *this;
+    }
+    operator QString() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
+
+QString centavos(double v)
+{
+    return QString::number(qRound64(v * 100)).rightJustified(13, QLatin1Char('0'));
+}
+
+// One title of Bradesco's CNAB 400 return of account 1234 / 12345-6, carteira 09.
+struct Titulo
+{
+    QString ocorrencia; // "06" liquidation, "02" registration confirmed
+    QString nossoNumero;
+    QDate vencimento, pagamento;
+    double valor, desconto = 0, juros = 0;
+};
+
+QString detalhe(const Titulo &t)
+{
+    const double recebido = t.valor - t.desconto + t.juros;
+    return Linha(400)
+        .at(1, "102")
+        .at(4, "11222333000181")
+        .at(21, "00090123400123456")
+        .at(71, t.nossoNumero.rightJustified(11, '0'))
+        .at(109, t.ocorrencia + t.pagamento.toString("ddMMyy") + "DOC       ")
+        .at(147, t.vencimento.toString("ddMMyy") + centavos(t.valor))
+        .at(241, centavos(t.desconto) + centavos(recebido) + centavos(t.juros))
+        .at(296, t.pagamento.toString("ddMMyy"))
+        .at(319, "0000000000");
+}
+
+class BankReturnTest : public BankCollectionTest
+{
+protected:
+    // Writes the return file numbered `numero` with the titles given; its path.
+    QString returnFile(int numero, const QList<Titulo> &titulos)
+    {
+        QStringList linhas{Linha(400)
+                               .at(1, "02RETORNO01COBRANCA")
+                               .at(27, "00000000000004567890")
+                               .at(47, "LOJA EXEMPLO LTDA")
+                               .at(77, "237BRADESCO")
+                               .at(95, "200426")
+                               .at(109, QString::number(numero).rightJustified(5, '0'))
+                               .at(380, "200426")
+                               .at(395, "000001")};
+        for (const Titulo &t : titulos)
+            linhas << detalhe(t);
+        linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
+        const QString path = m_dir.filePath(QStringLiteral("CB%1.RET").arg(numero));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Cp1252::encode(linhas.join("\r\n") + "\r\n"));
+        return path;
+    }
+
+    // The screen after reading the file for account 5.
+    std::unique_ptr<TfrmRetornoCobranca> readFile(const QString &path)
+    {
+        auto tela = std::make_unique<TfrmRetornoCobranca>();
+        tela->show();
+        tela->AbrirArquivo->setText(path);
+        tela->btnLer->click();
+        return tela;
+    }
+
+    QString payment(int idReceber)
+    {
+        return scalar("select VALOR || '|' || VALOR_DESCONTO || '|' || VALOR_JUROS || '|' || "
+                      "TAXA_DESCONTO || '|' || TAXA_JUROS || '|' || DIAS_PG || '|' || DT_PAGAMENTO "
+                      "|| '|' || ID_TIPO_PAGAMENTO from LANCAMENTO_A_RECEBER_PG where "
+                      "ID_LANCAMENTO_A_RECEBER = :pa0",
+                      {idReceber})
+            .toString();
+    }
+
+    // The rows a run writes, counted together.
+    QString written()
+    {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(count("LANCAMENTO_A_RECEBER_PG"))
+            .arg(count("BANCO_CONTA_EXTRATO"))
+            .arg(count("HISTORICO_COBRANCA"))
+            .arg(count("CAIXA_MOVIMENTO", "ID > 0"));
+    }
+
+    const QDate venc{2026, 4, 10};
+};
+
+TEST_F(BankReturnTest, PaidTitlesSettleTheirReceivablesOnceAndTheSameFileIsRefused)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 50, QDate(2026, 4, 20), 5, "00000000012");
+    anIssuedReceivable(3, 70, venc, 5, "13");
+    // The same number on another account, and on this account in another company, is not
+    // this file's title.
+    anIssuedReceivable(4, 100, venc, 6, "11");
+    const QString arquivo = returnFile(
+        7, {{"06", "11", venc, QDate(2026, 4, 13), 100, 5, 2},
+            {"06", "12", QDate(2026, 4, 20), QDate(2026, 4, 18), 50},
+            {"02", "13", venc, QDate(2026, 4, 13), 70},
+            {"06", "99", venc, QDate(2026, 4, 13), 10}});
+
+    auto tela = readFile(arquivo);
+    ASSERT_EQ(tela->cdsBoletos->recordCount(), 4) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(tela->lblTotalSelect->text(), "4");
+    EXPECT_EQ(tela->lblValorTotalSelecionado->text(), "230,00");
+    tela->cdsBoletos->first();
+    EXPECT_EQ(tela->cdsBoletos->fieldByName("NOSSO_NUMERO")->asString(), "00000000011");
+    // Bradesco's return carries no payer name: the receivable's customer is shown.
+    EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "CLIENTE UM");
+    tela->cdsBoletos->last();
+    EXPECT_EQ(tela->cdsBoletos->fieldByName("NOME_CLIENTE")->asString(), "");
+    ASSERT_TRUE(tela->btnProcessarRetorno->isEnabled());
+    screenshotIfAsked(tela.get(), "RetornoCobranca");
+
+    tela->btnProcessarRetorno->click();
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"))
+        << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(payment(1), "97.00|5.00|2.00|5.00|2.00|-3|2026-04-13|1");
+    EXPECT_EQ(payment(2), "50.00|0.00|0.00|0.00|0.00|2|2026-04-18|1");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID_LANCAMENTO_A_RECEBER in (3, 4)"), 0);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 97);
+    EXPECT_EQ(scalar("select list(DOCUMENTO || '|' || DESCRICAO || '|' || VALOR_CREDITO || '|' "
+                     "|| DATA, ';') from (select * from BANCO_CONTA_EXTRATO order by DATA)")
+                  .toString(),
+              "00000000011|CLIENTE UM|97.00|2026-04-13;00000000012|CLIENTE UM|50.00|2026-04-18");
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO", "ID_BANCO_CONTA = 5"), 2);
+    EXPECT_EQ(scalar("select OCORRENCIA || '|' || DATA from HISTORICO_COBRANCA where "
+                     "ID_LANCTO_A_RECEBER = 1")
+                  .toString(),
+              "06-Liquidação Normal|2026-04-13");
+    // Bank payments move no money in the cash: their movements are zero.
+    EXPECT_EQ(scalar("select list(distinct VALOR_CREDITO || '/' || VALOR_DEBITO) from "
+                     "CAIXA_MOVIMENTO M join LANCAMENTO_A_RECEBER_PG P on P.ID_CAIXA_MOVIMENTO = M.ID")
+                  .toString(),
+              "0.00/0.00");
+    EXPECT_EQ(account(5, "ULTIMO_RET_COBRANCA").toInt(), 7);
+    // Every day from the first occurrence to the last has its saved balance.
+    EXPECT_EQ(scalar("select list(SALDO, ';') from (select SALDO from BANCO_CONTA_SALDO_DIA "
+                     "where ID_BANCO_CONTA = 5 and DATA in ('2026-04-13', '2026-04-18') order by DATA)")
+                  .toString(),
+              "97.00;147.00");
+
+    const QString antes = written();
+    messages->clear();
+    tela->btnProcessarRetorno->click();
+    EXPECT_TRUE(messages->contains("Arquivo de retorno já processado! O processo será abortado."));
+    EXPECT_EQ(written(), antes);
+}
+
+TEST_F(BankReturnTest, AFileNumberedZeroIsReadAgainWithoutPayingTwice)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    auto tela = readFile(returnFile(0, {{"06", "11", venc, QDate(2026, 4, 13), 100}}));
+    tela->btnProcessarRetorno->click();
+    tela->btnProcessarRetorno->click();
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_EQ(messages->texts().filter("Processo concluído com sucesso!").size(), 2);
+}
+
+TEST_F(BankReturnTest, AGroupedTitleIsSharedByFaceValueWithOneCredit)
+{
+    anIssuedReceivable(1, 66.67, venc, 5, "20");
+    anIssuedReceivable(2, 33.33, venc, 5, "20");
+    auto tela = readFile(returnFile(8, {{"06", "20", venc, QDate(2026, 4, 10), 100, 0.01, 0}}));
+    tela->btnProcessarRetorno->click();
+    EXPECT_EQ(scalar("select list(VALOR, ';') from (select VALOR from LANCAMENTO_A_RECEBER_PG "
+                     "order by ID_LANCAMENTO_A_RECEBER)")
+                  .toString(),
+              "66.66;33.33");
+    EXPECT_EQ(scalar("select sum(VALOR_DESCONTO) from LANCAMENTO_A_RECEBER_PG").toString(), "0.01");
+    EXPECT_EQ(scalar("select list(VALOR_CREDITO) from BANCO_CONTA_EXTRATO").toString(), "99.99");
+}
+
+TEST_F(BankReturnTest, AFailureLeavesNothingAndTheFileCanBeProcessedAgain)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    anIssuedReceivable(2, 50, venc, 5, "12");
+    db().execute("create exception E_TESTE 'falha forçada'");
+    db().execute("create trigger T_TESTE for HISTORICO_COBRANCA before insert position 99 as "
+                 "begin if (new.ID_LANCTO_A_RECEBER = 2) then exception E_TESTE; end");
+    auto tela = readFile(returnFile(9, {{"06", "11", venc, venc, 100}, {"06", "12", venc, venc, 50}}));
+    tela->btnProcessarRetorno->click();
+    EXPECT_TRUE(messages->contains("Ocorreu um erro ao executar o processo de retorno do arquivo "
+                                   "selecionado! Erro: "));
+    EXPECT_EQ(written(), "0 0 0 0");
+    EXPECT_TRUE(account(5, "ULTIMO_RET_COBRANCA").isNull());
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+
+    db().execute("drop trigger T_TESTE");
+    messages->clear();
+    tela->btnProcessarRetorno->click();
+    EXPECT_TRUE(messages->contains("Processo concluído com sucesso!"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+}
+
+TEST_F(BankReturnTest, AFailedReadingEmptiesTheListAndDisablesTheProcessing)
+{
+    anIssuedReceivable(1, 100, venc, 5, "11");
+    auto tela = readFile(returnFile(3, {{"06", "11", venc, venc, 100}}));
+    ASSERT_TRUE(tela->btnProcessarRetorno->isEnabled());
+
+    QFile vazio(m_dir.filePath("vazio.ret"));
+    ASSERT_TRUE(vazio.open(QIODevice::WriteOnly));
+    vazio.close();
+    tela->AbrirArquivo->setText(vazio.fileName());
+    tela->btnLer->click();
+    EXPECT_TRUE(messages->contains("está vazio"));
+    EXPECT_EQ(tela->cdsBoletos->recordCount(), 0);
+    EXPECT_FALSE(tela->btnProcessarRetorno->isEnabled());
+
+    messages->clear();
+    tela->AbrirArquivo->clear();
+    tela->btnLer->click();
+    EXPECT_TRUE(messages->contains("Nenhum arquivo selecionado!"));
+}
+
+TEST_F(BankReturnTest, ATitleOfNoValueGivesNoRates)
+{
+    anIssuedReceivable(1, 10, venc, 5, "11");
+    auto tela = readFile(returnFile(4, {{"06", "11", venc, venc, 0, 0, 3}}));
+    tela->btnProcessarRetorno->click();
+    EXPECT_EQ(payment(1), "3.00|0.00|3.00|0.00|0.00|0|2026-04-10|1");
+}
+
+TEST(BankReturnOccurrences, OnlyTheLiquidationKindsSettle)
+{
+    using enum TTucaTipoOcorrencia;
+    for (const auto tipo : {toRetornoLiquidado, toRetornoLiquidadoAposBaixaOuNaoRegistro,
+                            toRetornoLiquidadoEmCartorio, toRetornoLiquidadoParcialmente,
+                            toRetornoLiquidadoPorConta, toRetornoLiquidadoSaldoRestante,
+                            toRetornoLiquidadoSemRegistro})
+        EXPECT_TRUE(RetornoCobrancaBaixa::liquidacao(tipo));
+    for (const auto tipo : {toRetornoLiquidadoOnLine, toRetornoRegistroConfirmado,
+                            toRetornoRegistroRecusado, toRetornoBaixaAutomatica})
+        EXPECT_FALSE(RetornoCobrancaBaixa::liquidacao(tipo));
+}
+
+} // namespace
