@@ -376,7 +376,8 @@ public:
     ClientDataSet *cdsResumoOrcamentoVendedorFPagto = nullptr;
     // === end of quotes ========================================================================
 
-    // === service orders and customer consignment (reports/DMRelClientServiceOrders.cpp)     // The lines of the service orders of the period that meet the condition, with their header,
+    // === service orders and customer consignment (reports/DMRelClientServiceOrders.cpp) =======
+    // The lines of the service orders of the period that meet the condition, with their header,
     // product, customer, payment condition, seller, CFOP and the company's OBS_OS (cdsRelOSItem).
     bool SelecionaRelOSItem(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp);
     // One row per order (cdsRelOSResumo) or per order line (cdsRelOSDetal), by order number.
@@ -396,7 +397,6 @@ public:
     void cdsRelOSItemCalcFields(ClientDataSet &DataSet);
     void cdsRelOSResumoCalcFields(ClientDataSet &DataSet);
     // === end of service orders and customer consignment =======================================
-=======
     // === payables reports (reports/DMRelClientPayables.cpp) ===================================
     // Per supplier type: the sum of the values and of the amounts paid of the payables due in
     // the period, each payable counted once (cdsRelContasPagarTipoFornec: DESCRICAO, VALORPAGO,
