@@ -31,7 +31,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelComissoes>();
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kSublinhado = QStringLiteral("____________________________");
 
 QString codigo(const QLineEdit *edit)
 {
@@ -58,27 +57,14 @@ TfParamRelComissoes::TfParamRelComissoes(QWidget *owner) : TfFormBaseParamRelato
     auto linha = [&](int row, const QString &rotulo, const char *nomeEdit, const char *nomeBotao,
                      const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
                      QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
-        auto *legenda = new QLabel(rotulo, this);
-        edit = new QLineEdit(kTodos, this);
-        edit->setObjectName(QString::fromLatin1(nomeEdit));
-        edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
-        botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setAutoDefault(false);
-        botao->setMaximumWidth(32);
-        descricao = new QLabel(kSublinhado, this);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        descricao->setMinimumWidth(260);
-        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
-        todos->setObjectName(QString::fromLatin1(nomeTodos));
-        todos->setCursor(Qt::PointingHandCursor);
-        g->addWidget(legenda, row, 0);
-        g->addWidget(edit, row, 1);
-        g->addWidget(botao, row, 2);
-        g->addWidget(descricao, row, 3);
-        g->addWidget(todos, row, 4);
-        return legenda;
+        const ReportSelectors::Selector s = ReportSelectors::criarLinha(
+            this, g, row, rotulo, QString::fromLatin1(nomeEdit), QString::fromLatin1(nomeBotao),
+            QString::fromLatin1(nomeDescricao), QString::fromLatin1(nomeTodos));
+        edit = s.codigo;
+        botao = s.localizar;
+        descricao = s.nome;
+        todos = s.paraTodos;
+        return s.rotulo;
     };
     linha(0, QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", "bbLocalizaVendedor",
           "LVendedorDescricao", "Label4", edtCodigoVendedor, bbLocalizaVendedor, LVendedorDescricao,
@@ -232,54 +218,22 @@ void TfParamRelComissoes::bbGradeExportacaoClick()
 
 void TfParamRelComissoes::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelComissoes::bbLocalizaProdutoClick()
 {
-    ClientDataSet *ds = DMClient->cdsConsProduto;
-    bool confirmou = false;
-    {
-        TfConsultaProduto consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (ds->active() && !ds->isEmpty()) {
-            edtCodigoProduto->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LProdutoDescricao->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    ds->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+                               edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"), true);
 }
 
 void TfParamRelComissoes::Label4Click()
 {
-    edtCodigoVendedor->setText(kTodos);
-    LVendedorDescricao->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoVendedor, LVendedorDescricao);
 }
 
 void TfParamRelComissoes::LabelProdutoClick()
 {
-    edtCodigoProduto->setText(kTodos);
-    LProdutoDescricao->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoProduto, LProdutoDescricao);
 }

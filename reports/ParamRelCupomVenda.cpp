@@ -38,7 +38,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelCupomVenda>()
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kSublinhado = QStringLiteral("____________________________");
 const QString kNenhumVisualizado = QStringLiteral("Atenção...\rNenhum registro a ser visualizado.");
 
 // The model positions.
@@ -136,25 +135,13 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
     auto codigoComBusca = [&](const char *rotulo, const char *nomeEdit, const char *nomeBotao,
                               const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
                               QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
-        edit = new QLineEdit(kTodos, this);
-        edit->setObjectName(QString::fromLatin1(nomeEdit));
-        edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
-        botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setAutoDefault(false);
-        botao->setMaximumWidth(32);
-        descricao = new QLabel(kSublinhado, this);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        descricao->setMinimumWidth(260);
-        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
-        todos->setObjectName(QString::fromLatin1(nomeTodos));
-        todos->setCursor(Qt::PointingHandCursor);
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
-        g->addWidget(edit, linha, 1);
-        g->addWidget(botao, linha, 2);
-        g->addWidget(descricao, linha, 3);
-        g->addWidget(todos, linha++, 4);
+        const ReportSelectors::Selector s = ReportSelectors::criarLinha(
+            this, g, linha++, QString::fromUtf8(rotulo), QString::fromLatin1(nomeEdit),
+            QString::fromLatin1(nomeBotao), QString::fromLatin1(nomeDescricao), QString::fromLatin1(nomeTodos));
+        edit = s.codigo;
+        botao = s.localizar;
+        descricao = s.nome;
+        todos = s.paraTodos;
     };
     codigoComBusca("Código do Cliente :", "edtCodigoCliente", "bbLocalizaCliente",
                    "LClienteDescricao", "LabelCliente", edtCodigoCliente, bbLocalizaCliente,
@@ -279,10 +266,7 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
           std::tuple{Label4, edtCodigoVendedor, LVendedorDescricao}}) {
         QLineEdit *e = edit;
         QLabel *d = descricao;
-        ReportSelectors::aoClicar(rotulo, [e, d] {
-            e->setText(kTodos);
-            d->setText(kSublinhado);
-        });
+        ReportSelectors::aoClicar(rotulo, [e, d] { ReportSelectors::paraTodos(e, d); });
     }
     rgModeloRelatorioClick();
 }
@@ -769,42 +753,12 @@ void TfParamRelCupomVenda::bbGradeExportacaoClick()
 
 void TfParamRelCupomVenda::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (cli->active() && !cli->isEmpty()) {
-            edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
-            LClienteDescricao->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    cli->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+                               edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelCupomVenda::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
