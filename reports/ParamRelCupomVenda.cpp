@@ -53,6 +53,19 @@ const QString kOrdemVendedor = QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDC
 
 const char *const kLetrasSefaz = "AECDRXI";
 
+// The sector reports: by sector their whole preview, by sub-sector only the sub-sector page.
+template <typename Relatorio>
+void visualizarSetor(Relatorio &rel, bool porSetor, const QString &legenda, QWidget *owner)
+{
+    if (porSetor) {
+        rel.RLPeriodo->Caption = legenda;
+        rel.PreviewModal(owner);
+    } else {
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        previewReport(rel.RLReportSubSetor, owner);
+    }
+}
+
 bool ehListagem(int m)
 {
     return m == ListagemSimples || m == VendedorCupom || m == SemXml || m == XmlNaoTransmitido
@@ -667,25 +680,13 @@ void TfParamRelCupomVenda::bbVisualizarClick()
     case SetorResumido:
     case SubSetorResumido: {
         TfRelCupomResumoSetorProduto rel(this);
-        if (m == SetorResumido) {
-            rel.RLPeriodo->Caption = legenda;
-            rel.PreviewModal(this);
-        } else {
-            rel.RLPeriodoSubSetor->Caption = legenda;
-            previewReport(rel.RLReportSubSetor, this);
-        }
+        visualizarSetor(rel, m == SetorResumido, legenda, this);
         return;
     }
     case SetorDetalhado:
     case SubSetorDetalhado: {
         TfRelCupomDetalheSetorProduto rel(this);
-        if (m == SetorDetalhado) {
-            rel.RLPeriodo->Caption = legenda;
-            rel.PreviewModal(this);
-        } else {
-            rel.RLPeriodoSubSetor->Caption = legenda;
-            previewReport(rel.RLReportSubSetor, this);
-        }
+        visualizarSetor(rel, m == SetorDetalhado, legenda, this);
         return;
     }
     case PorHora:

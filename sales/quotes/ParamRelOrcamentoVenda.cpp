@@ -276,6 +276,13 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
     const QString legenda = LegendaPeriodo();
     const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
     const int posicao = rgModeloRelatorio->itemIndex();
+    // The sector reports: both pages titled, the sector's or the sub-sector's shown.
+    const auto setores = [&](auto &rel, bool porSetor) {
+        rel.RLPeriodo->Caption = legenda;
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        ds->first();
+        previewReport(porSetor ? rel.RLReport : rel.RLReportSubSetor, this);
+    };
     switch (posicao) {
     case 1: {
         TfRelOrcamentoDetalhadoPeriodo rel;
@@ -312,19 +319,13 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
     case 5:
     case 7: {
         TfRelOrcamentoResumoSetorProduto rel;
-        rel.RLPeriodo->Caption = legenda;
-        rel.RLPeriodoSubSetor->Caption = legenda;
-        ds->first();
-        previewReport(posicao == 5 ? rel.RLReport : rel.RLReportSubSetor, this);
+        setores(rel, posicao == 5);
         break;
     }
     case 6:
     case 8: {
         TfRelOrcamentoDetalheSetorProduto rel;
-        rel.RLPeriodo->Caption = legenda;
-        rel.RLPeriodoSubSetor->Caption = legenda;
-        ds->first();
-        previewReport(posicao == 6 ? rel.RLReport : rel.RLReportSubSetor, this);
+        setores(rel, posicao == 6);
         break;
     }
     default: {
