@@ -24,7 +24,37 @@
 #include <QTabWidget>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
+
+// The ID of the row the user confirmed in a search of `ds`; nothing when the search was left, or
+// when it found no row (which `nenhum` then says).
+template <typename Consulta>
+std::optional<int> idConsultado(QWidget *owner, ClientDataSet *ds, const QString &nenhum)
+{
+    Consulta consulta(owner);
+    ModalRunner::exec(&consulta);
+    if (!consulta.Confirmou)
+        return std::nullopt;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(nenhum);
+        return std::nullopt;
+    }
+    return ds->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+// The wait window of a transfer, in large letters, shown before the work starts.
+void mostrarAguarde(TfrmMensagem &janela, const QString &texto)
+{
+    janela.lblMensagem->setText(texto);
+    QFont f = janela.lblMensagem->font();
+    f.setPointSize(14);
+    janela.lblMensagem->setFont(f);
+    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
+    janela.show();
+    QApplication::processEvents();
+}
 
 [[noreturn]] void recusaTransf(const QString &texto)
 {
@@ -129,27 +159,13 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
 {
     if (!podeTransferir(true))
         return;
-    int cliente = 0;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        if (!consulta.Confirmou)
-            return;
-        ClientDataSet *c = DMClient->cdsConsCliente;
-        if (!c->active() || c->isEmpty()) {
-            Messages::information(QStringLiteral("Nenhum Cliente encontrado."));
-            return;
-        }
-        cliente = c->fieldByName(QStringLiteral("ID"))->asInteger();
-    }
+    const std::optional<int> escolhido = idConsultado<TfConsultaCliente>(
+        this, DMClient->cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
+    if (!escolhido)
+        return;
+    const int cliente = *escolhido;
     TfrmMensagem janela(this);
-    janela.lblMensagem->setText(QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
-    QFont f = janela.lblMensagem->font();
-    f.setPointSize(14);
-    janela.lblMensagem->setFont(f);
-    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
-    janela.show();
-    QApplication::processEvents();
+    mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
 
     const int id = idConsignado();
     const int empresa = DMClient->idEmpresa_DM;
@@ -233,27 +249,13 @@ void TfConsignadoVendedor::ac_TransNFExecute()
 {
     if (!podeTransferir(false))
         return;
-    int fornecedor = 0;
-    {
-        TfConsultaFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        if (!consulta.Confirmou)
-            return;
-        ClientDataSet *c = DMClient->cdsConsFornecedor;
-        if (!c->active() || c->isEmpty()) {
-            Messages::information(QStringLiteral("Nenhum Fornecedor encontrado."));
-            return;
-        }
-        fornecedor = c->fieldByName(QStringLiteral("ID"))->asInteger();
-    }
+    const std::optional<int> escolhido = idConsultado<TfConsultaFornecedor>(
+        this, DMClient->cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
+    if (!escolhido)
+        return;
+    const int fornecedor = *escolhido;
     TfrmMensagem janela(this);
-    janela.lblMensagem->setText(QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
-    QFont f = janela.lblMensagem->font();
-    f.setPointSize(14);
-    janela.lblMensagem->setFont(f);
-    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
-    janela.show();
-    QApplication::processEvents();
+    mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
 
     ClientDataSet *cab = DMClient->cdsVendedorConsignado;
     const int id = idConsignado();
