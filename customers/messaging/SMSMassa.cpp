@@ -340,10 +340,7 @@ void TfSMSMassa::btnAtualizaSaldoClick()
     if (!empresas->active() || empresas->isEmpty())
         return;
     TSMS sms;
-    sms.Empresa().CodigoEmpresa = empresas->fieldByName(QStringLiteral("ID"))->asString();
-    sms.Empresa().NomeEmpresa = empresas->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Empresa().Usuario = empresas->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Empresa().Senha = empresas->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms.Empresa(), empresas);
     edtSaldo->setText(QString::number(sms.VerCredito(), 'f', 2));
 }
 
@@ -470,10 +467,7 @@ void TfSMSMassa::enviar(bool clientes)
         || !empresas->locate(QStringLiteral("ID"), m_empresasSms.at(escolhida)))
         throw Error(QStringLiteral("Nenhuma empresa de SMS escolhida."));
     TSmsNormal sms;
-    sms.CodigoEmpresa = empresas->fieldByName(QStringLiteral("ID"))->asString();
-    sms.NomeEmpresa = empresas->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Usuario = empresas->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Senha = empresas->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms, empresas);
     // A provider nobody answers to stops the send before its first message.
     sms.escolherEmpresa();
     const SmsLog::Destino destino = clientes ? SmsLog::Destino::Clientes
