@@ -56,6 +56,26 @@ void mostrarAguarde(TfrmMensagem &janela, const QString &texto)
     QApplication::processEvents();
 }
 
+// Runs a transfer's writes in one transaction: an error undoes them all and is shown, followed by
+// the "changes discarded" warning. The wait window closes either way.
+bool gravarTransferencia(SqlConnection &conexao, TfrmMensagem &janela, const std::function<void()> &gravar)
+{
+    bool ok = false;
+    try {
+        SqlTransaction tx(conexao);
+        gravar();
+        tx.commit();
+        ok = true;
+    } catch (const Error &e) {
+        janela.hide();
+        Messages::error(e.message());
+    }
+    janela.hide();
+    if (!ok)
+        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    return ok;
+}
+
 [[noreturn]] void recusaTransf(const QString &texto)
 {
     Messages::warning(QStringLiteral("Atenção...\n") + texto);
@@ -172,9 +192,7 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
     const int vendedor = DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     SqlConnection &conexao = *DMServer->Conexao;
     int idCupom = 0;
-    bool ok = false;
-    try {
-        SqlTransaction tx(conexao);
+    const bool ok = gravarTransferencia(conexao, janela, [&] {
         // Only the pieces still out are sold; a fully returned line stays as it is.
         QList<LinhaConsignada> linhas;
         double total = 0;
@@ -227,17 +245,9 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set ID_CUPOM_TRANSF = :pa0, TOTAL_SALDO = 0,"
                                        " TOTAL_PECAS_SALDO = 0 where ID = :pa1"),
                         {idCupom, id});
-        tx.commit();
-        ok = true;
-    } catch (const Error &e) {
-        janela.hide();
-        Messages::error(e.message());
-    }
-    janela.hide();
-    if (!ok) {
-        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    });
+    if (!ok)
         return;
-    }
     recarregaLista(DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);
     Navegar();
     AtualizaSaldoTotal();
@@ -264,9 +274,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
     const QTime hora = cab->fieldByName(QStringLiteral("HORA_SAIDA"))->asTime();
     SqlConnection &conexao = *DMServer->Conexao;
     int idNota = 0;
-    bool ok = false;
-    try {
-        SqlTransaction tx(conexao);
+    const bool ok = gravarTransferencia(conexao, janela, [&] {
         // The nota carries every piece taken; its total is the sum of its lines.
         const QList<LinhaConsignada> linhas = linhasDoConsignado(conexao, id);
         double total = 0;
@@ -305,17 +313,9 @@ void TfConsignadoVendedor::ac_TransNFExecute()
         }
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set ID_NOTA_FISCAL_TRANSF = :pa0 where ID = :pa1"),
                         {idNota, id});
-        tx.commit();
-        ok = true;
-    } catch (const Error &e) {
-        janela.hide();
-        Messages::error(e.message());
-    }
-    janela.hide();
-    if (!ok) {
-        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    });
+    if (!ok)
         return;
-    }
     recarregaLista(saida, id);
     Navegar();
     Messages::information(QStringLiteral("Transferência para o Nota Fiscal Nº %1 , efetuado com sucesso.").arg(idNota));
