@@ -235,25 +235,28 @@ bool FiltrosClienteMassa::localizarCliente()
     return false;
 }
 
-void FiltrosClienteMassa::localizarVendedor()
+void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet *ds, QLineEdit *codigo,
+                     QLabel *nome, const QString &campo)
 {
-    ClientDataSet *ven = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    ModalRunner::exec(consulta.get());
+    const bool confirmou = consulta->Confirmou;
+    consulta.reset();
     if (confirmou) {
-        if (ven->active() && !ven->isEmpty()) {
-            edtCodVendedor->setText(ven->fieldByName(QStringLiteral("ID"))->asString());
-            lblNomeVendedor->setText(ven->fieldByName(QStringLiteral("NOME"))->asString());
+        if (ds->active() && !ds->isEmpty()) {
+            codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            nome->setText(ds->fieldByName(campo)->asString());
         } else {
-            lblNomeVendedor->setText(QStringLiteral("Nenhum registro encontrado."));
+            nome->setText(QStringLiteral("Nenhum registro encontrado."));
         }
     }
-    if (ven->active())
-        ven->close();
+    if (ds->active())
+        ds->close();
+}
+
+void FiltrosClienteMassa::localizarVendedor()
+{
+    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor, edtCodVendedor,
+                    lblNomeVendedor, QStringLiteral("NOME"));
 }
 
 QString tresDigitos(int n)

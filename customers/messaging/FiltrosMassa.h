@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 
 class DataGrid;
 class QCheckBox;
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class ClientDataSet;
+class TfFormBaseConsulta;
 
 // A combo of "Nenhum" and one entry per row of a table, with the rows' ids beside it.
 struct ComboComIds
@@ -53,6 +55,12 @@ public:
     bool localizarCliente();
     void localizarVendedor();
 };
+
+// A filter's search: the row the user confirms gives the code (its ID) and the name (its
+// `campo`); a confirmed search with no row leaves "Nenhum registro encontrado." as the name.
+// The search is gone before the row is read; `ds` is closed after.
+void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet *ds, QLineEdit *codigo,
+                     QLabel *nome, const QString &campo);
 
 // A typed code filter: "*" (or empty) for all, otherwise an integer; raises Error for text
 // that is no number.

@@ -440,23 +440,8 @@ void TfSMSMassa::btnLocalizaClienteClick()
 
 void TfSMSMassa::btnLocalizaFornecedorClick()
 {
-    ClientDataSet *forn = DMClient->cdsConsFornecedor;
-    bool confirmou = false;
-    {
-        TfConsultaFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (forn->active() && !forn->isEmpty()) {
-            edtCodFornecedor->setText(forn->fieldByName(QStringLiteral("ID"))->asString());
-            lblNomeFornecedor->setText(forn->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
-        } else {
-            lblNomeFornecedor->setText(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    if (forn->active())
-        forn->close();
+    localizarFiltro(std::make_unique<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor, edtCodFornecedor,
+                    lblNomeFornecedor, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfSMSMassa::enviar(bool clientes)
