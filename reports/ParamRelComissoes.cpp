@@ -13,6 +13,7 @@
 #include "products/registry/ConsultaProduto.h"
 #include "products/stock/ReportSelectors.h"
 #include "reports/DMRelClient.h"
+#include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
@@ -31,13 +32,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelComissoes>();
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-
-QString codigo(const QLineEdit *edit)
-{
-    bool ok = false;
-    const int id = edit->text().trimmed().toInt(&ok);
-    return ok ? QString::number(id) : QString();
-}
 
 } // namespace
 
@@ -105,15 +99,12 @@ QString TfParamRelComissoes::Condicao() const
 {
     QString w = QStringLiteral(" and CU.TIPO_OPERACAO = 'C' ")
                 + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     if (rgModeloRelatorio->itemIndex() == 3)
-        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoProduto); !c.isEmpty())
             w += QStringLiteral(" and P.ID = ") + c;
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     return w;
 }
 
@@ -121,17 +112,7 @@ QString TfParamRelComissoes::LegendaPeriodo() const
 {
     QString c = QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
                 + QStringLiteral(" à ") + dtpFim->date().toString(QStringLiteral("dd/MM/yyyy"));
-    switch (cboxFiltro->currentIndex()) {
-    case 1:
-        c += QStringLiteral(" - Status Cupom = Aberto ");
-        break;
-    case 2:
-        c += QStringLiteral(" - Status Cupom = Fechado ");
-        break;
-    default:
-        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
-        break;
-    }
+    c += legendaStatusCupom(cboxFiltro->currentIndex());
     if (edtCodigoVendedor->text().trimmed() != kTodos)
         c += QStringLiteral(" | Vendedor(a) = ") + edtCodigoVendedor->text().trimmed();
     return c;

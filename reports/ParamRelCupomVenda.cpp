@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "reports/RelCupomResumoVendedor.h"
@@ -73,13 +74,6 @@ bool ehListagem(int m)
 }
 
 // The code of a filter edit as a number; "*" or anything that is not one filters nothing.
-QString codigo(const QLineEdit *edit)
-{
-    bool ok = false;
-    const int id = edit->text().trimmed().toInt(&ok);
-    return ok ? QString::number(id) : QString();
-}
-
 QString moeda(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
@@ -375,9 +369,9 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     const bool temProduto = m == ListagemDetalhada || filtraSetor();
 
     QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Cliente = ") + c;
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     const int municipio = ListarCampoMunicipio.value(cboxMunicipios->currentIndex());
     if (municipio > 0 && temCliente)
@@ -396,18 +390,15 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
         w += QStringLiteral(" and Upper(CU.NFE_SITUACAO) = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
     if (filtraProduto())
-        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoProduto); !c.isEmpty())
             w += QStringLiteral(" and P.ID = ") + c;
     if (filtraSetor()) {
-        if (const QString c = codigo(edtCodigoSetor); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoSetor); !c.isEmpty())
             w += QStringLiteral(" and Pe.ID_PRODUTOSETOR = ") + c;
-        if (const QString c = codigo(edtCodigoSubSetor); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoSubSetor); !c.isEmpty())
             w += QStringLiteral(" and Pe.ID_PRODUTOSUBSETOR = ") + c;
     }
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     // The bounds are the numbers the edits hold, never their text.
     if (cboxMarkup->isChecked() && temProduto)
         w += (cboxMarkupTiraDoRel->isChecked() ? QStringLiteral(" and  (P.MARK_UP NOT BETWEEN ")
@@ -421,15 +412,12 @@ QString TfParamRelCupomVenda::CondicaoPagamentos() const
 {
     const int m = rgModeloRelatorio->itemIndex();
     QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
         w += QStringLiteral(" and CU.nfe_situacao = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
-    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Cliente = ") + c;
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     if (const int forma = ListarCampoFormaPagto.value(ComboFormaPagto->currentIndex()); forma > 0)
         w += QStringLiteral(" and CU.ID_FORMAPAGAMENTO = %1").arg(forma);
@@ -457,17 +445,7 @@ QString TfParamRelCupomVenda::LegendaPeriodo() const
     c += QStringLiteral(" -- Filtro por Forma de Pagamento = ") + aspas + ComboFormaPagto->currentText() + aspas;
     c += QStringLiteral(" -- Filtro por Região = ") + aspas + comboRegiao->currentText() + aspas;
     c += QStringLiteral(" -- Filtro por Tipo de Cliente = ") + aspas + comboTipoCliente->currentText() + aspas;
-    switch (cboxFiltro->currentIndex()) {
-    case 1:
-        c += QStringLiteral(" - Status Cupom = Aberto ");
-        break;
-    case 2:
-        c += QStringLiteral(" - Status Cupom = Fechado ");
-        break;
-    default:
-        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
-        break;
-    }
+    c += legendaStatusCupom(cboxFiltro->currentIndex());
     c += comboStatusSefaz->currentIndex() <= 0
              ? QStringLiteral(" - Status Sefaz = Todos ")
              : QStringLiteral(" - Status Sefaz = ") + comboStatusSefaz->currentText() + QStringLiteral(" ");
