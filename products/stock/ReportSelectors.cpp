@@ -1,9 +1,9 @@
 #include "products/stock/ReportSelectors.h"
 
+#include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
-#include "core/FormBaseConsulta.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Handlers.h"
@@ -89,20 +89,20 @@ bool setorEmArvore()
 ReportSelectors::ReportSelectors(QWidget *parent, QGridLayout *grid, int row)
 {
     produto = criarLinha(parent, grid, row, QStringLiteral("Produto :"), QStringLiteral("edtCodigoProduto"),
-                    QStringLiteral("bbLocalizaProduto"), QStringLiteral("lblNomeProduto"),
-                    QStringLiteral("LabelProduto"));
+                         QStringLiteral("bbLocalizaProduto"), QStringLiteral("lblNomeProduto"),
+                         QStringLiteral("LabelProduto"));
     marca = criarLinha(parent, grid, row + 1, QStringLiteral("Marca :"), QStringLiteral("edtCodigoMarca"),
-                  QStringLiteral("bbLocalizaMarca"), QStringLiteral("lblNomeMarca"),
-                  QStringLiteral("Label10"));
+                       QStringLiteral("bbLocalizaMarca"), QStringLiteral("lblNomeMarca"),
+                       QStringLiteral("Label10"));
     fornecedor = criarLinha(parent, grid, row + 2, QStringLiteral("Fornecedor :"),
-                       QStringLiteral("edtCodigoFornecedor"), QStringLiteral("bbLocalizaFornecedor"),
-                       QStringLiteral("lblNomeFornecedor"), QStringLiteral("LabelFornecedor"));
+                            QStringLiteral("edtCodigoFornecedor"), QStringLiteral("bbLocalizaFornecedor"),
+                            QStringLiteral("lblNomeFornecedor"), QStringLiteral("LabelFornecedor"));
     setor = criarLinha(parent, grid, row + 3, QStringLiteral("Setor :"), QStringLiteral("edtCodigoSetor"),
-                  QStringLiteral("bbLocalizarSetor"), QStringLiteral("lblNomeSetor"),
-                  QStringLiteral("LabelSetor"));
+                       QStringLiteral("bbLocalizarSetor"), QStringLiteral("lblNomeSetor"),
+                       QStringLiteral("LabelSetor"));
     subSetor = criarLinha(parent, grid, row + 4, QStringLiteral("Sub-Setor :"),
-                     QStringLiteral("edtCodigoSubSetor"), QStringLiteral("bbLocalizarSubSetor"),
-                     QStringLiteral("lblNomeSubSetor"), QStringLiteral("LabelSubSetor"));
+                          QStringLiteral("edtCodigoSubSetor"), QStringLiteral("bbLocalizarSubSetor"),
+                          QStringLiteral("lblNomeSubSetor"), QStringLiteral("LabelSubSetor"));
     // The sub-sector comes with the sector's search.
     subSetor.localizar->hide();
     setor.codigo->setReadOnly(false);
