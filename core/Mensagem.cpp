@@ -139,3 +139,14 @@ void TfrmMensagem::mousePressEvent(QMouseEvent *event)
     QApplication::processEvents();
     QDialog::mousePressEvent(event);
 }
+
+void TfrmMensagem::destacarAviso(int pontos)
+{
+    QFont f = lblMensagem->font();
+    f.setPointSize(pontos);
+    lblMensagem->setFont(f);
+    QPalette p = PainelMensagem->palette();
+    p.setColor(QPalette::Window, Qt::yellow);
+    PainelMensagem->setPalette(p);
+    PainelMensagem->setAutoFillBackground(true);
+}

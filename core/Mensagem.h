@@ -27,6 +27,9 @@ public:
     QProgressBar *Gauge;
     QLabel *ImageAtencao;
 
+    // A warning: the message in the given point size on a yellow panel.
+    void destacarAviso(int pontos);
+
     // When the last message window was created.
     static QDateTime lastCreatedAt();
 

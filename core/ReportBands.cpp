@@ -1,5 +1,7 @@
 #include "core/ReportBands.h"
 
+#include "platform/data/ClientDataSet.h"
+
 #include <algorithm>
 
 using namespace Report;
@@ -19,4 +21,15 @@ TituloPeriodo adicionarTituloPeriodo(Definition &relatorio, const QString &titul
     Band &band = relatorio.addBand(BandType::Title, 14);
     Label *rotulo = &band.label({0, 1, 190, 6}, titulo, bold(12, Qt::AlignCenter));
     return {rotulo, &band.label({0, 7.5, 190, 5}, QString(), plain(9, Qt::AlignCenter))};
+}
+
+void adicionarResumoQuantidade(Definition &relatorio, ClientDataSet *ds, const QString &rotulo, double pontos)
+{
+    Band &res = relatorio.addBand(BandType::Summary, 8);
+    res.line({0, 0.5, 190, 0.5});
+    res.expression({0, 1.5, 120, 5},
+                   [ds, rotulo](const Context &) {
+                       return rotulo + QString::number(ds->active() ? ds->recordCount() : 0);
+                   },
+                   bold(pontos));
 }

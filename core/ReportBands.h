@@ -2,6 +2,8 @@
 
 #include "platform/report/Report.h"
 
+class ClientDataSet;
+
 // Bands several of the system's reports lay out alike, added to the report's definition.
 
 // A second line under each record of a plain listing (TfFormBaseRelatorio::montarListagem):
@@ -16,3 +18,8 @@ struct TituloPeriodo
     Report::Label *titulo, *periodo;
 };
 TituloPeriodo adicionarTituloPeriodo(Report::Definition &relatorio, const QString &titulo);
+
+// The closing band of a listing: a rule across the page and, in bold, the caption followed by
+// how many records the dataset holds as it prints.
+void adicionarResumoQuantidade(Report::Definition &relatorio, ClientDataSet *ds, const QString &rotulo,
+                               double pontos);

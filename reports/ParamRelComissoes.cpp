@@ -13,6 +13,7 @@
 #include "products/registry/ConsultaProduto.h"
 #include "products/stock/ReportSelectors.h"
 #include "reports/DMRelClient.h"
+#include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
@@ -31,14 +32,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelComissoes>();
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kSublinhado = QStringLiteral("____________________________");
-
-QString codigo(const QLineEdit *edit)
-{
-    bool ok = false;
-    const int id = edit->text().trimmed().toInt(&ok);
-    return ok ? QString::number(id) : QString();
-}
 
 } // namespace
 
@@ -58,27 +51,14 @@ TfParamRelComissoes::TfParamRelComissoes(QWidget *owner) : TfFormBaseParamRelato
     auto linha = [&](int row, const QString &rotulo, const char *nomeEdit, const char *nomeBotao,
                      const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
                      QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
-        auto *legenda = new QLabel(rotulo, this);
-        edit = new QLineEdit(kTodos, this);
-        edit->setObjectName(QString::fromLatin1(nomeEdit));
-        edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
-        botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setAutoDefault(false);
-        botao->setMaximumWidth(32);
-        descricao = new QLabel(kSublinhado, this);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        descricao->setMinimumWidth(260);
-        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
-        todos->setObjectName(QString::fromLatin1(nomeTodos));
-        todos->setCursor(Qt::PointingHandCursor);
-        g->addWidget(legenda, row, 0);
-        g->addWidget(edit, row, 1);
-        g->addWidget(botao, row, 2);
-        g->addWidget(descricao, row, 3);
-        g->addWidget(todos, row, 4);
-        return legenda;
+        const ReportSelectors::Selector s = ReportSelectors::criarLinha(
+            this, g, row, rotulo, QString::fromLatin1(nomeEdit), QString::fromLatin1(nomeBotao),
+            QString::fromLatin1(nomeDescricao), QString::fromLatin1(nomeTodos));
+        edit = s.codigo;
+        botao = s.localizar;
+        descricao = s.nome;
+        todos = s.paraTodos;
+        return s.rotulo;
     };
     linha(0, QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", "bbLocalizaVendedor",
           "LVendedorDescricao", "Label4", edtCodigoVendedor, bbLocalizaVendedor, LVendedorDescricao,
@@ -119,15 +99,12 @@ QString TfParamRelComissoes::Condicao() const
 {
     QString w = QStringLiteral(" and CU.TIPO_OPERACAO = 'C' ")
                 + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     if (rgModeloRelatorio->itemIndex() == 3)
-        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoProduto); !c.isEmpty())
             w += QStringLiteral(" and P.ID = ") + c;
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     return w;
 }
 
@@ -135,17 +112,7 @@ QString TfParamRelComissoes::LegendaPeriodo() const
 {
     QString c = QStringLiteral("Período de : ") + dtpInicio->date().toString(QStringLiteral("dd/MM/yyyy"))
                 + QStringLiteral(" à ") + dtpFim->date().toString(QStringLiteral("dd/MM/yyyy"));
-    switch (cboxFiltro->currentIndex()) {
-    case 1:
-        c += QStringLiteral(" - Status Cupom = Aberto ");
-        break;
-    case 2:
-        c += QStringLiteral(" - Status Cupom = Fechado ");
-        break;
-    default:
-        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
-        break;
-    }
+    c += legendaStatusCupom(cboxFiltro->currentIndex());
     if (edtCodigoVendedor->text().trimmed() != kTodos)
         c += QStringLiteral(" | Vendedor(a) = ") + edtCodigoVendedor->text().trimmed();
     return c;
@@ -232,54 +199,22 @@ void TfParamRelComissoes::bbGradeExportacaoClick()
 
 void TfParamRelComissoes::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelComissoes::bbLocalizaProdutoClick()
 {
-    ClientDataSet *ds = DMClient->cdsConsProduto;
-    bool confirmou = false;
-    {
-        TfConsultaProduto consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (ds->active() && !ds->isEmpty()) {
-            edtCodigoProduto->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LProdutoDescricao->setText(ds->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    ds->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+                               edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"), true);
 }
 
 void TfParamRelComissoes::Label4Click()
 {
-    edtCodigoVendedor->setText(kTodos);
-    LVendedorDescricao->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoVendedor, LVendedorDescricao);
 }
 
 void TfParamRelComissoes::LabelProdutoClick()
 {
-    edtCodigoProduto->setText(kTodos);
-    LProdutoDescricao->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoProduto, LProdutoDescricao);
 }

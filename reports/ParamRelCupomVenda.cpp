@@ -16,6 +16,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "reports/FiltrosRelCupom.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelCupomResumidoPeriodo.h"
 #include "reports/RelCupomResumoVendedor.h"
@@ -38,7 +39,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelCupomVenda>()
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kSublinhado = QStringLiteral("____________________________");
 const QString kNenhumVisualizado = QStringLiteral("Atenção...\rNenhum registro a ser visualizado.");
 
 // The model positions.
@@ -54,6 +54,19 @@ const QString kOrdemVendedor = QStringLiteral(" Order By V.NOME, CU.DATA, CU.IDC
 
 const char *const kLetrasSefaz = "AECDRXI";
 
+// The sector reports: by sector their whole preview, by sub-sector only the sub-sector page.
+template <typename Relatorio>
+void visualizarSetor(Relatorio &rel, bool porSetor, const QString &legenda, QWidget *owner)
+{
+    if (porSetor) {
+        rel.RLPeriodo->Caption = legenda;
+        rel.PreviewModal(owner);
+    } else {
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        previewReport(rel.RLReportSubSetor, owner);
+    }
+}
+
 bool ehListagem(int m)
 {
     return m == ListagemSimples || m == VendedorCupom || m == SemXml || m == XmlNaoTransmitido
@@ -61,13 +74,6 @@ bool ehListagem(int m)
 }
 
 // The code of a filter edit as a number; "*" or anything that is not one filters nothing.
-QString codigo(const QLineEdit *edit)
-{
-    bool ok = false;
-    const int id = edit->text().trimmed().toInt(&ok);
-    return ok ? QString::number(id) : QString();
-}
-
 QString moeda(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
@@ -136,25 +142,13 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
     auto codigoComBusca = [&](const char *rotulo, const char *nomeEdit, const char *nomeBotao,
                               const char *nomeDescricao, const char *nomeTodos, QLineEdit *&edit,
                               QPushButton *&botao, QLabel *&descricao, QLabel *&todos) {
-        edit = new QLineEdit(kTodos, this);
-        edit->setObjectName(QString::fromLatin1(nomeEdit));
-        edit->setReadOnly(true);
-        edit->setMaximumWidth(80);
-        botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setAutoDefault(false);
-        botao->setMaximumWidth(32);
-        descricao = new QLabel(kSublinhado, this);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        descricao->setMinimumWidth(260);
-        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
-        todos->setObjectName(QString::fromLatin1(nomeTodos));
-        todos->setCursor(Qt::PointingHandCursor);
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
-        g->addWidget(edit, linha, 1);
-        g->addWidget(botao, linha, 2);
-        g->addWidget(descricao, linha, 3);
-        g->addWidget(todos, linha++, 4);
+        const ReportSelectors::Selector s = ReportSelectors::criarLinha(
+            this, g, linha++, QString::fromUtf8(rotulo), QString::fromLatin1(nomeEdit),
+            QString::fromLatin1(nomeBotao), QString::fromLatin1(nomeDescricao), QString::fromLatin1(nomeTodos));
+        edit = s.codigo;
+        botao = s.localizar;
+        descricao = s.nome;
+        todos = s.paraTodos;
     };
     codigoComBusca("Código do Cliente :", "edtCodigoCliente", "bbLocalizaCliente",
                    "LClienteDescricao", "LabelCliente", edtCodigoCliente, bbLocalizaCliente,
@@ -279,10 +273,7 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
           std::tuple{Label4, edtCodigoVendedor, LVendedorDescricao}}) {
         QLineEdit *e = edit;
         QLabel *d = descricao;
-        ReportSelectors::aoClicar(rotulo, [e, d] {
-            e->setText(kTodos);
-            d->setText(kSublinhado);
-        });
+        ReportSelectors::aoClicar(rotulo, [e, d] { ReportSelectors::paraTodos(e, d); });
     }
     rgModeloRelatorioClick();
 }
@@ -378,9 +369,9 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     const bool temProduto = m == ListagemDetalhada || filtraSetor();
 
     QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Cliente = ") + c;
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     const int municipio = ListarCampoMunicipio.value(cboxMunicipios->currentIndex());
     if (municipio > 0 && temCliente)
@@ -399,18 +390,15 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
         w += QStringLiteral(" and Upper(CU.NFE_SITUACAO) = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
     if (filtraProduto())
-        if (const QString c = codigo(edtCodigoProduto); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoProduto); !c.isEmpty())
             w += QStringLiteral(" and P.ID = ") + c;
     if (filtraSetor()) {
-        if (const QString c = codigo(edtCodigoSetor); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoSetor); !c.isEmpty())
             w += QStringLiteral(" and Pe.ID_PRODUTOSETOR = ") + c;
-        if (const QString c = codigo(edtCodigoSubSetor); !c.isEmpty())
+        if (const QString c = codigoNumerico(edtCodigoSubSetor); !c.isEmpty())
             w += QStringLiteral(" and Pe.ID_PRODUTOSUBSETOR = ") + c;
     }
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     // The bounds are the numbers the edits hold, never their text.
     if (cboxMarkup->isChecked() && temProduto)
         w += (cboxMarkupTiraDoRel->isChecked() ? QStringLiteral(" and  (P.MARK_UP NOT BETWEEN ")
@@ -424,15 +412,12 @@ QString TfParamRelCupomVenda::CondicaoPagamentos() const
 {
     const int m = rgModeloRelatorio->itemIndex();
     QString w = QStringLiteral(" ") + QStringLiteral(" and CU.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    if (cboxFiltro->currentIndex() == 1)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) <> 'S' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        w += QStringLiteral(" and Upper(CU.VALIDADO) = 'S' ");
+    w += condicaoStatusCupom(cboxFiltro->currentIndex());
     if (const int s = comboStatusSefaz->currentIndex(); s >= 1 && s <= 7)
         w += QStringLiteral(" and CU.nfe_situacao = '%1' ").arg(QLatin1Char(kLetrasSefaz[s - 1]));
-    if (const QString c = codigo(edtCodigoCliente); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoCliente); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Cliente = ") + c;
-    if (const QString c = codigo(edtCodigoVendedor); !c.isEmpty())
+    if (const QString c = codigoNumerico(edtCodigoVendedor); !c.isEmpty())
         w += QStringLiteral(" and CU.ID_Vendedor = ") + c;
     if (const int forma = ListarCampoFormaPagto.value(ComboFormaPagto->currentIndex()); forma > 0)
         w += QStringLiteral(" and CU.ID_FORMAPAGAMENTO = %1").arg(forma);
@@ -460,17 +445,7 @@ QString TfParamRelCupomVenda::LegendaPeriodo() const
     c += QStringLiteral(" -- Filtro por Forma de Pagamento = ") + aspas + ComboFormaPagto->currentText() + aspas;
     c += QStringLiteral(" -- Filtro por Região = ") + aspas + comboRegiao->currentText() + aspas;
     c += QStringLiteral(" -- Filtro por Tipo de Cliente = ") + aspas + comboTipoCliente->currentText() + aspas;
-    switch (cboxFiltro->currentIndex()) {
-    case 1:
-        c += QStringLiteral(" - Status Cupom = Aberto ");
-        break;
-    case 2:
-        c += QStringLiteral(" - Status Cupom = Fechado ");
-        break;
-    default:
-        c += QStringLiteral(" - Status Cupom = Aberto e Fechado ");
-        break;
-    }
+    c += legendaStatusCupom(cboxFiltro->currentIndex());
     c += comboStatusSefaz->currentIndex() <= 0
              ? QStringLiteral(" - Status Sefaz = Todos ")
              : QStringLiteral(" - Status Sefaz = ") + comboStatusSefaz->currentText() + QStringLiteral(" ");
@@ -683,25 +658,13 @@ void TfParamRelCupomVenda::bbVisualizarClick()
     case SetorResumido:
     case SubSetorResumido: {
         TfRelCupomResumoSetorProduto rel(this);
-        if (m == SetorResumido) {
-            rel.RLPeriodo->Caption = legenda;
-            rel.PreviewModal(this);
-        } else {
-            rel.RLPeriodoSubSetor->Caption = legenda;
-            previewReport(rel.RLReportSubSetor, this);
-        }
+        visualizarSetor(rel, m == SetorResumido, legenda, this);
         return;
     }
     case SetorDetalhado:
     case SubSetorDetalhado: {
         TfRelCupomDetalheSetorProduto rel(this);
-        if (m == SetorDetalhado) {
-            rel.RLPeriodo->Caption = legenda;
-            rel.PreviewModal(this);
-        } else {
-            rel.RLPeriodoSubSetor->Caption = legenda;
-            previewReport(rel.RLReportSubSetor, this);
-        }
+        visualizarSetor(rel, m == SetorDetalhado, legenda, this);
         return;
     }
     case PorHora:
@@ -769,42 +732,12 @@ void TfParamRelCupomVenda::bbGradeExportacaoClick()
 
 void TfParamRelCupomVenda::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (cli->active() && !cli->isEmpty()) {
-            edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
-            LClienteDescricao->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    cli->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+                               edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), true);
 }
 
 void TfParamRelCupomVenda::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::bringApplicationToFront();
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), true);
 }

@@ -5,6 +5,17 @@
 
 using namespace Report;
 
+namespace {
+
+// The closing totals of the grouped pages: the quantity and the value sold.
+void totalVendido(Definition &relatorio)
+{
+    RelCupomBandas::resumo(relatorio, {{120, 30, "Quantidade", "xSomaQuantidade", "0.0"},
+                                       {150, 40, "Total Vendido", "xSomaPrVendido", "#,##0.00"}});
+}
+
+} // namespace
+
 TfRelCupomResumoSetorProduto::TfRelCupomResumoSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCupomResumoSetorProduto"));
@@ -32,8 +43,7 @@ TfRelCupomResumoSetorProduto::TfRelCupomResumoSetorProduto(QObject *owner) : TfF
                            {150, 40, "Valor Vendido", "xSomaPrVendido", "#,##0.00"}},
                           {{120, 30, "", "xSomaQuantidade", "0.0"},
                            {150, 40, "", "xSomaPrVendido", "#,##0.00"}});
-    RelCupomBandas::resumo(RLReportSubSetor, {{120, 30, "Quantidade", "xSomaQuantidade", "0.0"},
-                                              {150, 40, "Total Vendido", "xSomaPrVendido", "#,##0.00"}});
+    totalVendido(RLReportSubSetor);
 }
 
 TfRelCupomDetalheSetorProduto::TfRelCupomDetalheSetorProduto(QObject *owner) : TfFormBaseRelatorio(owner)
@@ -51,8 +61,7 @@ TfRelCupomDetalheSetorProduto::TfRelCupomDetalheSetorProduto(QObject *owner) : T
                            {150, 40, "Valor Vendido", "xSomaPrVendido", "#,##0.00"}},
                           {{120, 30, "", "xSomaQuantidade", "0.0"},
                            {150, 40, "", "xSomaPrVendido", "#,##0.00"}});
-    RelCupomBandas::resumo(RLReport, {{120, 30, "Quantidade", "xSomaQuantidade", "0.0"},
-                                      {150, 40, "Total Vendido", "xSomaPrVendido", "#,##0.00"}});
+    totalVendido(RLReport);
 
     adicionarCabecalho(RLReportSubSetor, 190);
     adicionarRodape(RLReportSubSetor, 190, &rlSistema1);
@@ -69,6 +78,5 @@ TfRelCupomDetalheSetorProduto::TfRelCupomDetalheSetorProduto(QObject *owner) : T
                            {150, 40, "Valor Vendido", "xSomaPrVendido", "#,##0.00"}},
                           {{120, 30, "", "xSomaQuantidade", "0.0"},
                            {150, 40, "", "xSomaPrVendido", "#,##0.00"}});
-    RelCupomBandas::resumo(RLReportSubSetor, {{120, 30, "Quantidade", "xSomaQuantidade", "0.0"},
-                                              {150, 40, "Total Vendido", "xSomaPrVendido", "#,##0.00"}});
+    totalVendido(RLReportSubSetor);
 }

@@ -395,13 +395,7 @@ void TfNFCupom::VerificarStatusEstoque()
     frm.BBOK->setVisible(true);
     frm.ImageAtencao->setVisible(true);
     frm.ImageInformacao->setVisible(false);
-    QFont f = frm.lblMensagem->font();
-    f.setPointSize(10);
-    frm.lblMensagem->setFont(f);
-    QPalette p = frm.PainelMensagem->palette();
-    p.setColor(QPalette::Window, Qt::yellow);
-    frm.PainelMensagem->setPalette(p);
-    frm.PainelMensagem->setAutoFillBackground(true);
+    frm.destacarAviso(10);
     ModalRunner::exec(&frm);
 }
 

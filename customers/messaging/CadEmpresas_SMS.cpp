@@ -223,10 +223,7 @@ void TfCadEmpresas_SMS::btnAtualizarSaldoClick()
     if (!ds->active() || ds->isEmpty())
         return;
     TSMS sms;
-    sms.Empresa().CodigoEmpresa = ds->fieldByName(QStringLiteral("ID"))->asString();
-    sms.Empresa().NomeEmpresa = ds->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Empresa().Usuario = ds->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Empresa().Senha = ds->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms.Empresa(), ds);
     DBEditSaldo->setText(QString::number(sms.VerCredito(), 'f', 2));
 }
 
@@ -236,10 +233,7 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
     if (!ds->active() || ds->isEmpty())
         return;
     TSMS sms;
-    sms.Empresa().CodigoEmpresa = ds->fieldByName(QStringLiteral("ID"))->asString();
-    sms.Empresa().NomeEmpresa = ds->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Empresa().Usuario = ds->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Empresa().Senha = ds->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms.Empresa(), ds);
     QString nova;
     // A cancelled input sends nothing and keeps the password.
     if (!Messages::passwordQuery(QStringLiteral("Alterar Senha"), QStringLiteral("Nova Senha: "), nova))

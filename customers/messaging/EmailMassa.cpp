@@ -29,22 +29,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QString tresDigitos(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
 TfEmailMassa::TfEmailMassa(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("fEmailMassa"));
@@ -91,82 +75,46 @@ TfEmailMassa::TfEmailMassa(QWidget *owner) : QDialog(owner)
     gd->setRowStretch(3, 1);
 
     auto grid = [this](QWidget *parent, const char *name) {
-        auto *g = nomeado(new DataGrid(parent), name);
-        g->setDataSet(cdsEmails);
-        g->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("email"),
-                                    QStringLiteral("Nome"), QStringLiteral("xCheck")});
-        g->setCheckBoxColumn(QStringLiteral("xCheck"));
-        g->setReadOnly(true);
-        connect(g, &QAbstractItemView::clicked, this,
-                [this](const QModelIndex &i) { Handlers::run([&] { GridCellClick(i.row()); }); });
-        return g;
+        return gradeMarcavel(this, parent, name, cdsEmails,
+                             {QStringLiteral("ID"), QStringLiteral("email"), QStringLiteral("Nome"),
+                              QStringLiteral("xCheck")},
+                             [this](int row) { GridCellClick(row); });
     };
-    auto caixas = [](QWidget *parent, const char *n1, const char *n2, QCheckBox *&c1, QCheckBox *&c2) {
-        c1 = nomeado(new QCheckBox(QStringLiteral("Usuar o e-mail 1"), parent), n1);
-        c2 = nomeado(new QCheckBox(QStringLiteral("Usuar o e-mail 2"), parent), n2);
-        c1->setChecked(true);
-        c2->setChecked(true);
-    };
+    const QString usar = QStringLiteral("Usuar o e-mail");
 
     tsCliente = nomeado(new QWidget, "tsCliente");
     PageControl->addTab(tsCliente, QStringLiteral("Cliente"));
     auto *lc = new QVBoxLayout(tsCliente);
     filtrosCliente = new FiltrosClienteMassa(tsCliente);
     lc->addWidget(filtrosCliente);
-    auto *ac = new QHBoxLayout;
-    caixas(tsCliente, "chkEmail1Cli", "chkEmail2Cli", chkEmail1Cli, chkEmail2Cli);
+    caixasUsar(tsCliente, usar, "chkEmail1Cli", "chkEmail2Cli", chkEmail1Cli, chkEmail2Cli);
     btnSelecionarCliente = nomeado(new QPushButton(QStringLiteral("Selecionar e-mail's"), tsCliente),
                                    "btnSelecionarCliente");
     btnEnviarCliente = nomeado(new QPushButton(QStringLiteral("&Enviar em massa"), tsCliente),
                                "btnEnviarCliente");
-    for (QWidget *w : std::initializer_list<QWidget *>{chkEmail1Cli, chkEmail2Cli,
-                                                       btnSelecionarCliente, btnEnviarCliente})
-        ac->addWidget(w);
-    ac->addStretch(1);
-    lc->addLayout(ac);
+    lc->addLayout(linhaAcoes({chkEmail1Cli, chkEmail2Cli, btnSelecionarCliente, btnEnviarCliente}));
     GridClientes = grid(tsCliente, "GridClientes");
     lc->addWidget(GridClientes, 1);
 
     tsFornecedor = nomeado(new QWidget, "tsFornecedor");
     PageControl->addTab(tsFornecedor, QStringLiteral("Fornecedor"));
     auto *lf = new QVBoxLayout(tsFornecedor);
-    auto *af = new QHBoxLayout;
-    caixas(tsFornecedor, "chkEmail1Forn", "chkEmail2Forn", chkEmail1Forn, chkEmail2Forn);
+    caixasUsar(tsFornecedor, usar, "chkEmail1Forn", "chkEmail2Forn", chkEmail1Forn, chkEmail2Forn);
     btnSelecionarFornecedor = nomeado(
         new QPushButton(QStringLiteral("Selecionar e-mail's"), tsFornecedor), "btnSelecionarFornecedor");
     btnEnviarFornecedor = nomeado(new QPushButton(QStringLiteral("&Enviar em massa"), tsFornecedor),
                                   "btnEnviarFornecedor");
-    for (QWidget *w : std::initializer_list<QWidget *>{chkEmail1Forn, chkEmail2Forn,
-                                                       btnSelecionarFornecedor, btnEnviarFornecedor})
-        af->addWidget(w);
-    af->addStretch(1);
-    lf->addLayout(af);
+    lf->addLayout(linhaAcoes({chkEmail1Forn, chkEmail2Forn, btnSelecionarFornecedor, btnEnviarFornecedor}));
     GridFornecedores = grid(tsFornecedor, "GridFornecedores");
     lf->addWidget(GridFornecedores, 1);
 
-    auto *rodape = new QHBoxLayout;
-    btnExportacao = nomeado(new QPushButton(QStringLiteral("&Exportação"), this), "btnExportacao");
-    btnFechar = nomeado(new QPushButton(QStringLiteral("&Fechar"), this), "btnFechar");
-    rodape->addStretch(1);
-    rodape->addWidget(btnExportacao);
-    rodape->addWidget(btnFechar);
-    layout->addLayout(rodape);
-    StatusBar = nomeado(new QStatusBar(this), "StatusBar");
-    layout->addWidget(StatusBar);
-
-    pmExportacao = nomeado(new QMenu(this), "pmExportacao");
-    for (const GridExport::ExportFormat &f : GridExport::formats()) {
-        QAction *a = pmExportacao->addAction(QStringLiteral("Para ") + f.name);
-        a->setObjectName(QStringLiteral("menuPara") + f.name);
-        const GridExport::Kind kind = f.kind;
-        Handlers::connect(a, &QAction::triggered, this, [this, kind] {
-            DataGrid *g = PageControl->currentWidget() == tsCliente ? GridClientes : GridFornecedores;
-            GridExport::exportWithDialog(*g->dataModel(), kind);
-        });
-    }
-    Handlers::connect(btnExportacao, &QPushButton::clicked, this,
-                      [this] { pmExportacao->popup(QCursor::pos()); });
-    Handlers::connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
+    const RodapeMassa r = rodapeMassa(this, layout, [this] {
+        return PageControl->currentWidget() == tsCliente ? GridClientes : GridFornecedores;
+    });
+    btnExportacao = r.btnExportacao;
+    btnFechar = r.btnFechar;
+    pmExportacao = r.pmExportacao;
+    StatusBar = r.StatusBar;
     Handlers::connect(btnAnexar, &QPushButton::clicked, this, [this] { lbAnexos->anexarArquivos(); });
     Handlers::connect(btnSelecionarCliente, &QPushButton::clicked, this,
                       [this] { btnSelecionarClienteClick(); });
@@ -211,17 +159,7 @@ void TfEmailMassa::FormShow()
 
 void TfEmailMassa::GridCellClick(int row)
 {
-    if (!cdsEmails->active() || row < 0 || row >= cdsEmails->recordCount())
-        return;
-    cdsEmails->setRecNo(row + 1);
-    const QString novo = cdsEmails->fieldByName(QStringLiteral("Marcar"))->asString().trimmed()
-                                 == QLatin1String("S")
-                             ? QStringLiteral("N")
-                             : QStringLiteral("S");
-    cdsEmails->edit();
-    cdsEmails->fieldByName(QStringLiteral("Marcar"))->setAsString(novo);
-    cdsEmails->fieldByName(QStringLiteral("xCheck"))->setAsString(novo);
-    cdsEmails->post();
+    alternarMarca(cdsEmails, row);
 }
 
 void TfEmailMassa::selecionar(bool clientes)

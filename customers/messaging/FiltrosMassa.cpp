@@ -6,15 +6,25 @@
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -225,23 +235,106 @@ bool FiltrosClienteMassa::localizarCliente()
     return false;
 }
 
-void FiltrosClienteMassa::localizarVendedor()
+void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet *ds, QLineEdit *codigo,
+                     QLabel *nome, const QString &campo)
 {
-    ClientDataSet *ven = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
+    ModalRunner::exec(consulta.get());
+    const bool confirmou = consulta->Confirmou;
+    consulta.reset();
     if (confirmou) {
-        if (ven->active() && !ven->isEmpty()) {
-            edtCodVendedor->setText(ven->fieldByName(QStringLiteral("ID"))->asString());
-            lblNomeVendedor->setText(ven->fieldByName(QStringLiteral("NOME"))->asString());
+        if (ds->active() && !ds->isEmpty()) {
+            codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            nome->setText(ds->fieldByName(campo)->asString());
         } else {
-            lblNomeVendedor->setText(QStringLiteral("Nenhum registro encontrado."));
+            nome->setText(QStringLiteral("Nenhum registro encontrado."));
         }
     }
-    if (ven->active())
-        ven->close();
+    if (ds->active())
+        ds->close();
+}
+
+void FiltrosClienteMassa::localizarVendedor()
+{
+    localizarFiltro(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor, edtCodVendedor,
+                    lblNomeVendedor, QStringLiteral("NOME"));
+}
+
+QString tresDigitos(int n)
+{
+    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+void alternarMarca(ClientDataSet *ds, int row)
+{
+    if (!ds->active() || row < 0 || row >= ds->recordCount())
+        return;
+    ds->setRecNo(row + 1);
+    const QString novo = ds->fieldByName(QStringLiteral("Marcar"))->asString().trimmed() == QLatin1String("S")
+                             ? QStringLiteral("N")
+                             : QStringLiteral("S");
+    ds->edit();
+    ds->fieldByName(QStringLiteral("Marcar"))->setAsString(novo);
+    ds->fieldByName(QStringLiteral("xCheck"))->setAsString(novo);
+    ds->post();
+}
+
+DataGrid *gradeMarcavel(QWidget *tela, QWidget *parent, const char *name, ClientDataSet *ds,
+                        const QStringList &colunas, const std::function<void(int)> &aoClicar)
+{
+    auto *g = nomeado(new DataGrid(parent), name);
+    g->setDataSet(ds);
+    g->dataModel()->setColumns(colunas);
+    g->setCheckBoxColumn(QStringLiteral("xCheck"));
+    g->setReadOnly(true);
+    QObject::connect(g, &QAbstractItemView::clicked, tela, [aoClicar](const QModelIndex &i) {
+        Handlers::run([&] { aoClicar(i.row()); });
+    });
+    return g;
+}
+
+void caixasUsar(QWidget *parent, const QString &texto, const char *n1, const char *n2, QCheckBox *&c1,
+                QCheckBox *&c2)
+{
+    c1 = nomeado(new QCheckBox(texto + QStringLiteral(" 1"), parent), n1);
+    c2 = nomeado(new QCheckBox(texto + QStringLiteral(" 2"), parent), n2);
+    c1->setChecked(true);
+    c2->setChecked(true);
+}
+
+QHBoxLayout *linhaAcoes(std::initializer_list<QWidget *> widgets)
+{
+    auto *linha = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        linha->addWidget(w);
+    linha->addStretch(1);
+    return linha;
+}
+
+RodapeMassa rodapeMassa(QDialog *tela, QVBoxLayout *layout, const std::function<DataGrid *()> &gradeAtual,
+                        const GridExport::WriteWrapper &wrapper)
+{
+    RodapeMassa r;
+    auto *rodape = new QHBoxLayout;
+    r.btnExportacao = nomeado(new QPushButton(QStringLiteral("&Exportação"), tela), "btnExportacao");
+    r.btnFechar = nomeado(new QPushButton(QStringLiteral("&Fechar"), tela), "btnFechar");
+    rodape->addStretch(1);
+    rodape->addWidget(r.btnExportacao);
+    rodape->addWidget(r.btnFechar);
+    layout->addLayout(rodape);
+    r.StatusBar = nomeado(new QStatusBar(tela), "StatusBar");
+    layout->addWidget(r.StatusBar);
+
+    r.pmExportacao = nomeado(new QMenu(tela), "pmExportacao");
+    for (const GridExport::ExportFormat &f : GridExport::formats()) {
+        QAction *a = r.pmExportacao->addAction(QStringLiteral("Para ") + f.name);
+        a->setObjectName(QStringLiteral("menuPara") + f.name);
+        const GridExport::Kind kind = f.kind;
+        Handlers::connect(a, &QAction::triggered, tela, [gradeAtual, wrapper, kind] {
+            GridExport::exportWithDialog(*gradeAtual()->dataModel(), kind, wrapper);
+        });
+    }
+    QMenu *menu = r.pmExportacao;
+    Handlers::connect(r.btnExportacao, &QPushButton::clicked, tela, [menu] { menu->popup(QCursor::pos()); });
+    Handlers::connect(r.btnFechar, &QPushButton::clicked, tela, [tela] { tela->close(); });
+    return r;
 }

@@ -1,5 +1,6 @@
 #include "customers/messaging/RelAniversarioClienteListagem.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
 
@@ -44,12 +45,5 @@ TfRelAniversarioClienteListagem::TfRelAniversarioClienteListagem(QObject *owner)
         det.field({c.x, 0, c.largura, 4.2}, QString::fromLatin1(c.campo), plain(6, c.alinhamento));
     }
     cab.line({0, 5.3, 190, 5.3});
-    Band &res = RLReport.addBand(BandType::Summary, 8);
-    res.line({0, 0.5, 190, 0.5});
-    res.expression({0, 1.5, 120, 5},
-                   [ds](const Context &) {
-                       return QStringLiteral("Quantidade de Registros selecionados : ")
-                              + QString::number(ds->active() ? ds->recordCount() : 0);
-                   },
-                   bold(7.5));
+    adicionarResumoQuantidade(RLReport, ds, QStringLiteral("Quantidade de Registros selecionados : "), 7.5);
 }

@@ -1,5 +1,6 @@
 #include "customers/messaging/RelSms.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "reports/DMRelClient.h"
@@ -65,14 +66,7 @@ TfRelSmsBase::TfRelSmsBase(const QString &titulo, ClientDataSet *dataSet, bool d
                            return QStringLiteral("Mensagem: ") + ctx.text(QStringLiteral("MENSAGEM"));
                        },
                        plain(6.5));
-        Band &res = RLReport.addBand(BandType::Summary, 8);
-        res.line({0, 0.5, 190, 0.5});
-        res.expression({0, 1.5, 120, 5},
-                       [dataSet](const Context &) {
-                           return QStringLiteral("Quantidade de Sms : ")
-                                  + QString::number(dataSet->active() ? dataSet->recordCount() : 0);
-                       },
-                       bold(8));
+        adicionarResumoQuantidade(RLReport, dataSet, QStringLiteral("Quantidade de Sms : "), 8);
         return;
     }
     Band &grupo = RLReport.addBand(BandType::GroupHeader, 7, QStringLiteral("RETORNO"));

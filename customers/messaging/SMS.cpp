@@ -2,6 +2,8 @@
 
 #include "customers/messaging/SmsServicos.h"
 #include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 
 #include <QMap>
 
@@ -58,7 +60,26 @@ QString naoDisponiveis(const QString &nome)
     return QStringLiteral("As funções para a empresa %1 não estão disponíveis").arg(nome);
 }
 
+template <typename Conta>
+void lerConta(Conta &conta, const ClientDataSet *contas)
+{
+    conta.CodigoEmpresa = contas->fieldByName(QStringLiteral("ID"))->asString();
+    conta.NomeEmpresa = contas->fieldByName(QStringLiteral("NOME"))->asString();
+    conta.Usuario = contas->fieldByName(QStringLiteral("USUARIO"))->asString();
+    conta.Senha = contas->fieldByName(QStringLiteral("SENHA"))->asString();
+}
+
 } // namespace
+
+void lerContaSms(TSmsEmpresa &conta, const ClientDataSet *contas)
+{
+    lerConta(conta, contas);
+}
+
+void lerContaSms(TSmsNormal &conta, const ClientDataSet *contas)
+{
+    lerConta(conta, contas);
+}
 
 QString LimpaCelular(const QString &celular)
 {

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class ClientDataSet;
+
 // The account and message the gateway facade hands to a provider's adapter.
 class TSmsEmpresa
 {
@@ -14,6 +16,10 @@ public:
     QString CodigoEmpresa, NomeEmpresa, Usuario, Senha, SenhaNova, Celular, Mensagem, SeuNumero;
     void Assign(const TSmsEmpresa &AEmpresa) { *this = AEmpresa; }
 };
+
+// The provider account of the current row of the SMS accounts (Empresas_SMS): its ID, name,
+// user and password.
+void lerContaSms(TSmsEmpresa &conta, const ClientDataSet *contas);
 
 // The phone as the providers take it: "(", ")" and "-" removed, nothing else touched.
 QString LimpaCelular(const QString &celular);
@@ -62,3 +68,5 @@ public:
     // that names no provider.
     void escolherEmpresa();
 };
+
+void lerContaSms(TSmsNormal &conta, const ClientDataSet *contas);

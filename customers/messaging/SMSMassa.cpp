@@ -42,24 +42,12 @@ namespace {
 const QString kSemNome = QStringLiteral("____________________________");
 constexpr int kMaxMensagem = 150;
 
-QString tresDigitos(int n)
-{
-    return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-}
-
 // Stored phones that hold no number: the empty mask and the all-zero ones.
 bool celularValido(const QString &celular)
 {
     const QString t = celular.trimmed();
     return !t.isEmpty() && t != QLatin1String("(000)00000-0000")
            && t != QLatin1String("(000)0000-0000") && t != QLatin1String("(   )    -");
-}
-
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
 }
 
 void mostrarProgresso(QWidget *owner, const QString &linha1, const QString &linha2)
@@ -147,24 +135,12 @@ TfSMSMassa::TfSMSMassa(QWidget *owner) : QDialog(owner)
     edtSaldo->setAlignment(Qt::AlignRight);
 
     auto grid = [this](QWidget *parent, const char *name) {
-        auto *g = nomeado(new DataGrid(parent), name);
-        g->setDataSet(cdsSMS);
-        g->dataModel()->setColumns({QStringLiteral("ID"), QStringLiteral("celular"),
-                                    QStringLiteral("Nome"), QStringLiteral("xCheck"),
-                                    QStringLiteral("Retorno")});
-        g->setCheckBoxColumn(QStringLiteral("xCheck"));
-        g->setReadOnly(true);
-        connect(g, &QAbstractItemView::clicked, this,
-                [this](const QModelIndex &i) { Handlers::run([&] { GridCellClick(i.row()); }); });
-        return g;
+        return gradeMarcavel(this, parent, name, cdsSMS,
+                             {QStringLiteral("ID"), QStringLiteral("celular"), QStringLiteral("Nome"),
+                              QStringLiteral("xCheck"), QStringLiteral("Retorno")},
+                             [this](int row) { GridCellClick(row); });
     };
-    auto celulares = [](QWidget *parent, const char *n1, const char *n2, QCheckBox *&c1,
-                        QCheckBox *&c2) {
-        c1 = nomeado(new QCheckBox(QStringLiteral("Usuar o Celular 1"), parent), n1);
-        c2 = nomeado(new QCheckBox(QStringLiteral("Usuar o Celular 2"), parent), n2);
-        c1->setChecked(true);
-        c2->setChecked(true);
-    };
+    const QString usar = QStringLiteral("Usuar o Celular");
 
     // --- customers --------------------------------------------------------------------
     tsCliente = nomeado(new QWidget, "tsCliente");
@@ -172,17 +148,12 @@ TfSMSMassa::TfSMSMassa(QWidget *owner) : QDialog(owner)
     auto *lc = new QVBoxLayout(tsCliente);
     filtrosCliente = new FiltrosClienteMassa(tsCliente);
     lc->addWidget(filtrosCliente);
-    auto *acoesCli = new QHBoxLayout;
-    celulares(tsCliente, "chkCelular1Cli", "chkCelular2Cli", chkCelular1Cli, chkCelular2Cli);
+    caixasUsar(tsCliente, usar, "chkCelular1Cli", "chkCelular2Cli", chkCelular1Cli, chkCelular2Cli);
     btnSelecionarClientes = nomeado(new QPushButton(QStringLiteral("Selecionar Clientes"), tsCliente),
                                     "btnSelecionarClientes");
     btnEnviarCliente = nomeado(new QPushButton(QStringLiteral("&Enviar em massa"), tsCliente),
                                "btnEnviarCliente");
-    for (QWidget *w : std::initializer_list<QWidget *>{chkCelular1Cli, chkCelular2Cli,
-                                                       btnSelecionarClientes, btnEnviarCliente})
-        acoesCli->addWidget(w);
-    acoesCli->addStretch(1);
-    lc->addLayout(acoesCli);
+    lc->addLayout(linhaAcoes({chkCelular1Cli, chkCelular2Cli, btnSelecionarClientes, btnEnviarCliente}));
     GridClientes = grid(tsCliente, "GridClientes");
     lc->addWidget(GridClientes, 1);
 
@@ -215,55 +186,36 @@ TfSMSMassa::TfSMSMassa(QWidget *owner) : QDialog(owner)
     gf->addWidget(cbTipoFornecedor, 2, 1, 1, 3);
     gf->setColumnStretch(3, 1);
     lf->addWidget(gbf);
-    auto *acoesForn = new QHBoxLayout;
-    celulares(tsFornecedor, "chkCelular1Forn", "chkCelular2Forn", chkCelular1Forn, chkCelular2Forn);
+    caixasUsar(tsFornecedor, usar, "chkCelular1Forn", "chkCelular2Forn", chkCelular1Forn, chkCelular2Forn);
     btnSelecionarFornecedores = nomeado(
         new QPushButton(QStringLiteral("Selecionar Fornecedores"), tsFornecedor), "btnSelecionarFornecedores");
     btnEnviarFornecedor = nomeado(new QPushButton(QStringLiteral("&Enviar em massa"), tsFornecedor),
                                   "btnEnviarFornecedor");
-    for (QWidget *w : std::initializer_list<QWidget *>{chkCelular1Forn, chkCelular2Forn,
-                                                       btnSelecionarFornecedores, btnEnviarFornecedor})
-        acoesForn->addWidget(w);
-    acoesForn->addStretch(1);
-    lf->addLayout(acoesForn);
+    lf->addLayout(
+        linhaAcoes({chkCelular1Forn, chkCelular2Forn, btnSelecionarFornecedores, btnEnviarFornecedor}));
     GridFornecedores = grid(tsFornecedor, "GridFornecedores");
     lf->addWidget(GridFornecedores, 1);
 
     // --- bottom -----------------------------------------------------------------------
-    auto *rodape = new QHBoxLayout;
-    btnExportacao = nomeado(new QPushButton(QStringLiteral("&Exportação"), this), "btnExportacao");
-    btnFechar = nomeado(new QPushButton(QStringLiteral("&Fechar"), this), "btnFechar");
-    rodape->addStretch(1);
-    rodape->addWidget(btnExportacao);
-    rodape->addWidget(btnFechar);
-    layout->addLayout(rodape);
-    StatusBar = nomeado(new QStatusBar(this), "StatusBar");
-    layout->addWidget(StatusBar);
-
-    pmExportacao = nomeado(new QMenu(this), "pmExportacao");
-    for (const GridExport::ExportFormat &f : GridExport::formats()) {
-        QAction *a = pmExportacao->addAction(QStringLiteral("Para ") + f.name);
-        a->setObjectName(QStringLiteral("menuPara") + f.name);
-        const GridExport::Kind kind = f.kind;
-        Handlers::connect(a, &QAction::triggered, this, [this, kind] {
-            DataGrid *g = PageControl->currentWidget() == tsCliente ? GridClientes : GridFornecedores;
-            GridExport::exportWithDialog(*g->dataModel(), kind, [this](const std::function<void()> &w) {
-                mostrarProgresso(this, QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."),
-                                 QStringLiteral("executando..."));
-                try {
-                    w();
-                } catch (...) {
-                    fecharProgresso();
-                    throw;
-                }
+    const RodapeMassa r = rodapeMassa(
+        this, layout,
+        [this] { return PageControl->currentWidget() == tsCliente ? GridClientes : GridFornecedores; },
+        [this](const std::function<void()> &w) {
+            mostrarProgresso(this, QStringLiteral("Aguarde... Gerando arquivo de Exportação - Office."),
+                             QStringLiteral("executando..."));
+            try {
+                w();
+            } catch (...) {
                 fecharProgresso();
-            });
+                throw;
+            }
+            fecharProgresso();
         });
-    }
+    btnExportacao = r.btnExportacao;
+    btnFechar = r.btnFechar;
+    pmExportacao = r.pmExportacao;
+    StatusBar = r.StatusBar;
 
-    Handlers::connect(btnExportacao, &QPushButton::clicked, this,
-                      [this] { pmExportacao->popup(QCursor::pos()); });
-    Handlers::connect(btnFechar, &QPushButton::clicked, this, [this] { close(); });
     Handlers::connect(btnSelecionarClientes, &QPushButton::clicked, this,
                       [this] { btnSelecionarClientesClick(); });
     Handlers::connect(btnSelecionarFornecedores, &QPushButton::clicked, this,
@@ -388,10 +340,7 @@ void TfSMSMassa::btnAtualizaSaldoClick()
     if (!empresas->active() || empresas->isEmpty())
         return;
     TSMS sms;
-    sms.Empresa().CodigoEmpresa = empresas->fieldByName(QStringLiteral("ID"))->asString();
-    sms.Empresa().NomeEmpresa = empresas->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Empresa().Usuario = empresas->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Empresa().Senha = empresas->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms.Empresa(), empresas);
     edtSaldo->setText(QString::number(sms.VerCredito(), 'f', 2));
 }
 
@@ -409,17 +358,7 @@ void TfSMSMassa::adicionarLinha(const QString &celular, const QString &nome, int
 
 void TfSMSMassa::GridCellClick(int row)
 {
-    if (!cdsSMS->active() || row < 0 || row >= cdsSMS->recordCount())
-        return;
-    cdsSMS->setRecNo(row + 1);
-    const QString novo = cdsSMS->fieldByName(QStringLiteral("Marcar"))->asString().trimmed()
-                                 == QLatin1String("S")
-                             ? QStringLiteral("N")
-                             : QStringLiteral("S");
-    cdsSMS->edit();
-    cdsSMS->fieldByName(QStringLiteral("Marcar"))->setAsString(novo);
-    cdsSMS->fieldByName(QStringLiteral("xCheck"))->setAsString(novo);
-    cdsSMS->post();
+    alternarMarca(cdsSMS, row);
 }
 
 void TfSMSMassa::selecionar(bool clientes)
@@ -501,23 +440,8 @@ void TfSMSMassa::btnLocalizaClienteClick()
 
 void TfSMSMassa::btnLocalizaFornecedorClick()
 {
-    ClientDataSet *forn = DMClient->cdsConsFornecedor;
-    bool confirmou = false;
-    {
-        TfConsultaFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (forn->active() && !forn->isEmpty()) {
-            edtCodFornecedor->setText(forn->fieldByName(QStringLiteral("ID"))->asString());
-            lblNomeFornecedor->setText(forn->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
-        } else {
-            lblNomeFornecedor->setText(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    if (forn->active())
-        forn->close();
+    localizarFiltro(std::make_unique<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor, edtCodFornecedor,
+                    lblNomeFornecedor, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfSMSMassa::enviar(bool clientes)
@@ -528,10 +452,7 @@ void TfSMSMassa::enviar(bool clientes)
         || !empresas->locate(QStringLiteral("ID"), m_empresasSms.at(escolhida)))
         throw Error(QStringLiteral("Nenhuma empresa de SMS escolhida."));
     TSmsNormal sms;
-    sms.CodigoEmpresa = empresas->fieldByName(QStringLiteral("ID"))->asString();
-    sms.NomeEmpresa = empresas->fieldByName(QStringLiteral("NOME"))->asString();
-    sms.Usuario = empresas->fieldByName(QStringLiteral("USUARIO"))->asString();
-    sms.Senha = empresas->fieldByName(QStringLiteral("SENHA"))->asString();
+    lerContaSms(sms, empresas);
     // A provider nobody answers to stops the send before its first message.
     sms.escolherEmpresa();
     const SmsLog::Destino destino = clientes ? SmsLog::Destino::Clientes

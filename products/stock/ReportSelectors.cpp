@@ -1,9 +1,11 @@
 #include "products/stock/ReportSelectors.h"
 
+#include "core/FormBaseConsulta.h"
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsSetorSubSetor.h"
@@ -21,9 +23,12 @@ namespace {
 
 const QString kNenhum = QStringLiteral("Nenhum registro encontrado.");
 
-ReportSelectors::Selector linha(QWidget *parent, QGridLayout *grid, int row, const QString &rotulo,
-                                const QString &codigo, const QString &botao, const QString &nome,
-                                const QString &todos)
+} // namespace
+
+ReportSelectors::Selector ReportSelectors::criarLinha(QWidget *parent, QGridLayout *grid, int row,
+                                                      const QString &rotulo, const QString &codigo,
+                                                      const QString &botao, const QString &nome,
+                                                      const QString &todos)
 {
     ReportSelectors::Selector s;
     s.rotulo = new QLabel(rotulo, parent);
@@ -48,6 +53,8 @@ ReportSelectors::Selector linha(QWidget *parent, QGridLayout *grid, int row, con
     grid->addWidget(s.paraTodos, row, 4);
     return s;
 }
+
+namespace {
 
 // A label that acts when clicked.
 class CliqueRotulo : public QObject
@@ -81,21 +88,21 @@ bool setorEmArvore()
 
 ReportSelectors::ReportSelectors(QWidget *parent, QGridLayout *grid, int row)
 {
-    produto = linha(parent, grid, row, QStringLiteral("Produto :"), QStringLiteral("edtCodigoProduto"),
-                    QStringLiteral("bbLocalizaProduto"), QStringLiteral("lblNomeProduto"),
-                    QStringLiteral("LabelProduto"));
-    marca = linha(parent, grid, row + 1, QStringLiteral("Marca :"), QStringLiteral("edtCodigoMarca"),
-                  QStringLiteral("bbLocalizaMarca"), QStringLiteral("lblNomeMarca"),
-                  QStringLiteral("Label10"));
-    fornecedor = linha(parent, grid, row + 2, QStringLiteral("Fornecedor :"),
-                       QStringLiteral("edtCodigoFornecedor"), QStringLiteral("bbLocalizaFornecedor"),
-                       QStringLiteral("lblNomeFornecedor"), QStringLiteral("LabelFornecedor"));
-    setor = linha(parent, grid, row + 3, QStringLiteral("Setor :"), QStringLiteral("edtCodigoSetor"),
-                  QStringLiteral("bbLocalizarSetor"), QStringLiteral("lblNomeSetor"),
-                  QStringLiteral("LabelSetor"));
-    subSetor = linha(parent, grid, row + 4, QStringLiteral("Sub-Setor :"),
-                     QStringLiteral("edtCodigoSubSetor"), QStringLiteral("bbLocalizarSubSetor"),
-                     QStringLiteral("lblNomeSubSetor"), QStringLiteral("LabelSubSetor"));
+    produto = criarLinha(parent, grid, row, QStringLiteral("Produto :"), QStringLiteral("edtCodigoProduto"),
+                         QStringLiteral("bbLocalizaProduto"), QStringLiteral("lblNomeProduto"),
+                         QStringLiteral("LabelProduto"));
+    marca = criarLinha(parent, grid, row + 1, QStringLiteral("Marca :"), QStringLiteral("edtCodigoMarca"),
+                       QStringLiteral("bbLocalizaMarca"), QStringLiteral("lblNomeMarca"),
+                       QStringLiteral("Label10"));
+    fornecedor = criarLinha(parent, grid, row + 2, QStringLiteral("Fornecedor :"),
+                            QStringLiteral("edtCodigoFornecedor"), QStringLiteral("bbLocalizaFornecedor"),
+                            QStringLiteral("lblNomeFornecedor"), QStringLiteral("LabelFornecedor"));
+    setor = criarLinha(parent, grid, row + 3, QStringLiteral("Setor :"), QStringLiteral("edtCodigoSetor"),
+                       QStringLiteral("bbLocalizarSetor"), QStringLiteral("lblNomeSetor"),
+                       QStringLiteral("LabelSetor"));
+    subSetor = criarLinha(parent, grid, row + 4, QStringLiteral("Sub-Setor :"),
+                          QStringLiteral("edtCodigoSubSetor"), QStringLiteral("bbLocalizarSubSetor"),
+                          QStringLiteral("lblNomeSubSetor"), QStringLiteral("LabelSubSetor"));
     // The sub-sector comes with the sector's search.
     subSetor.localizar->hide();
     setor.codigo->setReadOnly(false);
@@ -194,8 +201,13 @@ void ReportSelectors::localizaSetor(QWidget *parent)
 
 void ReportSelectors::paraTodos(Selector &s)
 {
-    s.codigo->setText(QStringLiteral("*"));
-    s.nome->setText(semNome());
+    paraTodos(s.codigo, s.nome);
+}
+
+void ReportSelectors::paraTodos(QLineEdit *codigo, QLabel *nome)
+{
+    codigo->setText(QStringLiteral("*"));
+    nome->setText(semNome());
 }
 
 void ReportSelectors::paraTodosSetor()
@@ -217,6 +229,25 @@ void ReportSelectors::aoClicar(QLabel *rotulo, std::function<void()> acao)
 {
     rotulo->setCursor(Qt::PointingHandCursor);
     new CliqueRotulo(rotulo, std::move(acao));
+}
+
+void ReportSelectors::localizar(std::unique_ptr<TfFormBaseConsulta> dialog, ClientDataSet *ds,
+                                QLineEdit *codigo, QLabel *nome, const QString &campo, bool aFrente)
+{
+    ModalRunner::exec(dialog.get());
+    const bool confirmou = dialog->Confirmou;
+    dialog.reset();
+    if (confirmou) {
+        if (ds->active() && !ds->isEmpty()) {
+            codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
+            nome->setText(ds->fieldByName(campo)->asString());
+        } else {
+            if (aFrente)
+                Messages::bringApplicationToFront();
+            Messages::information(kNenhum);
+        }
+    }
+    ds->close();
 }
 
 bool ReportSelectors::todos(const Selector &s)

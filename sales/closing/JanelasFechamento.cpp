@@ -67,15 +67,8 @@ void mensagemModulo(const QString &texto, const QString &modulo, bool atencao, Q
     frm.BBOK->setVisible(true);
     frm.ImageAtencao->setVisible(atencao);
     frm.ImageInformacao->setVisible(!atencao);
-    if (atencao) {
-        QFont f = frm.lblMensagem->font();
-        f.setPointSize(9);
-        frm.lblMensagem->setFont(f);
-        QPalette p = frm.PainelMensagem->palette();
-        p.setColor(QPalette::Window, Qt::yellow);
-        frm.PainelMensagem->setPalette(p);
-        frm.PainelMensagem->setAutoFillBackground(true);
-    }
+    if (atencao)
+        frm.destacarAviso(9);
     ModalRunner::exec(&frm);
 }
 

@@ -378,13 +378,7 @@ void TfConsignadoVendedorImportar::VerificarStatusEstoque()
     frm.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
     frm.sLabel009Mens->setText(QStringLiteral("Modulo - Cupom de Venda"));
     frm.BBOK->setVisible(true);
-    QFont f = frm.lblMensagem->font();
-    f.setPointSize(10);
-    frm.lblMensagem->setFont(f);
-    QPalette p = frm.PainelMensagem->palette();
-    p.setColor(QPalette::Window, Qt::yellow);
-    frm.PainelMensagem->setPalette(p);
-    frm.PainelMensagem->setAutoFillBackground(true);
+    frm.destacarAviso(10);
     ModalRunner::exec(&frm);
 }
 

@@ -24,7 +24,57 @@
 #include <QTabWidget>
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace {
+
+// The ID of the row the user confirmed in a search of `ds`; nothing when the search was left, or
+// when it found no row (which `nenhum` then says).
+template <typename Consulta>
+std::optional<int> idConsultado(QWidget *owner, ClientDataSet *ds, const QString &nenhum)
+{
+    Consulta consulta(owner);
+    ModalRunner::exec(&consulta);
+    if (!consulta.Confirmou)
+        return std::nullopt;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(nenhum);
+        return std::nullopt;
+    }
+    return ds->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+// The wait window of a transfer, in large letters, shown before the work starts.
+void mostrarAguarde(TfrmMensagem &janela, const QString &texto)
+{
+    janela.lblMensagem->setText(texto);
+    QFont f = janela.lblMensagem->font();
+    f.setPointSize(14);
+    janela.lblMensagem->setFont(f);
+    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
+    janela.show();
+    QApplication::processEvents();
+}
+
+// Runs a transfer's writes in one transaction: an error undoes them all and is shown, followed by
+// the "changes discarded" warning. The wait window closes either way.
+bool gravarTransferencia(SqlConnection &conexao, TfrmMensagem &janela, const std::function<void()> &gravar)
+{
+    bool ok = false;
+    try {
+        SqlTransaction tx(conexao);
+        gravar();
+        tx.commit();
+        ok = true;
+    } catch (const Error &e) {
+        janela.hide();
+        Messages::error(e.message());
+    }
+    janela.hide();
+    if (!ok)
+        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    return ok;
+}
 
 [[noreturn]] void recusaTransf(const QString &texto)
 {
@@ -129,36 +179,20 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
 {
     if (!podeTransferir(true))
         return;
-    int cliente = 0;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        if (!consulta.Confirmou)
-            return;
-        ClientDataSet *c = DMClient->cdsConsCliente;
-        if (!c->active() || c->isEmpty()) {
-            Messages::information(QStringLiteral("Nenhum Cliente encontrado."));
-            return;
-        }
-        cliente = c->fieldByName(QStringLiteral("ID"))->asInteger();
-    }
+    const std::optional<int> escolhido = idConsultado<TfConsultaCliente>(
+        this, DMClient->cdsConsCliente, QStringLiteral("Nenhum Cliente encontrado."));
+    if (!escolhido)
+        return;
+    const int cliente = *escolhido;
     TfrmMensagem janela(this);
-    janela.lblMensagem->setText(QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
-    QFont f = janela.lblMensagem->font();
-    f.setPointSize(14);
-    janela.lblMensagem->setFont(f);
-    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
-    janela.show();
-    QApplication::processEvents();
+    mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para o Cupom de Venda."));
 
     const int id = idConsignado();
     const int empresa = DMClient->idEmpresa_DM;
     const int vendedor = DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger();
     SqlConnection &conexao = *DMServer->Conexao;
     int idCupom = 0;
-    bool ok = false;
-    try {
-        SqlTransaction tx(conexao);
+    const bool ok = gravarTransferencia(conexao, janela, [&] {
         // Only the pieces still out are sold; a fully returned line stays as it is.
         QList<LinhaConsignada> linhas;
         double total = 0;
@@ -211,17 +245,9 @@ void TfConsignadoVendedor::ac_TransCupomExecute()
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set ID_CUPOM_TRANSF = :pa0, TOTAL_SALDO = 0,"
                                        " TOTAL_PECAS_SALDO = 0 where ID = :pa1"),
                         {idCupom, id});
-        tx.commit();
-        ok = true;
-    } catch (const Error &e) {
-        janela.hide();
-        Messages::error(e.message());
-    }
-    janela.hide();
-    if (!ok) {
-        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    });
+    if (!ok)
         return;
-    }
     recarregaLista(DMClient->cdsVendedorConsignado->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate(), id);
     Navegar();
     AtualizaSaldoTotal();
@@ -233,27 +259,13 @@ void TfConsignadoVendedor::ac_TransNFExecute()
 {
     if (!podeTransferir(false))
         return;
-    int fornecedor = 0;
-    {
-        TfConsultaFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        if (!consulta.Confirmou)
-            return;
-        ClientDataSet *c = DMClient->cdsConsFornecedor;
-        if (!c->active() || c->isEmpty()) {
-            Messages::information(QStringLiteral("Nenhum Fornecedor encontrado."));
-            return;
-        }
-        fornecedor = c->fieldByName(QStringLiteral("ID"))->asInteger();
-    }
+    const std::optional<int> escolhido = idConsultado<TfConsultaFornecedor>(
+        this, DMClient->cdsConsFornecedor, QStringLiteral("Nenhum Fornecedor encontrado."));
+    if (!escolhido)
+        return;
+    const int fornecedor = *escolhido;
     TfrmMensagem janela(this);
-    janela.lblMensagem->setText(QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
-    QFont f = janela.lblMensagem->font();
-    f.setPointSize(14);
-    janela.lblMensagem->setFont(f);
-    janela.sLabel009Mens->setText(QStringLiteral("executando..."));
-    janela.show();
-    QApplication::processEvents();
+    mostrarAguarde(janela, QStringLiteral("Aguarde... Exportando Consignado para a Nota de Saída."));
 
     ClientDataSet *cab = DMClient->cdsVendedorConsignado;
     const int id = idConsignado();
@@ -262,9 +274,7 @@ void TfConsignadoVendedor::ac_TransNFExecute()
     const QTime hora = cab->fieldByName(QStringLiteral("HORA_SAIDA"))->asTime();
     SqlConnection &conexao = *DMServer->Conexao;
     int idNota = 0;
-    bool ok = false;
-    try {
-        SqlTransaction tx(conexao);
+    const bool ok = gravarTransferencia(conexao, janela, [&] {
         // The nota carries every piece taken; its total is the sum of its lines.
         const QList<LinhaConsignada> linhas = linhasDoConsignado(conexao, id);
         double total = 0;
@@ -303,17 +313,9 @@ void TfConsignadoVendedor::ac_TransNFExecute()
         }
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set ID_NOTA_FISCAL_TRANSF = :pa0 where ID = :pa1"),
                         {idNota, id});
-        tx.commit();
-        ok = true;
-    } catch (const Error &e) {
-        janela.hide();
-        Messages::error(e.message());
-    }
-    janela.hide();
-    if (!ok) {
-        Messages::warning(QStringLiteral("Ocorreram erros. Alterações descartadas."));
+    });
+    if (!ok)
         return;
-    }
     recarregaLista(saida, id);
     Navegar();
     Messages::information(QStringLiteral("Transferência para o Nota Fiscal Nº %1 , efetuado com sucesso.").arg(idNota));

@@ -35,7 +35,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelOrcamentoVend
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kSublinhado = QStringLiteral("____________________________");
 
 } // namespace
 
@@ -65,25 +64,16 @@ TfParamRelOrcamentoVenda::TfParamRelOrcamentoVenda(QWidget *owner) : TfFormBaseP
     auto *g = new QGridLayout;
     auto filtro = [&](int linha, const char *nome, const char *rotulo, QLabel *&descricao, const char *nomeDescricao,
                       QPushButton *&botao, const char *nomeBotao, QLabel *&todos, const char *nomeTodos) {
-        auto *e = new QLineEdit(kTodos, this);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setEnabled(false);
-        e->setMaximumWidth(80);
-        descricao = new QLabel(kSublinhado, this);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        descricao->setMinimumWidth(260);
-        botao = new QPushButton(QStringLiteral("..."), this);
-        botao->setObjectName(QString::fromLatin1(nomeBotao));
-        botao->setAutoDefault(false);
-        botao->setMaximumWidth(32);
-        todos = new QLabel(QStringLiteral("( * ) Para Todos"), this);
-        todos->setObjectName(QString::fromLatin1(nomeTodos));
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), this), linha, 0);
-        g->addWidget(e, linha, 1);
-        g->addWidget(botao, linha, 2);
-        g->addWidget(descricao, linha, 3);
-        g->addWidget(todos, linha, 4);
-        return e;
+        const ReportSelectors::Selector s = ReportSelectors::criarLinha(
+            this, g, linha, QString::fromUtf8(rotulo), QString::fromLatin1(nome), QString::fromLatin1(nomeBotao),
+            QString::fromLatin1(nomeDescricao), QString::fromLatin1(nomeTodos));
+        // Quotes take codes from the searches only: the box is switched off rather than read only.
+        s.codigo->setReadOnly(false);
+        s.codigo->setEnabled(false);
+        descricao = s.nome;
+        botao = s.localizar;
+        todos = s.paraTodos;
+        return s.codigo;
     };
     edtCodigoCliente = filtro(0, "edtCodigoCliente", "Código do Cliente", lblCliente, "lblCliente", bbLocalizaCliente,
                               "bbLocalizaCliente", LabelCliente, "LabelCliente");
@@ -286,6 +276,13 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
     const QString legenda = LegendaPeriodo();
     const QDate inicio = dtpInicio->date(), fim = dtpFim->date();
     const int posicao = rgModeloRelatorio->itemIndex();
+    // The sector reports: both pages titled, the sector's or the sub-sector's shown.
+    const auto setores = [&](auto &rel, bool porSetor) {
+        rel.RLPeriodo->Caption = legenda;
+        rel.RLPeriodoSubSetor->Caption = legenda;
+        ds->first();
+        previewReport(porSetor ? rel.RLReport : rel.RLReportSubSetor, this);
+    };
     switch (posicao) {
     case 1: {
         TfRelOrcamentoDetalhadoPeriodo rel;
@@ -322,19 +319,13 @@ void TfParamRelOrcamentoVenda::bbVisualizarClick()
     case 5:
     case 7: {
         TfRelOrcamentoResumoSetorProduto rel;
-        rel.RLPeriodo->Caption = legenda;
-        rel.RLPeriodoSubSetor->Caption = legenda;
-        ds->first();
-        previewReport(posicao == 5 ? rel.RLReport : rel.RLReportSubSetor, this);
+        setores(rel, posicao == 5);
         break;
     }
     case 6:
     case 8: {
         TfRelOrcamentoDetalheSetorProduto rel;
-        rel.RLPeriodo->Caption = legenda;
-        rel.RLPeriodoSubSetor->Caption = legenda;
-        ds->first();
-        previewReport(posicao == 6 ? rel.RLReport : rel.RLReportSubSetor, this);
+        setores(rel, posicao == 6);
         break;
     }
     default: {
@@ -357,14 +348,12 @@ void TfParamRelOrcamentoVenda::bbGradeExportacaoClick()
 
 void TfParamRelOrcamentoVenda::LabelClienteClick()
 {
-    edtCodigoCliente->setText(kTodos);
-    lblCliente->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoCliente, lblCliente);
 }
 
 void TfParamRelOrcamentoVenda::Label4Click()
 {
-    edtCodigoVendedor->setText(kTodos);
-    lblVendedor->setText(kSublinhado);
+    ReportSelectors::paraTodos(edtCodigoVendedor, lblVendedor);
 }
 
 void TfParamRelOrcamentoVenda::bbLocalizaProdutoClick()
@@ -379,40 +368,12 @@ void TfParamRelOrcamentoVenda::bbLocalizarSetorClick()
 
 void TfParamRelOrcamentoVenda::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (cli->active() && !cli->isEmpty()) {
-            edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
-            lblCliente->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    cli->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+                               edtCodigoCliente, lblCliente, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelOrcamentoVenda::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            lblVendedor->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, lblVendedor, QStringLiteral("NOME"), false);
 }
