@@ -859,6 +859,8 @@ protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
 private:
+    // The transaction in which cdsCaixa_Movimento last read a cash for a settlement.
+    quint64 m_transacaoCaixaMovimento = 0;
     void declareReceivablesAndPayables();
     void declareCashBookAndBanks();
     void declareSalesAndPromotions();

@@ -6,6 +6,7 @@
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
 #include "data/DMClient.h"
+#include "data/DMServer.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/ui/Messages.h"
@@ -229,9 +230,24 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
 
     // The screens show the cash's movements, and the workstation's point of sale says how
     // its keys are stored.
-    SelecionaCaixaMovimento(
-        QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2").arg(iIDEmpresa).arg(idCaixa),
-        QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO"));
+    // A run of settlements into one cash inside one transaction (a bank return of a thousand
+    // titles) appends to the list it read in that transaction instead of reading the whole
+    // cash again for every title. A new transaction, or none, reads it anew: rows of a
+    // transaction rolled back never stay in the list.
+    const QString condicao =
+        QStringLiteral(" and ID_EMPRESA = %1 and ID_CAIXA = %2").arg(iIDEmpresa).arg(idCaixa);
+    const QString ordem = QStringLiteral(" Order by TIPO,VALOR_CREDITO,VALOR_DEBITO");
+    const quint64 transacao = DMServer->Conexao->transactionSerial();
+    const QString sql =
+        QStringLiteral(" select *  from CAIXA_MOVIMENTO  where 1=1 ") + condicao + ordem;
+    const bool listaLida = transacao != 0 && transacao == m_transacaoCaixaMovimento
+                           && cdsCaixa_Movimento->active()
+                           && cdsCaixa_Movimento->changeCount() == 0
+                           && cdsCaixa_Movimento->commandText() == sql;
+    if (!listaLida) {
+        SelecionaCaixaMovimento(condicao, ordem);
+        m_transacaoCaixaMovimento = transacao;
+    }
     SelecinaPDVPadrao();
     if (idCaixa == 0)
         return 0;

@@ -529,6 +529,7 @@ void SqlConnection::beginTransaction()
         QSqlDatabase db = database();
         if (!db.transaction())
             throw driverError(db.lastError());
+        m_transactionSerial[cn] = ++m_lastTransactionSerial;
     }
     ++depth;
 }
@@ -573,6 +574,12 @@ void SqlConnection::rollback()
 bool SqlConnection::inTransaction() const
 {
     return m_transactionDepth.value(threadConnectionName()) > 0;
+}
+
+quint64 SqlConnection::transactionSerial() const
+{
+    const QString cn = threadConnectionName();
+    return m_transactionDepth.value(cn) > 0 ? m_transactionSerial.value(cn) : 0;
 }
 
 SqlTransaction::SqlTransaction(SqlConnection &connection) : m_connection(connection)

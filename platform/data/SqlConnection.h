@@ -103,6 +103,9 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const;
+    // A number of the current thread's outermost transaction, new for each one (0 outside any):
+    // what was read inside one may be trusted while the same number stands.
+    quint64 transactionSerial() const;
 
     // A query kept open to be read later (a dataset reading its rows in packets), known by its
     // owner. Before a login of this connection closes, the owner is told to finish reading
@@ -135,6 +138,8 @@ private:
     QString m_connectionFile;
     int m_connectTimeout = 5;
     QMap<QString, int> m_transactionDepth; // per thread connection name
+    QMap<QString, quint64> m_transactionSerial;
+    quint64 m_lastTransactionSerial = 0;
     QSet<QString> m_rollbackOnly;
     std::vector<std::pair<const void *, ReaderRelease>> m_readers;
     QMutex m_columnsLock;

@@ -240,3 +240,25 @@ TEST_F(CashBook, RemovingASaleOrOrderPaidInTwoMoneyTypesDeletesBothMovements)
                               "Lógica."),
               1);
 }
+
+TEST_F(CashBook, ARunInOneTransactionKeepsItsListAndARolledBackRunLeavesNoRowInIt)
+{
+    receber();
+    const int lidas = DMClient2->cdsCaixa_Movimento->recordCount();
+    {
+        SqlTransaction tx(db());
+        receber();
+        // Another workstation's movement comes in the middle of the run: the run appends
+        // to the list it holds.
+        db().execute("insert into CAIXA_MOVIMENTO (ID, ID_EMPRESA, ID_CAIXA, ID_PLANO_CONTA, "
+                     "DESCRICAO) select gen_id(GEN_CAIXA_MOVIMENTO_ID, 1), ID_EMPRESA, ID_CAIXA, "
+                     "1, 'OUTRA' from CAIXA_MOVIMENTO where ID = (select max(ID) from "
+                     "CAIXA_MOVIMENTO)");
+        receber();
+        EXPECT_EQ(DMClient2->cdsCaixa_Movimento->recordCount(), lidas + 2);
+        // Not committed: the run is undone.
+    }
+    // The next settlement reads the cash again: the undone rows are gone from its list.
+    receber();
+    EXPECT_EQ(DMClient2->cdsCaixa_Movimento->recordCount(), lidas + 1);
+}
