@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ConsultaProduto.h"
+#include "products/stock/ReportSelectors.h"
 #include "reports/DMRelClient.h"
 
 #include <QCheckBox>
@@ -259,62 +260,21 @@ void TfParamRelConsignadoCliente::bbVisualizarClick()
 
 void TfParamRelConsignadoCliente::bbLocalizaClienteClick()
 {
-    ClientDataSet *cli = DMClient->cdsConsCliente;
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (cli->active() && !cli->isEmpty()) {
-            edtCodigoCliente->setText(cli->fieldByName(QStringLiteral("ID"))->asString());
-            LClienteDescricao->setText(cli->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    cli->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
+                               edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelConsignadoCliente::bbLocalizaVendedorClick()
 {
-    ClientDataSet *vend = DMClient->cdsConsVendedor;
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (vend->active() && !vend->isEmpty()) {
-            edtCodigoVendedor->setText(vend->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(vend->fieldByName(QStringLiteral("NOME"))->asString());
-        } else {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    vend->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this), DMClient->cdsConsVendedor,
+                               edtCodigoVendedor, LVendedorDescricao, QStringLiteral("NOME"), false);
 }
 
 void TfParamRelConsignadoCliente::bbLocalizaProdutoClick()
 {
-    ClientDataSet *prod = DMClient->cdsConsProduto;
-    bool confirmou = false;
-    {
-        TfConsultaProduto consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    if (confirmou) {
-        if (prod->active() && !prod->isEmpty()) {
-            edtCodigoProduto->setText(prod->fieldByName(QStringLiteral("ID"))->asString());
-            LProdutoDescricao->setText(prod->fieldByName(QStringLiteral("DESCRICAOECF"))->asString());
-        } else {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        }
-    }
-    prod->close();
+    ReportSelectors::localizar(std::make_unique<TfConsultaProduto>(this), DMClient->cdsConsProduto,
+                               edtCodigoProduto, LProdutoDescricao, QStringLiteral("DESCRICAOECF"),
+                               false);
 }
 
 void TfParamRelConsignadoCliente::LabelClienteClick()
