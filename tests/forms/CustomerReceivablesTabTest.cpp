@@ -555,8 +555,8 @@ TEST_F(CustomerReceivablesTabTest, TheRegistryShowsTheTabFilledForItsCustomer)
 
     CrmModules crm;
     TfCadClienteDizimista form;
-    form.resize(1366, 700);
     openScreen(form, "ac_cliente");
+    form.resize(kPageArea);
     form.bbLocalizar->click();
     form.ac_visualizarExecute();
     form.PaginaExtra->setCurrentWidget(form.tshLancamentoAReceber);

@@ -26,11 +26,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -163,7 +163,9 @@ void AbaContasReceber::construir()
     negrito.setBold(true);
     LTotaisLancamentosAReceber->setFont(negrito);
 
-    auto *acoes = new QHBoxLayout;
+    // The actions stand beside the list in two columns: the list's own, then the land-lot ones.
+    auto *acoes = new QGridLayout;
+    acoes->setSpacing(3);
     sbInserirAReceber = botao(this, "sbInserirAReceber", QStringLiteral("Inserir"));
     sbAlterarAReceber = botao(this, "sbAlterarAReceber", QStringLiteral("Alterar"));
     sbExluirAReceber = botao(this, "sbExluirAReceber", QStringLiteral("Excluir"));
@@ -171,12 +173,10 @@ void AbaContasReceber::construir()
     sbEstornarPagamento = botao(this, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
     sbAlterarVariosCR = botao(this, "sbAlterarVariosCR", QStringLiteral("Alterar Contas em Lote"));
     sbImprimirRecibo = botao(this, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
+    int linha = 0;
     for (QPushButton *b : {sbInserirAReceber, sbAlterarAReceber, sbExluirAReceber, sbPagarAReceber,
                            sbEstornarPagamento, sbAlterarVariosCR, sbImprimirRecibo})
-        acoes->addWidget(b);
-    acoes->addStretch(1);
-
-    auto *lotes = new QHBoxLayout;
+        acoes->addWidget(b, linha++, 0);
     sbValorPresenteVPL = botao(this, "sbValorPresenteVPL", QStringLiteral("&Quitar/Amortizar"));
     sbReajuste = botao(this, "sbReajuste", QStringLiteral("Reajuste"));
     sbRenegociar = botao(this, "sbRenegociar", QStringLiteral("&Renegociaçao"));
@@ -185,10 +185,10 @@ void AbaContasReceber::construir()
         botao(this, "sbHistoricoRefinanciamento", QStringLiteral("Histórico Refinanciamento"));
     sbImprimirQuitacaoAmortizacaoLote = botao(this, "sbImprimirQuitacaoAmortizacaoLote",
                                               QStringLiteral("Demonstrativo de Quitação/Amortização"));
+    linha = 0;
     for (QPushButton *b : {sbValorPresenteVPL, sbReajuste, sbRenegociar, sbRefinanciamento,
                            sbHistoricoRefinanciamento, sbImprimirQuitacaoAmortizacaoLote})
-        lotes->addWidget(b);
-    lotes->addStretch(1);
+        acoes->addWidget(b, linha++, 1);
 
     JvDBUltimGridPagamentos = new DataGrid(this);
     JvDBUltimGridPagamentos->setObjectName(QStringLiteral("JvDBUltimGridPagamentos"));
@@ -208,19 +208,21 @@ void AbaContasReceber::construir()
     JvDBUltimGridPagamentos->setContextMenuPolicy(Qt::ActionsContextMenu);
     JvDBUltimGridPagamentos->addActions({ImprimirComprovantePagamento1, ImprimirComprovanteClinica1});
 
-    auto *divisor = new QSplitter(Qt::Vertical, this);
-    auto *cima = new QWidget(divisor);
-    auto *lc = new QVBoxLayout(cima);
-    lc->setContentsMargins(0, 0, 0, 0);
-    lc->addWidget(JvDBUltimGridAReceber, 1);
-    lc->addWidget(LTotaisLancamentosAReceber);
-    lc->addLayout(acoes);
-    lc->addLayout(lotes);
-    divisor->addWidget(cima);
-    divisor->addWidget(JvDBUltimGridPagamentos);
-    divisor->setStretchFactor(0, 3);
-    divisor->setStretchFactor(1, 1);
-    layout->addWidget(divisor, 1);
+    // The list fills the left; its actions, and under them the payments of the selected
+    // receivable, the right: the whole tab reads without scrolling on the page.
+    auto *direita = new QVBoxLayout;
+    direita->addLayout(acoes);
+    direita->addWidget(new QLabel(QStringLiteral("Pagamentos do vencimento selecionado :"), this));
+    direita->addWidget(JvDBUltimGridPagamentos, 1);
+    auto *corpo = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(JvDBUltimGridAReceber, 1);
+    corpo->addLayout(esquerda, 3);
+    corpo->addLayout(direita, 2);
+    layout->addLayout(corpo, 1);
+    // The totals stand on the bar above the list, where they show however tall the page is.
+    barra->insertSpacing(barra->count() - 1, 24);
+    barra->insertWidget(barra->count() - 1, LTotaisLancamentosAReceber);
 
     const std::pair<QPushButton *, void (AbaContasReceber::*)()> ligacoes[] = {
         {sbMostrarSaldo, &AbaContasReceber::sbMostrarSaldoClick},
