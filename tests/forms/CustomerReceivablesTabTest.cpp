@@ -13,6 +13,7 @@
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "core/FormSession.h"
+#include "finance/accounts/receivables/ConsultaHistoricoCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
@@ -608,4 +609,117 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
     aba.sbTransferirLote->click();
     EXPECT_TRUE(messages->contains("Atenção...\nNão existe saldo para ser transferido."));
     EXPECT_EQ(transferencias, 0);
+
+    // Plot 2 still has 5.000,00 to receive: the transfer gets it, and whatever the dialog did
+    // (here: the plot went to another customer) the list is read again.
+    aReceivable(50, 5000, kHoje.addMonths(1), "L", 12, 1, 1);
+    db().execute("insert into LT_LOTE_LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_LOTE, ID_EMPREENDIMENTO, "
+                 "ID_LANCAMENTO_A_RECEBER, DATA_ALT) values (1, 2, 1, 50, current_timestamp)");
+    aba.mostrarCliente(1);
+    ASSERT_TRUE(aba.GridLotes->dataSet()->locate("ID", 2));
+    RepassesLote::Transferencia dada;
+    RepassesLote::dialogos().transferencia = [&dada, this](const RepassesLote::Transferencia &e,
+                                                           QWidget *) {
+        dada = e;
+        aCustomer(2, 1, "CLIENTE DOIS", 1);
+        db().execute("update LT_LOTE set ID_CLIENTE = 2 where ID = 2");
+        return false;
+    };
+    screenshotIfAsked(&aba, "AbaLotes");
+    aba.sbTransferirLote->click();
+    EXPECT_DOUBLE_EQ(dada.saldo, 5000);
+    EXPECT_EQ(dada.cliente, "1-CLIENTE UM");
+    EXPECT_EQ(dada.idLote, 2);
+    EXPECT_EQ(aba.lblQtdLotes->text(), "3");
+}
+
+TEST_F(CustomerReceivablesTabTest, ARentInstalmentsReceiptComesFromTheRentModule)
+{
+    // The rent module's receipt: the payments of the day, or the open instalment's.
+    struct Aluguel : ReceivableSettlement::ServicosAluguel
+    {
+        bool contrato(int, int numNota, int &c, int &i) override
+        {
+            c = numNota;
+            i = 1;
+            return numNota == 66;
+        }
+        void inserirContasProprietario(int, int, int, const QString &) override {}
+        bool estornarContasProprietario(int, int, int) override { return true; }
+        void imprimirRecibo(int, int cliente, const QDate &d) override
+        {
+            recibos << QStringLiteral("pago %1 %2").arg(cliente).arg(d.toString("dd/MM"));
+        }
+        void imprimirReciboNaoPago(int, int cliente, const QDate &d, int contrato) override
+        {
+            recibos << QStringLiteral("aberto %1 %2 %3").arg(cliente).arg(d.toString("dd/MM")).arg(contrato);
+        }
+        QStringList recibos;
+    } aluguel;
+    ReceivableSettlement::ServicosAluguel::definir(&aluguel);
+    aReceivable(1, 900, kHoje.addDays(10), "A", 66);
+    AbaContasReceber &t = tab();
+    t.sbImprimirRecibo->click();
+    aPayment(1, 900, kHoje.addDays(10), "A", 66);
+    t.mostrarCliente(1);
+    t.sbMostrarTudo->click();
+    t.JvDBUltimGridAReceberCellClick();
+    t.sbImprimirRecibo->click();
+    ReceivableSettlement::ServicosAluguel::definir(nullptr);
+    EXPECT_EQ(aluguel.recibos, QStringList({"aberto 1 30/04 66", "pago 1 20/04"}));
+    EXPECT_EQ(previews, 0);
+}
+
+TEST_F(CustomerReceivablesTabTest, TheCollectionHistoryOfTheSelectedReceivable)
+{
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 100, kHoje.addDays(30));
+    db().execute("insert into HISTORICO_COBRANCA (ID, ID_EMPRESA, ID_LANCTO_A_RECEBER, DATA, "
+                 "OCORRENCIA, HORA) values (1, 1, 2, :pa0, 'LIGACAO: PROMETEU PAGAR', '09:30:00')",
+                 {kHoje});
+    AbaContasReceber &t = tab();
+    QStringList vistos;
+    onOtherDialog = [&vistos](QDialog *d) {
+        if (auto *h = qobject_cast<TfrmConsultaHistoricoCobranca *>(d)) {
+            vistos << QString::number(DMClient2->cdsHistorico_Cobranca->recordCount());
+            if (!DMClient2->cdsHistorico_Cobranca->isEmpty())
+                vistos << DMClient2->cdsHistorico_Cobranca->fieldByName("OCORRENCIA")->asString();
+            h->show();
+            screenshotIfAsked(h, "ConsultaHistoricoCobranca");
+        }
+        return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(lista()->locate("ID", 1));
+    t.ConsultarHistricodeCobrana1->trigger();
+    ASSERT_TRUE(lista()->locate("ID", 2));
+    t.ConsultarHistricodeCobrana1->trigger();
+    EXPECT_EQ(vistos, QStringList({"0", "1", "LIGACAO: PROMETEU PAGAR"}));
+}
+
+TEST_F(CustomerReceivablesTabTest, TheEventTabsReportAnEmptySearchOnlyWhenFiltered)
+{
+    // Without the events module nothing is found.
+    AbaEventosCliente agenda(AbaEventosCliente::Tipo::Agenda);
+    agenda.mostrarCliente(1);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    agenda.sbFiltrar->click();
+    EXPECT_EQ(messages->texts(), QStringList({"Nenhum registro foi localizado."}));
+
+    // With it, the customer's and company's condition and the period reach the module.
+    QString condicao;
+    QDate de, ate;
+    ModulosVerticais::fontes().eventosVendas = [&](const QString &campo, const QDate &i,
+                                                   const QDate &f, const QString &cond, bool usar) -> ClientDataSet * {
+        condicao = campo + cond + (usar ? " com data" : "");
+        de = i;
+        ate = f;
+        return nullptr;
+    };
+    AbaEventosCliente contratos(AbaEventosCliente::Tipo::Contratos);
+    contratos.dtpInicio->setDate(QDate(2026, 1, 1));
+    contratos.mostrarCliente(1);
+    ModulosVerticais::fontes().eventosVendas = nullptr;
+    EXPECT_EQ(condicao, "EV.DATA_EVENTO and EV.ID_EMPRESA=1 and EV.ID_CLIENTE=1 com data");
+    EXPECT_EQ(de, QDate(2026, 1, 1));
+    EXPECT_EQ(messages->texts().size(), 1);
 }
