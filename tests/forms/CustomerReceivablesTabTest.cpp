@@ -13,6 +13,7 @@
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "core/FormSession.h"
+#include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/ConsultaHistoricoCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
@@ -722,4 +723,26 @@ TEST_F(CustomerReceivablesTabTest, TheEventTabsReportAnEmptySearchOnlyWhenFilter
     EXPECT_EQ(condicao, "EV.DATA_EVENTO and EV.ID_EMPRESA=1 and EV.ID_CLIENTE=1 com data");
     EXPECT_EQ(de, QDate(2026, 1, 1));
     EXPECT_EQ(messages->texts().size(), 1);
+}
+
+TEST_F(CustomerReceivablesTabTest, TheBatchChangeOpensOnTheCustomersOpenReceivables)
+{
+    aReceivable(1, 100, kHoje);
+    aReceivable(2, 100, kHoje.addDays(30));
+    aReceivable(3, 100, kHoje.addDays(60));
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 100 where ID = 2");
+    AbaContasReceber &t = tab();
+    t.sbMostrarTudo->click();
+    QString visto;
+    onOtherDialog = [&visto](QDialog *d) {
+        if (auto *v = qobject_cast<TfAlterarVariosCR *>(d))
+            visto = v->edtCodCliente->text() + "|" + v->lblNomeCliente->text() + "|"
+                    + QString::number(v->GridMarcar->model()->rowCount());
+        return int(QDialog::Rejected);
+    };
+    t.sbAlterarVariosCR->click();
+    EXPECT_EQ(visto, "1|CLIENTE UM|2");
+    // Back on the balance list afterwards.
+    EXPECT_FALSE(t.sbMostrarSaldo->isEnabled());
+    EXPECT_EQ(lista()->recordCount(), 2);
 }

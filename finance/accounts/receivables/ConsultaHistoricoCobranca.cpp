@@ -5,6 +5,7 @@
 #include "platform/ui/DataSetModel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@ TfrmConsultaHistoricoCobranca::TfrmConsultaHistoricoCobranca(QWidget *owner) : Q
     GridHistorico->dataModel()->setColumns(
         {QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("OCORRENCIA")},
         {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Ocorrência")});
+    GridHistorico->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(GridHistorico, 1);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
