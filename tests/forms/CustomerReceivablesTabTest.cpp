@@ -13,6 +13,7 @@
 #include "customers/registry/tabs/AbaContasReceber.h"
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "core/FormSession.h"
+#include "finance/accounts/lots/CalcularValorPresente.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/ConsultaHistoricoCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
@@ -22,6 +23,7 @@
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
+#include "platform/ui/DecimalEdit.h"
 #include "verticals/ModulosVerticais.h"
 #include "verticals/RepassesLote.h"
 
@@ -349,6 +351,25 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
     aReceivable(90, 100, kHoje.addMonths(9));
 
     RepassesLote::Dialogos &d = RepassesLote::dialogos();
+    // The land-lot module's own present-value dialog gets the instalment's plot.
+    {
+        AbaContasReceber &real = tab();
+        ASSERT_TRUE(lista()->locate("ID", 24));
+        QString visto;
+        onOtherDialog = [&visto](QDialog *dialogo) {
+            if (auto *v = qobject_cast<TfCalcularValorPresente *>(dialogo)) {
+                v->show();
+                visto = v->lblEmpreendimento->text() + "|" + v->lblQuadra->text() + "|"
+                        + v->lblLote->text() + "|" + v->EditParcelaApartir->text() + "|"
+                        + QString::number(v->EditTaxaDeJuros->value()) + "|" + v->lblCliente->text();
+            }
+            return int(QDialog::Rejected);
+        };
+        real.sbValorPresenteVPL->click();
+        EXPECT_EQ(visto, "12-PARQUE DOZE|B|007|24|1.5|1-CLIENTE UM")
+            << messages->texts().join("|").toStdString();
+        onOtherDialog = nullptr;
+    }
     d.renegociacao = nullptr;
     d.refinanciamento = nullptr;
     d.historicoRefinanciamento = nullptr;
