@@ -621,6 +621,35 @@ TEST_F(CustomerReceivablesTabTest, ThePlotsTabTotalsAndHandsAPlotWithABalanceToT
     EXPECT_EQ(aba.lblTotalCusto->text(), "R$ 85.000,00");
     EXPECT_EQ(aba.lblTotalCustoDisponivel->text(), "R$ 55.000,00");
 
+    // The report chooser offers the three layouts; the values one goes with the six totals.
+    int tipo = -1;
+    ModulosVerticais::TotaisLotes totais;
+    ModulosVerticais::fontes().relatorioLotes = [&](int t, const ModulosVerticais::TotaisLotes &tl,
+                                                    QWidget *) {
+        tipo = t;
+        totais = tl;
+    };
+    QStringList opcoes;
+    // The chooser answered here, not as a settlement's.
+    onScreenDialog = [&opcoes](QDialog *d) {
+        auto *escolha = qobject_cast<TfParamRelDinamico *>(d);
+        if (!escolha)
+            return int(QDialog::Rejected);
+        escolha->show();
+        for (QAbstractButton *b : escolha->rgTipoParam->findChildren<QAbstractButton *>())
+            opcoes << b->text();
+        escolha->rgTipoParam->setItemIndex(2);
+        escolha->bbOK->click();
+        return escolha->result();
+    };
+    aba.sbRelatorioLotes->click();
+    ModulosVerticais::fontes().relatorioLotes = nullptr;
+    EXPECT_EQ(opcoes.size(), 3);
+    EXPECT_TRUE(opcoes.contains("Impressão - Análise Administrativa \"Valores\""));
+    EXPECT_EQ(tipo, 2);
+    EXPECT_EQ(totais.quantidade, 4);
+    EXPECT_DOUBLE_EQ(totais.totalVendido, 30000);
+
     // Nothing to receive on the plot: no transfer.
     int transferencias = 0;
     RepassesLote::dialogos().transferencia = [&transferencias](const RepassesLote::Transferencia &,
