@@ -150,6 +150,21 @@ TEST_F(CustomerReceivablesTabTest, TheClerkEntersPaysAndOnlyThePayingUserReverse
     const int id = lista()->fieldByName("ID")->asInteger();
     EXPECT_EQ(totais(), "Valor Total da Divida : R$ 100,00           Total Pago :R$ 0,00");
 
+    // Corrected in the same dialog, the list stands on it again.
+    onOtherDialog = [](QDialog *d) {
+        auto *cad = qobject_cast<TfLancamentosAReceberCad *>(d);
+        if (!cad)
+            return int(QDialog::Rejected);
+        cad->show();
+        type(cad->DBEditNumDocumento, "CARNE-1A");
+        cad->bbGravar->click();
+        return int(cad->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
+    };
+    t.sbAlterarAReceber->click();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_EQ(receivable(id, "NUM_DOCUMENTO").toString(), "CARNE-1A");
+    EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), id);
+
     const int antes = movimentos();
     paysWith("50,00");
     t.sbPagarAReceber->click();
