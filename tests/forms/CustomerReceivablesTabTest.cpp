@@ -314,6 +314,13 @@ TEST_F(CustomerReceivablesTabTest, RefusalsStopBeforeAnyDialog)
     t.sbPagarAReceber->click();
     EXPECT_TRUE(messages->contains("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
     EXPECT_FALSE(abriu);
+
+    // No customer on the data page: nothing is read, the totals stay as they were.
+    const QString antes = totais();
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0 where ID = 1");
+    t.mostrarCliente(0);
+    EXPECT_EQ(totais(), antes);
+    EXPECT_EQ(lista()->fieldByName("TOTAL_PAGO")->asFloat(), 101);
 }
 
 TEST_F(CustomerReceivablesTabTest, ThePlotFilterAndTheRecalculationKeepToTheList)
@@ -479,7 +486,7 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
     ASSERT_EQ(previews, 1) << messages->texts().join("|").toStdString();
     const QString pago = lastPreview;
     for (const char *s : {"1ª Via - Cliente", "2ª Via - Empresa", "COMPROVANTE", "CLIENTE UM",
-                          "61,50", "1,25", "38,50", "Contas a Receber"})
+                          "61,50", "1,25", "38,50", "Contas a Receber", "Tipo Pagto.:DINHEIRO"})
         EXPECT_TRUE(pago.contains(QString::fromUtf8(s))) << s;
 
     // Not paid yet: the question; No prints nothing, Yes the collection receipt.

@@ -294,6 +294,9 @@ TfRelComprovantePagtoAReceber::Dados dadosRecibo(int idCliente, bool comPagament
     d.saldo = campo(ds, "xSaldo")->asFloat();
     d.parcelaDe = campo(ds, "PARCELA_DE")->asInteger();
     if (comPagamento) {
+        // The payment type's name is a lookup on the payment types' list.
+        if (!DMClient->cdsTipoPagamento->active())
+            DMClient->cdsTipoPagamento->open();
         d.id = campo(pg, "ID")->asInteger();
         d.parcela = campo(pg, "PARCELA_PG")->asInteger();
         d.pagamento = campo(pg, "DT_PAGAMENTO")->asDate();
