@@ -14,6 +14,8 @@
 #include "customers/registry/tabs/AbasModulosCliente.h"
 #include "core/FormSession.h"
 #include "finance/accounts/lots/CalcularValorPresente.h"
+#include "finance/accounts/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
+#include "finance/accounts/lots/ReajusteIGPM.h"
 #include "finance/accounts/receivables/AlterarVariosCR.h"
 #include "finance/accounts/receivables/ConsultaHistoricoCobranca.h"
 #include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
@@ -390,6 +392,20 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
         real.sbValorPresenteVPL->click();
         EXPECT_EQ(visto, "12-PARQUE DOZE|B|007|24|1.5|1-CLIENTE UM")
             << messages->texts().join("|").toStdString();
+        // And its readjustment and statement dialogs.
+        visto.clear();
+        onOtherDialog = [&visto](QDialog *dialogo) {
+            if (auto *r = qobject_cast<TfReajusteIGPM *>(dialogo))
+                visto += r->EditParcelaInicio->text() + "-" + r->EditParcelaFim->text() + "|"
+                         + r->sQuadra + "|" + r->sNumDocumentoFiltro + "|";
+            if (qobject_cast<TfMostrar_Dados_Lotes_QuitadosAmortizados *>(dialogo))
+                visto += "demonstrativo";
+            return int(QDialog::Rejected);
+        };
+        ASSERT_TRUE(lista()->locate("ID", 24));
+        real.sbReajuste->click();
+        real.sbImprimirQuitacaoAmortizacaoLote->click();
+        EXPECT_EQ(visto, "24-36|B|DOC-1|demonstrativo") << messages->texts().join("|").toStdString();
         onOtherDialog = nullptr;
     }
     d.renegociacao = nullptr;
