@@ -596,13 +596,20 @@ TEST_F(CustomerReceivablesTabTest, ARegisteredInstalmentsBoletoIsPrintedAgainAsI
                   .toString(),
               antes);
 
-    // Settled: refused before anything is prepared.
+    // Overpaid it can still be printed; settled to the cent it is refused before anything is
+    // prepared.
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 160 where ID = 1");
+    t.sbMostrarTudo->click();
+    ASSERT_TRUE(lista()->locate("ID", 1));
+    t.ReImprimirBoleto1->trigger();
+    EXPECT_EQ(previews, 2);
     db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 150 where ID = 1");
+    t.sbMostrarSaldo->click();
     t.sbMostrarTudo->click();
     ASSERT_TRUE(lista()->locate("ID", 1));
     t.ReImprimirBoleto1->trigger();
     EXPECT_TRUE(messages->contains("Vencimento ja saldado. Não é permitido a reimpressão!"));
-    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(previews, 2);
 }
 
 // --- the registry -----------------------------------------------------------------------------
