@@ -67,8 +67,6 @@ QLineEdit *somenteLeitura(QWidget *pai, const char *nome, ClientDataSet *ds, con
     return e;
 }
 
-// An instruction code of the account: two characters, zeros on the left, the first two of a
-// longer text.
 // The banks' names and codes that the accounts look up, read again: a bank registered while
 // the screen is open counts.
 void lerBancos()
