@@ -459,6 +459,19 @@ TEST_F(CustomerReceivablesTabTest, HandOffsWaitForTheirDialogAndTakeThePlotFromI
     EXPECT_DOUBLE_EQ(refi.valorFinanciado, 48000);
     EXPECT_EQ(refi.idUsuario, kUsuario);
 
+    // A second plot of the customer, at another rate: its instalment takes that plot's rate.
+    db().execute("insert into LT_LOTE (ID, ID_EMPRESA, ID_EMPREENDIMENTO, ID_CLIENTE, ID_VENDEDOR, "
+                 "ID_CARTORIO_RI, LOTE_NUM, QUADRA, TAXA_FINANCIAMENTO, VALOR_LOTE, STATUS) values "
+                 "(8, 1, 12, 1, 1, 1, 8, 'C', 2.5, 52000, 'V')");
+    aReceivable(60, 450, kHoje.addMonths(1), "L", 1208, 2, 60);
+    db().execute("insert into LT_LOTE_LANCAMENTO_A_RECEBER (ID_EMPRESA, ID_LOTE, ID_EMPREENDIMENTO, "
+                 "ID_LANCAMENTO_A_RECEBER, DATA_ALT) values (1, 8, 12, 60, current_timestamp)");
+    t.mostrarCliente(1);
+    ASSERT_TRUE(lista()->locate("ID", 60));
+    t.sbValorPresenteVPL->click();
+    EXPECT_DOUBLE_EQ(vpl.taxaJuros, 2.5);
+    EXPECT_EQ(vpl.quadra + "/" + vpl.numeroLote + "/" + QString::number(vpl.parcelasRestante), "C/8/59");
+
     // No link to a plot: the warning, no dialog.
     vpl = {};
     ASSERT_TRUE(lista()->locate("ID", 90));
