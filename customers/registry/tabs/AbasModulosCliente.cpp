@@ -213,6 +213,18 @@ AbaEventosCliente::AbaEventosCliente(Tipo tipo, QWidget *parent) : QWidget(paren
     Grid = new DataGrid(this);
     Grid->setObjectName(agenda ? QStringLiteral("GridAgendamento") : QStringLiteral("GridOrcamento"));
     Grid->setReadOnly(true);
+    if (agenda)
+        Grid->dataModel()->setColumns({"DATA_EVENTO", "NOME", "LOCAL_SALAO_EVENTO", "TIPODOEVENTO",
+                                       "HORARIO_INICIO", "HORARIO_FIM", "VENDEDORAGENDA"},
+                                      {"Data :", "Cliente", "Local / Salão :", "Tipo de Evento :",
+                                       "Horário Inicial:", "Horário final:", "Vendedor(a):"});
+    else
+        Grid->dataModel()->setColumns(
+            {"ID", "DATA_EVENTO", "TOTALBRUTO", "TAXAACRESCIMO", "TAXADESCONTO", "TOTALLIQUIDO",
+             "xFechado", "NOMEDIZIMISTA", "NOMEVENDEDOR", "FORMAPAGAMENTO", "NOMEUSUARIO"},
+            {"ID", "Data do Evento", "Total Bruto", "% Acréscimo", "% Desconto", "Total Líquido",
+             "Fechado", "Cliente Contratante", "Vendedor", "Forma de Pagamento",
+             "Usuário que Vendeu"});
     l->addWidget(Grid, 1);
     Handlers::connect(sbFiltrar, &QPushButton::clicked, this, [this] { sbFiltrarClick(); });
 }
