@@ -648,6 +648,8 @@ TEST_F(CustomerReceivablesTabTest, TheRegistryShowsTheTabFilledForItsCustomer)
               "Valor Total da Divida : R$ 300,00           Total Pago :R$ 50,00");
     EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
     screenshotIfAsked(&form, "CadClienteDizimista_ContasReceber");
+    form.PaginaExtra->setCurrentWidget(form.tbsOrcamentoEventos);
+    screenshotIfAsked(&form, "CadClienteDizimista_PedidosContratos");
 }
 
 // --- plots tab ------------------------------------------------------------------------------
