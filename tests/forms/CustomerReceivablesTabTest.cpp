@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -532,6 +533,13 @@ TEST_F(CustomerReceivablesTabTest, PaymentAndCollectionReceipts)
     const QString cobranca = lastPreview;
     for (const char *s : {"1ª Via - Cliente", "COBRANÇA", "2/2", "80,00", "____/____/"})
         EXPECT_TRUE(cobranca.contains(QString::fromUtf8(s))) << s;
+
+    // The arrow keys along the list show each receivable's payments too.
+    t.JvDBUltimGridAReceber->setFocus();
+    ASSERT_TRUE(lista()->locate("ID", 2));
+    QTest::keyClick(t.JvDBUltimGridAReceber, Qt::Key_Up);
+    EXPECT_EQ(lista()->fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Receber_PG->recordCount(), 1);
 
     // The clinic receipt of a payment.
     ASSERT_TRUE(lista()->locate("ID", 1));

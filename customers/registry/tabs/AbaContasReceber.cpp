@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -256,6 +257,13 @@ void AbaContasReceber::construir()
         Handlers::onTriggered(a, this, slot);
     Handlers::connect(JvDBUltimGridAReceber, &QAbstractItemView::clicked, this,
                       [this] { JvDBUltimGridAReceberCellClick(); });
+    // Moving along the list with the keyboard shows each receivable's payments as a click does.
+    Handlers::connect(JvDBUltimGridAReceber->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                      this, [this] {
+                          // Not while a walk over the list holds the grid still.
+                          if (!receber()->controlsDisabled())
+                              JvDBUltimGridAReceberCellClick();
+                      });
     habilitarRepasses();
 }
 
