@@ -34,7 +34,7 @@ protected:
             if (!baixa)
                 return QDialog::Rejected;
             baixa->show();
-            baixa->JvDBDateEditPagamento->setDate(kPagamento);
+            baixa->JvDBDateEditPagamento->setDate(pagamento);
             baixa->dblTipoPagamento->setKey(1);
             baixa->dblTipoDocumento->setKey(1);
             if (banco) {
@@ -42,6 +42,7 @@ protected:
                 baixa->dblBancoConta->setKey(1);
             }
             progressoVisto = baixa->lblProgresso;
+            screenshotIfAsked(baixa, "LanctoARecRefinanciamento");
             baixa->bbGravar->click();
             return baixa->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
         };
@@ -107,6 +108,7 @@ protected:
     }
 
     bool banco = false;
+    QDate pagamento = kPagamento;
     QPointer<QLabel> progressoVisto;
 };
 
@@ -185,6 +187,19 @@ TEST_F(RefinancingRunTest, AFailureAtTheNewInstalmentsLeavesEveryTableAsBefore)
     EXPECT_TRUE(messages->contains("Operação abortada"));
     db().execute("drop trigger T_TESTE");
     EXPECT_EQ(snapshot(), antes);
+}
+
+TEST_F(RefinancingRunTest, APaymentDateBeyondTheSecurityDaysAsksTheMasterPassword)
+{
+    pagamento = kHoje.addDays(-30);
+    masterPassword.clear(); // the prompt cancelled
+    EXPECT_FALSE(refinance());
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+
+    masterPassword = "4321";
+    ASSERT_TRUE(refinance());
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "DT_PAGAMENTO = '2026-03-21'"), 4);
 }
 
 TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)

@@ -1,6 +1,8 @@
 // Land-lot contracts: renegotiating a run of instalments for a collection agency.
 #include "LotRefinancingFixture.h"
 
+#include "support/Screenshots.h"
+
 #include "finance/accounts/lots/RenegociarDivida.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
@@ -70,6 +72,7 @@ TEST_F(RenegotiationTest, BothCalculationsSaveAndTheReceipt)
     EXPECT_EQ(d->edtParcelaCalculada->text(), "270,00");
     EXPECT_EQ(d->edtTotalRenegociado->text(), "1.080,00");
     EXPECT_EQ(d->lblValorJuros->text(), "Valor juros: 5,00");
+    screenshotIfAsked(d.get(), "RenegociarDivida");
 
     // A typed instalment gives the rate.
     d->EditTaxaDeJuros->setValue(0);

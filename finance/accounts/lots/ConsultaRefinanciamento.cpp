@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,33 @@ ClientDataSet *lista()
 {
     return DMClient2->cdsLancto_a_rec_contrrefi;
 }
+
+// A column drawn in its own colour and weight (the refinanced balance, whether it can be undone).
+class ColunaDestacada : public QStyledItemDelegate
+{
+public:
+    ColunaDestacada(QColor cor, int aumento, Qt::Alignment alinhamento, QObject *parent)
+        : QStyledItemDelegate(parent), m_cor(cor), m_aumento(aumento), m_alinhamento(alinhamento)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->palette.setColor(QPalette::Text, m_cor);
+        option->font.setBold(true);
+        if (m_aumento)
+            option->font.setPointSize(option->font.pointSize() + m_aumento);
+        if (m_alinhamento)
+            option->displayAlignment = m_alinhamento;
+    }
+
+private:
+    QColor m_cor;
+    int m_aumento;
+    Qt::Alignment m_alinhamento;
+};
 
 // The please-wait window of the undo, freed when it ends.
 struct Aguarde
@@ -75,16 +104,23 @@ TfConsultaRefinanciamento::TfConsultaRefinanciamento(QWidget *owner) : TfFormBas
          QStringLiteral("Valor Amortizado"), QStringLiteral("Saldo Refinanciado"),
          QStringLiteral("Parc.Financiado"), QStringLiteral("Prestação"),
          QStringLiteral("Pode desfazer?")});
-    Grid->horizontalHeader()->setStretchLastSection(true);
+    Grid->setItemDelegateForColumn(7, new ColunaDestacada(Qt::blue, 1, {}, Grid));
+    Grid->setItemDelegateForColumn(10, new ColunaDestacada(QColor(0, 0, 0x80), 0, Qt::AlignCenter,
+                                                          Grid));
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     BitBtn1 = new QPushButton(QStringLiteral("Estornar Refinanciamento/Renegociação selecionado"),
                               this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setToolTip(QStringLiteral("Desfazer a renegociação"));
     BitBtn1->setAutoDefault(false);
-    if (auto *v = qobject_cast<QVBoxLayout *>(layout()))
-        v->addWidget(BitBtn1);
-    resize(1100, 460);
+    if (auto *v = qobject_cast<QVBoxLayout *>(layout())) {
+        auto *botoes = new QHBoxLayout;
+        botoes->addStretch(1);
+        botoes->addWidget(BitBtn1);
+        v->addLayout(botoes);
+    }
+    resize(1356, 460);
 
     Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
 }
@@ -92,7 +128,6 @@ TfConsultaRefinanciamento::TfConsultaRefinanciamento(QWidget *owner) : TfFormBas
 void TfConsultaRefinanciamento::FormShow()
 {
     Verificar_Pode_Desfazer();
-    Grid->fitColumns();
 }
 
 void TfConsultaRefinanciamento::GridDblClick()
