@@ -7,6 +7,7 @@
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/collection/ControleTituloBancarios.h"
 #include "finance/banking/cheques/ControleChequeExterno.h"
+#include "finance/banking/cheques/DialogoEstornoItem.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DecimalEdit.h"
 
@@ -47,6 +48,15 @@ protected:
                 t->bbGravar->click();
                 return int(t->bConfirmar ? QDialog::Accepted : QDialog::Rejected);
             }
+            if (auto *estorno = qobject_cast<DialogoEstornoItem *>(d)) {
+                estorno->show();
+                estornoTodos = estorno->LMensagemTodos->isVisible() ? estorno->LMensagemTodos->text()
+                                                                      : QString();
+                estorno->bbOK->click();
+                if (estorno->isVisible())
+                    estorno->bbCancelar->click();
+                return estorno->result();
+            }
             return int(QDialog::Rejected);
         };
     }
@@ -67,13 +77,21 @@ protected:
     QString flags(const QString &coluna)
     {
         return scalar("select list(ID || '=' || " + coluna + ", ' ') from (select * from "
-                      "CHEQUE_EXTERNO order by ID)")
+                      "CHEQUE_EXTERNO where ID > 0 order by ID)")
             .toString();
     }
     QString resumos()
     {
         return scalar("select list(trim(TIPO_RECEBIVEL) || ':' || VALOR_BRUTO || '/' || "
                       "VALOR_LIQUIDO || ':' || ID_PLANO_CONTA, ' ') from ANTECIPACAO_RECEBIVEIS")
+            .toString();
+    }
+
+    QString resumoTitulos()
+    {
+        return scalar("select list(VALOR_BRUTO || '/' || VALOR_LIQUIDO || ':' || ID_PLANO_CONTA) "
+                      "from ANTECIPACAO_RECEBIVEIS where TIPO_RECEBIVEL = :pa0",
+                      {QStringLiteral("ANTECIPAÇÃO TITULO")})
             .toString();
     }
 
@@ -95,7 +113,7 @@ protected:
     int dialogos = 0;
     bool dialogoNovo = false;
     double dialogoBruto = 0, dialogoLiquido = 0, dialogoCalculado = 0;
-    QString dialogoMensagem, dialogoConta;
+    QString dialogoMensagem, dialogoConta, estornoTodos;
     double liquido = 0;
     bool cancelarTotais = false;
 };
@@ -167,6 +185,7 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     ASSERT_TRUE(tela.Depositado.estornarTodos->isEnabled());
     tela.Depositado.estornarTodos->click();
     EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
+    EXPECT_EQ(estornoTodos, "ESTORNAR TODOS OS CHEQUES DATA:20/04/2026");
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N 3=N 4=N 5=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Cheque Externo Depositado'"), 3);
@@ -242,7 +261,8 @@ TEST_F(BankOperationsTest, ARefusedOperationLeavesEveryChequeInHand)
     listarEMarcar(tela, false, kHoje, kHoje.addDays(30));
     messages->answerYes();
     tela.ac_salvar->trigger();
-    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : \n")) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : ")) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->contains("deposito recusado"));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
     EXPECT_EQ(dialogos, 0);
@@ -313,7 +333,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
               "1:45:45.00 2:-2:2.00");
     EXPECT_EQ(dialogoMensagem, "ANTECIPAÇÃO DE TÍTULOS.");
     EXPECT_DOUBLE_EQ(dialogoCalculado, 1953);
-    EXPECT_EQ(resumos(), "ANTECIPAÇÃO TITULO:2000.00/1900.00:2");
+    EXPECT_EQ(resumoTitulos(), "2000.00/1900.00:2");
 
     ASSERT_EQ(tela.DsPrinc()->recordCount(), 1);
     EXPECT_EQ(tela.LTotalQuantidade->text(), "2");
@@ -323,14 +343,18 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     EXPECT_TRUE(lastPreview.contains("Antecipações de Recebiveis (Titulos Bancários)."));
     EXPECT_TRUE(lastPreview.contains("5,00 %")) << lastPreview.toStdString();
 
-    tela.ac_alterar->trigger();
+    tela.ac_visualizar->trigger();
     ASSERT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 2);
+    EXPECT_FALSE(tela.sbEstornarAntecipacao->isEnabled());
     tela.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Relação de Titulos Antecipados"));
     EXPECT_TRUE(lastPreview.contains("Até 30 dias :"));
     EXPECT_TRUE(lastPreview.contains("R$ 2.000,00")) << lastPreview.toStdString();
 
+    tela.ac_visualizar->trigger();
+
     // One title at a time, each with its master password.
+    tela.ac_alterar->trigger();
     tela.sbEstornarAntecipacao->click();
     EXPECT_TRUE(messages->contains("Estorno Efetuado com sucesso ."));
     EXPECT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 1);
@@ -344,7 +368,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     EXPECT_EQ(receivable(2, "ANTECIPADO").toString(), "N");
     EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Titulo Bancário Antecipado'"), 2);
     EXPECT_EQ(tela.DsPrinc()->recordCount(), 0);
-    EXPECT_EQ(resumos(), "ANTECIPAÇÃO TITULO:2000.00/1900.00:2");
+    EXPECT_EQ(resumoTitulos(), "2000.00/1900.00:2");
 }
 
 } // namespace

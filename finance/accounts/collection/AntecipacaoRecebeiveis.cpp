@@ -107,7 +107,11 @@ TfAntecipacaoRecebeiveis::TfAntecipacaoRecebeiveis(QWidget *owner) : TfFormBaseL
 
 void TfAntecipacaoRecebeiveis::FormShow()
 {
+    // The heading names the operation; the base's "Inserindo..." would hide it.
+    const QString mensagem = LMensagem->text();
     TfFormBaseLancamentos::FormShow();
+    if (!mensagem.isEmpty())
+        LMensagem->setText(mensagem);
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1").arg(iID_Empresa),
         QStringLiteral(" Order by DESCRICAO"));
