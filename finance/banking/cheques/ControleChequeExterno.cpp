@@ -235,13 +235,13 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     periodo->addWidget(new QLabel(QStringLiteral("à"), filtros));
     periodo->addWidget(aba.fim);
     periodo->addStretch(1);
-    grade->addLayout(periodo, 0, 1, 1, 4);
+    grade->addLayout(periodo, 0, 1, 1, 3);
     aba.tipoData = new RadioGroup(QString(), filtros);
     aba.tipoData->setObjectName(nome("rgTipoDataDeposito", "rgTipoDataAntecipacao"));
     aba.tipoData->setItems({QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão"),
                             QStringLiteral("Dt.Cadastro")});
     aba.tipoData->setItemIndex(0);
-    grade->addWidget(aba.tipoData, 0, 5, 2, 1);
+    grade->addWidget(aba.tipoData, 0, 5, 3, 1);
     const ReportSelectors::Selector cliente = ReportSelectors::criarLinha(
         filtros, grade, 1, QStringLiteral("Cliente :"),
         nome("edtCodigoClienteDep", "edtCodigoCliente"),
@@ -268,17 +268,20 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     }
     aba.nomeCliente->setText(ReportSelectors::semNome());
     aba.nomeVendedor->setText(ReportSelectors::semNome());
-    grade->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros), 3, 0);
+    auto *numero = new QHBoxLayout;
+    numero->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros));
     aba.numCheque = new QLineEdit(filtros);
     aba.numCheque->setObjectName(nome("edtNumChequeDeposito", "edtNumChequeAntecipacao"));
     aba.numCheque->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), aba.numCheque));
     aba.numCheque->setMaximumWidth(120);
-    grade->addWidget(aba.numCheque, 3, 1);
+    numero->addWidget(aba.numCheque);
+    grade->addLayout(numero, 0, 4);
     aba.filtrar = botao(filtros, nome("sbFiltrarDeposito", "sbFiltrarAntecipacao"),
                         QStringLiteral("Filtrar"));
-    grade->addWidget(aba.filtrar, 3, 5);
-    grade->setColumnStretch(4, 1);
+    grade->addWidget(aba.filtrar, 2, 6);
+    grade->setColumnStretch(3, 1);
+    grade->setVerticalSpacing(2);
     layout->addWidget(filtros);
 
     auto *marcas = new QHBoxLayout;
@@ -305,11 +308,12 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
          QStringLiteral("Nº Conta"), QStringLiteral("Valor")});
     aba.grid->setCheckBoxColumn(QStringLiteral("xCheck"));
     aba.grid->setReadOnly(true);
-    aba.grid->setMinimumHeight(180);
+    aba.grid->setMinimumHeight(110);
     layout->addWidget(aba.grid, 1);
 
     auto *rodape = new QGroupBox(pagina);
     auto *r = new QGridLayout(rodape);
+    r->setVerticalSpacing(2);
     r->addWidget(new QLabel(antecipacao ? QStringLiteral("Conta Bancária da Antecipação :")
                                         : QStringLiteral("Conta Bancária do Depósito :"),
                             rodape),
@@ -321,29 +325,26 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     aba.agencia = valor(rodape, nome("LAgenciaDep", "LAgenciaAnt"));
     aba.banco = valor(rodape, nome("LBancoDep", "LBancoAnt"));
     aba.correntista = valor(rodape, nome("LCorrentistaDep", "LCorrentistaAnt"));
-    r->addWidget(new QLabel(QStringLiteral("Agência :"), rodape), 1, 0);
-    r->addWidget(aba.agencia, 1, 1);
-    r->addWidget(new QLabel(QStringLiteral("Banco :"), rodape), 2, 0);
-    r->addWidget(aba.banco, 2, 1);
-    r->addWidget(new QLabel(QStringLiteral("Correntista :"), rodape), 3, 0);
-    r->addWidget(aba.correntista, 3, 1);
-    r->addWidget(new QLabel(antecipacao ? QStringLiteral("Data da Antecipação :")
-                                        : QStringLiteral("Data do Depósito :"),
-                            rodape),
-                 0, 2);
+    auto par = [&](int linha, int coluna, const QString &titulo, QWidget *w) {
+        r->addWidget(new QLabel(titulo, rodape), linha, coluna, Qt::AlignRight);
+        r->addWidget(w, linha, coluna + 1);
+    };
+    par(1, 0, QStringLiteral("Agência :"), aba.agencia);
+    par(2, 0, QStringLiteral("Banco :"), aba.banco);
+    par(1, 2, QStringLiteral("Correntista :"), aba.correntista);
     aba.data = novaData(rodape, nome("dtpDataDeposito", "dtpDataAntecipacao"));
-    r->addWidget(aba.data, 0, 3);
+    par(0, 2,
+        antecipacao ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :"),
+        aba.data);
     if (antecipacao) {
-        r->addWidget(new QLabel(QStringLiteral("Taxa de Juros  a.m. :"), rodape), 1, 2);
         edtTaxaJuros = new DecimalEdit(rodape, 2);
         edtTaxaJuros->setObjectName(QStringLiteral("edtTaxaJuros"));
         edtTaxaJuros->setMaximumWidth(100);
-        r->addWidget(edtTaxaJuros, 1, 3);
+        par(2, 2, QStringLiteral("Taxa de Juros  a.m. :"), edtTaxaJuros);
     }
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &n) {
-        r->addWidget(new QLabel(titulo, rodape), linha, coluna, Qt::AlignRight);
         QLabel *l = valor(rodape, n);
-        r->addWidget(l, linha, coluna + 1);
+        par(linha, coluna, titulo, l);
         return l;
     };
     aba.totalMarcado = total(0, 4, QStringLiteral("Total Marcado :"),
@@ -353,10 +354,10 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
                                 nome("LTotalDesmarcadoDep", "LTotalDesmarcado"));
     aba.qtdDesmarcado =
         total(1, 6, QStringLiteral("Qtd. :"), nome("LQtdDesmarcadoDep", "LQtdDesmarcado"));
-    aba.quantidade = total(2, 4, QStringLiteral("Quantidade de registros :"),
-                           nome("LQuantidadeDeposito", "LQuantidadeAntecipacao"));
-    aba.totalFiltro = total(3, 4, QStringLiteral("Total Filtro :"),
+    aba.totalFiltro = total(2, 4, QStringLiteral("Total Filtro :"),
                             nome("LTotalValorDeposito", "LTotalValorAntecipacao"));
+    aba.quantidade = total(2, 6, QStringLiteral("Quantidade de registros :"),
+                           nome("LQuantidadeDeposito", "LQuantidadeAntecipacao"));
     r->setColumnStretch(8, 1);
     layout->addWidget(rodape);
 
