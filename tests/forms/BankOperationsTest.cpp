@@ -30,6 +30,7 @@ protected:
         onScreenDialog = [this](QDialog *d) {
             if (auto *t = qobject_cast<TfAntecipacaoRecebeiveis *>(d)) {
                 t->show();
+                screenshotIfAsked(t, "AntecipacaoRecebeiveis");
                 ++dialogos;
                 dialogoNovo = t->bInserir;
                 dialogoBruto = t->EditValorBruto->value();
@@ -241,6 +242,8 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     tela.bbLocalizar->click();
     tela.ac_visualizar->trigger();
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerAntecipado);
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleChequeExterno_Antecipado");
     EXPECT_EQ(tela.lblTotalJuros->text(), "%2,03 R$ 47,33");
     tela.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Relação de Cheques Antecipados"));
@@ -266,6 +269,58 @@ TEST_F(BankOperationsTest, ARefusedOperationLeavesEveryChequeInHand)
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
     EXPECT_EQ(dialogos, 0);
+}
+
+TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorrected)
+{
+    aCheque(1, 100, kHoje.addDays(5));
+    aCheque(2, 250, kHoje.addDays(6));
+    db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 1");
+    db().execute("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = 2");
+    db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+                 "ID_BANCO_CONTA, DATA_DEPOSITO) values (1, 1, :pa0, 1, :pa1)",
+                 {kUsuario, kHoje});
+    db().execute("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+                 "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
+                 ":pa0, 1, :pa1, 6, 2, 1)",
+                 {kUsuario, kHoje.addDays(-1)});
+    db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
+                 "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, 1, 2, "
+                 ":pa0, :pa1, 'CHEQUE DEPOSITADO', 100, 95)",
+                 {kHoje, kUsuario});
+
+    TfControleChequeExterno tela;
+    open(tela, "ac_chext_depant");
+    tela.dtpInicio->setDate(kHoje);
+    tela.dtpFinal->setDate(kHoje.addDays(-1));
+    tela.bbLocalizar->click();
+    EXPECT_TRUE(messages->contains("A data inicial deve ser menor ou igual a data final."));
+    tela.dtpInicio->setDate(kHoje.addDays(-1));
+    tela.dtpFinal->setDate(kHoje);
+    const std::pair<int, int> filtros[] = {{1, 1}, {2, 1}, {0, 2}};
+    for (const auto &[tipo, linhas] : filtros) {
+        tela.CboxTipoOperacao->setCurrentIndex(tipo);
+        tela.bbLocalizar->click();
+        EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
+    }
+    EXPECT_EQ(tela.LTotalQuantidade->text(), "2");
+    // The anticipation has no summary yet: no discount can be worked out for it alone.
+    tela.CboxTipoOperacao->setCurrentIndex(2);
+    tela.bbLocalizar->click();
+    EXPECT_EQ(tela.LDesagio->text(), "0...");
+
+    // The deposit's net is corrected on its summary row.
+    tela.CboxTipoOperacao->setCurrentIndex(1);
+    tela.bbLocalizar->click();
+    tela.ac_alterar->trigger();
+    EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerDepositado);
+    liquido = 97.5;
+    tela.ac_salvar->trigger();
+    EXPECT_FALSE(dialogoNovo);
+    EXPECT_DOUBLE_EQ(dialogoLiquido, 95);
+    EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:100.00/97.50:2");
+    EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
+    EXPECT_EQ(tela.LDesagio->text(), "2,50 %");
 }
 
 TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
@@ -324,6 +379,8 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
     EXPECT_EQ(tela.LTotalMarcado->text(), "R$ 2.000,00");
     tela.dblContaAntecipacao->setCurrentIndex(tela.dblContaAntecipacao->findText("5678-9"));
     tela.edtTaxaJuros->setValue(3);
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipar");
     liquido = 1900;
     messages->answerYes();
     tela.ac_salvar->trigger();
@@ -345,6 +402,7 @@ TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
 
     tela.ac_visualizar->trigger();
     ASSERT_EQ(tela.GridAntecipado->dataSet()->recordCount(), 2);
+    screenshotIfAsked(&tela, "ControleTituloBancarios_Antecipacao");
     EXPECT_FALSE(tela.sbEstornarAntecipacao->isEnabled());
     tela.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Relação de Titulos Antecipados"));

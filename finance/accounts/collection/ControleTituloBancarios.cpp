@@ -174,12 +174,12 @@ void TfControleTituloBancarios::montarAntecipar()
     periodo->addWidget(new QLabel(QStringLiteral("à"), filtros));
     periodo->addWidget(dtpAntecipacaoFim);
     periodo->addStretch(1);
-    grade->addLayout(periodo, 0, 1, 1, 4);
+    grade->addLayout(periodo, 0, 1, 1, 3);
     rgTipoDataAntecipacao = new RadioGroup(QString(), filtros);
     rgTipoDataAntecipacao->setObjectName(QStringLiteral("rgTipoDataAntecipacao"));
     rgTipoDataAntecipacao->setItems({QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão")});
     rgTipoDataAntecipacao->setItemIndex(0);
-    grade->addWidget(rgTipoDataAntecipacao, 0, 5, 2, 1);
+    grade->addWidget(rgTipoDataAntecipacao, 0, 5, 3, 1);
     const ReportSelectors::Selector cliente = ReportSelectors::criarLinha(
         filtros, grade, 1, QStringLiteral("Cliente :"), QStringLiteral("edtCodigoCliente"),
         QStringLiteral("bbLocalizaCliente"), QStringLiteral("LClienteDescricao"),
@@ -200,14 +200,17 @@ void TfControleTituloBancarios::montarAntecipar()
     }
     LClienteDescricao->setText(ReportSelectors::semNome());
     LVendedorDescricao->setText(ReportSelectors::semNome());
-    grade->addWidget(new QLabel(QStringLiteral("Filtro por Documento"), filtros), 3, 0);
+    auto *documento = new QHBoxLayout;
+    documento->addWidget(new QLabel(QStringLiteral("Filtro por Documento"), filtros));
     cboxTipoDeDocumento = new QComboBox(filtros);
     cboxTipoDeDocumento->setObjectName(QStringLiteral("cboxTipoDeDocumento"));
     cboxTipoDeDocumento->setMinimumWidth(200);
-    grade->addWidget(cboxTipoDeDocumento, 3, 1, 1, 2);
+    documento->addWidget(cboxTipoDeDocumento);
+    grade->addLayout(documento, 0, 4);
     sbFiltrarAntecipacao = botao(filtros, QStringLiteral("sbFiltrarAntecipacao"), QStringLiteral("Filtrar"));
-    grade->addWidget(sbFiltrarAntecipacao, 3, 5);
-    grade->setColumnStretch(4, 1);
+    grade->addWidget(sbFiltrarAntecipacao, 2, 6);
+    grade->setColumnStretch(3, 1);
+    grade->setVerticalSpacing(2);
     layout->addWidget(filtros);
 
     auto *marcas = new QHBoxLayout;
@@ -233,37 +236,36 @@ void TfControleTituloBancarios::montarAntecipar()
          QStringLiteral("Valor"), QStringLiteral("Saldo a Pagar")});
     GridMarcarAntecipacao->setCheckBoxColumn(QStringLiteral("xCheck"));
     GridMarcarAntecipacao->setReadOnly(true);
-    GridMarcarAntecipacao->setMinimumHeight(180);
+    GridMarcarAntecipacao->setMinimumHeight(110);
     layout->addWidget(GridMarcarAntecipacao, 1);
 
     auto *rodape = new QGroupBox(pagina);
     auto *r = new QGridLayout(rodape);
+    r->setVerticalSpacing(2);
     r->addWidget(new QLabel(QStringLiteral("Conta Bancária da Antecipação :"), rodape), 0, 0);
     dblContaAntecipacao = new QComboBox(rodape);
     dblContaAntecipacao->setObjectName(QStringLiteral("dblContaAntecipacao"));
     dblContaAntecipacao->setMinimumWidth(140);
     r->addWidget(dblContaAntecipacao, 0, 1);
+    auto par = [&](int linha, int coluna, const QString &titulo, QWidget *w) {
+        r->addWidget(new QLabel(titulo, rodape), linha, coluna, Qt::AlignRight);
+        r->addWidget(w, linha, coluna + 1);
+    };
     LAgencia = valor(rodape, QStringLiteral("LAgencia"));
     LBanco = valor(rodape, QStringLiteral("LBanco"));
     LCorrentista = valor(rodape, QStringLiteral("LCorrentista"));
-    r->addWidget(new QLabel(QStringLiteral("Agência :"), rodape), 1, 0);
-    r->addWidget(LAgencia, 1, 1);
-    r->addWidget(new QLabel(QStringLiteral("Banco :"), rodape), 2, 0);
-    r->addWidget(LBanco, 2, 1);
-    r->addWidget(new QLabel(QStringLiteral("Correntista :"), rodape), 3, 0);
-    r->addWidget(LCorrentista, 3, 1);
-    r->addWidget(new QLabel(QStringLiteral("Data da Antecipação :"), rodape), 0, 2);
+    par(1, 0, QStringLiteral("Agência :"), LAgencia);
+    par(2, 0, QStringLiteral("Banco :"), LBanco);
+    par(1, 2, QStringLiteral("Correntista :"), LCorrentista);
     dtpDataAntecipacao = novaData(rodape, QStringLiteral("dtpDataAntecipacao"));
-    r->addWidget(dtpDataAntecipacao, 0, 3);
-    r->addWidget(new QLabel(QStringLiteral("Taxa de Juros  a.m. :"), rodape), 1, 2);
+    par(0, 2, QStringLiteral("Data da Antecipação :"), dtpDataAntecipacao);
     edtTaxaJuros = new DecimalEdit(rodape, 2);
     edtTaxaJuros->setObjectName(QStringLiteral("edtTaxaJuros"));
     edtTaxaJuros->setMaximumWidth(100);
-    r->addWidget(edtTaxaJuros, 1, 3);
+    par(2, 2, QStringLiteral("Taxa de Juros  a.m. :"), edtTaxaJuros);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &n) {
-        r->addWidget(new QLabel(titulo, rodape), linha, coluna, Qt::AlignRight);
         QLabel *l = valor(rodape, n);
-        r->addWidget(l, linha, coluna + 1);
+        par(linha, coluna, titulo, l);
         return l;
     };
     LTotalMarcado = total(0, 4, QStringLiteral("Total Marcado :"), QStringLiteral("LTotalMarcado"));
@@ -271,10 +273,10 @@ void TfControleTituloBancarios::montarAntecipar()
     LTotalDesmarcado =
         total(1, 4, QStringLiteral("Total Desmarcado :"), QStringLiteral("LTotalDesmarcado"));
     LQtdDesmarcado = total(1, 6, QStringLiteral("Qtd. :"), QStringLiteral("LQtdDesmarcado"));
-    LQuantidadeAntecipacao = total(2, 4, QStringLiteral("Quantidade de registros :"),
-                                   QStringLiteral("LQuantidadeAntecipacao"));
     LTotalValorAntecipacao =
-        total(3, 4, QStringLiteral("Total Filtro :"), QStringLiteral("LTotalValorAntecipacao"));
+        total(2, 4, QStringLiteral("Total Filtro :"), QStringLiteral("LTotalValorAntecipacao"));
+    LQuantidadeAntecipacao = total(2, 6, QStringLiteral("Quantidade de registros :"),
+                                   QStringLiteral("LQuantidadeAntecipacao"));
     r->setColumnStretch(8, 1);
     layout->addWidget(rodape);
 

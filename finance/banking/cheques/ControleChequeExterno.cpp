@@ -513,6 +513,21 @@ void TfControleChequeExterno::FormShow()
     carregarContas();
     Botoes_Navegacao();
     CalcularRegistrosTela();
+    pagConsultaShow();
+}
+
+void TfControleChequeExterno::pagCadastroShow()
+{
+    TfFormBase::pagCadastroShow();
+    tbtnExportacao->setVisible(false);
+    tbtnImprimir->setVisible(true);
+}
+
+void TfControleChequeExterno::pagConsultaShow()
+{
+    TfFormBase::pagConsultaShow();
+    tbtnExportacao->setVisible(true);
+    tbtnImprimir->setVisible(false);
 }
 
 void TfControleChequeExterno::carregarContas()

@@ -71,6 +71,8 @@ public slots:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
+    void pagCadastroShow() override;
+    void pagConsultaShow() override;
     void sbFiltrarClick(bool antecipacao);
     void GridCellClick(bool antecipacao, int linha);
     void MarcarDesmarcarTodos(bool marcar);
