@@ -323,6 +323,47 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     EXPECT_EQ(tela.LDesagio->text(), "2,50 %");
 }
 
+TEST_F(BankOperationsTest, AChequeWhoseReversalFailsStaysDepositedAndTheOthersGoOn)
+{
+    aCheque(1, 100, kHoje.addDays(5));
+    aCheque(2, 250, kHoje.addDays(6));
+    db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID in (1, 2)");
+    for (int id : {1, 2})
+        db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                     "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, :pa1, 1, :pa2)",
+                     {id, kUsuario, kHoje});
+    db().execute("create exception E_PRESO 'deposito conciliado'");
+    db().execute("create trigger T_PRESO for CHEQUE_EXTERNO_DEPOSITADO before delete as "
+                 "begin if (old.ID_CHEQUE_EXTERNO = 1) then exception E_PRESO; end");
+
+    TfControleChequeExterno tela;
+    open(tela, "ac_chext_depant");
+    tela.ac_alterar->trigger();
+    ASSERT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 2);
+    tela.Depositado.estornarTodos->click();
+    EXPECT_TRUE(messages->contains("Problemas ao Estornar o Item selecionado."));
+    EXPECT_TRUE(messages->contains("Estorno Geral Efetuado com sucesso ."));
+    EXPECT_EQ(flags("CH_DEPOSITADO"), "1=S 2=N");
+    EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Cheque Externo Depositado'"), 1);
+    EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 1);
+}
+
+TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
+{
+    aCheque(1, 100, kHoje.addDays(5));
+    aCheque(2, 250, kHoje.addDays(6));
+    TfControleChequeExterno tela;
+    open(tela, "ac_chext_depant");
+    tela.ac_incluir->trigger();
+    tela.Deposito.fim->setDate(kHoje.addDays(10));
+    type(tela.Deposito.numCheque, "10x02");
+    EXPECT_EQ(tela.Deposito.numCheque->text(), "1002");
+    tela.Deposito.filtrar->click();
+    ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
+    EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
+}
+
 TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
 {
     struct Caso

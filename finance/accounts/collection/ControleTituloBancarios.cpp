@@ -378,8 +378,12 @@ void TfControleTituloBancarios::montarAntecipacao()
 void TfControleTituloBancarios::Botoes_Navegacao()
 {
     m_editando = false;
-    for (QAction *a : {ac_incluir, ac_alterar, ac_visualizar, ac_imprimir, ac_sair})
-        a->setEnabled(true);
+    // The profile's levels still rule each operation.
+    ac_incluir->setEnabled(NivelIncluir);
+    ac_alterar->setEnabled(NivelAlterar);
+    ac_visualizar->setEnabled(NivelConsultar);
+    ac_imprimir->setEnabled(NivelImprimir);
+    ac_sair->setEnabled(true);
     for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
                        ac_exportacao, ac_cancelar, ac_salvar})
         a->setEnabled(false);

@@ -481,8 +481,12 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
 void TfControleChequeExterno::Botoes_Navegacao()
 {
     m_editando = false;
-    for (QAction *a : {ac_incluir, ac_alterar, ac_visualizar, ac_imprimir, ac_sair})
-        a->setEnabled(true);
+    // The profile's levels still rule each operation.
+    ac_incluir->setEnabled(NivelIncluir);
+    ac_alterar->setEnabled(NivelAlterar);
+    ac_visualizar->setEnabled(NivelConsultar);
+    ac_imprimir->setEnabled(NivelImprimir);
+    ac_sair->setEnabled(true);
     for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
                        ac_exportacao, ac_cancelar, ac_salvar})
         a->setEnabled(false);
@@ -696,12 +700,16 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
                            "(Pode ocorrer de problemas no calculo de prazo e juros.)"),
             QStringLiteral("Modulo - ANTECIPAÇÃO RECEBIVEIS"), true, this);
     QString condicao = QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
-    QVariantList parametros;
-    // The codes come from the searches; they still go in as values.
+    // The codes come from the searches and go in as numbers.
     if (aba.codigoCliente->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and CLI.ID = %1").arg(aba.codigoCliente->text().toInt());
     if (aba.codigoVendedor->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and V.ID = %1").arg(aba.codigoVendedor->text().toInt());
+    // A typed cheque number narrows the list to that cheque; the edit takes digits only.
+    bool numero = false;
+    const qlonglong numCheque = aba.numCheque->text().trimmed().toLongLong(&numero);
+    if (numero)
+        condicao += QStringLiteral(" and CHEX.NUM_CHEQUE = %1").arg(numCheque);
     condicao += QString::fromLatin1(kCandidatos);
     QString coluna, ordem;
     switch (aba.tipoData->itemIndex()) {
