@@ -157,7 +157,7 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_DOUBLE_EQ(dialogoBruto, 600.50);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 600.50);
     EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:600.50/590.00:2");
-    EXPECT_TRUE(windowTexts.contains("DEPÓSITO EFETUADA COM SUCESSO !!!"));
+    EXPECT_TRUE(windowTexts.contains(QStringLiteral("DEPÓSITO EFETUADA COM SUCESSO !!!")));
 
     // The search page lists the one operation with its discount; counts are whole numbers.
     EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
@@ -362,6 +362,40 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     tela.Deposito.filtrar->click();
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
     EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
+
+    // Leaving the totals unconfirmed keeps the deposit and says so.
+    tela.Deposito.marcar->click();
+    tela.Deposito.conta->setCurrentIndex(0);
+    cancelarTotais = true;
+    messages->answerYes();
+    tela.ac_salvar->trigger();
+    EXPECT_TRUE(windowTexts.contains(
+        QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!")));
+    EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=S");
+    EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
+}
+
+TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
+{
+    aReceivable(1, 100, kHoje.addDays(40));
+    aReceivable(2, 200, kHoje.addDays(50));
+    aReceivable(3, 300, kHoje.addDays(60));
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 1", {kHoje.addDays(3)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 2", {kHoje.addDays(1)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 3", {kHoje.addDays(9)});
+
+    TfControleTituloBancarios tela;
+    open(tela, "ac_controletitulos");
+    tela.ac_incluir->trigger();
+    tela.rgTipoDataAntecipacao->setItemIndex(1);
+    tela.dtpAntecipacaoInicio->setDate(kHoje);
+    tela.dtpAntecipacaoFim->setDate(kHoje.addDays(5));
+    tela.sbFiltrarAntecipacao->click();
+    ClientDataSet *ds = tela.GridMarcarAntecipacao->dataSet();
+    QList<int> ids;
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->fieldByName("ID")->asInteger();
+    EXPECT_EQ(ids, QList<int>({2, 1}));
 }
 
 TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)

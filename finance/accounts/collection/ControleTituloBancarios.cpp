@@ -589,7 +589,8 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
     DMClient2->SelecionarTitulo_Bancario_Periodo(
         porEmissao ? QStringLiteral("LAR.DT_EMISSAO") : QStringLiteral("LAR.DT_VENCIMENTO"),
         dtpAntecipacaoInicio->date(), dtpAntecipacaoFim->date(), condicao,
-        porEmissao ? QStringLiteral(" Order by 25 ") : QStringLiteral(" Order by 24 "),
+        porEmissao ? QStringLiteral(" Order by LAR.DT_EMISSAO, LAR.ID ")
+                   : QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "),
         QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
     aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
@@ -814,7 +815,7 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
                        "LAR_ANT.ID_BANCO_CONTA = %2")
             .arg(DMClient->idEmpresa_DM)
             .arg(idBancoConta),
-        QStringLiteral(" Order by 24 "), QStringLiteral("NOME"));
+        QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "), QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
 }
 
