@@ -38,6 +38,12 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCheque_Externo_Deposito_Antecipado"));
+    // A landscape page: the company header and the system footer across its whole width.
+    RLReport.orientation = QPageLayout::Landscape;
+    RLBandHeaderBase->visible = false;
+    RLBandFooter->visible = false;
+    adicionarCabecalho(RLReport, 277);
+    adicionarRodape(RLReport, 277, &rlSistema);
     rlSistema1 = rlSistema;
     const TextStyle soma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
 
