@@ -431,6 +431,17 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
 }
 
+TEST_F(BankOperationsTest, OneSummaryPerCompanyAccountDayAndKind)
+{
+    const QString insere = "insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, "
+                           "ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, "
+                           "VALOR_LIQUIDO) values (1, 1, 2, :pa0, :pa1, :pa2, 10, 9)";
+    db().execute(insere, {kHoje, kUsuario, "CHEQUE DEPOSITADO"});
+    db().execute(insere, {kHoje, kUsuario, "CHEQUE ANTECIPADO"});
+    EXPECT_ANY_THROW(db().execute(insere, {kHoje, kUsuario, "CHEQUE DEPOSITADO"}));
+    EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 2);
+}
+
 // --- titles ---------------------------------------------------------------------------------
 
 TEST_F(BankOperationsTest, AnticipatedTitlesListAsOneOperationAndLeaveOneByOne)
