@@ -121,6 +121,8 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
 {
     auto f = screen();
     typeCheque(*f, "123", "150,00");
+    f->resize(kPageArea);
+    screenshotIfAsked(f.get(), "CadCheque_Externo");
     f->ac_salvar->trigger();
     ASSERT_EQ(count("CHEQUE_EXTERNO", "NUM_CHEQUE = 123"), 1) << messages->texts().join("|").toStdString();
     EXPECT_EQ(scalar("select CORRENTISTA || '|' || CPF || '|' || PF_PJ || '|' || VALOR || '|' || "
@@ -169,6 +171,7 @@ TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedB
         leave(b.EditTXMulta, "2");
         EXPECT_EQ(b.EditVLMulta->text(), "2,00");
         EXPECT_EQ(b.DBEditAPagar->text(), "102,00");
+        screenshotIfAsked(&b, "LancamentosChequeDevolvidoBaixa");
     };
     f->sbPagarChequeDevolvido->click();
     EXPECT_TRUE(messages->contains("Registro Pago/Baixado e \" Quitado \" com sucesso."));

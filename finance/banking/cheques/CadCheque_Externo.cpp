@@ -257,7 +257,6 @@ void TfCadCheque_Externo::construirCheque()
         pai->layout()->removeWidget(GroupBox1);
     GroupBox1->setTitle(QStringLiteral("  Dados do Cheque  "));
     auto *aba = new QVBoxLayout(tshCadastroExtra);
-    aba->addWidget(GroupBox1);
     auto *g = new QGridLayout(GroupBox1);
     g->setHorizontalSpacing(8);
 
@@ -282,7 +281,7 @@ void TfCadCheque_Externo::construirCheque()
     banco->addWidget(dbl_ID_Banco, 1);
     banco->addWidget(sbConsultaBanco);
     g->addWidget(rotulo(GroupBox1, QStringLiteral("Banco")), 1, 0);
-    g->addLayout(banco, 1, 1, 1, 3);
+    g->addLayout(banco, 1, 1, 1, 5);
 
     // Customer: its code, the lookup and the search.
     DBEditID_Cliente = new QLineEdit(GroupBox1);
@@ -299,22 +298,23 @@ void TfCadCheque_Externo::construirCheque()
     cliente->addWidget(dbl_id_Cliente, 1);
     cliente->addWidget(sbConsultaCliente);
     g->addWidget(rotulo(GroupBox1, QStringLiteral("Cliente")), 2, 0);
-    g->addLayout(cliente, 2, 1, 1, 3);
+    g->addLayout(cliente, 2, 1, 1, 5);
 
     dbrgTipoPessoa = new RadioGroup(QStringLiteral(" Tipo Pessoa "), GroupBox1);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));
     dbrgTipoPessoa->setItems({QStringLiteral("Pessoa Fisica"), QStringLiteral("Pessoa Juridica")});
     FieldBinding::bind(dbrgTipoPessoa, ds, QStringLiteral("PF_PJ"),
                        {QStringLiteral("F"), QStringLiteral("J")});
+    // The two choices side by side.
+    if (auto *caixa = qobject_cast<QBoxLayout *>(dbrgTipoPessoa->layout()))
+        caixa->setDirection(QBoxLayout::LeftToRight);
     g->addWidget(dbrgTipoPessoa, 3, 0, 1, 2);
     DBEditCPF = criarCampo(GroupBox1, "DBEditCPF", ds, "CPF");
     DBEditCNPJ = criarCampo(GroupBox1, "DBEditCNPJ", ds, "CNPJ");
-    auto *docs = new QGridLayout;
-    docs->addWidget(rotulo(GroupBox1, QStringLiteral("CPF")), 0, 0);
-    docs->addWidget(DBEditCPF, 0, 1);
-    docs->addWidget(rotulo(GroupBox1, QStringLiteral("CNPJ")), 1, 0);
-    docs->addWidget(DBEditCNPJ, 1, 1);
-    g->addLayout(docs, 3, 2, 1, 2);
+    g->addWidget(rotulo(GroupBox1, QStringLiteral("CPF")), 3, 2);
+    g->addWidget(DBEditCPF, 3, 3);
+    g->addWidget(rotulo(GroupBox1, QStringLiteral("CNPJ")), 3, 4);
+    g->addWidget(DBEditCNPJ, 3, 5);
 
     DBEditAgencia = criarCampo(GroupBox1, "DBEditAgencia", ds, "AGENCIA");
     DBEditConta = criarCampo(GroupBox1, "DBEditConta", ds, "NUM_CONTA");
@@ -346,60 +346,64 @@ void TfCadCheque_Externo::construirCheque()
     DBEditDtCadastro = criarCampo(GroupBox1, "DBEditDtCadastro", ds, "DTCADASTRO");
     for (QLineEdit *e : {DBEditDataAlt, DBEditDtCadastro})
         e->setReadOnly(true);
+    g->addWidget(rotulo(GroupBox1, QStringLiteral("Data Cadastro")), 0, 2);
+    g->addWidget(DBEditDtCadastro, 0, 3);
+    g->addWidget(rotulo(GroupBox1, QStringLiteral("Data Alteração")), 0, 4);
+    g->addWidget(DBEditDataAlt, 0, 5);
 
-    int linha = 4;
-    auto par = [&](const QString &a, QWidget *wa, const QString &b, QWidget *wb) {
-        g->addWidget(rotulo(GroupBox1, a), linha, 0);
-        g->addWidget(wa, linha, 1);
-        if (wb) {
-            g->addWidget(rotulo(GroupBox1, b), linha, 2);
-            g->addWidget(wb, linha, 3);
-        }
-        ++linha;
+    // Three label-and-field pairs a row; the flags stand beside the cheque.
+    auto poe = [&](int linha, int coluna, const QString &texto, QWidget *w, int largura = 1) {
+        g->addWidget(rotulo(GroupBox1, texto), linha, coluna * 2);
+        g->addWidget(w, linha, coluna * 2 + 1, 1, largura * 2 - 1);
     };
-    par(QStringLiteral("Agência"), DBEditAgencia, QStringLiteral("Conta"), DBEditConta);
-    par(QStringLiteral("Correntista"), DBEditCorrentista, QStringLiteral("Nº Cheque"),
-        DBEditNum_Cheque);
-    par(QStringLiteral("Emissão"), DBEditEmissao, QStringLiteral("Vencimento"), DBEditVencimento);
-    par(QStringLiteral("Valor do Cheque"), DBEditValorCheque,
-        QStringLiteral("Nº da Nota correspondente ao cheque"), DBEditNum_Nota);
-    par(QStringLiteral("Nominal a"), DBEditNomialA, QStringLiteral("Avalista / Terceiros"),
-        DBEditAvalistaTerceiros);
-    par(QStringLiteral("Vendedor"), dbl_Id_Vendedor, QString(), nullptr);
+    poe(4, 0, QStringLiteral("Agência"), DBEditAgencia);
+    poe(4, 1, QStringLiteral("Conta"), DBEditConta);
+    poe(4, 2, QStringLiteral("Nº Cheque"), DBEditNum_Cheque);
+    poe(5, 0, QStringLiteral("Correntista"), DBEditCorrentista, 3);
+    poe(6, 0, QStringLiteral("Emissão"), DBEditEmissao);
+    poe(6, 1, QStringLiteral("Vencimento"), DBEditVencimento);
+    poe(6, 2, QStringLiteral("Valor do Cheque"), DBEditValorCheque);
+    poe(7, 0, QStringLiteral("Nominal a"), DBEditNomialA);
+    poe(7, 1, QStringLiteral("Avalista / Terceiros"), DBEditAvalistaTerceiros, 2);
+    poe(8, 0, QStringLiteral("Nº da Nota"), DBEditNum_Nota);
+    DBEditNum_Nota->setToolTip(QStringLiteral("Nº da Nota correspondente ao cheque"));
+    poe(8, 1, QStringLiteral("Vendedor"), dbl_Id_Vendedor, 2);
     DBMemoObs = new QPlainTextEdit(GroupBox1);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
-    DBMemoObs->setMaximumHeight(60);
+    DBMemoObs->setMaximumHeight(44);
     FieldBinding::bind(DBMemoObs, ds, QStringLiteral("OBS"));
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("Obs.")), linha, 0);
-    g->addWidget(DBMemoObs, linha++, 1, 1, 3);
-    par(QStringLiteral("Data Alteração"), DBEditDataAlt, QStringLiteral("Data Cadastro"),
-        DBEditDtCadastro);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    poe(9, 0, QStringLiteral("Obs."), DBMemoObs, 3);
+    for (int c : {1, 3, 5})
+        g->setColumnStretch(c, 1);
 
     gbInformacoes = new QGroupBox(QStringLiteral(" Informações "), tshCadastroExtra);
     gbInformacoes->setObjectName(QStringLiteral("gbInformacoes"));
     gbInformacoes->setEnabled(false);
-    auto *info = new QGridLayout(gbInformacoes);
-    auto marca = [&](const char *nome, const QString &texto, const char *coluna, int r, int c) {
+    auto *info = new QVBoxLayout(gbInformacoes);
+    auto marca = [&](const char *nome, const QString &texto, const char *coluna) {
         auto *b = new QCheckBox(texto, gbInformacoes);
         b->setObjectName(QString::fromLatin1(nome));
         FieldBinding::bind(b, ds, QString::fromLatin1(coluna));
-        info->addWidget(b, r, c);
+        info->addWidget(b);
         return b;
     };
-    DBCheckDevolvido = marca("DBCheckDevolvido", QStringLiteral("Cheque Devolvido."), "CH_DEVOLVIDO", 0, 0);
+    DBCheckDevolvido = marca("DBCheckDevolvido", QStringLiteral("Cheque Devolvido."), "CH_DEVOLVIDO");
     DBCheckRepassado = marca("DBCheckRepassado", QStringLiteral("Cheque Repassado para terceiros."),
-                             "CH_REPASSADO", 0, 1);
-    DBCheckDepositado = marca("DBCheckDepositado", QStringLiteral("Cheque Depositado."), "CH_DEPOSITADO", 1, 0);
-    DBCheckAntecipado = marca("DBCheckAntecipado", QStringLiteral("Cheque Antecipado"), "CH_ANTECIPADO", 1, 1);
+                             "CH_REPASSADO");
+    DBCheckDepositado = marca("DBCheckDepositado", QStringLiteral("Cheque Depositado."), "CH_DEPOSITADO");
+    DBCheckAntecipado = marca("DBCheckAntecipado", QStringLiteral("Cheque Antecipado"), "CH_ANTECIPADO");
     LOperacao = new QLabel(QStringLiteral("Nº da Conta da Operação :"), gbInformacoes);
     LOperacao->setObjectName(QStringLiteral("LOperacao"));
     LContaOperacao = new QLabel(gbInformacoes);
     LContaOperacao->setObjectName(QStringLiteral("LContaOperacao"));
-    info->addWidget(LOperacao, 2, 0);
-    info->addWidget(LContaOperacao, 2, 1);
-    aba->addWidget(gbInformacoes);
+    LContaOperacao->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    info->addWidget(LOperacao);
+    info->addWidget(LContaOperacao);
+    info->addStretch(1);
+    auto *lado = new QHBoxLayout;
+    lado->addWidget(GroupBox1, 1);
+    lado->addWidget(gbInformacoes);
+    aba->addLayout(lado);
     aba->addStretch(1);
 
     // Enter on a code looks it up instead of moving on.
@@ -418,6 +422,7 @@ void TfCadCheque_Externo::construirCheque()
     Handlers::connect(dbrgTipoPessoa, &RadioGroup::itemIndexChanged, this,
                       [this] { dbrgTipoPessoaExit(); });
     Handlers::onFocusOut(DBEditCPF, [this] { DBEditCPFExit(); });
+    Handlers::onFocusOut(DBEditValorCheque, [this] { mostrarValor(); });
     Handlers::onFocusOut(DBEditCNPJ, [this] { DBEditCNPJExit(); });
 }
 
@@ -544,6 +549,9 @@ void TfCadCheque_Externo::construirDevolvido()
           {pg, "VALOR_DESCONTO"}, {pg, "VALOR_JUROS"}, {pg, "VALOR_MULTA"}})
         if (Field *f = ds->findField(QString::fromLatin1(c)))
             f->setDisplayFormat(QStringLiteral("#,##0.00"));
+    for (const char *c : {"TAXA_DESCONTO", "TAXA_JUROS", "TAXA_MULTA"})
+        if (Field *f = pg->findField(QString::fromLatin1(c)))
+            f->setDisplayFormat(QStringLiteral("0.00"));
     for (const auto &[c, titulo] :
          {std::pair{"PARCELA_PG", "Parcela"}, {"DT_PAGAMENTO", "Dt.Pagamento"}, {"VALOR", "Valor"},
           {"TAXA_DESCONTO", "Tx.Desconto"}, {"VALOR_DESCONTO", "Vl.Desconto"},
@@ -937,6 +945,15 @@ void TfCadCheque_Externo::bancoSegueCheque()
     if (banco >= 0)
         edtCodigoBanco->setText(QString::number(DMClient2->PegarCodigo_BancoPeloID(banco)));
     DBEditID_Cliente->setText(campo(ds, "ID_CLIENTE")->asString());
+    mostrarValor();
+}
+
+void TfCadCheque_Externo::mostrarValor()
+{
+    ClientDataSet *ds = cheques();
+    if (temLinha(ds) && !campo(ds, "VALOR")->isNull())
+        DBEditValorCheque->setText(
+            Format::formatFloat(QStringLiteral("0.00"), campo(ds, "VALOR")->asFloat()));
 }
 
 // --- lookups -------------------------------------------------------------------------------

@@ -115,6 +115,7 @@ private:
     void aposNavegar();
     void mostrarTodasAbas(bool todas);
     void bancoSegueCheque();
+    void mostrarValor();
     void clienteEscolhido(int id);
     void lerDevolvido();
     void marcarCheque(const char *campo, const QString &valor);
