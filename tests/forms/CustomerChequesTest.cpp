@@ -68,8 +68,15 @@ protected:
         f.ac_incluir->trigger();
         type(f.edtCodigoBanco, "341");
         QTest::keyClick(f.edtCodigoBanco, Qt::Key_Return);
+        // A code that is not a number finds nobody; the customer found fills the holder.
+        type(f.DBEditID_Cliente, "1 or 1=1");
+        QTest::keyClick(f.DBEditID_Cliente, Qt::Key_Return);
+        EXPECT_TRUE(messages->contains(
+            "Nenhum registro foi localizado para o codigo do Cliente informado."));
+        messages->clear();
         type(f.DBEditID_Cliente, "1");
         QTest::keyClick(f.DBEditID_Cliente, Qt::Key_Return);
+        EXPECT_EQ(f.DsPrinc()->fieldByName("CORRENTISTA")->asString(), "CLIENTE UM");
         choose(f.dbl_Id_Vendedor, "VENDEDOR UM");
         type(f.DBEditAgencia, "0123");
         type(f.DBEditConta, "45678");
@@ -274,10 +281,12 @@ TEST_F(CustomerChequesTest, APaymentIntoTheBankWritesAZeroMovementAndAStatementC
         // A rate of four places is kept with two; one cent over the cap is refused first.
         leave(b.EditTXJuros, "1,2345");
         EXPECT_EQ(b.EditVLJuros->text(), "2,47");
-        leave(b.DBEditAPagar, "202,48");
+        leave(b.EditVLDesc, "0,25");
+        EXPECT_EQ(b.DBEditAPagar->text(), "202,22");
+        leave(b.DBEditAPagar, "202,23");
         b.bbGravar->click();
         EXPECT_FALSE(b.bConfirmar);
-        leave(b.DBEditAPagar, "202,47");
+        leave(b.DBEditAPagar, "202,22");
     };
     f->sbPagarChequeDevolvido->click();
     EXPECT_TRUE(messages->contains("Atenção...\nPara pagar um valor maior que o Saldo, jogue o "
@@ -290,10 +299,13 @@ TEST_F(CustomerChequesTest, APaymentIntoTheBankWritesAZeroMovementAndAStatementC
     EXPECT_EQ(scalar("select TIPO || '|' || VALOR_CREDITO || '|' || DESCRICAO || '|' || DOCUMENTO "
                      "from BANCO_CONTA_EXTRATO")
                   .toString(),
-              "C|202.47|PAGAMENTO DE CHEQUE DEVOLVIDO|CH.ID. Nº 41 CÓD.CLI.Nº 1");
+              "C|202.22|PAGAMENTO DE CHEQUE DEVOLVIDO|CH.ID. Nº 41 CÓD.CLI.Nº 1");
     EXPECT_EQ(scalar("select TAXA_JUROS || '|' || VALOR_JUROS from CHEQUE_EXTERNO_DEV_PAGTO").toString(),
-              "1.23|2.47");
-    EXPECT_EQ(devolvido("QUITADO || '|' || TOTAL_JUROS"), "S|2.47");
+              "1.24|2.47"); // 2.47 over 200.00 is 1.2350 %
+    // The discount's cents are kept.
+    EXPECT_EQ(devolvido("QUITADO || '|' || TOTAL_JUROS || '|' || TOTAL_DESCONTO"), "S|2.47|0.25");
+    EXPECT_EQ(f->DBEditTotalDesconto->text(), "0,25");
+    EXPECT_EQ(f->DBEditSaldo->text(), "0,00");
 }
 
 TEST_F(CustomerChequesTest, APaymentMadeWithoutTheCashBookIsReversedAlone)
