@@ -277,9 +277,12 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     aCheque(2, 250, kHoje.addDays(6));
     db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 1");
     db().execute("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = 2");
-    db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
-                 "ID_BANCO_CONTA, DATA_DEPOSITO) values (1, 1, :pa0, 1, :pa1)",
-                 {kUsuario, kHoje});
+    aCheque(3, 50, kHoje.addDays(7), "N", "S"); // deposited, then returned by the bank
+    db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 3");
+    for (int id : {1, 3})
+        db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                     "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, :pa1, 1, :pa2)",
+                     {id, kUsuario, kHoje});
     db().execute("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
                  "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
                  ":pa0, 1, :pa1, 6, 2, 1)",
@@ -303,7 +306,7 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
         tela.bbLocalizar->click();
         EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
     }
-    EXPECT_EQ(tela.LTotalQuantidade->text(), "2");
+    EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
     // The anticipation has no summary yet: no discount can be worked out for it alone.
     tela.CboxTipoOperacao->setCurrentIndex(2);
     tela.bbLocalizar->click();
@@ -312,15 +315,21 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     // The deposit's net is corrected on its summary row.
     tela.CboxTipoOperacao->setCurrentIndex(1);
     tela.bbLocalizar->click();
+    // Viewing lists the returned cheque; editing leaves it out of what can be reversed.
+    tela.ac_visualizar->trigger();
+    EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 2);
+    tela.ac_visualizar->trigger();
     tela.ac_alterar->trigger();
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerDepositado);
+    EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 1);
     liquido = 97.5;
     tela.ac_salvar->trigger();
+    EXPECT_DOUBLE_EQ(dialogoBruto, 150);
     EXPECT_FALSE(dialogoNovo);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 95);
-    EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:100.00/97.50:2");
+    EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:150.00/97.50:2");
     EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
-    EXPECT_EQ(tela.LDesagio->text(), "2,50 %");
+    EXPECT_EQ(tela.LDesagio->text(), "35,00 %");
 }
 
 TEST_F(BankOperationsTest, AChequeWhoseReversalFailsStaysDepositedAndTheOthersGoOn)

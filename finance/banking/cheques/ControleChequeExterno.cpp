@@ -862,7 +862,8 @@ void TfControleChequeExterno::ac_salvarExecute()
     const int plano = operacoes()->active() && !operacoes()->isEmpty()
                           ? operacoes()->fieldByName(QStringLiteral("ANTRECEBIVEIS_ID_PLANO_CONTA"))->asInteger()
                           : 0;
-    MostrarOperacao(m_tipo, m_idBancoConta, m_data, m_semDevolvidos);
+    // The gross is what went to the bank: cheques returned since then count too.
+    MostrarOperacao(m_tipo, m_idBancoConta, m_data, false);
     confirmarTotais(antecipado, plano);
     Botoes_Navegacao();
     recarregarOperacoes();
