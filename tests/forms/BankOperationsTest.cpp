@@ -163,6 +163,8 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
     ASSERT_EQ(tela.DsPrinc()->recordCount(), 1);
     EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     EXPECT_EQ(tela.LQuantidade->text(), "1");
     EXPECT_EQ(tela.LTotalValorLiquido->text(), "R$ 590,00");
     EXPECT_EQ(tela.LDesagio->text(), "1,75 %");
@@ -307,6 +309,8 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
         EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
     }
     EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     // The anticipation has no summary yet: no discount can be worked out for it alone.
     tela.CboxTipoOperacao->setCurrentIndex(2);
     tela.bbLocalizar->click();

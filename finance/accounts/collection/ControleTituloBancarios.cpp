@@ -132,6 +132,7 @@ void TfControleTituloBancarios::montarConsulta()
     filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
     dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
     filtros->addWidget(dtpFinal);
+    filtros->addWidget(bbLocalizar);
     filtros->addStretch(1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
         pagina->insertLayout(0, filtros);

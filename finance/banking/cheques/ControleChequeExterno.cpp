@@ -191,6 +191,7 @@ void TfControleChequeExterno::montarConsulta()
     CboxTipoOperacao->addItems(
         {QStringLiteral("Nenhum"), QStringLiteral("Depósito"), QStringLiteral("Antecipação")});
     filtros->addWidget(CboxTipoOperacao);
+    filtros->addWidget(bbLocalizar);
     filtros->addStretch(1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
         pagina->insertLayout(0, filtros);
