@@ -51,8 +51,9 @@ protected:
             }
             if (auto *estorno = qobject_cast<DialogoEstornoItem *>(d)) {
                 estorno->show();
-                estornoTodos = estorno->LMensagemTodos->isVisible() ? estorno->LMensagemTodos->text()
-                                                                      : QString();
+                estornoTodos = estorno->LMensagemTodos->isVisible()
+                                   ? estorno->LMensagemTodos->text()
+                                   : QString();
                 estorno->bbOK->click();
                 if (estorno->isVisible())
                     estorno->bbCancelar->click();
@@ -66,19 +67,20 @@ protected:
     void aCheque(int id, double valor, const QDate &vencimento, const char *repassado = "N",
                  const char *devolvido = "N")
     {
-        db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
-                     "AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
-                     "PF_PJ, ID_VENDEDOR, CH_REPASSADO, CH_DEVOLVIDO, CH_DEPOSITADO, CH_ANTECIPADO, "
-                     "DTCADASTRO) values (:pa0, 1, 1, 1, :pa1, '0001', '123', :pa2, "
-                     "'123.456.789-09', :pa3, :pa4, :pa5, :pa6, 'F', 1, :pa7, :pa8, 'N', 'N', :pa4)",
-                     {id, kUsuario, QStringLiteral("CORRENTISTA %1").arg(id), 1000 + id,
-                      vencimento.addDays(-30), vencimento, valor, QString(repassado),
-                      QString(devolvido)});
+        db().execute(
+            "insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
+            "AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+            "PF_PJ, ID_VENDEDOR, CH_REPASSADO, CH_DEVOLVIDO, CH_DEPOSITADO, CH_ANTECIPADO, "
+            "DTCADASTRO) values (:pa0, 1, 1, 1, :pa1, '0001', '123', :pa2, "
+            "'123.456.789-09', :pa3, :pa4, :pa5, :pa6, 'F', 1, :pa7, :pa8, 'N', 'N', :pa4)",
+            {id, kUsuario, QStringLiteral("CORRENTISTA %1").arg(id), 1000 + id,
+             vencimento.addDays(-30), vencimento, valor, QString(repassado), QString(devolvido)});
     }
     QString flags(const QString &coluna)
     {
-        return scalar("select list(ID || '=' || " + coluna + ", ' ') from (select * from "
-                      "CHEQUE_EXTERNO where ID > 0 order by ID)")
+        return scalar("select list(ID || '=' || " + coluna
+                      + ", ' ') from (select * from "
+                        "CHEQUE_EXTERNO where ID > 0 order by ID)")
             .toString();
     }
     QString resumos()
@@ -222,7 +224,8 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     tela.edtTaxaJuros->setValue(3);
     listarEMarcar(tela, true, kHoje.addDays(-10), kHoje.addDays(60));
     // The period starts before the anticipation date: a warning, and the list is read.
-    EXPECT_TRUE(windowTexts.join("|").contains("Data inicio do período menor que data da Antecipação"));
+    EXPECT_TRUE(
+        windowTexts.join("|").contains("Data inicio do período menor que data da Antecipação"));
     ASSERT_EQ(tela.Antecipacao.grid->dataSet()->recordCount(), 3);
 
     messages->answerYes();
@@ -266,7 +269,8 @@ TEST_F(BankOperationsTest, ARefusedOperationLeavesEveryChequeInHand)
     listarEMarcar(tela, false, kHoje, kHoje.addDays(30));
     messages->answerYes();
     tela.ac_salvar->trigger();
-    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : ")) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : "))
+        << messages->texts().join("|").toStdString();
     EXPECT_TRUE(messages->contains("deposito recusado"));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
@@ -285,10 +289,11 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
         db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
                      "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, :pa1, 1, :pa2)",
                      {id, kUsuario, kHoje});
-    db().execute("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
-                 "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
-                 ":pa0, 1, :pa1, 6, 2, 1)",
-                 {kUsuario, kHoje.addDays(-1)});
+    db().execute(
+        "insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+        "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
+        ":pa0, 1, :pa1, 6, 2, 1)",
+        {kUsuario, kHoje.addDays(-1)});
     db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                  "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, 1, 2, "
                  ":pa0, :pa1, 'CHEQUE DEPOSITADO', 100, 95)",
@@ -393,9 +398,12 @@ TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
     aReceivable(1, 100, kHoje.addDays(40));
     aReceivable(2, 200, kHoje.addDays(50));
     aReceivable(3, 300, kHoje.addDays(60));
-    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 1", {kHoje.addDays(3)});
-    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 2", {kHoje.addDays(1)});
-    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 3", {kHoje.addDays(9)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 1",
+                 {kHoje.addDays(3)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 2",
+                 {kHoje.addDays(1)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 3",
+                 {kHoje.addDays(9)});
 
     TfControleTituloBancarios tela;
     open(tela, "ac_controletitulos");

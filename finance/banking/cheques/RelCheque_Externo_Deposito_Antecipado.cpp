@@ -72,9 +72,10 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     resumo.expression({0, 1.5, 110, 5}, quantidade, bold(8));
     m_prazosDeposito =
         RelOperacoesBanco::estatistica(resumo, 9, QStringLiteral("Estatística de Prazo :"), 277);
-    resumo.expression({0, 29, 80, 5},
-                      [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
-                      bold(8));
+    resumo.expression(
+        {0, 29, 80, 5},
+        [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
+        bold(8));
 
     // Anticipated cheques, with the company's header of their own.
     RLReportAntecipado.title = RLReport.title;
@@ -111,9 +112,10 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     resumoAnt.expression({0, 1.5, 88, 5}, quantidade, bold(8));
     m_prazosAntecipado = RelOperacoesBanco::estatistica(
         resumoAnt, 9, QStringLiteral("Estatística de Prazo de Venda :"), 277);
-    resumoAnt.expression({0, 29, 80, 5},
-                         [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
-                         bold(8));
+    resumoAnt.expression(
+        {0, 29, 80, 5},
+        [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
+        bold(8));
 }
 
 void TfRelCheque_Externo_Deposito_Antecipado::setDataSet(ClientDataSet *dataSet)
