@@ -37,6 +37,8 @@ protected:
         onScreenDialog = [this](QDialog *d) -> int {
             if (auto *r = qobject_cast<TfLancamentosChequeDevolvidoCad *>(d)) {
                 r->show();
+                if (devolucao)
+                    devolucao(*r);
                 r->bbGravar->click();
                 return r->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
             }
@@ -122,6 +124,7 @@ protected:
     }
 
     std::function<void(TfLancamentosChequeDevolvidoBaixa &)> pagamento;
+    std::function<void(TfLancamentosChequeDevolvidoCad &)> devolucao;
 };
 
 TEST_F(CustomerChequesTest, AReturnedChequeIsPaidInPartsUntilSettledAndReopenedByAReversal)
@@ -253,6 +256,15 @@ TEST_F(CustomerChequesTest, AReturnWithoutPaymentsIsDeletedWithTheMasterPassword
     show(*f, 40, f->tshDevolvido);
     f->sbInserirDevolvido->click();
     ASSERT_EQ(count("CHEQUE_EXTERNO_DEVOLVIDO"), 1);
+    // Only its date changes.
+    devolucao = [](TfLancamentosChequeDevolvidoCad &r) {
+        EXPECT_EQ(r.edtValorCheque->text(), "80,00");
+        r.JvDBDateEditDevolvido->setDate(kHoje.addDays(-2));
+    };
+    f->sbAlterarDevolvido->click();
+    EXPECT_TRUE(messages->contains("Registro alterado com sucesso."));
+    EXPECT_EQ(devolvido("DATA_DEVOLUCAO || '|' || VALOR"), "2026-04-18|80.00");
+    EXPECT_EQ(f->DBEditDataDevolvido->text(), "18/04/2026");
     // Without the password nothing goes.
     masterPassword.clear();
     messages->answerYes();
@@ -547,4 +559,30 @@ TEST_F(CustomerChequesTest, ADepositedOrAnticipatedChequeIsNotDeleted)
     messages->answerYes();
     f->ac_excluir->trigger();
     EXPECT_EQ(count("CHEQUE_EXTERNO", "ID = 82"), 0);
+}
+
+TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
+{
+    aCheque(90, "JOAO", "", "F", kHoje, 100);
+    aCheque(91, "JOAO", "", "F", kHoje.addDays(1), 200);
+    db().execute("insert into CHEQUE_EXTERNO_DEVOLVIDO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+                 "DATA_DEVOLUCAO, VALOR, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
+                 "QTD_PAGTOS, QUITADO) values (91, 1, 1, :pa0, 200, 0, 0, 0, 0, 0, 'N')",
+                 {kHoje});
+    auto f = screen();
+    f->rgTipoPesquisa->setItemIndex(1);
+    f->cbxCampos->setCurrentIndex(3);
+    f->edtPesquisa->setText("joao");
+    f->bbLocalizar->click();
+    ASSERT_EQ(DMClient->cdsCheque_Externo->recordCount(), 2);
+    f->ac_visualizar->trigger();
+    f->PaginaExtra->setCurrentWidget(f->tshDevolvido);
+    EXPECT_EQ(f->DBEditSaldo->text(), "");
+    EXPECT_TRUE(f->sbInserirDevolvido->isEnabled());
+    f->ac_nav_proximo->trigger();
+    EXPECT_EQ(f->DBEditSaldo->text(), "200,00");
+    EXPECT_TRUE(f->lblChequeDevolvido->text().contains("000091"));
+    EXPECT_FALSE(f->sbInserirDevolvido->isEnabled());
+    f->ac_nav_primeiro->trigger();
+    EXPECT_EQ(f->DBEditSaldo->text(), "");
 }
