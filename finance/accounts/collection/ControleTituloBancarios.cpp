@@ -21,6 +21,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
@@ -81,14 +82,6 @@ QDateEdit *novaData(QWidget *parent, const QString &nome)
     return d;
 }
 
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace
@@ -139,8 +132,8 @@ void TfControleTituloBancarios::montarConsulta()
 
     auto *painel = new QGroupBox(pagConsulta);
     auto *totais = new QGridLayout(painel);
-    sbRelatorioControle = botao(painel, QStringLiteral("sbRelatorioControle"),
-                                QStringLiteral("Relatório do Período"));
+    sbRelatorioControle =
+        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
     totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
         totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
@@ -209,7 +202,7 @@ void TfControleTituloBancarios::montarAntecipar()
     documento->addWidget(cboxTipoDeDocumento);
     grade->addLayout(documento, 0, 4);
     sbFiltrarAntecipacao =
-        botao(filtros, QStringLiteral("sbFiltrarAntecipacao"), QStringLiteral("Filtrar"));
+        NamedWidgets::botao(QStringLiteral("Filtrar"), filtros, "sbFiltrarAntecipacao");
     grade->addWidget(sbFiltrarAntecipacao, 2, 6);
     grade->setColumnStretch(3, 1);
     grade->setVerticalSpacing(2);
@@ -217,9 +210,9 @@ void TfControleTituloBancarios::montarAntecipar()
 
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(new QLabel(QStringLiteral("Marcar e Desmarcar :"), pagina));
-    BtnCheck = botao(pagina, QStringLiteral("BtnCheck"), QStringLiteral("Marcar Todos"));
-    BtnUncheck = botao(pagina, QStringLiteral("BtnUncheck"), QStringLiteral("Desmarcar Todos"));
-    BtnInvert = botao(pagina, QStringLiteral("BtnInvert"), QStringLiteral("Inverter"));
+    BtnCheck = NamedWidgets::botao(QStringLiteral("Marcar Todos"), pagina, "BtnCheck");
+    BtnUncheck = NamedWidgets::botao(QStringLiteral("Desmarcar Todos"), pagina, "BtnUncheck");
+    BtnInvert = NamedWidgets::botao(QStringLiteral("Inverter"), pagina, "BtnInvert");
     marcas->addWidget(BtnCheck);
     marcas->addWidget(BtnUncheck);
     marcas->addWidget(BtnInvert);
@@ -323,10 +316,10 @@ void TfControleTituloBancarios::montarAntecipacao()
     LDataAntecipado = valor(pagina, QStringLiteral("LDataAntecipado"));
     topo->addWidget(LDataAntecipado);
     topo->addStretch(1);
-    sbEstornarAntecipacao = botao(pagina, QStringLiteral("sbEstornarAntecipacao"),
-                                  QStringLiteral("Estornar Antecipação Selecionada"));
-    sbEstornarAntecipacaoTodos = botao(pagina, QStringLiteral("sbEstornarAntecipacaoTodos"),
-                                       QStringLiteral("Estornar Todos "));
+    sbEstornarAntecipacao = NamedWidgets::botao(QStringLiteral("Estornar Antecipação Selecionada"),
+                                                pagina, "sbEstornarAntecipacao");
+    sbEstornarAntecipacaoTodos = NamedWidgets::botao(QStringLiteral("Estornar Todos "), pagina,
+                                                     "sbEstornarAntecipacaoTodos");
     topo->addWidget(sbEstornarAntecipacao);
     topo->addWidget(sbEstornarAntecipacaoTodos);
     layout->addLayout(topo);

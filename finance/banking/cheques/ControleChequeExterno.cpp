@@ -20,6 +20,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
@@ -89,14 +90,6 @@ QDateEdit *novaData(QWidget *parent, const QString &nome)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The desagio of an operation list's sums, "0..." when there is no gross.
@@ -198,8 +191,8 @@ void TfControleChequeExterno::montarConsulta()
 
     auto *painel = new QGroupBox(pagConsulta);
     auto *totais = new QGridLayout(painel);
-    sbRelatorioControle = botao(painel, QStringLiteral("sbRelatorioControle"),
-                                QStringLiteral("Relatório do Período"));
+    sbRelatorioControle =
+        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
     totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
         totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
@@ -224,6 +217,7 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     auto nome = [antecipacao](const char *dep, const char *ant) {
         return QString::fromLatin1(antecipacao ? ant : dep);
     };
+    auto n = [antecipacao](const char *dep, const char *ant) { return antecipacao ? ant : dep; };
     auto *layout = new QVBoxLayout(pagina);
     auto *filtros = new QGroupBox(pagina);
     auto *grade = new QGridLayout(filtros);
@@ -277,8 +271,8 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     aba.numCheque->setMaximumWidth(120);
     numero->addWidget(aba.numCheque);
     grade->addLayout(numero, 0, 4);
-    aba.filtrar = botao(filtros, nome("sbFiltrarDeposito", "sbFiltrarAntecipacao"),
-                        QStringLiteral("Filtrar"));
+    aba.filtrar = NamedWidgets::botao(QStringLiteral("Filtrar"), filtros,
+                                      n("sbFiltrarDeposito", "sbFiltrarAntecipacao"));
     grade->addWidget(aba.filtrar, 2, 6);
     grade->setColumnStretch(3, 1);
     grade->setVerticalSpacing(2);
@@ -286,10 +280,12 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
 
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(new QLabel(QStringLiteral("Marcar e Desmarcar :"), pagina));
-    aba.marcar = botao(pagina, nome("BtnCheck", "SpeedButton1"), QStringLiteral("Marcar Todos"));
-    aba.desmarcar =
-        botao(pagina, nome("BtnUncheck", "SpeedButton2"), QStringLiteral("Desmarcar Todos"));
-    aba.inverter = botao(pagina, nome("BtnInvert", "SpeedButton3"), QStringLiteral("Inverter"));
+    aba.marcar =
+        NamedWidgets::botao(QStringLiteral("Marcar Todos"), pagina, n("BtnCheck", "SpeedButton1"));
+    aba.desmarcar = NamedWidgets::botao(QStringLiteral("Desmarcar Todos"), pagina,
+                                        n("BtnUncheck", "SpeedButton2"));
+    aba.inverter =
+        NamedWidgets::botao(QStringLiteral("Inverter"), pagina, n("BtnInvert", "SpeedButton3"));
     marcas->addWidget(aba.marcar);
     marcas->addWidget(aba.desmarcar);
     marcas->addWidget(aba.inverter);
@@ -398,6 +394,7 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
     auto nome = [antecipado](const char *dep, const char *ant) {
         return QString::fromLatin1(antecipado ? ant : dep);
     };
+    auto n = [antecipado](const char *dep, const char *ant) { return antecipado ? ant : dep; };
     auto *layout = new QVBoxLayout(pagina);
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(antecipado ? QStringLiteral("Data Antecipado :")
@@ -406,11 +403,13 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
     aba.data = valor(pagina, nome("LDataDepositado", "LDataAntecipado"));
     topo->addWidget(aba.data);
     topo->addStretch(1);
-    aba.estornar = botao(pagina, nome("sbEstornarDeposito", "sbEstornarAntecipacao"),
-                         antecipado ? QStringLiteral("Estornar Antecipação Selecionada")
-                                    : QStringLiteral("Estornar Depósito Selecionado"));
-    aba.estornarTodos = botao(pagina, nome("sbEstornarDepositoTodos", "sbEstornarAntecipacaoTodos"),
-                              QStringLiteral("Estornar Todos "));
+    aba.estornar =
+        NamedWidgets::botao(antecipado ? QStringLiteral("Estornar Antecipação Selecionada")
+                                       : QStringLiteral("Estornar Depósito Selecionado"),
+                            pagina, n("sbEstornarDeposito", "sbEstornarAntecipacao"));
+    aba.estornarTodos =
+        NamedWidgets::botao(QStringLiteral("Estornar Todos "), pagina,
+                            n("sbEstornarDepositoTodos", "sbEstornarAntecipacaoTodos"));
     topo->addWidget(aba.estornar);
     topo->addWidget(aba.estornarTodos);
     layout->addLayout(topo);
