@@ -1,6 +1,8 @@
 #include "sales/DocumentoVendaTela.h"
 
 #include "data/DMClient.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/OrcamentoCalculos.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -189,4 +191,38 @@ void TfDocumentoVendaTela::calcularTotalItem()
     const double q = numero(editItemQuantidade);
     mostrarNumero(editItemValorTotal,
                   q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
+}
+
+bool TfDocumentoVendaTela::pedirDescontoAcrescimo()
+{
+    const OrcamentoCalculos::DescontoAcrescimo anterior{valorCabecalho("DESCONTO"), valorCabecalho("TAXADESCONTO"),
+                                                        valorCabecalho("ACRESCIMO"), valorCabecalho("TAXAACRESCIMO")};
+    int operacao = 4;
+    double v = 0;
+    {
+        TFDescontoAcrescimo dialogo(this);
+        ModalRunner::exec(&dialogo);
+        if (!dialogo.confirmou)
+            return false;
+        operacao = dialogo.EditEntrada->text().trimmed().isEmpty() && dialogo.ComboOperacao->currentIndex() != 5
+                       ? 4
+                       : dialogo.ComboOperacao->currentIndex();
+        v = dialogo.valor();
+    }
+    QString recusa;
+    const auto r = OrcamentoCalculos::AplicarOperacao(operacao, v, vValorBruto, anterior, &recusa);
+    if (!recusa.isEmpty())
+        Messages::information(recusa, QStringLiteral("Informação do Sistema"));
+    vDesconto = r.vDesconto;
+    porcDesconto = r.porcDesconto;
+    vAcrescimo = r.vAcrescimo;
+    porcAcrescimo = r.porcAcrescimo;
+    if (!m_cabecalho->isEditing())
+        m_cabecalho->edit();
+    campo("TAXADESCONTO")->setValue(porcDesconto);
+    campo("TAXAACRESCIMO")->setValue(porcAcrescimo);
+    campo("DESCONTO")->setValue(vDesconto);
+    campo("ACRESCIMO")->setValue(vAcrescimo);
+    aplicarCabecalho();
+    return true;
 }
