@@ -586,3 +586,21 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
     f->ac_nav_primeiro->trigger();
     EXPECT_EQ(f->DBEditSaldo->text(), "");
 }
+
+TEST_F(CustomerChequesTest, TheTabsButtonsFollowTheProfilesLevels)
+{
+    db().execute("update USUARIO set ADMINISTRADOR = 'N' where PKIDUSUARIO = :pa0", {kUsuario});
+    permit("ac_cad_chequepreexterno", "-EACP"); // everything but insert
+    aCheque(95, "JOAO", "", "F", kHoje, 100);
+    auto f = screen();
+    show(*f, 95, f->tshCadastroExtra);
+    for (QWidget *w : {static_cast<QWidget *>(f->sbInserirRepasse), static_cast<QWidget *>(f->sbSalvarRepasse),
+                       static_cast<QWidget *>(f->sbInserirDevolvido),
+                       static_cast<QWidget *>(f->sbPagarChequeDevolvido)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    for (QWidget *w : {static_cast<QWidget *>(f->sbAlterarRepasse), static_cast<QWidget *>(f->sbExcluirDevolvido),
+                       static_cast<QWidget *>(f->sbEstornarPagamento)})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    // The printed sheet is not offered yet.
+    EXPECT_FALSE(f->ac_imprimir->isEnabled());
+}

@@ -26,6 +26,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "sales/closing/ConsultaBanco.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -181,9 +182,13 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("CNPJ"), QStringLiteral("CORRENTISTA"), QStringLiteral("xCH_Repassado"),
          QStringLiteral("xCH_Devolvido"), QStringLiteral("AVALISTA_TERCEIRO")});
     GridExportacao = Grid;
-    // The printed sheet and list come with the finance reports.
+    // The printed sheet and list come with the finance reports: until then printing stays
+    // off whatever the profile allows.
     ac_imprimir->setEnabled(false);
-    tbtnImprimir->setEnabled(false);
+    connect(ac_imprimir, &QAction::changed, this, [this] {
+        if (ac_imprimir->isEnabled())
+            ac_imprimir->setEnabled(false);
+    });
 
     construirConsulta();
     construirCheque();
@@ -690,7 +695,6 @@ void TfCadCheque_Externo::mostrarTodasAbas(bool todas)
 void TfCadCheque_Externo::Botoes_EstiloCadastro()
 {
     barraCadastro(this);
-    tbtnImprimir->setEnabled(false);
     // The passing-on and returned tabs' buttons follow the same rights.
     for (QPushButton *b : {sbInserirRepasse, sbCancelarRepasse, sbSalvarRepasse, sbInserirDevolvido,
                            sbPagarChequeDevolvido})
