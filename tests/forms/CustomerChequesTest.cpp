@@ -9,6 +9,8 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
+#include "customers/ConsultaCliente.h"
+#include "sales/closing/ConsultaBanco.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -603,4 +605,35 @@ TEST_F(CustomerChequesTest, TheTabsButtonsFollowTheProfilesLevels)
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
     // The printed sheet is not offered yet.
     EXPECT_FALSE(f->ac_imprimir->isEnabled());
+}
+
+TEST_F(CustomerChequesTest, TheSearchesFillTheBankAndWhileInsertingTheHolder)
+{
+    aCustomer(2, 1, "EMPRESA DOIS LTDA", 1);
+    db().execute("update CLIENTE set PF_PJ = 'J', CNPJ = :pa0 where ID = 2", {kCnpj});
+    auto f = screen();
+    onDialog = [this](QDialog *d) -> int {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("dois");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        if (auto *b = qobject_cast<TfConsultaBanco *>(d)) {
+            b->edtPesquisa->setText("itau");
+            b->bbLocalizarClick();
+            b->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    };
+    f->ac_incluir->trigger();
+    f->sbConsultaBanco->click();
+    EXPECT_EQ(f->edtCodigoBanco->text(), "341");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("ID_BANCO")->asInteger(), 5);
+    f->sbConsultaCliente->click();
+    EXPECT_EQ(f->DBEditID_Cliente->text(), "2");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("CORRENTISTA")->asString(), "EMPRESA DOIS LTDA");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("CNPJ")->asString(), kCnpj);
+    f->ac_cancelar->trigger();
 }
