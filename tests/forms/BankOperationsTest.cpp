@@ -51,8 +51,9 @@ protected:
             }
             if (auto *estorno = qobject_cast<DialogoEstornoItem *>(d)) {
                 estorno->show();
-                estornoTodos = estorno->LMensagemTodos->isVisible() ? estorno->LMensagemTodos->text()
-                                                                      : QString();
+                estornoTodos = estorno->LMensagemTodos->isVisible()
+                                   ? estorno->LMensagemTodos->text()
+                                   : QString();
                 estorno->bbOK->click();
                 if (estorno->isVisible())
                     estorno->bbCancelar->click();
@@ -66,19 +67,20 @@ protected:
     void aCheque(int id, double valor, const QDate &vencimento, const char *repassado = "N",
                  const char *devolvido = "N")
     {
-        db().execute("insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
-                     "AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
-                     "PF_PJ, ID_VENDEDOR, CH_REPASSADO, CH_DEVOLVIDO, CH_DEPOSITADO, CH_ANTECIPADO, "
-                     "DTCADASTRO) values (:pa0, 1, 1, 1, :pa1, '0001', '123', :pa2, "
-                     "'123.456.789-09', :pa3, :pa4, :pa5, :pa6, 'F', 1, :pa7, :pa8, 'N', 'N', :pa4)",
-                     {id, kUsuario, QStringLiteral("CORRENTISTA %1").arg(id), 1000 + id,
-                      vencimento.addDays(-30), vencimento, valor, QString(repassado),
-                      QString(devolvido)});
+        db().execute(
+            "insert into CHEQUE_EXTERNO (ID, ID_EMPRESA, ID_BANCO, ID_CLIENTE, ID_USUARIO, "
+            "AGENCIA, NUM_CONTA, CORRENTISTA, CPF, NUM_CHEQUE, EMISSAO, VENCIMENTO, VALOR, "
+            "PF_PJ, ID_VENDEDOR, CH_REPASSADO, CH_DEVOLVIDO, CH_DEPOSITADO, CH_ANTECIPADO, "
+            "DTCADASTRO) values (:pa0, 1, 1, 1, :pa1, '0001', '123', :pa2, "
+            "'123.456.789-09', :pa3, :pa4, :pa5, :pa6, 'F', 1, :pa7, :pa8, 'N', 'N', :pa4)",
+            {id, kUsuario, QStringLiteral("CORRENTISTA %1").arg(id), 1000 + id,
+             vencimento.addDays(-30), vencimento, valor, QString(repassado), QString(devolvido)});
     }
     QString flags(const QString &coluna)
     {
-        return scalar("select list(ID || '=' || " + coluna + ", ' ') from (select * from "
-                      "CHEQUE_EXTERNO where ID > 0 order by ID)")
+        return scalar("select list(ID || '=' || " + coluna
+                      + ", ' ') from (select * from "
+                        "CHEQUE_EXTERNO where ID > 0 order by ID)")
             .toString();
     }
     QString resumos()
@@ -157,12 +159,14 @@ TEST_F(BankOperationsTest, ChequesDepositedTogetherFormOneOperationWhoseSummaryO
     EXPECT_DOUBLE_EQ(dialogoBruto, 600.50);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 600.50);
     EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:600.50/590.00:2");
-    EXPECT_TRUE(windowTexts.contains("DEPÓSITO EFETUADA COM SUCESSO !!!"));
+    EXPECT_TRUE(windowTexts.contains(QStringLiteral("DEPÓSITO EFETUADA COM SUCESSO !!!")));
 
     // The search page lists the one operation with its discount; counts are whole numbers.
     EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
     ASSERT_EQ(tela.DsPrinc()->recordCount(), 1);
     EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     EXPECT_EQ(tela.LQuantidade->text(), "1");
     EXPECT_EQ(tela.LTotalValorLiquido->text(), "R$ 590,00");
     EXPECT_EQ(tela.LDesagio->text(), "1,75 %");
@@ -220,7 +224,8 @@ TEST_F(BankOperationsTest, AnticipatedChequesKeepTheBanksInterestDayByDay)
     tela.edtTaxaJuros->setValue(3);
     listarEMarcar(tela, true, kHoje.addDays(-10), kHoje.addDays(60));
     // The period starts before the anticipation date: a warning, and the list is read.
-    EXPECT_TRUE(windowTexts.join("|").contains("Data inicio do período menor que data da Antecipação"));
+    EXPECT_TRUE(
+        windowTexts.join("|").contains("Data inicio do período menor que data da Antecipação"));
     ASSERT_EQ(tela.Antecipacao.grid->dataSet()->recordCount(), 3);
 
     messages->answerYes();
@@ -264,7 +269,8 @@ TEST_F(BankOperationsTest, ARefusedOperationLeavesEveryChequeInHand)
     listarEMarcar(tela, false, kHoje, kHoje.addDays(30));
     messages->answerYes();
     tela.ac_salvar->trigger();
-    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : ")) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->contains("Erro ao gravar Antecipação : "))
+        << messages->texts().join("|").toStdString();
     EXPECT_TRUE(messages->contains("deposito recusado"));
     EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=N");
     EXPECT_EQ(count("CHEQUE_EXTERNO_DEPOSITADO"), 0);
@@ -277,13 +283,17 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     aCheque(2, 250, kHoje.addDays(6));
     db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 1");
     db().execute("update CHEQUE_EXTERNO set CH_ANTECIPADO = 'S' where ID = 2");
-    db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
-                 "ID_BANCO_CONTA, DATA_DEPOSITO) values (1, 1, :pa0, 1, :pa1)",
-                 {kUsuario, kHoje});
-    db().execute("insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
-                 "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
-                 ":pa0, 1, :pa1, 6, 2, 1)",
-                 {kUsuario, kHoje.addDays(-1)});
+    aCheque(3, 50, kHoje.addDays(7), "N", "S"); // deposited, then returned by the bank
+    db().execute("update CHEQUE_EXTERNO set CH_DEPOSITADO = 'S' where ID = 3");
+    for (int id : {1, 3})
+        db().execute("insert into CHEQUE_EXTERNO_DEPOSITADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                     "ID_USUARIO, ID_BANCO_CONTA, DATA_DEPOSITO) values (:pa0, 1, :pa1, 1, :pa2)",
+                     {id, kUsuario, kHoje});
+    db().execute(
+        "insert into CHEQUE_EXTERNO_ANTECIPADO (ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_USUARIO, "
+        "ID_BANCO_CONTA, DATA_ANTECIPADO, DIAS, TAXA_JUROS, VALOR_JUROS) values (2, 1, "
+        ":pa0, 1, :pa1, 6, 2, 1)",
+        {kUsuario, kHoje.addDays(-1)});
     db().execute("insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, ID_PLANO_CONTA, "
                  "DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, VALOR_LIQUIDO) values (1, 1, 2, "
                  ":pa0, :pa1, 'CHEQUE DEPOSITADO', 100, 95)",
@@ -303,7 +313,9 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
         tela.bbLocalizar->click();
         EXPECT_EQ(tela.DsPrinc()->recordCount(), linhas) << tipo;
     }
-    EXPECT_EQ(tela.LTotalQuantidade->text(), "2");
+    EXPECT_EQ(tela.LTotalQuantidade->text(), "3");
+    tela.resize(kPageArea);
+    screenshotIfAsked(&tela, "ControleChequeExterno_Operacoes");
     // The anticipation has no summary yet: no discount can be worked out for it alone.
     tela.CboxTipoOperacao->setCurrentIndex(2);
     tela.bbLocalizar->click();
@@ -312,15 +324,21 @@ TEST_F(BankOperationsTest, TheOperationListFiltersByKindAndItsGrossAndNetAreCorr
     // The deposit's net is corrected on its summary row.
     tela.CboxTipoOperacao->setCurrentIndex(1);
     tela.bbLocalizar->click();
+    // Viewing lists the returned cheque; editing leaves it out of what can be reversed.
+    tela.ac_visualizar->trigger();
+    EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 2);
+    tela.ac_visualizar->trigger();
     tela.ac_alterar->trigger();
     EXPECT_EQ(tela.PaginaExtra->currentWidget(), tela.tbsVerDepositado);
+    EXPECT_EQ(tela.Depositado.grid->dataSet()->recordCount(), 1);
     liquido = 97.5;
     tela.ac_salvar->trigger();
+    EXPECT_DOUBLE_EQ(dialogoBruto, 150);
     EXPECT_FALSE(dialogoNovo);
     EXPECT_DOUBLE_EQ(dialogoLiquido, 95);
-    EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:100.00/97.50:2");
+    EXPECT_EQ(resumos(), "CHEQUE DEPOSITADO:150.00/97.50:2");
     EXPECT_EQ(tela.Paginas->currentWidget(), tela.pagConsulta);
-    EXPECT_EQ(tela.LDesagio->text(), "2,50 %");
+    EXPECT_EQ(tela.LDesagio->text(), "35,00 %");
 }
 
 TEST_F(BankOperationsTest, AChequeWhoseReversalFailsStaysDepositedAndTheOthersGoOn)
@@ -362,6 +380,43 @@ TEST_F(BankOperationsTest, ATypedChequeNumberNarrowsTheCandidates)
     tela.Deposito.filtrar->click();
     ASSERT_EQ(tela.Deposito.grid->dataSet()->recordCount(), 1);
     EXPECT_EQ(tela.Deposito.grid->dataSet()->fieldByName("ID")->asInteger(), 2);
+
+    // Leaving the totals unconfirmed keeps the deposit and says so.
+    tela.Deposito.marcar->click();
+    tela.Deposito.conta->setCurrentIndex(0);
+    cancelarTotais = true;
+    messages->answerYes();
+    tela.ac_salvar->trigger();
+    EXPECT_TRUE(windowTexts.contains(
+        QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!")));
+    EXPECT_EQ(flags("CH_DEPOSITADO"), "1=N 2=S");
+    EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
+}
+
+TEST_F(BankOperationsTest, TitlesSearchedByIssueDateComeInIssueOrder)
+{
+    aReceivable(1, 100, kHoje.addDays(40));
+    aReceivable(2, 200, kHoje.addDays(50));
+    aReceivable(3, 300, kHoje.addDays(60));
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 1",
+                 {kHoje.addDays(3)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 2",
+                 {kHoje.addDays(1)});
+    db().execute("update LANCAMENTO_A_RECEBER set DT_EMISSAO = :pa0 where ID = 3",
+                 {kHoje.addDays(9)});
+
+    TfControleTituloBancarios tela;
+    open(tela, "ac_controletitulos");
+    tela.ac_incluir->trigger();
+    tela.rgTipoDataAntecipacao->setItemIndex(1);
+    tela.dtpAntecipacaoInicio->setDate(kHoje);
+    tela.dtpAntecipacaoFim->setDate(kHoje.addDays(5));
+    tela.sbFiltrarAntecipacao->click();
+    ClientDataSet *ds = tela.GridMarcarAntecipacao->dataSet();
+    QList<int> ids;
+    for (ds->first(); !ds->eof(); ds->next())
+        ids << ds->fieldByName("ID")->asInteger();
+    EXPECT_EQ(ids, QList<int>({2, 1}));
 }
 
 TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
@@ -395,6 +450,17 @@ TEST_F(BankOperationsTest, TheSummaryDialogRefusesWhatTheBankCannotHavePaid)
         dialogo.bbCancelar->click();
     }
     EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 0);
+}
+
+TEST_F(BankOperationsTest, OneSummaryPerCompanyAccountDayAndKind)
+{
+    const QString insere = "insert into ANTECIPACAO_RECEBIVEIS (ID_EMPRESA, ID_BANCO_CONTA, "
+                           "ID_PLANO_CONTA, DATA, ID_USUARIO, TIPO_RECEBIVEL, VALOR_BRUTO, "
+                           "VALOR_LIQUIDO) values (1, 1, 2, :pa0, :pa1, :pa2, 10, 9)";
+    db().execute(insere, {kHoje, kUsuario, "CHEQUE DEPOSITADO"});
+    db().execute(insere, {kHoje, kUsuario, "CHEQUE ANTECIPADO"});
+    EXPECT_ANY_THROW(db().execute(insere, {kHoje, kUsuario, "CHEQUE DEPOSITADO"}));
+    EXPECT_EQ(count("ANTECIPACAO_RECEBIVEIS"), 2);
 }
 
 // --- titles ---------------------------------------------------------------------------------

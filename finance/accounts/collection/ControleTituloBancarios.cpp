@@ -21,6 +21,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
@@ -81,14 +82,6 @@ QDateEdit *novaData(QWidget *parent, const QString &nome)
     return d;
 }
 
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
-}
-
 const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace
@@ -100,8 +93,8 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormBas
     bNaoAbrirDsPrincipal = true;
     setDsPrinc(operacoes());
     Grid->dataModel()->setColumns(
-        {"DATAOPERACAO", "TIPOOPERACAO", "NOMEBANCO", "AGENCIA", "NUM_CONTA",
-         "xQuantidadeTitulos", "xValorBruto_Ant", "xValorLiquido_Ant", "xDesagio"},
+        {"DATAOPERACAO", "TIPOOPERACAO", "NOMEBANCO", "AGENCIA", "NUM_CONTA", "xQuantidadeTitulos",
+         "xValorBruto_Ant", "xValorLiquido_Ant", "xDesagio"},
         {QStringLiteral("Data Operação"), QStringLiteral("Tipo Operação"), QStringLiteral("Banco"),
          QStringLiteral("Agência"), QStringLiteral("Conta"), QStringLiteral("Qtd.Titulos"),
          QStringLiteral("Valor Bruto"), QStringLiteral("Valor Liquido"),
@@ -132,14 +125,15 @@ void TfControleTituloBancarios::montarConsulta()
     filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
     dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
     filtros->addWidget(dtpFinal);
+    filtros->addWidget(bbLocalizar);
     filtros->addStretch(1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
         pagina->insertLayout(0, filtros);
 
     auto *painel = new QGroupBox(pagConsulta);
     auto *totais = new QGridLayout(painel);
-    sbRelatorioControle = botao(painel, QStringLiteral("sbRelatorioControle"),
-                                QStringLiteral("Relatório do Período"));
+    sbRelatorioControle =
+        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
     totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
         totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
@@ -150,8 +144,7 @@ void TfControleTituloBancarios::montarConsulta()
     LTotalQuantidade = total(0, 1, QStringLiteral("Total Quantidade :"), "LTotalQuantidade");
     LQuantidade = total(1, 1, QStringLiteral("Total Operações :"), "LQuantidade");
     LTotalValor = total(0, 3, QStringLiteral("Total Valor Bruto :"), "LTotalValor");
-    LTotalValorLiquido =
-        total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
+    LTotalValorLiquido = total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
     LDesagio = total(0, 5, QStringLiteral("Média deságio financeiro :"), "LDesagio");
     totais->setColumnStretch(6, 1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
@@ -177,7 +170,8 @@ void TfControleTituloBancarios::montarAntecipar()
     grade->addLayout(periodo, 0, 1, 1, 3);
     rgTipoDataAntecipacao = new RadioGroup(QString(), filtros);
     rgTipoDataAntecipacao->setObjectName(QStringLiteral("rgTipoDataAntecipacao"));
-    rgTipoDataAntecipacao->setItems({QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão")});
+    rgTipoDataAntecipacao->setItems(
+        {QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão")});
     rgTipoDataAntecipacao->setItemIndex(0);
     grade->addWidget(rgTipoDataAntecipacao, 0, 5, 3, 1);
     const ReportSelectors::Selector cliente = ReportSelectors::criarLinha(
@@ -207,7 +201,8 @@ void TfControleTituloBancarios::montarAntecipar()
     cboxTipoDeDocumento->setMinimumWidth(200);
     documento->addWidget(cboxTipoDeDocumento);
     grade->addLayout(documento, 0, 4);
-    sbFiltrarAntecipacao = botao(filtros, QStringLiteral("sbFiltrarAntecipacao"), QStringLiteral("Filtrar"));
+    sbFiltrarAntecipacao =
+        NamedWidgets::botao(QStringLiteral("Filtrar"), filtros, "sbFiltrarAntecipacao");
     grade->addWidget(sbFiltrarAntecipacao, 2, 6);
     grade->setColumnStretch(3, 1);
     grade->setVerticalSpacing(2);
@@ -215,9 +210,9 @@ void TfControleTituloBancarios::montarAntecipar()
 
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(new QLabel(QStringLiteral("Marcar e Desmarcar :"), pagina));
-    BtnCheck = botao(pagina, QStringLiteral("BtnCheck"), QStringLiteral("Marcar Todos"));
-    BtnUncheck = botao(pagina, QStringLiteral("BtnUncheck"), QStringLiteral("Desmarcar Todos"));
-    BtnInvert = botao(pagina, QStringLiteral("BtnInvert"), QStringLiteral("Inverter"));
+    BtnCheck = NamedWidgets::botao(QStringLiteral("Marcar Todos"), pagina, "BtnCheck");
+    BtnUncheck = NamedWidgets::botao(QStringLiteral("Desmarcar Todos"), pagina, "BtnUncheck");
+    BtnInvert = NamedWidgets::botao(QStringLiteral("Inverter"), pagina, "BtnInvert");
     marcas->addWidget(BtnCheck);
     marcas->addWidget(BtnUncheck);
     marcas->addWidget(BtnInvert);
@@ -286,12 +281,16 @@ void TfControleTituloBancarios::montarAntecipar()
                      [this](const QModelIndex &i) {
                          Handlers::run([&] { GridMarcarAntecipacaoCellClick(i.row()); });
                      });
-    Handlers::connect(BtnCheck, &QPushButton::clicked, this, [this] { MarcarDesmarcarTodos(true); });
-    Handlers::connect(BtnUncheck, &QPushButton::clicked, this, [this] { MarcarDesmarcarTodos(false); });
-    Handlers::connect(BtnInvert, &QPushButton::clicked, this, [this] { MarcarDesmarcarInverter(); });
+    Handlers::connect(BtnCheck, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarTodos(true); });
+    Handlers::connect(BtnUncheck, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarTodos(false); });
+    Handlers::connect(BtnInvert, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarInverter(); });
     Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
-                                   edtCodigoCliente, LClienteDescricao, QStringLiteral("NOME"), false);
+        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
+                                   DMClient->cdsConsCliente, edtCodigoCliente, LClienteDescricao,
+                                   QStringLiteral("NOME"), false);
     });
     Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
@@ -317,10 +316,10 @@ void TfControleTituloBancarios::montarAntecipacao()
     LDataAntecipado = valor(pagina, QStringLiteral("LDataAntecipado"));
     topo->addWidget(LDataAntecipado);
     topo->addStretch(1);
-    sbEstornarAntecipacao = botao(pagina, QStringLiteral("sbEstornarAntecipacao"),
-                                  QStringLiteral("Estornar Antecipação Selecionada"));
-    sbEstornarAntecipacaoTodos =
-        botao(pagina, QStringLiteral("sbEstornarAntecipacaoTodos"), QStringLiteral("Estornar Todos "));
+    sbEstornarAntecipacao = NamedWidgets::botao(QStringLiteral("Estornar Antecipação Selecionada"),
+                                                pagina, "sbEstornarAntecipacao");
+    sbEstornarAntecipacaoTodos = NamedWidgets::botao(QStringLiteral("Estornar Todos "), pagina,
+                                                     "sbEstornarAntecipacaoTodos");
     topo->addWidget(sbEstornarAntecipacao);
     topo->addWidget(sbEstornarAntecipacaoTodos);
     layout->addLayout(topo);
@@ -355,7 +354,8 @@ void TfControleTituloBancarios::montarAntecipacao()
     r->addWidget(LVerBanco, 2, 1);
     r->addWidget(new QLabel(QStringLiteral("Correntista :"), rodape), 3, 0);
     r->addWidget(LVerCorrentista, 3, 1);
-    r->addWidget(new QLabel(QStringLiteral("Quantidade de registros :"), rodape), 0, 2, Qt::AlignRight);
+    r->addWidget(new QLabel(QStringLiteral("Quantidade de registros :"), rodape), 0, 2,
+                 Qt::AlignRight);
     LQuantidadeAntecipada = valor(rodape, QStringLiteral("LQuantidadeAntecipada"));
     r->addWidget(LQuantidadeAntecipada, 0, 3);
     r->addWidget(new QLabel(QStringLiteral("Total Antecipado :"), rodape), 1, 2, Qt::AlignRight);
@@ -463,10 +463,12 @@ void TfControleTituloBancarios::mostrarConta()
     ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     const bool achou = dblContaAntecipacao->currentIndex() >= 0 && contas->active()
                        && contas->locate(QStringLiteral("ID"), dblContaAntecipacao->currentData());
-    LAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString() : QString());
+    LAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                            : QString());
     LCorrentista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
                                 : QString());
-    LBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString() : QString());
+    LBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                          : QString());
 }
 
 // --- search page -------------------------------------------------------------------------------
@@ -573,7 +575,8 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
             QStringLiteral("Modulo - ANTECIPAÇÃO RECEBIVEIS"), true, this);
     QString condicao = QStringLiteral(" and LAR.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
     if (edtCodigoCliente->text().trimmed() != QLatin1String("*"))
-        condicao += QStringLiteral(" and LAR.ID_CLIENTE = %1").arg(edtCodigoCliente->text().toInt());
+        condicao +=
+            QStringLiteral(" and LAR.ID_CLIENTE = %1").arg(edtCodigoCliente->text().toInt());
     if (edtCodigoVendedor->text().trimmed() != QLatin1String("*"))
         condicao += QStringLiteral(" and V.ID = %1").arg(edtCodigoVendedor->text().toInt());
     // A receivable whose flag was never written is not anticipated.
@@ -589,7 +592,8 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
     DMClient2->SelecionarTitulo_Bancario_Periodo(
         porEmissao ? QStringLiteral("LAR.DT_EMISSAO") : QStringLiteral("LAR.DT_VENCIMENTO"),
         dtpAntecipacaoInicio->date(), dtpAntecipacaoFim->date(), condicao,
-        porEmissao ? QStringLiteral(" Order by 25 ") : QStringLiteral(" Order by 24 "),
+        porEmissao ? QStringLiteral(" Order by LAR.DT_EMISSAO, LAR.ID ")
+                   : QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "),
         QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
     aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
@@ -621,8 +625,9 @@ void TfControleTituloBancarios::CalcularRegistrosTelaMarcacao()
     LTotalValorAntecipado->setText(moeda(m_totalFiltro));
     mostrarMarcacao();
     if (m_totalFiltro != 0)
-        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
-                               + QStringLiteral(" ") + moeda(m_juros));
+        lblTotalJuros->setText(
+            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
+            + QStringLiteral(" ") + moeda(m_juros));
     else
         lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
                                + QStringLiteral("   ") + moeda(0));
@@ -742,7 +747,8 @@ void TfControleTituloBancarios::ac_salvarExecute()
             const int dias = DiasEntreDatas(valorEm(r, "DT_VENCIMENTO").toDate(), dia);
             linhas->append();
             linhas->fieldByName(QStringLiteral("ID_LANCAMENTO_A_RECEBER"))->setAsInteger(id);
-            linhas->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(valorEm(r, "ID_EMPRESA").toInt());
+            linhas->fieldByName(QStringLiteral("ID_EMPRESA"))
+                ->setAsInteger(valorEm(r, "ID_EMPRESA").toInt());
             linhas->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(usuario);
             linhas->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->setAsInteger(conta);
             linhas->fieldByName(QStringLiteral("DATA_ANTECIPADO"))->setAsDate(dia);
@@ -772,7 +778,8 @@ void TfControleTituloBancarios::depoisDeGravar()
 {
     m_editando = false;
     recarregarOperacoes();
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
     GroupBox1->setEnabled(false);
     Botoes_Navegacao();
     showPage(pagConsulta);
@@ -803,9 +810,12 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
     LDataAntecipado->setText(dataCurta(dia));
     ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     const bool achou = contas->active() && contas->locate(QStringLiteral("ID"), idBancoConta);
-    LVerConta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString() : QString());
-    LVerAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString() : QString());
-    LVerBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString() : QString());
+    LVerConta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString()
+                             : QString());
+    LVerAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                               : QString());
+    LVerBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                             : QString());
     LVerCorrentista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
                                    : QString());
     DMClient2->SelecionarTitulo_Bancario_Periodo(
@@ -814,7 +824,7 @@ void TfControleTituloBancarios::MostrarOperacao(int idBancoConta, const QDate &d
                        "LAR_ANT.ID_BANCO_CONTA = %2")
             .arg(DMClient->idEmpresa_DM)
             .arg(idBancoConta),
-        QStringLiteral(" Order by 24 "), QStringLiteral("NOME"));
+        QStringLiteral(" Order by LAR.DT_VENCIMENTO, LAR.ID "), QStringLiteral("NOME"));
     CalcularRegistrosTelaMarcacao();
 }
 
@@ -883,10 +893,14 @@ void TfControleTituloBancarios::estornar(bool todos)
                 + dataCurta(ds->fieldByName(QStringLiteral("DATA_ANTECIPADO"))->asDate()));
         } else {
             dialogo.lCliente->setText(ds->fieldByName(QStringLiteral("NOME"))->asString());
-            dialogo.LVencimento->setText(dataCurta(ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate()));
-            dialogo.LEmissao->setText(dataCurta(ds->fieldByName(QStringLiteral("DT_EMISSAO"))->asDate()));
-            dialogo.LNum_Documento->setText(ds->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
-            dialogo.LValor->setText(moeda(ds->fieldByName(QStringLiteral("xSaldoAPagar"))->asFloat()));
+            dialogo.LVencimento->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate()));
+            dialogo.LEmissao->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("DT_EMISSAO"))->asDate()));
+            dialogo.LNum_Documento->setText(
+                ds->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString());
+            dialogo.LValor->setText(
+                moeda(ds->fieldByName(QStringLiteral("xSaldoAPagar"))->asFloat()));
         }
         ModalRunner::exec(&dialogo);
         if (!dialogo.bConfirmado)
@@ -917,8 +931,9 @@ void TfControleTituloBancarios::estornar(bool todos)
              {item.id, empresa}},
             item.auditoria, QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
         if (!recusa.isEmpty())
-            Messages::warning(QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
-                                             "Contate o Administrador do Sistema."));
+            Messages::warning(
+                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
+                               "Contate o Administrador do Sistema."));
     }
     {
         WaitCursor espera(Qt::WaitCursor);

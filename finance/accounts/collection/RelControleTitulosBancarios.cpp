@@ -6,6 +6,12 @@ TfRelControleTitulosBancarios::TfRelControleTitulosBancarios(QObject *owner)
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelControleTitulosBancarios"));
+    // A landscape page: the company header and the system footer across its whole width.
+    RLReport.orientation = QPageLayout::Landscape;
+    RLBandHeaderBase->visible = false;
+    RLBandFooter->visible = false;
+    adicionarCabecalho(RLReport, 277);
+    adicionarRodape(RLReport, 277, &rlSistema);
     const RelOperacoesBanco::Listagem l = RelOperacoesBanco::listaOperacoes(
         RLReport,
         QStringLiteral(

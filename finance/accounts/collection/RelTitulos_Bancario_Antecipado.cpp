@@ -9,6 +9,12 @@ TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject *owne
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelTitulos_Bancario_Antecipado"));
+    // A landscape page: the company header and the system footer across its whole width.
+    RLReport.orientation = QPageLayout::Landscape;
+    RLBandHeaderBase->visible = false;
+    RLBandFooter->visible = false;
+    adicionarCabecalho(RLReport, 277);
+    adicionarRodape(RLReport, 277, &rlSistema);
     RLReport.orientation = QPageLayout::Landscape;
     Band &titulo = RLReport.addBand(BandType::Title, 14);
     titulo.text({0, 1, 277, 7}, QStringLiteral("Relação de Titulos Antecipados"),

@@ -63,7 +63,8 @@ Listagem listaOperacoes(Definition &relatorio, const QString &titulo,
         bold(8));
     resumo.text({95, 7, 22, 5}, QStringLiteral("Total : "), soma);
     resumo.sum({118, 7, 20, 5}, campoQuantidade, QStringLiteral("0"), soma);
-    resumo.sum({139, 7, 28, 5}, QStringLiteral("xValorBruto_Ant"), QStringLiteral("#,##0.00"), soma);
+    resumo.sum({139, 7, 28, 5}, QStringLiteral("xValorBruto_Ant"), QStringLiteral("#,##0.00"),
+               soma);
     resumo.sum({216, 7, 28, 5}, QStringLiteral("xValorLiquido_Ant"), QStringLiteral("#,##0.00"),
                soma);
     l.desagio = &resumo.label({245, 7, 30, 5}, QString(), soma);

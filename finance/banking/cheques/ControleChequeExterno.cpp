@@ -20,6 +20,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
@@ -89,14 +90,6 @@ QDateEdit *novaData(QWidget *parent, const QString &nome)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return d;
-}
-
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(nome);
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The desagio of an operation list's sums, "0..." when there is no gross.
@@ -191,14 +184,15 @@ void TfControleChequeExterno::montarConsulta()
     CboxTipoOperacao->addItems(
         {QStringLiteral("Nenhum"), QStringLiteral("Depósito"), QStringLiteral("Antecipação")});
     filtros->addWidget(CboxTipoOperacao);
+    filtros->addWidget(bbLocalizar);
     filtros->addStretch(1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
         pagina->insertLayout(0, filtros);
 
     auto *painel = new QGroupBox(pagConsulta);
     auto *totais = new QGridLayout(painel);
-    sbRelatorioControle = botao(painel, QStringLiteral("sbRelatorioControle"),
-                                QStringLiteral("Relatório do Período"));
+    sbRelatorioControle =
+        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
     totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
         totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
@@ -209,8 +203,7 @@ void TfControleChequeExterno::montarConsulta()
     LTotalQuantidade = total(0, 1, QStringLiteral("Total Quantidade :"), "LTotalQuantidade");
     LQuantidade = total(1, 1, QStringLiteral("Total Operações :"), "LQuantidade");
     LTotalValor = total(0, 3, QStringLiteral("Total Valor Bruto :"), "LTotalValor");
-    LTotalValorLiquido =
-        total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
+    LTotalValorLiquido = total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
     LDesagio = total(0, 5, QStringLiteral("Média deságio financeiro :"), "LDesagio");
     totais->setColumnStretch(6, 1);
     if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
@@ -224,6 +217,7 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     auto nome = [antecipacao](const char *dep, const char *ant) {
         return QString::fromLatin1(antecipacao ? ant : dep);
     };
+    auto n = [antecipacao](const char *dep, const char *ant) { return antecipacao ? ant : dep; };
     auto *layout = new QVBoxLayout(pagina);
     auto *filtros = new QGroupBox(pagina);
     auto *grade = new QGridLayout(filtros);
@@ -242,18 +236,18 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
                             QStringLiteral("Dt.Cadastro")});
     aba.tipoData->setItemIndex(0);
     grade->addWidget(aba.tipoData, 0, 5, 3, 1);
-    const ReportSelectors::Selector cliente = ReportSelectors::criarLinha(
-        filtros, grade, 1, QStringLiteral("Cliente :"),
-        nome("edtCodigoClienteDep", "edtCodigoCliente"),
-        nome("bbLocalizaClienteDep", "bbLocalizaCliente"),
-        nome("LClienteDescricaoDep", "LClienteDescricao"),
-        nome("LTodosClienteDep", "LTodosCliente"));
-    const ReportSelectors::Selector vendedor = ReportSelectors::criarLinha(
-        filtros, grade, 2, QStringLiteral("Vendedor(a) :"),
-        nome("edtCodigoVendedorDep", "edtCodigoVendedor"),
-        nome("bbLocalizaVendedorDep", "bbLocalizaVendedor"),
-        nome("LVendedorDescricaoDep", "LVendedorDescricao"),
-        nome("LTodosVendedorDep", "LTodosVendedor"));
+    const ReportSelectors::Selector cliente =
+        ReportSelectors::criarLinha(filtros, grade, 1, QStringLiteral("Cliente :"),
+                                    nome("edtCodigoClienteDep", "edtCodigoCliente"),
+                                    nome("bbLocalizaClienteDep", "bbLocalizaCliente"),
+                                    nome("LClienteDescricaoDep", "LClienteDescricao"),
+                                    nome("LTodosClienteDep", "LTodosCliente"));
+    const ReportSelectors::Selector vendedor =
+        ReportSelectors::criarLinha(filtros, grade, 2, QStringLiteral("Vendedor(a) :"),
+                                    nome("edtCodigoVendedorDep", "edtCodigoVendedor"),
+                                    nome("bbLocalizaVendedorDep", "bbLocalizaVendedor"),
+                                    nome("LVendedorDescricaoDep", "LVendedorDescricao"),
+                                    nome("LTodosVendedorDep", "LTodosVendedor"));
     aba.codigoCliente = cliente.codigo;
     aba.localizaCliente = cliente.localizar;
     aba.nomeCliente = cliente.nome;
@@ -277,8 +271,8 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     aba.numCheque->setMaximumWidth(120);
     numero->addWidget(aba.numCheque);
     grade->addLayout(numero, 0, 4);
-    aba.filtrar = botao(filtros, nome("sbFiltrarDeposito", "sbFiltrarAntecipacao"),
-                        QStringLiteral("Filtrar"));
+    aba.filtrar = NamedWidgets::botao(QStringLiteral("Filtrar"), filtros,
+                                      n("sbFiltrarDeposito", "sbFiltrarAntecipacao"));
     grade->addWidget(aba.filtrar, 2, 6);
     grade->setColumnStretch(3, 1);
     grade->setVerticalSpacing(2);
@@ -286,10 +280,12 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
 
     auto *marcas = new QHBoxLayout;
     marcas->addWidget(new QLabel(QStringLiteral("Marcar e Desmarcar :"), pagina));
-    aba.marcar = botao(pagina, nome("BtnCheck", "SpeedButton1"), QStringLiteral("Marcar Todos"));
-    aba.desmarcar =
-        botao(pagina, nome("BtnUncheck", "SpeedButton2"), QStringLiteral("Desmarcar Todos"));
-    aba.inverter = botao(pagina, nome("BtnInvert", "SpeedButton3"), QStringLiteral("Inverter"));
+    aba.marcar =
+        NamedWidgets::botao(QStringLiteral("Marcar Todos"), pagina, n("BtnCheck", "SpeedButton1"));
+    aba.desmarcar = NamedWidgets::botao(QStringLiteral("Desmarcar Todos"), pagina,
+                                        n("BtnUncheck", "SpeedButton2"));
+    aba.inverter =
+        NamedWidgets::botao(QStringLiteral("Inverter"), pagina, n("BtnInvert", "SpeedButton3"));
     marcas->addWidget(aba.marcar);
     marcas->addWidget(aba.desmarcar);
     marcas->addWidget(aba.inverter);
@@ -334,7 +330,8 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
     par(1, 2, QStringLiteral("Correntista :"), aba.correntista);
     aba.data = novaData(rodape, nome("dtpDataDeposito", "dtpDataAntecipacao"));
     par(0, 2,
-        antecipacao ? QStringLiteral("Data da Antecipação :") : QStringLiteral("Data do Depósito :"),
+        antecipacao ? QStringLiteral("Data da Antecipação :")
+                    : QStringLiteral("Data do Depósito :"),
         aba.data);
     if (antecipacao) {
         edtTaxaJuros = new DecimalEdit(rodape, 2);
@@ -347,8 +344,8 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
         par(linha, coluna, titulo, l);
         return l;
     };
-    aba.totalMarcado = total(0, 4, QStringLiteral("Total Marcado :"),
-                             nome("LTotalMarcadoDep", "LTotalMarcado"));
+    aba.totalMarcado =
+        total(0, 4, QStringLiteral("Total Marcado :"), nome("LTotalMarcadoDep", "LTotalMarcado"));
     aba.qtdMarcado = total(0, 6, QStringLiteral("Qtd. :"), nome("LQtdMarcadoDep", "LQtdMarcado"));
     aba.totalDesmarcado = total(1, 4, QStringLiteral("Total Desmarcado :"),
                                 nome("LTotalDesmarcadoDep", "LTotalDesmarcado"));
@@ -367,26 +364,27 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
                      [this, antecipacao](const QModelIndex &i) {
                          Handlers::run([&] { GridCellClick(antecipacao, i.row()); });
                      });
-    Handlers::connect(aba.marcar, &QPushButton::clicked, this, [this] { MarcarDesmarcarTodos(true); });
+    Handlers::connect(aba.marcar, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarTodos(true); });
     Handlers::connect(aba.desmarcar, &QPushButton::clicked, this,
                       [this] { MarcarDesmarcarTodos(false); });
-    Handlers::connect(aba.inverter, &QPushButton::clicked, this, [this] { MarcarDesmarcarInverter(); });
+    Handlers::connect(aba.inverter, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarInverter(); });
     AbaNova *a = &aba;
     Handlers::connect(aba.localizaCliente, &QPushButton::clicked, this, [this, a] {
-        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this), DMClient->cdsConsCliente,
-                                   a->codigoCliente, a->nomeCliente, QStringLiteral("NOME"), false);
+        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
+                                   DMClient->cdsConsCliente, a->codigoCliente, a->nomeCliente,
+                                   QStringLiteral("NOME"), false);
     });
     Handlers::connect(aba.localizaVendedor, &QPushButton::clicked, this, [this, a] {
         ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
                                    DMClient->cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
                                    QStringLiteral("NOME"), false);
     });
-    ReportSelectors::aoClicar(aba.todosCliente, [a] {
-        ReportSelectors::paraTodos(a->codigoCliente, a->nomeCliente);
-    });
-    ReportSelectors::aoClicar(aba.todosVendedor, [a] {
-        ReportSelectors::paraTodos(a->codigoVendedor, a->nomeVendedor);
-    });
+    ReportSelectors::aoClicar(
+        aba.todosCliente, [a] { ReportSelectors::paraTodos(a->codigoCliente, a->nomeCliente); });
+    ReportSelectors::aoClicar(
+        aba.todosVendedor, [a] { ReportSelectors::paraTodos(a->codigoVendedor, a->nomeVendedor); });
     Handlers::connect(aba.conta, qOverload<int>(&QComboBox::currentIndexChanged), this,
                       [this, a] { mostrarConta(*a); });
 }
@@ -396,6 +394,7 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
     auto nome = [antecipado](const char *dep, const char *ant) {
         return QString::fromLatin1(antecipado ? ant : dep);
     };
+    auto n = [antecipado](const char *dep, const char *ant) { return antecipado ? ant : dep; };
     auto *layout = new QVBoxLayout(pagina);
     auto *topo = new QHBoxLayout;
     topo->addWidget(new QLabel(antecipado ? QStringLiteral("Data Antecipado :")
@@ -404,11 +403,13 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
     aba.data = valor(pagina, nome("LDataDepositado", "LDataAntecipado"));
     topo->addWidget(aba.data);
     topo->addStretch(1);
-    aba.estornar = botao(pagina, nome("sbEstornarDeposito", "sbEstornarAntecipacao"),
-                         antecipado ? QStringLiteral("Estornar Antecipação Selecionada")
-                                    : QStringLiteral("Estornar Depósito Selecionado"));
-    aba.estornarTodos = botao(pagina, nome("sbEstornarDepositoTodos", "sbEstornarAntecipacaoTodos"),
-                              QStringLiteral("Estornar Todos "));
+    aba.estornar =
+        NamedWidgets::botao(antecipado ? QStringLiteral("Estornar Antecipação Selecionada")
+                                       : QStringLiteral("Estornar Depósito Selecionado"),
+                            pagina, n("sbEstornarDeposito", "sbEstornarAntecipacao"));
+    aba.estornarTodos =
+        NamedWidgets::botao(QStringLiteral("Estornar Todos "), pagina,
+                            n("sbEstornarDepositoTodos", "sbEstornarAntecipacaoTodos"));
     topo->addWidget(aba.estornar);
     topo->addWidget(aba.estornarTodos);
     layout->addLayout(topo);
@@ -419,8 +420,8 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
     if (antecipado)
         aba.grid->dataModel()->setColumns(
             {"VENCIMENTO", "EMISSAO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ", "NUM_CHEQUE",
-             "NUM_CONTA", "xValor", "ANT_TAXA_JUROS", "ANT_VALOR_JUROS", "xDevolvido",
-             "xRepassado", "PRAZO", "PRAZO_ANTECIPACAO"},
+             "NUM_CONTA", "xValor", "ANT_TAXA_JUROS", "ANT_VALOR_JUROS", "xDevolvido", "xRepassado",
+             "PRAZO", "PRAZO_ANTECIPACAO"},
             {QStringLiteral("Vencimento"), QStringLiteral("Emissão"), QStringLiteral("Dt.Cadastro"),
              QStringLiteral("Correntista"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
              QStringLiteral("Nº Cheque"), QStringLiteral("Nº Conta"), QStringLiteral("Valor"),
@@ -561,8 +562,8 @@ void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
                        && contas->locate(QStringLiteral("ID"), aba.conta->currentData());
     aba.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
                                : QString());
-    aba.correntista->setText(
-        achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString() : QString());
+    aba.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
+                                   : QString());
     aba.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
                              : QString());
 }
@@ -571,9 +572,8 @@ void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
 
 void TfControleChequeExterno::recarregarOperacoes()
 {
-    DMClient2->SelecionarControle_Cheque_Externo_Periodo(dtpInicio->date(), dtpFinal->date(),
-                                                         QString(), QString(),
-                                                         DMClient->idEmpresa_DM);
+    DMClient2->SelecionarControle_Cheque_Externo_Periodo(
+        dtpInicio->date(), dtpFinal->date(), QString(), QString(), DMClient->idEmpresa_DM);
     ClientDataSet *ds = operacoes();
     switch (CboxTipoOperacao->currentIndex()) {
     case 1:
@@ -727,8 +727,9 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
         break;
     }
     {
-        JanelasFechamento::Aguarde aguarde(QStringLiteral("Aguarde... iniciando processo de pesquisa."),
-                                           QStringLiteral("executando..."), this);
+        JanelasFechamento::Aguarde aguarde(
+            QStringLiteral("Aguarde... iniciando processo de pesquisa."),
+            QStringLiteral("executando..."), this);
         DMClient2->SelecionarCheque_Externo_Periodo(coluna, aba.inicio->date(), aba.fim->date(),
                                                     condicao, ordem);
         CalcularRegistrosTelaMarcacao();
@@ -766,8 +767,9 @@ void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
         aba->total->setText(moeda(m_totalFiltro));
     }
     if (m_totalFiltro != 0)
-        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
-                               + QStringLiteral(" ") + moeda(m_juros));
+        lblTotalJuros->setText(
+            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
+            + QStringLiteral(" ") + moeda(m_juros));
     else
         lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
                                + QStringLiteral("   ") + moeda(0));
@@ -859,14 +861,17 @@ void TfControleChequeExterno::ac_salvarExecute()
     }
     // A view tab opened by edit: the operation's gross and net.
     const bool antecipado = aba == tbsVerAntecipado;
-    const int plano = operacoes()->active() && !operacoes()->isEmpty()
-                          ? operacoes()->fieldByName(QStringLiteral("ANTRECEBIVEIS_ID_PLANO_CONTA"))->asInteger()
-                          : 0;
-    MostrarOperacao(m_tipo, m_idBancoConta, m_data, m_semDevolvidos);
+    const int plano =
+        operacoes()->active() && !operacoes()->isEmpty()
+            ? operacoes()->fieldByName(QStringLiteral("ANTRECEBIVEIS_ID_PLANO_CONTA"))->asInteger()
+            : 0;
+    // The gross is what went to the bank: cheques returned since then count too.
+    MostrarOperacao(m_tipo, m_idBancoConta, m_data, false);
     confirmarTotais(antecipado, plano);
     Botoes_Navegacao();
     recarregarOperacoes();
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
     showPage(pagConsulta);
 }
 
@@ -875,7 +880,8 @@ bool TfControleChequeExterno::confirmarTotais(bool antecipado, int idPlanoConta)
     TfAntecipacaoRecebeiveis::Operacao op;
     op.mensagem = antecipado ? QStringLiteral("ANTECIPAÇÃO DE CHEQUES.")
                              : QStringLiteral("DEPÓSITO DE CHEQUES.");
-    op.tipo = antecipado ? QStringLiteral("CHEQUE ANTECIPADO") : QStringLiteral("CHEQUE DEPOSITADO");
+    op.tipo =
+        antecipado ? QStringLiteral("CHEQUE ANTECIPADO") : QStringLiteral("CHEQUE DEPOSITADO");
     op.idBancoConta = m_idBancoConta;
     op.data = m_data;
     op.bruto = m_totalFiltro;
@@ -888,14 +894,17 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
 {
     AbaNova &aba = antecipacao ? Antecipacao : Deposito;
     if (aba.conta->currentIndex() < 0 || aba.conta->currentText().trimmed().isEmpty()) {
-        Messages::warning(antecipacao
-                              ? QStringLiteral("Atenção...\rÉ necessário informar a conta bancária para Antecipação.")
-                              : QStringLiteral("Atenção...\rÉ necessário informar a conta bancária para Depósito."));
+        Messages::warning(
+            antecipacao ? QStringLiteral(
+                "Atenção...\rÉ necessário informar a conta bancária para Antecipação.")
+                        : QStringLiteral(
+                            "Atenção...\rÉ necessário informar a conta bancária para Depósito."));
         return;
     }
     const QDate dia = aba.data->date();
-    if (!Messages::confirm((antecipacao ? QStringLiteral("Deseja realmente Gravar a Antecipação para dia :")
-                                        : QStringLiteral("Deseja realmente Gravar o Depósito para dia :"))
+    if (!Messages::confirm((antecipacao
+                                ? QStringLiteral("Deseja realmente Gravar a Antecipação para dia :")
+                                : QStringLiteral("Deseja realmente Gravar o Depósito para dia :"))
                            + dataCurta(dia)))
         return;
     const int conta = aba.conta->currentData().toInt();
@@ -920,7 +929,8 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
                 != QLatin1String("S"))
                 continue;
             const int id = ds->valueAt(r, ds->fieldByName(QStringLiteral("ID"))).toInt();
-            const int idEmpresa = ds->valueAt(r, ds->fieldByName(QStringLiteral("ID_EMPRESA"))).toInt();
+            const int idEmpresa =
+                ds->valueAt(r, ds->fieldByName(QStringLiteral("ID_EMPRESA"))).toInt();
             linhas->append();
             linhas->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->setAsInteger(id);
             linhas->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(idEmpresa);
@@ -929,21 +939,25 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
             if (antecipacao) {
                 const QDate vencimento =
                     ds->valueAt(r, ds->fieldByName(QStringLiteral("VENCIMENTO"))).toDate();
-                const double valorCheque = ds->valueAt(r, ds->fieldByName(QStringLiteral("VALOR"))).toDouble();
+                const double valorCheque =
+                    ds->valueAt(r, ds->fieldByName(QStringLiteral("VALOR"))).toDouble();
                 const int dias = DiasEntreDatas(vencimento, dia);
                 linhas->fieldByName(QStringLiteral("DATA_ANTECIPADO"))->setAsDate(dia);
                 linhas->fieldByName(QStringLiteral("DIAS"))->setAsInteger(dias);
                 linhas->fieldByName(QStringLiteral("TAXA_JUROS"))->setAsFloat(taxa);
                 // Cents: halves away from zero.
                 linhas->fieldByName(QStringLiteral("VALOR_JUROS"))
-                    ->setAsFloat(Format::roundHalfAway(taxa / 30 * std::abs(dias) * valorCheque / 100, 2));
+                    ->setAsFloat(
+                        Format::roundHalfAway(taxa / 30 * std::abs(dias) * valorCheque / 100, 2));
             } else {
                 linhas->fieldByName(QStringLiteral("DATA_DEPOSITO"))->setAsDate(dia);
             }
             linhas->post();
             marcas.append({antecipacao
-                               ? QStringLiteral(" Update CHEQUE_EXTERNO SET CH_ANTECIPADO = 'S'  Where ID=:pa0 And ID_EMPRESA=:pa1 ")
-                               : QStringLiteral(" Update CHEQUE_EXTERNO SET CH_DEPOSITADO = 'S'  Where ID=:pa0 And ID_EMPRESA=:pa1 "),
+                               ? QStringLiteral(" Update CHEQUE_EXTERNO SET CH_ANTECIPADO = 'S'  "
+                                                "Where ID=:pa0 And ID_EMPRESA=:pa1 ")
+                               : QStringLiteral(" Update CHEQUE_EXTERNO SET CH_DEPOSITADO = 'S'  "
+                                                "Where ID=:pa0 And ID_EMPRESA=:pa1 "),
                            {id, empresa}});
         }
     }
@@ -963,10 +977,12 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
          QStringLiteral("DEPÓSITO EFETUADA COM SUCESSO !!!")},
         {QStringLiteral("ANTECIPAÇÃO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!"),
          QStringLiteral("ANTECIPAÇÃO EFETUADA COM SUCESSO !!!")}};
-    JanelasFechamento::mensagemModulo(resultados[antecipacao][confirmou], kModulo, !confirmou, this);
+    JanelasFechamento::mensagemModulo(resultados[antecipacao][confirmou], kModulo, !confirmou,
+                                      this);
     Botoes_Navegacao();
     recarregarOperacoes();
-    StatusPanel1->setText(QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
+    StatusPanel1->setText(
+        QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
     GroupBox1->setEnabled(false);
     showPage(pagConsulta);
 }
@@ -990,13 +1006,17 @@ void TfControleChequeExterno::MostrarOperacao(const QString &tipo, int idBancoCo
     ver.data->setText(dataCurta(dia));
     ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     const bool achou = contas->active() && contas->locate(QStringLiteral("ID"), idBancoConta);
-    ver.conta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString() : QString());
-    ver.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString() : QString());
-    ver.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString() : QString());
+    ver.conta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString()
+                             : QString());
+    ver.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                               : QString());
+    ver.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                             : QString());
     ver.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
                                    : QString());
     DMClient2->SelecionarCheque_Externo_Periodo(
-        antecipado ? QStringLiteral("CHEXANT.DATA_ANTECIPADO") : QStringLiteral("CHEXDEP.DATA_DEPOSITO"),
+        antecipado ? QStringLiteral("CHEXANT.DATA_ANTECIPADO")
+                   : QStringLiteral("CHEXDEP.DATA_DEPOSITO"),
         dia, dia, condicaoOperacao(tipo, idBancoConta, semDevolvidos),
         QStringLiteral(" Order by CHEX.VENCIMENTO, CHEX.CORRENTISTA"));
     CalcularRegistrosTelaMarcacao();
@@ -1074,9 +1094,12 @@ void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
                                                        : QStringLiteral("DATA_DEPOSITO"))
                                 ->asDate()));
         } else {
-            dialogo.LCorrentista->setText(ds->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
-            dialogo.LVencimento->setText(dataCurta(ds->fieldByName(QStringLiteral("VENCIMENTO"))->asDate()));
-            dialogo.LEmissao->setText(dataCurta(ds->fieldByName(QStringLiteral("EMISSAO"))->asDate()));
+            dialogo.LCorrentista->setText(
+                ds->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
+            dialogo.LVencimento->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("VENCIMENTO"))->asDate()));
+            dialogo.LEmissao->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("EMISSAO"))->asDate()));
             dialogo.LNum_Cheque->setText(ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asString());
             dialogo.LValor->setText(moeda(ds->fieldByName(QStringLiteral("VALOR"))->asFloat()));
         }
@@ -1101,20 +1124,25 @@ void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
     }
     const QString tabela = antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO")
                                       : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO");
-    const QString flag = antecipado ? QStringLiteral("CH_ANTECIPADO") : QStringLiteral("CH_DEPOSITADO");
+    const QString flag =
+        antecipado ? QStringLiteral("CH_ANTECIPADO") : QStringLiteral("CH_DEPOSITADO");
     for (const Item &item : itens) {
         const QString recusa = OperacaoBancaria::estornar(
-            {QStringLiteral(" Delete FROM %1   Where ID_CHEQUE_EXTERNO=:pa0 And ID_EMPRESA=:pa1 ").arg(tabela),
+            {QStringLiteral(" Delete FROM %1   Where ID_CHEQUE_EXTERNO=:pa0 And ID_EMPRESA=:pa1 ")
+                 .arg(tabela),
              {item.id, empresa}},
-            {QStringLiteral(" Update CHEQUE_EXTERNO SET %1 = 'N'  Where ID=:pa0 And ID_EMPRESA=:pa1 ").arg(flag),
+            {QStringLiteral(
+                 " Update CHEQUE_EXTERNO SET %1 = 'N'  Where ID=:pa0 And ID_EMPRESA=:pa1 ")
+                 .arg(flag),
              {item.id, empresa}},
             item.auditoria,
             antecipado ? QStringLiteral("Cheque Externo Antecipado")
                        : QStringLiteral("Cheque Externo Depositado"),
             IDUsuario);
         if (!recusa.isEmpty())
-            Messages::warning(QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
-                                             "Contate o Administrador do Sistema."));
+            Messages::warning(
+                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
+                               "Contate o Administrador do Sistema."));
     }
     {
         WaitCursor espera(Qt::WaitCursor);
@@ -1137,7 +1165,8 @@ void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
 void TfControleChequeExterno::ac_imprimirExecute()
 {
     QWidget *aba = PaginaExtra->currentWidget();
-    if (Paginas->currentWidget() != pagCadastro || (aba != tbsVerDepositado && aba != tbsVerAntecipado))
+    if (Paginas->currentWidget() != pagCadastro
+        || (aba != tbsVerDepositado && aba != tbsVerAntecipado))
         return;
     ClientDataSet *ds = cheques();
     if (!ds->active() || ds->isEmpty()) {

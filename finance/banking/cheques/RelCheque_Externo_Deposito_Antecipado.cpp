@@ -38,6 +38,12 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     : TfFormBaseRelatorio(owner)
 {
     setObjectName(QStringLiteral("fRelCheque_Externo_Deposito_Antecipado"));
+    // A landscape page: the company header and the system footer across its whole width.
+    RLReport.orientation = QPageLayout::Landscape;
+    RLBandHeaderBase->visible = false;
+    RLBandFooter->visible = false;
+    adicionarCabecalho(RLReport, 277);
+    adicionarRodape(RLReport, 277, &rlSistema);
     rlSistema1 = rlSistema;
     const TextStyle soma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
 
@@ -66,9 +72,10 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     resumo.expression({0, 1.5, 110, 5}, quantidade, bold(8));
     m_prazosDeposito =
         RelOperacoesBanco::estatistica(resumo, 9, QStringLiteral("Estatística de Prazo :"), 277);
-    resumo.expression({0, 29, 80, 5},
-                      [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
-                      bold(8));
+    resumo.expression(
+        {0, 29, 80, 5},
+        [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
+        bold(8));
 
     // Anticipated cheques, with the company's header of their own.
     RLReportAntecipado.title = RLReport.title;
@@ -105,9 +112,10 @@ TfRelCheque_Externo_Deposito_Antecipado::TfRelCheque_Externo_Deposito_Antecipado
     resumoAnt.expression({0, 1.5, 88, 5}, quantidade, bold(8));
     m_prazosAntecipado = RelOperacoesBanco::estatistica(
         resumoAnt, 9, QStringLiteral("Estatística de Prazo de Venda :"), 277);
-    resumoAnt.expression({0, 29, 80, 5},
-                         [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
-                         bold(8));
+    resumoAnt.expression(
+        {0, 29, 80, 5},
+        [](const Context &c) { return RelOperacoesBanco::mediaPrazo(c, QStringLiteral("PRAZO")); },
+        bold(8));
 }
 
 void TfRelCheque_Externo_Deposito_Antecipado::setDataSet(ClientDataSet *dataSet)
