@@ -9,6 +9,8 @@
 #include "finance/banking/cheques/CadCheque_Externo.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoBaixa.h"
 #include "finance/banking/cheques/LancamentosChequeDevolvidoCad.h"
+#include "customers/ConsultaCliente.h"
+#include "sales/closing/ConsultaBanco.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -585,4 +587,53 @@ TEST_F(CustomerChequesTest, MovingToAnotherChequeShowsItsOwnReturn)
     EXPECT_FALSE(f->sbInserirDevolvido->isEnabled());
     f->ac_nav_primeiro->trigger();
     EXPECT_EQ(f->DBEditSaldo->text(), "");
+}
+
+TEST_F(CustomerChequesTest, TheTabsButtonsFollowTheProfilesLevels)
+{
+    db().execute("update USUARIO set ADMINISTRADOR = 'N' where PKIDUSUARIO = :pa0", {kUsuario});
+    permit("ac_cad_chequepreexterno", "-EACP"); // everything but insert
+    aCheque(95, "JOAO", "", "F", kHoje, 100);
+    auto f = screen();
+    show(*f, 95, f->tshCadastroExtra);
+    for (QWidget *w : {static_cast<QWidget *>(f->sbInserirRepasse), static_cast<QWidget *>(f->sbSalvarRepasse),
+                       static_cast<QWidget *>(f->sbInserirDevolvido),
+                       static_cast<QWidget *>(f->sbPagarChequeDevolvido)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    for (QWidget *w : {static_cast<QWidget *>(f->sbAlterarRepasse), static_cast<QWidget *>(f->sbExcluirDevolvido),
+                       static_cast<QWidget *>(f->sbEstornarPagamento)})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+    // The printed sheet is not offered yet.
+    EXPECT_FALSE(f->ac_imprimir->isEnabled());
+}
+
+TEST_F(CustomerChequesTest, TheSearchesFillTheBankAndWhileInsertingTheHolder)
+{
+    aCustomer(2, 1, "EMPRESA DOIS LTDA", 1);
+    db().execute("update CLIENTE set PF_PJ = 'J', CNPJ = :pa0 where ID = 2", {kCnpj});
+    auto f = screen();
+    onDialog = [this](QDialog *d) -> int {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("dois");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        if (auto *b = qobject_cast<TfConsultaBanco *>(d)) {
+            b->edtPesquisa->setText("itau");
+            b->bbLocalizarClick();
+            b->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    };
+    f->ac_incluir->trigger();
+    f->sbConsultaBanco->click();
+    EXPECT_EQ(f->edtCodigoBanco->text(), "341");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("ID_BANCO")->asInteger(), 5);
+    f->sbConsultaCliente->click();
+    EXPECT_EQ(f->DBEditID_Cliente->text(), "2");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("CORRENTISTA")->asString(), "EMPRESA DOIS LTDA");
+    EXPECT_EQ(f->DsPrinc()->fieldByName("CNPJ")->asString(), kCnpj);
+    f->ac_cancelar->trigger();
 }

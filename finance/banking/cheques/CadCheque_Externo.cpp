@@ -22,10 +22,12 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/WaitCursor.h"
 #include "sales/closing/ConsultaBanco.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -77,14 +79,6 @@ bool temLinha(ClientDataSet *ds)
     return ds->active() && !ds->isEmpty();
 }
 
-QPushButton *botao(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *b = new QPushButton(texto, pai);
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDateEdit *novaData(QWidget *pai, const char *nome)
 {
     auto *d = new QDateEdit(pai);
@@ -94,17 +88,11 @@ QDateEdit *novaData(QWidget *pai, const char *nome)
     return d;
 }
 
-QComboBox *combo(QWidget *pai, const char *nome, const QStringList &itens = {})
+QComboBox *comboItens(QWidget *pai, const char *nome, const QStringList &itens)
 {
-    auto *c = new QComboBox(pai);
-    c->setObjectName(QString::fromLatin1(nome));
+    QComboBox *c = NamedWidgets::combo(pai, nome);
     c->addItems(itens);
     return c;
-}
-
-QLabel *rotulo(QWidget *pai, const QString &texto)
-{
-    return new QLabel(texto, pai);
 }
 
 // Refuses the action: the message, the focus where the user must act, nothing written.
@@ -181,9 +169,13 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("CNPJ"), QStringLiteral("CORRENTISTA"), QStringLiteral("xCH_Repassado"),
          QStringLiteral("xCH_Devolvido"), QStringLiteral("AVALISTA_TERCEIRO")});
     GridExportacao = Grid;
-    // The printed sheet and list come with the finance reports.
+    // The printed sheet and list come with the finance reports: until then printing stays
+    // off whatever the profile allows.
     ac_imprimir->setEnabled(false);
-    tbtnImprimir->setEnabled(false);
+    connect(ac_imprimir, &QAction::changed, this, [this] {
+        if (ac_imprimir->isEnabled())
+            ac_imprimir->setEnabled(false);
+    });
 
     construirConsulta();
     construirCheque();
@@ -226,21 +218,21 @@ void TfCadCheque_Externo::construirConsulta()
     g->addWidget(rgDataPesquisa, 0, 1, 2, 1);
     dtpInicio = novaData(barra, "dtpInicio");
     dtpFinal = novaData(barra, "dtpFinal");
-    g->addWidget(rotulo(barra, QStringLiteral("Período de :")), 0, 2);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Período de :"), barra), 0, 2);
     g->addWidget(dtpInicio, 1, 2);
-    g->addWidget(rotulo(barra, QStringLiteral("à")), 1, 3);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("à"), barra), 1, 3);
     g->addWidget(dtpFinal, 1, 4);
-    cboxFiltroTipoPessoa = combo(barra, "cboxFiltroTipoPessoa",
+    cboxFiltroTipoPessoa = comboItens(barra, "cboxFiltroTipoPessoa",
                                  {QStringLiteral("Nenhum"), QStringLiteral("Fisica"),
                                   QStringLiteral("Juridica")});
     const QStringList simNao{QStringLiteral("Nenhum"), QStringLiteral("Sim"), QStringLiteral("Não")};
-    cboxFiltroRepassado = combo(barra, "cboxFiltroRepassado", simNao);
-    cboxFiltroDevolvido = combo(barra, "cboxFiltroDevolvido", simNao);
-    g->addWidget(rotulo(barra, QStringLiteral("Tipo Pessoa :")), 0, 5);
+    cboxFiltroRepassado = comboItens(barra, "cboxFiltroRepassado", simNao);
+    cboxFiltroDevolvido = comboItens(barra, "cboxFiltroDevolvido", simNao);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Tipo Pessoa :"), barra), 0, 5);
     g->addWidget(cboxFiltroTipoPessoa, 1, 5);
-    g->addWidget(rotulo(barra, QStringLiteral("Repassado :")), 0, 6);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Repassado :"), barra), 0, 6);
     g->addWidget(cboxFiltroRepassado, 1, 6);
-    g->addWidget(rotulo(barra, QStringLiteral("Devolvido :")), 0, 7);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Devolvido :"), barra), 0, 7);
     g->addWidget(cboxFiltroDevolvido, 1, 7);
     g->setColumnStretch(8, 1);
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
@@ -263,7 +255,7 @@ void TfCadCheque_Externo::construirCheque()
     DBEditID = criarCampo(GroupBox1, "DBEditID", ds, "ID");
     DBEditID->setReadOnly(true);
     DBEditID->setMaximumWidth(90);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("ID")), 0, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("ID"), GroupBox1), 0, 0);
     g->addWidget(DBEditID, 0, 1);
 
     // Bank: its code, the lookup and the search.
@@ -271,33 +263,33 @@ void TfCadCheque_Externo::construirCheque()
     edtCodigoBanco->setObjectName(QStringLiteral("edtCodigoBanco"));
     edtCodigoBanco->setMaximumWidth(60);
     edtCodigoBanco->setMaxLength(3);
-    dbl_ID_Banco = combo(GroupBox1, "dbl_ID_Banco");
+    dbl_ID_Banco = NamedWidgets::combo(GroupBox1, "dbl_ID_Banco");
     FieldBinding::bindLookup(dbl_ID_Banco, ds, QStringLiteral("ID_BANCO"), DMClient2->cdsBanco,
                              QStringLiteral("ID"), QStringLiteral("NOME"));
-    sbConsultaBanco = botao(GroupBox1, "sbConsultaBanco", QStringLiteral("..."));
+    sbConsultaBanco = NamedWidgets::botao(QStringLiteral("..."), GroupBox1, "sbConsultaBanco");
     sbConsultaBanco->setMaximumWidth(30);
     auto *banco = new QHBoxLayout;
     banco->addWidget(edtCodigoBanco);
     banco->addWidget(dbl_ID_Banco, 1);
     banco->addWidget(sbConsultaBanco);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("Banco")), 1, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Banco"), GroupBox1), 1, 0);
     g->addLayout(banco, 1, 1, 1, 5);
 
     // Customer: its code, the lookup and the search.
     DBEditID_Cliente = new QLineEdit(GroupBox1);
     DBEditID_Cliente->setObjectName(QStringLiteral("DBEditID_Cliente"));
     DBEditID_Cliente->setMaximumWidth(60);
-    dbl_id_Cliente = combo(GroupBox1, "dbl_id_Cliente");
+    dbl_id_Cliente = NamedWidgets::combo(GroupBox1, "dbl_id_Cliente");
     FieldBinding::bindLookup(dbl_id_Cliente, ds, QStringLiteral("ID_CLIENTE"),
                              DMClient->cdsClienteLookup, QStringLiteral("ID"),
                              QStringLiteral("NOME"));
-    sbConsultaCliente = botao(GroupBox1, "sbConsultaCliente", QStringLiteral("..."));
+    sbConsultaCliente = NamedWidgets::botao(QStringLiteral("..."), GroupBox1, "sbConsultaCliente");
     sbConsultaCliente->setMaximumWidth(30);
     auto *cliente = new QHBoxLayout;
     cliente->addWidget(DBEditID_Cliente);
     cliente->addWidget(dbl_id_Cliente, 1);
     cliente->addWidget(sbConsultaCliente);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("Cliente")), 2, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Cliente"), GroupBox1), 2, 0);
     g->addLayout(cliente, 2, 1, 1, 5);
 
     dbrgTipoPessoa = new RadioGroup(QStringLiteral(" Tipo Pessoa "), GroupBox1);
@@ -311,9 +303,9 @@ void TfCadCheque_Externo::construirCheque()
     g->addWidget(dbrgTipoPessoa, 3, 0, 1, 2);
     DBEditCPF = criarCampo(GroupBox1, "DBEditCPF", ds, "CPF");
     DBEditCNPJ = criarCampo(GroupBox1, "DBEditCNPJ", ds, "CNPJ");
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("CPF")), 3, 2);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("CPF"), GroupBox1), 3, 2);
     g->addWidget(DBEditCPF, 3, 3);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("CNPJ")), 3, 4);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("CNPJ"), GroupBox1), 3, 4);
     g->addWidget(DBEditCNPJ, 3, 5);
 
     DBEditAgencia = criarCampo(GroupBox1, "DBEditAgencia", ds, "AGENCIA");
@@ -339,21 +331,21 @@ void TfCadCheque_Externo::construirCheque()
     DBEditNum_Nota = criarCampo(GroupBox1, "DBEditNum_Nota", ds, "NUM_NOTA");
     DBEditNum_Nota->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Nota));
-    dbl_Id_Vendedor = combo(GroupBox1, "dbl_Id_Vendedor");
+    dbl_Id_Vendedor = NamedWidgets::combo(GroupBox1, "dbl_Id_Vendedor");
     FieldBinding::bindLookup(dbl_Id_Vendedor, ds, QStringLiteral("ID_VENDEDOR"),
                              DMClient->cdsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     DBEditDataAlt = criarCampo(GroupBox1, "DBEditDataAlt", ds, "DATA_ALT");
     DBEditDtCadastro = criarCampo(GroupBox1, "DBEditDtCadastro", ds, "DTCADASTRO");
     for (QLineEdit *e : {DBEditDataAlt, DBEditDtCadastro})
         e->setReadOnly(true);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("Data Cadastro")), 0, 2);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Data Cadastro"), GroupBox1), 0, 2);
     g->addWidget(DBEditDtCadastro, 0, 3);
-    g->addWidget(rotulo(GroupBox1, QStringLiteral("Data Alteração")), 0, 4);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Data Alteração"), GroupBox1), 0, 4);
     g->addWidget(DBEditDataAlt, 0, 5);
 
     // Three label-and-field pairs a row; the flags stand beside the cheque.
     auto poe = [&](int linha, int coluna, const QString &texto, QWidget *w, int largura = 1) {
-        g->addWidget(rotulo(GroupBox1, texto), linha, coluna * 2);
+        g->addWidget(NamedWidgets::rotulo(texto, GroupBox1), linha, coluna * 2);
         g->addWidget(w, linha, coluna * 2 + 1, 1, largura * 2 - 1);
     };
     poe(4, 0, QStringLiteral("Agência"), DBEditAgencia);
@@ -436,11 +428,11 @@ void TfCadCheque_Externo::construirRepasse()
     lblChequeRepasse->setStyleSheet(QStringLiteral("font-weight: bold;"));
     v->addWidget(lblChequeRepasse);
     auto *botoes = new QHBoxLayout;
-    sbInserirRepasse = botao(tshHistorio, "sbInserirRepasse", QStringLiteral("Inserir"));
-    sbAlterarRepasse = botao(tshHistorio, "sbAlterarRepasse", QStringLiteral("Alterar"));
-    sbExcluirRepasse = botao(tshHistorio, "sbExcluirRepasse", QStringLiteral("Excluir"));
-    sbCancelarRepasse = botao(tshHistorio, "sbCancelarRepasse", QStringLiteral("Cancelar"));
-    sbSalvarRepasse = botao(tshHistorio, "sbSalvarRepasse", QStringLiteral("Salvar"));
+    sbInserirRepasse = NamedWidgets::botao(QStringLiteral("Inserir"), tshHistorio, "sbInserirRepasse");
+    sbAlterarRepasse = NamedWidgets::botao(QStringLiteral("Alterar"), tshHistorio, "sbAlterarRepasse");
+    sbExcluirRepasse = NamedWidgets::botao(QStringLiteral("Excluir"), tshHistorio, "sbExcluirRepasse");
+    sbCancelarRepasse = NamedWidgets::botao(QStringLiteral("Cancelar"), tshHistorio, "sbCancelarRepasse");
+    sbSalvarRepasse = NamedWidgets::botao(QStringLiteral("Salvar"), tshHistorio, "sbSalvarRepasse");
     for (QPushButton *b : {sbInserirRepasse, sbAlterarRepasse, sbExcluirRepasse, sbCancelarRepasse,
                            sbSalvarRepasse})
         botoes->addWidget(b);
@@ -454,11 +446,11 @@ void TfCadCheque_Externo::construirRepasse()
     DBEditNomeRepasse = criarCampo(painelDadosRepasse, "DBEditNomeRepasse", ds, "NOME_REPASSE");
     setUpperCaseInput(DBEditNomeRepasse);
     DBEditMotivoRepasse = criarCampo(painelDadosRepasse, "DBEditMotivoRepasse", ds, "MOTIVO");
-    g->addWidget(rotulo(painelDadosRepasse, QStringLiteral("Data Repasse")), 0, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Data Repasse"), painelDadosRepasse), 0, 0);
     g->addWidget(DBEditDataRepasse, 0, 1, Qt::AlignLeft);
-    g->addWidget(rotulo(painelDadosRepasse, QStringLiteral("Nome para quem repassou")), 1, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Nome para quem repassou"), painelDadosRepasse), 1, 0);
     g->addWidget(DBEditNomeRepasse, 1, 1);
-    g->addWidget(rotulo(painelDadosRepasse, QStringLiteral("Motivo do Repasse")), 2, 0);
+    g->addWidget(NamedWidgets::rotulo(QStringLiteral("Motivo do Repasse"), painelDadosRepasse), 2, 0);
     g->addWidget(DBEditMotivoRepasse, 2, 1);
     g->setColumnStretch(1, 1);
     painelDadosRepasse->setEnabled(false);
@@ -484,14 +476,14 @@ void TfCadCheque_Externo::construirDevolvido()
     lblChequeDevolvido->setStyleSheet(QStringLiteral("font-weight: bold;"));
     v->addWidget(lblChequeDevolvido);
     auto *botoes = new QHBoxLayout;
-    sbInserirDevolvido = botao(tshDevolvido, "sbInserirDevolvido", QStringLiteral("Inserir"));
-    sbAlterarDevolvido = botao(tshDevolvido, "sbAlterarDevolvido", QStringLiteral("Alterar"));
-    sbExcluirDevolvido = botao(tshDevolvido, "sbExcluirDevolvido", QStringLiteral("Excluir"));
+    sbInserirDevolvido = NamedWidgets::botao(QStringLiteral("Inserir"), tshDevolvido, "sbInserirDevolvido");
+    sbAlterarDevolvido = NamedWidgets::botao(QStringLiteral("Alterar"), tshDevolvido, "sbAlterarDevolvido");
+    sbExcluirDevolvido = NamedWidgets::botao(QStringLiteral("Excluir"), tshDevolvido, "sbExcluirDevolvido");
     sbPagarChequeDevolvido =
-        botao(tshDevolvido, "sbPagarChequeDevolvido", QStringLiteral("&Pagar / Baixar"));
+        NamedWidgets::botao(QStringLiteral("&Pagar / Baixar"), tshDevolvido, "sbPagarChequeDevolvido");
     sbEstornarPagamento =
-        botao(tshDevolvido, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
-    sbImprimirRecibo = botao(tshDevolvido, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
+        NamedWidgets::botao(QStringLiteral("Estornar Pagto. selecionado"), tshDevolvido, "sbEstornarPagamento");
+    sbImprimirRecibo = NamedWidgets::botao(QStringLiteral("Imprimir Recibo"), tshDevolvido, "sbImprimirRecibo");
     for (QPushButton *b : {sbInserirDevolvido, sbAlterarDevolvido, sbExcluirDevolvido,
                            sbPagarChequeDevolvido, sbEstornarPagamento, sbImprimirRecibo})
         botoes->addWidget(b);
@@ -536,12 +528,12 @@ void TfCadCheque_Externo::construirDevolvido()
     for (const auto &[texto, w] : campos) {
         const int linha = i / 5 * 2, coluna = i % 5;
         if (!texto.isEmpty())
-            g->addWidget(rotulo(painel, texto), linha, coluna);
+            g->addWidget(NamedWidgets::rotulo(texto, painel), linha, coluna);
         g->addWidget(w, linha + 1, coluna);
         ++i;
     }
     v->addWidget(painel);
-    v->addWidget(rotulo(tshDevolvido, QStringLiteral("Pagamentos do  Cheque Devolvido")));
+    v->addWidget(NamedWidgets::rotulo(QStringLiteral("Pagamentos do  Cheque Devolvido"), tshDevolvido));
     ClientDataSet *pg = pagamentos();
     for (const auto &[ds, c] :
          {std::pair{devolvido(), "TOTAL_PAGO"}, {devolvido(), "TOTAL_MULTA"},
@@ -690,7 +682,6 @@ void TfCadCheque_Externo::mostrarTodasAbas(bool todas)
 void TfCadCheque_Externo::Botoes_EstiloCadastro()
 {
     barraCadastro(this);
-    tbtnImprimir->setEnabled(false);
     // The passing-on and returned tabs' buttons follow the same rights.
     for (QPushButton *b : {sbInserirRepasse, sbCancelarRepasse, sbSalvarRepasse, sbInserirDevolvido,
                            sbPagarChequeDevolvido})
