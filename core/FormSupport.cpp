@@ -3,20 +3,28 @@
 #include "core/FormBase.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -199,4 +207,54 @@ void barraHistorico(TfFormBase *f)
                            f->tbtnCancelar, f->tbtnSalvar, f->tbtnImprimir, f->tbtnExportacao,
                            f->tbtnAuxiliar})
         b->setVisible(false);
+}
+
+void ControlesListaDocumentos::criarPesquisaPeriodo(QWidget *barra)
+{
+    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
+    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    rgTipoPesquisa->setItemIndex(0);
+    lblPeriodo = NamedWidgets::rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
+    lblPeriodoA = NamedWidgets::rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
+    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
+    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+}
+
+ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWidget *pagina,
+                                                                            const QStringList &rotulos)
+{
+    using NamedWidgets::rotulo;
+    const QString zero = Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
+    auto *texto = new QFrame(pagina);
+    texto->setObjectName(QStringLiteral("PTexto"));
+    auto *t = new QGridLayout(texto);
+    const Totais r{texto, rotulo(rotulos.value(0), texto), rotulo(rotulos.value(3), texto)};
+    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
+    LTotalValorBruto = rotulo(zero, texto, "LTotalValorBruto");
+    LTotalValorLiquido = rotulo(zero, texto, "LTotalValorLiquido");
+    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
+    LTotalValorBrutoNaoFechado = rotulo(zero, texto, "LTotalValorBrutoNaoFechado");
+    LTotalValorLiquidoNaoFechado = rotulo(zero, texto, "LTotalValorLiquidoNaoFechado");
+    QLabel *const valores[2][3] = {{LQuantidade, LTotalValorBruto, LTotalValorLiquido},
+                                   {LQuantidadeNaoFechado, LTotalValorBrutoNaoFechado,
+                                    LTotalValorLiquidoNaoFechado}};
+    for (int linha = 0; linha < 2; ++linha) {
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            QLabel *legenda = coluna == 0 ? (linha == 0 ? r.rotuloQuantidade : r.rotuloQuantidadeNaoFechado)
+                                          : rotulo(rotulos.value(linha * 3 + coluna), texto);
+            t->addWidget(legenda, linha, coluna * 2);
+            t->addWidget(valores[linha][coluna], linha, coluna * 2 + 1);
+        }
+    }
+    t->setColumnStretch(6, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagina->layout()))
+        l->addWidget(texto);
+    return r;
 }
