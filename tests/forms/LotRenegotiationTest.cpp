@@ -3,6 +3,7 @@
 
 #include "support/Screenshots.h"
 
+#include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/RenegociarDivida.h"
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
@@ -102,6 +103,15 @@ TEST_F(RenegotiationTest, BothCalculationsSaveAndTheReceipt)
     EXPECT_EQ(count("COBRANCA_ACORDO"), 1);
     EXPECT_EQ(count("COBRANCA_LANCAMENTO_A_RECEBER", "SALDO_COBRADO = 270"), 4);
     EXPECT_EQ(scalar("select CAIXA_OU_BANCO from LANCTO_A_REC_CONTRREFI").toString(), "X");
+
+    // The history undoes it: the ten instalments back under their keys, the agency's links gone.
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    EXPECT_DOUBLE_EQ(TfConsultaRefinanciamento::totalPagoBloqueante(f), 0);
+    ASSERT_TRUE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
+    EXPECT_EQ(scalar("select list(ID, ' ') from (select ID from LANCAMENTO_A_RECEBER order by "
+                     "ID)").toString(),
+              "101 102 103 104 105 106 107 108 109 110");
+    EXPECT_EQ(count("COBRANCA_LANCAMENTO_A_RECEBER"), 0);
 }
 
 TEST_F(RenegotiationTest, TheRangeBalanceTakesTheAgreementChargesOfWhatIsOverdue)
