@@ -88,6 +88,7 @@ public slots:
     void ac_visualizarExecute() override;
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
+    void ac_excluirExecute() override;
     void ac_imprimirExecute() override;
     void ac_nav_primeiroExecute() override;
     void ac_nav_anteriorExecute() override;

@@ -26,8 +26,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -461,9 +461,10 @@ void TfCadFornecedor::ac_salvarExecute()
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome Fantasia."), DBEditNome, true);
     if (vazio("RAZAOSOCIAL"))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Razão Social."), DBEditRazao, true);
-    if (vazio("ID_FORNECEDORTIPO"))
+    // A key no list row has (a default type the settings no longer name) is no choice.
+    if (vazio("ID_FORNECEDORTIPO") || dblFornecedorTipo->currentIndex() < 0)
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Fornecedor."), dblFornecedorTipo, true);
-    if (vazio("ID_MUNICIPIO"))
+    if (vazio("ID_MUNICIPIO") || dblIDMunicipio->currentIndex() < 0)
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio, true);
     if (DBEditIDPlanoConta->text().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Plano de Contas."), DBEditIDPlanoConta, true);
@@ -491,6 +492,29 @@ void TfCadFornecedor::ac_salvarExecute()
     }
     mostraQuantidade();
     ConfigurarAbas();
+}
+
+void TfCadFornecedor::ac_excluirExecute()
+{
+    // The supplier chosen in the list is the one deleted, not the one last shown: it is
+    // loaded first.
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (idFornecedorConsulta() < 0) {
+            Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
+            abortSilently();
+        }
+        DMClient->SelecionaFornecedorID(idFornecedorConsulta());
+    }
+    ClientDataSet *ds = fornecedor();
+    const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    TfFormBase::ac_excluirExecute();
+    // A deleted supplier leaves the list too.
+    if (id >= 0 && (ds->isEmpty() || ds->fieldByName(QStringLiteral("ID"))->asInteger() != id)) {
+        ClientDataSet *c = consulta();
+        c->close();
+        c->open();
+        mostraQuantidade();
+    }
 }
 
 // --- print ----------------------------------------------------------------------------------------
