@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 class SupplierRegistryTest : public PayablesTest
@@ -27,6 +28,7 @@ protected:
     {
         PayablesTest::SetUp();
         m_crm = std::make_unique<CrmModules>();
+        db().execute("alter sequence GEN_FORNECEDOR_ID restart with 100");
         db().execute("update FORNECEDOR set CNPJ = '11.222.333/0001-81', CEP = '17800-000', "
                      "DTCADASTRO = '2020-01-15' where ID = 1");
         onScreenDialog = [this](QDialog *d) {
@@ -59,7 +61,7 @@ protected:
         DMClient->cdsMunicipio->close();
         DMClient->cdsFornecedorTipo->close();
         openScreen(form, "ac_cad_fornecedor");
-        form.resize(kPageArea.width(), 700);
+        form.resize(kPageArea);
     }
 
     QStringList search(TfCadFornecedor &form, const QString &campo, int tipo, const QString &texto)
@@ -173,7 +175,7 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     ClientDataSet *ds = DMClient->cdsFornecedor;
 
     // A wrong CPF is refused on leaving it; an empty or all-zero one is not checked.
-    form.dbrgTipoPessoa->setItemIndex(0);
+    form.dbrgTipoPessoa->button(0)->click();
     EXPECT_TRUE(form.DBEditCPF->isEnabled());
     EXPECT_FALSE(form.DBEditCNPJ->isEnabled());
     for (const auto &[cpf, mensagem] : std::initializer_list<std::pair<QString, QString>>{
@@ -188,13 +190,15 @@ TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
     }
 
     // The CNPJ of supplier 1 again: told, and the save still goes through.
-    form.dbrgTipoPessoa->setItemIndex(1);
+    form.dbrgTipoPessoa->button(1)->click();
     messages->clear();
     type(form.DBEditCNPJ, "11222333000181");
     form.DBEditCEP->setFocus();
     EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 1\nNome : FORNECEDOR UM"});
     type(form.DBEditCEP, "17800000");
+    // Leaving the CNPJ again warns again; the clerk types on.
     type(form.DBEditNome, "outro");
+    type(form.DBEditRazao, "outro ltda");
     choose(form.dblIDMunicipio, "CIDADE TESTE");
     choose(form.dblFornecedorTipo, "INSUMOS");
     form.ac_salvar->trigger();
@@ -261,13 +265,15 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
 
     // One product of the supplier, bought (closed invoice) and sold (validated sale) in the
     // period; an open invoice and an unvalidated sale do not count.
-    aUnit(1, "UNIDADE");
     db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
     db().execute("update or insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (1, 1, 'GERAL')");
     db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+    db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
+    db().execute("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (1, '7318.15.00', 'PARAFUSOS')");
     db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
-                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_UNIDADEMEDIDA, PRCUSTO, "
-                 "PRVENDA) values (50, '789001', 'PARAFUSO', 'PARAFUSO 10MM', 1, 1, 0, 0, 1, 1, 2, 3)");
+                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_UNIDADEMEDIDA, ID_ESTACAO, "
+                 "ID_TIPOPRODUTO, ID_CFOP, PRCUSTO, PRVENDA) values (50, '789001', 'PARAFUSO', "
+                 "'PARAFUSO 10MM', 1, 1, 1, 1, 1, 1, 0, 1, '5.102', 2, 3)");
     db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO, ID_PRODUTOSETOR, "
                  "ID_PRODUTOSUBSETOR, ATIVO) values (1, 50, 40, 2, 1, 1, 'S')");
     db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (50, 1)");
@@ -277,20 +283,22 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
                      "STATUS_NOTA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA) values (:pa0, 1, 1, '1.102', "
                      "0, 7, :pa1, :pa1, '09:00:00', 'E', :pa2, 20, 20)",
                      {nota, hoje, QString::fromLatin1(status)});
-        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, QUANTIDADE, "
-                     "VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO) values (:pa0, :pa0, 50, 10, 2, 20, 2)",
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO) values (:pa0, :pa0, 50, '1.102', 10, "
+                     "2, 20, 2)",
                      {nota});
     }
     for (const auto &[cupom, validado] : {std::pair{1, "S"}, {2, "N"}}) {
         db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
-                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO) values "
-                     "(:pa0, 1, 1, 1, 1, 1, '5.102', 7, 0, :pa1, '10:00:00', :pa2)",
+                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, "
+                     "ID_TRANSPORTADORA) values (:pa0, 1, 1, 17, 1, 1, '5.102', 7, 0, :pa1, "
+                     "'10:00:00', :pa2, 0)",
                      {cupom, hoje, QString::fromLatin1(validado)});
-        db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, "
-                     "PRECOCUSTO, VALORTOTAL) values (1, :pa0, 1, 50, 4, 3, 2, 12)",
+        db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "PRECO, PRECOCUSTO, VALORTOTAL) values (1, :pa0, 1, 50, '5.102', 4, 3, 2, 12)",
                      {cupom});
     }
-    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    form.sbFiltrarNotas->click();
     EXPECT_EQ(form.LQuantidade->text(), "2");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 40,00");
     EXPECT_EQ(form.LQuantidadeNaoFechados->text(), "1");
@@ -359,6 +367,7 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar_PG")).size(), 1);
 
     // Now it goes, after the question and the password, with its audit row.
+    messages->answerYes();
     form.sbExluirAReceber->click();
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
     EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
@@ -368,6 +377,8 @@ TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNo
 TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefused)
 {
     aPayable(1, 100, kHoje);
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (5, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
     db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
                  "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
                  "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR) values "
