@@ -145,7 +145,8 @@ void TfCadFornecedor::montaCadastro()
         return criarCampo(pai, name, ds, field);
     };
     auto *principal = new QVBoxLayout(aba);
-    principal->setSpacing(4);
+    principal->setSpacing(2);
+    principal->setContentsMargins(6, 4, 6, 2);
 
     // Identification and address.
     auto *ident = new QGroupBox(QStringLiteral(" Identificação : "), aba);
@@ -153,11 +154,7 @@ void TfCadFornecedor::montaCadastro()
     auto *g = new QGridLayout(ident);
     g->setHorizontalSpacing(8);
     g->setVerticalSpacing(2);
-    auto cel = [&](QGridLayout *grade, QWidget *pai, int linha, int coluna, const QString &titulo,
-                   QWidget *w, int span = 1) {
-        grade->addWidget(new QLabel(titulo, pai), linha, coluna, 1, span);
-        grade->addWidget(w, linha + 1, coluna, 1, span);
-    };
+    g->setContentsMargins(6, 2, 6, 4);
     const CamposEndereco e = criarCamposEndereco(ident, ds);
     DBEditID = e.DBEditID;
     DBEditNome = e.DBEditNome;
@@ -178,6 +175,10 @@ void TfCadFornecedor::montaCadastro()
                              QStringLiteral("DESCRICAO"));
     dbrgTipoPessoa = new RadioGroup(QString(), ident);
     dbrgTipoPessoa->setObjectName(QStringLiteral("dbrgTipoPessoa"));
+    delete dbrgTipoPessoa->layout();
+    auto *tipoPessoa = new QHBoxLayout(dbrgTipoPessoa);
+    tipoPessoa->setContentsMargins(6, 0, 6, 0);
+    dbrgTipoPessoa->setFlat(true);
     dbrgTipoPessoa->setItems({QStringLiteral("Pessoa Fisica"), QStringLiteral("Pessoa Juridica")});
     FieldBinding::bind(dbrgTipoPessoa, ds, QStringLiteral("PF_PJ"), {QStringLiteral("F"), QStringLiteral("J")});
     DBCheckOptSimples = new QCheckBox(QStringLiteral("Optante do Simples"), ident);
@@ -198,31 +199,48 @@ void TfCadFornecedor::montaCadastro()
         QStringLiteral("Integração com Korva Web - Pesquisa e cadastra a Cidade desejado."));
     sbIntegraWebKorva_Municipios->setAutoDefault(false);
 
-    cel(g, ident, 0, 0, QStringLiteral("Código"), DBEditID);
-    cel(g, ident, 0, 1, QStringLiteral("Tipo do Fornecedor"), dblFornecedorTipo, 2);
-    g->addWidget(dbrgTipoPessoa, 0, 3, 2, 2);
-    g->addWidget(DBCheckOptSimples, 1, 5);
-    cel(g, ident, 0, 6, QStringLiteral("Dt.Cadastro"), DBEditDtCadastro);
-    cel(g, ident, 0, 7, QStringLiteral("Dt.Alteração"), DBEditDataAlt);
-    cel(g, ident, 2, 0, QStringLiteral("Nome Fantasia"), DBEditNome, 4);
-    cel(g, ident, 2, 4, QStringLiteral("Razão Social"), DBEditRazao, 4);
-    cel(g, ident, 4, 0, QStringLiteral("CPF"), DBEditCPF, 2);
-    cel(g, ident, 4, 2, QStringLiteral("RG"), DBEditRG, 2);
-    cel(g, ident, 4, 4, QStringLiteral("CNPJ"), DBEditCNPJ, 2);
-    cel(g, ident, 4, 6, QStringLiteral("Insc. Estadual"), DBEditIE);
-    cel(g, ident, 4, 7, QStringLiteral("Insc. Municipal"), DBEditIM);
-    cel(g, ident, 6, 0, QStringLiteral("Endereço"), DBEditEndereco, 4);
-    cel(g, ident, 6, 4, QStringLiteral("Número"), DBEditNumero);
-    cel(g, ident, 6, 5, QStringLiteral("Complemento"), DBEditComplemento, 3);
-    cel(g, ident, 8, 0, QStringLiteral("Bairro"), DBEditBairro, 2);
+    // Captions beside their fields: the whole record fits the page without scrolling.
+    auto par = [&](QGridLayout *grade, QWidget *pai, int linha, int coluna, const QString &titulo,
+                   QWidget *w, int span = 1) {
+        auto *rotulo = new QLabel(titulo, pai);
+        rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grade->addWidget(rotulo, linha, coluna);
+        grade->addWidget(w, linha, coluna + 1, 1, span);
+    };
+    par(g, ident, 0, 0, QStringLiteral("Código"), DBEditID);
+    par(g, ident, 0, 2, QStringLiteral("Tipo do Fornecedor"), dblFornecedorTipo, 2);
+    g->addWidget(dbrgTipoPessoa, 0, 5, 1, 2);
+    g->addWidget(DBCheckOptSimples, 0, 7);
+    par(g, ident, 1, 0, QStringLiteral("Nome Fantasia"), DBEditNome, 3);
+    par(g, ident, 1, 4, QStringLiteral("Razão Social"), DBEditRazao, 3);
+    par(g, ident, 2, 0, QStringLiteral("CPF"), DBEditCPF);
+    par(g, ident, 2, 2, QStringLiteral("RG"), DBEditRG);
+    par(g, ident, 2, 4, QStringLiteral("CNPJ"), DBEditCNPJ);
+    par(g, ident, 2, 6, QStringLiteral("Insc. Estadual"), DBEditIE);
+    par(g, ident, 3, 0, QStringLiteral("Insc. Municipal"), DBEditIM);
+    par(g, ident, 3, 4, QStringLiteral("Dt.Cadastro"), DBEditDtCadastro);
+    par(g, ident, 3, 6, QStringLiteral("Dt.Alteração"), DBEditDataAlt);
+    par(g, ident, 4, 0, QStringLiteral("Endereço"), DBEditEndereco, 3);
+    par(g, ident, 4, 4, QStringLiteral("Número"), DBEditNumero);
+    par(g, ident, 4, 6, QStringLiteral("Complemento"), DBEditComplemento);
+    par(g, ident, 5, 0, QStringLiteral("Bairro"), DBEditBairro);
     auto *municipio = new QHBoxLayout;
     municipio->addWidget(dblIDMunicipio, 1);
     municipio->addWidget(sbIntegraWebKorva_Municipios);
-    g->addWidget(new QLabel(QStringLiteral("Selecione o Municipio"), ident), 8, 2, 1, 3);
-    g->addLayout(municipio, 9, 2, 1, 3);
-    cel(g, ident, 8, 5, QStringLiteral("UF"), DBEditUF);
-    cel(g, ident, 8, 6, QStringLiteral("CEP"), DBEditCEP);
-    for (int c = 0; c < 8; ++c)
+    auto *rotuloMunicipio = new QLabel(QStringLiteral("Municipio"), ident);
+    rotuloMunicipio->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(rotuloMunicipio, 5, 2);
+    g->addLayout(municipio, 5, 3, 1, 2);
+    auto *ufCep = new QHBoxLayout;
+    ufCep->setSpacing(6);
+    ufCep->addWidget(new QLabel(QStringLiteral("UF"), ident));
+    ufCep->addWidget(DBEditUF);
+    ufCep->addSpacing(12);
+    ufCep->addWidget(new QLabel(QStringLiteral("CEP"), ident));
+    ufCep->addWidget(DBEditCEP);
+    ufCep->addStretch(1);
+    g->addLayout(ufCep, 5, 6, 1, 2);
+    for (int c = 1; c < 8; c += 2)
         g->setColumnStretch(c, 1);
     principal->addWidget(ident);
 
@@ -232,6 +250,7 @@ void TfCadFornecedor::montaCadastro()
     gBoxComunicacao->setObjectName(QStringLiteral("gBoxComunicacao"));
     auto *gc = new QGridLayout(gBoxComunicacao);
     gc->setVerticalSpacing(2);
+    gc->setContentsMargins(6, 2, 6, 4);
     DBEditFone1 = edit(gBoxComunicacao, "DBEditFone1", "FONE1");
     DBEditFone2 = edit(gBoxComunicacao, "DBEditFone2", "FONE2");
     DBEditFax1 = edit(gBoxComunicacao, "DBEditFax1", "FAX1");
@@ -242,19 +261,20 @@ void TfCadFornecedor::montaCadastro()
     DBEditEmail2 = edit(gBoxComunicacao, "DBEditEmail2", "EMAIL2");
     for (QLineEdit *m : {DBEditEmail1, DBEditEmail2})
         m->setValidator(new LowerCaseValidator(m));
-    cel(gc, gBoxComunicacao, 0, 0, QStringLiteral("Telefone 1"), DBEditFone1);
-    cel(gc, gBoxComunicacao, 0, 1, QStringLiteral("Telefone 2"), DBEditFone2);
-    cel(gc, gBoxComunicacao, 0, 2, QStringLiteral("Fax 1"), DBEditFax1);
-    cel(gc, gBoxComunicacao, 0, 3, QStringLiteral("Fax 2"), DBEditFax2);
-    cel(gc, gBoxComunicacao, 2, 0, QStringLiteral("Celular 1"), DBEditCelular1);
-    cel(gc, gBoxComunicacao, 2, 1, QStringLiteral("Celular 2"), DBEditCelular2);
-    cel(gc, gBoxComunicacao, 4, 0, QStringLiteral("e-mail (NFe)"), DBEditEmail1, 2);
-    cel(gc, gBoxComunicacao, 4, 2, QStringLiteral("e-mail 2"), DBEditEmail2, 2);
+    par(gc, gBoxComunicacao, 0, 0, QStringLiteral("Telefone 1"), DBEditFone1);
+    par(gc, gBoxComunicacao, 0, 2, QStringLiteral("Telefone 2"), DBEditFone2);
+    par(gc, gBoxComunicacao, 0, 4, QStringLiteral("Fax 1"), DBEditFax1);
+    par(gc, gBoxComunicacao, 0, 6, QStringLiteral("Fax 2"), DBEditFax2);
+    par(gc, gBoxComunicacao, 1, 0, QStringLiteral("Celular 1"), DBEditCelular1);
+    par(gc, gBoxComunicacao, 1, 2, QStringLiteral("Celular 2"), DBEditCelular2);
+    par(gc, gBoxComunicacao, 2, 0, QStringLiteral("e-mail (NFe)"), DBEditEmail1, 3);
+    par(gc, gBoxComunicacao, 2, 4, QStringLiteral("e-mail 2"), DBEditEmail2, 3);
     linha->addWidget(gBoxComunicacao, 3);
     gBoxContatos = new QGroupBox(QStringLiteral(" Contatos : "), aba);
     gBoxContatos->setObjectName(QStringLiteral("gBoxContatos"));
     auto *gt = new QVBoxLayout(gBoxContatos);
     gt->setSpacing(2);
+    gt->setContentsMargins(6, 2, 6, 4);
     DBEditContato1 = edit(gBoxContatos, "DBEditContato1", "CONTATO1");
     DBEditContato2 = edit(gBoxContatos, "DBEditContato2", "CONTATO2");
     DBEditContato3 = edit(gBoxContatos, "DBEditContato3", "CONTATO3");
@@ -270,6 +290,7 @@ void TfCadFornecedor::montaCadastro()
     gBoxPlanoContas = new QGroupBox(QStringLiteral(" Plano de Contas (Pagamentos do Fornecedor) : "), aba);
     gBoxPlanoContas->setObjectName(QStringLiteral("gBoxPlanoContas"));
     auto *gp = new QHBoxLayout(gBoxPlanoContas);
+    gp->setContentsMargins(6, 2, 6, 4);
     DBEditIDPlanoConta = edit(gBoxPlanoContas, "DBEditIDPlanoConta", "ID_PLANO_CONTA");
     DBEditIDPlanoConta->setReadOnly(true);
     DBEditIDPlanoConta->setMaximumWidth(80);
@@ -283,12 +304,20 @@ void TfCadFornecedor::montaCadastro()
     gp->addWidget(DBEditIDPlanoConta);
     gp->addWidget(bbLocalizaPlanoContas);
     gp->addWidget(edtDescricaoPlanoContas, 1);
-    principal->addWidget(gBoxPlanoContas);
-    principal->addWidget(new QLabel(QStringLiteral("Observações"), aba));
-    DBMemoObs = new QPlainTextEdit(aba);
+    auto *obs = new QGroupBox(QStringLiteral(" Observações : "), aba);
+    obs->setObjectName(QStringLiteral("gBoxObservacoes"));
+    auto *go = new QVBoxLayout(obs);
+    go->setContentsMargins(6, 2, 6, 4);
+    DBMemoObs = new QPlainTextEdit(obs);
     DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
     FieldBinding::bind(DBMemoObs, ds, QStringLiteral("OBS1"));
-    principal->addWidget(DBMemoObs, 1);
+    go->addWidget(DBMemoObs);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(gBoxPlanoContas, 1);
+    rodape->addWidget(obs, 1);
+    DBMemoObs->setFixedHeight(44);
+    principal->addLayout(rodape);
+    principal->addStretch(1);
 
     // --- events -----------------------------------------------------------------------------
     connect(dbrgTipoPessoa, &RadioGroup::itemIndexChanged, this,

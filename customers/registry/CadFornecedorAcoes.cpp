@@ -192,8 +192,6 @@ void TfCadFornecedor::bbLocalizarClick()
 void TfCadFornecedor::ConfigurarBotoesCadastro()
 {
     barraCadastro(this);
-    for (QToolButton *b : {tbtnPrimeiro, tbtnAnterior, tbtnProximo, tbtnUltimo})
-        b->setText(QString());
     // The follow-ups' and the payables' own buttons obey the same rights.
     const std::pair<QPushButton *, bool> botoesDasAbas[] = {
         {sbInseirAcomapanhamento, NivelIncluir}, {sbAlterarAcompanhamento, NivelAlterar},

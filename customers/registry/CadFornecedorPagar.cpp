@@ -212,6 +212,12 @@ void TfCadFornecedor::tshLancamentosAPagarShow()
     ScreenProgressGuard espera;
     EventWait::processEventsFor(EventWait::showPauseMs);
     ConfigurarBotoesHistorico();
+    // The grids name the document type, the payment type and the account of each row.
+    for (ClientDataSet *lista : {DMClient2->cdsTipoDocumento, DMClient->cdsTipoPagamento})
+        if (!lista->active())
+            lista->open();
+    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                             QStringLiteral(" order by DESCRICAO"));
     AtualizaLancamentosAPagarFornecedorSaldo();
     listaEscolhida(sbMostrarSaldo);
 }

@@ -316,6 +316,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     EXPECT_EQ(form.lblQtdProdutos->text(), "1");
     EXPECT_EQ(form.lblTotalQtdEstoque->text(), "40");
     EXPECT_EQ(form.lblTotalCustoEstoque->text(), "R$ 80,00");
+    screenshotIfAsked(&form, "CadFornecedor-produtos");
     form.sbRelProdutosFornecedor->click();
     EXPECT_TRUE(lastPreview.contains("Pertence ao Fornecedor : 1-FORNECEDOR UM LTDA")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("PARAFUSO 10MM"));
