@@ -270,13 +270,21 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
     db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
     db().execute("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (1, '7318.15.00', 'PARAFUSOS')");
-    db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
-                 "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_UNIDADEMEDIDA, ID_ESTACAO, "
-                 "ID_TIPOPRODUTO, ID_CFOP, PRCUSTO, PRVENDA) values (50, '789001', 'PARAFUSO', "
-                 "'PARAFUSO 10MM', 1, 1, 1, 1, 1, 1, 0, 1, '5.102', 2, 3)");
-    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO, ID_PRODUTOSETOR, "
-                 "ID_PRODUTOSUBSETOR, ATIVO) values (1, 50, 40, 2, 1, 1, 'S')");
-    db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (50, 1)");
+    // Product 50 moves; 51 (zero cost) never moves; 52 belongs to another supplier.
+    aSupplier(2, "OUTRO", 9001, 901);
+    for (const auto &[id, descricao, custo, fornecedor] :
+         {std::tuple{50, "PARAFUSO 10MM", 2.0, 1}, {51, "ARRUELA", 0.0, 1}, {52, "PORCA", 1.0, 2}}) {
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_UNIDADEMEDIDA, "
+                     "ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, PRCUSTO, PRVENDA) values (:pa0, :pa0, "
+                     "'PECA', :pa1, 1, 1, 1, 1, 1, 1, 0, 1, '5.102', :pa2, 3)",
+                     {id, QString::fromLatin1(descricao), custo});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO, "
+                     "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 20, :pa1, 1, 1, 'S')",
+                     {id, custo});
+        db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, :pa1)",
+                     {id, fornecedor});
+    }
     for (const auto &[nota, status] : {std::pair{1, "V"}, {2, "E"}}) {
         db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
                      "ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, "
@@ -307,15 +315,19 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     form.PaginaExtra->setCurrentWidget(form.tshProdutosFornecedor);
     form.sbExecutarGiro->click();
     ClientDataSet *giro = DMRelClient->cdsRelProdutoGiro;
-    ASSERT_EQ(giro->recordCount(), 1);
+    ASSERT_EQ(giro->recordCount(), 2);
+    EXPECT_EQ(giro->fieldByName("ID")->asInteger(), 51);
+    for (const char *campo : {"xEntrada_Qtd", "xSaida_PrVenda", "xMark_up", "xMargVendida", "xGiroQtd", "xGiroValor"})
+        EXPECT_EQ(giro->fieldByName(campo)->asFloat(), 0) << campo;
+    giro->next();
     for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, double>>{
              {"xEntrada_Qtd", 10}, {"xEntrada_PrCusto", 20}, {"xSaida_Qtd", 4}, {"xSaida_PrCusto", 8},
              {"xSaida_PrVenda", 12}, {"xMark_up", 50}, {"xMargVendida", 50}, {"xGiroQtd", 40},
              {"xGiroValor", 40}})
         EXPECT_NEAR(giro->fieldByName(campo)->asFloat(), valor, 1e-9) << campo;
-    EXPECT_EQ(form.lblQtdProdutos->text(), "1");
+    EXPECT_EQ(form.lblQtdProdutos->text(), "2");
     EXPECT_EQ(form.lblTotalQtdEstoque->text(), "40");
-    EXPECT_EQ(form.lblTotalCustoEstoque->text(), "R$ 80,00");
+    EXPECT_EQ(form.lblTotalCustoEstoque->text(), "R$ 40,00");
     screenshotIfAsked(&form, "CadFornecedor-produtos");
     form.sbRelProdutosFornecedor->click();
     EXPECT_TRUE(lastPreview.contains("Pertence ao Fornecedor : 1-FORNECEDOR UM LTDA")) << lastPreview.toStdString();
