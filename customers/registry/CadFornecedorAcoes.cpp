@@ -570,7 +570,7 @@ void TfCadFornecedor::navegou()
     if (aba == tshHistorio)
         AtualizarNotasFornecedor();
     else if (aba == tshLancamentosAPagar)
-        AtualizaLancamentosAPagarFornecedorSaldo();
+        sbMostrarSaldoClick();
 }
 
 void TfCadFornecedor::ac_nav_primeiroExecute()

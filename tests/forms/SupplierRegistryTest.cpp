@@ -427,3 +427,116 @@ TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefus
     form.sbMostrarSaldo->click();
     EXPECT_EQ(payables()->recordCount(), 0);
 }
+
+TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroughItsDialog)
+{
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    ASSERT_EQ(payables()->recordCount(), 0);
+    // Each list action on nothing says so and does nothing.
+    const struct
+    {
+        QPushButton *botao;
+        QString janela, mensagem;
+    } vazios[] = {
+        {form.sbAlterarAReceber, "Atenção...Nenhum Registro para ser Alterado.", ""},
+        {form.sbExluirAReceber, "Atenção...Nenhum Registro para ser Excluir.", ""},
+        {form.sbPagarContasAPagar, "Atenção...Nenhum Registro para ser Pago / Baixado.", ""},
+        {form.sbEstornarPagamento, "", "Atenção...\nNenhum Registro para ser Excluido."},
+        {form.sbImprimirRecibo, "", "Nenhum registro de pagamento a ser visualizado."},
+    };
+    for (const auto &v : vazios) {
+        windowTexts.clear();
+        messages->clear();
+        v.botao->click();
+        EXPECT_EQ(windowTexts.join("|"), v.janela) << v.botao->objectName().toStdString();
+        EXPECT_EQ(messages->texts().join("|"), v.mensagem) << v.botao->objectName().toStdString();
+    }
+
+    // "Inserir" opens the entry dialog for this supplier; the new payable is the current row.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
+            cad->show();
+            EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
+            type(cad->DBEditValor, "80,00");
+            type(cad->DBEditNum_Documento, "DUP-9");
+            choose(cad->dbl_id_tidodocumento, "DOC. DUPLICATA");
+            cad->bbGravar->click();
+            return cad->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.sbInserirAReceber->click();
+    EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
+    ASSERT_EQ(payables()->recordCount(), 1);
+    EXPECT_EQ(payables()->fieldByName("NUM_DOCUMENTO")->asString(), "DUP-9");
+    EXPECT_EQ(payables()->fieldByName("ID_FORNECEDOR")->asInteger(), 1);
+
+    // Totals written wrong by hand come right from the payments (none here).
+    const int id = payables()->fieldByName("ID")->asInteger();
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
+    form.sbMostrarTudo->click();
+    EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
+    form.RecalcularTotaisdoItemselecionado1->trigger();
+    EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
+    EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);
+    EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+}
+
+TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsAuditRow)
+{
+    const QDate hoje = QDate::currentDate();
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
+                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
+                 {hoje});
+    TfCadFornecedor form;
+    openRegistry(form);
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nNenhum registro a ser visualizado."));
+    search(form, "Código", 0, "1");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de Fornecedores")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM LTDA"));
+    form.ac_visualizar->trigger();
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Ficha de Fornecedores")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
+
+    form.PaginaExtra->setCurrentWidget(form.tbsAcompanharFornecedor);
+    ASSERT_EQ(form.lblConversasSelecionadas->text(), "1");
+    form.sbHistoricoAcompanhamento->click();
+    EXPECT_TRUE(lastPreview.contains("PEDRO")) << lastPreview.toStdString();
+    messages->answerYes();
+    form.sbExcluirAcompanhamento->click();
+    EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
+}
+
+TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
+{
+    aSupplier(2, "FORNECEDOR DOIS", 9001, 901);
+    aPayable(1, 100, kHoje, 1);
+    aPayable(2, 70, kHoje, 2);
+    aPayable(3, 30, kHoje, 2);
+    TfCadFornecedor form;
+    openRegistry(form);
+    ASSERT_EQ(search(form, "Nome Fantasia", 2, "fornecedor"), (QStringList{"1", "2"}));
+    DMClient->cdsConsFornecedor->locate("ID", 1);
+    form.ac_visualizar->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tshLancamentosAPagar);
+    ASSERT_EQ(payables()->recordCount(), 1);
+    form.sbMostrarTudo->click();
+    // Whichever order the list came in, each move shows that supplier and its open payables.
+    for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
+        mover->trigger();
+        const int id = DMClient->cdsConsFornecedor->fieldByName("ID")->asInteger();
+        EXPECT_EQ(form.DBEditID->text().toInt(), id);
+        EXPECT_EQ(payables()->recordCount(), id == 2 ? 2 : 1);
+        EXPECT_EQ(payables()->fieldByName("ID_FORNECEDOR")->asInteger(), id);
+    }
+    EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+}
