@@ -115,6 +115,11 @@ TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
         });
     });
 
+    // The additional data change only while the supplier is being typed, as the record does.
+    auto editavel = [this] { tbsDadosAdicinais->setEnabled(fornecedor()->isEditing()); };
+    connect(ds, &ClientDataSet::stateChanged, tbsDadosAdicinais, editavel);
+    editavel();
+
     // --- creation ---------------------------------------------------------------------------
     const QDate hoje = QDate::currentDate();
     for (QDateEdit *d : {dtpInicioGiro, dtpFimGiro, dtpInicioAcompanhamento, dtpFimAcompanhamento})

@@ -9,6 +9,7 @@
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 #include "finance/accounts/receivables/PaymentFields.h"
+#include "fiscal/invoicing/views/VisualizaItensNota.h"
 #include "platform/ui/DataGrid.h"
 #include "reports/DMRelClient.h"
 
@@ -311,6 +312,19 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 40,00");
     EXPECT_EQ(form.LQuantidadeNaoFechados->text(), "1");
     EXPECT_EQ(form.LTotalValorBrutoNaoFechados->text(), "R$ 20,00");
+    form.sbRelNotasPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("Período Geral - Filtro pelo Fornecedor : 1-FORNECEDOR UM"))
+        << lastPreview.toStdString();
+    // A double click opens the items of the invoice under the cursor.
+    int notaVista = 0;
+    onScreenDialog = [&notaVista](QDialog *d) {
+        if (auto *itens = qobject_cast<TfVisualizaItensNota *>(d))
+            notaVista = itens->ID_Nota;
+        return int(QDialog::Rejected);
+    };
+    DMClient->cdsNotaFiscalRel->locate("ID", 2);
+    emit form.GridNotas->doubleClicked(form.GridNotas->currentIndex());
+    EXPECT_EQ(notaVista, 2);
 
     form.PaginaExtra->setCurrentWidget(form.tshProdutosFornecedor);
     form.sbExecutarGiro->click();
@@ -501,6 +515,10 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     EXPECT_TRUE(lastPreview.contains("Listagem de Fornecedores")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM LTDA"));
     form.ac_visualizar->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicinais);
+    screenshotIfAsked(&form, "CadFornecedor-dados-adicionais");
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    screenshotIfAsked(&form, "CadFornecedor-visualizar");
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Fornecedores")) << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
