@@ -5,6 +5,7 @@
 #include "support/CrmModules.h"
 #include "support/Screenshots.h"
 
+#include "customers/crm/CadAcompanhamentoFornecedor.h"
 #include "customers/registry/CadFornecedor.h"
 #include "finance/accounts/payables/LancamentosAPagarBaixa.h"
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
@@ -532,6 +533,23 @@ TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsA
     EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
     EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
     EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
+
+    // "Inserir" records a new contact with this supplier and counts it.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *f = qobject_cast<TfCadAcompanhamentoFornecedor *>(d)) {
+            f->show();
+            choose(f->dblCanalContato, "TELEFONE");
+            type(f->edtContato, "MARIA");
+            f->cbMotivoTipo->setCurrentText("Suporte");
+            f->bbGravar->click();
+            return f->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.sbInseirAcomapanhamento->click();
+    EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "1/MARIA");
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
 }
 
 TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
