@@ -12,6 +12,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -173,8 +174,7 @@ void TfCadFornecedor::montaCadastro()
     dblIDMunicipio = e.dblIDMunicipio;
     DBEditUF = e.DBEditUF;
     DBEditCEP = e.DBEditCEP;
-    dblFornecedorTipo = new QComboBox(ident);
-    dblFornecedorTipo->setObjectName(QStringLiteral("dblFornecedorTipo"));
+    dblFornecedorTipo = NamedWidgets::combo(ident, "dblFornecedorTipo");
     FieldBinding::bindLookup(dblFornecedorTipo, ds, QStringLiteral("ID_FORNECEDORTIPO"),
                              DMClient->cdsFornecedorTipo, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
@@ -351,8 +351,7 @@ void TfCadFornecedor::montaDadosAdicionais()
     auto *gc = new QGridLayout(gboxDadosCRM);
     auto lookup = [&](QWidget *pai, const char *nome, const char *coluna, ClientDataSet *lista,
                       const char *exibe = "DESCRICAO") {
-        auto *c = new QComboBox(pai);
-        c->setObjectName(QString::fromLatin1(nome));
+        QComboBox *c = NamedWidgets::combo(pai, nome);
         if (lista)
             FieldBinding::bindLookup(c, ds, QString::fromLatin1(coluna), lista, QStringLiteral("ID"),
                                      QString::fromLatin1(exibe));
@@ -404,14 +403,12 @@ void TfCadFornecedor::montaDadosAdicionais()
     DBEditProfissaoConjuge = ce("DBEditProfissaoConjuge", "PROFISSAO_CONJUGE");
     DBEditDtNascConjuge = ce("DBEditDtNascConjuge", "DTNASCCONJUGE");
     DBEditDtCasamento = ce("DBEditDtCasamento", "DTCASAMENTO");
-    DBComboEstCivil = new QComboBox(GboxInfoConjuge);
-    DBComboEstCivil->setObjectName(QStringLiteral("DBComboEstCivil"));
+    DBComboEstCivil = NamedWidgets::combo(GboxInfoConjuge, "DBComboEstCivil");
     DBComboEstCivil->addItems({QString(), QStringLiteral("Solteiro(a)"), QStringLiteral("Casado(a)"),
                                QStringLiteral("Divorciado(a)"), QStringLiteral("Viuvo(a)"),
                                QStringLiteral("Outros")});
     FieldBinding::bind(DBComboEstCivil, ds, QStringLiteral("ESTCIVIL"));
-    DBComboSexoConjuge = new QComboBox(GboxInfoConjuge);
-    DBComboSexoConjuge->setObjectName(QStringLiteral("DBComboSexoConjuge"));
+    DBComboSexoConjuge = NamedWidgets::combo(GboxInfoConjuge, "DBComboSexoConjuge");
     DBComboSexoConjuge->addItems({QString(), QStringLiteral("Masculino"), QStringLiteral("Feminino")});
     FieldBinding::bind(DBComboSexoConjuge, ds, QStringLiteral("SEXO_CONJUGE"));
     const std::pair<QString, QWidget *> conjuge[] = {

@@ -62,8 +62,8 @@ public:
     QDateEdit *dtpInicio, *dtpFinal;
     QPushButton *sbFiltrarNotas, *sbRelNotasPeriodo;
     DataGrid *GridNotas;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido, *LQuantidadeNaoFechados,
-        *LTotalValorBrutoNaoFechados, *LTotalValorLiquidoNaoFechados;
+    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido, *LQuantidadeNaoFechado,
+        *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
 
     // --- Contas a Pagar / Faturas ----------------------------------------------------------
     QPushButton *sbMostrarSaldo, *sbMostrarSaldado, *sbMostrarTudo, *sbInserirAReceber,

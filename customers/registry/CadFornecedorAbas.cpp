@@ -22,6 +22,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "reports/DMRelClient.h"
 
 #include <QComboBox>
@@ -71,8 +72,7 @@ QWidget *TfCadFornecedor::montaAcompanhamento()
     datas->addStretch(1);
     filtros->addLayout(datas, 0, 1);
     auto lista = [pagina](const char *nome, const QStringList &itens) {
-        auto *c = new QComboBox(pagina);
-        c->setObjectName(QString::fromLatin1(nome));
+        QComboBox *c = NamedWidgets::combo(pagina, nome);
         c->addItems(itens);
         c->setMinimumWidth(180);
         return c;
@@ -305,24 +305,17 @@ void TfCadFornecedor::montaNotas()
          QStringLiteral("Total Nota"), QStringLiteral("Usuário")});
     layout->addWidget(GridNotas, 1);
 
-    auto *totais = new QGridLayout;
-    auto linha = [&](int r, int c, const QString &texto, const char *nome) {
-        totais->addWidget(new QLabel(texto, aba), r, c);
-        QLabel *v = rotulo(aba, nome);
-        totais->addWidget(v, r, c + 1);
-        return v;
-    };
-    LQuantidade = linha(0, 0, QStringLiteral("Quantidade de Notas :"), "LQuantidade");
-    LTotalValorBruto = linha(1, 0, QStringLiteral("Total Geral Bruto :"), "LTotalValorBruto");
-    LTotalValorLiquido = linha(2, 0, QStringLiteral("Total Geral Liquido :"), "LTotalValorLiquido");
-    LQuantidadeNaoFechados =
-        linha(0, 2, QStringLiteral("Quantidade de Notas não Fechadas :"), "LQuantidadeNaoFechados");
-    LTotalValorBrutoNaoFechados =
-        linha(1, 2, QStringLiteral("Total Geral Bruto Não Fechadas :"), "LTotalValorBrutoNaoFechados");
-    LTotalValorLiquidoNaoFechados =
-        linha(2, 2, QStringLiteral("Total Geral Liquido Não Fechadas :"), "LTotalValorLiquidoNaoFechados");
-    totais->setColumnStretch(4, 1);
-    layout->addLayout(totais);
+    const TotaisLista totais = criarTotaisLista(
+        aba, {QStringLiteral("Quantidade de Notas :"), QStringLiteral("Total Geral Bruto :"),
+              QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Notas não Fechadas :"),
+              QStringLiteral("Total Geral Bruto Não Fechadas :"),
+              QStringLiteral("Total Geral Liquido Não Fechadas :")});
+    LQuantidade = totais.LQuantidade;
+    LTotalValorBruto = totais.LTotalValorBruto;
+    LTotalValorLiquido = totais.LTotalValorLiquido;
+    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
+    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
+    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(sbFiltrarNotas, &QPushButton::clicked, this, [this] { sbFiltrarNotasClick(); });
     Handlers::connect(sbRelNotasPeriodo, &QPushButton::clicked, this, [this] { sbRelNotasPeriodoClick(); });
@@ -383,9 +376,9 @@ void TfCadFornecedor::CalcularRegistrosTela()
     LQuantidade->setText(QString::number(qtd));
     LTotalValorBruto->setText(dinheiro(bruto));
     LTotalValorLiquido->setText(dinheiro(liquido));
-    LQuantidadeNaoFechados->setText(QString::number(qtdAbertas));
-    LTotalValorBrutoNaoFechados->setText(dinheiro(brutoAbertas));
-    LTotalValorLiquidoNaoFechados->setText(dinheiro(liquidoAbertas));
+    LQuantidadeNaoFechado->setText(QString::number(qtdAbertas));
+    LTotalValorBrutoNaoFechado->setText(dinheiro(brutoAbertas));
+    LTotalValorLiquidoNaoFechado->setText(dinheiro(liquidoAbertas));
 }
 
 void TfCadFornecedor::GridNotasDblClick()

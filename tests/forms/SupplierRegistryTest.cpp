@@ -263,7 +263,7 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);
     EXPECT_EQ(form.LQuantidade->text(), "0");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 0,00");
-    EXPECT_EQ(form.LTotalValorLiquidoNaoFechados->text(), "R$ 0,00");
+    EXPECT_EQ(form.LTotalValorLiquidoNaoFechado->text(), "R$ 0,00");
 
     // One product of the supplier, bought (closed invoice) and sold (validated sale) in the
     // period; an open invoice and an unvalidated sale do not count.
@@ -311,8 +311,8 @@ TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
     form.sbFiltrarNotas->click();
     EXPECT_EQ(form.LQuantidade->text(), "2");
     EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 40,00");
-    EXPECT_EQ(form.LQuantidadeNaoFechados->text(), "1");
-    EXPECT_EQ(form.LTotalValorBrutoNaoFechados->text(), "R$ 20,00");
+    EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "1");
+    EXPECT_EQ(form.LTotalValorBrutoNaoFechado->text(), "R$ 20,00");
     form.sbRelNotasPeriodo->click();
     EXPECT_TRUE(lastPreview.contains("Período Geral - Filtro pelo Fornecedor : 1-FORNECEDOR UM"))
         << lastPreview.toStdString();
