@@ -305,7 +305,8 @@ void TfCadFornecedor::montaNotas()
          QStringLiteral("Total Nota"), QStringLiteral("Usuário")});
     layout->addWidget(GridNotas, 1);
 
-    const TotaisLista totais = criarTotaisLista(
+    ControlesListaDocumentos totais;
+    totais.criarTotaisLista(
         aba, {QStringLiteral("Quantidade de Notas :"), QStringLiteral("Total Geral Bruto :"),
               QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Notas não Fechadas :"),
               QStringLiteral("Total Geral Bruto Não Fechadas :"),
