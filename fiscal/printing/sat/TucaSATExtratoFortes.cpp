@@ -74,12 +74,10 @@ public:
     double largura() const { return m_w; }
 
     // A block of text across the width (or a part of it), stretching to its lines.
-    Report::Memo &texto(const QString &t, const Report::TextStyle &s, double x = 0, double w = -1)
+    void texto(const QString &t, const Report::TextStyle &s, double x = 0, double w = -1)
     {
         Report::Band &b = banda(alturaLinhaMM(s));
-        Report::Memo &m = b.memo(QRectF(x, 0, w < 0 ? m_w - x : w, alturaLinhaMM(s)), s);
-        m.Lines = t.split(QLatin1Char('\n'));
-        return m;
+        b.text(QRectF(x, 0, w < 0 ? m_w - x : w, alturaLinhaMM(s)), t, s);
     }
     void centro(const QString &t, const Report::TextStyle &s)
     {
@@ -87,18 +85,30 @@ public:
         c.align = Qt::AlignHCenter | Qt::AlignTop;
         texto(t, c);
     }
-    // A title flush left and a value flush right on one line.
+    // A title flush left and a value flush right on one line; on a narrow roll the font
+    // shrinks (not below 6) until both fit side by side.
     void valor(const QString &titulo, const QString &v, const Report::TextStyle &s)
     {
-        const double h = alturaLinhaMM(s);
-        Report::Band &b = banda(h);
         Report::TextStyle esq = s;
         esq.wrap = false;
         esq.align = Qt::AlignLeft | Qt::AlignVCenter;
+        while (esq.pointSize > pt(6) && larguraMM(titulo + QStringLiteral("  ") + v, esq) > m_w)
+            esq.pointSize -= pt(1);
+        const double h = alturaLinhaMM(esq);
+        Report::Band &b = banda(h);
         Report::TextStyle dir = esq;
         dir.align = Qt::AlignRight | Qt::AlignVCenter;
         b.label(QRectF(0, 0, m_w, h), titulo, esq);
         b.label(QRectF(0, 0, m_w, h), v, dir);
+    }
+    // One centred line in a font made smaller until it fits (not below 6).
+    void titulo(const QString &t, Report::TextStyle s)
+    {
+        s.wrap = false;
+        s.align = Qt::AlignHCenter | Qt::AlignTop;
+        while (s.pointSize > pt(6) && larguraMM(t, s) > m_w)
+            s.pointSize -= pt(1);
+        texto(t, s);
     }
     void espaco(double mm)
     {
@@ -231,14 +241,6 @@ public:
         return img;
     }
 
-    // The font of a one-line text made smaller until the text fits the width, not below 6.
-    Report::TextStyle ajustada(const QString &t, Report::TextStyle s) const
-    {
-        while (s.pointSize > pt(6) && larguraMM(t, s) > m.largura())
-            s.pointSize -= pt(1);
-        return s;
-    }
-
     void cliche(const CFeSat::TEmit &emitente, const QString &numero, bool cancelamento)
     {
         const QImage img = logo();
@@ -261,13 +263,10 @@ public:
             Report::Band &b = m.banda(logoH);
             b.image(QRectF(0, 0, logoW, logoH), img);
             Report::TextStyle f = estilo(16, true, Qt::AlignHCenter | Qt::AlignTop);
-            Report::Memo &fant = b.memo(QRectF(logoW + 1, 0, m.largura() - logoW - 1, alturaLinhaMM(f)), f);
-            fant.Lines = QStringList{emitente.xFant};
+            b.text(QRectF(logoW + 1, 0, m.largura() - logoW - 1, alturaLinhaMM(f)), emitente.xFant, f);
             Report::TextStyle c = estilo(11, false, Qt::AlignHCenter | Qt::AlignTop);
-            Report::Memo &memo = b.memo(QRectF(logoW + 1, alturaLinhaMM(f), m.largura() - logoW - 1,
-                                               alturaLinhaMM(c)),
-                                        c);
-            memo.Lines = cliche.split(QLatin1Char('\n'));
+            b.text(QRectF(logoW + 1, alturaLinhaMM(f), m.largura() - logoW - 1, alturaLinhaMM(c)),
+                   cliche, c);
         } else {
             if (!img.isNull()) {
                 Report::Band &b = m.banda(logoH);
@@ -281,15 +280,11 @@ public:
             cnpj += QStringLiteral(" IE:") + emitente.IE;
         if (!emitente.IM.isEmpty())
             cnpj += QStringLiteral(" IM:") + emitente.IM;
-        Report::TextStyle sc = estilo(11, false, Qt::AlignHCenter | Qt::AlignTop);
-        sc.wrap = false;
-        m.centro(cnpj, ajustada(cnpj, sc));
+        m.titulo(cnpj, estilo(11));
         m.linha();
         const QString numeroTxt = QStringLiteral("EXTRATO N° <NUMERO> do CUPOM FISCAL ELETRÔNICO - SAT")
                                       .replace(QStringLiteral("<NUMERO>"), numero);
-        Report::TextStyle sn = estilo(11, true, Qt::AlignHCenter | Qt::AlignTop);
-        sn.wrap = false;
-        m.centro(numeroTxt, ajustada(numeroTxt, sn));
+        m.titulo(numeroTxt, estilo(11, true));
         if (cancelamento)
             m.centro(QStringLiteral("CANCELAMENTO"), estilo(11, true));
         if (x.CFe->ide.tpAmb == taHomologacao) {
@@ -355,12 +350,12 @@ public:
             const double h = 135 / kPixelsPorMM;
             Report::Band &b = m.banda(h + 1);
             if (x.ImprimeQRCodeLateral) {
-                b.image(QRectF(0, 0.5, m.largura() / 2, h), qrParaImpressao(qr));
+                const double lado = std::min(h, m.largura() / 2);
+                b.image(QRectF((m.largura() / 2 - lado) / 2, 0.5, lado, lado), qrParaImpressao(qr));
                 Report::TextStyle s = estilo(7);
-                Report::Memo &memo = b.memo(QRectF(m.largura() / 2, 0.5, m.largura() / 2, h), s);
-                memo.Lines = textoLateral.split(QLatin1Char('\n'));
+                b.text(QRectF(m.largura() / 2, 0.5, m.largura() / 2, h), textoLateral, s);
             } else {
-                b.image(QRectF(0, 0.5, m.largura(), h), qrParaImpressao(qr));
+                b.image(QRectF((m.largura() - h) / 2, 0.5, h, h), qrParaImpressao(qr));
             }
         }
         if (!x.ImprimeQRCodeLateral) {
@@ -410,9 +405,7 @@ public:
         consumidor(cfe.Dest.CNPJCPF, cfe.Dest.xNome, true);
         if (!resumido) {
             m.linha();
-            Report::TextStyle s = estilo(9);
-            s.wrap = false;
-            m.texto(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"), s);
+            m.titulo(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"), estilo(9));
             m.linha();
             itens();
         }
@@ -471,8 +464,7 @@ public:
             Report::TextStyle l = s;
             l.wrap = false;
             b.label(QRectF(0, 0, wSeq, h), QString::number(item.nItem).rightJustified(3, QLatin1Char('0')), l);
-            Report::Memo &memo = b.memo(QRectF(wSeq, 0, wMemo, h), s);
-            memo.Lines = linha.split(QLatin1Char('\n'));
+            b.text(QRectF(wSeq, 0, wMemo, h), linha, s);
             Report::TextStyle r = l;
             r.align = Qt::AlignRight | Qt::AlignTop;
             b.label(QRectF(m.largura() - wTotal, 0, wTotal, h), Dinheiro(p.vProd.toDouble()), r);
@@ -591,7 +583,7 @@ public:
         const bool homologacao = cfe.ide.tpAmb == taHomologacao;
         cliche(cfe.Emit, homologacao ? QStringLiteral("000000") : QString::number(canc.ide.nCFe), true);
         m.linha();
-        m.centro(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), estilo(11, true));
+        m.titulo(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), estilo(11, true));
         consumidor(cfe.Dest.CNPJCPF, QString(), false);
         m.valor(QStringLiteral("TOTAL R$   "), Dinheiro(cfe.Total.vCFe.toDouble()), estilo(13, true));
         m.linha();
@@ -601,7 +593,7 @@ public:
         rodapeDocumento(cfe.ide.nserieSAT, cfe.ide.dhEmi(), cfe.infCFe.ID, qrVenda,
                         textoLateralVenda(cfe, false), false);
         m.linha();
-        m.centro(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), estilo(11, true));
+        m.titulo(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), estilo(11, true));
         const QString qrCanc = TTucaSATExtratoClass::CalcularConteudoQRCode(
             canc.infCFe.ID, canc.ide.dhEmi(), canc.Total.vCFe.toDouble(), canc.Dest.CNPJCPF,
             canc.ide.assinaturaQRCODE);
