@@ -21,6 +21,9 @@ class QWidget;
 class TDAVeZivo;
 class TTucaNFe;
 class TTucaSAT;
+class TTucaPosPrinter;
+class TTucaSATExtratoESCPOS;
+class TTucaSATExtratoFortes;
 class NotaFiscal;
 
 // The job one opening of the emission window runs.
@@ -134,6 +137,11 @@ public:
     TTucaNFe &TucaNFe() const { return *m_nfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
     TTucaSAT &TucaSAT() const { return *m_sat; }
+    // The CF-e receipts: the report one the SAT component uses by design, and the thermal one
+    // on the workstation's receipt printer.
+    TTucaSATExtratoFortes &TucaSATExtratoFortes1() const { return *m_extratoFortes; }
+    TTucaSATExtratoESCPOS &TucaSATExtratoESCPOS1() const { return *m_extratoEscPos; }
+    TTucaPosPrinter &TucaPosPrinter1() const { return *m_posPrinter; }
 
     // --- controls ---------------------------------------------------------------------------
     QStackedWidget *paginas = nullptr;
@@ -231,6 +239,9 @@ private:
     std::unique_ptr<TTucaNFe> m_nfe;
     std::unique_ptr<TDAVeZivo> m_mail;
     std::unique_ptr<TTucaSAT> m_sat;
+    std::unique_ptr<TTucaPosPrinter> m_posPrinter;
+    std::unique_ptr<TTucaSATExtratoFortes> m_extratoFortes;
+    std::unique_ptr<TTucaSATExtratoESCPOS> m_extratoEscPos;
 };
 
 // The window a caller creates, shows and frees (the correction-letter job repaints it here).

@@ -7,7 +7,7 @@
 
 class TEventoNFe;
 class TNFe;
-class TTucaPosPrinter;
+#include "platform/devices/TucaPosPrinter.h"
 
 // The DANFCe of an NFC-e on a thermal receipt printer: the receipt is written as tagged lines
 // into the printer's buffer and printed. It also prints the cancellation receipt of an event

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class TTucaPosPrinter;
+#include "platform/devices/TucaPosPrinter.h"
 
 // The extrato on a thermal receipt printer: tagged lines written into the printer's buffer,
 // then printed. It also gives the full receipt as plain text for the MF-e's fiscal answer.
