@@ -20,6 +20,7 @@ class QStackedWidget;
 class QWidget;
 class TDAVeZivo;
 class TTucaNFe;
+class TTucaNFeDANFeRL;
 class TTucaSAT;
 class TTucaPosPrinter;
 class TTucaSATExtratoESCPOS;
@@ -135,6 +136,8 @@ public:
     bool bExecutar_OnActivate_Form = true;
 
     TTucaNFe &TucaNFe() const { return *m_nfe; }
+    // The DANFE, event and voiding prints of the NF-e component.
+    TTucaNFeDANFeRL &TucaNFeDANFeRL1() const { return *m_danfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
     TTucaSAT &TucaSAT() const { return *m_sat; }
     // The CF-e receipts: the report one the SAT component uses by design, and the thermal one
@@ -232,11 +235,16 @@ private:
     void preencherCabecalho(NotaFiscal &nota, bool nfce);
     void preencherItens(NotaFiscal &nota, bool nfce);
     void pausa(int ms);
+    // Loads the authorised document and one event file, prints the event and writes its PDF
+    // into the folder; the PDF's name.
+    QString imprimirEvento(const QString &chave, const QString &arquivoEvento, const QString &pastaPDF,
+                           bool imprimir);
     void criarSAT();
     void imprimirExtratoSAT();
     void lerRespostaServidor(const QJsonObject &resposta);
 
     std::unique_ptr<TTucaNFe> m_nfe;
+    std::unique_ptr<TTucaNFeDANFeRL> m_danfe;
     std::unique_ptr<TDAVeZivo> m_mail;
     std::unique_ptr<TTucaSAT> m_sat;
     std::unique_ptr<TTucaPosPrinter> m_posPrinter;
