@@ -1,8 +1,8 @@
 #include "fiscal/printing/Mascaras.h"
 
-#include <QHash>
+#include "fiscal/printing/danfe/DANFeFormats.h"
 
-namespace Mascaras {
+#include <QHash>
 
 namespace {
 
@@ -20,61 +20,9 @@ QString aplicar(const QString &digitos, const QString &mascara)
 
 } // namespace
 
-QString SoDigitos(const QString &Texto)
+QString MascaraIE(const QString &Numero, const QString &UF)
 {
-    QString r;
-    for (QChar c : Texto)
-        if (c.isDigit())
-            r += c;
-    return r;
-}
-
-QString CNPJ(const QString &Numero)
-{
-    return aplicar(SoDigitos(Numero), QStringLiteral("99.999.999/9999-99"));
-}
-
-QString CPF(const QString &Numero)
-{
-    return aplicar(SoDigitos(Numero), QStringLiteral("999.999.999-99"));
-}
-
-QString CNPJCPF(const QString &Numero)
-{
-    return SoDigitos(Numero).size() == 14 ? CNPJ(Numero) : CPF(Numero);
-}
-
-QString CEP(qint64 Numero)
-{
-    return aplicar(QString::number(Numero).rightJustified(8, QLatin1Char('0')),
-                   QStringLiteral("99999-999"));
-}
-
-QString CEP(const QString &Numero)
-{
-    return aplicar(SoDigitos(Numero), QStringLiteral("99999-999"));
-}
-
-QString Fone(const QString &Numero)
-{
-    const QString d = SoDigitos(Numero);
-    switch (d.size()) {
-    case 8:
-        return aplicar(d, QStringLiteral("9999-9999"));
-    case 9:
-        return aplicar(d, QStringLiteral("99999-9999"));
-    case 10:
-        return aplicar(d, QStringLiteral("(99)9999-9999"));
-    case 11:
-        return aplicar(d, QStringLiteral("(99)99999-9999"));
-    default:
-        return d;
-    }
-}
-
-QString IE(const QString &Numero, const QString &UF)
-{
-    const QString d = SoDigitos(Numero);
+    const QString d = DANFeFormats::digitos(Numero);
     if (d.isEmpty())
         return Numero.trimmed();
     static const QHash<QString, QString> mascaras = {
@@ -111,4 +59,3 @@ QString IE(const QString &Numero, const QString &UF)
     return aplicar(d, m);
 }
 
-} // namespace Mascaras

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/NFe.h"
 #include "fiscal/printing/Mascaras.h"
+#include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/messages/EventoNFe.h"
@@ -26,7 +27,7 @@ QString dinheiro(double v, const QString &mascara = QStringLiteral(",0.00"))
 
 QString chaveDoDocumento(const TNFe &nfe)
 {
-    return Mascaras::SoDigitos(nfe.infNFe.ID);
+    return DANFeFormats::digitos(nfe.infNFe.ID);
 }
 
 } // namespace
@@ -63,14 +64,14 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
     const TenderEmit &e = emitente.EnderEmit;
     const int cols = colunas();
     const int half = cols / 2;
-    const QString ie = Mascaras::IE(emitente.IE, e.UF);
+    const QString ie = MascaraIE(emitente.IE, e.UF);
     if (ImprimeLogoLateral && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"))) {
         QString bloco = QStringLiteral("<c>");
         if (ImprimeNomeFantasia && !emitente.xFant.trimmed().isEmpty())
             bloco += QuebrarTexto(QStringLiteral("<n>") + emitente.xFant + QStringLiteral(" </n>"), half)
                 + QLatin1Char('\n');
         bloco += QuebrarTexto(QStringLiteral("<n>") + emitente.xNome + QStringLiteral("</n>")
-                                  + QStringLiteral(" CNPJ:") + Mascaras::CNPJ(emitente.CNPJCPF)
+                                  + QStringLiteral(" CNPJ:") + DANFeFormats::cnpjCpf(emitente.CNPJCPF)
                                   + QStringLiteral(" IE:") + ie,
                               half)
             + QLatin1Char('\n');
@@ -84,7 +85,7 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
             endereco += e.xBairro + QLatin1Char(' ');
         endereco += e.xMun + QLatin1Char('-') + e.UF + QLatin1Char(' ');
         if (!e.fone.isEmpty())
-            endereco += QStringLiteral("<n>") + Mascaras::Fone(e.fone) + QStringLiteral("</n>");
+            endereco += QStringLiteral("<n>") + DANFeFormats::fone(e.fone) + QStringLiteral("</n>");
         bloco += QuebrarTexto(endereco.trimmed(), half);
         const int altura = qMax(250, FPosPrinter->CalcularAlturaTexto(int(bloco.count(QLatin1Char('\n'))) + 1));
         linha(QStringLiteral("</zera><mp>") + FPosPrinter->ConfigurarRegiaoModoPagina(0, 0, altura, 270)
@@ -96,18 +97,18 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
     linha(QStringLiteral("</zera></ce></logo>"));
     if (ImprimeNomeFantasia && !emitente.xFant.trimmed().isEmpty())
         linha(QStringLiteral("</ce><c><n>") + emitente.xFant + QStringLiteral("</n>"));
-    linha(QStringLiteral("</ce><c>CNPJ: ") + Mascaras::CNPJ(emitente.CNPJCPF) + QStringLiteral(" <n>")
+    linha(QStringLiteral("</ce><c>CNPJ: ") + DANFeFormats::cnpjCpf(emitente.CNPJCPF) + QStringLiteral(" <n>")
           + emitente.xNome + QStringLiteral("</n>"));
     linha(QStringLiteral("<c>")
           + QuebrarTexto(e.xLgr.trimmed() + QStringLiteral(", ") + e.nro.trimmed() + QLatin1Char(' ')
                              + e.xCpl.trimmed() + QLatin1Char(' ') + e.xBairro.trimmed()
                              + QLatin1Char(' ') + e.xMun.trimmed() + QLatin1Char('-')
-                             + e.UF.trimmed() + QLatin1Char(' ') + Mascaras::CEP(e.CEP),
+                             + e.UF.trimmed() + QLatin1Char(' ') + DANFeFormats::cep(e.CEP),
                          cols));
     if (e.fone.isEmpty())
         linha(QStringLiteral("</ce></fn><c>I.E.: ") + ie);
     else
-        linha(QStringLiteral("</ce></fn><c>Fone: <n>") + Mascaras::Fone(e.fone)
+        linha(QStringLiteral("</ce></fn><c>Fone: <n>") + DANFeFormats::fone(e.fone)
               + QStringLiteral("</n> I.E.: ") + ie);
 }
 
@@ -291,9 +292,9 @@ QStringList TTucaNFeDANFeESCPOS::GerarConsumidor(bool lateral)
     if (!d.idEstrangeiro.isEmpty())
         texto = QStringLiteral("CONSUMIDOR - Id. Estrangeiro ") + d.idEstrangeiro;
     else if (d.CNPJCPF.trimmed().size() < 12)
-        texto = QStringLiteral("CONSUMIDOR - CPF ") + Mascaras::CPF(d.CNPJCPF);
+        texto = QStringLiteral("CONSUMIDOR - CPF ") + DANFeFormats::cnpjCpf(d.CNPJCPF);
     else
-        texto = QStringLiteral("CONSUMIDOR - CNPJ ") + Mascaras::CNPJ(d.CNPJCPF);
+        texto = QStringLiteral("CONSUMIDOR - CNPJ ") + DANFeFormats::cnpjCpf(d.CNPJCPF);
     r << QStringLiteral("</ce><c><n>") + QuebrarTexto(texto, largura) + QStringLiteral("</n> ");
     r << QuebrarTexto(d.xNome.trimmed(), largura);
     const TenderDest &e = d.EnderDest;
@@ -316,7 +317,7 @@ QStringList TTucaNFeDANFeESCPOS::GerarIdentificacaoNFCe(bool lateral)
     const QString nProt = FpNFe->procNFe.nProt.trimmed();
     QStringList r;
     QString texto = QStringLiteral("NFC-e nº ") + Zeros(ide.nNF, 9) + QStringLiteral(" Série ")
-        + Zeros(ide.serie, 3) + sep + DataHoraSistema(ide.dEmi) + QStringLiteral("</n>");
+        + Zeros(ide.serie, 3) + sep + DANFeFormats::dataHoraSistema(ide.dEmi) + QStringLiteral("</n>");
     if (FpNFe->procNFe.nProt.isEmpty())
         texto += sep + (ViaConsumidor ? QStringLiteral("Via Consumidor") : QStringLiteral("Via Empresa"));
     r << QStringLiteral("</ce><c><n>") + QuebrarTexto(texto, largura) + QLatin1Char('\n');
@@ -324,7 +325,7 @@ QStringList TTucaNFeDANFeESCPOS::GerarIdentificacaoNFCe(bool lateral)
         r << QStringLiteral("<c><n>Protocolo de Autorização:</n>") + sep + nProt + QLatin1Char('\n');
         if (FpNFe->procNFe.dhRecbto.isValid())
             r << QStringLiteral("<c><n>Data de Autorização</n>") + sep
-                    + DataHoraSistema(FpNFe->procNFe.dhRecbto) + QLatin1Char('\n');
+                    + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QLatin1Char('\n');
     }
     r << QStringLiteral("</fn>");
     return r;
@@ -357,7 +358,7 @@ QStringList TTucaNFeDANFeESCPOS::GerarQRCode(const QString &conteudo, bool comPr
     if (comProtocolo) {
         r << QStringLiteral("<c>Protocolo de Autorização");
         r << QStringLiteral("<c>") + FpNFe->procNFe.nProt.trimmed() + QLatin1Char(' ')
-                + DataHoraSistema(FpNFe->procNFe.dhRecbto) + QStringLiteral("</fn>");
+                + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QStringLiteral("</fn>");
         r << QStringLiteral("</linha_simples>");
     }
     return r;
@@ -451,7 +452,7 @@ void TTucaNFeDANFeESCPOS::GerarCabecalhoEvento()
     linha(QStringLiteral("</fn></ce><n>Nota Fiscal para Consumidor Final</n>"));
     linha(QStringLiteral("Número: ") + Zeros(nfe.Ide.nNF, 9) + QStringLiteral(" Série: ")
           + Zeros(nfe.Ide.serie, 3));
-    linha(QStringLiteral("Emissão: ") + DataHoraSistema(nfe.Ide.dEmi) + QStringLiteral("</n>"));
+    linha(QStringLiteral("Emissão: ") + DANFeFormats::dataHoraSistema(nfe.Ide.dEmi) + QStringLiteral("</n>"));
     if (nfe.Total.ICMSTot.vNF > Currency())
         linha(QStringLiteral("Valor Documento: R$ ") + dinheiro(nfe.Total.ICMSTot.vNF)
               + QStringLiteral("</n>"));
@@ -475,12 +476,12 @@ void TTucaNFeDANFeESCPOS::GerarCabecalhoEvento()
     linha(campo(QStringLiteral("Ambiente:"), ret.tpAmb != taProducao
                                                  ? QStringLiteral("HOMOLOGAÇÃO - SEM VALOR FISCAL")
                                                  : QStringLiteral("PRODUCAO")));
-    linha(campo(QStringLiteral("Emissão:"), DataHoraSistema(inf.dhEvento)));
+    linha(campo(QStringLiteral("Emissão:"), DANFeFormats::dataHoraSistema(inf.dhEvento)));
     linha(campo(QStringLiteral("Sequencia:"), QString::number(inf.nSeqEvento)));
     linha(campo(QStringLiteral("Versão:"), inf.versaoEvento));
     linha(campo(QStringLiteral("Status:"), ret.xMotivo));
     linha(campo(QStringLiteral("Protocolo:"), ret.nProt));
-    linha(campo(QStringLiteral("Registro:"), DataHoraSistema(ret.dhRegEvento)));
+    linha(campo(QStringLiteral("Registro:"), DANFeFormats::dataHoraSistema(ret.dhRegEvento)));
     linha(QStringLiteral("</linha_simples>"));
 }
 

@@ -3,6 +3,7 @@
 #include "fiscal/model/CodeTables.h"
 #include "fiscal/model/EventCodeTables.h"
 #include "fiscal/printing/Mascaras.h"
+#include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/sat/CFe.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "fiscal/printing/sat/SATRecords.h"
@@ -70,7 +71,7 @@ QString TTucaSATExtratoESCPOS::enderecoEmitente() const
     if (!e.xBairro.trimmed().isEmpty())
         t += e.xBairro.trimmed() + QLatin1Char(' ');
     t += e.xMun.trimmed() + QLatin1Char('-') + CodigoUFToSiglaUF(CFe->ide.cUF) + QLatin1Char(' ')
-        + Mascaras::CEP(e.CEP);
+        + DANFeFormats::cep(e.CEP);
     return t;
 }
 
@@ -102,7 +103,7 @@ void TTucaSATExtratoESCPOS::gerarCabecalho(bool cancelamento)
         linhas(Quebrar(enderecoEmitente(), W));
     }
 
-    QString cnpj = QStringLiteral("</ce><c>CNPJ:") + Mascaras::CNPJ(emitente.CNPJ)
+    QString cnpj = QStringLiteral("</ce><c>CNPJ:") + DANFeFormats::cnpjCpf(emitente.CNPJ)
         + QStringLiteral(" IE:") + emitente.IE.trimmed();
     if (!emitente.IM.trimmed().isEmpty() && emitente.IM.trimmed() != QLatin1String("0"))
         cnpj += QStringLiteral(" IM:") + emitente.IM.trimmed();
@@ -135,7 +136,7 @@ void TTucaSATExtratoESCPOS::gerarCabecalho(bool cancelamento)
     if (ImprimeCPFNaoInformado || !doc.isEmpty()) {
         linha(QStringLiteral("</ae><c></linha_simples>"));
         linha(QStringLiteral("CPF/CNPJ do Consumidor: ")
-              + (doc.isEmpty() ? kNaoIdentificado : Mascaras::CNPJCPF(doc)));
+              + (doc.isEmpty() ? kNaoIdentificado : DANFeFormats::cnpjCpf(doc)));
         consumidor = true;
     }
     if (!CFe->Dest.xNome.trimmed().isEmpty()) {
@@ -391,9 +392,9 @@ void TTucaSATExtratoESCPOS::gerarRodape(bool cancelamento)
     const QString id = CFe->infCFe.ID;
     QString chave = ExtratoSAT::ChaveEmGrupos(id);
     if (chave.size() > W)
-        chave = Mascaras::SoDigitos(id);
+        chave = DANFeFormats::digitos(id);
     linha(QStringLiteral("</ce><c>") + chave);
-    barrasChave(Mascaras::SoDigitos(id), true);
+    barrasChave(DANFeFormats::digitos(id), true);
 
     if (!ImprimeQRCode)
         return;
@@ -406,7 +407,7 @@ void TTucaSATExtratoESCPOS::gerarRodape(bool cancelamento)
         const QString doc = CFe->Dest.CNPJCPF.trimmed();
         QString texto;
         if (!doc.isEmpty() || !nome.isEmpty()) {
-            texto += QStringLiteral("Consumidor: ") + (doc.isEmpty() ? QString() : Mascaras::CNPJCPF(doc));
+            texto += QStringLiteral("Consumidor: ") + (doc.isEmpty() ? QString() : DANFeFormats::cnpjCpf(doc));
             if (!nome.isEmpty())
                 texto += QStringLiteral(" - ") + nome;
             texto += QLatin1Char('\n');
@@ -440,9 +441,9 @@ void TTucaSATExtratoESCPOS::gerarDadosCancelamento()
     const QString id = CFeCanc->infCFe.ID;
     QString chave = ExtratoSAT::ChaveEmGrupos(id);
     if (chave.size() > W)
-        chave = Mascaras::SoDigitos(id);
+        chave = DANFeFormats::digitos(id);
     linha(QStringLiteral("<c>") + chave);
-    barrasChave(Mascaras::SoDigitos(id), false);
+    barrasChave(DANFeFormats::digitos(id), false);
 
     if (!ImprimeQRCode)
         return;

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/EventCodeTables.h"
 #include "fiscal/printing/Mascaras.h"
+#include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/sat/CFe.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "platform/Exceptions.h"
@@ -125,22 +126,6 @@ public:
         Report::Band &b = m_def.addBand(Report::BandType::Title, h);
         return b;
     }
-    // The column's height, as the engine will lay it out.
-    double altura() const
-    {
-        Report::Context c;
-        constexpr double kEscala = 1200 / 25.4;
-        double total = 0;
-        for (const auto &b : m_def.bands) {
-            double h = b->height;
-            if (!b->fixedHeight)
-                for (const auto &e : b->elements)
-                    h = std::max(h, e->neededHeight(c, kEscala));
-            total += h;
-        }
-        return total;
-    }
-
 private:
     Report::Definition &m_def;
     double m_w;
@@ -149,7 +134,7 @@ private:
 QString consumidorFormatado(const QString &doc)
 {
     const QString d = doc.trimmed();
-    return d.isEmpty() ? QString() : Mascaras::CNPJCPF(d);
+    return d.isEmpty() ? QString() : DANFeFormats::cnpjCpf(d);
 }
 
 // The QR image as the report shows it: the module bitmap enlarged without blending, so the
@@ -256,7 +241,7 @@ public:
         if (!e.xMun.isEmpty())
             endereco += QStringLiteral(" - ") + e.xMun;
         if (e.CEP != 0)
-            endereco += QStringLiteral(" - ") + Mascaras::CEP(e.CEP);
+            endereco += QStringLiteral(" - ") + DANFeFormats::cep(e.CEP);
         const QString cliche = emitente.xNome + QLatin1Char('\n') + endereco;
 
         if (!img.isNull() && x.ImprimeLogoLateral) {
@@ -340,7 +325,7 @@ public:
             m.centro(dataHora, estilo(11));
         }
         m.centro(ExtratoSAT::ChaveEmGrupos(chave), estilo(9, true));
-        const QString digitos = Mascaras::SoDigitos(chave);
+        const QString digitos = DANFeFormats::digitos(chave);
         for (const QString &parte : {digitos.left(22), digitos.mid(22, 22)}) {
             Report::Band &b = m.banda(9);
             b.barcode(QRectF(2, 0.5, m.largura() - 4, 8), Barcode::Kind::Code128,
@@ -630,8 +615,8 @@ void TTucaSATExtratoFortes::Imprimir()
         layout.venda(LayOut == lResumido);
     }
     def.margins = margens;
-    // Continuous paper: as long as the receipt, so nothing breaks into pages.
-    def.pageSize = Report::customPaper(larguraPapel, m.altura() + margens.top() + margens.bottom() + 1);
+    // Roll paper: as long as the receipt, so nothing breaks into pages.
+    def.rollWidthMm = larguraPapel;
     Report::Document doc = Report::render(def);
     doc.setTitle(def.title);
 
