@@ -9,6 +9,7 @@
 #include "fiscal/model/NFe.h"
 #include "fiscal/model/TaxCodeTables.h"
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
 #include "platform/devices/TucaPosPrinter.h"
@@ -1813,7 +1814,11 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
                                              "o DANFE."));
             return;
         }
-        if (Tipo_Geracao_NF == obNFe) {
+        const bool nfce = Tipo_Geracao_NF == obNFCe
+            || m_nfe->NotasFiscais().Items(0).NFe().Ide.modelo == 65;
+        if (nfce) {
+            imprimirDANFCe();
+        } else {
             m_nfe->NotasFiscais().Imprimir();
             m_nfe->NotasFiscais().ImprimirPDF();
         }

@@ -25,6 +25,7 @@ class TTucaSAT;
 class TTucaPosPrinter;
 class TTucaSATExtratoESCPOS;
 class TTucaSATExtratoFortes;
+class TTucaNFeDANFeESCPOS;
 class NotaFiscal;
 
 // The job one opening of the emission window runs.
@@ -145,6 +146,8 @@ public:
     TTucaSATExtratoFortes &TucaSATExtratoFortes1() const { return *m_extratoFortes; }
     TTucaSATExtratoESCPOS &TucaSATExtratoESCPOS1() const { return *m_extratoEscPos; }
     TTucaPosPrinter &TucaPosPrinter1() const { return *m_posPrinter; }
+    // The NFC-e's DANFCe, on the same receipt printer.
+    TTucaNFeDANFeESCPOS &TucaNFeDANFeESCPOS1() const { return *m_danfce; }
 
     // --- controls ---------------------------------------------------------------------------
     QStackedWidget *paginas = nullptr;
@@ -241,6 +244,8 @@ private:
                            bool imprimir);
     void criarSAT();
     void imprimirExtratoSAT();
+    void configurarImpressoraTermica();
+    void imprimirDANFCe();
     void lerRespostaServidor(const QJsonObject &resposta);
 
     std::unique_ptr<TTucaNFe> m_nfe;
@@ -250,6 +255,7 @@ private:
     std::unique_ptr<TTucaPosPrinter> m_posPrinter;
     std::unique_ptr<TTucaSATExtratoFortes> m_extratoFortes;
     std::unique_ptr<TTucaSATExtratoESCPOS> m_extratoEscPos;
+    std::unique_ptr<TTucaNFeDANFeESCPOS> m_danfce;
 };
 
 // The window a caller creates, shows and frees (the correction-letter job repaints it here).

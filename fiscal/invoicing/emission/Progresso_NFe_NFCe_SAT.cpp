@@ -10,8 +10,10 @@
 #include "fiscal/model/CodeTables.h"
 #include "fiscal/printing/sat/ConexaoDataSnap.h"
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "fiscal/services/documents/NotasFiscais.h"
 #include "platform/devices/TucaPosPrinter.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -126,6 +128,10 @@ void TfProgresso_NFe_NFCe::criarSAT()
         extrato->MsgAppQRCode = ExtratoSAT::MsgAppQRCodePadrao();
     }
     m_extratoFortes->SetTucaSAT(m_sat.get());
+
+    m_danfce = std::make_unique<TTucaNFeDANFeESCPOS>();
+    m_danfce->setObjectName(QStringLiteral("TucaNFeDANFeESCPOS1"));
+    m_danfce->SetPosPrinter(m_posPrinter.get());
 }
 
 QString TfProgresso_NFe_NFCe::CaminhoCFeSAT(const QString &chave) const
@@ -435,12 +441,21 @@ void TfProgresso_NFe_NFCe::imprimirExtratoSAT()
     }
 }
 
-// Only the thermal receipt takes the workstation's printer from ConfigCaminhos.ini; the
-// report receipt keeps its design settings.
+// Only the thermal receipt takes the workstation's printer; the report receipt keeps its
+// design settings.
 void TfProgresso_NFe_NFCe::ConfigurarImpressoraSAT()
 {
     if (m_sat->Extrato() != m_extratoEscPos.get())
         return;
+    configurarImpressoraTermica();
+    m_extratoEscPos->ImprimeQRCode = true;
+    m_extratoEscPos->ImprimeEmUmaLinha = true;
+}
+
+// The counter's receipt printer as ConfigCaminhos.ini names it: model 0 plain text, 1 and 2
+// Bematech, 3 Daruma (any other keeps the model), and its port.
+void TfProgresso_NFe_NFCe::configurarImpressoraTermica()
+{
     m_posPrinter->Desativar();
     const QString ini = ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini");
     const QString modelo = IniFile::read(ini, QStringLiteral("ConfiguracaoImpressoras"),
@@ -455,8 +470,27 @@ void TfProgresso_NFe_NFCe::ConfigurarImpressoraSAT()
     m_posPrinter->Porta = IniFile::read(ini, QStringLiteral("ConfiguracaoImpressoras"),
                                         QStringLiteral("PORTA"))
                               .trimmed();
-    m_extratoEscPos->ImprimeQRCode = true;
-    m_extratoEscPos->ImprimeEmUmaLinha = true;
+}
+
+// An NFC-e has no report layout: its DANFCe goes to the counter's receipt printer. The
+// component prints through the DANFCe for this one job and gets its report DANFE back.
+void TfProgresso_NFe_NFCe::imprimirDANFCe()
+{
+    configurarImpressoraTermica();
+    TTucaDFeDANFeReport *anterior = m_nfe->DANFE();
+    m_danfce->SetTucaNFe(m_nfe.get());
+    auto restaurar = [&] {
+        m_posPrinter->Desativar();
+        if (anterior)
+            anterior->SetTucaNFe(m_nfe.get());
+    };
+    try {
+        m_nfe->NotasFiscais().Imprimir();
+    } catch (...) {
+        restaurar();
+        throw;
+    }
+    restaurar();
 }
 
 void TfProgresso_NFe_NFCe::ReimprimirSAT()
