@@ -93,8 +93,8 @@ public:
         Report::TextStyle esq = s;
         esq.wrap = false;
         esq.align = Qt::AlignLeft | Qt::AlignVCenter;
-        while (esq.pointSize > pt(6) && larguraMM(titulo + QStringLiteral("  ") + v, esq) > m_w)
-            esq.pointSize -= pt(1);
+        while (esq.pointSize > 6 && larguraMM(titulo + QStringLiteral("  ") + v, esq) > m_w)
+            esq.pointSize = std::max(6.0, esq.pointSize - 1);
         const double h = alturaLinhaMM(esq);
         Report::Band &b = banda(h);
         Report::TextStyle dir = esq;
@@ -107,8 +107,8 @@ public:
     {
         s.wrap = false;
         s.align = Qt::AlignHCenter | Qt::AlignTop;
-        while (s.pointSize > pt(6) && larguraMM(t, s) > m_w)
-            s.pointSize -= pt(1);
+        while (s.pointSize > 6 && larguraMM(t, s) > m_w)
+            s.pointSize = std::max(6.0, s.pointSize - 1);
         texto(t, s);
     }
     void espaco(double mm)
