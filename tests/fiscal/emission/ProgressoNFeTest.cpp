@@ -57,13 +57,13 @@ TEST_F(EmissionTest, TransmittingAnExitNotaStoresTheAuthorisedDocumentAndMailsIt
     EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
     EXPECT_EQ(xmlsecVerify(arquivo), QString());
 
-    // The recipient gets the XML (no DANFE yet) from the issuer's account.
+    // The recipient gets the XML and its DANFE from the issuer's account.
     const auto mensagens = smtp.messages();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens.first().recipients, QList<QByteArray>{"compras@cliente.com.br"});
     const QString corpo = QString::fromUtf8(mensagens.first().data);
     EXPECT_TRUE(corpo.contains(chave + "-nfe.xml"));
-    EXPECT_FALSE(corpo.contains(".pdf"));
+    EXPECT_TRUE(corpo.contains(chave + "-nfe.pdf"));
     // Neither the certificate's nor the mail account's password is shown anywhere.
     for (const QString &texto : {janela->MemoInfo->toPlainText(), messages->texts().join('\n')}) {
         EXPECT_FALSE(texto.contains(QString::fromLatin1(TestPki::kSenha)));
