@@ -22,6 +22,9 @@ class TDAVeZivo;
 class TTucaNFe;
 class TTucaNFeDANFeRL;
 class TTucaSAT;
+class TTucaPosPrinter;
+class TTucaSATExtratoESCPOS;
+class TTucaSATExtratoFortes;
 class NotaFiscal;
 
 // The job one opening of the emission window runs.
@@ -137,6 +140,11 @@ public:
     TTucaNFeDANFeRL &TucaNFeDANFeRL1() const { return *m_danfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
     TTucaSAT &TucaSAT() const { return *m_sat; }
+    // The CF-e receipts: the report one the SAT component uses by design, and the thermal one
+    // on the workstation's receipt printer.
+    TTucaSATExtratoFortes &TucaSATExtratoFortes1() const { return *m_extratoFortes; }
+    TTucaSATExtratoESCPOS &TucaSATExtratoESCPOS1() const { return *m_extratoEscPos; }
+    TTucaPosPrinter &TucaPosPrinter1() const { return *m_posPrinter; }
 
     // --- controls ---------------------------------------------------------------------------
     QStackedWidget *paginas = nullptr;
@@ -239,6 +247,9 @@ private:
     std::unique_ptr<TTucaNFeDANFeRL> m_danfe;
     std::unique_ptr<TDAVeZivo> m_mail;
     std::unique_ptr<TTucaSAT> m_sat;
+    std::unique_ptr<TTucaPosPrinter> m_posPrinter;
+    std::unique_ptr<TTucaSATExtratoFortes> m_extratoFortes;
+    std::unique_ptr<TTucaSATExtratoESCPOS> m_extratoEscPos;
 };
 
 // The window a caller creates, shows and frees (the correction-letter job repaints it here).
