@@ -830,8 +830,16 @@ Document render(const Definition &def)
         if (!prepare(b, row, frozen))
             return;
         const double h = heightOf(b, row);
-        if (!atPageTop && y + h > usable - footerRoom() + 1e-6)
+        if (!atPageTop && y + h > usable - footerRoom() + 1e-6) {
             newPage();
+            // A page's start may move elements (a wider page after the first): the band is
+            // kept as it stands on its new page.
+            FrozenStates moved = freeze(*b);
+            for (auto &[e, f] : frozen) {
+                f.rect = moved[e].rect;
+                f.visible = moved[e].visible;
+            }
+        }
         pages.back()->placements.push_back(
             {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background});
         y += h;

@@ -84,6 +84,15 @@ void ReportPreview::fitPage()
     setZoom(std::min(room.width() / (mm.width() * atZoom1), room.height() / (mm.height() * atZoom1)));
 }
 
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_fitOnShow) {
+        layout()->activate();
+        fitPage();
+    }
+}
+
 void ReportPreview::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);

@@ -188,5 +188,11 @@ TEST(ReportLayout, AccessKeyBarsAndQrWithByteOrderMarkScan)
     ASSERT_TRUE(zbar.waitForFinished(30000));
     const QStringList lidos = QString::fromUtf8(zbar.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     EXPECT_TRUE(lidos.contains("CODE-128:" + chave)) << lidos.join('|').toStdString();
-    EXPECT_TRUE(lidos.filter("QR-Code:").join(QString()).contains("qr?p=" + chave)) << lidos.join('|').toStdString();
+    // The QR symbol carries the bytes as given, the byte-order mark first.
+    QProcess qr;
+    qr.start("zbarimg", {"--quiet", "--raw", "-Sdisable", "-Sqrcode.enable", "-Sqrcode.binary",
+                         dir.filePath("c.png")});
+    ASSERT_TRUE(qr.waitForFinished(30000));
+    EXPECT_EQ(qr.readAllStandardOutput().trimmed(),
+              QByteArray("\xEF\xBB\xBF") + "https://exemplo.fazenda/qr?p=" + chave.toLatin1());
 }

@@ -1624,7 +1624,16 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
 
 void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
 {
-    abrirDocumento(false);
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    QCoreApplication::processEvents();
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
     // The unsigned document in the preview: nothing is sent or stored.
     m_nfe->NotasFiscais().Imprimir();
     JvGIFAnimatorProgresso->stop();

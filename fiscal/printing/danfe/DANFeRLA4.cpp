@@ -516,10 +516,21 @@ void TfrlDANFeRLA4::rlbEmitenteBeforePrint(int APagina)
     rlbCabecalhoItens->visible = fpNFe->Det.Count() > 0;
     if (!rliMarcaDagua->Image.isNull())
         rliMarcaDagua->rect.moveTop(RLNFe.margins.top() + pontos(300));
-    if (FPaisagem) {
-        // Later pages have no stub: its panel is left blank.
+    if (FPaisagem && APagina == 2) {
+        // Later pages have no stub: the body takes the whole width.
         for (auto &e : RLNFe.pageOverlay().elements)
             e->visible = false;
+        const double corpo = FLargura - 16;
+        const double k = FLargura / corpo;
+        const double inicio = FCorpoX;
+        for (auto &b : RLNFe.bands) {
+            if (b->type == Report::BandType::PageFooter)
+                continue;
+            for (auto &e : b->elements) {
+                QRectF &r = e->rect;
+                r = QRectF((r.left() - inicio) * k, r.top(), r.width() * k, r.height());
+            }
+        }
     }
 }
 

@@ -60,12 +60,12 @@ inline QString agrupada(const QString &chave)
     return g.join(' ');
 }
 
-// What zbarimg reads off one page of the PDF rendered at 300 dpi.
+// What zbarimg reads off one page of the PDF rendered at 200 dpi.
 inline QStringList codigosDaPagina(const QString &pdf, int pagina = 1)
 {
     QTemporaryDir dir;
     QProcess ppm;
-    ppm.start("pdftoppm", {"-r", "300", "-png", "-f", QString::number(pagina), "-l",
+    ppm.start("pdftoppm", {"-r", "200", "-png", "-f", QString::number(pagina), "-l",
                            QString::number(pagina), "-singlefile", pdf, dir.filePath("p")});
     ppm.waitForFinished(60000);
     QProcess zbar;

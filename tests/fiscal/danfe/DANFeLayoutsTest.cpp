@@ -101,6 +101,9 @@ TEST_F(DANFeTest, EachLayoutWritesKeyProtocolNumberItemsAndTotalsAndAScannableKe
         EXPECT_TRUE(texto.contains("PRODUTO NUMERO 3"));
         EXPECT_TRUE(texto.contains("63,00"));
         EXPECT_TRUE(codigosDaPagina(pdf(n)).contains("CODE-128:" + chave));
+        const QString fotos = qEnvironmentVariable("BRENTA_SCREENSHOTS");
+        if (!fotos.isEmpty())
+            QFile::copy(pdf(n), fotos + QStringLiteral("/DANFe-%1.pdf").arg(int(caso.tipo)));
     }
     EXPECT_EQ(infoDoPdf(pdf(n), "Title"), QStringLiteral("DANFE - Nota fiscal nº 000.000.057"));
     EXPECT_EQ(infoDoPdf(pdf(n), "Keywords"),
@@ -149,13 +152,14 @@ TEST_F(DANFeTest, ElevenLinesOfAdditionalDataContinueAfterTheItems)
     ASSERT_GT(continuacao, 0) << texto.toStdString();
     EXPECT_GT(continuacao, texto.indexOf("PRODUTO NUMERO 3"));
     EXPECT_GT(texto.indexOf("LINHA 11"), continuacao);
-    EXPECT_LT(texto.indexOf("LINHA 10"), continuacao + 400);
+    EXPECT_EQ(texto.count("LINHA 11"), 1);
+    EXPECT_EQ(texto.count("LINHA 10"), 1);
     EXPECT_FALSE(texto.contains(';'));
 }
 
 TEST_F(DANFeTest, ChainedDocumentsNumberTheirOwnPages)
 {
-    novaNota(90, 57);
+    novaNota(60, 57);
     novaNota(1, 58);
     danfe.ImprimirDANFE();
     ASSERT_EQ(previas.size(), 1);

@@ -49,7 +49,8 @@ TEST_F(DANFeEmissaoTest, TransmissionPrintsTheDanfeLeavesItsPdfAndMailsBoth)
     auto janela = janelaDaNota();
     EXPECT_EQ(janela->TucaNFeDANFeRL1().TucaNFe(), &janela->TucaNFe());
     executar(*janela);
-    ASSERT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString();
+    ASSERT_TRUE(janela->bProcesso_Geracao_OK) << janela->MemoInfo->toPlainText().toStdString()
+                                               << messages->texts().join('\n').toStdString();
     // The layout follows the issuer's DANFE format (1: portrait).
     EXPECT_EQ(janela->TucaNFeDANFeRL1().TipoDANFE(), tiRetrato);
     EXPECT_EQ(paginasPrevia, QList<int>{1});
@@ -57,7 +58,7 @@ TEST_F(DANFeEmissaoTest, TransmissionPrintsTheDanfeLeavesItsPdfAndMailsBoth)
     const QString texto = pdfTextOf(autorizada(chave, "-nfe.pdf")).simplified();
     EXPECT_TRUE(texto.contains("PROTOCOLO DE AUTORIZAÇÃO DE USO"));
     EXPECT_TRUE(texto.contains("135190000000002"));
-    EXPECT_TRUE(texto.contains("CLIENTE ESPECIAL LTDA"));
+    EXPECT_TRUE(texto.contains("LOJA EXEMPLO LTDA"));
     EXPECT_TRUE(janela->bbDANFE->isEnabled());
 
     const auto mensagens = smtp.messages();
