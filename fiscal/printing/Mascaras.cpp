@@ -58,4 +58,3 @@ QString MascaraIE(const QString &Numero, const QString &UF)
     }
     return aplicar(d, m);
 }
-

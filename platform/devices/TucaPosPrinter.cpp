@@ -103,8 +103,7 @@ class Tradutor
 public:
     Tradutor(const TTucaPosPrinter &p, TTucaPosPrinterModelo modelo, bool pagina)
         : m_p(p), m_modelo(modelo), m_pagina(pagina ? p.PaginaDeCodigo : pcNone)
-    {
-    }
+    {}
 
     QByteArray traduzir(const QString &texto)
     {
@@ -123,10 +122,10 @@ public:
             const bool fecha = !m.captured(1).isEmpty();
             const QString nome = m.captured(2);
             // Tags with content: their text up to the closing tag.
-            static const QStringList comConteudo = {
-                QStringLiteral("code128"), QStringLiteral("code128c"), QStringLiteral("qrcode"),
-                QStringLiteral("qrcode_tipo"), QStringLiteral("qrcode_largura"),
-                QStringLiteral("qrcode_error")};
+            static const QStringList comConteudo
+                = {QStringLiteral("code128"),        QStringLiteral("code128c"),
+                   QStringLiteral("qrcode"),         QStringLiteral("qrcode_tipo"),
+                   QStringLiteral("qrcode_largura"), QStringLiteral("qrcode_error")};
             if (!fecha && comConteudo.contains(nome)) {
                 const QString fim = QStringLiteral("</") + nome + QLatin1Char('>');
                 int f = texto.indexOf(fim, pos);
@@ -302,8 +301,8 @@ private:
         const int modulo = qBound(1, m_qrLargura, 16);
         if (m_modelo == ppEscBematech) {
             // GS k Q: error level, module size, version (0: automatic), encoding, length.
-            QByteArray b = bytes({GS, 'k', 'Q', nivel, modulo, 0, 1, int(d.size() & 0xFF),
-                                  int(d.size() >> 8)});
+            QByteArray b = bytes(
+                {GS, 'k', 'Q', nivel, modulo, 0, 1, int(d.size() & 0xFF), int(d.size() >> 8)});
             return b + d;
         }
         if (m_modelo == ppEscDaruma) {
@@ -431,9 +430,10 @@ QStringList TTucaPosPrinter::TagsNaoSuportadas() const
 {
     switch (FModelo) {
     case ppTexto:
-        return {QStringLiteral("<mp>"), QStringLiteral("</logo>"), QStringLiteral("<code128>"),
-                QStringLiteral("<code128c>"), QStringLiteral("<qrcode>"), QStringLiteral("<n>"),
-                QStringLiteral("<e>"), QStringLiteral("<c>"), QStringLiteral("</corte>")};
+        return {
+            QStringLiteral("<mp>"),       QStringLiteral("</logo>"),  QStringLiteral("<code128>"),
+            QStringLiteral("<code128c>"), QStringLiteral("<qrcode>"), QStringLiteral("<n>"),
+            QStringLiteral("<e>"),        QStringLiteral("<c>"),      QStringLiteral("</corte>")};
     case ppEscBematech:
         return {QStringLiteral("<mp>")};
     case ppEscDaruma:
@@ -504,7 +504,9 @@ QStringList Quebrar(const QString &Texto, int Colunas)
 {
     QStringList linhas;
     const int w = qMax(1, Colunas);
-    const QStringList paragrafos = QString(Texto).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
+    const QStringList paragrafos = QString(Texto)
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .split(QLatin1Char('\n'));
     for (const QString &paragrafo : paragrafos) {
         QString linha;
         bool temLinha = false;

@@ -43,16 +43,16 @@ struct TTucaPosConfigLogo
 
 struct TTucaPosConfigQRCode
 {
-    int Tipo = 2;           // model 1 or 2
-    int LarguraModulo = 4;  // dots per module, 1 to 16
-    int ErrorLevel = 0;     // 0 L, 1 M, 2 Q, 3 H
+    int Tipo = 2;          // model 1 or 2
+    int LarguraModulo = 4; // dots per module, 1 to 16
+    int ErrorLevel = 0;    // 0 L, 1 M, 2 Q, 3 H
 };
 
 struct TTucaPosConfigBarras
 {
     bool MostrarCodigo = false;
-    int LarguraLinha = 0;   // 0: the printer's default
-    int Altura = 0;         // dots; 0: the printer's default
+    int LarguraLinha = 0; // 0: the printer's default
+    int Altura = 0;       // dots; 0: the printer's default
 };
 
 class TTucaPosPrinter : public QObject
@@ -72,7 +72,7 @@ public:
     int ColunasFonteCondensada() const { return ColunasFonteNormal * 4 / 3; }
     int ColunasFonteExpandida() const { return ColunasFonteNormal / 2; }
     int Colunas() const { return ColunasFonteNormal; }
-    int EspacoEntreLinhas = 0;      // dots between lines; 0: the printer's default
+    int EspacoEntreLinhas = 0; // dots between lines; 0: the printer's default
     int LinhasEntreCupons = 4;
     bool CortaPapel = true;
     TTucaPosConfigLogo ConfigLogo;
@@ -91,8 +91,7 @@ public:
     // written; CodificarPagina converts it to the printer's code page (else UTF-8). Opens the
     // port when it is not open. Port errors raise.
     virtual void Imprimir(const QString &AString = QString(), bool PulaLinha = true,
-                          bool DecodificarTags = true, bool CodificarPagina = true,
-                          int Copias = 1);
+                          bool DecodificarTags = true, bool CodificarPagina = true, int Copias = 1);
     // The bytes Imprimir would send for one copy.
     QByteArray Traduzir(const QString &AString, bool DecodificarTags = true,
                         bool CodificarPagina = true) const;

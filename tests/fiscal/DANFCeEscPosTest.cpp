@@ -85,7 +85,8 @@ TEST(DANFCeEscPos, ConsumerAndAmountLines)
         d.nfe.Dest.CNPJCPF = caso.documento;
         d.danfe.ImprimirDANFE(&d.nfe);
         EXPECT_TRUE(d.printer.texto.contains(caso.esperado)) << caso.esperado.toStdString();
-        EXPECT_EQ(d.printer.texto.contains(QStringLiteral("NÃO IDENTIFICADO")), caso.documento.isEmpty());
+        EXPECT_EQ(d.printer.texto.contains(QStringLiteral("NÃO IDENTIFICADO")),
+                  caso.documento.isEmpty());
     }
 
     // Without discount, other costs, freight or insurance there is no amount to pay line.
@@ -118,12 +119,14 @@ TEST(DANFCeEscPos, ContingencyHomologationAndQrModule)
     d.danfe.ImprimirDANFE(&d.nfe);
     const QStringList l = d.linhas();
     // 21 expanded columns: the title wraps.
-    EXPECT_TRUE(d.printer.texto.contains(QStringLiteral("</ce></fn><e><n>EMITIDA EM\nCONTINGÊNCIA</n></e>")));
+    EXPECT_TRUE(d.printer.texto.contains(
+        QStringLiteral("</ce></fn><e><n>EMITIDA EM\nCONTINGÊNCIA</n></e>")));
     EXPECT_TRUE(l.contains(QStringLiteral("<c><n>") + QString(16, QLatin1Char('='))
                            + QStringLiteral("Pendente de autorização")
                            + QString(17, QLatin1Char('=')) + QStringLiteral("</n>")))
         << d.printer.texto.toStdString();
-    EXPECT_TRUE(d.printer.texto.contains(QRegularExpression(QStringLiteral("</n> Via\\sConsumidor"))));
+    EXPECT_TRUE(
+        d.printer.texto.contains(QRegularExpression(QStringLiteral("</n> Via\\sConsumidor"))));
     EXPECT_FALSE(d.printer.texto.contains(QStringLiteral("Protocolo de Autorização")));
     EXPECT_TRUE(d.printer.texto.contains(
         QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL")));
@@ -177,8 +180,8 @@ TEST(DANFCeEscPos, CancellationReceiptAndFailures)
 TEST(DANFCeEscPos, FreeTextReport)
 {
     Danfce d;
-    d.danfe.ImprimirRelatorio({QStringLiteral("Linha 1"), QStringLiteral("Linha 2")}, 3, false, false);
-    EXPECT_EQ(d.printer.texto,
-              QStringLiteral("</zera></ae>\nLinha 1\nLinha 2\n</pular_linhas>"));
+    d.danfe.ImprimirRelatorio({QStringLiteral("Linha 1"), QStringLiteral("Linha 2")}, 3, false,
+                              false);
+    EXPECT_EQ(d.printer.texto, QStringLiteral("</zera></ae>\nLinha 1\nLinha 2\n</pular_linhas>"));
     EXPECT_EQ(d.printer.copias, 3);
 }

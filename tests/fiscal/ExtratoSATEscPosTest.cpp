@@ -109,8 +109,10 @@ TEST(ExtratoSATEscPos, KeyBarcodesByPrinterWidthAndModel)
     e.extrato.ImprimirExtratoCancelamento(&e.cfe, &e.canc);
     const QStringList l = e.linhas();
     EXPECT_EQ(l.filter(QStringLiteral("<code128c>")).size(), 3);
-    EXPECT_TRUE(l.contains(QStringLiteral("<code128c>") + kChaveCanc + QStringLiteral("</code128c>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("<code128c>") + kChaveCFe.left(22) + QStringLiteral("</code128c>")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("<code128c>") + kChaveCanc + QStringLiteral("</code128c>")));
+    EXPECT_TRUE(l.contains(QStringLiteral("<code128c>") + kChaveCFe.left(22)
+                           + QStringLiteral("</code128c>")));
 
     // Daruma has no subset C: the general Code 128, in halves.
     Extrato d(ppEscDaruma, 48);
@@ -120,7 +122,8 @@ TEST(ExtratoSATEscPos, KeyBarcodesByPrinterWidthAndModel)
     Extrato sim(ppEscDaruma, 48);
     sim.extrato.ImprimeChaveEmUmaLinha = rSim;
     sim.extrato.ImprimirExtrato(&sim.cfe);
-    EXPECT_TRUE(sim.linhas().contains(QStringLiteral("<code128>") + kChaveCFe + QStringLiteral("</code128>")));
+    EXPECT_TRUE(sim.linhas().contains(QStringLiteral("<code128>") + kChaveCFe
+                                      + QStringLiteral("</code128>")));
 }
 
 TEST(ExtratoSATEscPos, HomologationIssuerAndRegimeMarks)
@@ -131,13 +134,16 @@ TEST(ExtratoSATEscPos, HomologationIssuerAndRegimeMarks)
     e.cfe.Emit.IM = QStringLiteral("12345");
     e.extrato.ImprimirExtrato(&e.cfe);
     const QStringList l = e.linhas();
-    EXPECT_TRUE(l.contains(QStringLiteral("</ce><c><n>EXTRATO No. <e>000000</e> do CUPOM FISCAL ELETRÔNICO - SAT</n>")));
+    EXPECT_TRUE(l.contains(QStringLiteral(
+        "</ce><c><n>EXTRATO No. <e>000000</e> do CUPOM FISCAL ELETRÔNICO - SAT</n>")));
     EXPECT_EQ(l.filter(QRegularExpression(QStringLiteral("^>{42}$"))).size(), 3);
     EXPECT_TRUE(l.contains(QStringLiteral(" = T E S T E =")));
     EXPECT_TRUE(l.contains(QStringLiteral("<n></n>")));
-    EXPECT_TRUE(l.contains(QStringLiteral("</ce><c>CNPJ:08.223.516/0001-07 IE:111111111111 IM:12345")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("</ce><c>CNPJ:08.223.516/0001-07 IE:111111111111 IM:12345")));
     // On 56 condensed columns the tax line's title gives way to its bold value.
-    EXPECT_TRUE(l.contains(QStringLiteral("<c>Valor aproximado dos tributos deste cupom R <n>10,20</n>")));
+    EXPECT_TRUE(
+        l.contains(QStringLiteral("<c>Valor aproximado dos tributos deste cupom R <n>10,20</n>")));
 
     // Normal regime without fiscal observations: no observation block at all.
     Extrato n(ppEscBematech, 42);
@@ -201,10 +207,17 @@ TEST(ExtratoSATEscPos, Failures)
     EXPECT_FALSE(printer.texto.contains(QStringLiteral("Agua Mineral")));
 }
 
-TEST(ExtratoSATEscPos, QrCodeContent)
+TEST(ExtratoSATEscPos, QrCodeContentAndPdfFolder)
 {
     EXPECT_EQ(TTucaSATExtratoClass::CalcularConteudoQRCode(
                   kChaveCFe, QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30)), 1234.5,
                   QStringLiteral(" 12345678909 "), QStringLiteral("SIG")),
               kChaveCFe + QStringLiteral("|20261213101530|1234.50|12345678909|SIG"));
+
+    // With folder levels on, the extratos' PDFs go to "SAT" under the PDF folder.
+    TTucaSATExtratoESCPOS extrato;
+    extrato.SetPathPDF(QStringLiteral("/dados/pdf"));
+    EXPECT_EQ(extrato.PathPDF(), QStringLiteral("/dados/pdf/"));
+    extrato.UsaSeparadorPathPDF = true;
+    EXPECT_EQ(extrato.PathPDF(), QStringLiteral("/dados/pdf/SAT/"));
 }

@@ -43,16 +43,17 @@ Pdf lerPdf(const QString &arquivo, const QTemporaryDir &dir)
     r.texto = pdfTextOf(arquivo);
     r.info = executar(QStringLiteral("pdfinfo"), {arquivo});
     const QString png = dir.filePath(QStringLiteral("pagina"));
-    executar(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"),
-                                          QStringLiteral("-singlefile"), QStringLiteral("-png"),
-                                          arquivo, png});
+    executar(QStringLiteral("pdftoppm"),
+             {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-singlefile"),
+              QStringLiteral("-png"), arquivo, png});
     // Bytes as encoded: the QR text is UTF-8 with a byte-order mark.
     r.codigos = executarBytes(QStringLiteral("zbarimg"),
-                         {QStringLiteral("-q"), QStringLiteral("--raw"), QStringLiteral("-Sbinary"),
-                          png + QStringLiteral(".png")});
+                              {QStringLiteral("-q"), QStringLiteral("--raw"),
+                               QStringLiteral("-Sbinary"), png + QStringLiteral(".png")});
     if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
-        QFile::copy(png + QStringLiteral(".png"),
-                    QDir(pasta).filePath(QFileInfo(arquivo).completeBaseName() + QStringLiteral(".png")));
+        QFile::copy(
+            png + QStringLiteral(".png"),
+            QDir(pasta).filePath(QFileInfo(arquivo).completeBaseName() + QStringLiteral(".png")));
     return r;
 }
 
@@ -98,7 +99,8 @@ TEST(ExtratoSATReport, SaleOnBothRollWidthsAsPdf)
         EXPECT_EQ(pdf.texto.contains(QStringLiteral("Gasolina Comum")), caso.largura == 302);
         EXPECT_TRUE(pdf.texto.contains(QStringLiteral("64,89")));
         EXPECT_TRUE(pdf.texto.contains(QStringLiteral("Simples Nacional")));
-        EXPECT_EQ(pdf.texto.contains(QStringLiteral("CPF/CNPJ Consumidor: 123.456.789-09")), !caso.lateral);
+        EXPECT_EQ(pdf.texto.contains(QStringLiteral("CPF/CNPJ Consumidor: 123.456.789-09")),
+                  !caso.lateral);
         EXPECT_TRUE(pdf.codigos.contains(QByteArray("\xEF\xBB\xBF") + qr.toUtf8()))
             << pdf.codigos.toStdString();
     }
@@ -129,7 +131,8 @@ TEST(ExtratoSATReport, ShortCancellationHtmlAndPreview)
     const QString cancelado = pdfTextOf(extrato.NomeDocumento);
     EXPECT_TRUE(cancelado.contains(QStringLiteral("EXTRATO N° 123 do CUPOM FISCAL")));
     EXPECT_TRUE(cancelado.contains(QStringLiteral("CANCELAMENTO")));
-    EXPECT_TRUE(cancelado.contains(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO")));
+    EXPECT_TRUE(
+        cancelado.contains(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO")));
     EXPECT_TRUE(cancelado.contains(QStringLiteral("4765 4321")));
 
     extrato.Filtro = fiHTML;
@@ -137,7 +140,8 @@ TEST(ExtratoSATReport, ShortCancellationHtmlAndPreview)
     extrato.ImprimirExtrato(&cfe);
     QFile html(extrato.NomeDocumento);
     ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(QString::fromUtf8(html.readAll()).contains(QStringLiteral("MERCADO BOA VISTA LTDA")));
+    EXPECT_TRUE(
+        QString::fromUtf8(html.readAll()).contains(QStringLiteral("MERCADO BOA VISTA LTDA")));
 
     // Printing with preview shows the receipt and writes nothing.
     extrato.Filtro = fiNenhum;

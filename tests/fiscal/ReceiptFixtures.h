@@ -151,7 +151,7 @@ inline void preencherNFCe(TNFe &nfe)
     pag->vPag = c("50");
     nfe.pag.vTroco = c("19");
     nfe.infNFeSupl.qrCode = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/qrcode?p=")
-        + kChaveNFCe + QStringLiteral("|2|1|1|ABCDEF0123456789");
+                            + kChaveNFCe + QStringLiteral("|2|1|1|ABCDEF0123456789");
     nfe.infNFeSupl.urlChave = QStringLiteral("https://www.nfce.fazenda.sp.gov.br/consulta");
     nfe.procNFe.nProt = QStringLiteral("135260000012345");
     nfe.procNFe.dhRecbto = QDateTime(QDate(2026, 12, 13), QTime(11, 5, 9));
@@ -201,7 +201,8 @@ inline void compararComGolden(const QString &texto, const QString &arquivo)
     const QStringList a = texto.split(QLatin1Char('\n'));
     const QStringList e = esperado.split(QLatin1Char('\n'));
     for (int i = 0; i < qMin(a.size(), e.size()); ++i)
-        ASSERT_EQ(a.at(i).toStdString(), e.at(i).toStdString()) << arquivo.toStdString() << " line " << i + 1;
+        ASSERT_EQ(a.at(i).toStdString(), e.at(i).toStdString())
+            << arquivo.toStdString() << " line " << i + 1;
     EXPECT_EQ(a.size(), e.size()) << arquivo.toStdString();
 }
 

@@ -79,8 +79,10 @@ TEST(ReceiptPrinterLoopback, ExtratoAndDanfceReachANetworkPrinter)
         }
         printer.Desativar();
         const QByteArray bytes = rede.received();
-        EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("1b7402"))) << bytes.left(8).toHex().toStdString();
-        EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("1d5600"))) << bytes.right(8).toHex().toStdString();
+        EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("1b7402")))
+            << bytes.left(8).toHex().toStdString();
+        EXPECT_TRUE(bytes.endsWith(QByteArray::fromHex("1d5600")))
+            << bytes.right(8).toHex().toStdString();
         EXPECT_TRUE(bytes.contains("JOSE DA SILVA"));
         const QStringList qrs = qrArmazenados(bytes);
         ASSERT_EQ(qrs.size(), 1);

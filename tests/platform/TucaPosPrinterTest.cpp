@@ -53,7 +53,8 @@ TEST(PosTexto, SpreadWrapAndPad)
                            QStringLiteral("XY")}));
     EXPECT_EQ(PadCentro(QStringLiteral("ab"), 7, QLatin1Char('=')), QStringLiteral("==ab==="));
     EXPECT_EQ(Zeros(12345, 3), QStringLiteral("345"));
-    EXPECT_EQ(RemoverTags(QStringLiteral("</ce><n>A</n><mp_regiao:1,2,3,4>B")), QStringLiteral("AB"));
+    EXPECT_EQ(RemoverTags(QStringLiteral("</ce><n>A</n><mp_regiao:1,2,3,4>B")),
+              QStringLiteral("AB"));
 }
 
 // The tags of a small receipt turned into ESC/POS, in the printer's code page, and sent to a
@@ -75,14 +76,14 @@ TEST(TucaPosPrinter, EscPosCommandsForTheTags)
     EXPECT_TRUE(p.Buffer.isEmpty());
     p.Desativar();
 
-    const QByteArray umaVia =
-        hex("1b7402") + hex("1b40 1b7402 1b6101 1b4501") + "P\xc6o" + hex("1b4500") + "\n"
-        + hex("1b4d01 1d2100") + "----------\n" // condensed width of 8 normal columns
-        + hex("1b4d00 1d2100 1b4500 1b4d00 1d2110") + "X" + hex("1b4d00 1d2100") + "\n"
-        + hex("1d4800 1d6b49 04") + "{C" + hex("0c22") + "\n"
-        + hex("1d286b 0400 3141 3200") + hex("1d286b 0300 3143 03") + hex("1d286b 0300 3145 30")
-        + hex("1d286b 0500 3150 30") + "AB" + hex("1d286b 0300 3151 30") + "\n"
-        + hex("1b4c 1b57 2201 0000 4501 e600 1b5400 0c") + "<x>" + hex("1b6403 1d5600");
+    const QByteArray umaVia
+        = hex("1b7402") + hex("1b40 1b7402 1b6101 1b4501") + "P\xc6o" + hex("1b4500") + "\n"
+          + hex("1b4d01 1d2100") + "----------\n" // condensed width of 8 normal columns
+          + hex("1b4d00 1d2100 1b4500 1b4d00 1d2110") + "X" + hex("1b4d00 1d2100") + "\n"
+          + hex("1d4800 1d6b49 04") + "{C" + hex("0c22") + "\n" + hex("1d286b 0400 3141 3200")
+          + hex("1d286b 0300 3143 03") + hex("1d286b 0300 3145 30") + hex("1d286b 0500 3150 30")
+          + "AB" + hex("1d286b 0300 3151 30") + "\n"
+          + hex("1b4c 1b57 2201 0000 4501 e600 1b5400 0c") + "<x>" + hex("1b6403 1d5600");
     EXPECT_EQ(lerArquivo(p.Porta).toHex(' '), (umaVia + umaVia).toHex(' '));
 }
 
@@ -101,7 +102,8 @@ TEST(TucaPosPrinter, ModelsAndTheirLimits)
     // Plain text keeps the text, rules and feeds and drops every command.
     p.SetModelo(ppTexto);
     p.ColunasFonteNormal = 4;
-    EXPECT_EQ(p.Traduzir(QStringLiteral("</zera><n>Ação</n>\n</linha_simples>\n<qrcode>X</qrcode></corte>")),
+    EXPECT_EQ(p.Traduzir(QStringLiteral(
+                  "</zera><n>Ação</n>\n</linha_simples>\n<qrcode>X</qrcode></corte>")),
               QByteArray("A\x87\xc6o\n----\n\n\n\n\n"));
 
     // Columns per font and heights.

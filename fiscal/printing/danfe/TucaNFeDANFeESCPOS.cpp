@@ -68,13 +68,15 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
     if (ImprimeLogoLateral && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"))) {
         QString bloco = QStringLiteral("<c>");
         if (ImprimeNomeFantasia && !emitente.xFant.trimmed().isEmpty())
-            bloco += QuebrarTexto(QStringLiteral("<n>") + emitente.xFant + QStringLiteral(" </n>"), half)
-                + QLatin1Char('\n');
-        bloco += QuebrarTexto(QStringLiteral("<n>") + emitente.xNome + QStringLiteral("</n>")
-                                  + QStringLiteral(" CNPJ:") + DANFeFormats::cnpjCpf(emitente.CNPJCPF)
-                                  + QStringLiteral(" IE:") + ie,
-                              half)
-            + QLatin1Char('\n');
+            bloco += QuebrarTexto(QStringLiteral("<n>") + emitente.xFant + QStringLiteral(" </n>"),
+                                  half)
+                     + QLatin1Char('\n');
+        bloco
+            += QuebrarTexto(QStringLiteral("<n>") + emitente.xNome + QStringLiteral("</n>")
+                                + QStringLiteral(" CNPJ:") + DANFeFormats::cnpjCpf(emitente.CNPJCPF)
+                                + QStringLiteral(" IE:") + ie,
+                            half)
+               + QLatin1Char('\n');
         QString endereco = e.xLgr;
         if (!e.nro.isEmpty())
             endereco += QStringLiteral(", ") + e.nro;
@@ -87,8 +89,10 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
         if (!e.fone.isEmpty())
             endereco += QStringLiteral("<n>") + DANFeFormats::fone(e.fone) + QStringLiteral("</n>");
         bloco += QuebrarTexto(endereco.trimmed(), half);
-        const int altura = qMax(250, FPosPrinter->CalcularAlturaTexto(int(bloco.count(QLatin1Char('\n'))) + 1));
-        linha(QStringLiteral("</zera><mp>") + FPosPrinter->ConfigurarRegiaoModoPagina(0, 0, altura, 270)
+        const int altura
+            = qMax(250, FPosPrinter->CalcularAlturaTexto(int(bloco.count(QLatin1Char('\n'))) + 1));
+        linha(QStringLiteral("</zera><mp>")
+              + FPosPrinter->ConfigurarRegiaoModoPagina(0, 0, altura, 270)
               + QStringLiteral("</logo>"));
         linha(FPosPrinter->ConfigurarRegiaoModoPagina(270, 0, altura, 325) + bloco
               + QStringLiteral("</mp>"));
@@ -97,13 +101,14 @@ void TTucaNFeDANFeESCPOS::GerarCabecalho()
     linha(QStringLiteral("</zera></ce></logo>"));
     if (ImprimeNomeFantasia && !emitente.xFant.trimmed().isEmpty())
         linha(QStringLiteral("</ce><c><n>") + emitente.xFant + QStringLiteral("</n>"));
-    linha(QStringLiteral("</ce><c>CNPJ: ") + DANFeFormats::cnpjCpf(emitente.CNPJCPF) + QStringLiteral(" <n>")
-          + emitente.xNome + QStringLiteral("</n>"));
+    linha(QStringLiteral("</ce><c>CNPJ: ") + DANFeFormats::cnpjCpf(emitente.CNPJCPF)
+          + QStringLiteral(" <n>") + emitente.xNome + QStringLiteral("</n>"));
     linha(QStringLiteral("<c>")
-          + QuebrarTexto(e.xLgr.trimmed() + QStringLiteral(", ") + e.nro.trimmed() + QLatin1Char(' ')
-                             + e.xCpl.trimmed() + QLatin1Char(' ') + e.xBairro.trimmed()
-                             + QLatin1Char(' ') + e.xMun.trimmed() + QLatin1Char('-')
-                             + e.UF.trimmed() + QLatin1Char(' ') + DANFeFormats::cep(e.CEP),
+          + QuebrarTexto(e.xLgr.trimmed() + QStringLiteral(", ") + e.nro.trimmed()
+                             + QLatin1Char(' ') + e.xCpl.trimmed() + QLatin1Char(' ')
+                             + e.xBairro.trimmed() + QLatin1Char(' ') + e.xMun.trimmed()
+                             + QLatin1Char('-') + e.UF.trimmed() + QLatin1Char(' ')
+                             + DANFeFormats::cep(e.CEP),
                          cols));
     if (e.fone.isEmpty())
         linha(QStringLiteral("</ce></fn><c>I.E.: ") + ie);
@@ -119,22 +124,24 @@ QStringList TTucaNFeDANFeESCPOS::GerarMensagemFiscal(QChar pad)
     const bool semPad = pad.isNull();
     if (FpNFe->Ide.tpAmb == taHomologacao)
         r << QStringLiteral("</ce><c><n>")
-                + QuebrarTexto(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"),
-                               semPad ? cols / 2 : cols)
-                + QStringLiteral("</n>");
+                 + QuebrarTexto(
+                     QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL"),
+                     semPad ? cols / 2 : cols)
+                 + QStringLiteral("</n>");
     if (FpNFe->Ide.tpEmis != teNormal && FpNFe->procNFe.nProt.isEmpty()) {
         if (!semPad) {
             r << QStringLiteral("</ce></fn><e><n>")
-                    + QuebrarTexto(QStringLiteral("EMITIDA EM CONTINGÊNCIA"),
-                                   FPosPrinter->ColunasFonteExpandida())
-                    + QStringLiteral("</n></e>");
-            r << QStringLiteral("<c><n>") + PadCentro(QStringLiteral("Pendente de autorização"), cols, pad)
-                    + QStringLiteral("</n>");
+                     + QuebrarTexto(QStringLiteral("EMITIDA EM CONTINGÊNCIA"),
+                                    FPosPrinter->ColunasFonteExpandida())
+                     + QStringLiteral("</n></e>");
+            r << QStringLiteral("<c><n>")
+                     + PadCentro(QStringLiteral("Pendente de autorização"), cols, pad)
+                     + QStringLiteral("</n>");
         } else {
             r << QStringLiteral("</ce></fn><n>")
-                    + QuebrarTexto(QStringLiteral("EMITIDA EM CONTINGÊNCIA"),
-                                   FPosPrinter->ColunasFonteNormal / 2)
-                    + QStringLiteral("</n>");
+                     + QuebrarTexto(QStringLiteral("EMITIDA EM CONTINGÊNCIA"),
+                                    FPosPrinter->ColunasFonteNormal / 2)
+                     + QStringLiteral("</n>");
             r << QStringLiteral("</ce><c><n>Pendente de autorização</n>");
         }
     }
@@ -143,10 +150,11 @@ QStringList TTucaNFeDANFeESCPOS::GerarMensagemFiscal(QChar pad)
 
 void TTucaNFeDANFeESCPOS::GerarTituloDANFCe()
 {
-    linha(QStringLiteral("</ce><c><n>")
-          + QuebrarTexto(QStringLiteral("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"),
-                         colunas())
-          + QStringLiteral("</n>"));
+    linha(
+        QStringLiteral("</ce><c><n>")
+        + QuebrarTexto(QStringLiteral("Documento Auxiliar da Nota Fiscal de Consumidor Eletrônica"),
+                       colunas())
+        + QStringLiteral("</n>"));
     const QStringList msg = GerarMensagemFiscal(QLatin1Char('='));
     if (!msg.join(QString()).trimmed().isEmpty())
         linhas(msg);
@@ -170,11 +178,10 @@ void TTucaNFeDANFeESCPOS::GerarItens()
         const QString unitario = FormatarValorUnitario(p.vUnCom);
         const QString total = dinheiro(p.vProd);
         if (ImprimeEmUmaLinha) {
-            QString l = n + QLatin1Char(' ') + codigo + QLatin1Char(' ') + QStringLiteral("[DesProd] ")
-                + quantidade + QLatin1Char(' ') + unidade + QStringLiteral(" X ") + unitario
-                + QLatin1Char(' ') + total;
-            l.replace(QStringLiteral("[DesProd]"),
-                      PadDireita(descricao, cols - int(l.size()) + 9));
+            QString l = n + QLatin1Char(' ') + codigo + QLatin1Char(' ')
+                        + QStringLiteral("[DesProd] ") + quantidade + QLatin1Char(' ') + unidade
+                        + QStringLiteral(" X ") + unitario + QLatin1Char(' ') + total;
+            l.replace(QStringLiteral("[DesProd]"), PadDireita(descricao, cols - int(l.size()) + 9));
             linha(QStringLiteral("</ae><c>") + l);
         } else {
             linha(QStringLiteral("</ae><c>") + n + QLatin1Char(' ') + codigo + QLatin1Char(' ')
@@ -187,21 +194,22 @@ void TTucaNFeDANFeESCPOS::GerarItens()
         }
         if (ImprimeDescAcrescItem) {
             const Currency acrescimo = p.vFrete + p.vSeg + p.vOutro;
-            const double liquido =
-                p.qCom.toDouble() * p.vUnCom + acrescimo.toDouble() - p.vDesc.toDouble();
+            const double liquido
+                = p.qCom.toDouble() * p.vUnCom + acrescimo.toDouble() - p.vDesc.toDouble();
             if (p.vDesc > Currency()) {
                 QString t = QStringLiteral("desconto ")
-                    + PadEsquerda(dinheiro(p.vDesc, QStringLiteral("-,0.00")), 15);
+                            + PadEsquerda(dinheiro(p.vDesc, QStringLiteral("-,0.00")), 15);
                 if (acrescimo == Currency())
                     t += QLatin1Char('|') + dinheiro(liquido);
                 linha(QStringLiteral("</ae><c>") + Espalhar(t, cols));
             }
             if (acrescimo > Currency())
-                linha(QStringLiteral("</ae><c>")
-                      + Espalhar(QStringLiteral("acréscimo ")
-                                     + PadEsquerda(dinheiro(acrescimo, QStringLiteral("+,0.00")), 15)
-                                     + QLatin1Char('|') + dinheiro(liquido),
-                                 cols));
+                linha(
+                    QStringLiteral("</ae><c>")
+                    + Espalhar(QStringLiteral("acréscimo ")
+                                   + PadEsquerda(dinheiro(acrescimo, QStringLiteral("+,0.00")), 15)
+                                   + QLatin1Char('|') + dinheiro(liquido),
+                               cols));
         }
         const QString inf = ManterinfAdProd(*FpNFe, i);
         if (!inf.trimmed().isEmpty())
@@ -242,7 +250,8 @@ void TTucaNFeDANFeESCPOS::GerarTotais()
 void TTucaNFeDANFeESCPOS::GerarPagamentos()
 {
     const int cols = colunas();
-    linha(QStringLiteral("<c>") + Espalhar(QStringLiteral("FORMA DE PAGAMENTO | VALOR PAGO R$"), cols));
+    linha(QStringLiteral("<c>")
+          + Espalhar(QStringLiteral("FORMA DE PAGAMENTO | VALOR PAGO R$"), cols));
     for (int i = 0; i < FpNFe->pag.Count(); ++i)
         linha(QStringLiteral("<c>")
               + Espalhar(ManterDescricaoPagamentos(FpNFe->pag[i]) + QLatin1Char('|')
@@ -250,7 +259,8 @@ void TTucaNFeDANFeESCPOS::GerarPagamentos()
                          cols));
     const Currency troco = FpNFe->pag.vTroco > Currency() ? FpNFe->pag.vTroco : vTroco;
     if (troco > Currency())
-        linha(QStringLiteral("<c>") + Espalhar(QStringLiteral("Troco R$|") + dinheiro(troco), cols));
+        linha(QStringLiteral("<c>")
+              + Espalhar(QStringLiteral("Troco R$|") + dinheiro(troco), cols));
 }
 
 void TTucaNFeDANFeESCPOS::GerarConsultaChave()
@@ -302,7 +312,7 @@ QStringList TTucaNFeDANFeESCPOS::GerarConsumidor(bool lateral)
     if (!e.xLgr.isEmpty())
         endereco += QLatin1Char(' ') + e.nro;
     endereco += QLatin1Char(' ') + e.xCpl + QLatin1Char(' ') + e.xBairro + QLatin1Char(' ') + e.xMun
-        + QLatin1Char(' ') + e.UF;
+                + QLatin1Char(' ') + e.UF;
     endereco = endereco.trimmed();
     if (!endereco.isEmpty())
         r << QStringLiteral("<c>") + QuebrarTexto(endereco, largura);
@@ -317,15 +327,19 @@ QStringList TTucaNFeDANFeESCPOS::GerarIdentificacaoNFCe(bool lateral)
     const QString nProt = FpNFe->procNFe.nProt.trimmed();
     QStringList r;
     QString texto = QStringLiteral("NFC-e nº ") + Zeros(ide.nNF, 9) + QStringLiteral(" Série ")
-        + Zeros(ide.serie, 3) + sep + DANFeFormats::dataHoraSistema(ide.dEmi) + QStringLiteral("</n>");
+                    + Zeros(ide.serie, 3) + sep + DANFeFormats::dataHoraSistema(ide.dEmi)
+                    + QStringLiteral("</n>");
     if (FpNFe->procNFe.nProt.isEmpty())
-        texto += sep + (ViaConsumidor ? QStringLiteral("Via Consumidor") : QStringLiteral("Via Empresa"));
+        texto
+            += sep
+               + (ViaConsumidor ? QStringLiteral("Via Consumidor") : QStringLiteral("Via Empresa"));
     r << QStringLiteral("</ce><c><n>") + QuebrarTexto(texto, largura) + QLatin1Char('\n');
     if (ide.tpEmis != teOffLine || !nProt.isEmpty()) {
-        r << QStringLiteral("<c><n>Protocolo de Autorização:</n>") + sep + nProt + QLatin1Char('\n');
+        r << QStringLiteral("<c><n>Protocolo de Autorização:</n>") + sep + nProt
+                 + QLatin1Char('\n');
         if (FpNFe->procNFe.dhRecbto.isValid())
             r << QStringLiteral("<c><n>Data de Autorização</n>") + sep
-                    + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QLatin1Char('\n');
+                     + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QLatin1Char('\n');
     }
     r << QStringLiteral("</fn>");
     return r;
@@ -352,13 +366,14 @@ QStringList TTucaNFeDANFeESCPOS::GerarQRCode(const QString &conteudo, bool comPr
         r << QStringLiteral("</fn></linha_simples>");
         r << QStringLiteral("</ce>Consulta via leitor de QR Code");
     }
-    r << QStringLiteral("<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode_largura>")
-            + QString::number(qMin(4, FPosPrinter->ConfigQRCode.LarguraModulo))
-            + QStringLiteral("</qrcode_largura><qrcode>") + conteudo + QStringLiteral("</qrcode>");
+    r << QStringLiteral(
+             "<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode_largura>")
+             + QString::number(qMin(4, FPosPrinter->ConfigQRCode.LarguraModulo))
+             + QStringLiteral("</qrcode_largura><qrcode>") + conteudo + QStringLiteral("</qrcode>");
     if (comProtocolo) {
         r << QStringLiteral("<c>Protocolo de Autorização");
         r << QStringLiteral("<c>") + FpNFe->procNFe.nProt.trimmed() + QLatin1Char(' ')
-                + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QStringLiteral("</fn>");
+                 + DANFeFormats::dataHoraSistema(FpNFe->procNFe.dhRecbto) + QStringLiteral("</fn>");
         r << QStringLiteral("</linha_simples>");
     }
     return r;
@@ -370,20 +385,22 @@ void TTucaNFeDANFeESCPOS::GerarTributos()
         return;
     const Currency soma = vTribFed + vTribEst + vTribMun;
     if (ImprimeTributos == trbSeparadamente && soma > Currency()) {
-        linha(QStringLiteral("<c>")
-              + QuebrarTexto(QStringLiteral("Tributos Incidentes Lei Federal 12.741/12 - Total R$ %1 "
-                                            "Federal R$ %2 Estadual R$ %3 Municipal R$ %4")
-                                 .arg(dinheiro(soma), dinheiro(vTribFed), dinheiro(vTribEst),
-                                      dinheiro(vTribMun)),
-                             colunas()));
+        linha(
+            QStringLiteral("<c>")
+            + QuebrarTexto(QStringLiteral("Tributos Incidentes Lei Federal 12.741/12 - Total R$ %1 "
+                                          "Federal R$ %2 Estadual R$ %3 Municipal R$ %4")
+                               .arg(dinheiro(soma), dinheiro(vTribFed), dinheiro(vTribEst),
+                                    dinheiro(vTribMun)),
+                           colunas()));
         return;
     }
     const Currency total = FpNFe->Total.ICMSTot.vTotTrib;
     if (total > Currency())
         linha(QStringLiteral("<c>")
-              + QuebrarTexto(QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ %1")
-                                 .arg(dinheiro(total)),
-                             colunas()));
+              + QuebrarTexto(
+                  QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ %1")
+                      .arg(dinheiro(total)),
+                  colunas()));
 }
 
 void TTucaNFeDANFeESCPOS::GerarRodape()
@@ -403,7 +420,8 @@ void TTucaNFeDANFeESCPOS::GerarDANFCe(const TNFe *NFE, bool resumido)
         if (!TucaNFe())
             throw Error(QStringLiteral("Componente TucaNFe não atribuído"));
         if (TucaNFe()->NotasFiscais().Count() == 0)
-            throw Error(QStringLiteral("XML da NFe não informado, obrigatório para o modelo ESCPOS"));
+            throw Error(
+                QStringLiteral("XML da NFe não informado, obrigatório para o modelo ESCPOS"));
         FpNFe = &TucaNFe()->NotasFiscais().Items(0).NFe();
     }
     GerarCabecalho();
@@ -418,9 +436,10 @@ void TTucaNFeDANFeESCPOS::GerarDANFCe(const TNFe *NFE, bool resumido)
     if (ImprimeQRCodeLateral && FPosPrinter->Colunas() >= 48
         && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"))) {
         linha(QStringLiteral(" "));
-        const QString texto = QStringLiteral("\n") + GerarConsumidor(true).join(QLatin1Char('\n'))
-            + QLatin1Char('\n') + GerarIdentificacaoNFCe(true).join(QLatin1Char('\n'))
-            + QLatin1Char('\n') + GerarMensagemFiscal(QChar()).join(QLatin1Char('\n'));
+        const QString texto
+            = QStringLiteral("\n") + GerarConsumidor(true).join(QLatin1Char('\n'))
+              + QLatin1Char('\n') + GerarIdentificacaoNFCe(true).join(QLatin1Char('\n'))
+              + QLatin1Char('\n') + GerarMensagemFiscal(QChar()).join(QLatin1Char('\n'));
         const QStringList textos = texto.split(QLatin1Char('\n'));
         const int qrH = FPosPrinter->CalcularAlturaQRCodeAlfaNumM(qr);
         const int textH = FPosPrinter->CalcularAlturaTexto(int(textos.size()));
@@ -452,7 +471,8 @@ void TTucaNFeDANFeESCPOS::GerarCabecalhoEvento()
     linha(QStringLiteral("</fn></ce><n>Nota Fiscal para Consumidor Final</n>"));
     linha(QStringLiteral("Número: ") + Zeros(nfe.Ide.nNF, 9) + QStringLiteral(" Série: ")
           + Zeros(nfe.Ide.serie, 3));
-    linha(QStringLiteral("Emissão: ") + DANFeFormats::dataHoraSistema(nfe.Ide.dEmi) + QStringLiteral("</n>"));
+    linha(QStringLiteral("Emissão: ") + DANFeFormats::dataHoraSistema(nfe.Ide.dEmi)
+          + QStringLiteral("</n>"));
     if (nfe.Total.ICMSTot.vNF > Currency())
         linha(QStringLiteral("Valor Documento: R$ ") + dinheiro(nfe.Total.ICMSTot.vNF)
               + QStringLiteral("</n>"));
@@ -533,7 +553,8 @@ void TTucaNFeDANFeESCPOS::ImprimirDANFECancelado(const TNFe *NFE)
         FpNFe = NFE;
     } else {
         if (TucaNFe()->NotasFiscais().Count() == 0)
-            throw Error(QStringLiteral("XML da NFe não informado, obrigatório para o modelo ESCPOS"));
+            throw Error(
+                QStringLiteral("XML da NFe não informado, obrigatório para o modelo ESCPOS"));
         FpNFe = &TucaNFe()->NotasFiscais().Items(0).NFe();
     }
     FpEvento = &TucaNFe()->EventoNFe();

@@ -47,14 +47,14 @@ void TTucaSATExtratoClass::ImprimirExtratoCancelamento(TCFe *ACFe, TCFeCanc *ACF
     LayOut = lCancelamento;
 }
 
-QString TTucaSATExtratoClass::CalcularConteudoQRCode(const QString &ID,
-                                                     const QDateTime &dEmi_hEmi, double Valor,
-                                                     const QString &CNPJCPF,
+QString TTucaSATExtratoClass::CalcularConteudoQRCode(const QString &ID, const QDateTime &dEmi_hEmi,
+                                                     double Valor, const QString &CNPJCPF,
                                                      const QString &assinaturaQRCODE)
 {
-    return ID + QLatin1Char('|') + Format::formatDateTime(QStringLiteral("yyyymmddhhnnss"), dEmi_hEmi)
-        + QLatin1Char('|') + QString::number(Valor, 'f', 2) + QLatin1Char('|')
-        + CNPJCPF.trimmed() + QLatin1Char('|') + assinaturaQRCODE;
+    return ID + QLatin1Char('|')
+           + Format::formatDateTime(QStringLiteral("yyyymmddhhnnss"), dEmi_hEmi) + QLatin1Char('|')
+           + QString::number(Valor, 'f', 2) + QLatin1Char('|') + CNPJCPF.trimmed()
+           + QLatin1Char('|') + assinaturaQRCODE;
 }
 
 QString TTucaSATExtratoClass::AjustarPathPDF(const QString &APath)

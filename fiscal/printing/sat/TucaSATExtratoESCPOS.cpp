@@ -43,13 +43,13 @@ void TTucaSATExtratoESCPOS::linhas(const QStringList &textos)
 bool TTucaSATExtratoESCPOS::qrLateral() const
 {
     return ImprimeQRCode && ImprimeQRCodeLateral
-        && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"));
+           && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"));
 }
 
 bool TTucaSATExtratoESCPOS::logoLateral() const
 {
     return !FPosPrinter->ConfigLogo.IgnorarLogo && ImprimeLogoLateral
-        && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"));
+           && !FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<mp>"));
 }
 
 void TTucaSATExtratoESCPOS::ativar()
@@ -71,7 +71,7 @@ QString TTucaSATExtratoESCPOS::enderecoEmitente() const
     if (!e.xBairro.trimmed().isEmpty())
         t += e.xBairro.trimmed() + QLatin1Char(' ');
     t += e.xMun.trimmed() + QLatin1Char('-') + CodigoUFToSiglaUF(CFe->ide.cUF) + QLatin1Char(' ')
-        + DANFeFormats::cep(e.CEP);
+         + DANFeFormats::cep(e.CEP);
     return t;
 }
 
@@ -88,7 +88,8 @@ void TTucaSATExtratoESCPOS::gerarCabecalho(bool cancelamento)
             texto += emitente.xFant.trimmed() + QLatin1Char('\n');
         texto += emitente.xNome + QLatin1Char('\n') + enderecoEmitente();
         const QStringList quebradas = Quebrar(texto, W / 2);
-        const QString nome = emitente.xFant.trimmed().isEmpty() ? emitente.xNome : emitente.xFant.trimmed();
+        const QString nome
+            = emitente.xFant.trimmed().isEmpty() ? emitente.xNome : emitente.xFant.trimmed();
         const QString bloco = envolverNegrito(quebradas.join(QLatin1Char('\n')), nome);
         const int L = int(quebradas.size());
         const int H = qMax(FPosPrinter->CalcularAlturaTexto(L), 230);
@@ -104,14 +105,15 @@ void TTucaSATExtratoESCPOS::gerarCabecalho(bool cancelamento)
     }
 
     QString cnpj = QStringLiteral("</ce><c>CNPJ:") + DANFeFormats::cnpjCpf(emitente.CNPJ)
-        + QStringLiteral(" IE:") + emitente.IE.trimmed();
+                   + QStringLiteral(" IE:") + emitente.IE.trimmed();
     if (!emitente.IM.trimmed().isEmpty() && emitente.IM.trimmed() != QLatin1String("0"))
         cnpj += QStringLiteral(" IM:") + emitente.IM.trimmed();
     linha(cnpj);
 
     const bool homologacao = CFe->ide.tpAmb == taHomologacao;
     const int nCFe = cancelamento ? CFeCanc->ide.nCFe : CFe->ide.nCFe;
-    linha(QStringLiteral("</ce><c><n>EXTRATO No. <e>") + ExtratoSAT::NumeroExtrato(nCFe, homologacao)
+    linha(QStringLiteral("</ce><c><n>EXTRATO No. <e>")
+          + ExtratoSAT::NumeroExtrato(nCFe, homologacao)
           + QStringLiteral("</e> do CUPOM FISCAL ELETRÔNICO - SAT</n>"));
 
     if (cancelamento) {
@@ -163,22 +165,22 @@ void TTucaSATExtratoESCPOS::gerarItens()
                                                                                : p.cProd.trimmed();
         const QString descricao = p.xProd.trimmed();
         const double q = p.qCom.toDouble();
-        const QString quantidade = q - std::trunc(q) != 0
-            ? Dinheiro(q, CasasDecimais().MaskqCom)
-            : QString::number(qint64(std::trunc(q)));
+        const QString quantidade = q - std::trunc(q) != 0 ? Dinheiro(q, CasasDecimais().MaskqCom)
+                                                          : QString::number(qint64(std::trunc(q)));
         const QString unidade = p.uCom.trimmed();
-        const QString unitario = Dinheiro(
-            p.vUnCom, p.EhCombustivel ? QStringLiteral(",0.000") : CasasDecimais().MaskvUnCom);
+        const QString unitario = Dinheiro(p.vUnCom, p.EhCombustivel ? QStringLiteral(",0.000")
+                                                                    : CasasDecimais().MaskvUnCom);
         const QString tributo = item.Imposto.vItem12741 > Currency()
-            ? QStringLiteral(" (") + Dinheiro(item.Imposto.vItem12741.toDouble())
-                + QStringLiteral(") ")
-            : QStringLiteral(" ");
+                                    ? QStringLiteral(" (")
+                                          + Dinheiro(item.Imposto.vItem12741.toDouble())
+                                          + QStringLiteral(") ")
+                                    : QStringLiteral(" ");
         const QString valor = Dinheiro(p.vProd.toDouble());
 
         if (ImprimeEmUmaLinha) {
             QString l = numero + QLatin1Char(' ') + codigo + QLatin1Char(' ')
-                + QStringLiteral("[DesProd] ") + quantidade + QLatin1Char(' ') + unidade
-                + QStringLiteral(" X ") + unitario + tributo + valor;
+                        + QStringLiteral("[DesProd] ") + quantidade + QLatin1Char(' ') + unidade
+                        + QStringLiteral(" X ") + unitario + tributo + valor;
             const int largura = W - int(l.size()) + 9;
             l.replace(QStringLiteral("[DesProd]"),
                       largura > 0 ? PadDireita(descricao, largura) : QString());
@@ -213,9 +215,9 @@ void TTucaSATExtratoESCPOS::gerarItens()
                            Dinheiro(p.vRatAcr.toDouble(), QStringLiteral("+,0.00")));
         }
         if (item.Imposto.ISSQN.vDeducISSQN > Currency()) {
-            valorLinha(QStringLiteral("dedução para ISSQN"),
-                       Dinheiro(item.Imposto.ISSQN.vDeducISSQN.toDouble(),
-                                QStringLiteral("-,0.00")));
+            valorLinha(
+                QStringLiteral("dedução para ISSQN"),
+                Dinheiro(item.Imposto.ISSQN.vDeducISSQN.toDouble(), QStringLiteral("-,0.00")));
             valorLinha(QStringLiteral("base de cálculo ISSQN"),
                        Dinheiro(item.Imposto.ISSQN.vBC.toDouble()));
         }
@@ -237,21 +239,23 @@ void TTucaSATExtratoESCPOS::gerarTotais(bool cancelamento)
     const Currency D = t.ICMSTot.vOutro - t.ICMSTot.vDesc;
     if (D != Currency() || t.DescAcrEntr.vDescSubtot != Currency()
         || t.DescAcrEntr.vAcresSubtot != Currency())
-        linha(Espalhar(QStringLiteral("Total Bruto de Itens|") + Dinheiro(t.ICMSTot.vProd.toDouble()),
-                       W));
+        linha(Espalhar(
+            QStringLiteral("Total Bruto de Itens|") + Dinheiro(t.ICMSTot.vProd.toDouble()), W));
     if (D != Currency())
         linha(Espalhar(QStringLiteral("Total de descontos/acréscimos sobre item|")
                            + (D >= Currency() ? QStringLiteral("+") : QStringLiteral("-"))
                            + Dinheiro(std::fabs(D.toDouble())),
                        W));
     if (t.DescAcrEntr.vDescSubtot > Currency())
-        linha(Espalhar(QStringLiteral("Desconto sobre subtotal|")
-                           + Dinheiro(t.DescAcrEntr.vDescSubtot.toDouble(), QStringLiteral("-,0.00")),
-                       W));
+        linha(
+            Espalhar(QStringLiteral("Desconto sobre subtotal|")
+                         + Dinheiro(t.DescAcrEntr.vDescSubtot.toDouble(), QStringLiteral("-,0.00")),
+                     W));
     if (t.DescAcrEntr.vAcresSubtot > Currency())
-        linha(Espalhar(QStringLiteral("Acréscimo sobre subtotal|")
-                           + Dinheiro(t.DescAcrEntr.vAcresSubtot.toDouble(), QStringLiteral("+,0.00")),
-                       W));
+        linha(Espalhar(
+            QStringLiteral("Acréscimo sobre subtotal|")
+                + Dinheiro(t.DescAcrEntr.vAcresSubtot.toDouble(), QStringLiteral("+,0.00")),
+            W));
     linha(QStringLiteral("</ae></fn><e>")
           + Espalhar(QStringLiteral("TOTAL R$|") + Dinheiro(t.vCFe.toDouble()), X)
           + QStringLiteral("</e>"));
@@ -331,8 +335,8 @@ void TTucaSATExtratoESCPOS::gerarObsContribuinte(bool resumido)
 QString TTucaSATExtratoESCPOS::barrasTag() const
 {
     return FPosPrinter->TagsNaoSuportadas().contains(QStringLiteral("<code128c>"))
-        ? QStringLiteral("code128")
-        : QStringLiteral("code128c");
+               ? QStringLiteral("code128")
+               : QStringLiteral("code128c");
 }
 
 void TTucaSATExtratoESCPOS::barrasChave(const QString &chave, bool testarLargura)
@@ -357,7 +361,7 @@ void TTucaSATExtratoESCPOS::barrasChave(const QString &chave, bool testarLargura
 QString TTucaSATExtratoESCPOS::qrTag(const QString &conteudo) const
 {
     return QStringLiteral("<qrcode_tipo>2</qrcode_tipo><qrcode_error>0</qrcode_error><qrcode>")
-        + conteudo + QStringLiteral("</qrcode>");
+           + conteudo + QStringLiteral("</qrcode>");
 }
 
 void TTucaSATExtratoESCPOS::qrLateralComTexto(const QString &conteudo, const QStringList &texto)
@@ -407,13 +411,14 @@ void TTucaSATExtratoESCPOS::gerarRodape(bool cancelamento)
         const QString doc = CFe->Dest.CNPJCPF.trimmed();
         QString texto;
         if (!doc.isEmpty() || !nome.isEmpty()) {
-            texto += QStringLiteral("Consumidor: ") + (doc.isEmpty() ? QString() : DANFeFormats::cnpjCpf(doc));
+            texto += QStringLiteral("Consumidor: ")
+                     + (doc.isEmpty() ? QString() : DANFeFormats::cnpjCpf(doc));
             if (!nome.isEmpty())
                 texto += QStringLiteral(" - ") + nome;
             texto += QLatin1Char('\n');
         }
         texto += QStringLiteral("No.Série do SAT:") + serie + QLatin1Char('\n') + dataHora
-            + QLatin1Char('\n');
+                 + QLatin1Char('\n');
         if (!MsgAppQRCode.isEmpty())
             texto += QLatin1Char('\n') + MsgAppQRCode + QLatin1Char('\n');
         if (!cancelamento)
@@ -447,17 +452,17 @@ void TTucaSATExtratoESCPOS::gerarDadosCancelamento()
 
     if (!ImprimeQRCode)
         return;
-    const QString Q = CalcularConteudoQRCode(id, CFeCanc->ide.dhEmi(),
-                                             CFeCanc->Total.vCFe.toDouble(),
-                                             CFeCanc->Dest.CNPJCPF,
-                                             CFeCanc->ide.assinaturaQRCODE);
+    const QString Q
+        = CalcularConteudoQRCode(id, CFeCanc->ide.dhEmi(), CFeCanc->Total.vCFe.toDouble(),
+                                 CFeCanc->Dest.CNPJCPF, CFeCanc->ide.assinaturaQRCODE);
     if (lateral) {
-        const QString texto = QStringLiteral("No.Série do SAT:") + serie + QLatin1Char('\n') + dataHora;
+        const QString texto
+            = QStringLiteral("No.Série do SAT:") + serie + QLatin1Char('\n') + dataHora;
         const QStringList quebradas = Quebrar(texto, W / 2);
         const int Hq = FPosPrinter->CalcularAlturaQRCodeAlfaNumM(Q);
         const int E = qMax(0, 290 - Hq / 2) / 2;
-        const QString bloco =
-            envolverNegrito(quebradas.join(QLatin1Char('\n')), QStringLiteral("No.Série do SAT:"));
+        const QString bloco = envolverNegrito(quebradas.join(QLatin1Char('\n')),
+                                              QStringLiteral("No.Série do SAT:"));
         linha(QStringLiteral("<mp>") + FPosPrinter->ConfigurarRegiaoModoPagina(E, 0, Hq, 290 - E)
               + qrTag(Q));
         linha(FPosPrinter->ConfigurarRegiaoModoPagina(290, 0, Hq, 325) + QStringLiteral("</ce><c>")

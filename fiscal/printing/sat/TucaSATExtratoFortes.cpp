@@ -126,6 +126,7 @@ public:
         Report::Band &b = m_def.addBand(Report::BandType::Title, h);
         return b;
     }
+
 private:
     Report::Definition &m_def;
     double m_w;
@@ -180,8 +181,7 @@ TTucaSATExtratoReportClass::TTucaSATExtratoReportClass(QObject *AOwner)
 }
 
 TTucaSATExtratoFortes::TTucaSATExtratoFortes(QObject *AOwner) : TTucaSATExtratoReportClass(AOwner)
-{
-}
+{}
 
 int TTucaSATExtratoFortes::LarguraPapelMM(int larguraBobina)
 {
@@ -248,7 +248,8 @@ public:
             Report::Band &b = m.banda(logoH);
             b.image(QRectF(0, 0, logoW, logoH), img);
             Report::TextStyle f = estilo(16, true, Qt::AlignHCenter | Qt::AlignTop);
-            b.text(QRectF(logoW + 1, 0, m.largura() - logoW - 1, alturaLinhaMM(f)), emitente.xFant, f);
+            b.text(QRectF(logoW + 1, 0, m.largura() - logoW - 1, alturaLinhaMM(f)), emitente.xFant,
+                   f);
             Report::TextStyle c = estilo(11, false, Qt::AlignHCenter | Qt::AlignTop);
             b.text(QRectF(logoW + 1, alturaLinhaMM(f), m.largura() - logoW - 1, alturaLinhaMM(c)),
                    cliche, c);
@@ -267,8 +268,9 @@ public:
             cnpj += QStringLiteral(" IM:") + emitente.IM;
         m.titulo(cnpj, estilo(11));
         m.linha();
-        const QString numeroTxt = QStringLiteral("EXTRATO N° <NUMERO> do CUPOM FISCAL ELETRÔNICO - SAT")
-                                      .replace(QStringLiteral("<NUMERO>"), numero);
+        const QString numeroTxt
+            = QStringLiteral("EXTRATO N° <NUMERO> do CUPOM FISCAL ELETRÔNICO - SAT")
+                  .replace(QStringLiteral("<NUMERO>"), numero);
         m.titulo(numeroTxt, estilo(11, true));
         if (cancelamento)
             m.centro(QStringLiteral("CANCELAMENTO"), estilo(11, true));
@@ -290,11 +292,11 @@ public:
         if (doc.trimmed().isEmpty() && !x.ImprimeCPFNaoInformado)
             return;
         m.linha();
-        const QString texto = QStringLiteral("CPF/CNPJ Consumidor: <CPF_CNPJ>")
-                                  .replace(QStringLiteral("<CPF_CNPJ>"),
-                                           doc.trimmed().isEmpty()
-                                               ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")
-                                               : consumidorFormatado(doc));
+        const QString texto
+            = QStringLiteral("CPF/CNPJ Consumidor: <CPF_CNPJ>")
+                  .replace(QStringLiteral("<CPF_CNPJ>"),
+                           doc.trimmed().isEmpty() ? QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO")
+                                                   : consumidorFormatado(doc));
         m.texto(texto, estilo(11));
         if (comNome && !nome.trimmed().isEmpty())
             m.texto(QStringLiteral("Razão Social/Nome: <xNome>")
@@ -313,15 +315,14 @@ public:
             Report::Band &b = m.banda(h);
             Report::TextStyle s = estilo(11);
             s.wrap = false;
-            b.label(QRectF(0, 0, m.largura() / 2 - 16 / kPixelsPorMM, h), QStringLiteral("SAT N°: "),
-                    [&] {
-                        Report::TextStyle r = s;
-                        r.align = Qt::AlignRight | Qt::AlignVCenter;
-                        return r;
-                    }());
+            Report::TextStyle titulo = s;
+            titulo.align = Qt::AlignRight | Qt::AlignVCenter;
+            b.label(QRectF(0, 0, m.largura() / 2 - 16 / kPixelsPorMM, h),
+                    QStringLiteral("SAT N°: "), titulo);
             Report::TextStyle n = s;
             n.bold = true;
-            b.label(QRectF(m.largura() / 2 - 16 / kPixelsPorMM, 0, m.largura() / 2, h), serieTxt, n);
+            b.label(QRectF(m.largura() / 2 - 16 / kPixelsPorMM, 0, m.largura() / 2, h), serieTxt,
+                    n);
             m.centro(dataHora, estilo(11));
         }
         m.centro(ExtratoSAT::ChaveEmGrupos(chave), estilo(9, true));
@@ -361,8 +362,8 @@ public:
         QString t;
         if (!consumidor.isEmpty())
             t += QStringLiteral("Consumidor\n") + consumidor + QLatin1Char('\n');
-        t += QStringLiteral("N° Série SAT ") + ExtratoSAT::SerieSAT(cfe.ide.nserieSAT) + QLatin1Char('\n')
-            + ExtratoSAT::DataHora(cfe.ide.dhEmi());
+        t += QStringLiteral("N° Série SAT ") + ExtratoSAT::SerieSAT(cfe.ide.nserieSAT)
+             + QLatin1Char('\n') + ExtratoSAT::DataHora(cfe.ide.dhEmi());
         if (!x.MsgAppQRCode.isEmpty())
             t += QLatin1Char('\n') + x.MsgAppQRCode;
         if (notaTributos)
@@ -390,7 +391,8 @@ public:
         consumidor(cfe.Dest.CNPJCPF, cfe.Dest.xNome, true);
         if (!resumido) {
             m.linha();
-            m.titulo(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"), estilo(9));
+            m.titulo(QStringLiteral("#|COD|DESC|QTD|UN| VL UN R$|(VLTR R$)*| VL ITEM R$"),
+                     estilo(9));
             m.linha();
             itens();
         }
@@ -423,32 +425,38 @@ public:
         for (int i = 0; i < cfe.Det.Count(); ++i) {
             const CFeSat::TDetCollectionItem &item = cfe.Det[i];
             const CFeSat::TProd &p = item.Prod;
-            const QString codigo = (x.ImprimeCodigoEan && !p.cEAN.trimmed().isEmpty() ? p.cEAN : p.cProd).trimmed();
-            const QString unitario = Dinheiro(p.vUnCom, p.EhCombustivel ? QStringLiteral(",0.000")
-                                                                        : x.CasasDecimais().MaskvUnCom);
+            const QString codigo
+                = (x.ImprimeCodigoEan && !p.cEAN.trimmed().isEmpty() ? p.cEAN : p.cProd).trimmed();
+            const QString unitario
+                = Dinheiro(p.vUnCom, p.EhCombustivel ? QStringLiteral(",0.000")
+                                                     : x.CasasDecimais().MaskvUnCom);
             const QString quantidade = x.FormatarQuantidade(p.qCom.toDouble(), false);
             const QString tributo = item.Imposto.vItem12741 > Currency()
-                ? QStringLiteral(" (") + Dinheiro(item.Imposto.vItem12741.toDouble()) + QStringLiteral(") ")
-                : QString();
+                                        ? QStringLiteral(" (")
+                                              + Dinheiro(item.Imposto.vItem12741.toDouble())
+                                              + QStringLiteral(") ")
+                                        : QString();
             QString linha;
             if (x.ImprimeEmUmaLinha) {
                 linha = codigo + QStringLiteral(" [DesProd] ") + quantidade + QLatin1Char(' ')
-                    + p.uCom.trimmed() + QStringLiteral(" X ") + unitario + tributo;
+                        + p.uCom.trimmed() + QStringLiteral(" X ") + unitario + tributo;
                 const int n = C - int(linha.size());
                 linha.replace(QStringLiteral("[DesProd]"),
                               n > 0 ? p.xProd.trimmed().left(n).leftJustified(n) : QString());
             } else {
                 linha = codigo + QLatin1Char(' ') + p.xProd.trimmed();
                 if (!item.infAdProd.trimmed().isEmpty())
-                    linha += QLatin1Char('-') + QString(item.infAdProd).replace(QLatin1Char(';'), QLatin1Char('\n'));
+                    linha += QLatin1Char('-')
+                             + QString(item.infAdProd).replace(QLatin1Char(';'), QLatin1Char('\n'));
                 linha += QLatin1Char('\n') + quantidade + QLatin1Char(' ') + p.uCom.trimmed()
-                    + QStringLiteral(" X ") + unitario + tributo;
+                         + QStringLiteral(" X ") + unitario + tributo;
             }
             const double h = alturaLinhaMM(s);
             Report::Band &b = m.banda(h);
             Report::TextStyle l = s;
             l.wrap = false;
-            b.label(QRectF(0, 0, wSeq, h), QString::number(item.nItem).rightJustified(3, QLatin1Char('0')), l);
+            b.label(QRectF(0, 0, wSeq, h),
+                    QString::number(item.nItem).rightJustified(3, QLatin1Char('0')), l);
             b.text(QRectF(wSeq, 0, wMemo, h), linha, s);
             Report::TextStyle r = l;
             r.align = Qt::AlignRight | Qt::AlignTop;
@@ -461,9 +469,11 @@ public:
             };
             if (x.ImprimeDescAcrescItem) {
                 if (p.vDesc > Currency())
-                    valor(QStringLiteral("desconto sobre item"), Dinheiro(p.vDesc.toDouble(), QStringLiteral("-,0.00")));
+                    valor(QStringLiteral("desconto sobre item"),
+                          Dinheiro(p.vDesc.toDouble(), QStringLiteral("-,0.00")));
                 if (p.vOutro > Currency())
-                    valor(QStringLiteral("acréscimo sobre item"), Dinheiro(p.vOutro.toDouble(), QStringLiteral("+,0.00")));
+                    valor(QStringLiteral("acréscimo sobre item"),
+                          Dinheiro(p.vOutro.toDouble(), QStringLiteral("+,0.00")));
                 if (p.vRatDesc > Currency())
                     valor(QStringLiteral("rateio de desconto sobre subtotal"),
                           Dinheiro(p.vRatDesc.toDouble(), QStringLiteral("-,0.00")));
@@ -472,9 +482,11 @@ public:
                           Dinheiro(p.vRatAcr.toDouble(), QStringLiteral("+,0.00")));
             }
             if (item.Imposto.ISSQN.vDeducISSQN > Currency()) {
-                valor(QStringLiteral("Dedução para ISSQN"),
-                      Dinheiro(item.Imposto.ISSQN.vDeducISSQN.toDouble(), QStringLiteral("-,0.00")));
-                valor(QStringLiteral("Base de cálculo ISSQN"), Dinheiro(item.Imposto.ISSQN.vBC.toDouble()));
+                valor(
+                    QStringLiteral("Dedução para ISSQN"),
+                    Dinheiro(item.Imposto.ISSQN.vDeducISSQN.toDouble(), QStringLiteral("-,0.00")));
+                valor(QStringLiteral("Base de cálculo ISSQN"),
+                      Dinheiro(item.Imposto.ISSQN.vBC.toDouble()));
             }
             if (extra && i < cfe.Det.Count() - 1)
                 m.espaco(1);
@@ -488,11 +500,15 @@ public:
             m.espaco(1.5);
         const Currency D = t.ICMSTot.vOutro - t.ICMSTot.vDesc;
         const Report::TextStyle s = estilo(11);
-        if (D != Currency() || t.DescAcrEntr.vDescSubtot != Currency() || t.DescAcrEntr.vAcresSubtot != Currency())
-            m.valor(QStringLiteral("Total Bruto de Itens"), Dinheiro(t.ICMSTot.vProd.toDouble()), s);
+        if (D != Currency() || t.DescAcrEntr.vDescSubtot != Currency()
+            || t.DescAcrEntr.vAcresSubtot != Currency())
+            m.valor(QStringLiteral("Total Bruto de Itens"), Dinheiro(t.ICMSTot.vProd.toDouble()),
+                    s);
         if (D != Currency())
             m.valor(QStringLiteral("Total de descontos / acréscimos sobre item"),
-                    (D >= Currency() ? QStringLiteral("+") : QStringLiteral("-")) + Dinheiro(std::fabs(D.toDouble())), s);
+                    (D >= Currency() ? QStringLiteral("+") : QStringLiteral("-"))
+                        + Dinheiro(std::fabs(D.toDouble())),
+                    s);
         if (t.DescAcrEntr.vDescSubtot > Currency())
             m.valor(QStringLiteral("Desconto sobre subtotal"),
                     Dinheiro(t.DescAcrEntr.vDescSubtot.toDouble(), QStringLiteral("-,0.00")), s);
@@ -507,9 +523,11 @@ public:
         m.espaco(1.5);
         const Report::TextStyle s = estilo(11);
         for (int i = 0; i < x.CFe->Pagto.Count(); ++i)
-            m.valor(CodigoMPToDescricao(x.CFe->Pagto[i].cMP), Dinheiro(x.CFe->Pagto[i].vMP.toDouble()), s);
+            m.valor(CodigoMPToDescricao(x.CFe->Pagto[i].cMP),
+                    Dinheiro(x.CFe->Pagto[i].vMP.toDouble()), s);
         if (x.CFe->Pagto.vTroco > Currency())
-            m.valor(QStringLiteral("Troco R$"), Dinheiro(x.CFe->Pagto.vTroco.toDouble()), estilo(13));
+            m.valor(QStringLiteral("Troco R$"), Dinheiro(x.CFe->Pagto.vTroco.toDouble()),
+                    estilo(13));
     }
 
     void obsFisco(const TCFe &cfe)
@@ -554,7 +572,8 @@ public:
         if (!infCpl.isEmpty())
             m.texto(QString(infCpl).replace(QLatin1Char(';'), QLatin1Char('\n')), estilo(9));
         if (lei > 0) {
-            m.valor(QStringLiteral("Valor aproximado dos Tributos deste Cupom"), Dinheiro(lei), estilo(9, true));
+            m.valor(QStringLiteral("Valor aproximado dos Tributos deste Cupom"), Dinheiro(lei),
+                    estilo(9, true));
             m.texto(QStringLiteral("(Conforme Lei Fed. 12.741/2012)"), estilo(9));
         }
         if (!resumido && !x.ImprimeQRCodeLateral)
@@ -566,11 +585,13 @@ public:
         const TCFe &cfe = *x.CFe;
         const TCFeCanc &canc = *x.CFeCanc;
         const bool homologacao = cfe.ide.tpAmb == taHomologacao;
-        cliche(cfe.Emit, homologacao ? QStringLiteral("000000") : QString::number(canc.ide.nCFe), true);
+        cliche(cfe.Emit, homologacao ? QStringLiteral("000000") : QString::number(canc.ide.nCFe),
+               true);
         m.linha();
         m.titulo(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO CANCELADO"), estilo(11, true));
         consumidor(cfe.Dest.CNPJCPF, QString(), false);
-        m.valor(QStringLiteral("TOTAL R$   "), Dinheiro(cfe.Total.vCFe.toDouble()), estilo(13, true));
+        m.valor(QStringLiteral("TOTAL R$   "), Dinheiro(cfe.Total.vCFe.toDouble()),
+                estilo(13, true));
         m.linha();
         const QString qrVenda = TTucaSATExtratoClass::CalcularConteudoQRCode(
             cfe.infCFe.ID, cfe.ide.dhEmi(), cfe.Total.vCFe.toDouble(), cfe.Dest.CNPJCPF,
@@ -578,7 +599,8 @@ public:
         rodapeDocumento(cfe.ide.nserieSAT, cfe.ide.dhEmi(), cfe.infCFe.ID, qrVenda,
                         textoLateralVenda(cfe, false), false);
         m.linha();
-        m.titulo(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"), estilo(11, true));
+        m.titulo(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO"),
+                 estilo(11, true));
         const QString qrCanc = TTucaSATExtratoClass::CalcularConteudoQRCode(
             canc.infCFe.ID, canc.ide.dhEmi(), canc.Total.vCFe.toDouble(), canc.Dest.CNPJCPF,
             canc.ide.assinaturaQRCODE);
@@ -637,7 +659,8 @@ void TTucaSATExtratoFortes::Imprimir()
     if (NomeDocumento.trimmed().isEmpty())
         throw Error(QStringLiteral("Erro ao gerar PDF. Arquivo não informado"));
     QString erro;
-    const bool ok = Filtro == fiPDF ? doc.toPdf(NomeDocumento, &erro) : doc.toHtml(NomeDocumento, &erro);
+    const bool ok
+        = Filtro == fiPDF ? doc.toPdf(NomeDocumento, &erro) : doc.toHtml(NomeDocumento, &erro);
     if (!ok)
         throw Error(erro);
     FArquivoPDF = NomeDocumento;

@@ -14,8 +14,8 @@ class TTucaSATExtratoReportClass : public TTucaSATExtratoClass
 public:
     explicit TTucaSATExtratoReportClass(QObject *AOwner = nullptr);
 
-    int LarguraBobina = 302;    // roll width in screen pixels (96 per inch): 302 is 80 mm
-    int EspacoFinal = 0;        // blank space at the end, pixels
+    int LarguraBobina = 302; // roll width in screen pixels (96 per inch): 302 is 80 mm
+    int EspacoFinal = 0;     // blank space at the end, pixels
     int LogoWidth = 77;
     int LogoHeigth = 50;
     bool LogoStretch = false;

@@ -18,7 +18,8 @@ TEST_F(EmissionTest, AnNfceReprintsItsDanfceOnTheReceiptPrinter)
     LoopbackRawPrinter impressora;
     IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
     ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
-    ini.writeString("ConfiguracaoImpressoras", "PORTA", QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
+    ini.writeString("ConfiguracaoImpressoras", "PORTA",
+                    QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
     ASSERT_TRUE(ini.save());
 
     int previas = 0;
@@ -39,7 +40,8 @@ TEST_F(EmissionTest, AnNfceReprintsItsDanfceOnTheReceiptPrinter)
 
     const QByteArray bytes = impressora.received();
     EXPECT_EQ(previas, 0);
-    EXPECT_TRUE(bytes.contains("Documento Auxiliar da Nota Fiscal de Consumidor")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("Documento Auxiliar da Nota Fiscal de Consumidor"))
+        << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("CONSUMIDOR - CNPJ 11.444.777/0001-61"));
     EXPECT_TRUE(bytes.contains("135190000000002"));
     // Bematech: GS k Q for the QR code, ESC w for the cut of a receipt the design feeds no lines for.
