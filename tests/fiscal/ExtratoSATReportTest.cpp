@@ -135,6 +135,16 @@ TEST(ExtratoSATReport, ShortCancellationHtmlAndPreview)
         cancelado.contains(QStringLiteral("DADOS DO CUPOM FISCAL ELETRÔNICO DE CANCELAMENTO")));
     EXPECT_TRUE(cancelado.contains(QStringLiteral("4765 4321")));
 
+    // A logo beside the issuer's header.
+    QImage logo(77, 50, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    extrato.PictureLogo = logo;
+    extrato.NomeDocumento = dir.filePath(QStringLiteral("logo.pdf"));
+    extrato.ImprimirExtrato(&cfe);
+    const QString comLogo = lerPdf(extrato.NomeDocumento, dir).texto;
+    EXPECT_TRUE(comLogo.contains(QStringLiteral("MERCADO BOA VISTA LTDA")));
+    EXPECT_TRUE(comLogo.contains(QStringLiteral("Consumidor")));
+
     extrato.Filtro = fiHTML;
     extrato.NomeDocumento = dir.filePath(QStringLiteral("extrato.html"));
     extrato.ImprimirExtrato(&cfe);

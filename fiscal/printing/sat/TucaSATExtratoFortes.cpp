@@ -338,8 +338,18 @@ public:
             if (x.ImprimeQRCodeLateral) {
                 const double lado = std::min(h, m.largura() / 2);
                 b.image(QRectF((m.largura() / 2 - lado) / 2, 0.5, lado, lado), qrParaImpressao(qr));
-                Report::TextStyle s = estilo(7);
-                b.text(QRectF(m.largura() / 2, 0.5, m.largura() / 2, h), textoLateral, s);
+                // The consumer's title in bold over the texts beside the QR code.
+                QString texto = textoLateral;
+                double y = 0.5;
+                const QString titulo = QStringLiteral("Consumidor\n");
+                if (texto.startsWith(titulo)) {
+                    const Report::TextStyle negrito = estilo(7, true);
+                    b.text(QRectF(m.largura() / 2, y, m.largura() / 2, alturaLinhaMM(negrito)),
+                           titulo.trimmed(), negrito);
+                    y += alturaLinhaMM(negrito);
+                    texto.remove(0, titulo.size());
+                }
+                b.text(QRectF(m.largura() / 2, y, m.largura() / 2, h - y), texto, estilo(7));
             } else {
                 b.image(QRectF((m.largura() - h) / 2, 0.5, h, h), qrParaImpressao(qr));
             }
