@@ -21,6 +21,8 @@ struct Document::Placement
     FrozenStates frozen;
     double left = 0; // mm from the left margin (the cell of a band of several columns)
     QColor background;
+    double backgroundLeft = 0;
+    double backgroundWidth = 0;
 };
 
 struct Document::Page
@@ -515,8 +517,10 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
         c.frozen = &pl.frozen;
         c.textSink = textSink;
         if (pl.background.isValid() && !textSink) {
-            const QRectF mm(m.left() + pl.left, m.top() + pl.top,
-                            pg.layout.paintRect(QPageLayout::Millimeter).width(), pl.height);
+            const double width = pl.backgroundWidth > 0
+                ? pl.backgroundWidth
+                : pg.layout.paintRect(QPageLayout::Millimeter).width() - pl.backgroundLeft;
+            const QRectF mm(m.left() + pl.left + pl.backgroundLeft, m.top() + pl.top, width, pl.height);
             painter.fillRect(QRectF(mm.topLeft() * mmToDevice, mm.size() * mmToDevice),
                              pl.background);
         }
@@ -841,7 +845,7 @@ Document render(const Definition &def)
             }
         }
         pages.back()->placements.push_back(
-            {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background});
+            {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
         y += h;
     };
     // Detail bands of one record; a run of bottom-aligned bands goes to the page's foot.
@@ -899,7 +903,7 @@ Document render(const Definition &def)
             FrozenStates frozen;
             if (prepare(b, lastRow, frozen)) {
                 pages.back()->placements.push_back(
-                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen), 0, b->background});
+                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
                 fy += b->height;
             }
         }

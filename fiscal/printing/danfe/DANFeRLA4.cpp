@@ -514,6 +514,13 @@ void TfrlDANFeRLA4::rlbItensBeforePrint(int AItem, bool &)
     // The highlight colour falls on the second, fourth and further lines.
     rlbItens->background = fpDANFe->AlternaCoresProdutos && AItem % 2 == 1 ? fpCorDestaqueProdutos : QColor();
     rlbInfAdItem->background = rlbItens->background;
+    // Beside the landscape stub the highlight covers the body only.
+    const double esquerda = FColunaX[0];
+    const double largura = FColunaX[cColunas] - FColunaX[0];
+    for (Report::Band *b : {rlbItens, rlbInfAdItem}) {
+        b->backgroundLeft = esquerda;
+        b->backgroundWidth = largura;
+    }
 }
 
 void TfrlDANFeRLA4::rlbEmitenteBeforePrint(int APagina)
@@ -531,6 +538,12 @@ void TfrlDANFeRLA4::rlbEmitenteBeforePrint(int APagina)
         const double corpo = FLargura - 16;
         const double k = FLargura / corpo;
         const double inicio = FCorpoX;
+        for (double &x : FColunaX)
+            x = (x - inicio) * k;
+        for (Report::Band *b : {rlbItens, rlbInfAdItem}) {
+            b->backgroundLeft = FColunaX[0];
+            b->backgroundWidth = FColunaX[cColunas] - FColunaX[0];
+        }
         for (auto &b : RLNFe.bands) {
             if (b->type == Report::BandType::PageFooter)
                 continue;
