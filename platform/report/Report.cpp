@@ -200,11 +200,17 @@ QString fieldText(const Context &c, const QString &field, const QString &numberF
     return c.text(field);
 }
 
-FrozenStates freeze(const Band &band)
+// Only what handlers can change is kept: a band without handlers keeps the contents and
+// visibility of its controls, one with them (or a report whose pages move elements) keeps
+// every element's place and colour too.
+FrozenStates freeze(const Band &band, bool everything = true)
 {
     FrozenStates frozen;
-    for (const auto &e : band.elements)
-        frozen[e.get()] = Frozen{e->state(), e->visible, e->rect, e->background};
+    for (const auto &e : band.elements) {
+        QVariant state = e->state();
+        if (everything || state.isValid() || !e->visible || e->background.isValid())
+            frozen[e.get()] = Frozen{std::move(state), e->visible, e->rect, e->background};
+    }
     return frozen;
 }
 
@@ -796,7 +802,7 @@ Document render(const Definition &def)
             if (!print)
                 return false;
         }
-        frozen = freeze(*b);
+        frozen = freeze(*b, bool(b->beforePrint) || bool(def.pageStarted));
         return true;
     };
     std::function<void()> newPage;
@@ -838,10 +844,9 @@ Document render(const Definition &def)
             newPage();
             // A page's start may move elements (a wider page after the first): the band is
             // kept as it stands on its new page.
-            FrozenStates moved = freeze(*b);
             for (auto &[e, f] : frozen) {
-                f.rect = moved[e].rect;
-                f.visible = moved[e].visible;
+                f.rect = e->rect;
+                f.visible = e->visible;
             }
         }
         pages.back()->placements.push_back(
