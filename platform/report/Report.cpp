@@ -21,6 +21,8 @@ struct Document::Placement
     FrozenStates frozen;
     double left = 0; // mm from the left margin (the cell of a band of several columns)
     QColor background;
+    double backgroundLeft = 0;
+    double backgroundWidth = 0;
 };
 
 struct Document::Page
@@ -198,11 +200,17 @@ QString fieldText(const Context &c, const QString &field, const QString &numberF
     return c.text(field);
 }
 
-FrozenStates freeze(const Band &band)
+// Only what handlers can change is kept: a band without handlers keeps the contents and
+// visibility of its controls, one with them (or a report whose pages move elements) keeps
+// every element's place and colour too.
+FrozenStates freeze(const Band &band, bool everything = true)
 {
     FrozenStates frozen;
-    for (const auto &e : band.elements)
-        frozen[e.get()] = Frozen{e->state(), e->visible, e->rect, e->background};
+    for (const auto &e : band.elements) {
+        QVariant state = e->state();
+        if (everything || state.isValid() || !e->visible || e->background.isValid())
+            frozen[e.get()] = Frozen{std::move(state), e->visible, e->rect, e->background};
+    }
     return frozen;
 }
 
@@ -515,8 +523,10 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
         c.frozen = &pl.frozen;
         c.textSink = textSink;
         if (pl.background.isValid() && !textSink) {
-            const QRectF mm(m.left() + pl.left, m.top() + pl.top,
-                            pg.layout.paintRect(QPageLayout::Millimeter).width(), pl.height);
+            const double width = pl.backgroundWidth > 0
+                ? pl.backgroundWidth
+                : pg.layout.paintRect(QPageLayout::Millimeter).width() - pl.backgroundLeft;
+            const QRectF mm(m.left() + pl.left + pl.backgroundLeft, m.top() + pl.top, width, pl.height);
             painter.fillRect(QRectF(mm.topLeft() * mmToDevice, mm.size() * mmToDevice),
                              pl.background);
         }
@@ -792,7 +802,7 @@ Document render(const Definition &def)
             if (!print)
                 return false;
         }
-        frozen = freeze(*b);
+        frozen = freeze(*b, bool(b->beforePrint) || bool(def.pageStarted));
         return true;
     };
     std::function<void()> newPage;
@@ -834,14 +844,13 @@ Document render(const Definition &def)
             newPage();
             // A page's start may move elements (a wider page after the first): the band is
             // kept as it stands on its new page.
-            FrozenStates moved = freeze(*b);
             for (auto &[e, f] : frozen) {
-                f.rect = moved[e].rect;
-                f.visible = moved[e].visible;
+                f.rect = e->rect;
+                f.visible = e->visible;
             }
         }
         pages.back()->placements.push_back(
-            {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background});
+            {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
         y += h;
     };
     // Detail bands of one record; a run of bottom-aligned bands goes to the page's foot.
@@ -899,7 +908,7 @@ Document render(const Definition &def)
             FrozenStates frozen;
             if (prepare(b, lastRow, frozen)) {
                 pages.back()->placements.push_back(
-                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen), 0, b->background});
+                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
                 fy += b->height;
             }
         }

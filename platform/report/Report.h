@@ -247,6 +247,10 @@ public:
     // Filled behind the whole band when valid; kept per placement, so a handler may colour
     // one record's band (alternate item rows).
     QColor background;
+    // Where that background lies across the band, in millimetres from its left; a width of
+    // 0 reaches the right margin.
+    double backgroundLeft = 0;
+    double backgroundWidth = 0;
     // Rows inside a record: a detail band with subRows prints subRows() times for its record,
     // and the detail bands after it marked withSubRows print with it each time (an item line
     // and the line of its notes). selectSubRow(i) runs before each row's handlers; the

@@ -278,9 +278,17 @@ void TfrlDANFeRLA4::desenhar()
         rlbDuplicatas->frame(QRectF(X, kCabecalho, direita - X, 10));
         rlsDuplicatas = rlbDuplicatas->elements.back().get();
         const double lc = (direita - X) / porLinha;
+        for (int c = 0; c < porLinha; ++c) {
+            const double x = X + c * lc;
+            std::array<Report::Label *, 3> t{};
+            t[0] = &rotulo(*rlbDuplicatas, QRectF(x + 0.8, kCabecalho + 0.3, lc * 0.34, 2.6), QStringLiteral("Nº DUPLICATA"), 10, 5);
+            t[1] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.34, kCabecalho + 0.3, lc * 0.3, 2.6), QStringLiteral("VENC."), 10, 5);
+            t[2] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.64, kCabecalho + 0.3, lc * 0.34, 2.6), QStringLiteral("VALOR"), 10, 5, false, Qt::AlignRight | Qt::AlignVCenter);
+            FTitulosDuplicatas.push_back(t);
+        }
         for (int i = 0; i < celulas; ++i) {
             const double x = X + (i % porLinha) * lc;
-            const double y = kCabecalho + 0.5 + (i / porLinha) * alturaCelula;
+            const double y = kCabecalho + 3 + (i / porLinha) * alturaCelula;
             std::array<Report::Label *, 3> cel{};
             cel[0] = &rotulo(*rlbDuplicatas, QRectF(x + 0.8, y, lc * 0.34, alturaCelula), QString(), FPaisagem ? 3 : 703, 7);
             cel[1] = &rotulo(*rlbDuplicatas, QRectF(x + lc * 0.34, y, lc * 0.3, alturaCelula), QString(), FPaisagem ? 3 : 703, 7);
@@ -506,6 +514,13 @@ void TfrlDANFeRLA4::rlbItensBeforePrint(int AItem, bool &)
     // The highlight colour falls on the second, fourth and further lines.
     rlbItens->background = fpDANFe->AlternaCoresProdutos && AItem % 2 == 1 ? fpCorDestaqueProdutos : QColor();
     rlbInfAdItem->background = rlbItens->background;
+    // Beside the landscape stub the highlight covers the body only.
+    const double esquerda = FColunaX[0];
+    const double largura = FColunaX[cColunas] - FColunaX[0];
+    for (Report::Band *b : {rlbItens, rlbInfAdItem}) {
+        b->backgroundLeft = esquerda;
+        b->backgroundWidth = largura;
+    }
 }
 
 void TfrlDANFeRLA4::rlbEmitenteBeforePrint(int APagina)
@@ -523,6 +538,12 @@ void TfrlDANFeRLA4::rlbEmitenteBeforePrint(int APagina)
         const double corpo = FLargura - 16;
         const double k = FLargura / corpo;
         const double inicio = FCorpoX;
+        for (double &x : FColunaX)
+            x = (x - inicio) * k;
+        for (Report::Band *b : {rlbItens, rlbInfAdItem}) {
+            b->backgroundLeft = FColunaX[0];
+            b->backgroundWidth = FColunaX[cColunas] - FColunaX[0];
+        }
         for (auto &b : RLNFe.bands) {
             if (b->type == Report::BandType::PageFooter)
                 continue;
@@ -1060,6 +1081,15 @@ void TfrlDANFeRLA4::PreencherDuplicatas()
     for (int i = n; i < limite; ++i) {
         for (Report::Label *l : FDuplicatas[size_t(i)])
             l->visible = false;
+    }
+    if (FPaisagem) {
+        // The narrow heading reads short while the grid has a single row.
+        if (auto *cabecalho = dynamic_cast<Report::Label *>(rlbDuplicatas->elements.front().get()))
+            cabecalho->Caption = n < 6 ? QStringLiteral("DUPL") : QStringLiteral("DUPLICATA");
+    }
+    for (int c = 0; c < int(FTitulosDuplicatas.size()); ++c) {
+        for (Report::Label *l : FTitulosDuplicatas[size_t(c)])
+            l->visible = c < n;
     }
 }
 

@@ -108,6 +108,7 @@ private:
     std::array<Caixa, 9> cxRetirada{}, cxEntrega{};
     std::array<Caixa, 5> cxFatura{};
     std::vector<std::array<Report::Label *, 3>> FDuplicatas;
+    std::vector<std::array<Report::Label *, 3>> FTitulosDuplicatas;
     Report::Element *rlsDuplicatas = nullptr;
     std::array<Caixa, 12> cxImposto{};
     std::vector<Report::Element *> FDivisoresImposto;

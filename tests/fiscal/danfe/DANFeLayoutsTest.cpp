@@ -269,3 +269,31 @@ TEST_F(DANFeTest, EventPrintsFindTheirDocumentAndAreNamedByTheirDigits)
     EXPECT_TRUE(inutilizacao.contains("10 a 10"));
     EXPECT_TRUE(inutilizacao.contains("102 - Inutilizacao de numero homologado"));
 }
+
+TEST_F(DANFeTest, TheFirstSixtyDuplicatesPrintInRowsOfFour)
+{
+    TNFe &n = novaNota(1);
+    for (int i = 1; i <= 61; ++i) {
+        TDupCollectionItem &d = *n.Cobr.Dup.New();
+        d.nDup = QStringLiteral("D%1").arg(i, 3, 10, QLatin1Char('0'));
+        d.dVenc = quando(2019, 9, 10);
+        d.vDup = c(i);
+    }
+    danfe.ImprimirDANFEPDF();
+    const QString texto = pdfTextOf(pdf(n));
+    EXPECT_TRUE(texto.contains("DUPLICATAS"));
+    EXPECT_TRUE(texto.contains("D060"));
+    EXPECT_FALSE(texto.contains("D061"));
+    // Four to a row: the fifth starts the second row, under the first.
+    const QStringList linhas = texto.split('\n');
+    const auto linhaCom = [&linhas](const QString &t) {
+        for (int i = 0; i < linhas.size(); ++i) {
+            if (linhas[i].contains(t))
+                return i;
+        }
+        return -1;
+    };
+    EXPECT_EQ(linhaCom("D001"), linhaCom("D004"));
+    EXPECT_GT(linhaCom("D005"), linhaCom("D004"));
+    EXPECT_EQ(linhaCom("D005"), linhaCom("D008"));
+}

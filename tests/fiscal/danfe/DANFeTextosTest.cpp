@@ -1,7 +1,12 @@
 #include "DANFeFixture.h"
 
 #include "fiscal/printing/danfe/DANFeRLA4.h"
+#include "fiscal/printing/danfe/DFeReportFortes.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
 
 using namespace danfe_teste;
 
@@ -153,4 +158,39 @@ TEST(DANFeTextos, AdditionalInformationBreaksAtSemicolonsAndBlanks)
         q.QuebrarTextoEmLinhas(QString::fromUtf8(caso.texto), caso.largura, memo);
         EXPECT_EQ(memo, caso.linhas);
     }
+}
+
+TEST(DANFeTextos, LogoFromFileOrContentAndPdfFileChecks)
+{
+    QTemporaryDir dir;
+    QImage logo(8, 8, QImage::Format_RGB32);
+    logo.fill(Qt::blue);
+    const QString arquivo = dir.filePath("logo.png");
+    ASSERT_TRUE(logo.save(arquivo));
+    QImage carregada;
+    EXPECT_TRUE(TDFeReportFortes::CarregarLogo(carregada, arquivo));
+    EXPECT_EQ(carregada.size(), QSize(8, 8));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(TDFeReportFortes::CarregarLogo(carregada, QString::fromLatin1(f.readAll())));
+    EXPECT_FALSE(TDFeReportFortes::CarregarLogo(carregada, "não é uma figura"));
+    EXPECT_TRUE(carregada.isNull());
+    EXPECT_FALSE(TDFeReportFortes::CarregarLogo(carregada, "  "));
+
+    TTucaNFeDANFeRL d;
+    TDFePDFFilter filtro;
+    auto erro = [&](const QString &nome) {
+        try {
+            TDFeReportFortes::AjustarFiltroPDF(filtro, d, nome);
+        } catch (const Error &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(erro("   "), "Erro ao gerar PDF. Arquivo não informado");
+    EXPECT_EQ(erro(arquivo + "/sub/a.pdf"),
+              "Erro ao gerar PDF. Diretório: " + arquivo + "/sub não pode ser criado");
+    EXPECT_EQ(erro(dir.filePath("novo/pasta/a.pdf")), QString());
+    EXPECT_EQ(filtro.FileName, dir.filePath("novo/pasta/a.pdf"));
+    EXPECT_TRUE(QDir(dir.filePath("novo/pasta")).exists());
 }
