@@ -62,9 +62,9 @@ public:
     QTabWidget *pgcItens;
     QWidget *tbsCalculoImposto, *tbsIncluirItem, *tbsTipoPagamento, *tbsImpostoImportacao;
     QFrame *pnlItem;
-    QLineEdit *edtCodBarra;
-    QComboBox *cbItemCFOP;
-    QLabel *lblDescricaoProduto;
+    QLineEdit *EdtCodigoBarra;
+    QComboBox *cBoxItemCFOP;
+    QLabel *lblDescricaoProduto; // "Produto: ... Estoque: ..."
     QLineEdit *DBEditBaseICMS, *DBEditValorICMS, *DBEditValorIPI, *DBEditBaseICMS_ST,
         *DBEditValorICMS_ST, *DBEditValorFrete, *DBEditValorSeguro, *DBEditValorDesconto,
         *DBEditOutrasDespesas, *DBEditValorPIS, *DBEditValorCOFINS, *DBEditTotalImpostoImport,
@@ -91,6 +91,64 @@ public:
     DataGrid *GridRomaneio;
     QPushButton *spbImprimir;
     QAction *menuImportarXML;
+
+    // --- items: panel, declarations, import tax, DIFAL and batch adjustments -----------------
+    static inline int iIDItemAlteracao = 0; // the item the panel alters ("A")
+    QPushButton *bbLocalizaProduto, *btGravarItem;
+    QLineEdit *editItemQuantidade, *editItemValorItem, *editItemDesconto, *editItemValorOutros,
+        *editItemValorTotal, *editItemAliqICMS, *edtRedBaseCalcICMS, *editItemAliqICMS_ST,
+        *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
+    // "Imposto de Impostação"
+    QLineEdit *edtBaseII, *edtValorII, *DBEditValorAduaneiras, *DBEditValorIOF;
+    QPushButton *btnSalvarImpostoImport;
+    QMenu *PopupMenuItens;
+    QAction *AlterarItem1, *AjustarNCM1, *AjustarCST1, *AlterarCFOP1, *InformarCST1, *AjustarICMS1,
+        *AjustarRedBC1, *AjustarBCSimples1, *ImportarExplicacaoCFOP1;
+    // "Declaração de Importação"
+    DataGrid *JvDBUltimGrid5, *JvDBUltimGrid6;
+    QComboBox *dbLookItemNota, *cbViaTransp, *cbIntermedio, *cbUFDesembaraco, *cbUFTerceiro;
+    QLineEdit *edtNumDI, *edtCodExportador, *edtLocalDesembaraco, *edtValorAFRMM, *edtCNPJAdquirente;
+    QDateEdit *dtpDataRegistro, *dtpDataDesembaraco;
+    QLineEdit *edtNumAdicao, *edtSeqAdicao, *edtDescontoAdicao, *edtDrawback, *edtCodFabricante;
+    QAction *ac_subIncluir, *ac_subalterar, *ac_subexcluir, *ac_subcancelar, *ac_subsalvar;
+    QAction *ac_Adic_Incluir, *ac_adic_Alterar, *ac_adic_excluir, *ac_adic_cancel, *ac_adic_Save;
+    // "Difal - Diferença de Alíquota"
+    DataGrid *GridDifal;
+
+    // Item panel.
+    void EdtCodigoBarraKeyPress(); // Enter on the barcode
+    void bbLocalizaProdutoClick();
+    void PreencherItemProduto();
+    void AvisarEstoqueNegativo();
+    void btGravarItemClick();
+    void AlterarItem1Click();
+    void GridItensKeyDown(int key);
+    void GridItensCellClick();
+    void editItemQuantidadeExit();
+    void editItemValoresExit(); // unit price, discount and other expenses
+    void editItemValorTotalExit();
+    void editItemAliqIPIExit();
+    void editItemCSTExit();
+    void editItemNCMExit();
+    void edtTaxaIIExit();
+    // Declarations, import tax and DIFAL.
+    void InserirDifalItem(int iIDItem, int iIDProduto, double base);
+    void TabDIShow();
+    void TabImposto_ImportShow();
+    void TabDifalShow();
+    void ac_subsalvarExecute();
+    void ac_adic_SaveExecute();
+    void ExcluirDeclaracao();
+    void CarregarAdicoes();
+    // Batch adjustments, the nota's discount and the CFOP's explanation.
+    enum class CodigoItens { NCM, CST, CFOP, CSTManual };
+    void AjustarCodigosItens(CodigoItens qual);
+    void AjustarBaseSimplesNacional();
+    void AjustarICMSItens();
+    void AjustarReducaoBCItens();
+    void sbDescAcrescClick();
+    void AplicarDescontoAcrescimo();
+    void ImportarExplicacaoCFOP();
 
     // --- routines the other parts of the screen call ------------------------------------------
     void AjustarTelaStatusNota();
@@ -159,6 +217,15 @@ private:
     void construirConsulta();
     void construirCadastro();
     void construirAbas();
+    void construirItens();
+    void construirDeclaracoes();
+    void limparPainelItem();
+    bool localizarProdutoItem(bool comFornecedor);
+    bool cfopDevolucao() const;
+    double numeroPainel(QLineEdit *e) const;
+    void recarregarItens(int idItem = -1);
+    void habilitarAcoesDI();
+    double descontoGlobalPercentual() const;
     void habilitarCabecalho(bool sim);
     void mostrarAbasImportacao(bool sim);
     void mostrarFrete(const QString &codigo);
