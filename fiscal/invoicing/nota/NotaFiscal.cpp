@@ -771,6 +771,8 @@ void TfNotaFiscal::FormShow()
         for (int r = 0; r < cfop->recordCount(); ++r)
             cBoxItemCFOP->addItem(cfop->valueAt(r, id).toString());
     }
+    // Empty until the first item takes the nota's CFOP.
+    cBoxItemCFOP->setCurrentIndex(-1);
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsDifal), false);
     rgTipoPesquisaClick();
 }
