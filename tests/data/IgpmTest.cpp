@@ -2,6 +2,7 @@
 
 #include "data/DMClient2.h"
 #include "finance/accounts/BC_IGPM.h"
+#include "finance/accounts/FachadaWSSGS.h"
 #include "platform/Exceptions.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/os/IniFile.h"
@@ -288,4 +289,166 @@ TEST_F(Igpm, RefinancingPaymentsAndReadjustmentsStillDueThisMonth)
     EXPECT_DOUBLE_EQ(DMClient2->VerificaLanctoRecRefinanciamento_TotalPago(7), 120);
     EXPECT_EQ(DMClient2->SelecionaMaxRefinanciamento(), 7);
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+namespace {
+
+// An RPC-encoded answer as the service's SOAP toolkit writes it: the result points to a
+// multiRef element beside the operation's answer, and records point on to others.
+QByteArray respostaCodificada(const QString &operacao, const QString &retorno,
+                              const QString &multiRefs)
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+               "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xmlns:soapenc=\"http://schemas.xmlsoap.org/soap/encoding/\"><soapenv:Body>"
+               "<ns1:%1Response "
+               "soapenv:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\" "
+               "xmlns:ns1=\"http://publico.ws.casosdeuso.sgs.pec.bcb.gov.br\">%2"
+               "</ns1:%1Response>%3</soapenv:Body></soapenv:Envelope>")
+        .arg(operacao, retorno, multiRefs)
+        .toUtf8();
+}
+
+QString valorMultiRef(const QString &id, int mes, const QString &valor)
+{
+    return QStringLiteral(
+               "<multiRef id=\"%1\" soapenc:root=\"0\" xsi:type=\"ns3:WSValorSerieVO\" "
+               "xmlns:ns3=\"http://comum.ws.casosdeuso.sgs.pec.bcb.gov.br\">"
+               "<ano xsi:type=\"xsd:int\">2024</ano><anoFim xsi:type=\"xsd:int\">0</anoFim>"
+               "<bloqueado xsi:type=\"xsd:boolean\">false</bloqueado>"
+               "<bloqueioLiberado xsi:type=\"xsd:boolean\">true</bloqueioLiberado>"
+               "<dia xsi:type=\"xsd:int\">1</dia><diaFim xsi:type=\"xsd:int\">0</diaFim>"
+               "<mes xsi:type=\"xsd:int\">%2</mes><mesFim xsi:type=\"xsd:int\">0</mesFim>"
+               "<oid xsi:type=\"xsd:long\">9000000000%2</oid>"
+               "<oidSerie xsi:type=\"xsd:long\">189</oidSerie>"
+               "<svalor xsi:type=\"xsd:string\">%3</svalor>"
+               "<valor xsi:type=\"xsd:decimal\">%3</valor></multiRef>")
+        .arg(id)
+        .arg(mes)
+        .arg(valor);
+}
+
+QString serieMultiRef(const QString &id, qint64 oid, const QString &ultimo,
+                      const QString &valores)
+{
+    return QStringLiteral(
+               "<multiRef id=\"%1\" soapenc:root=\"0\" xsi:type=\"ns2:WSSerieVO\" "
+               "xmlns:ns2=\"http://comum.ws.casosdeuso.sgs.pec.bcb.gov.br\">"
+               "<anoFim xsi:type=\"xsd:int\">2024</anoFim>"
+               "<anoInicio xsi:type=\"xsd:int\">1989</anoInicio>"
+               "<aviso xsi:type=\"xsd:string\" xsi:nil=\"true\"/>"
+               "<especial xsi:type=\"xsd:boolean\">false</especial>"
+               "<fonte xsi:type=\"xsd:string\">FGV</fonte>"
+               "<nomeCompleto xsi:type=\"xsd:string\">Índice geral de preços do mercado "
+               "(IGP-M)</nomeCompleto><oid xsi:type=\"xsd:long\">%2</oid>"
+               "<periodicidadeSigla xsi:type=\"xsd:string\">M</periodicidadeSigla>"
+               "<publica xsi:type=\"xsd:boolean\">true</publica>"
+               "<ultimoValor href=\"#%3\"/>"
+               "<unidadePadrao xsi:type=\"xsd:string\">%</unidadePadrao>"
+               "<valores xsi:type=\"soapenc:Array\" "
+               "soapenc:arrayType=\"ns2:WSValorSerieVO[]\">%4</valores></multiRef>")
+        .arg(id)
+        .arg(oid)
+        .arg(ultimo, valores);
+}
+
+} // namespace
+
+TEST_F(Igpm, TheServiceOperationsReadRecordsThatPointToEachOther)
+{
+    auto fachada = GetFachadaWSSGS(false, servidor->url(kCaminho));
+
+    // One series: the result points to the series, which points to its latest value.
+    servidor->answer(kCaminho, 200,
+                     respostaCodificada("getUltimoValorVO",
+                                        "<getUltimoValorVOReturn href=\"#id0\"/>",
+                                        serieMultiRef("id0", 189, "id1", "")
+                                            + valorMultiRef("id1", 11, "0.27")));
+    const WSSerieVO ultimo = fachada->getUltimoValorVO(189);
+    EXPECT_EQ(ultimo.oid, 189);
+    EXPECT_EQ(ultimo.fonte, "FGV");
+    EXPECT_EQ(ultimo.nomeCompleto, "Índice geral de preços do mercado (IGP-M)");
+    EXPECT_TRUE(ultimo.aviso.isEmpty());
+    EXPECT_TRUE(ultimo.publica);
+    EXPECT_EQ(QList<int>({ultimo.anoInicio, ultimo.anoFim}), QList<int>({1989, 2024}));
+    ASSERT_TRUE(ultimo.ultimoValor.has_value());
+    EXPECT_EQ(ultimo.ultimoValor->mes, 11);
+    EXPECT_EQ(ultimo.ultimoValor->oid, 900000000011);
+    EXPECT_TRUE(ultimo.ultimoValor->bloqueioLiberado);
+    EXPECT_EQ(ultimo.ultimoValor->svalor, "0.27");
+    EXPECT_EQ(ultimo.ultimoValor->valor, 0.27);
+    EXPECT_TRUE(ultimo.valores.isEmpty());
+    QString pedido = QString::fromUtf8(servidor->requests().last().body);
+    EXPECT_TRUE(pedido.contains("<in0 xsi:type=\"xsd:long\">189</in0>")) << pedido.toStdString();
+
+    // Two series with their values, asked by an array of codes.
+    servidor->answer(
+        kCaminho, 200,
+        respostaCodificada(
+            "getValoresSeriesVO",
+            "<getValoresSeriesVOReturn soapenc:arrayType=\"ns2:WSSerieVO[2]\" "
+            "xsi:type=\"soapenc:Array\"><getValoresSeriesVOReturn href=\"#id0\"/>"
+            "<getValoresSeriesVOReturn href=\"#id1\"/></getValoresSeriesVOReturn>",
+            serieMultiRef("id0", 189, "id2", "<valores href=\"#id2\"/><valores href=\"#id3\"/>")
+                + serieMultiRef("id1", 433, "id4", "<valores href=\"#id4\"/>")
+                + valorMultiRef("id2", 1, "1.00") + valorMultiRef("id3", 2, "-0.50")
+                + valorMultiRef("id4", 1, "0.42")));
+    const QList<WSSerieVO> series =
+        fachada->getValoresSeriesVO({189, 433}, "01/01/2024", "29/02/2024");
+    ASSERT_EQ(series.size(), 2);
+    EXPECT_EQ(series[0].oid, 189);
+    ASSERT_EQ(series[0].valores.size(), 2);
+    EXPECT_EQ(series[0].valores[1].valor, -0.5);
+    EXPECT_EQ(series[1].oid, 433);
+    ASSERT_EQ(series[1].valores.size(), 1);
+    EXPECT_EQ(series[1].valores[0].valor, 0.42);
+    pedido = QString::fromUtf8(servidor->requests().last().body);
+    EXPECT_TRUE(pedido.contains("soapenc:arrayType=\"xsd:long[2]\"><item>189</item>"
+                                "<item>433</item></in0>"))
+        << pedido.toStdString();
+    EXPECT_TRUE(pedido.contains("<in2 xsi:type=\"xsd:string\">29/02/2024</in2>"));
+
+    // Decimals read with a point whatever the workstation's separator; nil is no value.
+    servidor->answer(kCaminho, 200,
+                     respostaCodificada("getValor",
+                                        "<getValorReturn xsi:type=\"xsd:decimal\">1234.5678"
+                                        "</getValorReturn>",
+                                        ""));
+    EXPECT_EQ(fachada->getValor(189, "01/11/2025"), 1234.5678);
+    servidor->answer(kCaminho, 200,
+                     respostaCodificada("getValorEspecial",
+                                        "<getValorEspecialReturn xsi:type=\"xsd:decimal\" "
+                                        "xsi:nil=\"true\"/>",
+                                        ""));
+    EXPECT_FALSE(fachada->getValorEspecial(189, "01/01/2024", "31/01/2024").has_value());
+
+    // The XML operations hand back the document as text.
+    servidor->answer(kCaminho, 200, respostaSoap(serie("0,27", "1", "11", "2025")));
+    EXPECT_EQ(fachada->getValoresSeriesXML({189}, "01/11/2025", "30/11/2025"),
+              serie("0,27", "1", "11", "2025"));
+
+    // A reference to nothing, a loop of references and a malformed number raise.
+    const struct
+    {
+        const char *nome;
+        QByteArray resposta;
+    } ruins[] = {
+        {"dangling reference",
+         respostaCodificada("getUltimoValorVO", "<getUltimoValorVOReturn href=\"#id9\"/>", "")},
+        {"loop", respostaCodificada("getUltimoValorVO", "<getUltimoValorVOReturn href=\"#id0\"/>",
+                                    "<multiRef id=\"id0\" href=\"#id1\"/>"
+                                    "<multiRef id=\"id1\" href=\"#id0\"/>")},
+        {"not a number",
+         respostaCodificada("getUltimoValorVO", "<getUltimoValorVOReturn href=\"#id0\"/>",
+                            serieMultiRef("id0", 189, "id1", "")
+                                + valorMultiRef("id1", 11, "n/d"))},
+    };
+    for (const auto &c : ruins) {
+        SCOPED_TRACE(c.nome);
+        servidor->answer(kCaminho, 200, c.resposta);
+        EXPECT_THROW(fachada->getUltimoValorVO(189), Error);
+    }
 }

@@ -49,7 +49,23 @@ void LoopbackHttpServer::serve(int client)
 {
     QByteArray data;
     char buffer[4096];
-    while (!data.contains("\r\n\r\n")) {
+    qsizetype headEnd = -1;
+    Request request;
+    for (;;) {
+        if (headEnd < 0 && (headEnd = data.indexOf("\r\n\r\n")) >= 0) {
+            static_cast<loopback::HttpRequestHead &>(request) =
+                loopback::parseRequestHead(data.left(headEnd));
+            // curl waits a second for leave to send a larger body unless it gets it.
+            if (request.headers.value("expect").trimmed().toLower() == "100-continue") {
+                static const char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+                ::send(client, kContinue, sizeof kContinue - 1, MSG_NOSIGNAL);
+            }
+        }
+        const qsizetype length = request.headers.value("content-length").trimmed().toLongLong();
+        if (headEnd >= 0 && data.size() >= headEnd + 4 + length) {
+            request.body = data.mid(headEnd + 4, length);
+            break;
+        }
         pollfd p{client, POLLIN, 0};
         if (::poll(&p, 1, 2000) <= 0)
             return;
@@ -58,7 +74,6 @@ void LoopbackHttpServer::serve(int client)
             return;
         data.append(buffer, n);
     }
-    const Request request = loopback::parseRequestHead(data.left(data.indexOf("\r\n\r\n")));
     Answer answer{404, "not found", {}};
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -10,12 +10,16 @@
 #include <mutex>
 
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) for tests of our HTTP clients: each
-// path answers a canned status, body and extra headers; every request is recorded.
+// path answers a canned status, body and extra headers; every request is recorded with its
+// body.
 class LoopbackHttpServer
 {
 public:
     using Answer = loopback::HttpAnswer;
-    using Request = loopback::HttpRequestHead;
+    struct Request : loopback::HttpRequestHead
+    {
+        QByteArray body; // as long as its Content-Length says
+    };
 
     LoopbackHttpServer();
     ~LoopbackHttpServer();
