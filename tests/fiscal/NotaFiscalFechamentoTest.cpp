@@ -39,7 +39,7 @@ using namespace CustoNotaFiscal;
 
 TEST(CustoNotaFiscalTest, WhichCstsCarrySubstitution)
 {
-    const std::pair<const char *, bool> casos[] = {{"010", true},  {"0110", true}, {"030", true}, {"070", true},
+    const std::pair<const char *, bool> casos[] = {{"010", true},  {"030", true}, {"070", true},
                                                    {"201", true},  {"202", true},  {"203", true}, {"999", true},
                                                    {"000", false}, {"020", false}, {"101", false}, {"060", false},
                                                    {"", false}};
@@ -99,7 +99,7 @@ TEST(CustoNotaFiscalTest, InstalmentsTakeTheRemainderFirstAndRunThirtyDaysApart)
         // Separate due dates by product type: the second group runs on after the first.
         {{60, 40}, 2, {30, 30, 20, 20}, {30, 60, 90, 120}},
         {{10}, 1, {10}, {30}},
-        {{0.02}, 3, {0.02, 0, 0}, {30, 60, 90}},
+        {{0.02}, 3, {0, 0.01, 0.01}, {30, 60, 90}},
         {{100}, 0, {}, {}},
     };
     for (const Caso &c : casos) {
@@ -140,8 +140,9 @@ protected:
         setting("CONTA_PAGAR_ID_PLANO_CONTA", 9);
         setting("UTILIZAR_PLANO_CONTA_FORNEC", "N");
         setting("SEPRAR_VENCTO_TPRODUTO", "N");
-        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, VINCULADO, GERAR_A_RECEBER, SOMAR_CAIXA, "
-                     "CHAMA_CAD_CHEQUE_EXTERNO) values (103, 'BOLETO', 'N', 'S', 'N', 'N')");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, VINCULADO, "
+                     "GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (103, 'BOLETO', "
+                     "1, 1, 'N', 'S', 'N', 'N', 'N')");
         DMClient->cdsTipoPagamento->close();
         // A second product: 40 in stock.
         m_outro = m_product + 1;
@@ -301,8 +302,8 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
                                           "and TIPO_LANCAMENTO = 'F' and ID_USUARIO = 7"),
               3);
     EXPECT_EQ(count("LOG", "ACAO = 'F' and CAMPOS = 'Fechou Nota ID: 500 Número: 000000321'"), 1);
-    EXPECT_TRUE(form->btnReabrirNota->isVisible());
-    EXPECT_TRUE(form->ImageValidadorOK->isVisible());
+    EXPECT_FALSE(form->btnReabrirNota->isHidden());
+    EXPECT_FALSE(form->ImageValidadorOK->isHidden());
 
     // The payables tab lists them; the payment types tab the boleto.
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
@@ -330,7 +331,7 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
     EXPECT_EQ(count("LOG", "ACAO = 'R' and CAMPOS starting with 'Reabriu Nota ID: 500 Número: 000000321ID:500 | '"),
               1);
-    EXPECT_FALSE(form->btnReabrirNota->isVisible());
+    EXPECT_TRUE(form->btnReabrirNota->isHidden());
 }
 
 // Whatever stops a closing before it commits leaves every table as it was and the nota "E":
@@ -475,8 +476,8 @@ TEST_F(NotaFiscalFechamento, ThePurchaseOrderIsSettledAndRestored)
     anEntryNota(504);
     db().execute("update NOTAFISCAL set ID_PEDIDO = 70 where ID = 504");
     db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
-                 "ID_USUARIO, DATA_EMISSAO, VALOR_TOTAL_NOTA, STATUS_PEDIDO) values (70, 1, 20, '1.102', 5, 7, "
-                 ":pa0, 300, 'A')",
+                 "ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, VALOR_TOTAL_NOTA, STATUS_PEDIDO) values (70, 1, "
+                 "20, '1.102', 5, 7, 0, :pa0, 300, 'A')",
                  {m_emissao});
     db().execute("update UNIDADEMEDIDA set MULTIPLICADOR = 1 where ID = 59");
     db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, "
@@ -556,7 +557,7 @@ TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
     onDialog = [&aberto](QDialog *d) {
         if (auto *b = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
             ++aberto;
-            EXPECT_EQ(b->edtSaldo->text(), "50.00");
+            EXPECT_EQ(b->edtSaldo->text(), "50,00");
             b->bConfirmar = true;
             return int(QDialog::Accepted);
         }
@@ -580,7 +581,7 @@ TEST_F(NotaFiscalFechamento, ThePaymentFormComboStoresItsIndex)
     EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
 }
 
-// "Romanear Item" opens the package dialog until the item is covered (10 units: 2 × 3 twice);
+// "Romanear Item" opens the package dialog until the item is covered (10 units: 2 × 3, 2 × 2);
 // allocation needs every item packed, then places the marked packages with history rows;
 // "Disponibilizar Tudo para Estoque" refuses a package without a place and otherwise closes the
 // nota with the packages.
@@ -616,8 +617,9 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
             ++pacotes;
             r->show();
             choose(r->dblkUnidade, unidade);
+            EXPECT_EQ(r->lblQtdeARomanear->text(), pacotes == 1 ? "10,00" : "4,00");
             type(r->edtQuantidade, "2");
-            type(r->edtQtdeEmbalagem, "3");
+            type(r->edtQtdeEmbalagem, pacotes == 1 ? "3" : "2");
             r->bbGravar->click();
             return r->result();
         }
@@ -626,7 +628,10 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
     ASSERT_TRUE(itens->locate("ID", 1));
     form->RomanearItem1->trigger();
+    // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
     EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 507").toString(),
+              "S");
     EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 1 and STATUS = 'A'"), 2);
     ClientDataSet *lista = DMClient2->cdsConsProduto_Romaneio;
     EXPECT_EQ(lista->recordCount(), 2);

@@ -426,7 +426,7 @@ void TfNotaFiscal::escreverFaturas(int parcelas)
                            "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, "
                            "TOTAL_JUROS, TOTAL_MULTA, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS, ID_PLANO_CONTA) "
                            "values (gen_id(GEN_LANCAMENTO_A_PAGAR_ID, 1), :pa0, 1, 0, 0, :pa1, :pa2, 'F', :pa3, "
-                           ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, 0, 0, 0, :pa10)"),
+                           ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, null, 0, 0, 0, 0, 0, 0, :pa10)"),
             {empresa, fornecedor, DMClient->IDUsuario, DBEditNumero->text().trimmed(), DBEditSerie->text().trimmed(),
              p.numero, p.de, emissao, p.vencimento, p.valor, conta});
     }
@@ -605,11 +605,16 @@ void TfNotaFiscal::escreverReabertura(bool moverEstoque, JanelasFechamento::Agua
     espera.mensagem(QStringLiteral("Aguarde... Apagando Faturas."));
     espera.linha(QStringLiteral("Faturas..."));
     if (entrada()) {
-        exigir(DMClient->ExcluirRegNotaFiscalPagamentos(id, usuario));
-        exigir(DMClient->ExcluirRegNotaFiscalAPagar(nf->fieldByName(QStringLiteral("NUMERO"))->asString().trimmed(),
-                                                    nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed(),
-                                                    usuario,
-                                                    nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger()));
+        // The removals answer false when there is nothing to remove: only a failure stops here.
+        const QString numero = nf->fieldByName(QStringLiteral("NUMERO"))->asString().trimmed();
+        const QString serie = nf->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+        const int fornecedor = nf->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+        if (conexao().exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
+            exigir(DMClient->ExcluirRegNotaFiscalPagamentos(id, usuario));
+        if (conexao().exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
+                                            "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
+                             {numero, serie, fornecedor, empresa}))
+            exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, usuario, fornecedor));
         exigir(DMClient->RemoverRateioProduto(id));
     }
     QString campos;
