@@ -229,6 +229,7 @@ protected:
                 EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
                 p->ComboTipoPagamento->setKey(103);
                 p->EditValorPago->setText(valor);
+                screenshotIfAsked(p, "nfentrada_efetua_pagto");
                 Handlers::run([&] { p->EditValorPagoExit(); });
                 p->botaoSim->click();
                 if (p->isVisible())
@@ -306,6 +307,7 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_FALSE(form->ImageValidadorOK->isHidden());
 
     // The payables tab lists them; the payment types tab the boleto.
+    form->ac_visualizarExecute();
     form->PaginaExtra->setCurrentWidget(form->tshHistorio);
     EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->recordCount(), 3);
     screenshotIfAsked(form.get(), "notafiscal_faturas");

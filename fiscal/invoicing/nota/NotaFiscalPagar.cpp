@@ -80,8 +80,10 @@ void TfNotaFiscal::construirPagar()
     GridTiposPagamentos->setReadOnly(true);
     GridTiposPagamentos->setDataSet(DMClient->cdsNOTAFISCALPAGAMENTO);
     GridTiposPagamentos->dataModel()->setColumns(
-        {QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("VALOR"), QStringLiteral("DATA")},
-        {QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor"), QStringLiteral("Data")});
+        {QStringLiteral("ID_TIPOPAGAMENTO"), QStringLiteral("lookupTipoPagamento"), QStringLiteral("VALOR"),
+         QStringLiteral("DATA")},
+        {QStringLiteral("Código"), QStringLiteral("Tipo de Pagamento"), QStringLiteral("Valor"),
+         QStringLiteral("Data")});
     if (pag)
         pag->insertWidget(1, GridTiposPagamentos, 1);
 
@@ -95,6 +97,12 @@ void TfNotaFiscal::construirPagar()
         {QStringLiteral("ID"), QStringLiteral("Nota"), QStringLiteral("Série"), QStringLiteral("Parcela"),
          QStringLiteral("De"), QStringLiteral("Emissão"), QStringLiteral("Vencimento"), QStringLiteral("Valor"),
          QStringLiteral("Total Pago"), QStringLiteral("Saldo"), QStringLiteral("Nº Documento")});
+    GridPagarPG->dataModel()->setColumns(
+        {QStringLiteral("PARCELA_PG"), QStringLiteral("DT_PAGAMENTO"), QStringLiteral("VALOR"),
+         QStringLiteral("VALOR_DESCONTO"), QStringLiteral("VALOR_JUROS"), QStringLiteral("VALOR_MULTA"),
+         QStringLiteral("VALOR_OUTROS"), QStringLiteral("xValorPago")},
+        {QStringLiteral("Pagamento"), QStringLiteral("Data"), QStringLiteral("Valor"), QStringLiteral("Desconto"),
+         QStringLiteral("Juros"), QStringLiteral("Multa"), QStringLiteral("Outros"), QStringLiteral("Valor Pago")});
     gbAlterarLancamento = new QGroupBox(QStringLiteral("Alterar lançamento a pagar selecionado"), tshHistorio);
     gbAlterarLancamento->setObjectName(QStringLiteral("gbAlterarLancamento"));
     auto *g = new QGridLayout(gbAlterarLancamento);
@@ -258,6 +266,8 @@ void TfNotaFiscal::cBoxTipoFormaPagamentoChange()
 void TfNotaFiscal::tbsTiposPagamentosShow()
 {
     ClientDataSet *nf = nota();
+    if (!DMClient->cdsTipoPagamento->active())
+        DMClient->Fitro_TipoPagamento_Todos();
     if (nf->active() && !nf->isEmpty())
         DMClient->SelecionaNotaFiscaPagamento(nf->fieldByName(QStringLiteral("ID"))->asInteger());
 }
