@@ -714,3 +714,90 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     form->spbAlterarRomaneio->click();
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
 }
+
+// Answering No to the cost question keeps the products' prices and writes no cost records, but
+// the items still take their cost; "Refazer o Custo" then posts them with the master password.
+// For a fixed-asset CFOP the correction only marks every item's cost 0,01.
+TEST_F(NotaFiscalFechamento, TheCostQuestionAndTheCostCorrection)
+{
+    anEntryNota(508);
+    auto form = openNota(508);
+    messages->answerNo();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(508), "V") << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).isNull());
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}).toDouble(), 25);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 508").toDouble(),
+                     26.4);
+
+    form->ac_visualizarExecute();
+    for (int vez = 0; vez < 2; ++vez) {
+        messages->answerYes();
+        dialogTexts.clear();
+        form->btnRefazerCusto->click();
+        EXPECT_TRUE(dialogTexts.contains("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"));
+    }
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 26.4);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO", "ID_NOTAFISCAL = 508"), 2);
+
+    db().execute("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '1.102'");
+    db().execute("update PRODUTO set PRCUSTO = 99 where ID = :pa0", {m_product});
+    messages->answerYes();
+    form->btnRefazerCusto->click();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 508 and PRECO_CUSTO = 0.01"), 2);
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 99);
+
+    // Refused at the question: nothing changes.
+    messages->answerNo();
+    dialogTexts.clear();
+    form->btnRefazerCusto->click();
+    EXPECT_TRUE(dialogTexts.isEmpty());
+}
+
+// An entry with the returns CFOP of the settings moves stock and the items' cost, but posts no
+// prices and no payables, and asks no instalments.
+TEST_F(NotaFiscalFechamento, AReturnEntryPostsNoPricesAndNoPayables)
+{
+    db().execute("update CFOP set MOV_ESTOQUE = 'S', CFOP_CREDITO_ATIVO_IMOB = 'N' where ID = '1.202'");
+    anEntryNota(509, "E", "1.202");
+    auto form = openNota(509);
+    messages->answerYes();
+    bool parcelas = false;
+    payAndSplit("100,00", 3);
+    auto pagar = onDialog;
+    onDialog = [&](QDialog *d) {
+        parcelas = parcelas || qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d);
+        return pagar(d);
+    };
+    closeByF12(*form);
+    ASSERT_EQ(status(509), "V") << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(parcelas);
+    EXPECT_DOUBLE_EQ(stock(m_product), 12);
+    EXPECT_TRUE(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).isNull());
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR") + count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 509").toDouble(),
+                     26.4);
+}
+
+// With separate due dates by product type, each type's amount (less the nota's discount rate)
+// gets its own instalments, the due dates running on from one type to the next, each on the
+// supplier's account when the settings say so.
+TEST_F(NotaFiscalFechamento, SeparateDueDatesByProductType)
+{
+    setting("SEPRAR_VENCTO_TPRODUTO", "S");
+    setting("UTILIZAR_PLANO_CONTA_FORNEC", "S");
+    db().execute("update FORNECEDOR set ID_PLANO_CONTA = 33 where ID = 20");
+    db().execute("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (1, 'REVENDA', 1)");
+    db().execute("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (2, 'USO', 2)");
+    db().execute("update PRODUTO set ID_TIPOPRODUTO = 2 where ID = :pa0", {m_outro});
+    anEntryNota(510);
+    db().execute("update NOTAFISCAL set TAXA_DESCONTO = 10 where ID = 510");
+    auto form = openNota(510);
+    messages->answerYes();
+    payAndSplit("100,00", 2);
+    closeByF12(*form);
+    ASSERT_EQ(status(510), "V") << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payables(), "1/2:27.00@30#33 2/2:27.00@60#33 1/2:18.00@90#33 2/2:18.00@120#33");
+}
