@@ -667,6 +667,7 @@ void TfNotaFiscal::construirAbas()
                        static_cast<QWidget *>(btnEmitirNFeContingencia)})
         w->setProperty("aguardaModulo", true);
     menuImportarXML->setEnabled(false);
+    construirFechamento();
 
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
@@ -1211,6 +1212,10 @@ void TfNotaFiscal::keyPressEvent(QKeyEvent *event)
 
 void TfNotaFiscal::FormKeyDown(int key)
 {
+    if (key == Qt::Key_F12 && !emEdicao() && btnReabrirNota->isVisible() && btnReabrirNota->isEnabled()) {
+        btnReabrirNota->click();
+        return;
+    }
     if (!emEdicao())
         return;
     // The discount dialog and the closing of the nota answer F11 and F12 once they are

@@ -4,9 +4,13 @@
 
 class QDateEdit;
 class QGroupBox;
+class QToolButton;
 class QPlainTextEdit;
 class RadioGroup;
 class TfrmMensagem;
+namespace JanelasFechamento {
+class Aguarde;
+}
 
 // The nota fiscal screen: entry notas (goods received, "Entrada") and exit notas (goods sent,
 // "Saida") on the same tables, the kind fixed when the screen is made. The list page finds
@@ -150,6 +154,75 @@ public:
     void AplicarDescontoAcrescimo();
     void ImportarExplicacaoCFOP();
 
+    // --- closing, reopening, payables, payment types and romaneio ---------------------------
+    // "Faturas / Contas a Pagar ": the selected instalment's editable fields.
+    QGroupBox *gbAlterarLancamento;
+    QDateEdit *DBEditVencimento;
+    QLineEdit *DBEditNumDocumento, *DBEditValorParcela;
+    QComboBox *dblTipoDocumento;
+    QPushButton *sbSalvarAlteacaoVencimentos, *sbPagarContasAPagar;
+    // "Tipo de Pagamento": the payments taken when the nota was closed.
+    DataGrid *GridTiposPagamentos;
+    // "Romaneio".
+    QPushButton *spbInserirRomaneio, *spbAlterarRomaneio, *spbExcluirRomaneio, *spbAlocar,
+        *spbFecharRomaneio;
+    QToolButton *spbMarcarTodos, *spbDesmarcarTodos, *spbInverter;
+    QAction *RomanearItem1, *ExcluirRomaneiodoitemselecionado1,
+        *HistricodeMovimentaodoRomaneio1;
+
+    bool ConfirmarFechamentoNota();
+    void ReabrirNota();
+    bool VoltarNotaParaEdicao();
+    // The changed stored fields of the dataset's current row: "| NAME Antes: \"old Para: new"
+    // for each, money included.
+    static QString ListarCamposAlterados(ClientDataSet *ds);
+    void MarcarRomaneioAtual();
+    void MarcarDesmarcarRomaneios(bool marcar);
+    void InverterMarcacaoRomaneios();
+
+public slots:
+    void sbFecharNotaClick();
+    void sbReabrirNotaClick();
+    void sbCorrigirCustoNFClick();
+    void sbSalvarAlteacaoVencimentosClick();
+    void sbPagarContasAPagarClick();
+    void cBoxTipoFormaPagamentoChange();
+    void tbsTiposPagamentosShow();
+    void tabRomaneioShow();
+    void RomanearItem1Click();
+    void ExcluirRomaneiodoitemselecionado1Click();
+    void spbInserirRomaneioClick();
+    void spbAlterarRomaneioClick();
+    void spbExcluirRomaneioClick();
+    void spbAlocarClick();
+    void spbFecharRomaneioClick();
+    void spbMarcarTodosClick();
+    void spbDesmarcarTodosClick();
+    void spbInverterClick();
+    void GridRomaneioCellClick(int coluna);
+    void HistricodeMovimentaodoRomaneio1Click();
+    void dsProduto_RomaneiosStateChange();
+
+private:
+    void construirFechamento();
+    void construirPagar();
+    void construirRomaneio();
+    void escreverFechamento(bool refazerCusto, int parcelas, bool gerarFaturas,
+                            JanelasFechamento::Aguarde &espera);
+    void escreverReabertura(bool moverEstoque, JanelasFechamento::Aguarde &espera);
+    void postarCustos(bool refazerCusto, bool moverEstoque, bool correcao,
+                      JanelasFechamento::Aguarde &espera);
+    void escreverFaturas(int parcelas);
+    void reexibirNota(int id);
+    void atualizarPedidoCompra(int idPedido, bool reabrindo);
+    void recarregarRomaneios();
+    bool entrada() const;
+    QString cfopNota() const;
+    QString configuracao(const char *coluna) const;
+    bool m_fechando = false;
+    bool m_disponibilizarRomaneio = false; // the closing also makes the packages available
+
+public:
     // --- routines the other parts of the screen call ------------------------------------------
     void AjustarTelaStatusNota();
     void MostrarBotoesCadastro();
