@@ -573,14 +573,14 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     form->PaginaExtra->setCurrentWidget(form->tbsDeclaracaoImportacao);
     ASSERT_TRUE(DMClient->cdsNotaFiscalItemRel->locate("ID", 1));
     form->ac_subIncluir->trigger();
-    form->edtNumDI->setText("DI123");
+    QTest::keyClicks(form->edtNumDI, "DI123");
     form->cbViaTransp->setCurrentIndex(0);
-    form->edtValorAFRMM->setText("0");
+    emit form->cbViaTransp->activated(0);
     form->ac_subsalvar->trigger();
     EXPECT_TRUE(messages->contains("Por favor informar Valor de AFRMM"));
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", "1 = 1"), 0);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "RELACIONADOR_DI is not null"), 0);
-    form->edtValorAFRMM->setText("12,5");
+    QTest::keyClicks(form->edtValorAFRMM, "12,5");
     form->ac_subsalvar->trigger();
     const QString chave = RelacionadorDI(1, 30, m_product);
     EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("RELACIONADOR = '%1' and NUM_DI = 'DI123'").arg(chave)), 1)
@@ -588,8 +588,8 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QStringLiteral("RELACIONADOR_DI = '%1'").arg(chave)), 1);
 
     form->ac_Adic_Incluir->trigger();
-    form->edtNumAdicao->setText("1");
-    form->edtSeqAdicao->setText("1");
+    QTest::keyClicks(form->edtNumAdicao, "1");
+    QTest::keyClicks(form->edtSeqAdicao, "2");
     form->ac_adic_Save->trigger();
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", QStringLiteral("RELACIONADOR = '%1'").arg(chave)), 1);
 
