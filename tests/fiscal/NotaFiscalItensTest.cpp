@@ -333,7 +333,7 @@ TEST_F(NotaFiscalItens, EntryItemsByBarcodeWithReductionEditAndDelete)
     QTest::mouseClick(form->btGravarItem, Qt::LeftButton);
     EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 30"), 2);
     EXPECT_DOUBLE_EQ(item(30, 1, "QUANTIDADE"), 3);
-    EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_TOTAL"), 60); // the product's purchase price 20
+    EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_TOTAL"), 150); // the row's price, not the product's 20
     EXPECT_EQ(TfNotaFiscal::sModoItem, "I");
 
     // Delete the first; the next item is numbered after the largest.

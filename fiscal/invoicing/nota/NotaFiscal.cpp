@@ -650,6 +650,7 @@ void TfNotaFiscal::construirAbas()
         l->addStretch(1);
     }
     construirDeclaracoes();
+    ligarItens();
 
     menuImportarXML = new QAction(QStringLiteral("Importar XML/TXT NF-e"), this);
     menuImportarXML->setObjectName(QStringLiteral("menuImportarXML"));

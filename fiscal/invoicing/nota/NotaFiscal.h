@@ -291,6 +291,7 @@ private:
     void construirCadastro();
     void construirAbas();
     void construirItens();
+    void ligarItens();
     void construirDeclaracoes();
     void limparPainelItem();
     bool localizarProdutoItem(bool comFornecedor);

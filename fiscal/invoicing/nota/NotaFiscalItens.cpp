@@ -268,6 +268,10 @@ void TfNotaFiscal::construirItens()
         }
     });
 
+}
+
+void TfNotaFiscal::ligarItens()
+{
     // The grid: Delete removes, the right button alters or adjusts, red rows are complete
     // romaneios.
     GridItens->installEventFilter(new TeclasGradeItens(GridItens, this));
