@@ -183,26 +183,31 @@ void TfNotaFiscal::construirItens()
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
 
-    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), pnlItem), 0, 0, 1, 2);
-    g->addWidget(EdtCodigoBarra, 1, 0, 1, 2);
-    g->addWidget(bbLocalizaProduto, 1, 2);
-    g->addWidget(lblDescricaoProduto, 1, 3, 1, 13);
+    g->addWidget(new QLabel(QStringLiteral("Código de Barra"), pnlItem), 0, 0);
+    g->addWidget(EdtCodigoBarra, 1, 0);
+    g->addWidget(bbLocalizaProduto, 1, 1);
+    g->addWidget(lblDescricaoProduto, 1, 2, 1, 7);
+    // Two rows of values: the price of the item, then its taxes and codes.
     const std::pair<const char *, QWidget *> campos[] = {
         {"Quantidade", editItemQuantidade},  {"Preço", editItemValorItem},
         {"Vl.Desconto", editItemDesconto},   {"Vl.Outros", editItemValorOutros},
-        {"Valor Total", editItemValorTotal}, {"(%)-ICMS", editItemAliqICMS},
+        {"Valor Total", editItemValorTotal}, {"CFOP", cBoxItemCFOP},
+        {"CST", editItemCST},                {"CST-IPI", edtItemCST_IPI},
+        {"NCM", editItemNCM},                {"(%)-ICMS", editItemAliqICMS},
         {"(%)-R.B.C.ICMS", edtRedBaseCalcICMS}, {"(%)-ICMS ST", editItemAliqICMS_ST},
         {"(%)-IPI", editItemAliqIPI},        {"Vl. IPI", editItemValorIPI},
-        {"(%)-II", edtTaxaII},               {"CFOP", cBoxItemCFOP},
-        {"CST", editItemCST},                {"CST-IPI", edtItemCST_IPI},
-        {"NCM", editItemNCM}};
-    int coluna = 0;
+        {"(%)-II", edtTaxaII}};
+    int indice = 0;
     for (const auto &[rotulo, w] : campos) {
-        g->addWidget(new QLabel(QString::fromUtf8(rotulo), pnlItem), 2, coluna);
-        g->addWidget(w, 3, coluna++);
+        const int linha = indice < 9 ? 2 : 4;
+        const int coluna = indice < 9 ? indice : indice - 9;
+        g->addWidget(new QLabel(QString::fromUtf8(rotulo), pnlItem), linha, coluna);
+        g->addWidget(w, linha + 1, coluna);
+        ++indice;
     }
-    g->addWidget(btGravarItem, 3, coluna);
-    pgcItens->setMaximumHeight(150);
+    g->addWidget(btGravarItem, 5, 6, 1, 3);
+    g->setColumnStretch(9, 1);
+    pgcItens->setMaximumHeight(190);
 
     // The import-tax page: the panel's base and value of the import tax and the item's
     // customs and IOF values.
@@ -220,13 +225,18 @@ void TfNotaFiscal::construirItens()
             {"Valor Imposto Importação", edtValorII},
             {"Valor despesas Aduaneiras", DBEditValorAduaneiras},
             {"Valor de IOF", DBEditValorIOF}};
-        int c = 2;
+        // Beside the totals, then a second row with the item's customs and IOF values.
+        int i = 0;
         for (const auto &[rotulo, w] : linhas) {
-            imp->addWidget(new QLabel(QString::fromUtf8(rotulo), tbsImpostoImportacao), 0, c);
-            imp->addWidget(w, 1, c++);
+            const int linha = i < 2 ? 0 : 2;
+            const int coluna = i < 2 ? i + 2 : i - 2;
+            imp->addWidget(new QLabel(QString::fromUtf8(rotulo), tbsImpostoImportacao), linha, coluna);
+            imp->addWidget(w, linha + 1, coluna);
+            ++i;
         }
-        imp->addWidget(btnSalvarImpostoImport, 1, c);
-        imp->setColumnStretch(c + 1, 1);
+        imp->addWidget(btnSalvarImpostoImport, 3, 2, 1, 2);
+        imp->setRowStretch(2, 0);
+        imp->setRowStretch(4, 1);
     }
 
     limparPainelItem();
