@@ -492,6 +492,37 @@ TEST_F(NotaFiscalItens, PopupAdjustmentsOnTheScreen)
     EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 153.90);
     EXPECT_TRUE(messages->contains("Redução Base de Calculo iCMS recalculado com suceeso!"));
 
+    // "Ajustar ICMS nos Itens" from the products: no reduction, the product's 18 % on the
+    // total less the nota's 5 %; the item keeps its own rate column.
+    db().execute("update NOTAFISCAL_ITEM set TAXA_ICMS = 7 where ID_NOTAFISCAL = 30");
+    onDialog = [](QDialog *d) {
+        if (auto *r = qobject_cast<TfNotaFiscal_Ajustar_RedBCICMS *>(d)) {
+            r->rgTipoAjuste->setItemIndex(0);
+            EXPECT_FALSE(r->edtRedBaseCalcICMS->isVisibleTo(r));
+            r->bbOKClick();
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    messages->answerYes();
+    form->AjustarICMS1->trigger();
+    EXPECT_DOUBLE_EQ(item(30, 1, "BASE_ICMS"), 950);
+    EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 171);
+    EXPECT_DOUBLE_EQ(item(30, 1, "RED_BASE_CALC_ICMS"), 0);
+    EXPECT_DOUBLE_EQ(item(30, 1, "TAXA_ICMS"), 7);
+    // A cancelled dialog changes nothing.
+    onDialog = [](QDialog *d) {
+        if (auto *r = qobject_cast<TfNotaFiscal_Ajustar_RedBCICMS *>(d)) {
+            r->bbCancelarClick();
+            return int(QDialog::Rejected);
+        }
+        return -1;
+    };
+    messages->answerYes();
+    form->AjustarRedBC1->trigger();
+    EXPECT_TRUE(messages->contains("Processo cancelado pelo usuário."));
+    EXPECT_DOUBLE_EQ(item(30, 1, "VALOR_ICMS"), 171);
+
     db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 30");
     DMClient->cdsNotaFiscal->fieldByName("STATUS_NOTA")->setValue("V");
     messages->clear();

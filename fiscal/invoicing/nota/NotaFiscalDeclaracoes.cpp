@@ -312,6 +312,27 @@ void TfNotaFiscal::construirDeclaracoes()
          QStringLiteral("% Interestadual"), QStringLiteral("% Partilha"),
          QStringLiteral("ICMS Destino"), QStringLiteral("ICMS Remetente")});
     difal->addWidget(GridDifal, 1);
+    // The current row's values, read-only.
+    auto *linha = new QGridLayout;
+    const std::pair<const char *, const char *> colunas[] = {
+        {"Base ICMS", "ICMS_BC"},
+        {"(%) FCP", "ALIQUOTA_FCP"},
+        {"Valor FCP", "VALOR_FCP"},
+        {"(%) ICMS Destino", "ALIQUOTA_ICMS_DEST"},
+        {"(%) ICMS Interestadual", "ALIQUOTA_ICMS_INTER"},
+        {"(%) Partilha", "ALIQUOTA_ICMS_PART"},
+        {"Valor ICMS Destino", "VALOR_ICMS_DEST"},
+        {"Valor ICMS Remetente", "VALOR_ICMS_REMET"}};
+    int c = 0;
+    for (const auto &[rotulo, coluna] : colunas) {
+        auto *e = campoDI(tbsDifal, (QByteArray("DBEditDifal_") + coluna).constData());
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignRight);
+        FieldBinding::bind(e, DMClient2->cdsNotaFiscal_Item_Difal, QString::fromLatin1(coluna));
+        linha->addWidget(new QLabel(QString::fromUtf8(rotulo), tbsDifal), 0, c);
+        linha->addWidget(e, 1, c++);
+    }
+    difal->addLayout(linha);
 }
 
 void TfNotaFiscal::habilitarAcoesDI()
