@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <numeric>
 
 struct ClientDataSet::Record
 {
@@ -57,8 +58,14 @@ int compareForSort(const QVariant &a, const QVariant &b, bool caseInsensitive)
         return na == nb ? 0 : (na ? -1 : 1);
     switch (a.metaType().id()) {
     case QMetaType::QString: {
-        const int c = QString::compare(a.toString(), b.toString(),
-                                       caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+        const int c = b.metaType().id() == QMetaType::QString
+                          ? QString::compare(*static_cast<const QString *>(a.constData()),
+                                             *static_cast<const QString *>(b.constData()),
+                                             caseInsensitive ? Qt::CaseInsensitive
+                                                             : Qt::CaseSensitive)
+                          : QString::compare(a.toString(), b.toString(),
+                                             caseInsensitive ? Qt::CaseInsensitive
+                                                             : Qt::CaseSensitive);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Bool: {
@@ -1833,14 +1840,30 @@ void ClientDataSet::sortView()
                        });
         keys.emplace_back(fieldByName(n), d);
     }
-    std::stable_sort(m_view.begin(), m_view.end(), [&](const Record *a, const Record *b) {
-        for (const auto &[f, d] : keys) {
-            const int c = compareForSort(recordValue(*a, f), recordValue(*b, f), ci);
+    // Each row's keys are read once: reading them inside the comparison would copy them
+    // some twenty times per row on a large set.
+    const size_t n = keys.size();
+    std::vector<QVariant> valores;
+    valores.reserve(m_view.size() * n);
+    for (const Record *r : m_view) {
+        for (const auto &key : keys)
+            valores.push_back(recordValue(*r, key.first));
+    }
+    std::vector<size_t> ordem(m_view.size());
+    std::iota(ordem.begin(), ordem.end(), size_t(0));
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
+        for (size_t k = 0; k < n; ++k) {
+            const int c = compareForSort(valores[a * n + k], valores[b * n + k], ci);
             if (c != 0)
-                return d ? c > 0 : c < 0;
+                return keys[k].second ? c > 0 : c < 0;
         }
         return false;
     });
+    std::vector<Record *> ordenada;
+    ordenada.reserve(m_view.size());
+    for (size_t i : ordem)
+        ordenada.push_back(m_view[i]);
+    m_view = std::move(ordenada);
 }
 
 void ClientDataSet::rebuildView(const Record *keep)

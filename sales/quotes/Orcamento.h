@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/FormBase.h"
+#include "sales/DocumentoVendaTela.h"
 
-class QDateEdit;
-class QGroupBox;
-class RadioGroup;
 class TfrmMensagem;
 
 // "Orçamento Cliente": the quotes of the company. The list page finds and sums the quotes of a
@@ -12,46 +9,21 @@ class TfrmMensagem;
 // discount or surcharge, the whole-quote discount or surcharge, the totals and the payments.
 // A quote is typed open, closed with its payments and a receipt, reopened with the supervisor
 // password, and turned into an open sale of the counter (or split into two).
-class TfOrcamento : public TfFormBase
+class TfOrcamento : public TfDocumentoVendaTela
 {
     Q_OBJECT
 public:
     explicit TfOrcamento(QWidget *owner = nullptr);
 
     // --- state -----------------------------------------------------------------------------
-    double vDesconto = 0, vAcrescimo = 0, porcDesconto = 0, porcAcrescimo = 0;
-    double vValorBruto = 0, vValorLiquido = 0;
-    QVector<int> ListarCampoVendedor;
-    // The workstation's receipt printer and the sale keys, read when the screen shows.
+    // The workstation's receipt printer, read when the screen shows.
     QString sModeloImpressora, sPortaImpressora, sAutenticacao, sLinhas;
-    QString ini_ID_ICMS, ini_ID_CFOP;
     bool bDuasVias = false;
-    bool bCliente_Ativo = true;
 
     // --- controls --------------------------------------------------------------------------
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QLabel *lblPeriodo, *lblPeriodoA;
-    QComboBox *cboxFiltro, *cboxFiltroVendedor;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
-    QPushButton *sbRelResumoPeriodo;
-    QFrame *pnlCabecalho, *pnlCabecalho2;
-    QLineEdit *DBEditID, *DBEditIDCliente, *EditNomeCliente, *editCpfCnpj, *DBEditNum_Orcamento,
-        *DBEditComissao, *EditDataEmissao;
-    QPushButton *bbLocalizaCliente;
-    QComboBox *dblID_Vendedor, *dblID_FormaPagamento, *dbTransportadora;
-    QLabel *DBTextDesconto, *DBTextAcrescimo, *lblCupomTransferido;
-    QFrame *PanelItem;
-    QLineEdit *EdtCodigoBarra, *editItemQuantidade, *editItemValorItem, *editValorDesconto,
-        *editValorAcrescimo, *editItemValorTotal, *editItemAliqICMS, *editItemAliqIPI,
-        *editItemAliqICMS_ST, *editItemValorIPI, *editItemNCM, *editItemCST, *editCFOP;
-    QPushButton *bbLocalizaProduto, *btGravarItem;
-    QLabel *labelDescricaoFornecedor, *lblQuantidade;
-    DataGrid *GridItens, *GridTipoPagamento;
-    QLabel *LSomaPecas, *lblSubTotal, *lblDescrDesc, *lblDesconto, *lblValorTotal, *lblTroco,
-        *LMargem, *ImageValidadorNao, *ImageValidadorOK;
-    QPushButton *sbNovoItem, *sbDescAcresc, *sbFecharCupom, *sbReabrirCupom, *sbReplicar;
+    QComboBox *dbTransportadora;
+    QLabel *lblQuantidade;
+    QPushButton *sbNovoItem, *sbReplicar;
     QAction *ac_transferir_para_venda;
 
     // --- operations ------------------------------------------------------------------------
@@ -92,15 +64,13 @@ public slots:
     void sbFiltraIDClick() override;
     void edtFiltroIDKeyPress() override;
     void ac_transferir_para_vendaExecute();
-    void rgTipoPesquisaClick();
+    void sbRelResumoPeriodoClick() override;
     void bbLocalizaClienteClick();
     void DBEditIDClienteKeyPress();
     void dblID_FormaPagamentoExit();
     void dbTransportadoraExit();
-    void DBEditNum_OrcamentoExit();
     void sbFecharCupomClick();
     void sbReabrirCupomClick();
-    void sbRelResumoPeriodoClick();
     void sbReplicarClick();
     void FormKeyDown(int key);
     // lines
@@ -118,25 +88,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void construirConsulta();
     void construirCadastro();
     void construirItem(QWidget *pai);
     void abrirDaLista();
     void habilitarEdicao(bool sim);
     void recarregarDia(int id, const QDate &data);
-    bool emEdicao() const;
-    bool fechado() const;
-    void recusarSeFechado(const QString &mensagem);
-    void aplicarCabecalho();
-    double percentualForma(const char *campo) const;
-    double numero(QLineEdit *edit) const;
-    void mostrarNumero(QLineEdit *edit, double valor, int casas = 2);
     void limparEntradaItem();
-    void calcularTotalItem();
     void normalizarNCM();
     void aplicarPercentualFormaPagamento();
     void mensagemModulo(const QString &texto);
     TfrmMensagem *janelaEspera(const QString &texto, int pontos = 0);
-    int idAtual() const;
-    double valorCabecalho(const char *nome) const;
 };

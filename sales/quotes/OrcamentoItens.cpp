@@ -165,13 +165,6 @@ void TfOrcamento::normalizarNCM()
     editItemNCM->setText(ncm.rightJustified(8, QLatin1Char('0')));
 }
 
-void TfOrcamento::calcularTotalItem()
-{
-    const double q = numero(editItemQuantidade);
-    mostrarNumero(editItemValorTotal,
-                  q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
-}
-
 void TfOrcamento::aplicarPercentualFormaPagamento()
 {
     const double preco = numero(editItemValorItem);

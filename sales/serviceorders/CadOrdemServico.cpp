@@ -21,6 +21,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/closing/JanelasFechamento.h"
 #include "sales/serviceorders/FechamentoOS.h"
@@ -45,6 +46,11 @@
 
 static const bool registeredScreen = ScreenRegistry::add<TfCadOrdemServico>();
 
+using NamedWidgets::botao;
+using NamedWidgets::combo;
+using NamedWidgets::edit;
+using NamedWidgets::rotulo;
+
 namespace {
 
 const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado.");
@@ -52,43 +58,6 @@ const QString kValidadoAlterar = QStringLiteral("Atenção... Ordem de Serviço 
 QString money(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-QPushButton *botao(const QString &texto, QWidget *parent, const char *nome)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false, int largura = 0)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    if (largura > 0)
-        e->setFixedWidth(largura);
-    return e;
-}
-
-QComboBox *combo(QWidget *parent, const char *nome)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(nome));
-    return c;
-}
-
-Field *campo(const char *nome)
-{
-    return DMClient2->cdsOrdemServico->fieldByName(QString::fromLatin1(nome));
 }
 
 DataGrid *grade(QWidget *parent, const char *nome, ClientDataSet *ds, const QStringList &campos,
@@ -123,11 +92,13 @@ int codigoDigitado(const QString &texto, const QString &mensagem)
 
 // --- creation ------------------------------------------------------------------------------------
 
-TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfFormBase(owner)
+TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfDocumentoVendaTela(owner, DMClient2->cdsOrdemServico)
 {
     setObjectName(QStringLiteral("fCadOrdemServico"));
     setWindowTitle(QStringLiteral("Ordem de Serviço"));
-    construirConsulta();
+    construirConsulta({QStringLiteral("pnlPesquisaOS"),
+                       {QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado")},
+                       QStringLiteral("Número :"), QStringLiteral("Quantidade de Ordem de Serviço :")});
     construirCadastro();
     construirAbas();
     setDsPrinc(DMClient2->cdsOrdemServico);
@@ -155,77 +126,6 @@ TfCadOrdemServico::TfCadOrdemServico(QWidget *owner) : TfFormBase(owner)
     tbtnExportacao->setVisible(false);
     habilitarEdicao(false);
     DMClient2->SelecionaOrdemServicoDia(QString(), QDate::currentDate(), QDate::currentDate());
-}
-
-void TfCadOrdemServico::construirConsulta()
-{
-    auto *barra = new QFrame(pagConsulta);
-    barra->setObjectName(QStringLiteral("pnlPesquisaOS"));
-    auto *g = new QGridLayout(barra);
-    g->setContentsMargins(4, 4, 4, 4);
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
-    g->addWidget(lblPeriodo, 0, 1);
-    g->addWidget(dtpInicio, 1, 1);
-    g->addWidget(lblPeriodoA, 1, 2);
-    g->addWidget(dtpFinal, 1, 3);
-    cboxFiltro = combo(barra, "cboxFiltro");
-    cboxFiltro->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom Aberto"), QStringLiteral("Cupom Fechado")});
-    cboxFiltroVendedor = combo(barra, "cboxFiltroVendedor");
-    g->addWidget(rotulo(QStringLiteral("Filtro :"), barra), 0, 4);
-    g->addWidget(cboxFiltro, 1, 4);
-    g->addWidget(rotulo(QStringLiteral("Vendedor :"), barra), 0, 5);
-    g->addWidget(cboxFiltroVendedor, 1, 5);
-    sbRelResumoPeriodo = botao(QStringLiteral("Relatório Resumido no Período"), barra, "sbRelResumoPeriodo");
-    g->addWidget(sbRelResumoPeriodo, 1, 6);
-    g->addWidget(rotulo(QStringLiteral("Número :"), barra), 0, 8);
-    g->addWidget(edtFiltroID, 1, 8);
-    g->addWidget(sbFiltraID, 1, 9);
-    g->setColumnStretch(7, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->insertWidget(0, barra);
-
-    auto *texto = new QFrame(pagConsulta);
-    texto->setObjectName(QStringLiteral("PTexto"));
-    auto *t = new QGridLayout(texto);
-    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
-    LTotalValorBruto = rotulo(money(0), texto, "LTotalValorBruto");
-    LTotalValorLiquido = rotulo(money(0), texto, "LTotalValorLiquido");
-    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
-    LTotalValorBrutoNaoFechado = rotulo(money(0), texto, "LTotalValorBrutoNaoFechado");
-    LTotalValorLiquidoNaoFechado = rotulo(money(0), texto, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(rotulo(QStringLiteral("Quantidade de Ordem de Serviço :"), texto), 0, 0);
-    t->addWidget(LQuantidade, 0, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), texto), 0, 2);
-    t->addWidget(LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), texto), 0, 4);
-    t->addWidget(LTotalValorLiquido, 0, 5);
-    t->addWidget(rotulo(QStringLiteral("Quantidade Não Fechados :"), texto), 1, 0);
-    t->addWidget(LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Bruto Não Fechados :"), texto), 1, 2);
-    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Liquido Não Fechados :"), texto), 1, 4);
-    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
-    t->setColumnStretch(6, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->addWidget(texto);
-
-    Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
-    Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });
-    rgTipoPesquisaClick();
 }
 
 void TfCadOrdemServico::construirCadastro()
@@ -585,64 +485,6 @@ void TfCadOrdemServico::Botoes_SomenteNavegador()
 
 // --- helpers ---------------------------------------------------------------------------------------
 
-bool TfCadOrdemServico::emEdicao() const
-{
-    return DMClient2->cdsOrdemServico->active() && DMClient2->cdsOrdemServico->isEditing();
-}
-
-bool TfCadOrdemServico::fechado() const
-{
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    return cab->active() && !cab->isEmpty() && campo("VALIDADO")->asString().trimmed() == QStringLiteral("S");
-}
-
-void TfCadOrdemServico::recusarSeFechado(const QString &mensagem)
-{
-    if (fechado()) {
-        Messages::bringApplicationToFront();
-        Messages::warning(mensagem);
-        abortSilently();
-    }
-}
-
-int TfCadOrdemServico::idAtual() const
-{
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    return cab->active() && !cab->isEmpty() ? campo("ID")->asInteger() : 0;
-}
-
-double TfCadOrdemServico::valorCabecalho(const char *nome) const
-{
-    return campo(nome)->asFloat();
-}
-
-void TfCadOrdemServico::aplicarCabecalho()
-{
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    cab->post();
-    if (cab->applyUpdates(0) > 0)
-        abortSilently();
-    cab->edit();
-}
-
-double TfCadOrdemServico::percentualForma(const char *nome) const
-{
-    ClientDataSet *forma = DMClient->cdsFormaPagamento;
-    if (!forma->active() || forma->isEmpty() || dblID_FormaPagamento->currentIndex() < 0)
-        return 0;
-    return forma->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
-
-double TfCadOrdemServico::numero(QLineEdit *e) const
-{
-    return Format::parseDecimal(e->text().trimmed());
-}
-
-void TfCadOrdemServico::mostrarNumero(QLineEdit *e, double valor, int casas)
-{
-    e->setText(Format::formatFloat(QStringLiteral("0.") + QString(casas, QLatin1Char('0')), valor));
-}
-
 void TfCadOrdemServico::habilitarEdicao(bool sim)
 {
     for (QWidget *w : {static_cast<QWidget *>(PanelItem), static_cast<QWidget *>(gbCabecalho),
@@ -678,18 +520,6 @@ void TfCadOrdemServico::recarregarDia(int id, const QDate &data)
 }
 
 // --- list page ---------------------------------------------------------------------------------------
-
-void TfCadOrdemServico::rgTipoPesquisaClick()
-{
-    const bool periodo = rgTipoPesquisa->itemIndex() != 1;
-    for (QWidget *w : {static_cast<QWidget *>(dtpInicio), static_cast<QWidget *>(dtpFinal),
-                       static_cast<QWidget *>(lblPeriodo), static_cast<QWidget *>(lblPeriodoA)})
-        w->setVisible(periodo);
-    for (QWidget *w : {static_cast<QWidget *>(cbxCampos), static_cast<QWidget *>(cboxTipoConsulta),
-                       static_cast<QWidget *>(edtPesquisa)})
-        w->setVisible(!periodo);
-    bbLocalizar->setVisible(true);
-}
 
 void TfCadOrdemServico::bbLocalizarClick()
 {
@@ -890,7 +720,7 @@ void TfCadOrdemServico::ac_incluirExecute()
     lblClienteVIP->setVisible(false);
     tbtnAuxiliar->setEnabled(false);
     const QDateTime agora = QDateTime::currentDateTime();
-    auto set = [](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
+    auto set = [this](const char *nome, const QVariant &v) { campo(nome)->setValue(v); };
     set("DATA", agora.date());
     set("HORA", agora.time());
     set("DATA_ALT", agora.date());
@@ -1096,12 +926,6 @@ void TfCadOrdemServico::DBEditComissaoExit()
 {
     if (pnlCabecalho2->isEnabled() && DBEditComissao->hasFocus())
         DBEditNum_Orcamento->setFocus();
-}
-
-void TfCadOrdemServico::DBEditNum_OrcamentoExit()
-{
-    if (pnlCabecalho2->isEnabled() && DBEditNum_Orcamento->hasFocus())
-        EdtCodigoBarra->setFocus();
 }
 
 bool TfCadOrdemServico::VerificarCamposObrigatorios()

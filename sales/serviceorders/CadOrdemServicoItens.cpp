@@ -177,13 +177,6 @@ void TfCadOrdemServico::normalizarNCM()
     editItemNCM->setText(ok ? QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')) : ncm.rightJustified(8, QLatin1Char('0')));
 }
 
-void TfCadOrdemServico::calcularTotalItem()
-{
-    const double q = numero(editItemQuantidade);
-    mostrarNumero(editItemValorTotal,
-                  q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
-}
-
 // --- entry ----------------------------------------------------------------------------------------------
 
 void TfCadOrdemServico::EdtCodigoBarraKeyPress()

@@ -31,14 +31,6 @@ struct Coluna
     bool direita;
 };
 
-double valorSoma(const Context &c, const Element *e)
-{
-    if (!c.sums)
-        return 0;
-    auto it = c.sums->find(e);
-    return it != c.sums->end() ? it->second : 0;
-}
-
 } // namespace
 
 namespace {
