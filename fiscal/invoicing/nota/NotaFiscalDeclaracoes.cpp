@@ -15,6 +15,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,13 +68,6 @@ QStringList numeros(int n)
     return v;
 }
 
-QLineEdit *campoDI(QWidget *pai, const char *nome)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    return e;
-}
-
 QToolButton *botaoAcao(QWidget *pai, QAction *a)
 {
     auto *b = new QToolButton(pai);
@@ -98,34 +92,29 @@ void TfNotaFiscal::construirDeclaracoes()
     pagina->addWidget(gbDI, 3);
     auto *g = new QGridLayout(gbDI);
     g->setVerticalSpacing(1);
-    dbLookItemNota = new QComboBox(gbDI);
-    dbLookItemNota->setObjectName(QStringLiteral("dbLookItemNota"));
+    dbLookItemNota = NamedWidgets::combo(gbDI, "dbLookItemNota");
     dbLookItemNota->setMinimumContentsLength(30);
-    edtNumDI = campoDI(gbDI, "edtNumDI");
+    edtNumDI = NamedWidgets::edit(gbDI, "edtNumDI");
     edtNumDI->setMaxLength(12);
     dtpDataRegistro = new QDateEdit(gbDI);
     dtpDataRegistro->setObjectName(QStringLiteral("dtpDataRegistro"));
-    edtCodExportador = campoDI(gbDI, "edtCodExportador");
-    cbUFDesembaraco = new QComboBox(gbDI);
-    cbUFDesembaraco->setObjectName(QStringLiteral("cbUFDesembaraco"));
-    edtLocalDesembaraco = campoDI(gbDI, "edtLocalDesembaraco");
+    edtCodExportador = NamedWidgets::edit(gbDI, "edtCodExportador");
+    cbUFDesembaraco = NamedWidgets::combo(gbDI, "cbUFDesembaraco");
+    edtLocalDesembaraco = NamedWidgets::edit(gbDI, "edtLocalDesembaraco");
     dtpDataDesembaraco = new QDateEdit(gbDI);
     dtpDataDesembaraco->setObjectName(QStringLiteral("dtpDataDesembaraco"));
     for (QDateEdit *d : {dtpDataRegistro, dtpDataDesembaraco}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    cbViaTransp = new QComboBox(gbDI);
-    cbViaTransp->setObjectName(QStringLiteral("cbViaTransp"));
+    cbViaTransp = NamedWidgets::combo(gbDI, "cbViaTransp");
     cbViaTransp->addItems(kVias);
-    edtValorAFRMM = campoDI(gbDI, "edtValorAFRMM");
-    cbIntermedio = new QComboBox(gbDI);
-    cbIntermedio->setObjectName(QStringLiteral("cbIntermedio"));
+    edtValorAFRMM = NamedWidgets::edit(gbDI, "edtValorAFRMM");
+    cbIntermedio = NamedWidgets::combo(gbDI, "cbIntermedio");
     cbIntermedio->addItems(kIntermedios);
-    edtCNPJAdquirente = campoDI(gbDI, "edtCNPJAdquirente");
+    edtCNPJAdquirente = NamedWidgets::edit(gbDI, "edtCNPJAdquirente");
     edtCNPJAdquirente->setMaxLength(14);
-    cbUFTerceiro = new QComboBox(gbDI);
-    cbUFTerceiro->setObjectName(QStringLiteral("cbUFTerceiro"));
+    cbUFTerceiro = NamedWidgets::combo(gbDI, "cbUFTerceiro");
     const std::pair<const char *, QWidget *> campos[] = {
         {"Item da Nota", dbLookItemNota},
         {"Num. do DI/DSI/DA/DRI-E", edtNumDI},
@@ -176,12 +165,12 @@ void TfNotaFiscal::construirDeclaracoes()
     pagina->addWidget(gbAdicao, 2);
     auto *a = new QGridLayout(gbAdicao);
     a->setVerticalSpacing(1);
-    edtNumAdicao = campoDI(gbAdicao, "edtNumAdicao");
-    edtSeqAdicao = campoDI(gbAdicao, "edtSeqAdicao");
-    edtDescontoAdicao = campoDI(gbAdicao, "edtDescontoAdicao");
-    edtDrawback = campoDI(gbAdicao, "edtDrawback");
+    edtNumAdicao = NamedWidgets::edit(gbAdicao, "edtNumAdicao");
+    edtSeqAdicao = NamedWidgets::edit(gbAdicao, "edtSeqAdicao");
+    edtDescontoAdicao = NamedWidgets::edit(gbAdicao, "edtDescontoAdicao");
+    edtDrawback = NamedWidgets::edit(gbAdicao, "edtDrawback");
     edtDrawback->setMaxLength(11);
-    edtCodFabricante = campoDI(gbAdicao, "edtCodFabricante");
+    edtCodFabricante = NamedWidgets::edit(gbAdicao, "edtCodFabricante");
     const std::pair<const char *, QWidget *> camposAdicao[] = {
         {"Número", edtNumAdicao}, {"Sequêncial", edtSeqAdicao}, {"Desconto", edtDescontoAdicao},
         {"Número de Drawback", edtDrawback}, {"Cod. Fabricante", edtCodFabricante}};
@@ -325,7 +314,7 @@ void TfNotaFiscal::construirDeclaracoes()
         {"Valor ICMS Remetente", "VALOR_ICMS_REMET"}};
     int c = 0;
     for (const auto &[rotulo, coluna] : colunas) {
-        auto *e = campoDI(tbsDifal, (QByteArray("DBEditDifal_") + coluna).constData());
+        auto *e = NamedWidgets::edit(tbsDifal, (QByteArray("DBEditDifal_") + coluna).constData());
         e->setReadOnly(true);
         e->setAlignment(Qt::AlignRight);
         FieldBinding::bind(e, DMClient2->cdsNotaFiscal_Item_Difal, QString::fromLatin1(coluna));

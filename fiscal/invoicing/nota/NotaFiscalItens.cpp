@@ -17,6 +17,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "products/registry/ConsultaProduto.h"
 #include "reports/DMRelClient.h"
 #include "sales/CodigoBarraTeclas.h"
@@ -122,8 +123,7 @@ private:
 
 QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
 {
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
+    QLineEdit *e = NamedWidgets::edit(pai, nome);
     e->setMinimumWidth(largura);
     if (numerico)
         e->setAlignment(Qt::AlignRight);
@@ -149,16 +149,13 @@ void TfNotaFiscal::construirItens()
     EdtCodigoBarra = campoItem(pnlItem, "EdtCodigoBarra", 130, false);
     EdtCodigoBarra->setMaxLength(14);
     filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
-    bbLocalizaProduto = new QPushButton(QStringLiteral("..."), pnlItem);
-    bbLocalizaProduto->setObjectName(QStringLiteral("bbLocalizaProduto"));
+    bbLocalizaProduto = NamedWidgets::botao(QStringLiteral("..."), pnlItem, "bbLocalizaProduto");
     bbLocalizaProduto->setToolTip(QStringLiteral("Clique para abrir a tela de consulta Produtos..."));
     bbLocalizaProduto->setFixedWidth(32);
-    lblDescricaoProduto = new QLabel(pnlItem);
-    lblDescricaoProduto->setObjectName(QStringLiteral("labelDescricaoFornecedor"));
+    lblDescricaoProduto = NamedWidgets::rotulo(QString(), pnlItem, "labelDescricaoFornecedor");
     lblDescricaoProduto->setStyleSheet(
         QStringLiteral("QLabel { background: #2f4f6f; color: white; font-weight: bold; padding: 2px 6px; }"));
-    cBoxItemCFOP = new QComboBox(pnlItem);
-    cBoxItemCFOP->setObjectName(QStringLiteral("cBoxItemCFOP"));
+    cBoxItemCFOP = NamedWidgets::combo(pnlItem, "cBoxItemCFOP");
     cBoxItemCFOP->setEditable(true);
     cBoxItemCFOP->setMinimumWidth(75);
     editItemQuantidade = campoItem(pnlItem, "editItemQuantidade", 60);
@@ -180,8 +177,7 @@ void TfNotaFiscal::construirItens()
     edtItemCST_IPI->setMaxLength(3);
     editItemNCM = campoItem(pnlItem, "editItemNCM", 75, false);
     editItemNCM->setMaxLength(8);
-    btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), pnlItem);
-    btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
+    btGravarItem = NamedWidgets::botao(QStringLiteral("Gravar Item"), pnlItem, "btGravarItem");
 
     g->addWidget(new QLabel(QStringLiteral("Código de Barra"), pnlItem), 0, 0);
     g->addWidget(EdtCodigoBarra, 1, 0);
@@ -216,9 +212,8 @@ void TfNotaFiscal::construirItens()
     edtValorII = campoItem(tbsImpostoImportacao, "edtValorII", 90);
     DBEditValorAduaneiras = campoItem(tbsImpostoImportacao, "DBEditValorAduaneiras", 90);
     DBEditValorIOF = campoItem(tbsImpostoImportacao, "DBEditValorIOF", 90);
-    btnSalvarImpostoImport = new QPushButton(QStringLiteral("Salvar Imposto de Importação no item"),
-                                             tbsImpostoImportacao);
-    btnSalvarImpostoImport->setObjectName(QStringLiteral("btnSalvarImpostoImport"));
+    btnSalvarImpostoImport = NamedWidgets::botao(QStringLiteral("Salvar Imposto de Importação no item"),
+                                                 tbsImpostoImportacao, "btnSalvarImpostoImport");
     if (imp) {
         const std::pair<const char *, QWidget *> linhas[] = {
             {"Base Imposto Importação", edtBaseII},
