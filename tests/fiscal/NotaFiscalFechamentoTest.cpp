@@ -323,7 +323,8 @@ TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopen
     EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 3);
 
     dialogTexts.clear();
-    form->btnReabrirNota->click();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F12);
     ASSERT_EQ(status(500), "E") << messages->texts().join("|").toStdString();
     EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
     EXPECT_DOUBLE_EQ(stock(m_product), 10);
