@@ -16,6 +16,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "products/warehouse/ConsEnderecoEst.h"
 #include "products/warehouse/EnderecoEstoque.h"
+#include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -693,9 +694,18 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
               "N");
 
-    // Item 2 is packed and placed again; making everything available closes the nota, whose
-    // closing asks its own questions.
+    // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
     form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+    ASSERT_TRUE(itens->locate("ID", 2));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+
+    // Placed too, making everything available closes the nota, whose closing asks its own
+    // questions.
     form->spbDesmarcarTodos->click();
     lista->last();
     form->MarcarRomaneioAtual();
@@ -714,6 +724,22 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
     form->spbAlterarRomaneio->click();
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
+    ASSERT_TRUE(itens->locate("ID", 1));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
+
+    // The history of the package on the grid.
+    int historico = 0;
+    onDialog = [&](QDialog *d) {
+        if (auto *h = qobject_cast<TfrmHistProdutoRomaneio *>(d))
+            historico = h->nID_Romaneio;
+        return -1;
+    };
+    lista->first();
+    form->HistricodeMovimentaodoRomaneio1->trigger();
+    EXPECT_EQ(historico, lista->fieldByName("ID")->asInteger());
 }
 
 // Answering No to the cost question keeps the products' prices and writes no cost records, but
