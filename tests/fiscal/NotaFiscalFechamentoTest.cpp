@@ -413,11 +413,17 @@ TEST_F(NotaFiscalFechamento, AnExitNotaMovesOnlyStock)
         EXPECT_EQ(qobject_cast<TfNFEntradaEfetuaPagto *>(d), nullptr);
         return -1;
     };
+    // A product without stock in the company is told and the closing goes on.
+    db().execute("delete from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_outro});
     closeByF12(*form);
     ASSERT_EQ(status(502), "V") << messages->texts().join("|").toStdString();
-    EXPECT_TRUE(messages->texts().isEmpty()) << "no cost question on an exit nota";
+    // No cost question on an exit nota.
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.")
+                              .arg(m_outro)});
+    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ATIVO) values (1, :pa0, 39, 'S')",
+                 {m_outro});
     EXPECT_DOUBLE_EQ(stock(m_product), 8);
-    EXPECT_DOUBLE_EQ(stock(m_outro), 39);
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO") + count("LANCAMENTO_A_PAGAR") + count("NOTAFISCALPAGAMENTO"), 0);
     form->btnReabrirNota->click();
     EXPECT_EQ(status(502), "E");
@@ -827,4 +833,27 @@ TEST_F(NotaFiscalFechamento, SeparateDueDatesByProductType)
     closeByF12(*form);
     ASSERT_EQ(status(510), "V") << messages->texts().join("|").toStdString();
     EXPECT_EQ(payables(), "1/2:27.00@30#33 2/2:27.00@60#33 1/2:18.00@90#33 2/2:18.00@120#33");
+}
+
+// A CFOP that moves no stock: the closing posts costs and payables but no stock; the reopening
+// says so and leaves the stock alone.
+TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
+{
+    db().execute("update CFOP set MOV_ESTOQUE = 'N' where ID = '1.102'");
+    anEntryNota(511);
+    auto form = openNota(511);
+    messages->answerYes();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(511), "V") << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+    form->ac_visualizarExecute();
+    dialogTexts.clear();
+    form->btnReabrirNota->click();
+    EXPECT_EQ(status(511), "E");
+    EXPECT_TRUE(dialogTexts.contains("A CFOP 1.102 não ira movimentar o Estoque !!!")) << dialogTexts.join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
 }
