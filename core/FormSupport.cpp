@@ -3,20 +3,28 @@
 #include "core/FormBase.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
+#include "platform/ui/RadioGroup.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidget>
@@ -199,4 +207,59 @@ void barraHistorico(TfFormBase *f)
                            f->tbtnCancelar, f->tbtnSalvar, f->tbtnImprimir, f->tbtnExportacao,
                            f->tbtnAuxiliar})
         b->setVisible(false);
+}
+
+PesquisaPeriodo criarPesquisaPeriodo(QWidget *barra)
+{
+    PesquisaPeriodo p;
+    p.rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
+    p.rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    p.rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    p.rgTipoPesquisa->setItemIndex(0);
+    p.lblPeriodo = NamedWidgets::rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
+    p.lblPeriodoA = NamedWidgets::rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
+    p.dtpInicio = new QDateEdit(QDate::currentDate(), barra);
+    p.dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    p.dtpFinal = new QDateEdit(QDate::currentDate(), barra);
+    p.dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    for (QDateEdit *d : {p.dtpInicio, p.dtpFinal}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    }
+    return p;
+}
+
+TotaisLista criarTotaisLista(QWidget *pagina, const QStringList &rotulos)
+{
+    using NamedWidgets::rotulo;
+    const QString zero = Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
+    auto *texto = new QFrame(pagina);
+    texto->setObjectName(QStringLiteral("PTexto"));
+    auto *t = new QGridLayout(texto);
+    TotaisLista r;
+    r.PTexto = texto;
+    r.rotuloQuantidade = rotulo(rotulos.value(0), texto);
+    r.rotuloQuantidadeNaoFechado = rotulo(rotulos.value(3), texto);
+    r.LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
+    r.LTotalValorBruto = rotulo(zero, texto, "LTotalValorBruto");
+    r.LTotalValorLiquido = rotulo(zero, texto, "LTotalValorLiquido");
+    r.LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
+    r.LTotalValorBrutoNaoFechado = rotulo(zero, texto, "LTotalValorBrutoNaoFechado");
+    r.LTotalValorLiquidoNaoFechado = rotulo(zero, texto, "LTotalValorLiquidoNaoFechado");
+    t->addWidget(r.rotuloQuantidade, 0, 0);
+    t->addWidget(r.LQuantidade, 0, 1);
+    t->addWidget(rotulo(rotulos.value(1), texto), 0, 2);
+    t->addWidget(r.LTotalValorBruto, 0, 3);
+    t->addWidget(rotulo(rotulos.value(2), texto), 0, 4);
+    t->addWidget(r.LTotalValorLiquido, 0, 5);
+    t->addWidget(r.rotuloQuantidadeNaoFechado, 1, 0);
+    t->addWidget(r.LQuantidadeNaoFechado, 1, 1);
+    t->addWidget(rotulo(rotulos.value(4), texto), 1, 2);
+    t->addWidget(r.LTotalValorBrutoNaoFechado, 1, 3);
+    t->addWidget(rotulo(rotulos.value(5), texto), 1, 4);
+    t->addWidget(r.LTotalValorLiquidoNaoFechado, 1, 5);
+    t->setColumnStretch(6, 1);
+    if (auto *l = qobject_cast<QVBoxLayout *>(pagina->layout()))
+        l->addWidget(texto);
+    return r;
 }

@@ -12,10 +12,14 @@ class Field;
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QDialog;
+class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class RadioGroup;
 class TfFormBase;
 
 
@@ -58,6 +62,28 @@ void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotu
 // handler (its errors told to the user), Cancelar rejects the dialog.
 void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
                            QPushButton *&bbCancelar, std::function<void()> onOk);
+
+// The search that list pages of documents open with: its kind (" Tipo de Pesquisa : ",
+// "Período" or "Campos", the period chosen) and the period, from today to today, with its
+// captions "Período de :" and "à". The caller places them on the bar.
+struct PesquisaPeriodo
+{
+    RadioGroup *rgTipoPesquisa;
+    QLabel *lblPeriodo, *lblPeriodoA;
+    QDateEdit *dtpInicio, *dtpFinal;
+};
+PesquisaPeriodo criarPesquisaPeriodo(QWidget *barra);
+
+// The panel "PTexto" under a list of documents: how many and their gross and net totals, of
+// all and of those not closed, each value after its caption (the six captions in that order).
+struct TotaisLista
+{
+    QFrame *PTexto;
+    QLabel *rotuloQuantidade, *rotuloQuantidadeNaoFechado;
+    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
+    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
+};
+TotaisLista criarTotaisLista(QWidget *pagina, const QStringList &rotulos);
 
 // The toolbar of a registry whose record page and history swap in place: the record's
 // operations (by the profile's rights) with icon-only navigation, or only the navigation,

@@ -4,17 +4,10 @@
 
 #include "data/DMClient2Selects.h"
 #include "data/DMServer.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/WaitCursor.h"
 
 namespace {
-
-// A conflict with another workstation's reservation: the reservation is tried again.
-bool isConcurrentReservation(const DatabaseError &e)
-{
-    return e.sqlCode() == -913 || e.sqlCode() == -901 || e.sqlCode() == -803 ||
-           e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive) ||
-           e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
 
 QString consRomaneio(const QString &condicoes)
 {
@@ -200,7 +193,7 @@ int TDMClient2::SelecionaMaxProdutoSeqLote()
             return cdsProdutoSeqLote->fieldByName(QStringLiteral("SEQUENCIAL"))->asInteger();
         } catch (const DatabaseError &e) {
             cdsProdutoSeqLote->close();
-            if (tentativa < kTentativas && isConcurrentReservation(e))
+            if (tentativa < kTentativas && conflitoDeConcorrencia(e))
                 continue;
             reportSqlError(QStringLiteral("Seleciona Max Produto Seq Lote "), e.message());
             return 0;

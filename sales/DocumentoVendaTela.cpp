@@ -1,6 +1,9 @@
 #include "sales/DocumentoVendaTela.h"
 
+#include "core/FormSupport.h"
 #include "data/DMClient.h"
+#include "sales/DescontoAcrescimo.h"
+#include "sales/quotes/OrcamentoCalculos.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Handlers.h"
@@ -20,15 +23,6 @@ using NamedWidgets::botao;
 using NamedWidgets::combo;
 using NamedWidgets::rotulo;
 
-namespace {
-
-QString money(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-} // namespace
-
 TfDocumentoVendaTela::TfDocumentoVendaTela(QWidget *owner, ClientDataSet *cabecalho)
     : TfFormBase(owner), m_cabecalho(cabecalho)
 {
@@ -40,21 +34,13 @@ void TfDocumentoVendaTela::construirConsulta(const TextosConsulta &textos)
     barra->setObjectName(textos.nomeBarra);
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
+    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
+    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
+    lblPeriodo = pesquisa.lblPeriodo;
+    lblPeriodoA = pesquisa.lblPeriodoA;
+    dtpInicio = pesquisa.dtpInicio;
+    dtpFinal = pesquisa.dtpFinal;
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     g->addWidget(lblPeriodo, 0, 1);
     g->addWidget(dtpInicio, 1, 1);
     g->addWidget(lblPeriodoA, 1, 2);
@@ -75,30 +61,18 @@ void TfDocumentoVendaTela::construirConsulta(const TextosConsulta &textos)
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    auto *texto = new QFrame(pagConsulta);
-    texto->setObjectName(QStringLiteral("PTexto"));
-    auto *t = new QGridLayout(texto);
-    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
-    LTotalValorBruto = rotulo(money(0), texto, "LTotalValorBruto");
-    LTotalValorLiquido = rotulo(money(0), texto, "LTotalValorLiquido");
-    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
-    LTotalValorBrutoNaoFechado = rotulo(money(0), texto, "LTotalValorBrutoNaoFechado");
-    LTotalValorLiquidoNaoFechado = rotulo(money(0), texto, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(rotulo(textos.rotuloQuantidade, texto), 0, 0);
-    t->addWidget(LQuantidade, 0, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), texto), 0, 2);
-    t->addWidget(LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), texto), 0, 4);
-    t->addWidget(LTotalValorLiquido, 0, 5);
-    t->addWidget(rotulo(QStringLiteral("Quantidade Não Fechados :"), texto), 1, 0);
-    t->addWidget(LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Bruto Não Fechados :"), texto), 1, 2);
-    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Liquido Não Fechados :"), texto), 1, 4);
-    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
-    t->setColumnStretch(6, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->addWidget(texto);
+    const TotaisLista totais =
+        criarTotaisLista(pagConsulta, {textos.rotuloQuantidade, QStringLiteral("Total Geral Bruto :"),
+                                       QStringLiteral("Total Geral Liquido :"),
+                                       QStringLiteral("Quantidade Não Fechados :"),
+                                       QStringLiteral("Total Bruto Não Fechados :"),
+                                       QStringLiteral("Total Liquido Não Fechados :")});
+    LQuantidade = totais.LQuantidade;
+    LTotalValorBruto = totais.LTotalValorBruto;
+    LTotalValorLiquido = totais.LTotalValorLiquido;
+    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
+    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
+    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
     Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });
@@ -189,4 +163,38 @@ void TfDocumentoVendaTela::calcularTotalItem()
     const double q = numero(editItemQuantidade);
     mostrarNumero(editItemValorTotal,
                   q * (numero(editItemValorItem) - numero(editValorDesconto) + numero(editValorAcrescimo)));
+}
+
+bool TfDocumentoVendaTela::pedirDescontoAcrescimo()
+{
+    const OrcamentoCalculos::DescontoAcrescimo anterior{valorCabecalho("DESCONTO"), valorCabecalho("TAXADESCONTO"),
+                                                        valorCabecalho("ACRESCIMO"), valorCabecalho("TAXAACRESCIMO")};
+    int operacao = 4;
+    double v = 0;
+    {
+        TFDescontoAcrescimo dialogo(this);
+        ModalRunner::exec(&dialogo);
+        if (!dialogo.confirmou)
+            return false;
+        operacao = dialogo.EditEntrada->text().trimmed().isEmpty() && dialogo.ComboOperacao->currentIndex() != 5
+                       ? 4
+                       : dialogo.ComboOperacao->currentIndex();
+        v = dialogo.valor();
+    }
+    QString recusa;
+    const auto r = OrcamentoCalculos::AplicarOperacao(operacao, v, vValorBruto, anterior, &recusa);
+    if (!recusa.isEmpty())
+        Messages::information(recusa, QStringLiteral("Informação do Sistema"));
+    vDesconto = r.vDesconto;
+    porcDesconto = r.porcDesconto;
+    vAcrescimo = r.vAcrescimo;
+    porcAcrescimo = r.porcAcrescimo;
+    if (!m_cabecalho->isEditing())
+        m_cabecalho->edit();
+    campo("TAXADESCONTO")->setValue(porcDesconto);
+    campo("TAXAACRESCIMO")->setValue(porcAcrescimo);
+    campo("DESCONTO")->setValue(vDesconto);
+    campo("ACRESCIMO")->setValue(vAcrescimo);
+    aplicarCabecalho();
+    return true;
 }

@@ -85,6 +85,9 @@ protected:
     void mostrarNumero(QLineEdit *edit, double valor, int casas = 2);
     // The line's total: quantity times the unit price less its discount plus its surcharge.
     void calcularTotalItem();
+    // Asks for the whole document's discount or surcharge over vValorBruto and saves it in the
+    // header; false when the user gives up. A refused value keeps the header's as it was.
+    bool pedirDescontoAcrescimo();
 
 private:
     ClientDataSet *m_cabecalho;

@@ -1,6 +1,7 @@
 #include "sales/NFCupom.h"
 #include "sales/closing/NFCupomRecebiveis.h"
 
+#include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/Money.h"
 #include "core/Principal.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
@@ -55,6 +57,10 @@ bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
 std::function<void(TfNFCupom::DocumentoCalculo &)> TfNFCupom::CalculadoraNotaFiscal =
     &TfNFCupom::CalcularDocumento;
+
+using NamedWidgets::botao;
+using NamedWidgets::edit;
+using NamedWidgets::rotulo;
 
 namespace {
 
@@ -106,29 +112,6 @@ const QStringList kFretes = {QStringLiteral("Por Conta do Emitente"),
                              QStringLiteral("Por Conta do Destinatário/Remetente"),
                              QStringLiteral("Por Conta de Terceiros"), QStringLiteral("Sem Frete")};
 
-QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-QPushButton *botao(const QString &texto, QWidget *parent, const char *nome)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-
 } // namespace
 
 // --- creation ------------------------------------------------------------------------------------
@@ -173,21 +156,13 @@ void TfNFCupom::construirConsulta()
     barra->setObjectName(QStringLiteral("pnlPesquisaCupom"));
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
+    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
+    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
+    lblPeriodo = pesquisa.lblPeriodo;
+    lblPeriodoA = pesquisa.lblPeriodoA;
+    dtpInicio = pesquisa.dtpInicio;
+    dtpFinal = pesquisa.dtpFinal;
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     g->addWidget(lblPeriodo, 0, 1);
     g->addWidget(dtpInicio, 1, 1);
     g->addWidget(lblPeriodoA, 1, 2);
@@ -221,33 +196,23 @@ void TfNFCupom::construirConsulta()
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    PTexto = new QFrame(pagConsulta);
-    PTexto->setObjectName(QStringLiteral("PTexto"));
-    auto *t = new QGridLayout(PTexto);
-    lblQuantidade = rotulo(QStringLiteral("Quantidade de Cupons :"), PTexto, "lblQuantidade");
-    lblQuantidadeNaoFechado = rotulo(QStringLiteral("Quantidade de Cupons Não Fechados :"), PTexto,
-                                     "lblQuantidadeNaoFechado");
-    LQuantidade = rotulo(QStringLiteral("0"), PTexto, "LQuantidade");
-    LTotalValorBruto = rotulo(money(0), PTexto, "LTotalValorBruto");
-    LTotalValorLiquido = rotulo(money(0), PTexto, "LTotalValorLiquido");
-    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), PTexto, "LQuantidadeNaoFechado");
-    LTotalValorBrutoNaoFechado = rotulo(money(0), PTexto, "LTotalValorBrutoNaoFechado");
-    LTotalValorLiquidoNaoFechado = rotulo(money(0), PTexto, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(lblQuantidade, 0, 0);
-    t->addWidget(LQuantidade, 0, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), PTexto), 0, 2);
-    t->addWidget(LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), PTexto), 0, 4);
-    t->addWidget(LTotalValorLiquido, 0, 5);
-    t->addWidget(lblQuantidadeNaoFechado, 1, 0);
-    t->addWidget(LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto Não Fechados :"), PTexto), 1, 2);
-    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido Não Fechados :"), PTexto), 1, 4);
-    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
-    t->setColumnStretch(6, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->addWidget(PTexto);
+    const TotaisLista totais = criarTotaisLista(
+        pagConsulta, {QStringLiteral("Quantidade de Cupons :"), QStringLiteral("Total Geral Bruto :"),
+                      QStringLiteral("Total Geral Liquido :"),
+                      QStringLiteral("Quantidade de Cupons Não Fechados :"),
+                      QStringLiteral("Total Geral Bruto Não Fechados :"),
+                      QStringLiteral("Total Geral Liquido Não Fechados :")});
+    PTexto = totais.PTexto;
+    lblQuantidade = totais.rotuloQuantidade;
+    lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
+    lblQuantidadeNaoFechado = totais.rotuloQuantidadeNaoFechado;
+    lblQuantidadeNaoFechado->setObjectName(QStringLiteral("lblQuantidadeNaoFechado"));
+    LQuantidade = totais.LQuantidade;
+    LTotalValorBruto = totais.LTotalValorBruto;
+    LTotalValorLiquido = totais.LTotalValorLiquido;
+    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
+    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
+    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
                       [this] { rgTipoPesquisaClick(); });

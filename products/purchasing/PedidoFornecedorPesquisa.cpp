@@ -4,6 +4,7 @@
 #include "products/purchasing/PedidoFornecedor.h"
 
 #include "core/FormBaseConsulta.h"
+#include "core/FormSupport.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "products/purchasing/ImportarPedido.h"
 
@@ -25,19 +27,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using NamedWidgets::rotulo;
+
 namespace {
 
 QString money(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-QLabel *rotulo(const QString &text, QWidget *parent, const char *name = nullptr)
-{
-    auto *l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
 }
 
 // The filter box's conditions, by item.
@@ -91,10 +87,12 @@ void TfPedidoFornecedor::construirPesquisa()
     barra->setObjectName(QStringLiteral("pnlPesquisaPedido"));
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
+    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
+    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
+    lblPeriodo = pesquisa.lblPeriodo;
+    lblPeriodoA = pesquisa.lblPeriodoA;
+    dtpInicio = pesquisa.dtpInicio;
+    dtpFinal = pesquisa.dtpFinal;
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
     rbTipoData = new RadioGroup(QStringLiteral(" Tipo de Data : "), barra);
     rbTipoData->setObjectName(QStringLiteral("rbTipoData"));
@@ -102,17 +100,6 @@ void TfPedidoFornecedor::construirPesquisa()
                           QStringLiteral("Data Prevista de Entrega"), QStringLiteral("Data da Entrega")});
     rbTipoData->setItemIndex(0);
     g->addWidget(rbTipoData, 0, 1, 2, 1);
-    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    const QDate hoje = QDate::currentDate();
-    dtpInicio = new QDateEdit(hoje, barra);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpFinal = new QDateEdit(hoje, barra);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     g->addWidget(lblPeriodo, 0, 2);
     g->addWidget(dtpInicio, 1, 2);
     g->addWidget(lblPeriodoA, 1, 3);
@@ -158,30 +145,16 @@ void TfPedidoFornecedor::construirPesquisa()
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    auto *texto = new QFrame(pagConsulta);
-    texto->setObjectName(QStringLiteral("PTexto"));
-    auto *t = new QGridLayout(texto);
-    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
-    LTotalValorBruto = rotulo(money(0), texto, "LTotalValorBruto");
-    LTotalValorLiquido = rotulo(money(0), texto, "LTotalValorLiquido");
-    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
-    LTotalValorBrutoNaoFechado = rotulo(money(0), texto, "LTotalValorBrutoNaoFechado");
-    LTotalValorLiquidoNaoFechado = rotulo(money(0), texto, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(rotulo(QStringLiteral("Quantidade de Pedidos :"), texto), 0, 0);
-    t->addWidget(LQuantidade, 0, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), texto), 0, 2);
-    t->addWidget(LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), texto), 0, 4);
-    t->addWidget(LTotalValorLiquido, 0, 5);
-    t->addWidget(rotulo(QStringLiteral("Quantidade de Pedidos Não Saldados :"), texto), 1, 0);
-    t->addWidget(LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto Não Saldados :"), texto), 1, 2);
-    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido Não Saldados :"), texto), 1, 4);
-    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
-    t->setColumnStretch(6, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->addWidget(texto);
+    const TotaisLista totais = criarTotaisLista(
+        pagConsulta, {QStringLiteral("Quantidade de Pedidos :"), QStringLiteral("Total Geral Bruto :"),
+                      QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Pedidos Não Saldados :"),
+                      QStringLiteral("Total Geral Bruto Não Saldados :"), QStringLiteral("Total Geral Liquido Não Saldados :")});
+    LQuantidade = totais.LQuantidade;
+    LTotalValorBruto = totais.LTotalValorBruto;
+    LTotalValorLiquido = totais.LTotalValorLiquido;
+    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
+    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
+    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
                       [this] { rgTipoPesquisaClick(); });

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "sales/TransferenciaVenda.h"
 #include "sales/quotes/OrcamentoCalculos.h"
 
 #include <QDateTime>
@@ -18,38 +19,15 @@
 #include <cmath>
 
 using OrcamentoCalculos::Linha;
+using namespace TransferenciaVenda;
 
 namespace OrcamentoTransferencia {
 
 namespace {
 
-const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
-constexpr int kTentativas = 20;
-
-SqlConnection &conexao()
-{
-    return *DMServer->Conexao;
-}
-
 double arred2(double v)
 {
     return std::round(v * 100.0) / 100.0;
-}
-
-QVariantMap lerOrcamento(int id)
-{
-    QSqlQuery q = conexao().query(QStringLiteral("select * from ORCAMENTO where ID = :pa0"), {id});
-    QVariantMap m;
-    if (!q.next())
-        return m;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        QVariant v = q.value(i);
-        if (v.metaType().id() == QMetaType::QString)
-            v = v.toString().trimmed();
-        m.insert(r.fieldName(i).toUpper(), v);
-    }
-    return m;
 }
 
 QList<Linha> lerLinhas(int idOrcamento)
@@ -77,90 +55,6 @@ QList<Linha> lerLinhas(int idOrcamento)
         linhas.append(l);
     }
     return linhas;
-}
-
-// Column names are our own constants; every value goes bound.
-void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores)
-{
-    QStringList colunas, marcas;
-    QVariantList params;
-    for (int i = 0; i < valores.size(); ++i) {
-        colunas << valores[i].first;
-        marcas << QStringLiteral(":pa%1").arg(i);
-        params << valores[i].second;
-    }
-    conexao().execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(tabela, colunas.join(QStringLiteral(", ")),
-                               marcas.join(QStringLiteral(", "))),
-                      params);
-}
-
-int novoIdCupom()
-{
-    // A key drawn from the generator is never given back: a rolled-back sale leaves a gap.
-    return conexao()
-        .value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE"))
-        .toInt();
-}
-
-QString seriePrincipal()
-{
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
-    if (!geral->active() || geral->isEmpty())
-        return QStringLiteral("001");
-    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
-}
-
-// The next number of the series, recorded inside the caller's transaction: a rollback gives it
-// back, and a number another workstation recorded first makes the whole work run again.
-std::pair<QString, QString> reservarNumero(const QString &serieConfig)
-{
-    DMClient2->SelecionaSequencialNFe(serieConfig);
-    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-    qint64 proximo = 1;
-    QString serie = serieConfig;
-    if (ultimo->active() && !ultimo->isEmpty()) {
-        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-    }
-    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
-                                     "values (:pa0, :pa1, :pa2)"),
-                      {numero, serie, DMClient->idEmpresa_DM});
-    return {numero, serie};
-}
-
-bool conflito(const DatabaseError &e)
-{
-    return e.sqlCode() == -803 || e.sqlCode() == -913 || e.sqlCode() == -901
-           || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
-           || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
-
-// Runs the work in one transaction, again when it met another workstation's number.
-Resultado emTransacao(const std::function<void(Resultado &)> &trabalho)
-{
-    for (int tentativa = 1;; ++tentativa) {
-        Resultado r;
-        try {
-            SqlTransaction tx(conexao());
-            trabalho(r);
-            tx.commit();
-            r.ok = true;
-            return r;
-        } catch (const DatabaseError &e) {
-            if (tentativa < kTentativas && conflito(e))
-                continue;
-            r = Resultado();
-            r.mensagem = kErros + QLatin1Char('\n') + e.message();
-            return r;
-        } catch (const Error &e) {
-            r = Resultado();
-            r.mensagem = kErros + QLatin1Char('\n') + e.message();
-            return r;
-        }
-    }
 }
 
 // The header columns a sale takes from its quote.
@@ -237,7 +131,7 @@ QString MotivoRecusa(const QString &validado, int idCupomTransferido)
 
 Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const QString &cpfCnpj)
 {
-    const QVariantMap o = lerOrcamento(idOrcamento);
+    const QVariantMap o = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
     Resultado recusa;
     if (o.isEmpty()) {
         recusa.mensagem = QStringLiteral("Atenção... Orçamento não localizado.");
@@ -256,9 +150,9 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         uf = emp.value(0).toString().trimmed();
         local = emp.value(1).toString().trimmed() + QStringLiteral(" nº ") + emp.value(2).toString().trimmed();
     }
-    Resultado r = emTransacao([&](Resultado &r) {
+    Resultado r = emTransacao<Resultado>([&](Resultado &r) {
         // Read again inside the transaction: another workstation may have transferred it.
-        const QVariantMap atual = lerOrcamento(idOrcamento);
+        const QVariantMap atual = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
         const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
                                             atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
         if (!motivo.isEmpty())
@@ -291,7 +185,7 @@ Resultado TransferirParaVenda(int idOrcamento, const QString &cfopItens, const Q
         for (const Linha &l : lerLinhas(idOrcamento))
             inserir(QStringLiteral("CUPOMITEM"), linhaVenda(r.idCupom, ++numero, l, l.quantidade, cfop));
         marcarOrcamento(idOrcamento, r.idCupom);
-    });
+    }, true);
     if (r.ok)
         r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
     return r;
@@ -308,7 +202,7 @@ Resultado Replicar(int idOrcamento, double percentual)
         recusa.mensagem = QStringLiteral("O percentual de replicação deve ser maior que 0 e no máximo 100.");
         return recusa;
     }
-    const QVariantMap o = lerOrcamento(idOrcamento);
+    const QVariantMap o = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
     if (o.isEmpty()) {
         recusa.mensagem = QStringLiteral("Atenção... Orçamento não localizado.");
         return recusa;
@@ -354,8 +248,8 @@ Resultado Replicar(int idOrcamento, double percentual)
                                o.value(QStringLiteral("ID_CFOP")).toString()));
     };
 
-    Resultado r = emTransacao([&](Resultado &r) {
-        const QVariantMap atual = lerOrcamento(idOrcamento);
+    Resultado r = emTransacao<Resultado>([&](Resultado &r) {
+        const QVariantMap atual = lerRegistro(QStringLiteral("ORCAMENTO"), idOrcamento);
         const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
                                             atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
         if (!motivo.isEmpty())
@@ -382,7 +276,7 @@ Resultado Replicar(int idOrcamento, double percentual)
         QString serieComplemento;
         std::tie(r.numeroComplemento, serieComplemento) = reservarNumero(QStringLiteral("900"));
         inserirVenda(r.idComplemento, r.numeroComplemento, serieComplemento, complemento, 0, numComplemento);
-    });
+    }, true);
     if (r.ok)
         r.mensagem = QStringLiteral("Orçamento Replicado com sucesso.");
     return r;

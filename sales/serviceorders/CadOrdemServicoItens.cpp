@@ -13,8 +13,6 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
-#include "sales/DescontoAcrescimo.h"
-#include "sales/quotes/OrcamentoCalculos.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -442,39 +440,9 @@ void TfCadOrdemServico::DescontoAcrescimo()
         Messages::warning(QStringLiteral("Atenção... sub-total da Ordem de Serviço menor ou igual a Zero (0) ."));
         abortSilently();
     }
-    // A refused value keeps the order's discount or surcharge as it was.
-    const OrcamentoCalculos::DescontoAcrescimo anterior{valorCabecalho("DESCONTO"), valorCabecalho("TAXADESCONTO"),
-                                                        valorCabecalho("ACRESCIMO"), valorCabecalho("TAXAACRESCIMO")};
     vDesconto = porcDesconto = vAcrescimo = porcAcrescimo = 0;
-    int operacao = 4;
-    double v = 0;
-    {
-        TFDescontoAcrescimo dialogo(this);
-        ModalRunner::exec(&dialogo);
-        if (!dialogo.confirmou)
-            return;
-        operacao = dialogo.EditEntrada->text().trimmed().isEmpty() && dialogo.ComboOperacao->currentIndex() != 5
-                       ? 4
-                       : dialogo.ComboOperacao->currentIndex();
-        v = dialogo.valor();
-    }
-    QString recusa;
-    const auto r = OrcamentoCalculos::AplicarOperacao(operacao, v, vValorBruto, anterior, &recusa);
-    if (!recusa.isEmpty())
-        Messages::information(recusa, QStringLiteral("Informação do Sistema"));
-    vDesconto = r.vDesconto;
-    porcDesconto = r.porcDesconto;
-    vAcrescimo = r.vAcrescimo;
-    porcAcrescimo = r.porcAcrescimo;
-    ClientDataSet *cab = DMClient2->cdsOrdemServico;
-    if (!cab->isEditing())
-        cab->edit();
-    auto set = [](const char *nome, double v) { DMClient2->cdsOrdemServico->fieldByName(QString::fromLatin1(nome))->setValue(v); };
-    set("TAXADESCONTO", porcDesconto);
-    set("TAXAACRESCIMO", porcAcrescimo);
-    set("DESCONTO", vDesconto);
-    set("ACRESCIMO", vAcrescimo);
-    aplicarCabecalho();
+    if (!pedirDescontoAcrescimo())
+        return;
     SubTotalizaCupomAtual();
     GravarTotais();
 }

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "sales/TransferenciaVenda.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -18,83 +19,7 @@
 
 namespace OSTransferencia {
 
-namespace {
-
-const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
-constexpr int kTentativas = 20;
-
-SqlConnection &conexao()
-{
-    return *DMServer->Conexao;
-}
-
-QVariantMap lerOS(int id)
-{
-    QSqlQuery q = conexao().query(QStringLiteral("select * from ORDEMSERVICO where ID = :pa0"), {id});
-    QVariantMap m;
-    if (!q.next())
-        return m;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i) {
-        QVariant v = q.value(i);
-        if (v.metaType().id() == QMetaType::QString)
-            v = v.toString().trimmed();
-        m.insert(r.fieldName(i).toUpper(), v);
-    }
-    return m;
-}
-
-// Column names are our own constants; every value goes bound.
-void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores)
-{
-    QStringList colunas, marcas;
-    QVariantList params;
-    for (int i = 0; i < valores.size(); ++i) {
-        colunas << valores[i].first;
-        marcas << QStringLiteral(":pa%1").arg(i);
-        params << valores[i].second;
-    }
-    conexao().execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                      params);
-}
-
-QString seriePrincipal()
-{
-    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
-    if (!geral->active() || geral->isEmpty())
-        return QStringLiteral("001");
-    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
-}
-
-// The next number of the series, recorded inside the caller's transaction: a rollback gives it
-// back, and a number another workstation recorded first makes the whole work run again.
-std::pair<QString, QString> reservarNumero(const QString &serieConfig)
-{
-    DMClient2->SelecionaSequencialNFe(serieConfig);
-    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
-    qint64 proximo = 1;
-    QString serie = serieConfig;
-    if (ultimo->active() && !ultimo->isEmpty()) {
-        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
-        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
-    }
-    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
-    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
-                                     "values (:pa0, :pa1, :pa2)"),
-                      {numero, serie, DMClient->idEmpresa_DM});
-    return {numero, serie};
-}
-
-bool conflito(const DatabaseError &e)
-{
-    return e.sqlCode() == -803 || e.sqlCode() == -913 || e.sqlCode() == -901
-           || e.message().contains(QLatin1String("update conflicts"), Qt::CaseInsensitive)
-           || e.message().contains(QLatin1String("deadlock"), Qt::CaseInsensitive);
-}
-
-} // namespace
+using namespace TransferenciaVenda;
 
 QString MotivoRecusa(const QString &validado, int idCupomTransferido)
 {
@@ -108,7 +33,7 @@ QString MotivoRecusa(const QString &validado, int idCupomTransferido)
 Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString &cpfCnpj)
 {
     Resultado recusa;
-    const QVariantMap o = lerOS(idOS);
+    const QVariantMap o = lerRegistro(QStringLiteral("ORDEMSERVICO"), idOS);
     if (o.isEmpty()) {
         recusa.mensagem = QStringLiteral("Atenção... Ordem de Serviço não localizada.");
         return recusa;
@@ -127,12 +52,12 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
     }
     auto trabalho = [&](Resultado &r) {
         // Read again inside the transaction: another workstation may have transferred it.
-        const QVariantMap atual = lerOS(idOS);
+        const QVariantMap atual = lerRegistro(QStringLiteral("ORDEMSERVICO"), idOS);
         const QString motivo = MotivoRecusa(atual.value(QStringLiteral("VALIDADO")).toString(),
                                             atual.value(QStringLiteral("ID_CUPOM_TRANSFERIDO")).toInt());
         if (!motivo.isEmpty())
             throw Error(motivo);
-        r.idCupom = conexao().value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE")).toInt();
+        r.idCupom = novoIdCupom();
         std::tie(r.numero, r.serie) = reservarNumero(serieConfig);
         const QDateTime agora = QDateTime::currentDateTime();
         auto v = [&o](const char *c) { return o.value(QString::fromLatin1(c)); };
@@ -211,27 +136,10 @@ Resultado TransferirParaVenda(int idOS, const QString &cfopItens, const QString 
         conexao().execute(QStringLiteral("update ORDEMSERVICO set ID_CUPOM_TRANSFERIDO = :pa0 where ID = :pa1"),
                           {r.idCupom, idOS});
     };
-    for (int tentativa = 1;; ++tentativa) {
-        Resultado r;
-        try {
-            SqlTransaction tx(conexao());
-            trabalho(r);
-            tx.commit();
-            r.ok = true;
-            r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
-            return r;
-        } catch (const DatabaseError &e) {
-            if (tentativa < kTentativas && conflito(e))
-                continue;
-            r = Resultado();
-            r.mensagem = kErros + QLatin1Char('\n') + e.message();
-            return r;
-        } catch (const Error &e) {
-            r = Resultado();
-            r.mensagem = e.message();
-            return r;
-        }
-    }
+    Resultado r = emTransacao<Resultado>(trabalho, false);
+    if (r.ok)
+        r.mensagem = QStringLiteral("Transferência para o Cupom de Venda Nº %1 , efetuado com sucesso.").arg(r.idCupom);
+    return r;
 }
 
 } // namespace OSTransferencia

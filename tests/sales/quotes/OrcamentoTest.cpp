@@ -425,10 +425,12 @@ TEST_F(ParamRelOrcamento, EveryPositionPreviewsWithTitleAndPeriodAndExportsItsGr
                                                                  << messages->texts().join('|').toStdString();
         EXPECT_TRUE(texto.contains("Período de : " + QDate::currentDate().toString("dd/MM/yyyy")));
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.conteudo))) << texto.toStdString();
-        if (c.posicao == 0 || c.posicao == 1 || c.posicao == 4)
+        if (c.posicao == 0 || c.posicao == 1 || c.posicao == 4) {
             EXPECT_TRUE(texto.contains("R$ 1.000,00")); // the payment line keeps the whole amount
-        if (c.status == 2)
+        }
+        if (c.status == 2) {
             EXPECT_FALSE(texto.contains("Cupom Aberto."));
+        }
         ClientDataSet *exportado = nullptr;
         onDialog = [&](QDialog *d) {
             if (auto *g = qobject_cast<TfGradeExportacaoOffice *>(d))

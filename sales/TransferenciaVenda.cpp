@@ -1,0 +1,81 @@
+#include "sales/TransferenciaVenda.h"
+
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace TransferenciaVenda {
+
+SqlConnection &conexao()
+{
+    return *DMServer->Conexao;
+}
+
+QVariantMap lerRegistro(const QString &tabela, int id)
+{
+    QSqlQuery q = conexao().query(QStringLiteral("select * from %1 where ID = :pa0").arg(tabela), {id});
+    QVariantMap m;
+    if (!q.next())
+        return m;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        QVariant v = q.value(i);
+        if (v.metaType().id() == QMetaType::QString)
+            v = v.toString().trimmed();
+        m.insert(r.fieldName(i).toUpper(), v);
+    }
+    return m;
+}
+
+void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores)
+{
+    QStringList colunas, marcas;
+    QVariantList params;
+    for (int i = 0; i < valores.size(); ++i) {
+        colunas << valores[i].first;
+        marcas << QStringLiteral(":pa%1").arg(i);
+        params << valores[i].second;
+    }
+    conexao().execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                          .arg(tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                      params);
+}
+
+int novoIdCupom()
+{
+    return conexao().value(QStringLiteral("select gen_id(GEN_CUPOMFISCAL_ID, 1) from RDB$DATABASE")).toInt();
+}
+
+QString seriePrincipal()
+{
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    ClientDataSet *geral = DMClient->cdsConfiguracoesGerais;
+    if (!geral->active() || geral->isEmpty())
+        return QStringLiteral("001");
+    return geral->fieldByName(QStringLiteral("SERIE_NFE_PRINCIPAL_EMPRESA"))->asString().trimmed();
+}
+
+std::pair<QString, QString> reservarNumero(const QString &serieConfig)
+{
+    DMClient2->SelecionaSequencialNFe(serieConfig);
+    ClientDataSet *ultimo = DMServer2->sdsSequencial_Nfe;
+    qint64 proximo = 1;
+    QString serie = serieConfig;
+    if (ultimo->active() && !ultimo->isEmpty()) {
+        proximo = ultimo->fieldByName(QStringLiteral("NUM_NOTA"))->asString().trimmed().toLongLong() + 1;
+        serie = ultimo->fieldByName(QStringLiteral("SERIE"))->asString().trimmed();
+    }
+    const QString numero = QStringLiteral("%1").arg(proximo, 8, 10, QLatin1Char('0'));
+    conexao().execute(QStringLiteral("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) "
+                                     "values (:pa0, :pa1, :pa2)"),
+                      {numero, serie, DMClient->idEmpresa_DM});
+    return {numero, serie};
+}
+
+} // namespace TransferenciaVenda

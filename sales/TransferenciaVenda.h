@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <utility>
+
+// What turning a quote or a service order into an open sale of the counter shares: reading the
+// document, inserting the sale's rows, its key and its number of the series, and the one
+// transaction that runs again when another workstation took the same number first.
+namespace TransferenciaVenda {
+
+SqlConnection &conexao();
+
+// The row of `tabela` (one of our own table names) with that ID, its texts trimmed and its
+// column names in upper case; empty when there is none.
+QVariantMap lerRegistro(const QString &tabela, int id);
+
+// Column and table names are our own constants; every value goes bound.
+void inserir(const QString &tabela, const QList<std::pair<QString, QVariant>> &valores);
+
+// A new sale key. A key drawn from the generator is never given back: a rolled-back sale
+// leaves a gap.
+int novoIdCupom();
+
+// The company's main NF-e series, "001" without settings.
+QString seriePrincipal();
+
+// The next number of the series, recorded inside the caller's transaction: a rollback gives it
+// back, and a number another workstation recorded first makes the whole work run again.
+std::pair<QString, QString> reservarNumero(const QString &serieConfig);
+
+inline const QString kErros = QStringLiteral("Ocorreram erros. Alterações descartadas.");
+
+// Runs the work in one transaction, again (20 times at most) when it met another
+// workstation's number. A database error gives kErros with its text; another error its own
+// text, after kErros when prefixarRecusa.
+template <typename Resultado>
+Resultado emTransacao(const std::function<void(Resultado &)> &trabalho, bool prefixarRecusa)
+{
+    constexpr int kTentativas = 20;
+    for (int tentativa = 1;; ++tentativa) {
+        Resultado r;
+        try {
+            SqlTransaction tx(conexao());
+            trabalho(r);
+            tx.commit();
+            r.ok = true;
+            return r;
+        } catch (const DatabaseError &e) {
+            if (tentativa < kTentativas && conflitoDeConcorrencia(e))
+                continue;
+            r = Resultado();
+            r.mensagem = kErros + QLatin1Char('\n') + e.message();
+            return r;
+        } catch (const Error &e) {
+            r = Resultado();
+            r.mensagem = prefixarRecusa ? kErros + QLatin1Char('\n') + e.message() : e.message();
+            return r;
+        }
+    }
+}
+
+} // namespace TransferenciaVenda
