@@ -16,6 +16,7 @@
 #include "platform/ui/LookupCombo.h"
 #include "products/warehouse/ConsEnderecoEst.h"
 #include "products/warehouse/EnderecoEstoque.h"
+#include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
@@ -412,11 +413,17 @@ TEST_F(NotaFiscalFechamento, AnExitNotaMovesOnlyStock)
         EXPECT_EQ(qobject_cast<TfNFEntradaEfetuaPagto *>(d), nullptr);
         return -1;
     };
+    // A product without stock in the company is told and the closing goes on.
+    db().execute("delete from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_outro});
     closeByF12(*form);
     ASSERT_EQ(status(502), "V") << messages->texts().join("|").toStdString();
-    EXPECT_TRUE(messages->texts().isEmpty()) << "no cost question on an exit nota";
+    // No cost question on an exit nota.
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.")
+                              .arg(m_outro)});
+    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ATIVO) values (1, :pa0, 39, 'S')",
+                 {m_outro});
     EXPECT_DOUBLE_EQ(stock(m_product), 8);
-    EXPECT_DOUBLE_EQ(stock(m_outro), 39);
     EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO") + count("LANCAMENTO_A_PAGAR") + count("NOTAFISCALPAGAMENTO"), 0);
     form->btnReabrirNota->click();
     EXPECT_EQ(status(502), "E");
@@ -693,9 +700,18 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
               "N");
 
-    // Item 2 is packed and placed again; making everything available closes the nota, whose
-    // closing asks its own questions.
+    // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
     form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+    ASSERT_TRUE(itens->locate("ID", 2));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+
+    // Placed too, making everything available closes the nota, whose closing asks its own
+    // questions.
     form->spbDesmarcarTodos->click();
     lista->last();
     form->MarcarRomaneioAtual();
@@ -714,6 +730,22 @@ TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosi
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
     form->spbAlterarRomaneio->click();
     EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
+    ASSERT_TRUE(itens->locate("ID", 1));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
+
+    // The history of the package on the grid.
+    int historico = 0;
+    onDialog = [&](QDialog *d) {
+        if (auto *h = qobject_cast<TfrmHistProdutoRomaneio *>(d))
+            historico = h->nID_Romaneio;
+        return -1;
+    };
+    lista->first();
+    form->HistricodeMovimentaodoRomaneio1->trigger();
+    EXPECT_EQ(historico, lista->fieldByName("ID")->asInteger());
 }
 
 // Answering No to the cost question keeps the products' prices and writes no cost records, but
@@ -801,4 +833,27 @@ TEST_F(NotaFiscalFechamento, SeparateDueDatesByProductType)
     closeByF12(*form);
     ASSERT_EQ(status(510), "V") << messages->texts().join("|").toStdString();
     EXPECT_EQ(payables(), "1/2:27.00@30#33 2/2:27.00@60#33 1/2:18.00@90#33 2/2:18.00@120#33");
+}
+
+// A CFOP that moves no stock: the closing posts costs and payables but no stock; the reopening
+// says so and leaves the stock alone.
+TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
+{
+    db().execute("update CFOP set MOV_ESTOQUE = 'N' where ID = '1.102'");
+    anEntryNota(511);
+    auto form = openNota(511);
+    messages->answerYes();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(511), "V") << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+    form->ac_visualizarExecute();
+    dialogTexts.clear();
+    form->btnReabrirNota->click();
+    EXPECT_EQ(status(511), "E");
+    EXPECT_TRUE(dialogTexts.contains("A CFOP 1.102 não ira movimentar o Estoque !!!")) << dialogTexts.join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
 }

@@ -21,15 +21,11 @@
 #include "sales/closing/JanelasFechamento.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDateTime>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 
 #include <memory>
 
