@@ -209,55 +209,50 @@ void barraHistorico(TfFormBase *f)
         b->setVisible(false);
 }
 
-PesquisaPeriodo criarPesquisaPeriodo(QWidget *barra)
+void ControlesListaDocumentos::criarPesquisaPeriodo(QWidget *barra)
 {
-    PesquisaPeriodo p;
-    p.rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    p.rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    p.rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    p.rgTipoPesquisa->setItemIndex(0);
-    p.lblPeriodo = NamedWidgets::rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    p.lblPeriodoA = NamedWidgets::rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    p.dtpInicio = new QDateEdit(QDate::currentDate(), barra);
-    p.dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    p.dtpFinal = new QDateEdit(QDate::currentDate(), barra);
-    p.dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {p.dtpInicio, p.dtpFinal}) {
+    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
+    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
+    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
+    rgTipoPesquisa->setItemIndex(0);
+    lblPeriodo = NamedWidgets::rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
+    lblPeriodoA = NamedWidgets::rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
+    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
+    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
+    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
+    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
+    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     }
-    return p;
 }
 
-TotaisLista criarTotaisLista(QWidget *pagina, const QStringList &rotulos)
+ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWidget *pagina,
+                                                                            const QStringList &rotulos)
 {
     using NamedWidgets::rotulo;
     const QString zero = Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
     auto *texto = new QFrame(pagina);
     texto->setObjectName(QStringLiteral("PTexto"));
     auto *t = new QGridLayout(texto);
-    TotaisLista r;
-    r.PTexto = texto;
-    r.rotuloQuantidade = rotulo(rotulos.value(0), texto);
-    r.rotuloQuantidadeNaoFechado = rotulo(rotulos.value(3), texto);
-    r.LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
-    r.LTotalValorBruto = rotulo(zero, texto, "LTotalValorBruto");
-    r.LTotalValorLiquido = rotulo(zero, texto, "LTotalValorLiquido");
-    r.LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
-    r.LTotalValorBrutoNaoFechado = rotulo(zero, texto, "LTotalValorBrutoNaoFechado");
-    r.LTotalValorLiquidoNaoFechado = rotulo(zero, texto, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(r.rotuloQuantidade, 0, 0);
-    t->addWidget(r.LQuantidade, 0, 1);
-    t->addWidget(rotulo(rotulos.value(1), texto), 0, 2);
-    t->addWidget(r.LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(rotulos.value(2), texto), 0, 4);
-    t->addWidget(r.LTotalValorLiquido, 0, 5);
-    t->addWidget(r.rotuloQuantidadeNaoFechado, 1, 0);
-    t->addWidget(r.LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(rotulos.value(4), texto), 1, 2);
-    t->addWidget(r.LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(rotulos.value(5), texto), 1, 4);
-    t->addWidget(r.LTotalValorLiquidoNaoFechado, 1, 5);
+    const Totais r{texto, rotulo(rotulos.value(0), texto), rotulo(rotulos.value(3), texto)};
+    LQuantidade = rotulo(QStringLiteral("0"), texto, "LQuantidade");
+    LTotalValorBruto = rotulo(zero, texto, "LTotalValorBruto");
+    LTotalValorLiquido = rotulo(zero, texto, "LTotalValorLiquido");
+    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), texto, "LQuantidadeNaoFechado");
+    LTotalValorBrutoNaoFechado = rotulo(zero, texto, "LTotalValorBrutoNaoFechado");
+    LTotalValorLiquidoNaoFechado = rotulo(zero, texto, "LTotalValorLiquidoNaoFechado");
+    QLabel *const valores[2][3] = {{LQuantidade, LTotalValorBruto, LTotalValorLiquido},
+                                   {LQuantidadeNaoFechado, LTotalValorBrutoNaoFechado,
+                                    LTotalValorLiquidoNaoFechado}};
+    for (int linha = 0; linha < 2; ++linha) {
+        for (int coluna = 0; coluna < 3; ++coluna) {
+            QLabel *legenda = coluna == 0 ? (linha == 0 ? r.rotuloQuantidade : r.rotuloQuantidadeNaoFechado)
+                                          : rotulo(rotulos.value(linha * 3 + coluna), texto);
+            t->addWidget(legenda, linha, coluna * 2);
+            t->addWidget(valores[linha][coluna], linha, coluna * 2 + 1);
+        }
+    }
     t->setColumnStretch(6, 1);
     if (auto *l = qobject_cast<QVBoxLayout *>(pagina->layout()))
         l->addWidget(texto);

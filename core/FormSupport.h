@@ -63,27 +63,32 @@ void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotu
 void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
                            QPushButton *&bbCancelar, std::function<void()> onOk);
 
-// The search that list pages of documents open with: its kind (" Tipo de Pesquisa : ",
-// "Período" or "Campos", the period chosen) and the period, from today to today, with its
-// captions "Período de :" and "à". The caller places them on the bar.
-struct PesquisaPeriodo
+// The controls a list page of documents (sales, quotes, orders) shares, which its screen takes
+// in beside its form base.
+struct ControlesListaDocumentos
 {
-    RadioGroup *rgTipoPesquisa;
-    QLabel *lblPeriodo, *lblPeriodoA;
-    QDateEdit *dtpInicio, *dtpFinal;
-};
-PesquisaPeriodo criarPesquisaPeriodo(QWidget *barra);
+    // The search: its kind (" Tipo de Pesquisa : ", "Período" or "Campos", the period chosen)
+    // and the period, from today to today, with its captions "Período de :" and "à".
+    RadioGroup *rgTipoPesquisa = nullptr;
+    QDateEdit *dtpInicio = nullptr, *dtpFinal = nullptr;
+    QLabel *lblPeriodo = nullptr, *lblPeriodoA = nullptr;
+    // The totals under the list: how many and their gross and net values, of all and of those
+    // not closed.
+    QLabel *LQuantidade = nullptr, *LTotalValorBruto = nullptr, *LTotalValorLiquido = nullptr;
+    QLabel *LQuantidadeNaoFechado = nullptr, *LTotalValorBrutoNaoFechado = nullptr,
+           *LTotalValorLiquidoNaoFechado = nullptr;
 
-// The panel "PTexto" under a list of documents: how many and their gross and net totals, of
-// all and of those not closed, each value after its caption (the six captions in that order).
-struct TotaisLista
-{
-    QFrame *PTexto;
-    QLabel *rotuloQuantidade, *rotuloQuantidadeNaoFechado;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
+    // Makes the search's controls on the bar; the caller places them.
+    void criarPesquisaPeriodo(QWidget *barra);
+    // The panel "PTexto" at the foot of the page, each value after its caption (the six
+    // captions in that order); the panel and the two quantity captions come back.
+    struct Totais
+    {
+        QFrame *PTexto;
+        QLabel *rotuloQuantidade, *rotuloQuantidadeNaoFechado;
+    };
+    Totais criarTotaisLista(QWidget *pagina, const QStringList &rotulos);
 };
-TotaisLista criarTotaisLista(QWidget *pagina, const QStringList &rotulos);
 
 // The toolbar of a registry whose record page and history swap in place: the record's
 // operations (by the profile's rights) with icon-only navigation, or only the navigation,

@@ -34,12 +34,7 @@ void TfDocumentoVendaTela::construirConsulta(const TextosConsulta &textos)
     barra->setObjectName(textos.nomeBarra);
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
-    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
-    lblPeriodo = pesquisa.lblPeriodo;
-    lblPeriodoA = pesquisa.lblPeriodoA;
-    dtpInicio = pesquisa.dtpInicio;
-    dtpFinal = pesquisa.dtpFinal;
+    criarPesquisaPeriodo(barra);
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
     g->addWidget(lblPeriodo, 0, 1);
     g->addWidget(dtpInicio, 1, 1);
@@ -61,18 +56,11 @@ void TfDocumentoVendaTela::construirConsulta(const TextosConsulta &textos)
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    const TotaisLista totais =
-        criarTotaisLista(pagConsulta, {textos.rotuloQuantidade, QStringLiteral("Total Geral Bruto :"),
+    criarTotaisLista(pagConsulta, {textos.rotuloQuantidade, QStringLiteral("Total Geral Bruto :"),
                                        QStringLiteral("Total Geral Liquido :"),
                                        QStringLiteral("Quantidade Não Fechados :"),
                                        QStringLiteral("Total Bruto Não Fechados :"),
                                        QStringLiteral("Total Liquido Não Fechados :")});
-    LQuantidade = totais.LQuantidade;
-    LTotalValorBruto = totais.LTotalValorBruto;
-    LTotalValorLiquido = totais.LTotalValorLiquido;
-    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
-    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
-    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
     Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });

@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/FormBase.h"
+#include "core/FormSupport.h"
 
 class ClientDataSet;
 class Field;
-class QDateEdit;
-class RadioGroup;
 
 // What the screens of a customer's document that is not yet a sale (a quote, a service order)
 // have in common: the list page with its period or field search, filters and totals; the
 // header, line and total controls of the record page; and the helpers over the document's
 // header dataset that both screens use.
-class TfDocumentoVendaTela : public TfFormBase
+class TfDocumentoVendaTela : public TfFormBase, public ControlesListaDocumentos
 {
     Q_OBJECT
 public:
@@ -23,12 +22,7 @@ public:
     bool bCliente_Ativo = true;
 
     // --- controls --------------------------------------------------------------------------
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QLabel *lblPeriodo, *lblPeriodoA;
     QComboBox *cboxFiltro, *cboxFiltroVendedor;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
     QPushButton *sbRelResumoPeriodo;
     QFrame *pnlCabecalho, *pnlCabecalho2;
     QLineEdit *DBEditID, *DBEditIDCliente, *EditNomeCliente, *editCpfCnpj, *DBEditNum_Orcamento,

@@ -156,12 +156,7 @@ void TfNFCupom::construirConsulta()
     barra->setObjectName(QStringLiteral("pnlPesquisaCupom"));
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
-    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
-    lblPeriodo = pesquisa.lblPeriodo;
-    lblPeriodoA = pesquisa.lblPeriodoA;
-    dtpInicio = pesquisa.dtpInicio;
-    dtpFinal = pesquisa.dtpFinal;
+    criarPesquisaPeriodo(barra);
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
     g->addWidget(lblPeriodo, 0, 1);
     g->addWidget(dtpInicio, 1, 1);
@@ -196,7 +191,7 @@ void TfNFCupom::construirConsulta()
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    const TotaisLista totais = criarTotaisLista(
+    const Totais totais = criarTotaisLista(
         pagConsulta, {QStringLiteral("Quantidade de Cupons :"), QStringLiteral("Total Geral Bruto :"),
                       QStringLiteral("Total Geral Liquido :"),
                       QStringLiteral("Quantidade de Cupons Não Fechados :"),
@@ -207,12 +202,6 @@ void TfNFCupom::construirConsulta()
     lblQuantidade->setObjectName(QStringLiteral("lblQuantidade"));
     lblQuantidadeNaoFechado = totais.rotuloQuantidadeNaoFechado;
     lblQuantidadeNaoFechado->setObjectName(QStringLiteral("lblQuantidadeNaoFechado"));
-    LQuantidade = totais.LQuantidade;
-    LTotalValorBruto = totais.LTotalValorBruto;
-    LTotalValorLiquido = totais.LTotalValorLiquido;
-    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
-    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
-    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
                       [this] { rgTipoPesquisaClick(); });

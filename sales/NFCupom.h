@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBase.h"
+#include "core/FormSupport.h"
 
 #include <functional>
 
@@ -22,7 +23,7 @@ class NFCupomRecebiveis;
 // chosen by the main-window action that opened the screen. A list page finds and sums the
 // sales of a period; the record page holds the header, the items, the totals and the
 // fiscal, receivable and cheque tabs. Items, closing and the fiscal actions plug in here.
-class TfNFCupom : public TfFormBase
+class TfNFCupom : public TfFormBase, public ControlesListaDocumentos
 {
     Q_OBJECT
 public:
@@ -85,15 +86,11 @@ public:
 
     // --- controls --------------------------------------------------------------------------
     // list page
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QLabel *lblPeriodo, *lblPeriodoA, *lblCamposPesquisa;
+    QLabel *lblCamposPesquisa;
     QComboBox *cboxFiltro, *cboxFiltroVendedor, *cboxFiltroSEFAZ;
     QCheckBox *cbCancelado;
     QFrame *PTexto;
     QLabel *lblQuantidade, *lblQuantidadeNaoFechado;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
     // record page
     QWidget *tshChequeCadastrados, *TabInfoAdicionais, *tbsTributacao, *TabDifal;
     QGroupBox *gbCabecalho;

@@ -2,6 +2,8 @@
 // vehicle pages, each a widget of its own, placed in their tabs.
 #include "customers/registry/CadClienteDizimista.h"
 
+#include "customers/registry/tabs/AbaContasReceber.h"
+#include "customers/registry/tabs/AbasModulosCliente.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
 #include <QLabel>
@@ -29,9 +31,16 @@ void TfCadClienteDizimista::montaPaginasHistorico()
     hospeda<AbaFilhos>(*this, tbsFilhos, false);
     hospeda<AbaAcompanhamento>(*this, tbsAcompanharCliente, false);
     hospeda<AbaHistoricoVendas>(*this, tshHistorio, true);
+    hospeda<AbaContasReceber>(*this, tshLancamentoAReceber, false);
     hospeda<AbaHistoricoCheques>(*this, tshChequeExterno, true);
+    hospeda<AbaLotes>(*this, tbsLotes, false);
     hospeda<AbaHistoricoOS>(*this, TabSheet1, true);
     hospeda<AbaHistoricoTrocas>(*this, TabSheet2, true);
+    for (auto [aba, tipo] : {std::pair{tbsAgendamentoEvetos, AbaEventosCliente::Tipo::Agenda},
+                             std::pair{tbsOrcamentoEventos, AbaEventosCliente::Tipo::Contratos}}) {
+        auto *pagina = new AbaEventosCliente(tipo, aba);
+        setPaginaHistorico(aba, pagina, [pagina](int id) { pagina->mostrarCliente(id); });
+    }
     hospeda<AbaTratamentos>(*this, TabTratamentos, false);
     hospeda<AbaProntuario>(*this, TabProntuario, false);
     hospeda<AbaFidelidade>(*this, TabFidelidade, false);

@@ -214,11 +214,17 @@ void TfCadClienteDizimista::ConfigurarBotoesCadastro()
 {
     barraCadastro(this);
     m_importarVisivel = false;
-    // The children's and the follow-ups' own buttons obey the same rights.
+    // The children's, the follow-ups' and the receivables' own buttons obey the same rights;
+    // what settles, restructures, reverses or transfers follows the insert right.
     const std::pair<const char *, bool> botoesDasAbas[] = {
         {"SpeedButton2", NivelIncluir},           {"SpeedButton3", NivelAlterar},
         {"SpeedButton1", NivelExcluir},           {"sbInseirAcomapanhamento", NivelIncluir},
         {"sbAlterarAcompanhamento", NivelAlterar}, {"sbExcluirAcompanhamento", NivelExcluir},
+        {"sbInserirAReceber", NivelIncluir},       {"sbAlterarAReceber", NivelAlterar},
+        {"sbExluirAReceber", NivelExcluir},        {"sbPagarAReceber", NivelIncluir},
+        {"sbRenegociar", NivelIncluir},            {"sbValorPresenteVPL", NivelIncluir},
+        {"sbReajuste", NivelIncluir},              {"sbRefinanciamento", NivelIncluir},
+        {"sbEstornarPagamento", NivelIncluir},     {"sbTransferirLote", NivelIncluir},
     };
     for (const auto &[nome, nivel] : botoesDasAbas) {
         if (auto *b = PaginaExtra->findChild<QPushButton *>(QString::fromLatin1(nome)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBase.h"
+#include "core/FormSupport.h"
 #include <functional>
 #include "products/purchasing/PedidoCompraCalculos.h"
 
@@ -18,7 +19,7 @@ class ClientDataSet;
 // "Pedido Fornecedor": the buyer's orders to a supplier. The header is the registry's record;
 // the item panel writes lines straight away (the order is written first when it is new);
 // closing writes the billing forecast and reopening, with the supervisor password, removes it.
-class TfPedidoFornecedor : public TfFormBase
+class TfPedidoFornecedor : public TfFormBase, public ControlesListaDocumentos
 {
     Q_OBJECT
 public:
@@ -61,16 +62,11 @@ public:
         *lblAcrescimo, *LSomaPecas, *LMargem;
 
     // search page
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QLabel *lblPeriodo, *lblPeriodoA;
     RadioGroup *rbTipoData;
     QLabel *lblCampos, *lblTipoConsulta, *lblPesquisa;
     QComboBox *cboxFiltro;
     QLabel *lblStatusAutorizacao;
     QComboBox *comboStatus;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
     QPushButton *btnImportarExcel;
     // header lookups and the rest of the record page
     QPushButton *bbLocalizaCliente;

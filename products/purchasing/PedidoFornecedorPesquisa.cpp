@@ -87,12 +87,7 @@ void TfPedidoFornecedor::construirPesquisa()
     barra->setObjectName(QStringLiteral("pnlPesquisaPedido"));
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    const PesquisaPeriodo pesquisa = criarPesquisaPeriodo(barra);
-    rgTipoPesquisa = pesquisa.rgTipoPesquisa;
-    lblPeriodo = pesquisa.lblPeriodo;
-    lblPeriodoA = pesquisa.lblPeriodoA;
-    dtpInicio = pesquisa.dtpInicio;
-    dtpFinal = pesquisa.dtpFinal;
+    criarPesquisaPeriodo(barra);
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
     rbTipoData = new RadioGroup(QStringLiteral(" Tipo de Data : "), barra);
     rbTipoData->setObjectName(QStringLiteral("rbTipoData"));
@@ -145,16 +140,10 @@ void TfPedidoFornecedor::construirPesquisa()
     if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
         l->insertWidget(0, barra);
 
-    const TotaisLista totais = criarTotaisLista(
+    criarTotaisLista(
         pagConsulta, {QStringLiteral("Quantidade de Pedidos :"), QStringLiteral("Total Geral Bruto :"),
                       QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Pedidos Não Saldados :"),
                       QStringLiteral("Total Geral Bruto Não Saldados :"), QStringLiteral("Total Geral Liquido Não Saldados :")});
-    LQuantidade = totais.LQuantidade;
-    LTotalValorBruto = totais.LTotalValorBruto;
-    LTotalValorLiquido = totais.LTotalValorLiquido;
-    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
-    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
-    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
                       [this] { rgTipoPesquisaClick(); });

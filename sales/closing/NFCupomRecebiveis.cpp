@@ -67,23 +67,6 @@ QLineEdit *somenteLeitura(QWidget *pai, const char *nome, ClientDataSet *ds, con
     return e;
 }
 
-// An instruction code of the account: two characters, zeros on the left, the first two of a
-// longer text.
-QString instrucao(const QString &valor)
-{
-    const QString t = valor.trimmed();
-    return t.size() > 2 ? t.left(2) : t.rightJustified(2, QLatin1Char('0'));
-}
-
-QString digitos(const QString &valor)
-{
-    QString d;
-    for (const QChar c : valor)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The banks' names and codes that the accounts look up, read again: a bank registered while
 // the screen is open counts.
 void lerBancos()
@@ -101,15 +84,7 @@ NFCupomRecebiveis::NFCupomRecebiveis(TfNFCupom &form)
     : QObject(&form), m_form(form), m_boleto(std::make_unique<TTucaBoleto>()),
       m_impressora(std::make_unique<TTucaBoletoFCFortes>())
 {
-    // The component's design settings. Choosing a bank later gives that bank's own sizes.
-    TTucaBanco *banco = m_boleto->Banco();
-    banco->setTipoCobranca(TTucaTipoCobranca::cobNenhum);
-    banco->setTamanhoMaximoNossoNum(10);
-    banco->setLayoutVersaoArquivo(0);
-    banco->setLayoutVersaoLote(0);
-    banco->setCasasDecimaisMoraJuros(2);
-    m_boleto->Cedente()->TipoInscricao = TTucaPessoa::pJuridica;
-    m_boleto->NumeroArquivo = 0;
+    ContaCobranca::prepararComponente(*m_boleto);
     m_impressora->SoftwareHouse = QStringLiteral("KORVA");
     m_impressora->setDirLogo(QStringLiteral("Logos\\Colorido"));
     m_impressora->setTucaBoleto(m_boleto.get());
@@ -552,58 +527,11 @@ bool NFCupomRecebiveis::configurarBancoCedente()
 
 void NFCupomRecebiveis::preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &numero)
 {
-    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
     const int idReceber = receber.fieldByName(QStringLiteral("ID"))->asInteger();
     const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
-    const int idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
-    DMClient2->TrocarTituloBanco_Lanc_A_Receber(idReceber, idEmpresa,
-                                                campo(conta, "ID")->asInteger(), numero);
-
-    const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
-    t.setVencimento(vencimento);
-    t.DataDocumento = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
-    t.SeuNumero = numero;
-    t.NumeroDocumento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
-    t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
-    t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
-                                                                        : TTucaAceiteTitulo::atNao;
-    t.DataProcessamento = DMClient2->agora();
-    t.setCarteira(texto(conta, "CARTEIRA").trimmed());
-    t.setNossoNumero(numero);
-    t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));
-
-    // The payer is the customer of the instalment's own company.
-    if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
-                                          .arg(idEmpresa)
-                                          .arg(idCliente))) {
-        ClientDataSet *cli = DMClient->sds_Con_2Camadas;
-        const QString nome = texto(cli, "NOME");
-        t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
-        const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
-        t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        t.Sacado.CNPJCPF = digitos(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
-        t.Sacado.Logradouro = texto(cli, "ENDERECO");
-        t.Sacado.Numero = texto(cli, "ENDERECONUM");
-        t.Sacado.Bairro = texto(cli, "BAIRRO");
-        t.Sacado.Cidade = texto(cli, "CIDADE");
-        t.Sacado.UF = texto(cli, "UF");
-        t.Sacado.CEP = digitos(texto(cli, "CEP"));
-    }
-
-    t.ValorAbatimento = Currency::fromDouble(campo(conta, "VALOR_ABATIMENTO")->asFloat());
-    t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
-    t.ValorMoraJuros = Currency::fromDouble(campo(conta, "VALOR_MORA_JUROS")->asFloat());
-    t.ValorDesconto = Currency::fromDouble(campo(conta, "VALOR_DESCONTO")->asFloat());
-    t.PercentualMulta = campo(conta, "VALOR_MULTA")->asFloat();
-    t.DataMoraJuros = vencimento.addDays(campo(conta, "DIAS_MORA_JUROS")->asInteger());
-    t.DataDesconto = vencimento.addDays(-campo(conta, "DIAS_DESCONTO")->asInteger());
-    t.DataAbatimento = vencimento.addDays(campo(conta, "DIAS_ABATIMENTO")->asInteger());
-    t.setDataProtesto(vencimento.addDays(campo(conta, "PROTESTAR_APOS")->asInteger()));
-    t.Mensagem = texto(conta, "MENSAGEM_INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")),
-                                                            Qt::SkipEmptyParts);
-    t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
-    t.Instrucao1 = instrucao(texto(conta, "INSTRUCAO_1"));
-    t.Instrucao2 = instrucao(texto(conta, "INSTRUCAO_2"));
+    DMClient2->TrocarTituloBanco_Lanc_A_Receber(
+        idReceber, idEmpresa, campo(DMClient2->cdsBanco_Conta, "ID")->asInteger(), numero);
+    ContaCobranca::preencherTitulo(t, receber, numero);
 }
 
 void NFCupomRecebiveis::criarTitulos(const std::function<QString(ClientDataSet &)> &numero,

@@ -3,12 +3,15 @@
 #include "collection/Banco.h"
 #include "collection/Boleto.h"
 #include "collection/Cedente.h"
+#include "collection/Titulo.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
+
+#include <QRegularExpression>
 
 namespace ContaCobranca {
 
@@ -17,6 +20,32 @@ namespace {
 QString texto(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+QString texto(ClientDataSet &ds, const char *nome)
+{
+    return texto(&ds, nome);
+}
+
+Field *campo(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome));
+}
+
+// A bank instruction code: two digits, the first two when longer.
+QString instrucao(const QString &valor)
+{
+    const QString t = valor.trimmed();
+    return t.size() > 2 ? t.left(2) : t.rightJustified(2, QLatin1Char('0'));
+}
+
+QString digitos(const QString &valor)
+{
+    QString d;
+    for (const QChar c : valor)
+        if (c.isDigit())
+            d += c;
+    return d;
 }
 
 } // namespace
@@ -98,6 +127,71 @@ bool configurar(TTucaBoleto &boleto)
                                ? TTucaLayoutRemessa::c240
                                : TTucaLayoutRemessa::c400;
     return true;
+}
+
+void prepararComponente(TTucaBoleto &boleto)
+{
+    // Choosing a bank later gives that bank's own sizes.
+    TTucaBanco *banco = boleto.Banco();
+    banco->setTipoCobranca(TTucaTipoCobranca::cobNenhum);
+    banco->setTamanhoMaximoNossoNum(10);
+    banco->setLayoutVersaoArquivo(0);
+    banco->setLayoutVersaoLote(0);
+    banco->setCasasDecimaisMoraJuros(2);
+    boleto.Cedente()->TipoInscricao = TTucaPessoa::pJuridica;
+    boleto.NumeroArquivo = 0;
+}
+
+void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &numero)
+{
+    ClientDataSet *conta = DMClient2->cdsBanco_Conta;
+    const int idEmpresa = receber.fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    const int idCliente = receber.fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    const QDate vencimento = receber.fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
+    t.setVencimento(vencimento);
+    t.DataDocumento = receber.fieldByName(QStringLiteral("DT_EMISSAO"))->asDate();
+    t.SeuNumero = numero;
+    t.NumeroDocumento = receber.fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+    t.EspecieDoc = texto(conta, "ESPECIE_DOC").trimmed();
+    t.Aceite = texto(conta, "ACEITE").trimmed() == QLatin1String("Sim") ? TTucaAceiteTitulo::atSim
+                                                                        : TTucaAceiteTitulo::atNao;
+    t.DataProcessamento = DMClient2->agora();
+    t.setCarteira(texto(conta, "CARTEIRA").trimmed());
+    t.setNossoNumero(numero);
+    t.setValorDocumento(Currency::fromDouble(receber.fieldByName(QStringLiteral("VALOR"))->asFloat()));
+
+    // The payer is the customer of the instalment's own company.
+    if (DMClient->LocalizaCliente_SDS(QStringLiteral(" and C.ID_EMPRESA = %1 and c.id = %2")
+                                          .arg(idEmpresa)
+                                          .arg(idCliente))) {
+        ClientDataSet *cli = DMClient->sds_Con_2Camadas;
+        const QString nome = texto(cli, "NOME");
+        t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
+        const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
+        t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
+        t.Sacado.CNPJCPF = digitos(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
+        t.Sacado.Logradouro = texto(cli, "ENDERECO");
+        t.Sacado.Numero = texto(cli, "ENDERECONUM");
+        t.Sacado.Bairro = texto(cli, "BAIRRO");
+        t.Sacado.Cidade = texto(cli, "CIDADE");
+        t.Sacado.UF = texto(cli, "UF");
+        t.Sacado.CEP = digitos(texto(cli, "CEP"));
+    }
+
+    t.ValorAbatimento = Currency::fromDouble(campo(conta, "VALOR_ABATIMENTO")->asFloat());
+    t.LocalPagamento = texto(conta, "MENS_LOCAL_PAGTO").trimmed();
+    t.ValorMoraJuros = Currency::fromDouble(campo(conta, "VALOR_MORA_JUROS")->asFloat());
+    t.ValorDesconto = Currency::fromDouble(campo(conta, "VALOR_DESCONTO")->asFloat());
+    t.PercentualMulta = campo(conta, "VALOR_MULTA")->asFloat();
+    t.DataMoraJuros = vencimento.addDays(campo(conta, "DIAS_MORA_JUROS")->asInteger());
+    t.DataDesconto = vencimento.addDays(-campo(conta, "DIAS_DESCONTO")->asInteger());
+    t.DataAbatimento = vencimento.addDays(campo(conta, "DIAS_ABATIMENTO")->asInteger());
+    t.setDataProtesto(vencimento.addDays(campo(conta, "PROTESTAR_APOS")->asInteger()));
+    t.Mensagem = texto(conta, "MENSAGEM_INSTRUCOES").split(QRegularExpression(QStringLiteral("\r\n|\n|\r")),
+                                                            Qt::SkipEmptyParts);
+    t.OcorrenciaOriginal.Tipo = TTucaTipoOcorrencia::toRemessaRegistrar;
+    t.Instrucao1 = instrucao(texto(conta, "INSTRUCAO_1"));
+    t.Instrucao2 = instrucao(texto(conta, "INSTRUCAO_2"));
 }
 
 void semCobranca()

@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class ClientDataSet;
 class TTucaBoleto;
+class TTucaTitulo;
 
 // The bank collection settings of one bank account, shared by every screen that hands
 // receivables to a bank or reads a bank's return: the bank's layout by its number, and the
@@ -24,5 +26,16 @@ bool configurar(TTucaBoleto &boleto);
 
 // "O Banco selecionado não possui cobrança implementada. O processo será abortado!"
 void semCobranca();
+
+// The design settings of a screen's boleto component: no bank yet, "nosso número" of up to 10
+// digits, layout versions 0, two decimals of interest, the payee a company, file number 0.
+void prepararComponente(TTucaBoleto &boleto);
+
+// Fills a title from the current receivable row (due and document dates, document number,
+// amount, the customer of the receivable's own company as payer) and the current row of
+// DMClient2->cdsBanco_Conta (kind, acceptance, portfolio, charges and their dates counted from
+// the due date, instructions), with the "nosso número" given, for the bank to register. Writes
+// nothing.
+void preencherTitulo(TTucaTitulo &titulo, ClientDataSet &receber, const QString &nossoNumero);
 
 } // namespace ContaCobranca

@@ -292,13 +292,14 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
     }
 }
 
-bool estornar(int idPagamento)
+bool estornar(int idPagamento, bool desfazerQuitacaoLote)
 {
     SqlConnection &conexao = *DMServer->Conexao;
     QSqlQuery q = conexao.query(
         QStringLiteral("SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, "
                        "PG.ID_EMPRESA, PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, "
-                       "PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO "
+                       "PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO, "
+                       "LAR.IND_QUITADO, LAR.ID_CLIENTE, LAR.PARCELA, LAR.NUM_DOCUMENTO "
                        "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
                        "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA "
                        "WHERE PG.ID = :pa0"),
@@ -315,6 +316,10 @@ bool estornar(int idPagamento)
     const double valor = q.value(9).toDouble();
     const int numNota = q.value(10).toInt();
     const QString tipo = q.value(11).toString().trimmed();
+    const bool quitado = q.value(12).toString().trimmed() == QLatin1String("S");
+    const int idCliente = q.value(13).toInt();
+    const int parcela = q.value(14).toInt();
+    const QString numDocumento = q.value(15).toString();
     // The audit text: the first nine columns as they stand.
     QString texto;
     for (int i = 0; i < 9; ++i) {
@@ -357,6 +362,21 @@ bool estornar(int idPagamento)
         }
         DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
                                 kTabelaPagamentos);
+        if (desfazerQuitacaoLote && quitado) {
+            // A present-value settlement lowered this and the later instalments of the plot
+            // contract: they owe their original amounts again. An instalment without an
+            // original amount keeps the one it has.
+            conexao.execute(
+                QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET IND_QUITADO = 'N', "
+                               "VALOR = COALESCE(VALOR_ORIGINAL, VALOR) WHERE ID_EMPRESA = :pa0 "
+                               "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
+                               "AND TIPO_LANCAMENTO = 'L'"),
+                {empresa, idCliente, numNota, parcela});
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("U"),
+                                    QStringLiteral("Estorno Quitação: ") + numDocumento,
+                                    DMClient2->agora(),
+                                    QStringLiteral("Contas a Receber/Estorno Quitação VPL"));
+        }
         recalcular(idReceber, empresa);
         tx.commit();
         return true;

@@ -99,8 +99,10 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
 // that user's cash of the day open. A payment made without the cash book (placeholder
-// movement 0) is removed alone. True when it was reversed.
-bool estornar(int idPagamento);
+// movement 0) is removed alone. With desfazerQuitacaoLote, reversing a payment of a plot
+// instalment settled at present value also gives that and the contract's later instalments
+// their original amounts back, in the same transaction. True when it was reversed.
+bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
 
 // The narrow face of the real-estate module that a rent receivable's settlement and reversal
 // call. Until that module lands no receivable belongs to a rent contract.
@@ -117,6 +119,12 @@ public:
     virtual bool estornarContasProprietario(int idContrato, int idImovel, int idReceber) = 0;
     // Previews the rent receipt of the customer's payments of that day.
     virtual void imprimirRecibo(int /*idEmpresa*/, int /*idCliente*/, const QDate & /*pagamento*/) {}
+    // Previews the rent receipt of an instalment not yet paid, its due date standing for the
+    // payment date.
+    virtual void imprimirReciboNaoPago(int /*idEmpresa*/, int /*idCliente*/,
+                                       const QDate & /*vencimento*/, int /*idContrato*/)
+    {
+    }
 
     static ServicosAluguel &instancia();
     // Installs another implementation (the real-estate module, tests); null restores the

@@ -1,6 +1,7 @@
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 
 #include "platform/Format.h"
+#include "platform/report/ReportPreview.h"
 
 namespace {
 
@@ -13,15 +14,25 @@ struct Via
         *marca;
 };
 
+// What a copy leaves to the hand: the collection receipt of an instalment not yet paid shows
+// lines where the payment date and amounts go.
+enum class Estilo { Pagamento, Cobranca, Clinica };
+
 // One copy of the receipt, from the top of the band given.
-Via via(Band &b, double y, const QString &marca)
+Via via(Band &b, double y, const QString &marca, Estilo estilo = Estilo::Pagamento)
 {
     const TextStyle rotulo = bold(9, Qt::AlignRight | Qt::AlignVCenter);
     const TextStyle valor = plain(9);
     b.frame({0, y, 190, 112});
-    b.text({4, y + 3, 60, 7}, QStringLiteral("COMPROVANTE"), bold(14));
-    b.text({4, y + 10, 60, 7}, QStringLiteral("DE "), bold(14));
-    b.text({4, y + 17, 60, 7}, QStringLiteral("PAGAMENTO"), bold(14));
+    const QStringList titulo =
+        estilo == Estilo::Cobranca  ? QStringList{QStringLiteral("RECIBO"), QStringLiteral("DE "),
+                                                  QStringLiteral("COBRANÇA")}
+        : estilo == Estilo::Clinica ? QStringList{QStringLiteral("RECIBO"), QStringLiteral("DE "),
+                                                  QStringLiteral("ATENDIMENTO")}
+                                    : QStringList{QStringLiteral("COMPROVANTE"), QStringLiteral("DE "),
+                                                  QStringLiteral("PAGAMENTO")};
+    for (int i = 0; i < 3; ++i)
+        b.text({4, y + 3 + 7.0 * i, 60, 7}, titulo[i], bold(14));
     Via v{};
     v.marca = &b.label({130, y + 3, 56, 6}, marca, bold(9, Qt::AlignRight | Qt::AlignVCenter));
     v.tipoPagto = &b.label({70, y + 3, 58, 6}, {}, bold(10));
@@ -31,6 +42,14 @@ Via via(Band &b, double y, const QString &marca)
         b.text({x, linha, 45, 6}, titulo, rotulo);
         return &b.label({x + 47, linha, largura, 6}, {}, valor);
     };
+    // On the collection receipt the clerk writes what was paid, and when.
+    auto aPreencher = [&](const QString &titulo, double x, const QString &linhaEmBranco) {
+        b.text({x, linha, 45, 6}, titulo, rotulo);
+        return &b.label({x + 47, linha, 45, 6}, linhaEmBranco, valor);
+    };
+    const bool cobranca = estilo == Estilo::Cobranca;
+    const QString dataEmBranco = QStringLiteral("____/____/________");
+    const QString valorEmBranco = QStringLiteral("R$ ______________");
     v.id = campo(QStringLiteral("Identificação :"));
     v.parcela = campo(QStringLiteral("Parcela :"), 95, 40);
     linha += 7;
@@ -41,15 +60,20 @@ Via via(Band &b, double y, const QString &marca)
     v.vencimento = campo(QStringLiteral("Data do Vencimento :"));
     v.valorOriginal = campo(QStringLiteral("Valor Original :"), 95, 40);
     linha += 7;
-    v.pagamento = campo(QStringLiteral("Data do Pagamento :"));
-    v.valorPago = campo(QStringLiteral("Valor Pago :"), 95, 40);
+    v.pagamento = cobranca ? aPreencher(QStringLiteral("Data do Pagamento :"), 0, dataEmBranco)
+                           : campo(QStringLiteral("Data do Pagamento :"));
+    v.valorPago = cobranca ? aPreencher(QStringLiteral("Valor Pago :"), 95, valorEmBranco)
+                           : campo(QStringLiteral("Valor Pago :"), 95, 40);
     linha += 9;
     b.text({4, linha, 120, 6}, QStringLiteral("Tarifas correspondente ao pagamento"), bold(9));
     linha += 7;
-    v.desconto = campo(QStringLiteral("Desconto :"));
-    v.juros = campo(QStringLiteral("Juros :"), 95, 40);
+    v.desconto = cobranca ? aPreencher(QStringLiteral("Desconto :"), 0, valorEmBranco)
+                          : campo(QStringLiteral("Desconto :"));
+    v.juros = cobranca ? aPreencher(QStringLiteral("Juros :"), 95, valorEmBranco)
+                       : campo(QStringLiteral("Juros :"), 95, 40);
     linha += 7;
-    v.multa = campo(QStringLiteral("Multa :"));
+    v.multa = cobranca ? aPreencher(QStringLiteral("Multa :"), 0, valorEmBranco)
+                       : campo(QStringLiteral("Multa :"));
     v.saldo = campo(QStringLiteral("Saldo :"), 95, 40);
     linha += 14;
     b.text({40, linha, 140, 6}, QStringLiteral("Assinatura : ___________________________"),
@@ -84,32 +108,66 @@ TfRelComprovantePagtoAReceber::TfRelComprovantePagtoAReceber(QObject *owner)
     rlSaldo2 = b.saldo, rlTipoPagto2 = b.tipoPagto, rlTipoDocPago2 = b.tipoDocPago;
     rlClientePrimeiraVia = a.rotuloCliente, rlClienteSegundaVia = b.rotuloCliente;
     rlViaCliente = a.marca;
+
+    auto copias = [](const Via &v) {
+        return Copia{v.id,        v.parcela, v.idCliente, v.nomeCliente, v.vencimento,
+                     v.valorOriginal, v.pagamento, v.valorPago, v.desconto, v.juros,
+                     v.multa,     v.saldo,   v.tipoPagto, v.tipoDocPago};
+    };
+    m_pagamento = {copias(a), copias(b)};
+    for (auto [relatorio, estilo, destino] :
+         {std::tuple{&RLCobranca, Estilo::Cobranca, &m_cobranca},
+          std::tuple{&RLClinica, Estilo::Clinica, &m_clinica}}) {
+        relatorio->title = RLReport.title;
+        relatorio->margins = RLReport.margins;
+        adicionarCabecalho(*relatorio, 190);
+        Band &banda = relatorio->addBand(BandType::Title, 236);
+        const Via c1 = via(banda, 2, QStringLiteral("1ª Via - Cliente"), estilo);
+        banda.line({0, 118, 190, 118}, 0.2, Qt::DashLine);
+        const Via c2 = via(banda, 122, QStringLiteral("2ª Via - Empresa"), estilo);
+        *destino = {copias(c1), copias(c2)};
+        adicionarRodape(*relatorio, 190, &rlSistema);
+    }
+}
+
+void TfRelComprovantePagtoAReceber::visualizar(Layout layout, QWidget *parent) const
+{
+    switch (layout) {
+    case Layout::Pagamento:
+        PreviewModal(parent);
+        break;
+    case Layout::Cobranca:
+        previewReport(RLCobranca, parent);
+        break;
+    case Layout::Clinica:
+        previewReport(RLClinica, parent);
+        break;
+    }
 }
 
 void TfRelComprovantePagtoAReceber::preencher(const Dados &d)
 {
     const QString data = QStringLiteral("dd/mm/yyyy");
-    for (const auto &[id, parcela, idCliente, nome, venc, original, pagto, pago, desc, juros,
-                      multa, saldo, tipo, doc] :
-         {std::tuple{rlID, rlParcela, rlIDCliente, rlNomeCliente, rlDataVencimento,
-                     rlValorOriginal, rlDataPagamento, rlValorPago, rlDesconto, rlJuros, rlMulta,
-                     rlSaldo, rlTipoPagto1, rlTipoDocPago1},
-          std::tuple{rlID2, rlParcela2, rlIDCliente2, rlNomeCliente2, rlDataVencimento2,
-                     rlValorOriginal2, rlDataPagamento2, rlValorPago2, rlDesconto2, rlJuros2,
-                     rlMulta2, rlSaldo2, rlTipoPagto2, rlTipoDocPago2}}) {
-        id->Caption = QString::number(d.id);
-        parcela->Caption = QStringLiteral("%1/%2").arg(d.parcela).arg(d.parcelaDe);
-        idCliente->Caption = QString::number(d.idCliente);
-        nome->Caption = d.nomeCliente;
-        venc->Caption = Format::formatDate(data, d.vencimento);
-        original->Caption = valorTexto(d.valorOriginal);
-        pagto->Caption = Format::formatDate(data, d.pagamento);
-        pago->Caption = valorTexto(d.valorPago);
-        desc->Caption = valorTexto(d.desconto);
-        juros->Caption = valorTexto(d.juros);
-        multa->Caption = valorTexto(d.multa);
-        saldo->Caption = valorTexto(d.saldo);
-        tipo->Caption = d.tipoConta;
-        doc->Caption = QStringLiteral("Tipo Pagto.:") + d.tipoPagamento;
+    for (const QList<Copia> *layout : {&m_pagamento, &m_cobranca, &m_clinica}) {
+        // The collection receipt keeps its blank lines for the payment.
+        const bool pago = layout != &m_cobranca;
+        for (const Copia &c : *layout) {
+            c.id->Caption = QString::number(d.id);
+            c.parcela->Caption = QStringLiteral("%1/%2").arg(d.parcela).arg(d.parcelaDe);
+            c.idCliente->Caption = QString::number(d.idCliente);
+            c.nome->Caption = d.nomeCliente;
+            c.vencimento->Caption = Format::formatDate(data, d.vencimento);
+            c.original->Caption = valorTexto(d.valorOriginal);
+            c.saldo->Caption = valorTexto(d.saldo);
+            c.tipo->Caption = d.tipoConta;
+            c.doc->Caption = QStringLiteral("Tipo Pagto.:") + d.tipoPagamento;
+            if (!pago)
+                continue;
+            c.pagamento->Caption = Format::formatDate(data, d.pagamento);
+            c.pago->Caption = valorTexto(d.valorPago);
+            c.desconto->Caption = valorTexto(d.desconto);
+            c.juros->Caption = valorTexto(d.juros);
+            c.multa->Caption = valorTexto(d.multa);
+        }
     }
 }

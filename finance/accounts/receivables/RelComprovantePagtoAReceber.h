@@ -3,9 +3,14 @@
 #include "core/FormBaseRelatorio.h"
 
 #include <QDate>
+#include <QList>
+
+class QWidget;
 
 // The two-copy receipt of one payment ("1ª Via - Cliente", "2ª Via - Empresa"): the caller
-// fills the labels of both copies and previews it; nothing is computed here.
+// fills the labels of both copies and previews it; nothing is computed here. Two further
+// layouts take the same data: the collection receipt of an instalment not yet paid (the
+// payment's date and amounts left as lines to fill in by hand) and the clinic's receipt.
 class TfRelComprovantePagtoAReceber : public TfFormBaseRelatorio
 {
     Q_OBJECT
@@ -38,4 +43,17 @@ public:
         QString tipoPagamento;
     };
     void preencher(const Dados &d);
+
+    enum class Layout { Pagamento, Cobranca, Clinica };
+    Report::Definition RLCobranca;
+    Report::Definition RLClinica;
+    void visualizar(Layout layout, QWidget *parent = nullptr) const;
+
+private:
+    struct Copia
+    {
+        L id, parcela, idCliente, nome, vencimento, original, pagamento, pago, desconto, juros,
+            multa, saldo, tipo, doc;
+    };
+    QList<Copia> m_pagamento, m_cobranca, m_clinica;
 };

@@ -1,0 +1,598 @@
+#include "customers/registry/tabs/AbaContasReceber.h"
+
+#include "collection/Boleto.h"
+#include "collection/printing/BoletoFCFortes.h"
+#include "core/FormSession.h"
+#include "core/Utilities.h"
+#include "core/WaitScreenProgram.h"
+#include "customers/registry/tabs/AbasComuns.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/collection/ContaCobranca.h"
+#include "finance/accounts/receivables/AlterarVariosCR.h"
+#include "finance/accounts/receivables/ConsultaHistoricoCobranca.h"
+#include "finance/accounts/receivables/LancamentosAReceberBaixa.h"
+#include "finance/accounts/receivables/LancamentosAReceberCad.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "verticals/ModulosVerticais.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+using namespace AbasCliente;
+using namespace RepassesContasReceber;
+
+namespace {
+
+const QString kModulo = QStringLiteral("Modulo - CONTAS À RECEBER");
+
+ClientDataSet *receber()
+{
+    return DMClient2->cdsLancamento_A_Receber;
+}
+
+ClientDataSet *pagamentos()
+{
+    return DMClient2->cdsLancamento_A_Receber_PG;
+}
+
+Field *campo(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome));
+}
+
+QString texto(ClientDataSet *ds, const char *nome)
+{
+    return campo(ds, nome)->asString();
+}
+
+// A money amount as the screen compares it: written "0.00" and read back.
+double arredondado(double v)
+{
+    return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), v));
+}
+
+// The balance column in red and bold.
+class SaldoDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->font.setBold(true);
+        option->palette.setColor(QPalette::Text, Qt::red);
+    }
+};
+
+} // namespace
+
+AbaContasReceber::AbaContasReceber(QWidget *parent)
+    : QWidget(parent), m_boleto(std::make_unique<TTucaBoleto>()),
+      m_impressora(std::make_unique<TTucaBoletoFCFortes>())
+{
+    setObjectName(QStringLiteral("AbaContasReceber"));
+    ContaCobranca::prepararComponente(*m_boleto);
+    m_impressora->SoftwareHouse = QStringLiteral("KORVA");
+    m_impressora->setDirLogo(QStringLiteral("Logos\\Colorido"));
+    m_impressora->setTucaBoleto(m_boleto.get());
+    construir();
+}
+
+AbaContasReceber::~AbaContasReceber()
+{
+    // The grids let go of the shared lists before the screen goes.
+    JvDBUltimGridAReceber->setDataSet(nullptr);
+    JvDBUltimGridPagamentos->setDataSet(nullptr);
+}
+
+void AbaContasReceber::construir()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *barra = new QHBoxLayout;
+    sbMostrarSaldo = botao(this, "sbMostrarSaldo", QStringLiteral("Mostar Saldo"));
+    sbMostrarSaldado = botao(this, "sbMostrarSaldado", QStringLiteral("Mostar Saldado"));
+    sbMostrarTudo = botao(this, "sbMostrarTudo", QStringLiteral("Mostar Tudo"));
+    for (QPushButton *b : {sbMostrarSaldo, sbMostrarSaldado, sbMostrarTudo})
+        barra->addWidget(b);
+    barra->addSpacing(24);
+    barra->addWidget(new QLabel(QStringLiteral("Filtro por Lote :"), this));
+    edtFiltroLote = new QLineEdit(this);
+    edtFiltroLote->setObjectName(QStringLiteral("edtFiltroLote"));
+    edtFiltroLote->setMaximumWidth(160);
+    barra->addWidget(edtFiltroLote);
+    sbFiltrarLote = botao(this, "sbFiltrarLote", QStringLiteral("Filtrar"));
+    barra->addWidget(sbFiltrarLote);
+    barra->addStretch(1);
+    layout->addLayout(barra);
+
+    JvDBUltimGridAReceber = new DataGrid(this);
+    JvDBUltimGridAReceber->setObjectName(QStringLiteral("JvDBUltimGridAReceber"));
+    JvDBUltimGridAReceber->setReadOnly(true);
+    JvDBUltimGridAReceber->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JvDBUltimGridAReceber->setDataSet(receber());
+    JvDBUltimGridAReceber->dataModel()->setColumns(
+        {"DT_VENCIMENTO", "DT_EMISSAO", "PARCELA", "PARCELA_DE", "VALOR", "TOTAL_PAGO", "xSaldo",
+         "NUM_NOTA", "NUM_DOCUMENTO", "xlookTipoVencto", "DT_ULT_PAGTO", "DIAS_PG", "QTD_PAGTOS",
+         "xAntecipado", "lookupVendedor", "xTipo_Lancamento", "xPercReajusteIGPM",
+         "MES_ANO_REAJUSTE", "TOTAL_JUROS", "TOTAL_MULTA", "TOTAL_OUTROS", "TOTAL_HONORARIOS",
+         "TOTAL_DESCONTO", "ID_REFINANCIAMENTO"},
+        {"Vencimento", "Emissão", "Parcela", "De", "Valor", "Total Pago", "Saldo",
+         "ID Cupom/O.S.", "Nº Documento", "Tipo Vencimento", "Últ. Pagto.", "Dias Pg.",
+         "Qtd. Pagtos.", "Antecipado", "Vendedor", "Tipo Lançamento", "Indice IGP-M",
+         "Mês/Ano Reajuste", "Total Juros", "Total Multa", "Total Outros", "Total Honorários",
+         "Total Desconto", "Nº Reneg.Refin."});
+    const int saldo = JvDBUltimGridAReceber->dataModel()->columnOf(QStringLiteral("xSaldo"));
+    if (saldo >= 0)
+        JvDBUltimGridAReceber->setItemDelegateForColumn(saldo,
+                                                        new SaldoDelegate(JvDBUltimGridAReceber));
+    RecalcularTotaisdoItemselecionado1 =
+        new QAction(QStringLiteral("Recalcular Totais do Item selecionado"), this);
+    RecalcularTotaisdoItemselecionado1->setObjectName(QStringLiteral("RecalcularTotaisdoItemselecionado1"));
+    ReImprimirBoleto1 = new QAction(QStringLiteral("ReImprimir Boleto"), this);
+    ReImprimirBoleto1->setObjectName(QStringLiteral("ReImprimirBoleto1"));
+    ConsultarHistricodeCobrana1 = new QAction(QStringLiteral("Consultar Histórico de Cobrança"), this);
+    ConsultarHistricodeCobrana1->setObjectName(QStringLiteral("ConsultarHistricodeCobrana1"));
+    JvDBUltimGridAReceber->setContextMenuPolicy(Qt::ActionsContextMenu);
+    JvDBUltimGridAReceber->addActions(
+        {RecalcularTotaisdoItemselecionado1, ReImprimirBoleto1, ConsultarHistricodeCobrana1});
+
+    LTotaisLancamentosAReceber = rotulo(
+        this, "LTotaisLancamentosAReceber",
+        QStringLiteral("Total Valor : 0,00                          Total Pago : 0,00"));
+    QFont negrito = LTotaisLancamentosAReceber->font();
+    negrito.setBold(true);
+    LTotaisLancamentosAReceber->setFont(negrito);
+
+    // The actions stand beside the list in two columns: the list's own, then the land-lot ones.
+    auto *acoes = new QGridLayout;
+    acoes->setSpacing(3);
+    sbInserirAReceber = botao(this, "sbInserirAReceber", QStringLiteral("Inserir"));
+    sbAlterarAReceber = botao(this, "sbAlterarAReceber", QStringLiteral("Alterar"));
+    sbExluirAReceber = botao(this, "sbExluirAReceber", QStringLiteral("Excluir"));
+    sbPagarAReceber = botao(this, "sbPagarAReceber", QStringLiteral("&Pagar/Baixar"));
+    sbEstornarPagamento = botao(this, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
+    sbAlterarVariosCR = botao(this, "sbAlterarVariosCR", QStringLiteral("Alterar Contas em Lote"));
+    sbImprimirRecibo = botao(this, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
+    int linha = 0;
+    for (QPushButton *b : {sbInserirAReceber, sbAlterarAReceber, sbExluirAReceber, sbPagarAReceber,
+                           sbEstornarPagamento, sbAlterarVariosCR, sbImprimirRecibo})
+        acoes->addWidget(b, linha++, 0);
+    sbValorPresenteVPL = botao(this, "sbValorPresenteVPL", QStringLiteral("&Quitar/Amortizar"));
+    sbReajuste = botao(this, "sbReajuste", QStringLiteral("Reajuste"));
+    sbRenegociar = botao(this, "sbRenegociar", QStringLiteral("&Renegociaçao"));
+    sbRefinanciamento = botao(this, "sbRefinanciamento", QStringLiteral("R&efinanciamento"));
+    sbHistoricoRefinanciamento =
+        botao(this, "sbHistoricoRefinanciamento", QStringLiteral("Histórico Refinanciamento"));
+    sbImprimirQuitacaoAmortizacaoLote = botao(this, "sbImprimirQuitacaoAmortizacaoLote",
+                                              QStringLiteral("Demonstrativo de Quitação/Amortização"));
+    linha = 0;
+    for (QPushButton *b : {sbValorPresenteVPL, sbReajuste, sbRenegociar, sbRefinanciamento,
+                           sbHistoricoRefinanciamento, sbImprimirQuitacaoAmortizacaoLote})
+        acoes->addWidget(b, linha++, 1);
+
+    JvDBUltimGridPagamentos = new DataGrid(this);
+    JvDBUltimGridPagamentos->setObjectName(QStringLiteral("JvDBUltimGridPagamentos"));
+    JvDBUltimGridPagamentos->setReadOnly(true);
+    JvDBUltimGridPagamentos->setSelectionBehavior(QAbstractItemView::SelectRows);
+    JvDBUltimGridPagamentos->setDataSet(pagamentos());
+    JvDBUltimGridPagamentos->dataModel()->setColumns(
+        {"DT_PAGAMENTO", "PARCELA_PG", "VALOR", "TAXA_DESCONTO", "VALOR_DESCONTO", "TAXA_JUROS",
+         "VALOR_JUROS", "TAXA_MULTA", "VALOR_MULTA", "DIAS_PG", "lookupTipoPagamento"},
+        {"Pagamento", "Parcela Pg.", "Valor", "% Desconto", "Desconto", "% Juros", "Juros",
+         "% Multa", "Multa", "Dias Pg.", "Tipo Pagamento"});
+    ImprimirComprovantePagamento1 =
+        new QAction(QStringLiteral("Imprimir Comprovante de Pagamento"), this);
+    ImprimirComprovantePagamento1->setObjectName(QStringLiteral("ImprimirComprovantePagamento1"));
+    ImprimirComprovanteClinica1 = new QAction(QStringLiteral("Imprimir Recibo Clínica"), this);
+    ImprimirComprovanteClinica1->setObjectName(QStringLiteral("ImprimirComprovanteClinica1"));
+    JvDBUltimGridPagamentos->setContextMenuPolicy(Qt::ActionsContextMenu);
+    JvDBUltimGridPagamentos->addActions({ImprimirComprovantePagamento1, ImprimirComprovanteClinica1});
+
+    // The list fills the left; its actions, and under them the payments of the selected
+    // receivable, the right: the whole tab reads without scrolling on the page.
+    auto *direita = new QVBoxLayout;
+    direita->addLayout(acoes);
+    direita->addWidget(new QLabel(QStringLiteral("Pagamentos do vencimento selecionado :"), this));
+    direita->addWidget(JvDBUltimGridPagamentos, 1);
+    auto *corpo = new QHBoxLayout;
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(JvDBUltimGridAReceber, 1);
+    corpo->addLayout(esquerda, 3);
+    corpo->addLayout(direita, 2);
+    layout->addLayout(corpo, 1);
+    // The totals stand on the bar above the list, where they show however tall the page is.
+    barra->insertSpacing(barra->count() - 1, 24);
+    barra->insertWidget(barra->count() - 1, LTotaisLancamentosAReceber);
+
+    const std::pair<QPushButton *, void (AbaContasReceber::*)()> ligacoes[] = {
+        {sbMostrarSaldo, &AbaContasReceber::sbMostrarSaldoClick},
+        {sbMostrarSaldado, &AbaContasReceber::sbMostrarSaldadoClick},
+        {sbMostrarTudo, &AbaContasReceber::sbMostrarTudoClick},
+        {sbFiltrarLote, &AbaContasReceber::sbFiltrarLoteClick},
+        {sbInserirAReceber, &AbaContasReceber::sbInserirAReceberClick},
+        {sbAlterarAReceber, &AbaContasReceber::sbAlterarAReceberClick},
+        {sbExluirAReceber, &AbaContasReceber::sbExluirAReceberClick},
+        {sbPagarAReceber, &AbaContasReceber::sbPagarAReceberClick},
+        {sbEstornarPagamento, &AbaContasReceber::sbEstornarPagamentoClick},
+        {sbAlterarVariosCR, &AbaContasReceber::sbAlterarVariosCRClick},
+        {sbImprimirRecibo, &AbaContasReceber::sbImprimirReciboClick},
+        {sbValorPresenteVPL, &AbaContasReceber::sbValorPresenteVPLClick},
+        {sbReajuste, &AbaContasReceber::sbReajusteClick},
+        {sbRenegociar, &AbaContasReceber::sbRenegociarClick},
+        {sbRefinanciamento, &AbaContasReceber::sbRefinanciamentoClick},
+        {sbHistoricoRefinanciamento, &AbaContasReceber::sbHistoricoRefinanciamentoClick},
+        {sbImprimirQuitacaoAmortizacaoLote, &AbaContasReceber::sbImprimirQuitacaoAmortizacaoLoteClick},
+    };
+    for (const auto &[b, slot] : ligacoes)
+        Handlers::connect(b, &QPushButton::clicked, this, [this, slot] { (this->*slot)(); });
+    const std::pair<QAction *, void (AbaContasReceber::*)()> menus[] = {
+        {RecalcularTotaisdoItemselecionado1, &AbaContasReceber::RecalcularTotaisdoItemselecionado1Click},
+        {ReImprimirBoleto1, &AbaContasReceber::ReImprimirBoleto1Click},
+        {ConsultarHistricodeCobrana1, &AbaContasReceber::ConsultarHistricodeCobrana1Click},
+        {ImprimirComprovantePagamento1, &AbaContasReceber::ImprimirComprovantePagamento},
+        {ImprimirComprovanteClinica1, &AbaContasReceber::ImprimirComprovanteClinica},
+    };
+    for (const auto &[a, slot] : menus)
+        Handlers::onTriggered(a, this, slot);
+    Handlers::connect(JvDBUltimGridAReceber, &QAbstractItemView::clicked, this,
+                      [this] { JvDBUltimGridAReceberCellClick(); });
+    // Moving along the list with the keyboard shows each receivable's payments as a click does.
+    Handlers::connect(JvDBUltimGridAReceber->selectionModel(), &QItemSelectionModel::currentRowChanged,
+                      this, [this] {
+                          // Not while a walk over the list holds the grid still.
+                          if (!receber()->controlsDisabled())
+                              JvDBUltimGridAReceberCellClick();
+                      });
+    habilitarRepasses();
+}
+
+void AbaContasReceber::habilitarRepasses()
+{
+    // A land-lot hand-off is offered once the module that owns its dialog is part of the program.
+    const RepassesLote::Dialogos &d = RepassesLote::dialogos();
+    sbValorPresenteVPL->setEnabled(bool(d.valorPresente));
+    sbReajuste->setEnabled(bool(d.reajuste));
+    sbRenegociar->setEnabled(bool(d.renegociacao));
+    sbRefinanciamento->setEnabled(bool(d.refinanciamento));
+    sbHistoricoRefinanciamento->setEnabled(bool(d.historicoRefinanciamento));
+    sbImprimirQuitacaoAmortizacaoLote->setEnabled(bool(d.demonstrativoQuitacao));
+}
+
+// --- the lists ------------------------------------------------------------------------------
+
+void AbaContasReceber::mostrarCliente(int idCliente)
+{
+    m_idCliente = idCliente;
+    tshLancamentoAReceberShow();
+}
+
+void AbaContasReceber::tshLancamentoAReceberShow()
+{
+    habilitarRepasses();
+    {
+        ScreenProgressGuard espera;
+        AtualizaLancamentosAReceberClienteSaldo();
+    }
+    botoesLista(Lista::Saldo);
+    edtFiltroLote->clear();
+}
+
+void AbaContasReceber::carregar(Lista lista)
+{
+    if (m_idCliente <= 0)
+        return;
+    pagamentos()->close();
+    const QString saldo = QStringLiteral(
+        "(VALOR + TOTAL_MULTA + TOTAL_JUROS + TOTAL_OUTROS + TOTAL_HONORARIOS - TOTAL_DESCONTO "
+        "- TOTAL_PAGO)");
+    QString complemento;
+    switch (lista) {
+    case Lista::Saldo:
+        complemento = QStringLiteral(" and ID_EMPRESA = %1 and %2 > 0  ").arg(empresa()).arg(saldo);
+        break;
+    case Lista::Saldado:
+        complemento = QStringLiteral("  and ID_EMPRESA = %1 and %2 <= 0  ").arg(empresa()).arg(saldo);
+        break;
+    case Lista::Tudo:
+        complemento = QStringLiteral(" and ID_EMPRESA = %1  ").arg(empresa());
+        break;
+    }
+    DMClient2->SelecionarLancamento_Receber_Cupom_IDCliente(m_idCliente, complemento);
+    if (lista == Lista::Saldo && receber()->active())
+        receber()->first();
+    if (!listaVazia())
+        carregarPagamentos();
+    CalcularRegistrosTelaLancamentosAReceber();
+}
+
+void AbaContasReceber::AtualizaLancamentosAReceberClienteSaldo()
+{
+    carregar(Lista::Saldo);
+}
+
+void AbaContasReceber::AtualizaLancamentosAReceberClienteSaldado()
+{
+    carregar(Lista::Saldado);
+}
+
+void AbaContasReceber::AtualizaLancamentosAReceberClienteTudo()
+{
+    carregar(Lista::Tudo);
+}
+
+void AbaContasReceber::botoesLista(Lista lista)
+{
+    // The disabled button names the list on screen.
+    sbMostrarSaldo->setEnabled(lista != Lista::Saldo);
+    sbMostrarSaldado->setEnabled(lista != Lista::Saldado);
+    sbMostrarTudo->setEnabled(lista != Lista::Tudo);
+}
+
+void AbaContasReceber::sbMostrarSaldoClick()
+{
+    try {
+        ScreenProgressGuard espera;
+        AtualizaLancamentosAReceberClienteSaldo();
+    } catch (const AbortError &) {
+        throw;
+    } catch (const std::exception &) {
+        Messages::warning(QStringLiteral("Ocorreu um erro ao mostrar o saldo do cliente!"));
+    }
+    botoesLista(Lista::Saldo);
+}
+
+void AbaContasReceber::sbMostrarSaldadoClick()
+{
+    {
+        ScreenProgressGuard espera;
+        AtualizaLancamentosAReceberClienteSaldado();
+    }
+    botoesLista(Lista::Saldado);
+}
+
+void AbaContasReceber::sbMostrarTudoClick()
+{
+    {
+        ScreenProgressGuard espera;
+        AtualizaLancamentosAReceberClienteTudo();
+    }
+    botoesLista(Lista::Tudo);
+}
+
+void AbaContasReceber::CalcularRegistrosTelaLancamentosAReceber()
+{
+    ClientDataSet *ds = receber();
+    double valor = 0, pago = 0;
+    if (ds->active()) {
+        ds->disableControls();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            valor += campo(ds, "VALOR")->asFloat();
+            pago += campo(ds, "TOTAL_PAGO")->asFloat();
+        }
+        ds->first();
+        ds->enableControls();
+    }
+    LTotaisLancamentosAReceber->setText(QStringLiteral("Valor Total da Divida : ") + dinheiro(valor)
+                                        + QStringLiteral("           Total Pago :") + dinheiro(pago));
+}
+
+bool AbaContasReceber::listaVazia() const
+{
+    return !receber()->active() || receber()->isEmpty();
+}
+
+int AbaContasReceber::idAtual() const
+{
+    return listaVazia() ? 0 : campo(receber(), "ID")->asInteger();
+}
+
+void AbaContasReceber::carregarPagamentos()
+{
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idAtual(), empresa());
+}
+
+void AbaContasReceber::JvDBUltimGridAReceberCellClick()
+{
+    if (!listaVazia())
+        carregarPagamentos();
+}
+
+void AbaContasReceber::recarregarEm(int id)
+{
+    AtualizaLancamentosAReceberClienteSaldo();
+    botoesLista(Lista::Saldo);
+    if (receber()->active() && receber()->locate(QStringLiteral("ID"), id))
+        carregarPagamentos();
+}
+
+// --- entry, edit, delete ----------------------------------------------------------------------
+
+void AbaContasReceber::sbInserirAReceberClick()
+{
+    TfLancamentosAReceberCad cad(this);
+    cad.bPagar_Baixar = false;
+    cad.bInserir = true;
+    cad.iID = m_idCliente;
+    cad.id_cliente = m_idCliente;
+    ModalRunner::exec(&cad);
+    if (!cad.bConfirmar)
+        return;
+    recarregarEm(cad.iID);
+    Messages::information(QStringLiteral("Registro inserido com sucesso."));
+}
+
+void AbaContasReceber::sbAlterarAReceberClick()
+{
+    if (listaVazia()) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
+                       QStringLiteral("Módulo - CONTAS À RECEBER"));
+        return;
+    }
+    TfLancamentosAReceberCad cad(this);
+    cad.bPagar_Baixar = false;
+    cad.bInserir = false;
+    cad.iID = idAtual();
+    cad.id_cliente = m_idCliente;
+    ModalRunner::exec(&cad);
+    if (!cad.bConfirmar)
+        return;
+    recarregarEm(cad.iID);
+    Messages::information(QStringLiteral("Registro alterado com sucesso."));
+}
+
+void AbaContasReceber::sbExluirAReceberClick()
+{
+    if (listaVazia()) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."), kModulo);
+        return;
+    }
+    // Deleting it would leave its payments and their cash movements without a receivable.
+    const int id = idAtual();
+    if (DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa())) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\nLançamento possui pagamentos. Estorne-os antes de excluir."));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
+        return;
+    if (!senhaMaster())
+        return;
+    if (!excluirComAuditoria(receber(), QStringLiteral("Lancamento_A_Receber")))
+        return;
+    AtualizaLancamentosAReceberClienteSaldo();
+    botoesLista(Lista::Saldo);
+    Messages::information(QStringLiteral("Registro excluido com sucesso."));
+}
+
+// --- payment and reversal ---------------------------------------------------------------------
+
+void AbaContasReceber::sbPagarAReceberClick()
+{
+    if (listaVazia()) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Pago / Baixado."), kModulo);
+        return;
+    }
+    ClientDataSet *ds = receber();
+    const double saldo = campo(ds, "xSaldo")->asFloat();
+    if (!(arredondado(saldo) > 0)) {
+        Messages::warning(QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago."));
+        return;
+    }
+    DMClient->RetornaIDFixoPlanoConta_Conta_Receber();
+
+    TfLancamentosAReceberBaixa baixa(this);
+    baixa.bPagar_Baixar = true;
+    baixa.bInserir = true;
+    baixa.iID_Lancamentos = campo(ds, "ID")->asInteger();
+    baixa.iID_Cliente = campo(ds, "ID_CLIENTE")->asInteger();
+    baixa.dtVencimento = campo(ds, "DT_VENCIMENTO")->asDate();
+    baixa.sNomeCliente = nomeCliente(m_idCliente);
+    baixa.sTipoLancamento = texto(ds, "TIPO_LANCAMENTO").trimmed();
+    baixa.iNumNota = campo(ds, "NUM_NOTA")->asInteger();
+    baixa.sDocumento = (QStringLiteral("VENC.") + baixa.dtVencimento.toString(QStringLiteral("dd/MM/yyyy"))
+                        + QStringLiteral(" Parc.Nº") + texto(ds, "PARCELA") + QStringLiteral("/")
+                        + texto(ds, "PARCELA_DE") + QStringLiteral(" ") + texto(ds, "NUM_DOCUMENTO"))
+                           .left(50);
+    // The dialog takes the discount already granted off the balance before it again.
+    const double desconto = campo(ds, "TOTAL_DESCONTO")->asFloat();
+    baixa.Pagamento->EditVLDesc->setText(Format::formatFloat(QStringLiteral("0.00"), desconto));
+    baixa.edtSaldo->setText(Format::formatFloat(QStringLiteral("0.00"), saldo + desconto));
+    ModalRunner::exec(&baixa);
+    if (!baixa.bConfirmar)
+        return;
+    // The settlement posted the owners' shares of a rent with the payment.
+    recarregarEm(baixa.iID_Lancamentos);
+    Messages::information(QStringLiteral("Registro Pago / Baixado com sucesso."));
+}
+
+void AbaContasReceber::sbEstornarPagamentoClick()
+{
+    ClientDataSet *pg = pagamentos();
+    if (!pg->active() || pg->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        return;
+    }
+    const int idReceber = campo(pg, "ID_LANCAMENTO_A_RECEBER")->asInteger();
+    // The user's check, the password, the owners' shares, the cash movement, the payment, the
+    // audit, a plot settlement's undo and the new totals: all or nothing.
+    if (!ReceivableSettlement::estornar(campo(pg, "ID")->asInteger(), true))
+        return;
+    ClientDataSet *ds = receber();
+    ds->close();
+    ds->open();
+    if (ds->locate(QStringLiteral("ID"), idReceber))
+        carregarPagamentos();
+    else
+        pagamentos()->close();
+    CalcularRegistrosTelaLancamentosAReceber();
+    ds->locate(QStringLiteral("ID"), idReceber);
+}
+
+// --- batch change, recalculation, plot filter, collection history -----------------------------
+
+void AbaContasReceber::sbAlterarVariosCRClick()
+{
+    {
+        TfAlterarVariosCR varios(this);
+        varios.edtCodCliente->setText(QString::number(m_idCliente));
+        varios.lblNomeCliente->setText(nomeCliente(m_idCliente));
+        varios.cboxFiltroSaldo->setCurrentIndex(1);
+        varios.bbLocalizar->click();
+        ModalRunner::exec(&varios);
+    }
+    sbMostrarSaldoClick();
+}
+
+void AbaContasReceber::RecalcularTotaisdoItemselecionado1Click()
+{
+    if (listaVazia())
+        return;
+    const int id = idAtual();
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(id, empresa());
+    DMClient2->RecalcularTotaisLancamento_A_Receber(id);
+    recarregarEm(id);
+    Messages::information(QStringLiteral("Registro recalculado com sucesso."));
+}
+
+void AbaContasReceber::sbFiltrarLoteClick()
+{
+    ClientDataSet *ds = receber();
+    if (!ds->active())
+        return;
+    QString filtro = edtFiltroLote->text().toUpper();
+    filtro.replace(QLatin1Char('\''), QStringLiteral("''"));
+    ds->setFilter(QStringLiteral("NUM_DOCUMENTO LIKE '%") + filtro + QStringLiteral("%'"));
+    ds->setFiltered(true);
+    CalcularRegistrosTelaLancamentosAReceber();
+    Messages::information(QStringLiteral("Filtro efetuado com sucesso."));
+}
+
+void AbaContasReceber::ConsultarHistricodeCobrana1Click()
+{
+    if (listaVazia())
+        return;
+    DMClient2->SelecionaHistoricoCobrancaIDLanctoRec(idAtual());
+    TfrmConsultaHistoricoCobranca historico(this);
+    ModalRunner::exec(&historico);
+}

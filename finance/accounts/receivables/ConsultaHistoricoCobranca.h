@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class DataGrid;
+class QPushButton;
+
+// "Consulta Histórico de Cobrança": what was done to collect one receivable (date, time,
+// occurrence), as DMClient2->cdsHistorico_Cobranca holds it after the caller's selection.
+class TfrmConsultaHistoricoCobranca : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmConsultaHistoricoCobranca(QWidget *owner = nullptr);
+
+    DataGrid *GridHistorico;
+    QPushButton *bbFechar;
+};

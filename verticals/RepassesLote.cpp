@@ -1,0 +1,11 @@
+#include "verticals/RepassesLote.h"
+
+namespace RepassesLote {
+
+Dialogos &dialogos()
+{
+    static Dialogos d;
+    return d;
+}
+
+} // namespace RepassesLote
