@@ -630,3 +630,24 @@ TEST_F(NotaFiscalItens, ImportDeclarationsAndAdditions)
     EXPECT_EQ(count("NF_ITEM_DI_ADICAO", "1 = 1"), 0);
     screenshotIfAsked(form.get(), "nota-declaracoes");
 }
+
+// The stock warning of exit notas: a stock that reaches exactly zero is warned of; the
+// consignment CFOPs never warn.
+TEST_F(NotaFiscalItens, StockWarningOfExitNotas)
+{
+    aNota(40, "S", 20);
+    auto form = editNota("Saida");
+    form->EdtCodigoBarra->setFocus();
+    QTest::keyClicks(form->EdtCodigoBarra, "7890000000017");
+    QTest::keyClick(form->EdtCodigoBarra, Qt::Key_Return);
+    EXPECT_TRUE(dialogTexts.isEmpty()) << dialogTexts.join("|").toStdString(); // 10 - 1 stays above zero
+    form->editItemQuantidade->setText("10");
+    form->AvisarEstoqueNegativo();
+    ASSERT_EQ(dialogTexts.size(), 1);
+    EXPECT_EQ(dialogTexts[0], "AVISO - ESTOQUE DO PRODUTO BARRA:(7890000000017) VAI FICAR MENOR QUE ZERO !!! Estoque(10)");
+    for (const char *cfop : {"5.914", "6.912"}) {
+        DMClient->cdsNotaFiscal->fieldByName("ID_CFOP")->setValue(cfop);
+        form->AvisarEstoqueNegativo();
+    }
+    EXPECT_EQ(dialogTexts.size(), 1);
+}

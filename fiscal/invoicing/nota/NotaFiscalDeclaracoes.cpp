@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -24,7 +25,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -344,10 +344,7 @@ void TfNotaFiscal::habilitarAcoesDI()
 void TfNotaFiscal::TabDIShow()
 {
     // The states of the clearance and of the third party; the nota's declarations.
-    QStringList ufs;
-    QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" select UF_ESTADO from UF where ID < 99 order by UF_ESTADO"));
-    while (q.next())
-        ufs << q.value(0).toString().trimmed();
+    const QStringList ufs = NotaFiscalItensDados::UFsDeclaracao();
     for (QComboBox *c : {cbUFDesembaraco, cbUFTerceiro}) {
         if (c->count() == 0)
             c->addItems(ufs);
@@ -464,8 +461,7 @@ void TfNotaFiscal::ExcluirDeclaracao()
     const int id = di->fieldByName(QStringLiteral("ID"))->asInteger();
     {
         SqlTransaction tx(*DMServer->Conexao);
-        DMServer->Conexao->execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI = :pa0"), {id});
-        DMServer->Conexao->execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DI where ID = :pa0"), {id});
+        NotaFiscalItensDados::ExcluirDeclaracao(id);
         tx.commit();
     }
     TabDIShow();

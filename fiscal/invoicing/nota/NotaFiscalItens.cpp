@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "data/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
@@ -741,9 +742,7 @@ void TfNotaFiscal::btGravarItemClick()
             if (!temLinha(item))
                 abortSilently();
             item->edit();
-            DMServer->Conexao->execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0"
-                                                      " and IDNOTAITEM = :pa1"),
-                                       {idNota, iIDItemAlteracao});
+            NotaFiscalItensDados::ExcluirDifalItem(idNota, iIDItemAlteracao);
         }
         set(item, "VALOR_UNITARIO", v.valorUnitario);
         set(item, "PRECO_CUSTO", v.precoCusto);
@@ -879,16 +878,7 @@ void TfNotaFiscal::GridItensKeyDown(int key)
     // payables are the closing's business and stay.
     {
         SqlTransaction tx(*DMServer->Conexao);
-        SqlConnection &c = *DMServer->Conexao;
-        c.execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI in (select ID from NOTAFISCAL_ITEM_DI"
-                                 " where ID_NOTAFISCAL = :pa0 and ID_NOTAFISCAL_ITEM = :pa1)"),
-                  {idNota, idItem});
-        c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DI where ID_NOTAFISCAL = :pa0 and ID_NOTAFISCAL_ITEM = :pa1"),
-                  {idNota, idItem});
-        c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0 and IDNOTAITEM = :pa1"),
-                  {idNota, idItem});
-        c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = :pa1"),
-                  {idNota, idItem});
+        NotaFiscalItensDados::ExcluirItem(idNota, idItem);
         DMClient->ExecutaSQLLog(IDUsuario, QStringLiteral("D"),
                                 QStringLiteral("Apagou o item: ID: %1 ID_NOTAFISCAL: %2 ID_PRODUTO: %3"
                                                " VALOR_UNITARIO: %4")
