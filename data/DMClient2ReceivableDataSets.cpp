@@ -502,8 +502,8 @@ const DataSetDecl kReceivablesAndPayables[] = {
      "select * from LANCAMENTO_A_RECEBER_ANTECIPADO where ID_LANCAMENTO_A_RECEBER = 0"},
     {"cdsAntecipacao_Recebiveis", "ANTECIPACAO_RECEBIVEIS",
      "dspAntecipacao_Recebiveis", "sdsAntecipacao_Recebiveis", kText, kKeyOnly,
-     "ID_EMPRESA integer req; ID_BANCO_CONTA integer req; ID_PLANO_CONTA integer req; "
-     "DATA date req; ID_USUARIO integer req; TIPO_RECEBIVEL char(20); "
+     "ID_EMPRESA integer req key; ID_BANCO_CONTA integer req key; ID_PLANO_CONTA integer req; "
+     "DATA date req key; ID_USUARIO integer req; TIPO_RECEBIVEL char(20) key; "
      "VALOR_BRUTO decimal(15,2) fmt(#,##0.00); VALOR_LIQUIDO decimal(15,2) fmt(#,##0.00); "
      "OBS memo",
      "select * from ANTECIPACAO_RECEBIVEIS where DATA = DATE '1899-12-30'"},

@@ -488,7 +488,7 @@ const DataSetDecl kSalesAndInvoices[] = {
      "ID_CHEQUE_EXTERNO integer req; ID_EMPRESA integer req; ID_USUARIO integer req; "
      "DATA_DEVOLUCAO date mask(!99/99/0000;1;_); TOTAL_PAGO decimal(15,2); QUITADO char(1); "
      "DATA_QUITACAO date mask(!99/99/0000;1;_); DT_ULT_PAGTO date mask(!99/99/0000;1;_); "
-     "TOTAL_MULTA decimal(15,2); TOTAL_JUROS decimal(15,2); TOTAL_DESCONTO decimal(15,1); "
+     "TOTAL_MULTA decimal(15,2); TOTAL_JUROS decimal(15,2); TOTAL_DESCONTO decimal(15,2); "
      "QTD_PAGTOS integer; VALOR decimal(15,2); xSaldo currency calc fmt(#,##0.00)"},
     {"cdsCheque_Externo_Dev_Pagto", "CHEQUE_EXTERNO_DEV_PAGTO",
      "dspCheque_Externo_Dev_Pagto", "sdsCheque_Externo_Dev_Pagto",

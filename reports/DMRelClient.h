@@ -415,6 +415,17 @@ public:
     ClientDataSet *cdsRelPrevFatPedidos = nullptr;
     // === end of payables reports ==============================================================
 
+    // === product turnover for the supplier registry (reports/DMRelClientGiro.cpp) ============
+    // The company's products with their stock row and, for the period (bound), what came in
+    // through closed incoming invoices and went out through validated sales, each summed in
+    // the stock row's company (cdsRelProdutoGiro). The caller's condition may name the supplier
+    // link PF; its order text follows. True when rows came back.
+    bool SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp, const QString &pSqlOrdem);
+    void cdsRelProdutoGiroCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelProdutoGiro = nullptr;
+    // === end of product turnover ==============================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -437,6 +448,7 @@ private:
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
     void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
     void declarePayables(); // reports/DMRelClientPayables.cpp
+    void declareTurnover(); // reports/DMRelClientGiro.cpp
 };
 
 extern TDMRelClient *DMRelClient;

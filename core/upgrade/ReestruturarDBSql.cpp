@@ -513,4 +513,5 @@ void Upgrade::runScript()
     closingBankStatementDayIndex();
     closingSalesReportIndexes();
     closingServiceOrderTransfer();
+    closingAnticipationSummaryKey();
 }

@@ -199,3 +199,11 @@ void closingBankStatementDayIndex()
     run({"CREATE INDEX IDX_BANCO_CONTA_EXTRATO_DIA ON BANCO_CONTA_EXTRATO (ID_BANCO_CONTA, DATA)",
          "CREATE INDEX IDX_BANCO_CONTA_SALDO_DIA ON BANCO_CONTA_SALDO_DIA (ID_BANCO_CONTA, DATA)"});
 }
+
+void closingAnticipationSummaryKey()
+{
+    // The deposit and anticipation screens find an operation's summary by these four and
+    // change it in place; a second row for them would split the operation's totals.
+    run({"CREATE UNIQUE INDEX UNQ_ANTECIPACAO_RECEBIVEIS ON ANTECIPACAO_RECEBIVEIS "
+         "(ID_EMPRESA, ID_BANCO_CONTA, DATA, TIPO_RECEBIVEL)"});
+}

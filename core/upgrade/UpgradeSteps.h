@@ -139,5 +139,7 @@ void closingNcmCodeIndex();
 void closingProductSupplierIndex();
 // A bank account's statement and saved balances are read by account and day.
 void closingBankStatementDayIndex();
+// One gross/net summary per company, bank account, day and kind of operation.
+void closingAnticipationSummaryKey();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();

@@ -105,7 +105,8 @@ TEST_F(MainModuleDataSets, DeclarationsKeepTheContractOfTypesFormatsMasksAndLook
         {m.cdsCliente, "CELULAR1", FieldType::String, 18, "", "(999)99999-9999;1;_", false, false},
         {m.cdsBalanco, "HORA_VALIDACAO", FieldType::Time, 0, "", "!90:00:00>LL;1;_", false, false},
         {m.cdsNotaFiscal_Item_DI, "VALOR_AFRMM", FieldType::Single, 0, "", "", false, false},
-        {m.cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 1, "", "", false, false},
+        // A returned cheque's discounts keep their cents.
+        {m.cdsCheque_Externo_Devolvido, "TOTAL_DESCONTO", FieldType::BCD, 2, "", "", false, false},
         {m.cdsProduto, "xMarkup", FieldType::Float, 0, "0.00 %", "", false, false},
         {m.cdsCupomRel, "xTotalBruto", FieldType::Currency, 0, "#,##0.00", "", false, false},
         {m.cdsItemDePara, "uQuantDePara", FieldType::Float, 0, "#,##0.0000", "", false, false},

@@ -1,0 +1,266 @@
+#include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
+
+#include "core/FormSession.h"
+#include "core/ScreenRegistry.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "platform/Exceptions.h"
+#include "data/DMServer.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Messages.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *valorConta(QWidget *parent, const char *nome)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(nome));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+TfAntecipacaoRecebeiveis::TfAntecipacaoRecebeiveis(QWidget *owner) : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fAntecipacaoRecebeiveis"));
+    setWindowTitle(QStringLiteral("Antecipação de Recebiveis"));
+    ClientDataSet *ds = DMClient2->cdsAntecipacao_Recebiveis;
+    setDataSet(ds);
+
+    auto *corpo = new QWidget(this);
+    auto *grade = new QGridLayout(corpo);
+    EditValorBruto = new DecimalEdit(corpo, 2);
+    EditValorBruto->setObjectName(QStringLiteral("EditValorBruto"));
+    EditValorBruto->setReadOnly(true);
+    EditValorLiquido = new DecimalEdit(corpo, 2);
+    EditValorLiquido->setObjectName(QStringLiteral("EditValorLiquido"));
+    edtValorLiquidoCalculado = new DecimalEdit(corpo, 2);
+    edtValorLiquidoCalculado->setObjectName(QStringLiteral("edtValorLiquidoCalculado"));
+    edtValorLiquidoCalculado->setReadOnly(true);
+    for (DecimalEdit *e : {EditValorBruto, EditValorLiquido, edtValorLiquidoCalculado})
+        e->setMaximumWidth(150);
+    grade->addWidget(new QLabel(QStringLiteral("Valor Bruto :"), corpo), 0, 0);
+    grade->addWidget(EditValorBruto, 0, 1);
+    grade->addWidget(new QLabel(QStringLiteral("Valor Liquido :"), corpo), 1, 0);
+    grade->addWidget(EditValorLiquido, 1, 1);
+    auto *dica = new QLabel(QStringLiteral("<- Digitar o Valor Recebido"), corpo);
+    dica->setStyleSheet(QStringLiteral("color: #c01c28; font-weight: bold;"));
+    grade->addWidget(dica, 1, 2);
+    grade->addWidget(new QLabel(QStringLiteral("Valor Liquido Calculado:"), corpo), 2, 0);
+    grade->addWidget(edtValorLiquidoCalculado, 2, 1);
+
+    DBLboxPlano_Contas = new QComboBox(corpo);
+    DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
+    DBLboxPlano_Contas->setMinimumWidth(320);
+    FieldBinding::bindLookup(DBLboxPlano_Contas, ds, QStringLiteral("ID_PLANO_CONTA"),
+                             DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                             QStringLiteral("DESCRICAO"));
+    grade->addWidget(new QLabel(QStringLiteral("Plano de Contas :"), corpo), 3, 0);
+    grade->addWidget(DBLboxPlano_Contas, 3, 1, 1, 2);
+
+    auto *conta = new QGroupBox(QStringLiteral("Conta Bancária da Antecipação :"), corpo);
+    auto *dadosConta = new QFormLayout(conta);
+    lblConta = valorConta(conta, "lblConta");
+    lblAgencia = valorConta(conta, "lblAgencia");
+    lblBanco = valorConta(conta, "lblBanco");
+    lblCorrentista = valorConta(conta, "lblCorrentista");
+    dadosConta->addRow(QStringLiteral("Conta :"), lblConta);
+    dadosConta->addRow(QStringLiteral("Agência :"), lblAgencia);
+    dadosConta->addRow(QStringLiteral("Banco:"), lblBanco);
+    dadosConta->addRow(QStringLiteral("Correntista :"), lblCorrentista);
+    grade->addWidget(conta, 4, 0, 1, 3);
+
+    dtpDataAntecipacao = new QDateEdit(corpo);
+    dtpDataAntecipacao->setObjectName(QStringLiteral("dtpDataAntecipacao"));
+    dtpDataAntecipacao->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpDataAntecipacao->setEnabled(false);
+    grade->addWidget(new QLabel(QStringLiteral("Data da Antecipação :"), corpo), 5, 0);
+    grade->addWidget(dtpDataAntecipacao, 5, 1);
+
+    DBMemoObs = new QPlainTextEdit(corpo);
+    DBMemoObs->setObjectName(QStringLiteral("DBMemoObs"));
+    DBMemoObs->setMaximumHeight(70);
+    FieldBinding::bind(DBMemoObs, ds, QStringLiteral("OBS"));
+    grade->addWidget(new QLabel(QStringLiteral("Observações :"), corpo), 6, 0, Qt::AlignTop);
+    grade->addWidget(DBMemoObs, 6, 1, 1, 2);
+
+    if (auto *v = qobject_cast<QVBoxLayout *>(layout()))
+        v->insertWidget(1, corpo);
+    resize(560, 440);
+}
+
+void TfAntecipacaoRecebeiveis::FormShow()
+{
+    // The heading names the operation; the base's "Inserindo..." would hide it.
+    const QString mensagem = LMensagem->text();
+    TfFormBaseLancamentos::FormShow();
+    if (!mensagem.isEmpty())
+        LMensagem->setText(mensagem);
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1").arg(iID_Empresa),
+        QStringLiteral(" Order by DESCRICAO"));
+    ClientDataSet *ds = dsPrinc();
+    if (iID_Plano_Conta > 0)
+        ds->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->setAsInteger(iID_Plano_Conta);
+    else
+        ds->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->clear();
+    // The lookup shows what the field holds once the chart of accounts is read.
+    DBLboxPlano_Contas->setCurrentIndex(
+        iID_Plano_Conta > 0 ? DBLboxPlano_Contas->findData(iID_Plano_Conta) : -1);
+    DBLboxPlano_Contas->setFocus();
+}
+
+void TfAntecipacaoRecebeiveis::bbGravarClick()
+{
+    const double bruto = EditValorBruto->value();
+    const double liquido = EditValorLiquido->value();
+    if (!(bruto > 0)) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rNão é permitido Valor Bruto menor ou igual a zero (0)."));
+        return;
+    }
+    if (!(liquido > 0)) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\rNão é permitido Valor Liquido menor ou igual a zero (0)."));
+        EditValorLiquido->setFocus();
+        return;
+    }
+    if (DBLboxPlano_Contas->currentText().trimmed().isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rÉ necessário informar um plano de contas."));
+        DBLboxPlano_Contas->setFocus();
+        return;
+    }
+    ClientDataSet *ds = dsPrinc();
+    if (ds->state() != DataSetState::Insert && ds->state() != DataSetState::Edit)
+        ds->edit();
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(iID_Empresa);
+    ds->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(IDUsuario);
+    ds->fieldByName(QStringLiteral("DATA"))->setAsDate(dtpDataAntecipacao->date());
+    ds->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->setAsInteger(iID_BancoConta);
+    ds->fieldByName(QStringLiteral("VALOR_BRUTO"))->setAsFloat(bruto);
+    ds->fieldByName(QStringLiteral("VALOR_LIQUIDO"))->setAsFloat(liquido);
+    ds->fieldByName(QStringLiteral("TIPO_RECEBIVEL"))->setAsString(sTipo_Recebivel);
+    ds->post();
+    TfFormBaseLancamentos::bbGravarClick();
+}
+
+bool TfAntecipacaoRecebeiveis::ConfirmarTotais(const Operacao &operacao, QWidget *owner)
+{
+    ClientDataSet *ar = DMClient2->cdsAntecipacao_Recebiveis;
+    DMClient2->SelecionaAntecipacoesPeriodo_CRUD(
+        operacao.data, operacao.data,
+        QStringLiteral(" and TIPO_RECEBIVEL='%1'  and ID_BANCO_CONTA=%2")
+            .arg(operacao.tipo)
+            .arg(operacao.idBancoConta));
+    const bool novo = !ar->active() || ar->isEmpty();
+    const FormSession::LoggedUser usuario = FormSession::loggedUser();
+
+    TfAntecipacaoRecebeiveis dialogo(owner);
+    dialogo.LMensagem->setText(operacao.mensagem);
+    dialogo.sTipo_Recebivel = operacao.tipo;
+    dialogo.IDUsuario = usuario.id;
+    dialogo.iID_Empresa = DMClient->idEmpresa_DM;
+    dialogo.iID_BancoConta = operacao.idBancoConta;
+    dialogo.bInserir = novo;
+    dialogo.bPagar_Baixar = false;
+    if (operacao.idPlanoConta >= 0)
+        dialogo.iID_Plano_Conta = operacao.idPlanoConta;
+    else
+        dialogo.iID_Plano_Conta =
+            novo ? 0 : ar->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
+
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    if (contas->active() && contas->locate(QStringLiteral("ID"), operacao.idBancoConta)) {
+        dialogo.lblConta->setText(contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString());
+        dialogo.lblAgencia->setText(contas->fieldByName(QStringLiteral("AGENCIA"))->asString());
+        dialogo.lblCorrentista->setText(
+            contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
+        ClientDataSet *bancos = DMClient2->cdsBanco;
+        if (!bancos->active())
+            bancos->open();
+        dialogo.lblBanco->setText(
+            bancos
+                ->lookup(QStringLiteral("ID"),
+                         contas->fieldByName(QStringLiteral("ID_BANCO"))->asInteger(),
+                         QStringLiteral("NOME"))
+                .toString());
+    }
+    dialogo.dtpDataAntecipacao->setDate(operacao.data);
+    dialogo.EditValorBruto->setValue(operacao.bruto);
+    dialogo.EditValorLiquido->setValue(
+        novo ? operacao.bruto : ar->fieldByName(QStringLiteral("VALOR_LIQUIDO"))->asFloat());
+    dialogo.edtValorLiquidoCalculado->setValue(operacao.liquidoCalculado);
+    ModalRunner::exec(&dialogo);
+    return dialogo.bConfirmar;
+}
+
+namespace OperacaoBancaria {
+
+QString gravar(ClientDataSet *linhas, const QList<Comando> &comandos)
+{
+    QString recusa;
+    const ClientDataSet::ReconcileHandler anterior = linhas->onReconcileError;
+    linhas->onReconcileError = [&recusa](ClientDataSet &, const DatabaseError &e, UpdateKind,
+                                         ReconcileAction &) {
+        if (recusa.isEmpty())
+            recusa = e.message();
+    };
+    SqlConnection &conexao = *DMServer->Conexao;
+    try {
+        SqlTransaction tx(conexao);
+        for (const Comando &c : comandos)
+            conexao.execute(c.sql, c.parametros);
+        if (linhas->applyUpdates(0) == 0)
+            tx.commit();
+    } catch (const Error &e) {
+        recusa = e.message();
+    }
+    linhas->onReconcileError = anterior;
+    if (!recusa.isEmpty() && linhas->active())
+        linhas->cancelUpdates();
+    return recusa;
+}
+
+QString estornar(const Comando &exclusao, const Comando &marca, const QString &auditoria,
+                 const QString &tabela, int idUsuario)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    try {
+        SqlTransaction tx(conexao);
+        conexao.execute(exclusao.sql, exclusao.parametros);
+        DMClient->ExecutaSQLLog(idUsuario, QStringLiteral("D"), auditoria,
+                                DMClient2->agora(), tabela);
+        conexao.execute(marca.sql, marca.parametros);
+        tx.commit();
+    } catch (const Error &e) {
+        return e.message().isEmpty() ? QStringLiteral("?") : e.message();
+    }
+    return QString();
+}
+
+QString textoAuditoria(const ClientDataSet *ds)
+{
+    QString texto;
+    for (Field *f : ds->fields())
+        if (f->isData())
+            texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
+    return texto;
+}
+
+} // namespace OperacaoBancaria

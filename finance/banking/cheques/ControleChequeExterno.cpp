@@ -1,0 +1,1193 @@
+#include "finance/banking/cheques/ControleChequeExterno.h"
+
+#include "core/FormSession.h"
+#include "core/ScreenRegistry.h"
+#include "core/Utilities.h"
+#include "customers/ConsultaCliente.h"
+#include "customers/ConsultaVendedor.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
+#include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "finance/banking/cheques/ControleChequeExternoItemEstorno.h"
+#include "finance/banking/cheques/RelCheque_Externo_Deposito_Antecipado.h"
+#include "finance/banking/cheques/RelControleCheques.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/WaitCursor.h"
+#include "products/stock/ReportSelectors.h"
+#include "sales/closing/JanelasFechamento.h"
+
+#include <QComboBox>
+#include <cmath>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDepositado = QStringLiteral("Depositado");
+const QString kAntecipado = QStringLiteral("Antecipado");
+const QString kModulo = QStringLiteral("Modulo - Controle de Cheques");
+
+ClientDataSet *cheques()
+{
+    return DMClient2->cdsConsulta_Cheque_Externo;
+}
+
+ClientDataSet *operacoes()
+{
+    return DMClient2->cdsControle_Cheque_Externo;
+}
+
+QString moeda(double v)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
+}
+
+QString contagem(const QString &formato, int n)
+{
+    return Format::formatFloat(formato, n);
+}
+
+QString dataCurta(const QDate &d)
+{
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QLabel *valor(QWidget *parent, const QString &nome)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(nome);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QDateEdit *novaData(QWidget *parent, const QString &nome)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+// The desagio of an operation list's sums, "0..." when there is no gross.
+QString desagio(double liquido, double bruto)
+{
+    if (bruto == 0)
+        return QStringLiteral("0...");
+    return Format::formatFloat(QStringLiteral("0.00 %"), 100 - liquido / bruto * 100);
+}
+
+QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvidos)
+{
+    QString c = QStringLiteral(" and coalesce(CHEX.CH_REPASSADO, 'N') <> 'S' ")
+                + QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    if (tipo == kDepositado)
+        c += QStringLiteral(" and CHEX.CH_DEPOSITADO = 'S' ")
+             + QStringLiteral(" and CHEXDEP.ID_BANCO_CONTA = %1").arg(idBancoConta);
+    else
+        c += QStringLiteral(" and CHEX.CH_ANTECIPADO = 'S' ")
+             + QStringLiteral(" and CHEXANT.ID_BANCO_CONTA = %1").arg(idBancoConta);
+    if (semDevolvidos)
+        c += QStringLiteral(" and coalesce(CHEX.CH_DEVOLVIDO, 'N') <> 'S' ");
+    return c;
+}
+
+// A cheque whose flags were never written is still in hand.
+const char *const kCandidatos =
+    " and coalesce(CHEX.CH_REPASSADO, 'N') <> 'S'  and coalesce(CHEX.CH_DEVOLVIDO, 'N') <> 'S' "
+    " and coalesce(CHEX.CH_DEPOSITADO, 'N') <> 'S'  and coalesce(CHEX.CH_ANTECIPADO, 'N') <> 'S' ";
+
+} // namespace
+
+TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormBase(owner)
+{
+    setObjectName(QStringLiteral("fControleChequeExterno"));
+    setWindowTitle(QStringLiteral("Controle de Cheques"));
+    bNaoAbrirDsPrincipal = true;
+    setDsPrinc(operacoes());
+    Grid->dataModel()->setColumns(
+        {"DATAOPERACAO", "TIPOOPERACAO", "NOMEBANCO", "AGENCIA", "NUM_CONTA", "xQuantidadeCheque",
+         "xValorBruto_Ant", "xValorLiquido_Ant", "xDesagio"},
+        {QStringLiteral("Data Operação"), QStringLiteral("Tipo Operação"), QStringLiteral("Banco"),
+         QStringLiteral("Agência"), QStringLiteral("Conta"), QStringLiteral("Qtd.Cheque"),
+         QStringLiteral("Valor Bruto"), QStringLiteral("Valor Liquido"),
+         QStringLiteral("% Deságio")});
+    montarConsulta();
+
+    GroupBox1->setVisible(false);
+    PaginaExtra->setTabText(0, QStringLiteral("Depósito"));
+    PaginaExtra->setTabText(1, QStringLiteral("Antecipação"));
+    tbsVerDepositado = new QWidget;
+    tbsVerDepositado->setObjectName(QStringLiteral("tbsVerDepositado"));
+    PaginaExtra->addTab(tbsVerDepositado, QStringLiteral("Depositado"));
+    tbsVerAntecipado = new QWidget;
+    tbsVerAntecipado->setObjectName(QStringLiteral("tbsVerAntecipado"));
+    PaginaExtra->addTab(tbsVerAntecipado, QStringLiteral("Antecipado"));
+    montarAbaNova(Deposito, tshCadastroExtra, false);
+    montarAbaNova(Antecipacao, tshHistorio, true);
+    montarAbaVer(Depositado, tbsVerDepositado, false);
+    montarAbaVer(Antecipado, tbsVerAntecipado, true);
+    Handlers::connect(PaginaExtra, &QTabWidget::currentChanged, this, [this] {
+        QWidget *aba = PaginaExtra->currentWidget();
+        if (m_novaOperacao && (aba == tshCadastroExtra || aba == tshHistorio))
+            carregarVazio();
+    });
+
+    // Creation: today's operations of the company, every kind.
+    const QDate hoje = DMClient2->agora().date();
+    CboxTipoOperacao->setCurrentIndex(0);
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
+    recarregarOperacoes();
+    tbtnexcluir->setVisible(false);
+}
+
+void TfControleChequeExterno::montarConsulta()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta, edtPesquisa,
+                                                       lblFiltro, LProximoPacote, sbRefresh})
+        w->setVisible(false);
+    auto *filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagConsulta));
+    dtpInicio = novaData(pagConsulta, QStringLiteral("dtpInicio"));
+    filtros->addWidget(dtpInicio);
+    filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
+    dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
+    filtros->addWidget(dtpFinal);
+    filtros->addSpacing(20);
+    filtros->addWidget(new QLabel(QStringLiteral("Filtro Tipo Operação:"), pagConsulta));
+    CboxTipoOperacao = new QComboBox(pagConsulta);
+    CboxTipoOperacao->setObjectName(QStringLiteral("CboxTipoOperacao"));
+    CboxTipoOperacao->addItems(
+        {QStringLiteral("Nenhum"), QStringLiteral("Depósito"), QStringLiteral("Antecipação")});
+    filtros->addWidget(CboxTipoOperacao);
+    filtros->addWidget(bbLocalizar);
+    filtros->addStretch(1);
+    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
+        pagina->insertLayout(0, filtros);
+
+    auto *painel = new QGroupBox(pagConsulta);
+    auto *totais = new QGridLayout(painel);
+    sbRelatorioControle =
+        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
+    totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
+    auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
+        totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
+        QLabel *l = valor(painel, nome);
+        totais->addWidget(l, linha, coluna + 1);
+        return l;
+    };
+    LTotalQuantidade = total(0, 1, QStringLiteral("Total Quantidade :"), "LTotalQuantidade");
+    LQuantidade = total(1, 1, QStringLiteral("Total Operações :"), "LQuantidade");
+    LTotalValor = total(0, 3, QStringLiteral("Total Valor Bruto :"), "LTotalValor");
+    LTotalValorLiquido = total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
+    LDesagio = total(0, 5, QStringLiteral("Média deságio financeiro :"), "LDesagio");
+    totais->setColumnStretch(6, 1);
+    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
+        pagina->addWidget(painel);
+    Handlers::connect(sbRelatorioControle, &QPushButton::clicked, this,
+                      [this] { sbRelatorioControleClick(); });
+}
+
+void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool antecipacao)
+{
+    auto nome = [antecipacao](const char *dep, const char *ant) {
+        return QString::fromLatin1(antecipacao ? ant : dep);
+    };
+    auto n = [antecipacao](const char *dep, const char *ant) { return antecipacao ? ant : dep; };
+    auto *layout = new QVBoxLayout(pagina);
+    auto *filtros = new QGroupBox(pagina);
+    auto *grade = new QGridLayout(filtros);
+    grade->addWidget(new QLabel(QStringLiteral("Período de :"), filtros), 0, 0);
+    aba.inicio = novaData(filtros, nome("dtDepositoInicio", "dtpAntecipacaoInicio"));
+    aba.fim = novaData(filtros, nome("dtDepositoFim", "dtpAntecipacaoFim"));
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(aba.inicio);
+    periodo->addWidget(new QLabel(QStringLiteral("à"), filtros));
+    periodo->addWidget(aba.fim);
+    periodo->addStretch(1);
+    grade->addLayout(periodo, 0, 1, 1, 3);
+    aba.tipoData = new RadioGroup(QString(), filtros);
+    aba.tipoData->setObjectName(nome("rgTipoDataDeposito", "rgTipoDataAntecipacao"));
+    aba.tipoData->setItems({QStringLiteral("Dt.Vencimento"), QStringLiteral("Dt.Emissão"),
+                            QStringLiteral("Dt.Cadastro")});
+    aba.tipoData->setItemIndex(0);
+    grade->addWidget(aba.tipoData, 0, 5, 3, 1);
+    const ReportSelectors::Selector cliente =
+        ReportSelectors::criarLinha(filtros, grade, 1, QStringLiteral("Cliente :"),
+                                    nome("edtCodigoClienteDep", "edtCodigoCliente"),
+                                    nome("bbLocalizaClienteDep", "bbLocalizaCliente"),
+                                    nome("LClienteDescricaoDep", "LClienteDescricao"),
+                                    nome("LTodosClienteDep", "LTodosCliente"));
+    const ReportSelectors::Selector vendedor =
+        ReportSelectors::criarLinha(filtros, grade, 2, QStringLiteral("Vendedor(a) :"),
+                                    nome("edtCodigoVendedorDep", "edtCodigoVendedor"),
+                                    nome("bbLocalizaVendedorDep", "bbLocalizaVendedor"),
+                                    nome("LVendedorDescricaoDep", "LVendedorDescricao"),
+                                    nome("LTodosVendedorDep", "LTodosVendedor"));
+    aba.codigoCliente = cliente.codigo;
+    aba.localizaCliente = cliente.localizar;
+    aba.nomeCliente = cliente.nome;
+    aba.todosCliente = cliente.paraTodos;
+    aba.codigoVendedor = vendedor.codigo;
+    aba.localizaVendedor = vendedor.localizar;
+    aba.nomeVendedor = vendedor.nome;
+    aba.todosVendedor = vendedor.paraTodos;
+    for (QLineEdit *e : {aba.codigoCliente, aba.codigoVendedor}) {
+        e->setReadOnly(true);
+        e->setText(QStringLiteral("*"));
+    }
+    aba.nomeCliente->setText(ReportSelectors::semNome());
+    aba.nomeVendedor->setText(ReportSelectors::semNome());
+    auto *numero = new QHBoxLayout;
+    numero->addWidget(new QLabel(QStringLiteral("Nº Cheque :"), filtros));
+    aba.numCheque = new QLineEdit(filtros);
+    aba.numCheque->setObjectName(nome("edtNumChequeDeposito", "edtNumChequeAntecipacao"));
+    aba.numCheque->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), aba.numCheque));
+    aba.numCheque->setMaximumWidth(120);
+    numero->addWidget(aba.numCheque);
+    grade->addLayout(numero, 0, 4);
+    aba.filtrar = NamedWidgets::botao(QStringLiteral("Filtrar"), filtros,
+                                      n("sbFiltrarDeposito", "sbFiltrarAntecipacao"));
+    grade->addWidget(aba.filtrar, 2, 6);
+    grade->setColumnStretch(3, 1);
+    grade->setVerticalSpacing(2);
+    layout->addWidget(filtros);
+
+    auto *marcas = new QHBoxLayout;
+    marcas->addWidget(new QLabel(QStringLiteral("Marcar e Desmarcar :"), pagina));
+    aba.marcar =
+        NamedWidgets::botao(QStringLiteral("Marcar Todos"), pagina, n("BtnCheck", "SpeedButton1"));
+    aba.desmarcar = NamedWidgets::botao(QStringLiteral("Desmarcar Todos"), pagina,
+                                        n("BtnUncheck", "SpeedButton2"));
+    aba.inverter =
+        NamedWidgets::botao(QStringLiteral("Inverter"), pagina, n("BtnInvert", "SpeedButton3"));
+    marcas->addWidget(aba.marcar);
+    marcas->addWidget(aba.desmarcar);
+    marcas->addWidget(aba.inverter);
+    marcas->addStretch(1);
+    layout->addLayout(marcas);
+
+    aba.grid = new DataGrid(pagina);
+    aba.grid->setObjectName(nome("GridMarcarDeposito", "GridMarcarAntecipacao"));
+    aba.grid->setDataSet(cheques());
+    aba.grid->dataModel()->setColumns(
+        {"xCheck", "VENCIMENTO", "EMISSAO", "PRAZO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ",
+         "NUM_CHEQUE", "NUM_CONTA", "xValor"},
+        {QStringLiteral("Marcar"), QStringLiteral("Vencimento"), QStringLiteral("Emissão"),
+         QStringLiteral("Prazo"), QStringLiteral("Dt.Cadastro"), QStringLiteral("Correntista"),
+         QStringLiteral("CPF"), QStringLiteral("CNPJ"), QStringLiteral("Nº Cheque"),
+         QStringLiteral("Nº Conta"), QStringLiteral("Valor")});
+    aba.grid->setCheckBoxColumn(QStringLiteral("xCheck"));
+    aba.grid->setReadOnly(true);
+    aba.grid->setMinimumHeight(110);
+    layout->addWidget(aba.grid, 1);
+
+    auto *rodape = new QGroupBox(pagina);
+    auto *r = new QGridLayout(rodape);
+    r->setVerticalSpacing(2);
+    r->addWidget(new QLabel(antecipacao ? QStringLiteral("Conta Bancária da Antecipação :")
+                                        : QStringLiteral("Conta Bancária do Depósito :"),
+                            rodape),
+                 0, 0);
+    aba.conta = new QComboBox(rodape);
+    aba.conta->setObjectName(nome("dblContaDeposito", "dblContaAntecipacao"));
+    aba.conta->setMinimumWidth(140);
+    r->addWidget(aba.conta, 0, 1);
+    aba.agencia = valor(rodape, nome("LAgenciaDep", "LAgenciaAnt"));
+    aba.banco = valor(rodape, nome("LBancoDep", "LBancoAnt"));
+    aba.correntista = valor(rodape, nome("LCorrentistaDep", "LCorrentistaAnt"));
+    auto par = [&](int linha, int coluna, const QString &titulo, QWidget *w) {
+        r->addWidget(new QLabel(titulo, rodape), linha, coluna, Qt::AlignRight);
+        r->addWidget(w, linha, coluna + 1);
+    };
+    par(1, 0, QStringLiteral("Agência :"), aba.agencia);
+    par(2, 0, QStringLiteral("Banco :"), aba.banco);
+    par(1, 2, QStringLiteral("Correntista :"), aba.correntista);
+    aba.data = novaData(rodape, nome("dtpDataDeposito", "dtpDataAntecipacao"));
+    par(0, 2,
+        antecipacao ? QStringLiteral("Data da Antecipação :")
+                    : QStringLiteral("Data do Depósito :"),
+        aba.data);
+    if (antecipacao) {
+        edtTaxaJuros = new DecimalEdit(rodape, 2);
+        edtTaxaJuros->setObjectName(QStringLiteral("edtTaxaJuros"));
+        edtTaxaJuros->setMaximumWidth(100);
+        par(2, 2, QStringLiteral("Taxa de Juros  a.m. :"), edtTaxaJuros);
+    }
+    auto total = [&](int linha, int coluna, const QString &titulo, const QString &n) {
+        QLabel *l = valor(rodape, n);
+        par(linha, coluna, titulo, l);
+        return l;
+    };
+    aba.totalMarcado =
+        total(0, 4, QStringLiteral("Total Marcado :"), nome("LTotalMarcadoDep", "LTotalMarcado"));
+    aba.qtdMarcado = total(0, 6, QStringLiteral("Qtd. :"), nome("LQtdMarcadoDep", "LQtdMarcado"));
+    aba.totalDesmarcado = total(1, 4, QStringLiteral("Total Desmarcado :"),
+                                nome("LTotalDesmarcadoDep", "LTotalDesmarcado"));
+    aba.qtdDesmarcado =
+        total(1, 6, QStringLiteral("Qtd. :"), nome("LQtdDesmarcadoDep", "LQtdDesmarcado"));
+    aba.totalFiltro = total(2, 4, QStringLiteral("Total Filtro :"),
+                            nome("LTotalValorDeposito", "LTotalValorAntecipacao"));
+    aba.quantidade = total(2, 6, QStringLiteral("Quantidade de registros :"),
+                           nome("LQuantidadeDeposito", "LQuantidadeAntecipacao"));
+    r->setColumnStretch(8, 1);
+    layout->addWidget(rodape);
+
+    Handlers::connect(aba.filtrar, &QPushButton::clicked, this,
+                      [this, antecipacao] { sbFiltrarClick(antecipacao); });
+    QObject::connect(aba.grid, &QAbstractItemView::clicked, this,
+                     [this, antecipacao](const QModelIndex &i) {
+                         Handlers::run([&] { GridCellClick(antecipacao, i.row()); });
+                     });
+    Handlers::connect(aba.marcar, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarTodos(true); });
+    Handlers::connect(aba.desmarcar, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarTodos(false); });
+    Handlers::connect(aba.inverter, &QPushButton::clicked, this,
+                      [this] { MarcarDesmarcarInverter(); });
+    AbaNova *a = &aba;
+    Handlers::connect(aba.localizaCliente, &QPushButton::clicked, this, [this, a] {
+        ReportSelectors::localizar(std::make_unique<TfConsultaCliente>(this),
+                                   DMClient->cdsConsCliente, a->codigoCliente, a->nomeCliente,
+                                   QStringLiteral("NOME"), false);
+    });
+    Handlers::connect(aba.localizaVendedor, &QPushButton::clicked, this, [this, a] {
+        ReportSelectors::localizar(std::make_unique<TfConsultaVendedor>(this),
+                                   DMClient->cdsConsVendedor, a->codigoVendedor, a->nomeVendedor,
+                                   QStringLiteral("NOME"), false);
+    });
+    ReportSelectors::aoClicar(
+        aba.todosCliente, [a] { ReportSelectors::paraTodos(a->codigoCliente, a->nomeCliente); });
+    ReportSelectors::aoClicar(
+        aba.todosVendedor, [a] { ReportSelectors::paraTodos(a->codigoVendedor, a->nomeVendedor); });
+    Handlers::connect(aba.conta, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                      [this, a] { mostrarConta(*a); });
+}
+
+void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool antecipado)
+{
+    auto nome = [antecipado](const char *dep, const char *ant) {
+        return QString::fromLatin1(antecipado ? ant : dep);
+    };
+    auto n = [antecipado](const char *dep, const char *ant) { return antecipado ? ant : dep; };
+    auto *layout = new QVBoxLayout(pagina);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(new QLabel(antecipado ? QStringLiteral("Data Antecipado :")
+                                          : QStringLiteral("Data Depositado :"),
+                               pagina));
+    aba.data = valor(pagina, nome("LDataDepositado", "LDataAntecipado"));
+    topo->addWidget(aba.data);
+    topo->addStretch(1);
+    aba.estornar =
+        NamedWidgets::botao(antecipado ? QStringLiteral("Estornar Antecipação Selecionada")
+                                       : QStringLiteral("Estornar Depósito Selecionado"),
+                            pagina, n("sbEstornarDeposito", "sbEstornarAntecipacao"));
+    aba.estornarTodos =
+        NamedWidgets::botao(QStringLiteral("Estornar Todos "), pagina,
+                            n("sbEstornarDepositoTodos", "sbEstornarAntecipacaoTodos"));
+    topo->addWidget(aba.estornar);
+    topo->addWidget(aba.estornarTodos);
+    layout->addLayout(topo);
+
+    aba.grid = new DataGrid(pagina);
+    aba.grid->setObjectName(nome("GridDepositado", "GridAntecipado"));
+    aba.grid->setDataSet(cheques());
+    if (antecipado)
+        aba.grid->dataModel()->setColumns(
+            {"VENCIMENTO", "EMISSAO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ", "NUM_CHEQUE",
+             "NUM_CONTA", "xValor", "ANT_TAXA_JUROS", "ANT_VALOR_JUROS", "xDevolvido", "xRepassado",
+             "PRAZO", "PRAZO_ANTECIPACAO"},
+            {QStringLiteral("Vencimento"), QStringLiteral("Emissão"), QStringLiteral("Dt.Cadastro"),
+             QStringLiteral("Correntista"), QStringLiteral("CPF"), QStringLiteral("CNPJ"),
+             QStringLiteral("Nº Cheque"), QStringLiteral("Nº Conta"), QStringLiteral("Valor"),
+             QStringLiteral("Taxa Juros"), QStringLiteral("Valor Juros"), QStringLiteral("Dev."),
+             QStringLiteral("Rep."), QStringLiteral("Prazo Venda"),
+             QStringLiteral("Prazo Antecipação")});
+    else
+        aba.grid->dataModel()->setColumns(
+            {"VENCIMENTO", "EMISSAO", "PRAZO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ",
+             "NUM_CHEQUE", "NUM_CONTA", "xValor", "xDevolvido", "xRepassado"},
+            {QStringLiteral("Vencimento"), QStringLiteral("Emissão"), QStringLiteral("Prazo"),
+             QStringLiteral("Dt.Cadastro"), QStringLiteral("Correntista"), QStringLiteral("CPF"),
+             QStringLiteral("CNPJ"), QStringLiteral("Nº Cheque"), QStringLiteral("Nº Conta"),
+             QStringLiteral("Valor"), QStringLiteral("Dev."), QStringLiteral("Rep.")});
+    aba.grid->setReadOnly(true);
+    layout->addWidget(aba.grid, 1);
+
+    auto *rodape = new QGroupBox(pagina);
+    auto *r = new QGridLayout(rodape);
+    aba.agencia = valor(rodape, nome("LVerAgenciaDep", "LVerAgenciaAnt"));
+    aba.banco = valor(rodape, nome("LVerBancoDep", "LVerBancoAnt"));
+    aba.correntista = valor(rodape, nome("LVerCorrentistaDep", "LVerCorrentistaAnt"));
+    aba.conta = valor(rodape, nome("LVerContaDep", "LVerContaAnt"));
+    r->addWidget(new QLabel(QStringLiteral("Conta :"), rodape), 0, 0);
+    r->addWidget(aba.conta, 0, 1);
+    r->addWidget(new QLabel(QStringLiteral("Agência :"), rodape), 1, 0);
+    r->addWidget(aba.agencia, 1, 1);
+    r->addWidget(new QLabel(QStringLiteral("Banco :"), rodape), 2, 0);
+    r->addWidget(aba.banco, 2, 1);
+    r->addWidget(new QLabel(QStringLiteral("Correntista :"), rodape), 3, 0);
+    r->addWidget(aba.correntista, 3, 1);
+    r->addWidget(new QLabel(QStringLiteral("Quantidade de registros :"), rodape), 0, 2,
+                 Qt::AlignRight);
+    aba.quantidade = valor(rodape, nome("LQuantidadeDepositado", "LQuantidadeAntecipada"));
+    r->addWidget(aba.quantidade, 0, 3);
+    r->addWidget(new QLabel(antecipado ? QStringLiteral("Total Antecipado :")
+                                       : QStringLiteral("Total Depositado :"),
+                            rodape),
+                 1, 2, Qt::AlignRight);
+    aba.total = valor(rodape, nome("LTotalValorDepositado", "LTotalValorAntecipado"));
+    r->addWidget(aba.total, 1, 3);
+    if (antecipado) {
+        r->addWidget(new QLabel(QStringLiteral("Total Juros :"), rodape), 2, 2, Qt::AlignRight);
+        lblTotalJuros = valor(rodape, QStringLiteral("lblTotalJuros"));
+        r->addWidget(lblTotalJuros, 2, 3);
+    }
+    r->setColumnStretch(4, 1);
+    layout->addWidget(rodape);
+
+    Handlers::connect(aba.estornar, &QPushButton::clicked, this,
+                      [this, antecipado] { sbEstornarClick(antecipado); });
+    Handlers::connect(aba.estornarTodos, &QPushButton::clicked, this,
+                      [this, antecipado] { sbEstornarTodosClick(antecipado); });
+}
+
+// --- states ----------------------------------------------------------------------------------
+
+void TfControleChequeExterno::Botoes_Navegacao()
+{
+    m_editando = false;
+    // The profile's levels still rule each operation.
+    ac_incluir->setEnabled(NivelIncluir);
+    ac_alterar->setEnabled(NivelAlterar);
+    ac_visualizar->setEnabled(NivelConsultar);
+    ac_imprimir->setEnabled(NivelImprimir);
+    ac_sair->setEnabled(true);
+    for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
+                       ac_exportacao, ac_cancelar, ac_salvar})
+        a->setEnabled(false);
+    tbtnexcluir->setVisible(false);
+}
+
+void TfControleChequeExterno::Botoes_Gravacao()
+{
+    m_editando = true;
+    for (QAction *a : Acoes)
+        a->setEnabled(false);
+    ac_cancelar->setEnabled(true);
+    ac_salvar->setEnabled(true);
+    tbtnexcluir->setVisible(false);
+}
+
+void TfControleChequeExterno::FormShow()
+{
+    PaginaExtra->setCurrentWidget(tbsVerDepositado);
+    TfFormBase::FormShow();
+    const QDate hoje = DMClient2->agora().date();
+    for (AbaNova *aba : {&Deposito, &Antecipacao}) {
+        aba->data->setDate(hoje);
+        aba->inicio->setDate(hoje);
+        aba->fim->setDate(hoje);
+    }
+    edtTaxaJuros->setValue(0);
+    carregarContas();
+    Botoes_Navegacao();
+    CalcularRegistrosTela();
+    pagConsultaShow();
+}
+
+void TfControleChequeExterno::pagCadastroShow()
+{
+    TfFormBase::pagCadastroShow();
+    tbtnExportacao->setVisible(false);
+    tbtnImprimir->setVisible(true);
+}
+
+void TfControleChequeExterno::pagConsultaShow()
+{
+    TfFormBase::pagConsultaShow();
+    tbtnExportacao->setVisible(true);
+    tbtnImprimir->setVisible(false);
+}
+
+void TfControleChequeExterno::carregarContas()
+{
+    DMClient2->SelecionarContaBancaria(
+        QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    for (AbaNova *aba : {&Deposito, &Antecipacao}) {
+        const QSignalBlocker bloqueio(aba->conta);
+        aba->conta->clear();
+        for (int r = 0; r < contas->recordCount(); ++r)
+            aba->conta->addItem(
+                contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
+                contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
+        aba->conta->setCurrentIndex(-1);
+        mostrarConta(*aba);
+    }
+    ClientDataSet *bancos = DMClient2->cdsBanco;
+    if (!bancos->active())
+        bancos->open();
+}
+
+void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
+{
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const bool achou = aba.conta->currentIndex() >= 0 && contas->active()
+                       && contas->locate(QStringLiteral("ID"), aba.conta->currentData());
+    aba.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                               : QString());
+    aba.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
+                                   : QString());
+    aba.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                             : QString());
+}
+
+// --- search page -------------------------------------------------------------------------------
+
+void TfControleChequeExterno::recarregarOperacoes()
+{
+    DMClient2->SelecionarControle_Cheque_Externo_Periodo(
+        dtpInicio->date(), dtpFinal->date(), QString(), QString(), DMClient->idEmpresa_DM);
+    ClientDataSet *ds = operacoes();
+    switch (CboxTipoOperacao->currentIndex()) {
+    case 1:
+        ds->setFilter(QStringLiteral("TipoOperacao='Depositado' "));
+        ds->setFiltered(true);
+        break;
+    case 2:
+        ds->setFilter(QStringLiteral("TipoOperacao='Antecipado' "));
+        ds->setFiltered(true);
+        break;
+    default:
+        ds->setFiltered(false);
+        ds->setFilter(QString());
+        break;
+    }
+    CalcularRegistrosTela();
+    mostraQuantidade();
+    if (m_editando)
+        Botoes_Gravacao();
+    else
+        Botoes_Navegacao();
+}
+
+void TfControleChequeExterno::bbLocalizarClick()
+{
+    if (dtpFinal->date() < dtpInicio->date()) {
+        Messages::warning(
+            QStringLiteral("Atenção...\rA data inicial deve ser menor ou igual a data final."));
+        dtpInicio->setFocus();
+        return;
+    }
+    recarregarOperacoes();
+}
+
+void TfControleChequeExterno::CalcularRegistrosTela()
+{
+    ClientDataSet *ds = operacoes();
+    double bruto = 0, liquido = 0;
+    int chequesTotal = 0, quantidade = 0;
+    if (ds->active()) {
+        const Field *fBruto = ds->fieldByName(QStringLiteral("xValorBruto_Ant"));
+        const Field *fLiquido = ds->fieldByName(QStringLiteral("xValorLiquido_Ant"));
+        const Field *fQtd = ds->fieldByName(QStringLiteral("xQuantidadeCheque"));
+        quantidade = ds->recordCount();
+        for (int r = 0; r < quantidade; ++r) {
+            bruto += ds->valueAt(r, fBruto).toDouble();
+            liquido += ds->valueAt(r, fLiquido).toDouble();
+            chequesTotal += qRound(ds->valueAt(r, fQtd).toDouble());
+        }
+    }
+    // Counts of cheques and operations are whole numbers.
+    LTotalQuantidade->setText(QString::number(chequesTotal));
+    LQuantidade->setText(QString::number(quantidade));
+    LTotalValor->setText(moeda(bruto));
+    LTotalValorLiquido->setText(moeda(liquido));
+    LDesagio->setText(desagio(liquido, bruto));
+}
+
+void TfControleChequeExterno::sbRelatorioControleClick()
+{
+    ClientDataSet *ds = operacoes();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    static const QString tipos[] = {QStringLiteral("  - Todos os tipos de operações"),
+                                    QStringLiteral("  - Tipo de Operação ( Depósito )"),
+                                    QStringLiteral("  - Tipo de Operação ( Antecipação )")};
+    TfRelControleCheques relatorio;
+    relatorio.setDataSet(ds);
+    relatorio.rlPeriodo->Caption = QStringLiteral("Período de : ") + dataCurta(dtpInicio->date())
+                                   + QStringLiteral(" à ") + dataCurta(dtpFinal->date())
+                                   + tipos[qBound(0, CboxTipoOperacao->currentIndex(), 2)];
+    relatorio.PreviewModal(this);
+}
+
+// --- a new operation ---------------------------------------------------------------------------
+
+void TfControleChequeExterno::ac_incluirExecute()
+{
+    showPage(pagCadastro);
+    PaginaExtra->setVisible(true);
+    m_novaOperacao = true;
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshCadastroExtra), true);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), true);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsVerDepositado), false);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsVerAntecipado), false);
+    tshCadastroExtra->setEnabled(true);
+    tshHistorio->setEnabled(true);
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    carregarVazio();
+    Botoes_Gravacao();
+}
+
+void TfControleChequeExterno::carregarVazio()
+{
+    const QDate hoje = DMClient2->agora().date();
+    DMClient2->SelecionarCheque_Externo_Periodo(
+        QStringLiteral("CHEX.VENCIMENTO"), hoje, hoje,
+        QStringLiteral(" and CHEX.ID=-1") + QString::fromLatin1(kCandidatos), QString());
+    CalcularRegistrosTelaMarcacao();
+}
+
+void TfControleChequeExterno::ac_cancelarExecute()
+{
+    m_novaOperacao = false;
+    showPage(pagConsulta);
+    GroupBox1->setEnabled(false);
+    tshCadastroExtra->setEnabled(false);
+    Botoes_Navegacao();
+}
+
+void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
+{
+    AbaNova &aba = antecipacao ? Antecipacao : Deposito;
+    if (aba.fim->date() < aba.inicio->date()) {
+        Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
+        aba.inicio->setFocus();
+        return;
+    }
+    if (antecipacao && aba.data->date() > aba.inicio->date())
+        JanelasFechamento::mensagemModulo(
+            QStringLiteral("AVISO... Data inicio do período menor que data da Antecipação!!!\r"
+                           "(Pode ocorrer de problemas no calculo de prazo e juros.)"),
+            QStringLiteral("Modulo - ANTECIPAÇÃO RECEBIVEIS"), true, this);
+    QString condicao = QStringLiteral(" and CHEX.ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM);
+    // The codes come from the searches and go in as numbers.
+    if (aba.codigoCliente->text().trimmed() != QLatin1String("*"))
+        condicao += QStringLiteral(" and CLI.ID = %1").arg(aba.codigoCliente->text().toInt());
+    if (aba.codigoVendedor->text().trimmed() != QLatin1String("*"))
+        condicao += QStringLiteral(" and V.ID = %1").arg(aba.codigoVendedor->text().toInt());
+    // A typed cheque number narrows the list to that cheque; the edit takes digits only.
+    bool numero = false;
+    const qlonglong numCheque = aba.numCheque->text().trimmed().toLongLong(&numero);
+    if (numero)
+        condicao += QStringLiteral(" and CHEX.NUM_CHEQUE = %1").arg(numCheque);
+    condicao += QString::fromLatin1(kCandidatos);
+    QString coluna, ordem;
+    switch (aba.tipoData->itemIndex()) {
+    case 1:
+        coluna = QStringLiteral("CHEX.EMISSAO");
+        ordem = QStringLiteral(" Order by CHEX.EMISSAO, CHEX.CORRENTISTA, CHEX.VENCIMENTO");
+        break;
+    case 2:
+        coluna = QStringLiteral("CHEX.DTCADASTRO");
+        ordem = QStringLiteral(" Order by CHEX.CORRENTISTA, CHEX.VENCIMENTO");
+        break;
+    default:
+        coluna = QStringLiteral("CHEX.VENCIMENTO");
+        ordem = QStringLiteral(" Order by CHEX.VENCIMENTO, CHEX.CORRENTISTA");
+        break;
+    }
+    {
+        JanelasFechamento::Aguarde aguarde(
+            QStringLiteral("Aguarde... iniciando processo de pesquisa."),
+            QStringLiteral("executando..."), this);
+        DMClient2->SelecionarCheque_Externo_Periodo(coluna, aba.inicio->date(), aba.fim->date(),
+                                                    condicao, ordem);
+        CalcularRegistrosTelaMarcacao();
+        aguarde.mensagem(QStringLiteral("Filtro executado com sucesso !!!"));
+        aguarde.linha(QStringLiteral("..."));
+        aguarde.pausaResultado(500);
+    }
+    Messages::information(QStringLiteral("Filtro executado com sucesso !!!"));
+}
+
+void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
+{
+    m_totalFiltro = m_liquidoCalculado = m_juros = m_totalMarcado = 0;
+    m_quantidade = m_qtdMarcado = 0;
+    ClientDataSet *ds = cheques();
+    if (ds->active()) {
+        const Field *fValor = ds->fieldByName(QStringLiteral("VALOR"));
+        const Field *fJuros = ds->fieldByName(QStringLiteral("ANT_VALOR_JUROS"));
+        m_quantidade = ds->recordCount();
+        for (int r = 0; r < m_quantidade; ++r) {
+            const double v = ds->valueAt(r, fValor).toDouble();
+            const double j = ds->valueAt(r, fJuros).toDouble(); // absent counts as 0
+            m_totalFiltro += v;
+            m_liquidoCalculado += v - j;
+            m_juros += j;
+        }
+    }
+    for (AbaNova *aba : {&Deposito, &Antecipacao}) {
+        aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
+        aba->totalFiltro->setText(moeda(m_totalFiltro));
+    }
+    mostrarMarcacao();
+    for (AbaVer *aba : {&Depositado, &Antecipado}) {
+        aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
+        aba->total->setText(moeda(m_totalFiltro));
+    }
+    if (m_totalFiltro != 0)
+        lblTotalJuros->setText(
+            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
+            + QStringLiteral(" ") + moeda(m_juros));
+    else
+        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
+                               + QStringLiteral("   ") + moeda(0));
+}
+
+void TfControleChequeExterno::mostrarMarcacao()
+{
+    for (AbaNova *aba : {&Deposito, &Antecipacao}) {
+        aba->totalMarcado->setText(moeda(m_totalMarcado));
+        aba->totalDesmarcado->setText(moeda(m_totalFiltro - m_totalMarcado));
+        aba->qtdMarcado->setText(QString::number(m_qtdMarcado));
+        aba->qtdDesmarcado->setText(QString::number(m_quantidade - m_qtdMarcado));
+    }
+}
+
+void TfControleChequeExterno::GridCellClick(bool, int linha)
+{
+    ClientDataSet *ds = cheques();
+    if (!ds->active() || ds->isEmpty())
+        return;
+    if (linha >= 0)
+        ds->setRecNo(linha + 1);
+    Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
+    const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+    ds->edit();
+    if (marca->asString().trimmed() == QLatin1String("S")) {
+        marca->setAsString(QStringLiteral("N"));
+        --m_qtdMarcado;
+        m_totalMarcado -= v;
+    } else {
+        marca->setAsString(QStringLiteral("S"));
+        ++m_qtdMarcado;
+        m_totalMarcado += v;
+    }
+    ds->post();
+    mostrarMarcacao();
+}
+
+void TfControleChequeExterno::MarcarDesmarcarTodos(bool marcar)
+{
+    ClientDataSet *ds = cheques();
+    m_totalMarcado = 0;
+    m_qtdMarcado = 0;
+    if (ds->active()) {
+        ds->disableControls();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            ds->edit();
+            ds->fieldByName(QStringLiteral("xCheck"))
+                ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
+            ds->post();
+            if (marcar) {
+                m_totalMarcado += ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+                ++m_qtdMarcado;
+            }
+        }
+        ds->first();
+        ds->enableControls();
+    }
+    mostrarMarcacao();
+}
+
+void TfControleChequeExterno::MarcarDesmarcarInverter()
+{
+    ClientDataSet *ds = cheques();
+    if (ds->active()) {
+        ds->disableControls();
+        for (ds->first(); !ds->eof(); ds->next()) {
+            Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
+            const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+            const bool marcado = marca->asString().trimmed() == QLatin1String("S");
+            ds->edit();
+            marca->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
+            ds->post();
+            m_qtdMarcado += marcado ? -1 : 1;
+            m_totalMarcado += marcado ? -v : v;
+        }
+        ds->first();
+        ds->enableControls();
+    }
+    mostrarMarcacao();
+}
+
+void TfControleChequeExterno::ac_salvarExecute()
+{
+    QWidget *aba = PaginaExtra->currentWidget();
+    if (aba == tshCadastroExtra || aba == tshHistorio) {
+        gravarNovaOperacao(aba == tshHistorio);
+        return;
+    }
+    // A view tab opened by edit: the operation's gross and net.
+    const bool antecipado = aba == tbsVerAntecipado;
+    const int plano =
+        operacoes()->active() && !operacoes()->isEmpty()
+            ? operacoes()->fieldByName(QStringLiteral("ANTRECEBIVEIS_ID_PLANO_CONTA"))->asInteger()
+            : 0;
+    // The gross is what went to the bank: cheques returned since then count too.
+    MostrarOperacao(m_tipo, m_idBancoConta, m_data, false);
+    confirmarTotais(antecipado, plano);
+    Botoes_Navegacao();
+    recarregarOperacoes();
+    StatusPanel1->setText(
+        QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
+    showPage(pagConsulta);
+}
+
+bool TfControleChequeExterno::confirmarTotais(bool antecipado, int idPlanoConta)
+{
+    TfAntecipacaoRecebeiveis::Operacao op;
+    op.mensagem = antecipado ? QStringLiteral("ANTECIPAÇÃO DE CHEQUES.")
+                             : QStringLiteral("DEPÓSITO DE CHEQUES.");
+    op.tipo =
+        antecipado ? QStringLiteral("CHEQUE ANTECIPADO") : QStringLiteral("CHEQUE DEPOSITADO");
+    op.idBancoConta = m_idBancoConta;
+    op.data = m_data;
+    op.bruto = m_totalFiltro;
+    op.liquidoCalculado = m_liquidoCalculado;
+    op.idPlanoConta = idPlanoConta;
+    return TfAntecipacaoRecebeiveis::ConfirmarTotais(op, this);
+}
+
+void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
+{
+    AbaNova &aba = antecipacao ? Antecipacao : Deposito;
+    if (aba.conta->currentIndex() < 0 || aba.conta->currentText().trimmed().isEmpty()) {
+        Messages::warning(
+            antecipacao ? QStringLiteral(
+                "Atenção...\rÉ necessário informar a conta bancária para Antecipação.")
+                        : QStringLiteral(
+                            "Atenção...\rÉ necessário informar a conta bancária para Depósito."));
+        return;
+    }
+    const QDate dia = aba.data->date();
+    if (!Messages::confirm((antecipacao
+                                ? QStringLiteral("Deseja realmente Gravar a Antecipação para dia :")
+                                : QStringLiteral("Deseja realmente Gravar o Depósito para dia :"))
+                           + dataCurta(dia)))
+        return;
+    const int conta = aba.conta->currentData().toInt();
+    const int empresa = DMClient->idEmpresa_DM;
+    const int usuario = FormSession::loggedUser().id;
+    const double taxa = antecipacao ? edtTaxaJuros->value() : 0;
+    ClientDataSet *linhas;
+    if (antecipacao) {
+        DMClient2->SelecionarCheque_Externo_Antecipado(
+            QStringLiteral(" AND ID_CHEQUE_EXTERNO = 0 AND ID_EMPRESA = 0 "), QString());
+        linhas = DMClient2->cdsCheque_Externo_Antecipado;
+    } else {
+        DMClient2->SelecionarCheque_Externo_Depositado(
+            QStringLiteral(" AND ID_CHEQUE_EXTERNO = 0 AND ID_EMPRESA = 0 "), QString());
+        linhas = DMClient2->cdsCheque_Externo_Depositado;
+    }
+    QList<OperacaoBancaria::Comando> marcas;
+    ClientDataSet *ds = cheques();
+    if (ds->active()) {
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            if (ds->valueAt(r, ds->fieldByName(QStringLiteral("xCheck"))).toString().trimmed()
+                != QLatin1String("S"))
+                continue;
+            const int id = ds->valueAt(r, ds->fieldByName(QStringLiteral("ID"))).toInt();
+            const int idEmpresa =
+                ds->valueAt(r, ds->fieldByName(QStringLiteral("ID_EMPRESA"))).toInt();
+            linhas->append();
+            linhas->fieldByName(QStringLiteral("ID_CHEQUE_EXTERNO"))->setAsInteger(id);
+            linhas->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(idEmpresa);
+            linhas->fieldByName(QStringLiteral("ID_USUARIO"))->setAsInteger(usuario);
+            linhas->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->setAsInteger(conta);
+            if (antecipacao) {
+                const QDate vencimento =
+                    ds->valueAt(r, ds->fieldByName(QStringLiteral("VENCIMENTO"))).toDate();
+                const double valorCheque =
+                    ds->valueAt(r, ds->fieldByName(QStringLiteral("VALOR"))).toDouble();
+                const int dias = DiasEntreDatas(vencimento, dia);
+                linhas->fieldByName(QStringLiteral("DATA_ANTECIPADO"))->setAsDate(dia);
+                linhas->fieldByName(QStringLiteral("DIAS"))->setAsInteger(dias);
+                linhas->fieldByName(QStringLiteral("TAXA_JUROS"))->setAsFloat(taxa);
+                // Cents: halves away from zero.
+                linhas->fieldByName(QStringLiteral("VALOR_JUROS"))
+                    ->setAsFloat(
+                        Format::roundHalfAway(taxa / 30 * std::abs(dias) * valorCheque / 100, 2));
+            } else {
+                linhas->fieldByName(QStringLiteral("DATA_DEPOSITO"))->setAsDate(dia);
+            }
+            linhas->post();
+            marcas.append({antecipacao
+                               ? QStringLiteral(" Update CHEQUE_EXTERNO SET CH_ANTECIPADO = 'S'  "
+                                                "Where ID=:pa0 And ID_EMPRESA=:pa1 ")
+                               : QStringLiteral(" Update CHEQUE_EXTERNO SET CH_DEPOSITADO = 'S'  "
+                                                "Where ID=:pa0 And ID_EMPRESA=:pa1 "),
+                           {id, empresa}});
+        }
+    }
+    const QString recusa = OperacaoBancaria::gravar(linhas, marcas);
+    if (!recusa.isEmpty()) {
+        Messages::error(QStringLiteral("Erro ao gravar Antecipação : \r") + recusa);
+        return;
+    }
+    m_novaOperacao = false;
+    m_tipo = antecipacao ? kAntecipado : kDepositado;
+    m_idBancoConta = conta;
+    m_data = dia;
+    MostrarOperacao(m_tipo, conta, dia);
+    const bool confirmou = confirmarTotais(antecipacao, 0);
+    static const QString resultados[2][2] = {
+        {QStringLiteral("DEPÓSITO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!"),
+         QStringLiteral("DEPÓSITO EFETUADA COM SUCESSO !!!")},
+        {QStringLiteral("ANTECIPAÇÃO NÃO FOI CONFIRMADO NOS TOTAIS (BRUTO/LIQUIDO) !!!"),
+         QStringLiteral("ANTECIPAÇÃO EFETUADA COM SUCESSO !!!")}};
+    JanelasFechamento::mensagemModulo(resultados[antecipacao][confirmou], kModulo, !confirmou,
+                                      this);
+    Botoes_Navegacao();
+    recarregarOperacoes();
+    StatusPanel1->setText(
+        QStringLiteral("Quantidade de Registros : %1").arg(operacoes()->recordCount()));
+    GroupBox1->setEnabled(false);
+    showPage(pagConsulta);
+}
+
+// --- one operation -----------------------------------------------------------------------------
+
+void TfControleChequeExterno::MostrarOperacao(const QString &tipo, int idBancoConta,
+                                              const QDate &dia, bool semDevolvidos)
+{
+    const bool antecipado = tipo == kAntecipado;
+    m_tipo = tipo;
+    m_idBancoConta = idBancoConta;
+    m_data = dia;
+    m_semDevolvidos = semDevolvidos;
+    QWidget *aba = antecipado ? tbsVerAntecipado : tbsVerDepositado;
+    QWidget *outra = antecipado ? tbsVerDepositado : tbsVerAntecipado;
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(aba), true);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(outra), false);
+    PaginaExtra->setCurrentWidget(aba);
+    AbaVer &ver = antecipado ? Antecipado : Depositado;
+    ver.data->setText(dataCurta(dia));
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const bool achou = contas->active() && contas->locate(QStringLiteral("ID"), idBancoConta);
+    ver.conta->setText(achou ? contas->fieldByName(QStringLiteral("NUM_CONTA"))->asString()
+                             : QString());
+    ver.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                               : QString());
+    ver.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                             : QString());
+    ver.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
+                                   : QString());
+    DMClient2->SelecionarCheque_Externo_Periodo(
+        antecipado ? QStringLiteral("CHEXANT.DATA_ANTECIPADO")
+                   : QStringLiteral("CHEXDEP.DATA_DEPOSITO"),
+        dia, dia, condicaoOperacao(tipo, idBancoConta, semDevolvidos),
+        QStringLiteral(" Order by CHEX.VENCIMENTO, CHEX.CORRENTISTA"));
+    CalcularRegistrosTelaMarcacao();
+}
+
+void TfControleChequeExterno::abrirOperacao(bool editar)
+{
+    ClientDataSet *ops = operacoes();
+    m_novaOperacao = false;
+    showPage(pagCadastro);
+    PaginaExtra->setVisible(true);
+    GroupBox1->setEnabled(false);
+    tshCadastroExtra->setEnabled(false);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshCadastroExtra), false);
+    PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), false);
+    for (AbaVer *aba : {&Depositado, &Antecipado}) {
+        aba->estornar->setEnabled(editar);
+        aba->estornarTodos->setEnabled(editar);
+    }
+    MostrarOperacao(ops->fieldByName(QStringLiteral("TIPOOPERACAO"))->asString().trimmed(),
+                    ops->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger(),
+                    ops->fieldByName(QStringLiteral("DATAOPERACAO"))->asDate(), editar);
+}
+
+void TfControleChequeExterno::ac_visualizarExecute()
+{
+    if (Paginas->currentWidget() != pagConsulta) {
+        showPage(pagConsulta);
+        Botoes_Navegacao();
+        return;
+    }
+    ClientDataSet *ops = operacoes();
+    if (!ops->active() || ops->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+        return;
+    }
+    abrirOperacao(false);
+    Botoes_Navegacao();
+}
+
+void TfControleChequeExterno::ac_alterarExecute()
+{
+    ClientDataSet *ops = operacoes();
+    if (!ops->active() || ops->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Alterado."));
+        return;
+    }
+    abrirOperacao(true);
+    Botoes_Gravacao();
+}
+
+void TfControleChequeExterno::sbEstornarClick(bool antecipado)
+{
+    estornarItens(antecipado, false);
+}
+
+void TfControleChequeExterno::sbEstornarTodosClick(bool antecipado)
+{
+    estornarItens(antecipado, true);
+}
+
+void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
+{
+    ClientDataSet *ds = cheques();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Estornado."));
+        return;
+    }
+    {
+        TfControleChequeExternoItemEstorno dialogo(this);
+        if (todos) {
+            dialogo.mostrarSoTodos(
+                QStringLiteral("ESTORNAR TODOS OS CHEQUES DATA:")
+                + dataCurta(ds->fieldByName(antecipado ? QStringLiteral("DATA_ANTECIPADO")
+                                                       : QStringLiteral("DATA_DEPOSITO"))
+                                ->asDate()));
+        } else {
+            dialogo.LCorrentista->setText(
+                ds->fieldByName(QStringLiteral("CORRENTISTA"))->asString());
+            dialogo.LVencimento->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("VENCIMENTO"))->asDate()));
+            dialogo.LEmissao->setText(
+                dataCurta(ds->fieldByName(QStringLiteral("EMISSAO"))->asDate()));
+            dialogo.LNum_Cheque->setText(ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->asString());
+            dialogo.LValor->setText(moeda(ds->fieldByName(QStringLiteral("VALOR"))->asFloat()));
+        }
+        ModalRunner::exec(&dialogo);
+        if (!dialogo.bConfirmado)
+            return;
+    }
+    const int empresa = DMClient->idEmpresa_DM;
+    struct Item
+    {
+        int id;
+        QString auditoria;
+    };
+    QList<Item> itens;
+    if (todos) {
+        for (ds->first(); !ds->eof(); ds->next())
+            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                          OperacaoBancaria::textoAuditoria(ds)});
+    } else {
+        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
+                      OperacaoBancaria::textoAuditoria(ds)});
+    }
+    const QString tabela = antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO")
+                                      : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO");
+    const QString flag =
+        antecipado ? QStringLiteral("CH_ANTECIPADO") : QStringLiteral("CH_DEPOSITADO");
+    for (const Item &item : itens) {
+        const QString recusa = OperacaoBancaria::estornar(
+            {QStringLiteral(" Delete FROM %1   Where ID_CHEQUE_EXTERNO=:pa0 And ID_EMPRESA=:pa1 ")
+                 .arg(tabela),
+             {item.id, empresa}},
+            {QStringLiteral(
+                 " Update CHEQUE_EXTERNO SET %1 = 'N'  Where ID=:pa0 And ID_EMPRESA=:pa1 ")
+                 .arg(flag),
+             {item.id, empresa}},
+            item.auditoria,
+            antecipado ? QStringLiteral("Cheque Externo Antecipado")
+                       : QStringLiteral("Cheque Externo Depositado"),
+            IDUsuario);
+        if (!recusa.isEmpty())
+            Messages::warning(
+                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
+                               "Contate o Administrador do Sistema."));
+    }
+    {
+        WaitCursor espera(Qt::WaitCursor);
+        MostrarOperacao(m_tipo, m_idBancoConta, m_data, m_semDevolvidos);
+        const bool editando = m_editando;
+        recarregarOperacoes();
+        if (editando && !todos)
+            Botoes_Gravacao();
+    }
+    if (todos) {
+        Botoes_Navegacao();
+        Messages::information(QStringLiteral("Estorno Geral Efetuado com sucesso ."));
+    } else {
+        Messages::information(QStringLiteral("Estorno Efetuado com sucesso ."));
+    }
+}
+
+// --- printing ----------------------------------------------------------------------------------
+
+void TfControleChequeExterno::ac_imprimirExecute()
+{
+    QWidget *aba = PaginaExtra->currentWidget();
+    if (Paginas->currentWidget() != pagCadastro
+        || (aba != tbsVerDepositado && aba != tbsVerAntecipado))
+        return;
+    ClientDataSet *ds = cheques();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Impresso."));
+        return;
+    }
+    const EstatisticaPrazo::Somas somas = EstatisticaPrazo::somar(ds);
+    TfRelCheque_Externo_Deposito_Antecipado relatorio;
+    relatorio.setDataSet(ds);
+    const bool antecipado = aba == tbsVerAntecipado;
+    relatorio.preencherEstatistica(somas, antecipado);
+    if (antecipado) {
+        relatorio.rlMensagemAntecipado->Caption =
+            QStringLiteral("Data da Antecipação :") + Antecipado.data->text();
+        previewReport(relatorio.RLReportAntecipado, this);
+    } else {
+        relatorio.rlMensagemDeposito->Caption =
+            QStringLiteral("Data do Depósito :") + Depositado.data->text();
+        relatorio.PreviewModal(this);
+    }
+    ds->first();
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfControleChequeExterno>();

@@ -1,0 +1,79 @@
+#include "finance/banking/cheques/DialogoEstornoItem.h"
+
+#include "core/SenhaMaster.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DialogoEstornoItem::DialogoEstornoItem(QWidget *owner) : QDialog(owner)
+{
+    setWindowTitle(QStringLiteral("Informações do Item selecionado para Estorno."));
+    auto *layout = new QVBoxLayout(this);
+    m_linhas = new QFormLayout;
+    layout->addLayout(m_linhas);
+    LMensagemTodos = new QLabel(this);
+    LMensagemTodos->setObjectName(QStringLiteral("LMensagemTodos"));
+    QFont grande = LMensagemTodos->font();
+    grande.setBold(true);
+    grande.setPointSize(grande.pointSize() + 2);
+    LMensagemTodos->setFont(grande);
+    LMensagemTodos->setVisible(false);
+    layout->addWidget(LMensagemTodos);
+    auto *aviso = new QLabel(
+        QStringLiteral("ATENÇÃO... Processo irreversível após a confirmação do Estorno."), this);
+    aviso->setStyleSheet(QStringLiteral("color: #c01c28; font-weight: bold;"));
+    layout->addWidget(aviso);
+    bbOK = new QPushButton(QStringLiteral("Estornar"), this);
+    bbOK->setObjectName(QStringLiteral("bbOK"));
+    bbOK->setDefault(true);
+    bbCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    bbCancelar->setObjectName(QStringLiteral("bbCancelar"));
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(bbOK);
+    botoes->addWidget(bbCancelar);
+    layout->addLayout(botoes);
+    Handlers::connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
+    Handlers::connect(bbCancelar, &QPushButton::clicked, this, [this] { bbCancelarClick(); });
+    setMinimumWidth(460);
+}
+
+QLabel *DialogoEstornoItem::linha(const QString &rotulo, const char *nome)
+{
+    auto *valor = new QLabel(this);
+    valor->setObjectName(QString::fromLatin1(nome));
+    QFont f = valor->font();
+    f.setBold(true);
+    valor->setFont(f);
+    m_linhas->addRow(rotulo, valor);
+    return valor;
+}
+
+void DialogoEstornoItem::mostrarSoTodos(const QString &texto)
+{
+    for (int i = 0; i < m_linhas->rowCount(); ++i)
+        m_linhas->setRowVisible(i, false);
+    LMensagemTodos->setText(texto);
+    LMensagemTodos->setVisible(true);
+}
+
+void DialogoEstornoItem::bbOKClick()
+{
+    TfSenhaMaster senha(this);
+    ModalRunner::exec(&senha);
+    if (!senha.bOKConfirmado)
+        return;
+    bConfirmado = true;
+    accept();
+}
+
+void DialogoEstornoItem::bbCancelarClick()
+{
+    bConfirmado = false;
+    reject();
+}
