@@ -60,12 +60,29 @@ TfRelComprovanteValorPresente::TfRelComprovanteValorPresente(QObject *owner)
     adicionarCabecalho(RLRenegociacao, 190);
     imgEmpreendimentoReneg = titulo(RLRenegociacao, QStringLiteral("Renegociação"));
     {
-        Band &b = RLRenegociacao.addBand(BandType::Summary, 60);
+        Band &b = RLRenegociacao.addBand(BandType::Summary, 110);
         double y = 4;
         rlClienteReneg = linha(b, y, QStringLiteral("Cliente :"));
-        rlValorAnterior = linha(b, y += 8, QStringLiteral("Valor Anterior :"));
-        rlValorRenegociado = linha(b, y += 8, QStringLiteral("Valor Renegociado :"));
-        rlObsReneg = linha(b, y += 8, QStringLiteral("Observação :"));
+        rlQuadraReneg = linha(b, y += 8, QStringLiteral("Quadra : "));
+        rlLoteReneg = linha(b, y += 8, QStringLiteral("Lote :"));
+        // What was owed beside what it became.
+        y += 12;
+        b.text({60, y, 60, 6}, QStringLiteral("Valores antes da Renegociação"),
+               bold(10, Qt::AlignRight | Qt::AlignVCenter));
+        b.text({125, y, 65, 6}, QStringLiteral("Valores Renegociados"),
+               bold(10, Qt::AlignRight | Qt::AlignVCenter));
+        auto par = [&b, &y](const QString &caption, L &antes, L &depois) {
+            y += 8;
+            b.text({0, y, 58, 6}, caption, bold(10, Qt::AlignRight | Qt::AlignVCenter));
+            antes = &b.label({60, y, 60, 6}, {}, plain(10, Qt::AlignRight | Qt::AlignVCenter));
+            depois = &b.label({125, y, 65, 6}, {}, plain(10, Qt::AlignRight | Qt::AlignVCenter));
+        };
+        par(QStringLiteral("Parcelas :"), rlParcelasAntes, rlParcelasReneg);
+        par(QStringLiteral("Valor da Parcela :"), rlValorAnterior, rlValorRenegociado);
+        par(QStringLiteral("Valor Total :"), rlTotalAntes, rlTotalReneg);
+        L vazio{};
+        par(QStringLiteral("Taxa de Juros a.m. :"), vazio, rlTaxaReneg);
+        par(QStringLiteral("Diferença :"), vazio, rlDiferencaReneg);
     }
     adicionarRodape(RLRenegociacao, 190, &rlSistema);
 
@@ -74,9 +91,13 @@ TfRelComprovanteValorPresente::TfRelComprovanteValorPresente(QObject *owner)
     adicionarCabecalho(RLReport1, 190);
     imgEmpreendimento3 = titulo(RLReport1, QStringLiteral("Calculo para Refinanciamento"));
     {
-        Band &b = RLReport1.addBand(BandType::Summary, 100);
+        Band &b = RLReport1.addBand(BandType::Summary, 130);
         double y = 4;
-        rlAPartirParcela = linha(b, y, QStringLiteral("A Partir da parcela:"));
+        rlCliente3 = linha(b, y, QStringLiteral("Cliente :"));
+        rlQuadra3 = linha(b, y += 8, QStringLiteral("Quadra : "));
+        rlLote3 = linha(b, y += 8, QStringLiteral("Lote :"));
+        rlJuros = linha(b, y += 8, QStringLiteral("Taxa de Juros a.m. :"));
+        rlAPartirParcela = linha(b, y += 8, QStringLiteral("A Partir da parcela:"));
         rlValorFinanciado = linha(b, y += 8, QStringLiteral("Valor Financiado :"));
         rlValorParcela3 = linha(b, y += 8, QStringLiteral("Valor da Parcela :"));
         rlValorPagto = linha(b, y += 8, QStringLiteral("Valor do Pagto :"));

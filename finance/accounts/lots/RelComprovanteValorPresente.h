@@ -24,11 +24,13 @@ public:
         rlValorParcela{}, rlResultado_s_IGPM{}, rlResultado_c_IGPM{}, rlIndiceIGPM{},
         rlValidade{}, rlMesIGPM{};
     // The refinancing layout.
-    L rlAPartirParcela{}, rlValorFinanciado{}, rlValorParcela3{}, rlValorPagto{},
+    L rlCliente3{}, rlQuadra3{}, rlLote3{}, rlJuros{}, rlAPartirParcela{}, rlValorFinanciado{}, rlValorParcela3{}, rlValorPagto{},
         rlSaldoDevedor{}, rlQtdeParcRefin{}, rlNovasParcelas{}, rlValorPresente3{},
         rlIndiceIGPM3{}, rlValidade3{}, rlMesIGPM3{};
     // The renegotiation layout: what was owed and what it became.
-    L rlClienteReneg{}, rlValorAnterior{}, rlValorRenegociado{}, rlObsReneg{};
+    L rlClienteReneg{}, rlQuadraReneg{}, rlLoteReneg{}, rlParcelasAntes{}, rlParcelasReneg{},
+        rlValorAnterior{}, rlValorRenegociado{}, rlTotalAntes{}, rlTotalReneg{}, rlTaxaReneg{},
+        rlDiferencaReneg{};
     // The development's picture, in each layout's title.
     Report::Picture *imgEmpreendimento{}, *imgEmpreendimentoReneg{}, *imgEmpreendimento3{};
 

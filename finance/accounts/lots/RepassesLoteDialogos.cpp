@@ -4,8 +4,11 @@
 
 #include "core/FormBaseLancamentos.h"
 #include "finance/accounts/lots/CalcularValorPresente.h"
+#include "finance/accounts/lots/ConsultaRefinanciamento.h"
 #include "finance/accounts/lots/Mostrar_Dados_Lotes_QuitadosAmortizados.h"
 #include "finance/accounts/lots/ReajusteIGPM.h"
+#include "finance/accounts/lots/Refinanciamento.h"
+#include "finance/accounts/lots/RenegociarDivida.h"
 #include "finance/accounts/lots/TransferirLoteCliente.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DecimalEdit.h"
@@ -80,6 +83,60 @@ bool reajuste(const RepassesLote::Reajuste &e, QWidget *owner)
     return d.bConfirmar;
 }
 
+bool renegociacao(const RepassesLote::Renegociacao &e, QWidget *owner)
+{
+    TfRenegociarDivida d(owner);
+    d.iNum_Nota = e.numNota;
+    d.EditParcelaApartir->setText(QString::number(e.parcelaApartir));
+    d.EditParcelaAte->setText(QString::number(e.parcelaAte));
+    d.EditQtdParcelasRenegociar->setText(QString::number(e.qtdParcelas));
+    d.EditValorParcela->setValue(e.valorParcela);
+    d.lblCliente->setText(e.cliente);
+    d.lblParcelaDe->setText(e.parcelaDe);
+    d.id_Empreendimento = e.idEmpreendimento;
+    d.sQuadra = e.quadra;
+    d.sNumero_Lote = e.numeroLote;
+    d.EditSaldoRestante->setValue(e.saldoRestante);
+    d.EditTaxaDeJuros->setValue(0);
+    ModalRunner::exec(&d);
+    return d.bConfirmar;
+}
+
+void historico(QWidget *owner)
+{
+    TfConsultaRefinanciamento d(owner);
+    ModalRunner::exec(&d);
+}
+
+bool refinanciamento(const RepassesLote::Refinanciamento &e, QWidget *owner)
+{
+    TfrmRefinanciamento d(owner);
+    d.LMensagem->setText(QStringLiteral("Refinanciamento"));
+    d.EditTaxaDeJuros->setValue(e.taxaJuros);
+    d.edtTaxaAplicar->setValue(e.taxaJuros);
+    d.EditParcelaApartir->setText(QString::number(e.parcelaApartir));
+    d.iParcela_De_geral = e.parcelaDeGeral;
+    d.iParcelaRestante = e.parcelasRestante;
+    d.EditParcelasRestante->setText(QString::number(e.parcelasRestante));
+    d.EditValorParcela->setValue(e.valorParcela);
+    d.EditValorFinanciado->setValue(e.valorFinanciado);
+    d.iID_Usuario = e.idUsuario;
+    d.iID_TipoDocumento = e.idTipoDocumento;
+    d.sNomeCliente = e.nomeCliente;
+    d.lblCliente->setText(e.cliente);
+    d.lblParcelaDe->setText(e.parcelaDe);
+    d.id_Empreendimento = e.idEmpreendimento;
+    d.sQuadra = e.quadra;
+    d.sNumero_Lote = e.numeroLote;
+    d.iNum_Nota_Lancamento = e.numNota;
+    d.iID_Cliente = e.idCliente;
+    d.iID_Empresa = e.idEmpresa;
+    d.edtTaxaUlt_IGPM->setValue(e.taxaUltIGPM);
+    d.edtAnoMesIGPM_Aplicado->setText(e.anoMesIGPMAplicado);
+    ModalRunner::exec(&d);
+    return d.bConfirmar;
+}
+
 bool transferencia(const RepassesLote::Transferencia &e, QWidget *owner)
 {
     TfTransferirLoteCliente d(owner);
@@ -113,6 +170,9 @@ const bool registrados = [] {
     d.valorPresente = valorPresente;
     d.reajuste = reajuste;
     d.transferencia = transferencia;
+    d.refinanciamento = refinanciamento;
+    d.renegociacao = renegociacao;
+    d.historicoRefinanciamento = historico;
     d.demonstrativoQuitacao = demonstrativo;
     return true;
 }();

@@ -1,0 +1,381 @@
+#include "finance/accounts/lots/ConsultaRefinanciamento.h"
+
+#include "core/FormSession.h"
+#include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "finance/accounts/lots/Refinanciamento.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyledItemDelegate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+ClientDataSet *lista()
+{
+    return DMClient2->cdsLancto_a_rec_contrrefi;
+}
+
+// A column drawn in its own colour and weight (the refinanced balance, whether it can be undone).
+class ColunaDestacada : public QStyledItemDelegate
+{
+public:
+    ColunaDestacada(QColor cor, int aumento, Qt::Alignment alinhamento, QObject *parent)
+        : QStyledItemDelegate(parent), m_cor(cor), m_aumento(aumento), m_alinhamento(alinhamento)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->palette.setColor(QPalette::Text, m_cor);
+        option->font.setBold(true);
+        if (m_aumento)
+            option->font.setPointSize(option->font.pointSize() + m_aumento);
+        if (m_alinhamento)
+            option->displayAlignment = m_alinhamento;
+    }
+
+private:
+    QColor m_cor;
+    int m_aumento;
+    Qt::Alignment m_alinhamento;
+};
+
+// The please-wait window of the undo, freed when it ends.
+struct Aguarde
+{
+    TfrmMensagem janela;
+    Aguarde()
+    {
+        janela.sLabelVias->setText(QStringLiteral("Korva - Brenta."));
+        janela.sLabel009Mens->setText(QStringLiteral("Modulo - Contas a Receber"));
+        janela.BBOK->setVisible(false);
+        janela.show();
+    }
+    void texto(const QString &t)
+    {
+        janela.lblMensagem->setText(t);
+        QApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TfConsultaRefinanciamento::TfConsultaRefinanciamento(QWidget *owner) : TfFormBaseConsulta(owner)
+{
+    setObjectName(QStringLiteral("fConsultaRefinanciamento"));
+    setWindowTitle(QStringLiteral("Refinanciamento / Renegociações Ocorridas"));
+    for (QWidget *w : std::initializer_list<QWidget *>{lblCampos, cbxCampos, lblTipoConsulta,
+                                                       cboxTipoConsulta, lblPesquisa, edtPesquisa,
+                                                       bbLocalizar})
+        w->setVisible(false);
+    setDataSet(lista());
+    Grid->setDataSet(lista());
+    Grid->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("NUM_NOTA"), QStringLiteral("DATA_ALT"),
+         QStringLiteral("PARC_INIC_AMORT"), QStringLiteral("PARC_FIM_AMORT"),
+         QStringLiteral("VALOR_PRESENTE_AMORT"), QStringLiteral("VALOR_PAGO_AMORT"),
+         QStringLiteral("SALDO_DEVEDOR"), QStringLiteral("QUANT_PARC_REFIN"),
+         QStringLiteral("VALOR_PRESTACAO"), QStringLiteral("xDesfazer")},
+        {QStringLiteral("Nº Reneg. Refin."), QStringLiteral("Nº Contrado Venda"),
+         QStringLiteral("Dt.Refinanciado"), QStringLiteral("Parc.Inicial Amortizada"),
+         QStringLiteral("Parc.Final Amortizada"), QStringLiteral("Valor Presente"),
+         QStringLiteral("Valor Amortizado"), QStringLiteral("Saldo Refinanciado"),
+         QStringLiteral("Parc.Financiado"), QStringLiteral("Prestação"),
+         QStringLiteral("Pode desfazer?")});
+    Grid->setItemDelegateForColumn(7, new ColunaDestacada(Qt::blue, 1, {}, Grid));
+    Grid->setItemDelegateForColumn(10, new ColunaDestacada(QColor(0, 0, 0x80), 0, Qt::AlignCenter,
+                                                          Grid));
+    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Estornar Refinanciamento/Renegociação selecionado"),
+                              this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("Desfazer a renegociação"));
+    BitBtn1->setAutoDefault(false);
+    if (auto *v = qobject_cast<QVBoxLayout *>(layout())) {
+        auto *botoes = new QHBoxLayout;
+        botoes->addStretch(1);
+        botoes->addWidget(BitBtn1);
+        v->addLayout(botoes);
+    }
+    resize(1356, 460);
+
+    Handlers::connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TfConsultaRefinanciamento::FormShow()
+{
+    Verificar_Pode_Desfazer();
+}
+
+void TfConsultaRefinanciamento::GridDblClick()
+{
+    // A double click picks nothing here.
+}
+
+double TfConsultaRefinanciamento::totalPagoBloqueante(int f)
+{
+    QSqlQuery q = DMServer->Conexao->query(
+        QStringLiteral("SELECT COALESCE(SUM(R.TOTAL_PAGO), 0) FROM LANCAMENTO_A_RECEBER R "
+                       "WHERE R.ID_REFINANCIAMENTO = :pa0 AND R.PARCELA <> 0 AND NOT EXISTS "
+                       "(SELECT 1 FROM LANCTO_A_REC_REFINAN B WHERE B.ID_REFINANCIAMENTO = :pa0 "
+                       "AND B.ID_LANCTO = R.ID)"),
+        {f});
+    return q.next() ? q.value(0).toDouble() : 0;
+}
+
+void TfConsultaRefinanciamento::Verificar_Pode_Desfazer()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active())
+        return;
+    const auto marca = ds->bookmark();
+    ds->disableControls();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        QString texto;
+        if (ds->fieldByName(QStringLiteral("DESFEITO"))->asString() == QLatin1String("S"))
+            texto = QStringLiteral("Estornado");
+        else if (totalPagoBloqueante(ds->fieldByName(QStringLiteral("ID"))->asInteger()) > 0)
+            texto = QStringLiteral("Não");
+        else
+            texto = QStringLiteral("Sim");
+        ds->edit();
+        ds->fieldByName(QStringLiteral("xDesfazer"))->setAsString(texto);
+        ds->post();
+    }
+    ds->mergeChangeLog();
+    ds->gotoBookmark(marca);
+    ds->enableControls();
+}
+
+void TfConsultaRefinanciamento::BitBtn1Click()
+{
+    ClientDataSet *ds = lista();
+    if (!ds->active() || ds->isEmpty())
+        return;
+    const int f = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+    const int empresa = ds->fieldByName(QStringLiteral("ID_EMPRESA"))->asInteger();
+    const int cliente = ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
+    auto atualizar = [&] {
+        WaitCursor espera;
+        DMClient2->Selecionar_Controle_Refinanciado(empresa, cliente);
+        Verificar_Pode_Desfazer();
+        lista()->locate(QStringLiteral("ID"), f);
+    };
+    if (ds->fieldByName(QStringLiteral("DESFEITO"))->asString() == QLatin1String("S")) {
+        Messages::warning(QStringLiteral("Atenção...\nRefinanciamento já estornado."));
+        atualizar();
+        return;
+    }
+    const double pago = totalPagoBloqueante(f);
+    if (pago > 0) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nAs parcelas refinanciadas já ocorreu pagamento no valor.")
+            + Format::formatFloat(QStringLiteral("R$ #,##0.00"), pago)
+            + QStringLiteral("\nO processo não pode ser estornado."));
+        atualizar();
+        return;
+    }
+    TfSenhaMaster senha(this);
+    if (ModalRunner::exec(&senha) == QDialog::Accepted && Desfazer_Refinanciamento(f))
+        Messages::information(QStringLiteral("Refinanciamento desfeito com sucesso!!!"));
+    atualizar();
+}
+
+bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
+{
+    SqlConnection &c = *DMServer->Conexao;
+    QSqlQuery controle = c.query(
+        QStringLiteral("SELECT ID_EMPRESA, ID_CLIENTE, NUM_NOTA, QUANT_PARC_REFIN, SALDO_DEVEDOR, "
+                       "CAIXA_OU_BANCO, DESFEITO FROM LANCTO_A_REC_CONTRREFI WHERE ID = :pa0"),
+        {f});
+    if (!controle.next() || controle.value(6).toString() == QLatin1String("S"))
+        return false;
+    const int empresa = controle.value(0).toInt();
+    const int cliente = controle.value(1).toInt();
+    const int contrato = controle.value(2).toInt();
+    const int quantidade = controle.value(3).toInt();
+    const double saldo = controle.value(4).toDouble();
+    const int usuario = FormSession::loggedUser().id;
+
+    Aguarde aguarde;
+    aguarde.texto(QStringLiteral("Aguarde... selecionando dados de backup parcelas."));
+    try {
+        SqlTransaction tx(c);
+        aguarde.texto(QStringLiteral("Aguarde... Estornando refinanciamento"));
+
+        // The payments the refinancing made: the latest one of each instalment it paid (an
+        // earlier partial payment stays with its instalment) and that of its IGP-M
+        // instalment. Each goes with its cash-book entry.
+        struct Pagamento
+        {
+            int id, idCaixa, idMovimento;
+        };
+        QList<Pagamento> pagamentos;
+        {
+            QSqlQuery q = c.query(
+                QStringLiteral(
+                    "SELECT P.ID, P.ID_CAIXA, P.ID_CAIXA_MOVIMENTO, P.ID_USUARIO FROM "
+                    "LANCAMENTO_A_RECEBER_PG P JOIN LANCAMENTO_A_RECEBER R ON R.ID = "
+                    "P.ID_LANCAMENTO_A_RECEBER WHERE R.ID_REFINANCIAMENTO = :pa0 AND R.ID_EMPRESA "
+                    "= :pa1 AND R.ID_CLIENTE = :pa2 AND P.PARCELA_PG = (SELECT MAX(P2.PARCELA_PG) "
+                    "FROM LANCAMENTO_A_RECEBER_PG P2 WHERE P2.ID_LANCAMENTO_A_RECEBER = R.ID)"),
+                {f, empresa, cliente});
+            while (q.next()) {
+                const int idCaixa = q.value(1).toInt();
+                if (idCaixa != 0 && !DMClient2->CaixaFechado(q.value(3).toInt(), empresa, idCaixa)) {
+                    // The cash of that day was closed since: its entries stay as they are.
+                    Messages::warning(QStringLiteral(
+                        "Atenção... O Caixa esta FECHADO ou NÃO ABERTO para o Usuário !!!\n"
+                        "(Para efetuar este procedimento o mesmo tem que ser aberto ou "
+                        "reaberto.)"));
+                    return false;
+                }
+                pagamentos.append({q.value(0).toInt(), idCaixa, q.value(2).toInt()});
+            }
+        }
+        for (const Pagamento &p : pagamentos) {
+            c.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"), {p.id});
+            if (p.idMovimento != 0)
+                c.execute(QStringLiteral("DELETE FROM CAIXA_MOVIMENTO WHERE ID = :pa0 AND "
+                                         "ID_CAIXA = :pa1 AND ID_EMPRESA = :pa2"),
+                          {p.idMovimento, p.idCaixa, empresa});
+        }
+
+        // The instalments the refinancing created go; those it paid come back as they were.
+        c.execute(QStringLiteral("DELETE FROM COBRANCA_LANCAMENTO_A_RECEBER WHERE "
+                                 "ID_LANCAMENTO_A_RECEBER IN (SELECT R.ID FROM "
+                                 "LANCAMENTO_A_RECEBER R WHERE R.ID_REFINANCIAMENTO = :pa0 AND "
+                                 "R.ID_EMPRESA = :pa1 AND R.ID_CLIENTE = :pa2 AND NOT EXISTS "
+                                 "(SELECT 1 FROM LANCTO_A_REC_REFINAN B WHERE "
+                                 "B.ID_REFINANCIAMENTO = :pa0 AND B.ID_LANCTO = R.ID))"),
+                  {f, empresa, cliente});
+        c.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER R WHERE R.ID_EMPRESA = :pa0 "
+                                 "AND R.ID_CLIENTE = :pa1 AND R.ID_REFINANCIAMENTO = :pa2 AND NOT "
+                                 "EXISTS (SELECT 1 FROM LANCTO_A_REC_REFINAN B WHERE "
+                                 "B.ID_REFINANCIAMENTO = :pa2 AND B.ID_LANCTO = R.ID)"),
+                  {empresa, cliente, f});
+
+        aguarde.texto(QStringLiteral("Aguarde... Retornando parcelas do financiamento."));
+        const QString colunas = colunasReceberCopiadas();
+        // An instalment still there (paid in the run) takes back its columns from the copy.
+        QStringList atribuicoes;
+        for (const QString &coluna : colunas.split(QLatin1Char(','))) {
+            const QString nome = coluna.trimmed();
+            if (nome == QLatin1String("TOTAL_HONORARIOS") || nome == QLatin1String("DT_ULT_PAGTO"))
+                continue;
+            atribuicoes << QStringLiteral("%1 = (SELECT B.%1 FROM LANCTO_A_REC_REFINAN B WHERE "
+                                          "B.ID_REFINANCIAMENTO = :pa2 AND B.ID_LANCTO = :pa1)")
+                               .arg(nome);
+        }
+        QSqlQuery copia = c.query(
+            QStringLiteral("SELECT ID_LANCTO, PARCELA, PARCELA_DE FROM LANCTO_A_REC_REFINAN WHERE "
+                           "ID_REFINANCIAMENTO = :pa0 ORDER BY PARCELA"),
+            {f});
+        while (copia.next()) {
+            const int id = copia.value(0).toInt();
+            aguarde.texto(QStringLiteral("Aguarde... \nRetornando parcelas do financiamento. "
+                                         "Parcela:(%1 de %2)")
+                              .arg(copia.value(1).toInt())
+                              .arg(copia.value(2).toInt()));
+            QSqlQuery existe = c.query(
+                QStringLiteral("SELECT ID_REFINANCIAMENTO FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0"),
+                {id});
+            if (existe.next()) {
+                // One that outlived the refinancing untouched keeps what happened to it since.
+                if (existe.value(0).toInt() != f)
+                    continue;
+                // One the run paid: its columns as they were.
+                c.execute(QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET %1, DT_ULT_PAGTO = "
+                                         "NULL, ID_REFINANCIAMENTO = 0, DATA_ALT = :pa0 WHERE ID "
+                                         "= :pa1")
+                              .arg(atribuicoes.join(QStringLiteral(", "))),
+                          {DMClient2->agora(), id, f});
+            } else {
+                const QString destino =
+                    QString(colunas).replace(QStringLiteral(", TOTAL_HONORARIOS"), QString());
+                const QString origem = QString(destino).replace(
+                    QStringLiteral("DT_ULT_PAGTO"), QStringLiteral("CAST(NULL AS DATE)"));
+                c.execute(QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER (ID, %1, "
+                                         "TOTAL_HONORARIOS, ID_REFINANCIAMENTO, DATA_ALT) SELECT "
+                                         "ID_LANCTO, %2, 0, 0, :pa0 FROM LANCTO_A_REC_REFINAN "
+                                         "WHERE ID_REFINANCIAMENTO = :pa1 AND ID_LANCTO = :pa2")
+                              .arg(destino, origem),
+                          {DMClient2->agora(), f, id});
+            }
+        }
+        c.execute(QStringLiteral("DELETE FROM LANCTO_A_REC_REFINAN WHERE ID_REFINANCIAMENTO = :pa0"),
+                  {f});
+
+        // A refinancing through the bank loses its statement credits and their links; the
+        // accounts' saved day balances are rebuilt for those days.
+        QSqlQuery extratos = c.query(
+            QStringLiteral("SELECT E.ID, E.ID_BANCO_CONTA, E.DATA FROM BANCO_CONTA_EXTRATO E JOIN "
+                           "LANCTO_A_REC_REFIN_BANCO L ON L.ID_EXTRATO = E.ID WHERE "
+                           "L.ID_REFINANCIAMENTO = :pa0"),
+            {f});
+        QList<std::pair<int, QDate>> dias;
+        QList<int> ids;
+        while (extratos.next()) {
+            ids << extratos.value(0).toInt();
+            const std::pair<int, QDate> dia{extratos.value(1).toInt(), extratos.value(2).toDate()};
+            if (!dias.contains(dia))
+                dias << dia;
+        }
+        if (!ids.isEmpty())
+            aguarde.texto(QStringLiteral("Aguarde... \nApando lançamentos do Extrato Bancário."));
+        c.execute(QStringLiteral("DELETE FROM LANCTO_A_REC_REFIN_BANCO WHERE ID_REFINANCIAMENTO = :pa0"),
+                  {f});
+        for (int id : ids)
+            c.execute(QStringLiteral("DELETE FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"), {id});
+        for (const auto &[conta, dia] : dias)
+            DMClient2->GravaSaldoContaDia(
+                dia, dia,
+                QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(empresa),
+                false);
+
+        c.execute(QStringLiteral(" Update LANCTO_A_REC_CONTRREFI SET  ID_USUARIO_DESFEZ = :pa0, "
+                                 "DESFEITO = 'S' Where ID = :pa1"),
+                  {usuario, f});
+        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
+                                QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
+                                               "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")
+                                    .arg(cliente)
+                                    .arg(contrato)
+                                    .arg(quantidade)
+                                    .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
+                                DMClient2->agora(),
+                                QStringLiteral("Contas a Receber/Refinanciamento"));
+        tx.commit();
+        return true;
+    } catch (const AbortError &) {
+        return false;
+    } catch (const Error &e) {
+        Messages::error(
+            QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n")
+            + e.message());
+        return false;
+    }
+}

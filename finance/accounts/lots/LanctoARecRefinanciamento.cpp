@@ -1,0 +1,451 @@
+#include "finance/accounts/lots/LanctoARecRefinanciamento.h"
+
+#include "core/FormSession.h"
+#include "core/Mensagem.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+template <typename W>
+W *nomeado(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// A refinancing the run could not record: nothing else may be written under it.
+struct SemControle
+{
+};
+
+const bool registrado = [] {
+    TfrmRefinanciamento::processar() = &TfLanctoARecRefinanciamento::executar;
+    return true;
+}();
+
+} // namespace
+
+TfLanctoARecRefinanciamento::TfLanctoARecRefinanciamento(QWidget *owner)
+    : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fLanctoARecRefinanciamento"));
+    setWindowTitle(QStringLiteral("Baixa de Refinanciamento"));
+
+    auto *corpo = new QWidget(this);
+    auto *layout = new QVBoxLayout(corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *form = new QFormLayout;
+    JvDBDateEditPagamento = nomeado(new QDateEdit(corpo), "JvDBDateEditPagamento");
+    JvDBDateEditPagamento->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    JvDBDateEditPagamento->setCalendarPopup(true);
+    dblTipoPagamento = nomeado(new LookupCombo(corpo), "dblTipoPagamento");
+    dblTipoDocumento = nomeado(new LookupCombo(corpo), "dblTipoDocumento");
+    dblTipoPagamento->setMinimumWidth(260);
+    form->addRow(QStringLiteral("Data do Recebimento"), JvDBDateEditPagamento);
+    form->addRow(QStringLiteral("Tipo de Recebimento"), dblTipoPagamento);
+    form->addRow(QStringLiteral("Mudar o Tipo de Documento"), dblTipoDocumento);
+    layout->addLayout(form);
+
+    rgTipoParam = nomeado(new RadioGroup(QStringLiteral("  Escolher onde lançar : "), corpo),
+                          "rgTipoParam");
+    rgTipoParam->setItems({QStringLiteral("Lançar no Caixa Tesouraria"),
+                           QStringLiteral("Lançar no Movimento Bancário")});
+    rgTipoParam->setItemIndex(0);
+    layout->addWidget(rgTipoParam);
+
+    pBancoExtrato = nomeado(new QGroupBox(QStringLiteral("Movimento Bancário"), corpo),
+                            "pBancoExtrato");
+    auto *banco = new QFormLayout(pBancoExtrato);
+    dblBancoConta = nomeado(new LookupCombo(pBancoExtrato), "dblBancoConta");
+    dblPlanoConta = nomeado(new LookupCombo(pBancoExtrato), "dblPlanoConta");
+    dblBancoConta->setMinimumWidth(320);
+    banco->addRow(QStringLiteral("Nº da Conta Bancária"), dblBancoConta);
+    banco->addRow(QStringLiteral("Plano de Contas para o Lançamento Bancário"), dblPlanoConta);
+    pBancoExtrato->setVisible(false);
+    layout->addWidget(pBancoExtrato);
+
+    auto *igpm = new QGroupBox(QStringLiteral(" Parcela referente ao IGPM aplicado:"), corpo);
+    auto *gi = new QFormLayout(igpm);
+    EditParcelaIGPM = nomeado(new DecimalEdit(igpm, 2), "EditParcelaIGPM");
+    EditParcelaIGPM->setReadOnly(true);
+    cboxTipoDeDocumento = nomeado(new QComboBox(igpm), "cboxTipoDeDocumento");
+    gi->addRow(QStringLiteral("Valor Parcela:"), EditParcelaIGPM);
+    gi->addRow(QStringLiteral("Tipo de Documento :"), cboxTipoDeDocumento);
+    layout->addWidget(igpm);
+
+    lblProgresso = nomeado(new QLabel(corpo), "lblProgresso");
+    Gauge = nomeado(new QProgressBar(corpo), "Gauge");
+    Gauge->setVisible(false);
+    layout->addWidget(lblProgresso);
+    layout->addWidget(Gauge);
+
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, corpo);
+    resize(640, 480);
+
+    Handlers::connect(rgTipoParam, &RadioGroup::itemIndexChanged, this,
+                      [this] { rgTipoParamClick(); });
+}
+
+bool TfLanctoARecRefinanciamento::executar(const DadosRefinanciamento &dados, QWidget *owner)
+{
+    TfLanctoARecRefinanciamento d(owner);
+    d.bPagar_Baixar = true;
+    d.bInserir = true;
+    d.dados = dados;
+    d.EditParcelaIGPM->setValue(dados.parcelaIGPM);
+    d.LMensagem->setText(QStringLiteral("Refinanciamento"));
+    ModalRunner::exec(&d);
+    return d.bConfirmar;
+}
+
+QDate TfLanctoARecRefinanciamento::ProcessaAnalisaDataFutura(int diaFixo, const QDate &anterior)
+{
+    const int dia = anterior.day();
+    const int mes = anterior.month();
+    int passo = 30;
+    if (mes == 1 && dia >= 29)
+        passo = 25;
+    else if (dia == 1 && diaFixo == 31)
+        passo = 31;
+    else if (dia == 1 && diaFixo == 1 && anterior.daysInMonth() == 31)
+        passo = 32;
+    const QDate seguinte = anterior.addDays(passo);
+    int d = diaFixo;
+    if (seguinte.month() == 2)
+        d = std::min(diaFixo, 28);
+    else if (seguinte.daysInMonth() == 30)
+        d = std::min(diaFixo, 30);
+    return QDate(seguinte.year(), seguinte.month(), d);
+}
+
+void TfLanctoARecRefinanciamento::FormShow()
+{
+    JvDBDateEditPagamento->setDate(DMClient2->agora().date());
+    const int empresa = dados.idEmpresa ? dados.idEmpresa : DMClient->idEmpresa_DM;
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (tipos->active())
+        tipos->close();
+    tipos->open();
+    dblTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    ClientDataSet *documentos = DMClient2->cdsTipoDocumento;
+    if (documentos->active())
+        documentos->close();
+    documentos->open();
+    dblTipoDocumento->setList(documentos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    dblTipoDocumento->clearKey();
+    cboxTipoDeDocumento->clear();
+    m_tiposDocumento.clear();
+    for (documentos->first(); !documentos->eof(); documentos->next()) {
+        cboxTipoDeDocumento->addItem(documentos->fieldByName(QStringLiteral("DESCRICAO"))->asString());
+        m_tiposDocumento << documentos->fieldByName(QStringLiteral("ID"))->asInteger();
+    }
+    cboxTipoDeDocumento->setCurrentIndex(m_tiposDocumento.isEmpty() ? -1 : 0);
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    if (contas->active())
+        contas->close();
+    contas->open();
+    dblBancoConta->setList(contas, QStringLiteral("ID"), QStringLiteral("NUM_CONTA"));
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and SINAL <> '-' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
+        QString());
+    dblPlanoConta->setList(DMClient2->cdsPlano_Conta, QStringLiteral("ID"),
+                           QStringLiteral("DESCRICAO"));
+    dblPlanoConta->setKey(DMClient->RetornaIDFixoPlanoConta_Conta_Receber());
+    dblTipoDocumento->setFocus();
+}
+
+void TfLanctoARecRefinanciamento::rgTipoParamClick()
+{
+    pBancoExtrato->setVisible(rgTipoParam->itemIndex() == 1);
+}
+
+void TfLanctoARecRefinanciamento::progresso(const QString &texto)
+{
+    lblProgresso->setText(texto);
+    QApplication::processEvents();
+}
+
+void TfLanctoARecRefinanciamento::bbGravarClick()
+{
+    const bool banco = rgTipoParam->itemIndex() == 1;
+    if (banco && (!dblPlanoConta->hasKey() || !dblBancoConta->hasKey())) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."));
+        (dblPlanoConta->hasKey() ? dblBancoConta : dblPlanoConta)->setFocus();
+        abortSilently();
+    }
+    if (!dblTipoPagamento->hasKey()) {
+        Messages::warning(QStringLiteral("Atenção...\nÉ necessário Informar o Tipo de Pagamento."));
+        abortSilently();
+    }
+    if (!dblTipoDocumento->hasKey()) {
+        Messages::warning(QStringLiteral("Atenção...\nÉ necessário Informar o Tipo de Documento."));
+        abortSilently();
+    }
+    if (EditParcelaIGPM->value() > 0 && cboxTipoDeDocumento->currentIndex() < 0) {
+        Messages::warning(QStringLiteral(
+            "Atenção...\nÉ necessário Informar o Tipo de Documento da Nova Parcela do IGP-M."));
+        abortSilently();
+    }
+    if (!ReceivableSettlement::confirmarDataSeguranca(JvDBDateEditPagamento->date()))
+        abortSilently();
+
+    bbGravar->setEnabled(false);
+    Gauge->setRange(0, std::max<int>(1, dados.baixa.size()));
+    Gauge->setValue(0);
+    Gauge->setVisible(true);
+    EventWait::processEventsFor(pausaMs);
+    progresso(QStringLiteral("Aguarde... Criando log do refinanciamento."));
+    EventWait::processEventsFor(pausaMs);
+
+    SqlConnection &c = *DMServer->Conexao;
+    bool gravado = false;
+    try {
+        SqlTransaction tx(c);
+        processar();
+        TfrmMensagem janela;
+        janela.lblMensagem->setText(QStringLiteral("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+        janela.sLabelVias->setText(QStringLiteral("Korva - Brenta"));
+        janela.sLabel009Mens->setText(QStringLiteral("Modulo - Quitar/Amortizar Lote"));
+        janela.BBOK->setVisible(true);
+        tx.commit();
+        gravado = true;
+        ModalRunner::exec(&janela);
+    } catch (const SemControle &) {
+        // The control row's failure was reported by its writer.
+    } catch (const AbortError &) {
+        // Told by the step that stopped (a closed cash, a refused row).
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro no processo de refinanciamento:\n") + e.message()
+                        + QStringLiteral("\nOperação abortada"));
+    }
+    // Only a refinancing that was written counts as confirmed; the dialog closes either way.
+    bConfirmar = gravado;
+    Gauge->setVisible(false);
+    accept();
+}
+
+void TfLanctoARecRefinanciamento::lancar(double valor, int parcela, int idRefinanciamento,
+                                         int &idMovimento, int &idCaixa)
+{
+    // Instalment 0 is the IGP-M one.
+    const bool igpm = parcela == 0;
+    const bool banco = rgTipoParam->itemIndex() == 1;
+    const QDate pagamento = JvDBDateEditPagamento->date();
+    const int usuario = FormSession::loggedUser().id;
+    const QString documento =
+        dados.quadraLote + QStringLiteral(" -PARC.") + QString::number(parcela)
+        + QStringLiteral(" DE ") + QString::number(igpm ? 0 : dados.parcelaDe);
+    idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento, dados.idEmpresa, usuario);
+    idMovimento = DMClient2->VincularAOCaixa(
+        usuario, dados.idEmpresa, DMClient->RetornaIDFixoPlanoConta_Conta_Receber(),
+        QDateTime(pagamento, DMClient2->agora().time()),
+        ((igpm ? QStringLiteral("IGP-M Aplicado.-") : QStringLiteral("Quitação Parc.-"))
+         + dados.nomeCliente)
+            .left(50),
+        documento, QStringLiteral("C"), banco ? 0 : valor, 0);
+    if (!banco)
+        return;
+    Lancar_Conta_Banco(valor,
+                       (igpm ? QStringLiteral("IGP-M Aplicado./") : QStringLiteral("Quitação Parc./"))
+                           + dados.nomeCliente,
+                       igpm ? dados.quadraLote : documento, idRefinanciamento);
+    const int conta = dblBancoConta->key().toInt();
+    DMClient2->GravaSaldoContaDia(
+        pagamento, pagamento,
+        QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2").arg(conta).arg(dados.idEmpresa),
+        false);
+}
+
+void TfLanctoARecRefinanciamento::Lancar_Conta_Banco(double valor, const QString &descricao,
+                                                     const QString &documento,
+                                                     int idRefinanciamento)
+{
+    SqlConnection &c = *DMServer->Conexao;
+    const int id = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
+    c.execute(QStringLiteral("INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
+                             "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
+                             "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, 'C', :pa1, :pa2, "
+                             ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
+              {id, JvDBDateEditPagamento->date(), dblBancoConta->key().toInt(),
+               DMClient->RetornaIDFixoPlanoConta_Conta_Receber(), descricao.left(80),
+               documento.left(30), valor, DMClient2->agora()});
+    c.execute(QStringLiteral(" INSERT INTO lancto_a_rec_refin_banco  (id_extrato, "
+                             "id_refinanciamento) Values (:pa0, :pa1)"),
+              {id, idRefinanciamento});
+}
+
+void TfLanctoARecRefinanciamento::BaixarParcela_Vencimento(double valor, double desconto,
+                                                           int idReceber, int idMovimento,
+                                                           int idCaixa, const QDate &vencimento)
+{
+    const double saldo = Format::roundHalfAway(valor, 2);
+    const double descontoCentavos = Format::roundHalfAway(desconto, 2);
+    const double pago = Format::roundHalfAway(saldo - descontoCentavos, 2);
+    const double taxaDesconto =
+        saldo != 0 ? Format::roundHalfAway(descontoCentavos / saldo * 100, 4) : 0.0;
+    const QDate pagamento = JvDBDateEditPagamento->date();
+    DMServer->Conexao->execute(
+        QStringLiteral("INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                       "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, "
+                       "PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, "
+                       "TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, "
+                       "VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
+                       ":pa7, :pa8, :pa9, :pa10, :pa11, 0, 0, 0, 0, 0, 0, :pa12)"),
+        {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG")), idReceber, dados.idEmpresa,
+         dblTipoPagamento->key().toInt(), FormSession::loggedUser().id,
+         idMovimento == 0 ? 0 : idCaixa, idMovimento,
+         DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(idReceber, dados.idEmpresa) + 1,
+         pagamento, pago, taxaDesconto, descontoCentavos, DiasEntreDatas(vencimento, pagamento)});
+    DMClient2->SelecionarLancamento_Receber_Cupom_PG(idReceber, dados.idEmpresa);
+    if (!DMClient2->RecalcularTotaisLancamento_A_Receber(idReceber))
+        abortSilently(); // reported by the update
+}
+
+void TfLanctoARecRefinanciamento::processar()
+{
+    SqlConnection &c = *DMServer->Conexao;
+    const int usuario = FormSession::loggedUser().id;
+    const bool banco = rgTipoParam->itemIndex() == 1;
+    const int f = DMClient2->Grava_Controle_Refinanciamento(
+        dados.idEmpresa, dados.idCliente, dados.numNota, dados.valorPresente, dados.parcelaApartir,
+        dados.parcelaFimBaixa, dados.valorPago, dados.saldoDevedor, dados.parcelasRestantes,
+        dados.coeficiente, dados.valorParcelasNovas, dados.primeiroVencto, usuario,
+        banco ? QStringLiteral("B") : QStringLiteral("C"), dados.igpmAplicado);
+    if (f <= 0)
+        throw SemControle{};
+
+    // The contract's open instalments as they stand before this run pays any of them.
+    progresso(QStringLiteral("Aguarde... Backup dos lançamentos."));
+    const QString colunas = colunasReceberCopiadas();
+    ClientDataSet *lista = DMClient2->cdsLancamento_A_Receber;
+    QList<int> abertas;
+    QString numDocumento;
+    if (lista->active()) {
+        const auto marca = lista->bookmark();
+        for (lista->first(); !lista->eof(); lista->next()) {
+            if (lista->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger() != dados.numNota)
+                continue;
+            if (numDocumento.isNull())
+                numDocumento = lista->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString();
+            abertas << lista->fieldByName(QStringLiteral("ID"))->asInteger();
+        }
+        lista->gotoBookmark(marca);
+    }
+    for (int id : abertas)
+        c.execute(QStringLiteral("INSERT INTO LANCTO_A_REC_REFINAN (ID_LANCTO, %1, "
+                                 "ID_REFINANCIAMENTO) SELECT ID, %1, :pa0 FROM "
+                                 "LANCAMENTO_A_RECEBER WHERE ID = :pa1 AND ID_EMPRESA = :pa2")
+                      .arg(colunas),
+                  {f, id, dados.idEmpresa});
+
+    progresso(QStringLiteral("Aguarde... Verificando lançamentos."));
+    for (const DadosRefinanciamento::Linha &linha : dados.baixa) {
+        int idMovimento = 0, idCaixa = 0;
+        lancar(linha.amortizacao, linha.parcela, f, idMovimento, idCaixa);
+        BaixarParcela_Vencimento(linha.prestacao, linha.juros, linha.id, idMovimento, idCaixa,
+                                 linha.vencimento);
+        progresso(QStringLiteral("Aguarde... Quitando parcelas."));
+        Gauge->setValue(std::min(Gauge->value() + 1, Gauge->maximum()));
+    }
+    const int ultima = dados.baixa.isEmpty() ? dados.parcelaFimBaixa : dados.baixa.last().parcela;
+
+    c.execute(QStringLiteral(" UPDATE LANCAMENTO_A_RECEBER  SET IND_QUITADO = 'S'  "
+                             ",ID_REFINANCIAMENTO = :pa0 Where ID_EMPRESA = :pa1 and ID_CLIENTE = "
+                             ":pa2 and NUM_NOTA = :pa3 and PARCELA >= :pa4 and PARCELA <= :pa5"),
+              {f, dados.idEmpresa, dados.idCliente, dados.numNota, dados.parcelaApartir, ultima});
+    DMClient->ExecutaSQLLog(usuario, QStringLiteral("U"),
+                            QStringLiteral("Quita parte parcelas e Refinancia Saldo Lote: ")
+                                + numDocumento,
+                            DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento"));
+
+    progresso(QStringLiteral("Aguarde... Apagando lançamentos futuros."));
+    c.execute(QStringLiteral(" DELETE from LANCAMENTO_A_RECEBER  Where ID_EMPRESA = :pa0 and "
+                             "ID_CLIENTE = :pa1 and NUM_NOTA = :pa2 and TOTAL_PAGO <= 0  and "
+                             "PARCELA >= :pa3 "),
+              {dados.idEmpresa, dados.idCliente, dados.numNota, ultima});
+    DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
+                            QStringLiteral("Refinanciamento Lote: ") + numDocumento,
+                            DMClient2->agora(),
+                            QStringLiteral("Contas a Receber/Excluir e Refinanciar"));
+
+    progresso(QStringLiteral("Aguarde... Gerando novas parcelas."));
+    GerarContasAReceber(f);
+}
+
+void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
+{
+    SqlConnection &c = *DMServer->Conexao;
+    const int usuario = FormSession::loggedUser().id;
+    const QDate hoje = DMClient2->agora().date();
+    const QString mesAno = Format::formatDate(QStringLiteral("mm/yyyy"), hoje);
+    const double valor = Format::roundHalfAway(dados.valorParcelasNovas, 2);
+    const int inicio = dados.numNovaParcela;
+    const int fim = inicio <= 1 ? dados.parcelasRestantes : dados.parcelasRestantes + inicio - 1;
+    const QString insercao = QStringLiteral(
+        "INSERT INTO LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
+        "ID_VENDEDOR, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, PARCELA, PARCELA_DE, "
+        "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, TOTAL_PAGO, TOTAL_JUROS, TOTAL_MULTA, "
+        "TOTAL_OUTROS, TOTAL_DESCONTO, TOTAL_HONORARIOS, QTD_PAGTOS, ANTECIPADO, INDICE_REAJUSTE, "
+        "MES_ANO_REAJUSTE, ID_REFINANCIAMENTO, DATA_ALT, LT_ENTRADA, LT_REAJUSTE_IGPM, "
+        "IND_QUITADO) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, 0, :pa5, 'L', :pa6, :pa7, :pa8, :pa9, "
+        ":pa10, :pa11, :pa12, 0, 0, 0, 0, 0, 0, 0, 'N', :pa13, :pa14, :pa15, :pa16, 'N', :pa17, "
+        ":pa18)");
+    QDate vencimento = dados.primeiroVencto;
+    int contador = 1;
+    for (int p = inicio; p <= fim; ++p) {
+        progresso(QStringLiteral("Aguarde... Gerando o Contas à Receber = Parcela: %1/%2")
+                      .arg(p)
+                      .arg(fim));
+        vencimento = ProcessaAnalisaDataFutura(dados.diaFixo, vencimento);
+        // Every twelfth new instalment from the thirteenth carries the yearly readjustment.
+        const bool reajuste = contador >= 13 && contador <= 241 && (contador - 1) % 12 == 0;
+        c.execute(insercao,
+                  {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")), dados.idEmpresa,
+                   dblTipoDocumento->key().toInt(), dados.idCliente, dados.idVendedor, usuario,
+                   dados.numNota, p, fim, hoje, vencimento, valor, dados.numDocumento,
+                   dados.indiceIGPM, mesAno, f, DMClient2->agora(),
+                   reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant()});
+        ++contador;
+    }
+
+    const double parcelaIGPM = Format::roundHalfAway(EditParcelaIGPM->value(), 2);
+    if (parcelaIGPM <= 0)
+        return;
+    const int idIGPM = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER"));
+    const int tipo = m_tiposDocumento.value(cboxTipoDeDocumento->currentIndex());
+    c.execute(insercao, {idIGPM, dados.idEmpresa, tipo, dados.idCliente, dados.idVendedor, usuario,
+                         dados.numNota, 0, 0, hoje, hoje, parcelaIGPM, dados.numDocumento,
+                         dados.indiceIGPM, mesAno, f, DMClient2->agora(), QStringLiteral("N"),
+                         QStringLiteral("S")});
+    int idMovimento = 0, idCaixa = 0;
+    lancar(parcelaIGPM, 0, f, idMovimento, idCaixa);
+    BaixarParcela_Vencimento(parcelaIGPM, 0, idIGPM, idMovimento, idCaixa, hoje);
+}

@@ -1,0 +1,443 @@
+#include "finance/accounts/lots/RenegociarDivida.h"
+
+#include "core/Money.h"
+#include "core/Utilities.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/lots/RelComprovanteValorPresente.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "verticals/lots/DMLoteamentoClient.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W *nomeado(W *w, const char *name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+const QString kSemCobranca =
+    QStringLiteral("Atenção...\nNão existe empresa de cobrança cadastradas para a Empresa corrente.");
+
+ClientDataSet *receber()
+{
+    return DMClient2->cdsLancamento_A_Receber;
+}
+
+} // namespace
+
+TfRenegociarDivida::TfRenegociarDivida(QWidget *owner) : TfFormBaseLancamentos(owner)
+{
+    setObjectName(QStringLiteral("fRenegociarDivida"));
+    setWindowTitle(QStringLiteral("Renegociação"));
+    LMensagem->setText(QStringLiteral("Renegociação de Dívida"));
+
+    auto *corpo = new QWidget(this);
+    auto *layout = new QVBoxLayout(corpo);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto *contrato = new QGroupBox(corpo);
+    auto *gc = new QGridLayout(contrato);
+    lblCliente = nomeado(new QLabel(contrato), "lblCliente");
+    lblEmpreendimento = nomeado(new QLabel(contrato), "lblEmpreendimento");
+    lblQuadra = nomeado(new QLabel(contrato), "lblQuadra");
+    lblLote = nomeado(new QLabel(contrato), "lblLote");
+    lblParcelaDe = nomeado(new QLabel(contrato), "lblParcelaDe");
+    lblParcelaDe->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    gc->addWidget(new QLabel(QStringLiteral("Cliente:"), contrato), 0, 0);
+    gc->addWidget(lblCliente, 0, 1, 1, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Empreendimento:"), contrato), 1, 0);
+    gc->addWidget(lblEmpreendimento, 1, 1, 1, 3);
+    gc->addWidget(new QLabel(QStringLiteral("Quadra :"), contrato), 2, 0);
+    gc->addWidget(lblQuadra, 2, 1);
+    gc->addWidget(new QLabel(QStringLiteral("Lote:"), contrato), 2, 2);
+    gc->addWidget(lblLote, 2, 3);
+    gc->addWidget(lblParcelaDe, 3, 0, 1, 4);
+    gc->setColumnStretch(3, 1);
+    layout->addWidget(contrato);
+
+    auto *valores = new QGroupBox(corpo);
+    auto *gv = new QGridLayout(valores);
+    auto decimal = [valores](const char *nome, int casas, bool somenteLeitura) {
+        auto *e = nomeado(new DecimalEdit(valores, casas), nome);
+        e->setReadOnly(somenteLeitura);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(140);
+        return e;
+    };
+    auto inteiro = [valores](const char *nome, bool somenteLeitura) {
+        auto *e = nomeado(new QLineEdit(QStringLiteral("0"), valores), nome);
+        e->setValidator(new QIntValidator(0, 9999, e));
+        e->setReadOnly(somenteLeitura);
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(70);
+        return e;
+    };
+    EditSaldoRestante = decimal("EditSaldoRestante", 2, true);
+    EditValorParcela = decimal("EditValorParcela", 2, true);
+    EditParcelaApartir = inteiro("EditParcelaApartir", false);
+    EditParcelaAte = inteiro("EditParcelaAte", false);
+    EditSaldoRestantePeriodoParcela = decimal("EditSaldoRestantePeriodoParcela", 2, true);
+    EditQtdParcelasPeriodo = inteiro("EditQtdParcelasPeriodo", true);
+    EditQtdParcelasRenegociar = inteiro("EditQtdParcelasRenegociar", false);
+    EditTaxaDeJuros = decimal("EditTaxaDeJuros", 6, false);
+    edtHonorarios = decimal("edtHonorarios", 2, false);
+    edtDespesasCobranca = decimal("edtDespesasCobranca", 2, false);
+    edtPrimeiroVencto = nomeado(new QDateEdit(valores), "edtPrimeiroVencto");
+    edtPrimeiroVencto->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtPrimeiroVencto->setCalendarPopup(true);
+    edtParcelaCalculada = decimal("edtParcelaCalculada", 2, false);
+    edtTotalRenegociado = decimal("edtTotalRenegociado", 2, true);
+    lblValorJuros = nomeado(new QLabel(valores), "lblValorJuros");
+    lblSomaAPartir = nomeado(
+        new QLabel(QStringLiteral("A partir desta parcela |Saldo Financiado : :"), valores),
+        "lblSomaAPartir");
+    dblEmpresa_Cobranca = nomeado(new LookupCombo(valores), "dblEmpresa_Cobranca");
+    dblEmpresa_Cobranca->setMinimumWidth(300);
+
+    auto rotulo = [valores](const QString &t) { return new QLabel(t, valores); };
+    int l = 0;
+    gv->addWidget(rotulo(QStringLiteral("Saldo Restante a Pagar :")), l, 0, Qt::AlignRight);
+    gv->addWidget(EditSaldoRestante, l++, 1);
+    gv->addWidget(rotulo(QStringLiteral("Valor Parcela Atual:")), l, 0, Qt::AlignRight);
+    gv->addWidget(EditValorParcela, l++, 1);
+    gv->addWidget(rotulo(QStringLiteral("A partir da \"Pacela\" :")), l, 0, Qt::AlignRight);
+    {
+        auto *faixa = new QHBoxLayout;
+        faixa->addWidget(EditParcelaApartir);
+        faixa->addWidget(rotulo(QStringLiteral("até :")));
+        faixa->addWidget(EditParcelaAte);
+        faixa->addWidget(lblSomaAPartir);
+        faixa->addStretch(1);
+        gv->addLayout(faixa, l++, 1, 1, 3);
+    }
+    gv->addWidget(rotulo(QStringLiteral("Saldo Restante Período Parc :")), l, 0, Qt::AlignRight);
+    gv->addWidget(EditSaldoRestantePeriodoParcela, l, 1);
+    gv->addWidget(rotulo(QStringLiteral("Qtd. Parcelas:")), l, 2, Qt::AlignRight);
+    gv->addWidget(EditQtdParcelasPeriodo, l++, 3);
+    gv->addWidget(rotulo(QStringLiteral("Qtd. parcelas à renegociar :")), l, 0, Qt::AlignRight);
+    gv->addWidget(EditQtdParcelasRenegociar, l, 1);
+    gv->addWidget(rotulo(QStringLiteral(" x ")), l++, 2);
+    gv->addWidget(rotulo(QStringLiteral("Taxa Juros a.m. :")), l, 0, Qt::AlignRight);
+    gv->addWidget(EditTaxaDeJuros, l, 1);
+    gv->addWidget(rotulo(QStringLiteral(" % ")), l, 2);
+    gv->addWidget(lblValorJuros, l++, 3);
+    gv->addWidget(rotulo(QStringLiteral("Valor Honorários:")), l, 0, Qt::AlignRight);
+    gv->addWidget(edtHonorarios, l, 1);
+    gv->addWidget(rotulo(QStringLiteral("<- Valor individual parcela")), l++, 2, 1, 2);
+    gv->addWidget(rotulo(QStringLiteral("Despesas Cobrança:")), l, 0, Qt::AlignRight);
+    gv->addWidget(edtDespesasCobranca, l, 1);
+    gv->addWidget(rotulo(QStringLiteral("<- Valor individual parcela")), l++, 2, 1, 2);
+    gv->addWidget(rotulo(QStringLiteral("Primeiro Vencimento para:")), l, 0, Qt::AlignRight);
+    gv->addWidget(edtPrimeiroVencto, l++, 1);
+    gv->addWidget(rotulo(QStringLiteral("Valor por Parcela :")), l, 0, Qt::AlignRight);
+    gv->addWidget(edtParcelaCalculada, l++, 1);
+    gv->addWidget(rotulo(QStringLiteral("Valor total renegociado :")), l, 0, Qt::AlignRight);
+    gv->addWidget(edtTotalRenegociado, l++, 1);
+    gv->addWidget(rotulo(QStringLiteral("Selecione a Empresa de cobrança a ser vinculada:")), l++,
+                  0, 1, 4);
+    gv->addWidget(dblEmpresa_Cobranca, l++, 0, 1, 4);
+    gv->setColumnStretch(3, 1);
+    layout->addWidget(valores);
+
+    auto *botoes = new QHBoxLayout;
+    btCalcular = nomeado(new QPushButton(QStringLiteral("Calcular Renegociação"), corpo),
+                         "btCalcular");
+    bbImpressao = nomeado(new QPushButton(QStringLiteral("Imprimir Resultado"), corpo),
+                          "bbImpressao");
+    for (QPushButton *b : {btCalcular, bbImpressao}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+    bbGravar->setText(QStringLiteral("Renegociar Parcelas"));
+    bbCancelar->setText(QStringLiteral("&Cancelar"));
+
+    static_cast<QVBoxLayout *>(this->layout())->insertWidget(1, corpo);
+    resize(760, 640);
+
+    for (QWidget *w : {static_cast<QWidget *>(EditParcelaApartir), static_cast<QWidget *>(EditParcelaAte)})
+        Handlers::onFocusOut(w, [this] { EditParcelaApartirExit(); });
+    for (QWidget *w : {static_cast<QWidget *>(EditTaxaDeJuros), static_cast<QWidget *>(edtHonorarios),
+                       static_cast<QWidget *>(edtDespesasCobranca)}) {
+        Handlers::onFocusOut(w, [this] { CalcularPelaTaxa(); });
+        w->installEventFilter(this);
+    }
+    Handlers::onFocusOut(edtParcelaCalculada, [this] { CalcularPelaParcela(); });
+    edtParcelaCalculada->installEventFilter(this);
+    Handlers::connect(btCalcular, &QPushButton::clicked, this, [this] { btCalcularClick(); });
+    Handlers::connect(bbImpressao, &QPushButton::clicked, this, [this] { bbImpressaoClick(); });
+    connect(dblEmpresa_Cobranca, &LookupCombo::keyChanged, this,
+            [this](const QVariant &k) { iID_Empresa_Cobranca = k.toInt(); });
+}
+
+bool TfRenegociarDivida::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in the rate, fee or instalment edits recalculates, then moves on as Tab does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtParcelaCalculada)
+                Handlers::run([this] { CalcularPelaParcela(); });
+            else
+                Handlers::run([this] { CalcularPelaTaxa(); });
+            focusNextChild();
+            return true;
+        }
+    }
+    return TfFormBaseLancamentos::eventFilter(watched, event);
+}
+
+void TfRenegociarDivida::FormShow()
+{
+    lblValorJuros->clear();
+    edtPrimeiroVencto->setDate(DMClient2->agora().date());
+    EditQtdParcelasPeriodo->setText(EditQtdParcelasRenegociar->text());
+    EditSaldoRestantePeriodoParcela->setValue(EditSaldoRestante->value());
+    EditParcelaApartir->setFocus();
+    lblQuadra->setText(sQuadra);
+    lblLote->setText(Format::formatFloat(QStringLiteral("000"), sNumero_Lote.toDouble()));
+    const int empresa = DMClient->idEmpresa_DM;
+    const QString nome = DMLoteamentoClient->PegarResultadoCampoTabela(
+        QStringLiteral("NOME"),
+        QStringLiteral(" Select NOME From LT_EMPREENDIMENTO  Where ID = :pa0 AND ID_EMPRESA = :pa1 "),
+        {id_Empreendimento, empresa});
+    lblEmpreendimento->setText(QStringLiteral("%1-%2").arg(id_Empreendimento).arg(nome));
+
+    iID_Empresa_Cobranca = 0;
+    if (!DMClient2->SelecionarEmpresaCobranca(QStringLiteral(" and ID_EMPRESA = %1").arg(empresa))) {
+        Messages::warning(kSemCobranca);
+        return;
+    }
+    dblEmpresa_Cobranca->setList(DMClient2->cdsEmpresa_Cobranca, QStringLiteral("ID"),
+                                 QStringLiteral("NOME"));
+    dblEmpresa_Cobranca->clearKey();
+    ClientDataSet *ds = receber();
+    if (ds->active() && !ds->isEmpty()
+        && DMClient2->SelecionarVinculoContaCobranca(
+            QStringLiteral(" and ID_EMPRESA=%1 and ID_LANCAMENTO_A_RECEBER=%2")
+                .arg(empresa)
+                .arg(ds->fieldByName(QStringLiteral("ID"))->asInteger()))) {
+        iID_Empresa_Cobranca = DMClient2->cdsCobranca_Lancamento_a_Receber
+                                   ->fieldByName(QStringLiteral("ID_EMPRESA_COBRANCA"))
+                                   ->asInteger();
+        dblEmpresa_Cobranca->setKey(iID_Empresa_Cobranca);
+    }
+}
+
+int TfRenegociarDivida::quantidade() const
+{
+    return EditQtdParcelasRenegociar->text().trimmed().toInt();
+}
+
+bool TfRenegociarDivida::quantidadeValida()
+{
+    if (quantidade() >= 1)
+        return true;
+    Messages::warning(
+        QStringLiteral("Atenção...\nA quantidade de parcelas deve ser maior que zero (0)."));
+    return false;
+}
+
+void TfRenegociarDivida::CalcularQtdParcelas()
+{
+    const int n = EditParcelaAte->text().trimmed().toInt()
+                  - EditParcelaApartir->text().trimmed().toInt() + 1;
+    EditQtdParcelasRenegociar->setText(QString::number(n));
+    EditQtdParcelasPeriodo->setText(QString::number(n));
+}
+
+void TfRenegociarDivida::CalcularSaldoPeriodo()
+{
+    ClientDataSet *ds = receber();
+    const int de = EditParcelaApartir->text().trimmed().toInt();
+    const int ate = EditParcelaAte->text().trimmed().toInt();
+    const QDate hoje = DMClient2->agora().date();
+    const Field *multaCampo =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_MULTA"));
+    const Field *jurosCampo =
+        DMClient->cdsConfiguracoesGerais->findField(QStringLiteral("ACORDO_JUROS"));
+    const double multa = multaCampo ? multaCampo->asFloat() : 0;
+    const double juros = jurosCampo ? jurosCampo->asFloat() : 0;
+    double soma = 0;
+    ds->disableControls();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        const int parcela = ds->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+        if (parcela < de || parcela > ate)
+            continue;
+        const double valor = ds->fieldByName(QStringLiteral("VALOR"))->asFloat();
+        const QDate vencimento = ds->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate();
+        soma += valor;
+        if (hoje > vencimento) {
+            soma += valor * multa / 100;
+            soma += CalculaJurosDiarios(int(vencimento.daysTo(hoje)), juros, valor);
+        }
+    }
+    ds->last();
+    ds->enableControls();
+    EditSaldoRestantePeriodoParcela->setValue(soma);
+}
+
+void TfRenegociarDivida::EditParcelaApartirExit()
+{
+    CalcularQtdParcelas();
+    CalcularSaldoPeriodo();
+}
+
+double TfRenegociarDivida::taxasPorParcela() const
+{
+    return edtHonorarios->value() + edtDespesasCobranca->value();
+}
+
+void TfRenegociarDivida::mostrarJuros()
+{
+    lblValorJuros->setText(QStringLiteral("Valor juros: ")
+                           + Format::formatFloat(QStringLiteral("0.00"), dJuros));
+}
+
+void TfRenegociarDivida::CalcularPelaTaxa()
+{
+    if (!quantidadeValida())
+        return;
+    const int n = quantidade();
+    const double b = EditSaldoRestantePeriodoParcela->value();
+    const double f = taxasPorParcela();
+    const double r = EditTaxaDeJuros->value();
+    if (r == 0) {
+        dJuros = 0;
+        mostrarJuros();
+        const double p = b / n + f;
+        edtParcelaCalculada->setValue(p);
+        edtTotalRenegociado->setValue(edtParcelaCalculada->value() * n);
+    } else {
+        // The rate falls once on the whole balance, whatever the count.
+        const double g = b * r / 100 + b;
+        edtParcelaCalculada->setValue(g / n + f);
+        const double t = g + f * n;
+        edtTotalRenegociado->setValue(t);
+        dJuros = (t - f * n - b) / n;
+        mostrarJuros();
+    }
+    bCalculado = true;
+}
+
+void TfRenegociarDivida::CalcularPelaParcela()
+{
+    if (!quantidadeValida())
+        return;
+    const int n = quantidade();
+    const double b = EditSaldoRestantePeriodoParcela->value();
+    const double f = taxasPorParcela();
+    const double p = edtParcelaCalculada->value();
+    if (p == 0) {
+        edtParcelaCalculada->setValue(b / n + f);
+        edtTotalRenegociado->setValue(edtParcelaCalculada->value() * n);
+    } else {
+        const double t = p * n;
+        edtTotalRenegociado->setValue(t);
+        const double r = b != 0 ? (t - f * n) / b * 100 - 100 : 0;
+        EditTaxaDeJuros->setValue(Format::roundHalfAway(r, 2));
+        dJuros = (t - f * n - b) / n;
+        mostrarJuros();
+    }
+    bCalculado = true;
+}
+
+void TfRenegociarDivida::btCalcularClick()
+{
+    if (EditTaxaDeJuros->value() > 0)
+        CalcularPelaTaxa();
+    else
+        CalcularPelaParcela();
+}
+
+void TfRenegociarDivida::bbGravarClick()
+{
+    if (iID_Empresa_Cobranca <= 0) {
+        Messages::warning(kSemCobranca);
+        return;
+    }
+    if (!quantidadeValida())
+        return;
+    if (!bCalculado || edtParcelaCalculada->value() <= 0) {
+        Messages::warning(
+            QStringLiteral("Atenção...\nÉ necessário calcular a renegociação antes de gravar."));
+        return;
+    }
+    if (edtHonorarios->value() <= 0
+        && !Messages::confirm(QStringLiteral(
+            "Atenção...\nO valor de honorários esta zerado deseja continuar ?")))
+        return;
+    if (edtDespesasCobranca->value() <= 0
+        && !Messages::confirm(QStringLiteral(
+            "Atenção...\nO valor de despesas da cobrança esta zerado deseja continuar ?")))
+        return;
+    if (!Messages::confirm(QStringLiteral("Atenção... \nEste processo é irreversível!. \nDeseja "
+                                          "realmente renegociar os vencimetos?")))
+        return;
+    ClientDataSet *ds = receber();
+    const bool ok = DMClient->RenegociarVencimentos(
+        ds->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
+        ds->fieldByName(QStringLiteral("ID_TIPO_DOCUMENTO"))->asInteger(),
+        ds->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(),
+        ds->fieldByName(QStringLiteral("NUM_NOTA"))->asInteger(),
+        EditParcelaApartir->text().trimmed().toInt(), EditParcelaAte->text().trimmed().toInt(),
+        quantidade(), ds->fieldByName(QStringLiteral("TIPO_LANCAMENTO"))->asString(),
+        ds->fieldByName(QStringLiteral("NUM_DOCUMENTO"))->asString(),
+        QDateTime(edtPrimeiroVencto->date(), QTime(0, 0)), edtParcelaCalculada->value(),
+        iID_Empresa_Cobranca, dJuros, edtHonorarios->value(), edtDespesasCobranca->value());
+    if (!ok)
+        return;
+    Messages::information(QStringLiteral("Parcelas renegociadas com sucesso!"));
+    bConfirmar = true;
+    accept();
+}
+
+void TfRenegociarDivida::bbImpressaoClick()
+{
+    const int empresa = DMClient->idEmpresa_DM;
+    QImage foto;
+    if (DMLoteamentoClient->SelecionarFoto_Empreendimento(
+            QStringLiteral(" AND ID = :pa0 AND ID_EMPRESA = :pa1"), {id_Empreendimento, empresa})) {
+        foto.loadFromData(
+            DMLoteamentoClient->cdsFoto_Empreendimento->fieldByName(QStringLiteral("FOTO"))
+                ->asBytes());
+    }
+    TfRelComprovanteValorPresente rel(this);
+    rel.definirFoto(foto);
+    rel.rlClienteReneg->Caption = lblCliente->text();
+    rel.rlQuadraReneg->Caption = lblQuadra->text();
+    rel.rlLoteReneg->Caption = lblLote->text();
+    rel.rlParcelasAntes->Caption = QString::number(EditParcelaAte->text().trimmed().toInt()
+                                                   - EditParcelaApartir->text().trimmed().toInt()
+                                                   + 1);
+    rel.rlParcelasReneg->Caption = EditQtdParcelasRenegociar->text();
+    rel.rlValorAnterior->Caption = EditValorParcela->text();
+    rel.rlValorRenegociado->Caption = edtParcelaCalculada->text();
+    rel.rlTotalAntes->Caption = EditSaldoRestante->text();
+    rel.rlTotalReneg->Caption = edtTotalRenegociado->text();
+    rel.rlTaxaReneg->Caption = EditTaxaDeJuros->text() + QStringLiteral(" % ");
+    rel.rlDiferencaReneg->Caption = Format::formatFloat(
+        QStringLiteral("0.00"), edtTotalRenegociado->value() - EditSaldoRestante->value());
+    previewReport(rel.RLRenegociacao, this);
+}

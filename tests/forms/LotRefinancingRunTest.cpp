@@ -1,0 +1,273 @@
+// Land-lot contracts: carrying out a refinancing, its history and its undo.
+#include "LotRefinancingFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "finance/accounts/lots/ConsultaRefinanciamento.h"
+#include "finance/accounts/lots/LanctoARecRefinanciamento.h"
+#include "finance/accounts/lots/Refinanciamento.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class RefinancingRunTest : public LotRefinancingTest
+{
+protected:
+    void SetUp() override
+    {
+        LotRefinancingTest::SetUp();
+        TfLanctoARecRefinanciamento::pausaMs = 0;
+        aContract(1, 10, 10, 100);
+        // 10 % of IGP-M since the month of the first due date.
+        db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                     "values (2, 2026, 10, 10, 10)");
+        onScreenDialog = [this](QDialog *d) -> int {
+            auto *baixa = qobject_cast<TfLanctoARecRefinanciamento *>(d);
+            if (!baixa)
+                return QDialog::Rejected;
+            baixa->show();
+            baixa->JvDBDateEditPagamento->setDate(pagamento);
+            baixa->dblTipoPagamento->setKey(1);
+            baixa->dblTipoDocumento->setKey(1);
+            if (banco) {
+                baixa->rgTipoParam->setItemIndex(1);
+                baixa->dblBancoConta->setKey(1);
+            }
+            progressoVisto = baixa->lblProgresso;
+            screenshotIfAsked(baixa, "LanctoARecRefinanciamento");
+            baixa->bbGravar->click();
+            return baixa->bConfirmar ? QDialog::Accepted : QDialog::Rejected;
+        };
+    }
+
+    static inline const QDate kPagamento{2026, 4, 18};
+    // The cash-book entries a refinancing posts (the day's opening entry is not one).
+    static inline const QString kDoRefinanciamento =
+        "(DESCRICAO starting with 'Quita' or DESCRICAO starting with 'IGP-M')";
+
+    // Instalments 1-3 paid now, the rest over 7 new ones from 15/03 on the 10th, IGP-M 10 %.
+    bool refinance()
+    {
+        openContract();
+        TfrmRefinanciamento d;
+        d.EditTaxaDeJuros->setValue(1);
+        d.edtTaxaAplicar->setValue(1);
+        d.EditParcelaApartir->setText("1");
+        d.iParcela_De_geral = 10;
+        d.iParcelaRestante = 10;
+        d.EditParcelasRestante->setText("10");
+        d.EditValorParcela->setValue(100);
+        d.iID_Usuario = kUsuario;
+        d.sNomeCliente = "CLIENTE UM";
+        d.id_Empreendimento = 1;
+        d.sQuadra = "B";
+        d.sNumero_Lote = "7";
+        d.iNum_Nota_Lancamento = kContrato;
+        d.iID_Cliente = 1;
+        d.iID_Empresa = 1;
+        d.show();
+        d.edtPrimeiroVencto->setDate({2026, 3, 15});
+        d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(3, 0));
+        emit d.DBGrid1->clicked(d.DBGrid1->currentIndex());
+        EXPECT_EQ(d.edtValorPago_IGPM->text(), "301,74");
+        d.BitBtn1->click();
+        EXPECT_FALSE(d.isVisible());
+        return d.bConfirmar;
+    }
+
+    QString rows(const QString &sql)
+    {
+        return scalar("select list(x, ' ') from (" + sql + ")").toString();
+    }
+    // Every row of the tables a refinancing touches, as text.
+    QStringList snapshot()
+    {
+        QStringList out;
+        for (const char *table : {"LANCAMENTO_A_RECEBER", "LANCAMENTO_A_RECEBER_PG",
+                                  "CAIXA_MOVIMENTO", "LANCTO_A_REC_CONTRREFI",
+                                  "LANCTO_A_REC_REFINAN", "BANCO_CONTA_EXTRATO",
+                                  "LANCTO_A_REC_REFIN_BANCO"}) {
+            QSqlQuery q = db().query(QStringLiteral("select * from %1 order by 1").arg(table));
+            const int columns = q.record().count();
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < columns; ++i)
+                    values << q.value(i).toString();
+                out << QString::fromLatin1(table) + ": " + values.join('|');
+            }
+        }
+        return out;
+    }
+
+    bool banco = false;
+    QDate pagamento = kPagamento;
+    QPointer<QLabel> progressoVisto;
+};
+
+TEST(RefinancingDueDates, OnAFixedDayOfTheMonth)
+{
+    using T = TfLanctoARecRefinanciamento;
+    auto serie = [](int dia, QDate d, int n) {
+        QStringList out;
+        for (int i = 0; i < n; ++i)
+            out << (d = T::ProcessaAnalisaDataFutura(dia, d)).toString("dd/MM");
+        return out.join(' ');
+    };
+    EXPECT_EQ(serie(10, {2026, 3, 15}, 3), "10/04 10/05 10/06");
+    EXPECT_EQ(serie(31, {2026, 1, 31}, 5), "28/02 31/03 30/04 31/05 30/06");
+    EXPECT_EQ(serie(1, {2026, 1, 1}, 3), "01/02 01/03 01/04");
+    EXPECT_EQ(serie(30, {2028, 1, 30}, 2), "28/02 30/03");
+}
+
+TEST_F(RefinancingRunTest, IntoTheCashBookPaysTheRangeAndReplacesTheRest)
+{
+    ASSERT_TRUE(refinance());
+    EXPECT_TRUE(windowTexts.contains("PARCELAS REFINACIADAS COM SUCESSO !!!"));
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 1);
+    EXPECT_EQ(scalar("select CAIXA_OU_BANCO || '|' || PARC_INIC_AMORT || '|' || PARC_FIM_AMORT "
+                     "|| '|' || QUANT_PARC_REFIN || '|' || VALOR_PRESTACAO from "
+                     "LANCTO_A_REC_CONTRREFI").toString(),
+              "C|1|3|7|100.00");
+    // Each instalment of the range at its amortisation, the interest as discount, on the day
+    // chosen.
+    EXPECT_EQ(rows("select P.VALOR || '/' || P.VALOR_DESCONTO || '/' || P.DT_PAGAMENTO as x "
+                   "from LANCAMENTO_A_RECEBER_PG P where P.ID_LANCAMENTO_A_RECEBER between 101 "
+                   "and 103 order by P.ID_LANCAMENTO_A_RECEBER"),
+              "90.53/9.47/2026-04-18 91.43/8.57/2026-04-18 92.35/7.65/2026-04-18");
+    EXPECT_EQ(rows("select VALOR_CREDITO as x from CAIXA_MOVIMENTO where " + kDoRefinanciamento + " order by ID"),
+              "90.53 91.43 92.35 27.43");
+    EXPECT_EQ(rows("select ID_REFINANCIAMENTO || IND_QUITADO as x from LANCAMENTO_A_RECEBER "
+                   "where ID between 101 and 103"),
+              QString("%1S %1S %1S").arg(f));
+    // 4-10 replaced by new keys, on the 10th from 15/03, none readjusted yearly.
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID between 104 and 110"), 0);
+    EXPECT_EQ(rows("select PARCELA || '/' || PARCELA_DE || ' ' || VALOR || ' ' || DT_VENCIMENTO "
+                   "|| ' ' || LT_REAJUSTE_IGPM as x from LANCAMENTO_A_RECEBER where PARCELA >= 4 "
+                   "order by PARCELA rows 2"),
+              "4/10 100.00 2026-04-10 N 5/10 100.00 2026-05-10 N");
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", QString("PARCELA >= 4 and ID_REFINANCIAMENTO = %1").arg(f)),
+              7);
+    // The IGP-M instalment, paid at once.
+    EXPECT_EQ(scalar("select PARCELA_DE || ' ' || VALOR || ' ' || TOTAL_PAGO || ' ' || "
+                     "IND_QUITADO || ' ' || DT_VENCIMENTO from LANCAMENTO_A_RECEBER where "
+                     "PARCELA = 0").toString(),
+              "0 27.43 27.43 S 2026-04-20");
+    EXPECT_EQ(count("LANCTO_A_REC_REFINAN", QString("ID_REFINANCIAMENTO = %1").arg(f)), 10);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+}
+
+TEST_F(RefinancingRunTest, ThroughTheBankEachPaymentIsAStatementCreditWithItsLink)
+{
+    banco = true;
+    ASSERT_TRUE(refinance());
+    EXPECT_EQ(rows("select VALOR_CREDITO as x from BANCO_CONTA_EXTRATO order by ID"),
+              "90.53 91.43 92.35 27.43");
+    EXPECT_EQ(count("LANCTO_A_REC_REFIN_BANCO"), 4);
+    EXPECT_EQ(rows("select VALOR_CREDITO as x from CAIXA_MOVIMENTO where " + kDoRefinanciamento + " order by ID"), "0.00 0.00 0.00 0.00");
+    EXPECT_EQ(scalar("select CAIXA_OU_BANCO from LANCTO_A_REC_CONTRREFI").toString(), "B");
+}
+
+TEST_F(RefinancingRunTest, AFailureAtTheNewInstalmentsLeavesEveryTableAsBefore)
+{
+    const QStringList antes = snapshot();
+    db().execute("create exception E_TESTE 'falha forçada'");
+    db().execute("create trigger T_TESTE for LANCAMENTO_A_RECEBER before insert position 99 as "
+                 "begin if (new.PARCELA > 3) then exception E_TESTE; end");
+    EXPECT_FALSE(refinance());
+    EXPECT_TRUE(messages->contains("Erro no processo de refinanciamento:"));
+    EXPECT_TRUE(messages->contains("Operação abortada"));
+    db().execute("drop trigger T_TESTE");
+    EXPECT_EQ(snapshot(), antes);
+}
+
+TEST_F(RefinancingRunTest, APaymentDateBeyondTheSecurityDaysAsksTheMasterPassword)
+{
+    pagamento = kHoje.addDays(-30);
+    masterPassword.clear(); // the prompt cancelled
+    EXPECT_FALSE(refinance());
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+
+    masterPassword = "4321";
+    ASSERT_TRUE(refinance());
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "DT_PAGAMENTO = '2026-03-21'"), 4);
+}
+
+TEST_F(RefinancingRunTest, TheUndoRestoresTheContractAndIsRefusedTwice)
+{
+    const QStringList antes = rows("select ID || ':' || PARCELA || ':' || VALOR || ':' || "
+                                   "TOTAL_PAGO || ':' || DT_VENCIMENTO as x from "
+                                   "LANCAMENTO_A_RECEBER order by ID")
+                                  .split(' ');
+    ASSERT_TRUE(refinance());
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+
+    ASSERT_TRUE(DMClient2->Selecionar_Controle_Refinanciado(1, 1));
+    TfConsultaRefinanciamento tela;
+    tela.show();
+    EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(), "Sim");
+    screenshotIfAsked(&tela, "ConsultaRefinanciamento");
+
+    // A forced failure in the middle changes nothing.
+    const QStringList refinanciado = snapshot();
+    db().execute("create exception E_TESTE 'falha forçada'");
+    db().execute("create trigger T_TESTE for LANCAMENTO_A_RECEBER before insert position 99 as "
+                 "begin exception E_TESTE; end");
+    tela.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Ocorreu um erro ao excluir parcelas do refinanciamento!"));
+    db().execute("drop trigger T_TESTE");
+    EXPECT_EQ(snapshot(), refinanciado);
+
+    messages->clear();
+    tela.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Refinanciamento desfeito com sucesso!!!"));
+    EXPECT_EQ(rows("select ID || ':' || PARCELA || ':' || VALOR || ':' || TOTAL_PAGO || ':' || "
+                   "DT_VENCIMENTO as x from LANCAMENTO_A_RECEBER order by ID")
+                  .split(' '),
+              antes);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", kDoRefinanciamento), 0);
+    EXPECT_EQ(count("LANCTO_A_REC_REFINAN"), 0);
+    EXPECT_EQ(scalar("select DESFEITO || ID_USUARIO_DESFEZ from LANCTO_A_REC_CONTRREFI").toString(),
+              QString("S%1").arg(kUsuario));
+    EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(),
+              "Estornado");
+
+    messages->clear();
+    tela.BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Refinanciamento já estornado."));
+    Q_UNUSED(f);
+}
+
+TEST_F(RefinancingRunTest, PaymentsOnTheNewInstalmentsBlockTheUndoAndBankCreditsGoWithIt)
+{
+    banco = true;
+    ASSERT_TRUE(refinance());
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    // Its own payments do not block it.
+    EXPECT_DOUBLE_EQ(TfConsultaRefinanciamento::totalPagoBloqueante(f), 0);
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 40 where PARCELA = 4");
+    ASSERT_TRUE(DMClient2->Selecionar_Controle_Refinanciado(1, 1));
+    {
+        TfConsultaRefinanciamento tela;
+        tela.show();
+        EXPECT_EQ(DMClient2->cdsLancto_a_rec_contrrefi->fieldByName("xDesfazer")->asString(), "Não");
+        tela.BitBtn1->click();
+        EXPECT_TRUE(messages->contains("As parcelas refinanciadas já ocorreu pagamento no "
+                                       "valor.R$ 40,00"));
+    }
+    db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 0 where PARCELA = 4");
+    ASSERT_TRUE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("LANCTO_A_REC_REFIN_BANCO"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID between 101 and 110 and TOTAL_PAGO = 0"), 10);
+}

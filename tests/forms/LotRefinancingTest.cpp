@@ -1,0 +1,202 @@
+// Land-lot contracts: refinancing the rest of a contract over a Price table.
+#include "LotRefinancingFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "finance/accounts/lots/Refinanciamento.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "verticals/RepassesLote.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <optional>
+
+class RefinancingDialogTest : public LotRefinancingTest
+{
+protected:
+    void SetUp() override
+    {
+        LotRefinancingTest::SetUp();
+        anterior = TfrmRefinanciamento::processar();
+        TfrmRefinanciamento::processar() = [this](const DadosRefinanciamento &d, QWidget *) {
+            entregue = d;
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        TfrmRefinanciamento::processar() = anterior;
+        LotRefinancingTest::TearDown();
+    }
+
+    // The dialog as the customer registry fills it for the contract's first open instalment.
+    std::unique_ptr<TfrmRefinanciamento> opened()
+    {
+        openContract();
+        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        auto d = std::make_unique<TfrmRefinanciamento>();
+        d->EditTaxaDeJuros->setValue(1);
+        d->edtTaxaAplicar->setValue(1);
+        const int parcela = ds->fieldByName("PARCELA")->asInteger();
+        const int de = ds->fieldByName("PARCELA_DE")->asInteger();
+        d->EditParcelaApartir->setText(QString::number(parcela));
+        d->iParcela_De_geral = de;
+        d->iParcelaRestante = de - parcela + 1;
+        d->EditParcelasRestante->setText(QString::number(de - parcela + 1));
+        d->EditValorParcela->setValue(ds->fieldByName("VALOR")->asFloat());
+        d->iID_Usuario = kUsuario;
+        d->iID_TipoDocumento = 1;
+        d->sNomeCliente = "CLIENTE UM";
+        d->lblCliente->setText("1-CLIENTE UM");
+        d->id_Empreendimento = 1;
+        d->sQuadra = "B";
+        d->sNumero_Lote = "7";
+        d->iNum_Nota_Lancamento = kContrato;
+        d->iID_Cliente = 1;
+        d->iID_Empresa = 1;
+        d->show();
+        return d;
+    }
+
+    // Clicks row `linha` of the Price table.
+    static void clickRow(TfrmRefinanciamento &d, int linha)
+    {
+        d.DBGrid1->setCurrentIndex(d.DBGrid1->model()->index(linha, 0));
+        emit d.DBGrid1->clicked(d.DBGrid1->currentIndex());
+    }
+
+    static double price(TfrmRefinanciamento &d, int parcela, const char *campo)
+    {
+        return d.cdsPrice->lookup("Parcela", parcela, campo).toDouble();
+    }
+
+    TfrmRefinanciamento::Processar anterior;
+    std::optional<DadosRefinanciamento> entregue;
+};
+
+TEST_F(RefinancingDialogTest, ThePriceTableOfTenInstalmentsAndTheChoiceOfRowThree)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened();
+    EXPECT_EQ(d->EditValorPresente->text(), "947,13");
+    EXPECT_EQ(d->EditValorFinanciado->text(), "1.000,00");
+    EXPECT_EQ(d->lblEmpreendimento->text(), "1-RESIDENCIAL DAS FLORES");
+    EXPECT_EQ(d->lblLote->text(), "007");
+    EXPECT_TRUE(d->lblParcelaDe->text().endsWith("\"Não ocorreu amortização\"."));
+    ASSERT_EQ(d->cdsPrice->recordCount(), 11);
+    EXPECT_NEAR(price(*d, 0, "SaldoDevedor"), 947.13, 1e-9);
+    EXPECT_NEAR(price(*d, 1, "Juros"), 9.4713, 1e-9);
+    EXPECT_NEAR(price(*d, 1, "Amortizacao"), 90.5287, 1e-9);
+    EXPECT_NEAR(price(*d, 1, "SaldoDevedor"), 856.6013, 1e-9);
+    EXPECT_NEAR(price(*d, 3, "SomaAmortizado"), 274.31, 0.005);
+    EXPECT_EQ(d->DBGrid1->model()->index(1, 5).data().toString(), "856,60");
+
+    clickRow(*d, 3);
+    EXPECT_EQ(d->edtValorPago->text(), "274,31");
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "672,82");
+    EXPECT_EQ(d->EditParcelasRestante->text(), "7");
+    EXPECT_EQ(d->edtCoeficiente->text(), "0,148628");
+    EXPECT_EQ(d->EditVPL->text(), "100,00");
+    EXPECT_EQ(d->EditTotalRefinanciamento->text(), "700,00");
+    screenshotIfAsked(d.get(), "Refinanciamento");
+
+    // Keeping the count continues the contract's numbering; rows 1-3 are paid now.
+    d->BitBtn1->click();
+    ASSERT_TRUE(entregue);
+    EXPECT_TRUE(d->bConfirmar);
+    EXPECT_EQ(entregue->numNovaParcela, 4);
+    EXPECT_EQ(entregue->parcelaFimBaixa, 3);
+    EXPECT_EQ(entregue->parcelasRestantes, 7);
+    EXPECT_DOUBLE_EQ(entregue->valorPago, 274.31);
+    EXPECT_DOUBLE_EQ(entregue->valorParcelasNovas, 100);
+    EXPECT_EQ(entregue->primeiroVencto, kHoje);
+    ASSERT_EQ(entregue->baixa.size(), 3);
+    EXPECT_EQ(entregue->baixa[0].id, 101);
+    EXPECT_EQ(entregue->baixa[2].parcela, 3);
+}
+
+TEST_F(RefinancingDialogTest, TheIgpmSinceTheFirstDueDateAndANewCountRenumberFromOne)
+{
+    aContract(1, 10, 10, 100);
+    // No readjustment yet: accumulated from the month of the first due date (02/2026).
+    db().execute("insert into IGPM (MES, ANO, INDICE_MES, INDICE_ANO, INDICE_DOZEMESES) "
+                 "values (2, 2026, 10, 10, 10)");
+    auto d = opened();
+    clickRow(*d, 3);
+    EXPECT_EQ(d->lbl_DataIGPM->text(), "Acumulado desde:02/2026");
+    EXPECT_EQ(d->edtTaxaIGPM->text(), "10,0000");
+    EXPECT_EQ(d->edtValorPago_IGPM->text(), "301,74");
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "672,82");
+
+    d->EditParcelasRestante->setText("12");
+    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    EXPECT_EQ(d->edtCoeficiente->text(), "0,088849");
+    EXPECT_EQ(d->EditVPL->text(), "59,78");
+    EXPECT_EQ(d->EditTotalRefinanciamento->text(), "717,36");
+
+    d->BitBtn1->click();
+    ASSERT_TRUE(entregue);
+    EXPECT_EQ(entregue->numNovaParcela, 1);
+    EXPECT_DOUBLE_EQ(entregue->parcelaIGPM, 27.43);
+    EXPECT_DOUBLE_EQ(entregue->indiceIGPM, 1.1);
+}
+
+TEST_F(RefinancingDialogTest, RefusalsLeaveTheDialogOpen)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened();
+    // Row 0: nothing paid now.
+    clickRow(*d, 0);
+    d->BitBtn1->click();
+    EXPECT_TRUE(messages->contains("Processo não permitido para valor pago zero(0)."));
+
+    // No new instalment.
+    clickRow(*d, 3);
+    d->EditParcelasRestante->setText("0");
+    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    EXPECT_EQ(d->EditVPL->text(), "0,00");
+    d->BitBtn1->click();
+    EXPECT_TRUE(messages->contains("A quantidade de parcelas deve ser maior que zero (0)."));
+
+    // The user's cash of the day closed.
+    d->EditParcelasRestante->setText("7");
+    Handlers::run([&] { d->RecalcularParcelasFuturas(); });
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, FECHADO) "
+                 "values (50, 1, :pa0, :pa1, 'T', 'S')",
+                 {kUsuario, kHoje});
+    d->BitBtn1->click();
+    ASSERT_FALSE(windowTexts.isEmpty());
+    EXPECT_TRUE(windowTexts.last().contains("O Caixa esta FECHADO ou NÃO ABERTO"));
+    EXPECT_FALSE(entregue);
+    EXPECT_TRUE(d->isVisible());
+}
+
+TEST_F(RefinancingDialogTest, AtRateZeroTheDebtIsSpreadEvenly)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened();
+    d->edtTaxaAplicar->setValue(0);
+    Handlers::run([&] { d->Preencher_Tabela_Price(); });
+    EXPECT_EQ(d->EditValorPresente->text(), "1.000,00");
+    clickRow(*d, 4);
+    EXPECT_EQ(d->edtSaldoDevedor->text(), "600,00");
+    EXPECT_EQ(d->EditVPL->text(), "100,00");
+}
+
+TEST_F(RefinancingDialogTest, TheReceiptReadsBackTheCalculation)
+{
+    aContract(1, 10, 10, 100);
+    auto d = opened();
+    clickRow(*d, 3);
+    d->BitBtn3->click();
+    const QString pdf = previewText();
+    for (const char *texto : {"Calculo para Refinanciamento", "1-CLIENTE UM", "947,13",
+                              "274,31", "672,82", "100,00", "1.000,00"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto;
+}

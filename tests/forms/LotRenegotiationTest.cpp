@@ -1,0 +1,164 @@
+// Land-lot contracts: renegotiating a run of instalments for a collection agency.
+#include "LotRefinancingFixture.h"
+
+#include "support/Screenshots.h"
+
+#include "finance/accounts/lots/ConsultaRefinanciamento.h"
+#include "finance/accounts/lots/RenegociarDivida.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+class RenegotiationTest : public LotRefinancingTest
+{
+protected:
+    void SetUp() override
+    {
+        LotRefinancingTest::SetUp();
+        db().execute("insert into EMPRESA_COBRANCA (ID, ID_EMPRESA, ID_TIPO_COBRANCA, NOME, "
+                     "ID_MUNICIPIO, ATIVO) values (3, 1, 2, 'COBRANCAS LTDA', -1, 'S')");
+    }
+
+    // The dialog as the registry opens it on the contract's first open instalment.
+    std::unique_ptr<TfRenegociarDivida> opened()
+    {
+        openContract();
+        ClientDataSet *ds = DMClient2->cdsLancamento_A_Receber;
+        auto d = std::make_unique<TfRenegociarDivida>();
+        const int parcela = ds->fieldByName("PARCELA")->asInteger();
+        const int de = ds->fieldByName("PARCELA_DE")->asInteger();
+        double saldo = 0;
+        for (ds->first(); !ds->eof(); ds->next())
+            saldo += ds->fieldByName("VALOR")->asFloat();
+        ds->first();
+        d->iNum_Nota = kContrato;
+        d->EditParcelaApartir->setText(QString::number(parcela));
+        d->EditParcelaAte->setText(QString::number(de));
+        d->EditQtdParcelasRenegociar->setText(QString::number(de - parcela + 1));
+        d->EditValorParcela->setValue(ds->fieldByName("VALOR")->asFloat());
+        d->lblCliente->setText("1-CLIENTE UM");
+        d->id_Empreendimento = 1;
+        d->sQuadra = "B";
+        d->sNumero_Lote = "7";
+        d->EditSaldoRestante->setValue(saldo);
+        d->show();
+        return d;
+    }
+
+    static void typeCount(TfRenegociarDivida &d, int n)
+    {
+        d.EditQtdParcelasRenegociar->setText(QString::number(n));
+    }
+};
+
+TEST_F(RenegotiationTest, BothCalculationsSaveAndTheReceipt)
+{
+    // Ten instalments of 100,00 due from 10/05/2026: none overdue on 20/04.
+    for (int p = 1; p <= 10; ++p)
+        aReceivable(100 + p, 100, QDate(2026, 4, 10).addMonths(p), "L", kContrato, p, 10);
+    auto d = opened();
+    EXPECT_EQ(d->lblEmpreendimento->text(), "1-RESIDENCIAL DAS FLORES");
+    EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "1.000,00");
+
+    typeCount(*d, 4);
+    d->EditTaxaDeJuros->setValue(2);
+    d->edtHonorarios->setValue(10);
+    d->edtDespesasCobranca->setValue(5);
+    d->btCalcular->click();
+    EXPECT_EQ(d->edtParcelaCalculada->text(), "270,00");
+    EXPECT_EQ(d->edtTotalRenegociado->text(), "1.080,00");
+    EXPECT_EQ(d->lblValorJuros->text(), "Valor juros: 5,00");
+    screenshotIfAsked(d.get(), "RenegociarDivida");
+
+    // A typed instalment gives the rate.
+    d->EditTaxaDeJuros->setValue(0);
+    d->edtParcelaCalculada->setValue(300);
+    d->btCalcular->click();
+    EXPECT_EQ(d->EditTaxaDeJuros->text(), "14,000000");
+    EXPECT_EQ(d->edtTotalRenegociado->text(), "1.200,00");
+    EXPECT_EQ(d->lblValorJuros->text(), "Valor juros: 35,00");
+
+    // Back to 2 % and print what the screen shows.
+    d->EditTaxaDeJuros->setValue(2);
+    d->btCalcular->click();
+    d->bbImpressao->click();
+    const QString pdf = previewText();
+    for (const char *texto : {"Valores antes da Renegociação", "Valores Renegociados",
+                              "1-CLIENTE UM", "270,00", "1.080,00", "80,00"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(texto))) << texto;
+
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    messages->answerYes();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Parcelas renegociadas com sucesso!"));
+    EXPECT_TRUE(d->bConfirmar);
+    EXPECT_EQ(scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
+                     "(select * from LANCAMENTO_A_RECEBER order by PARCELA)").toString(),
+              "1/4:250.00 2/4:250.00 3/4:250.00 4/4:250.00");
+    EXPECT_EQ(count("COBRANCA_ACORDO"), 1);
+    EXPECT_EQ(count("COBRANCA_LANCAMENTO_A_RECEBER", "SALDO_COBRADO = 270"), 4);
+    EXPECT_EQ(scalar("select CAIXA_OU_BANCO from LANCTO_A_REC_CONTRREFI").toString(), "X");
+
+    // The history undoes it: the ten instalments back under their keys, the agency's links gone.
+    const int f = scalar("select ID from LANCTO_A_REC_CONTRREFI").toInt();
+    EXPECT_DOUBLE_EQ(TfConsultaRefinanciamento::totalPagoBloqueante(f), 0);
+    ASSERT_TRUE(TfConsultaRefinanciamento::Desfazer_Refinanciamento(f));
+    EXPECT_EQ(scalar("select list(ID, ' ') from (select ID from LANCAMENTO_A_RECEBER order by "
+                     "ID)").toString(),
+              "101 102 103 104 105 106 107 108 109 110");
+    EXPECT_EQ(count("COBRANCA_LANCAMENTO_A_RECEBER"), 0);
+}
+
+TEST_F(RenegotiationTest, TheRangeBalanceTakesTheAgreementChargesOfWhatIsOverdue)
+{
+    db().execute("update CONFIGURACOES_GERAIS set ACORDO_MULTA = 2, ACORDO_JUROS = 1");
+    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    aReceivable(101, 100, kHoje.addDays(-40), "L", kContrato, 1, 3);
+    aReceivable(102, 100, kHoje.addDays(-10), "L", kContrato, 2, 3);
+    aReceivable(103, 100, kHoje, "L", kContrato, 3, 3);
+    auto d = opened();
+    d->EditParcelaAte->setText("2");
+    Handlers::run([&] { d->EditParcelaApartirExit(); });
+    EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "205,67");
+    EXPECT_EQ(d->EditQtdParcelasRenegociar->text(), "2");
+    d->EditParcelaAte->setText("3");
+    Handlers::run([&] { d->EditParcelaApartirExit(); });
+    EXPECT_EQ(d->EditSaldoRestantePeriodoParcela->text(), "305,67");
+}
+
+TEST_F(RenegotiationTest, RefusalsWriteNothing)
+{
+    for (int p = 1; p <= 4; ++p)
+        aReceivable(100 + p, 100, QDate(2026, 4, 10).addMonths(p), "L", kContrato, p, 4);
+    auto d = opened();
+    choose(d->dblEmpresa_Cobranca, "COBRANCAS LTDA");
+    // Saving before any calculation.
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("É necessário calcular a renegociação antes de gravar."));
+    // A count below 1.
+    typeCount(*d, 0);
+    d->btCalcular->click();
+    EXPECT_TRUE(messages->contains("A quantidade de parcelas deve ser maior que zero (0)."));
+    // No fees: each question answered No stops.
+    typeCount(*d, 2);
+    d->btCalcular->click();
+    messages->answerNo();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("O valor de honorários esta zerado deseja continuar ?"));
+    messages->answerYes();
+    messages->answerNo();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("O valor de despesas da cobrança esta zerado deseja continuar ?"));
+    messages->answerYes(2);
+    messages->answerNo();
+    d->bbGravar->click();
+    EXPECT_TRUE(messages->contains("Deseja realmente renegociar os vencimetos?"));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER"), 4);
+    EXPECT_EQ(count("LANCTO_A_REC_CONTRREFI"), 0);
+    EXPECT_FALSE(d->bConfirmar);
+}
