@@ -415,6 +415,45 @@ public:
     ClientDataSet *cdsRelPrevFatPedidos = nullptr;
     // === end of payables reports ==============================================================
 
+    // === purchases and invoices (reports/DMRelClientPurchases.cpp) ============================
+    // The active products of the caller's condition (which names the company on pe) with
+    // their stock, minimum, what is out on open consignment of that company and the local
+    // stock; ACRESCENTAR carries the add-on percentage on every row (cdsRelSugestaoCompra).
+    bool SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
+                                    double fAcrescentar);
+    // The add-on as the query writes it: two decimals after a point.
+    static QString textoAcrescimo(double fAcrescentar);
+    void cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSet);
+    // What entry invoices of the period bought, per supplier and product, with the product's
+    // sector and sub-sector (cdsRelItensComprados; aliases NF, NFI, P, F, PE, PS, PSS).
+    bool SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, const QDate &pDtFim,
+                                          const QString &pSqlComp, const QString &pSqlOrdem);
+    // Invoices' items of the period summed per sector, sub-sector, and their products: what
+    // the items came to (SOMAPR), their cost (quantity times the item's cost) and quantity.
+    // Each item counts once; the caller names the company (NF.ID_EMPRESA), the operation and
+    // may filter the supplier with EXISTS on PRODUTO_FORNECEDOR (aliases NF, NFI, U, P, pe,
+    // PS, PSS).
+    bool SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                            const QString &pSqlComp); // cdsNotaEntradaSetorResumo
+    bool SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlComp); // cdsNotaEntradaSubSetorResumo
+    bool SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlComp); // cdsNotaEntradaSetorDetalhe
+    bool SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                const QString &pSqlComp); // cdsNotaEntradaSubSetorDetalhe
+    // The items summed per item CFOP (cdsRelResumoCFOP); the period applies with bUsarData.
+    bool SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim, const QString &pSqlCompl,
+                                    bool bUsarData);
+    void cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelSugestaoCompra = nullptr;
+    ClientDataSet *cdsRelItensComprados = nullptr;
+    ClientDataSet *cdsNotaEntradaSetorResumo = nullptr;
+    ClientDataSet *cdsNotaEntradaSubSetorResumo = nullptr;
+    ClientDataSet *cdsNotaEntradaSetorDetalhe = nullptr;
+    ClientDataSet *cdsNotaEntradaSubSetorDetalhe = nullptr;
+    ClientDataSet *cdsRelResumoCFOP = nullptr;
+    // === end of purchases and invoices ========================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -437,6 +476,7 @@ private:
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
     void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
     void declarePayables(); // reports/DMRelClientPayables.cpp
+    void declarePurchases(); // reports/DMRelClientPurchases.cpp
 };
 
 extern TDMRelClient *DMRelClient;
