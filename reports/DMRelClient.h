@@ -445,6 +445,17 @@ public:
     bool SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim, const QString &pSqlCompl,
                                     bool bUsarData);
     void cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet);
+    // The order print of every order issued in the period (cdsRelResumoPedidoItem, without
+    // the authorising user).
+    bool SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim);
+    // The products related to the order's lines, with the quantity the order needs of each and
+    // its stock in the company: per line (cdsRelPedidoRelacionado, the print's columns and
+    // DESCRICAOLONGA_1, QUANTIDADE_1, QTDE_ITEM_RELACIONDO, ESTOQUE, ESTOQUEMIN,
+    // UNI_PRODUTOREL) or summed per related product (cdsRelPedidoRelacionadoAgrupado).
+    bool SelecionarRelPedidoRelacionado(int nIDEmpresa, int nIDPedido, const QString &sComplSql);
+    bool SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido, const QString &sComplSql);
+    ClientDataSet *cdsRelPedidoRelacionado = nullptr;
+    ClientDataSet *cdsRelPedidoRelacionadoAgrupado = nullptr;
     ClientDataSet *cdsRelSugestaoCompra = nullptr;
     ClientDataSet *cdsRelItensComprados = nullptr;
     ClientDataSet *cdsNotaEntradaSetorResumo = nullptr;

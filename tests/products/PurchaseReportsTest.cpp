@@ -397,4 +397,41 @@ TEST_F(PurchaseReports, DetailedInvoiceLinesNameTheOperationAndApplyOneRate)
     }
 }
 
+// An order of two lines of a kit whose components are a product stocked in company 1 and one
+// stocked only in company 2.
+TEST_F(PurchaseReports, RelatedProductsOfAnOrderWithTheStockLeft)
+{
+    aSupplier(3, "ALFA");
+    const int kit = aProduct({.descricao = "KIT", .codbar = "7891"});
+    const int parafuso = aProduct({.descricao = "PARAFUSO", .codbar = "7892"});
+    const int outraEmpresa = aProduct({.descricao = "PORCA", .codbar = "7893", .empresas = {2}});
+    for (int relacionado : {parafuso, outraEmpresa})
+        db().execute("insert into PRODUTO_RELACIONADO (ID_PRODUTO, ID_PRODUTO_RELACIONADO, QUANTIDADE) "
+                     "values (:pa0, :pa1, 3)",
+                     {kit, relacionado});
+    db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO) "
+                 "values (1, 1, 3, '1.102', 0, 7, 0, '2025-03-03', 'N', 'N', '7')");
+    for (auto [linha, quantidade] : {std::pair{1, 2.0}, std::pair{2, 1.0}})
+        db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 1, :pa1, :pa2, 10, :pa3)",
+                     {linha, kit, quantidade, quantidade * 10});
+
+    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionado(1, 1, {}));
+    ClientDataSet *ds = DMRelClient->cdsRelPedidoRelacionado;
+    ASSERT_EQ(ds->recordCount(), 2); // the component without stock here is left out
+    EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 6);
+    EXPECT_EQ(ds->fieldByName("DESCR_FORMA_PAGTO_1")->asString(), "Campo em branco ou valor incorreto");
+
+    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionadoAgrupado(1, 1, {}));
+    ds = DMRelClient->cdsRelPedidoRelacionadoAgrupado;
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 9);
+    EXPECT_DOUBLE_EQ(num(ds, "xDispRequi"), 10 - 9);
+
+    EXPECT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemPeriodo(QDateTime(kDia, QTime(0, 0)),
+                                                                QDateTime(kDia, QTime(23, 59, 59))));
+    EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->recordCount(), 2);
+}
+
 } // namespace
