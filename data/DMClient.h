@@ -580,6 +580,25 @@ public:
                                    const QString &sCFOP);
     // === end of sale items =======================================================================
 
+    // === nota items: tax columns rewritten ========================================================
+    // The statement routine of every rewrite of sale and nota lines: runs the statement with
+    // its values bound under the wait cursor; a database error is shown under the title.
+    bool ExecutaReajuste(const QString &pSql, const QVariantList &params, const QString &pTitulo);
+    // One line of a nota named by its number, nota and product, with the new value bound.
+    bool ReajustarCSTProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCST);
+    bool ReajustarNCMProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sNCM);
+    bool ReajustarCFOPProduto(int iID, int iIDNotaFiscal, int iIDProduto, const QString &sCFOP);
+    // The base after the nota's discount share and the reduction (both percentages), and its
+    // ICMS at the rate, each to two decimals.
+    bool ReajustarReducaoBCICMS_ItemNF(int iID, int iIDNotaFiscal, int iIDProduto,
+                                       double dValorReducao, double dTotalITem, double dTaxaICMS,
+                                       double dDescontoGlobal);
+    // Every line of the nota: the whole total as base at one rate.
+    bool ReajustarBCICMS_ItemNF(int iIDNotaFiscal, double dTaxa);
+    // Every line of the nota without ICMS.
+    bool ReajustarBCICMS_SIMPLES_NACIONAL_ItemNF(int iIDNotaFiscal);
+    // === end of nota items ========================================================================
+
     // --- calculated fields --------------------------------------------------------------------
     void cdsBalancoCalcFields(ClientDataSet &DataSet);
     void cdsBalancoItemRelCalcFields(ClientDataSet &DataSet);

@@ -274,6 +274,8 @@ bool TDMClient2::InserirRomaneioItensNFSemRomaneio(int iID_NotaFiscal, int iID_E
             set("QUANTIDADE", quantidade);
             set("SALDO", quantidade);
             set("ID_NOTAFISCAL", itens->fieldByName(QStringLiteral("ID_NOTAFISCAL"))->value());
+            // The package belongs to its item, which then counts as covered.
+            set("ID_ITEM_NOTAFISCAL", itens->fieldByName(QStringLiteral("ID_ITEM_NOTAFISCAL"))->value());
             set("QTDEEMBALAGEM", 1);
             set("STATUS", QStringLiteral("A"));
             set("ID_END_ESTOQUE", 0);

@@ -41,7 +41,7 @@ const char *const kProdutoRomaneioSomaItemSelect =
 // Invoice items whose product has no romaneio package on that invoice.
 const char *const kItensSemRomaneioNFSelect =
     "select NF.ID as ID_NOTAFISCAL, NF.ID_EMPRESA, NFI.ID_PRODUTO, NFI.QUANTIDADE,"
-    " P.ID_UNIDADEMEDIDA, NF.DATA_ENTRADA_SAIDA from NOTAFISCAL_ITEM NFI inner join NOTAFISCAL"
+    " P.ID_UNIDADEMEDIDA, NF.DATA_ENTRADA_SAIDA, NFI.ID as ID_ITEM_NOTAFISCAL from NOTAFISCAL_ITEM NFI inner join NOTAFISCAL"
     " NF on NF.ID = NFI.ID_NOTAFISCAL inner join PRODUTO P on P.ID = NFI.ID_PRODUTO where not"
     " exists (select 1 from PRODUTO_ROMANEIO PR where PR.ID_NOTAFISCAL = NF.ID and PR.ID_EMPRESA"
     " = NF.ID_EMPRESA and PR.ID_PRODUTO = NFI.ID_PRODUTO) ";
@@ -196,7 +196,7 @@ const DataSetDecl kStockAndRequisitions[] = {
      "dspItensSemRomaneioNF", "sdsItensSemRomaneioNF", kText | kDetails, kAll,
      "ID_NOTAFISCAL integer req; ID_EMPRESA integer req; ID_PRODUTO integer req; "
      "QUANTIDADE decimal(15,4) fmt(#,##0.0000); ID_UNIDADEMEDIDA smallint; "
-     "DATA_ENTRADA_SAIDA date req",
+     "DATA_ENTRADA_SAIDA date req; ID_ITEM_NOTAFISCAL integer",
      kItensSemRomaneioNFSelect},
     {"cdsRelEtiquetaRomaneio", "PRODUTO_ROMANEIO",
      "dspRelEtiquetaRomaneio", "sdsRelEtiquetaRomaneio", kText | kDetails, kAll,

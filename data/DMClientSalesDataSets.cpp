@@ -311,9 +311,10 @@ const DataSetDecl kSalesAndInvoices[] = {
     {"cdsNOTAFISCALPAGAMENTO", "NOTAFISCALPAGAMENTO",
      "dspNotaFiscalPagamentos", "sdsNOTAFISCALPAGAMENTO", kText, kAll,
      "ID integer key; ID_NOTAFISCAL integer req; ID_TIPOPAGAMENTO integer req; DATA date; "
-     "VALOR decimal(15,2); "
+     "VALOR decimal(15,2) fmt(#,##0.00); "
      "lookupgerarareceber string(1) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
-     "GERAR_A_RECEBER)"},
+     "GERAR_A_RECEBER); "
+     "lookupTipoPagamento string(30) lookup(cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, DESCRICAO)"},
     {"cdsNotaFiscal_Item_DI", "NOTAFISCAL_ITEM_DI",
      "dspNotaFiscal_Item_DI", "sdsNotaFiscal_item_DI", kText, kAll,
      "ID smallint req; ID_NOTAFISCAL_ITEM integer req; ID_NOTAFISCAL integer req; "

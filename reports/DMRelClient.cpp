@@ -128,6 +128,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareServiceOrders();
     declarePayables();
     declarePurchases();
+    declareTurnover();
 }
 
 TDMRelClient::~TDMRelClient()

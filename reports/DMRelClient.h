@@ -415,8 +415,7 @@ public:
     ClientDataSet *cdsRelPrevFatPedidos = nullptr;
     // === end of payables reports ==============================================================
 
-    // === purchases and invoices (reports/DMRelClientPurchases.cpp) ============================
-    // The active products of the caller's condition (which names the company on pe) with
+    // === purchases and invoices (reports/DMRelClientPurchases.cpp) =====================    // The active products of the caller's condition (which names the company on pe) with
     // their stock, minimum, what is out on open consignment of that company and the local
     // stock; ACRESCENTAR carries the add-on percentage on every row (cdsRelSugestaoCompra).
     bool SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
@@ -465,6 +464,17 @@ public:
     ClientDataSet *cdsRelResumoCFOP = nullptr;
     // === end of purchases and invoices ========================================================
 
+    // === product turnover for the supplier registry (reports/DMRelClientGiro.cpp) ============
+    // The company's products with their stock row and, for the period (bound), what came in
+    // through closed incoming invoices and went out through validated sales, each summed in
+    // the stock row's company (cdsRelProdutoGiro). The caller's condition may name the supplier
+    // link PF; its order text follows. True when rows came back.
+    bool SelecionaRelProdutosEmpresaGiro(const QDate &pDtInicio, const QDate &pDtFim,
+                                         const QString &pSqlComp, const QString &pSqlOrdem);
+    void cdsRelProdutoGiroCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelProdutoGiro = nullptr;
+    // === end of product turnover ==============================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -488,6 +498,7 @@ private:
     void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
     void declarePayables(); // reports/DMRelClientPayables.cpp
     void declarePurchases(); // reports/DMRelClientPurchases.cpp
+    void declareTurnover(); // reports/DMRelClientGiro.cpp
 };
 
 extern TDMRelClient *DMRelClient;

@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,6 +20,9 @@ struct Document::Placement
     std::map<const Element *, double> sums;
     FrozenStates frozen;
     double left = 0; // mm from the left margin (the cell of a band of several columns)
+    QColor background;
+    double backgroundLeft = 0;
+    double backgroundWidth = 0;
 };
 
 struct Document::Page
@@ -30,6 +34,8 @@ struct Document::Page
     int count = 0;  // pages of its report
     const Band *overlay = nullptr;
     FrozenStates overlayFrozen;
+    const Band *underlay = nullptr;
+    FrozenStates underlayFrozen;
 };
 
 namespace {
@@ -194,13 +200,16 @@ QString fieldText(const Context &c, const QString &field, const QString &numberF
     return c.text(field);
 }
 
-FrozenStates freeze(const Band &band)
+// Only what handlers can change is kept: a band without handlers keeps the contents and
+// visibility of its controls, one with them (or a report whose pages move elements) keeps
+// every element's place and colour too.
+FrozenStates freeze(const Band &band, bool everything = true)
 {
     FrozenStates frozen;
     for (const auto &e : band.elements) {
         QVariant state = e->state();
-        if (state.isValid() || !e->visible)
-            frozen[e.get()] = Frozen{std::move(state), e->visible};
+        if (everything || state.isValid() || !e->visible || e->background.isValid())
+            frozen[e.get()] = Frozen{std::move(state), e->visible, e->rect, e->background};
     }
     return frozen;
 }
@@ -209,7 +218,25 @@ FrozenStates freeze(const Band &band)
 
 QVariant Label::state() const
 {
-    return QVariantList{Caption, style.pointSize};
+    const double size = shrinkToFit
+        ? fittingPointSize(Caption, style, rect.width() - spareMm, minPointSize)
+        : style.pointSize;
+    return QVariantList{Caption, size};
+}
+
+double textWidthMm(const QString &text, const TextStyle &style)
+{
+    const QFontMetricsF m(fontOf(style));
+    return m.horizontalAdvance(text) / (m.fontDpi() / 25.4);
+}
+
+double fittingPointSize(const QString &text, const TextStyle &style, double widthMm,
+                        double minPointSize)
+{
+    TextStyle s = style;
+    while (s.pointSize - 1 >= minPointSize && textWidthMm(text, s) > widthMm)
+        s.pointSize -= 1;
+    return s.pointSize;
 }
 
 void Label::draw(QPainter &p, const Context &c, const QRectF &area, double) const
@@ -404,6 +431,23 @@ Band &Definition::pageOverlay()
     return *overlay;
 }
 
+Band &Definition::pageUnderlay()
+{
+    if (!underlay)
+        underlay = std::make_unique<Band>(BandType::PageHeader, 0, QString());
+    return *underlay;
+}
+
+int Document::pageNumber(int page) const
+{
+    return page < 0 || page >= pageCount() ? 0 : m_pages[size_t(page)]->number;
+}
+
+int Document::pageCountOf(int page) const
+{
+    return page < 0 || page >= pageCount() ? 0 : m_pages[size_t(page)]->count;
+}
+
 Document::Document() = default;
 Document::~Document() = default;
 Document::Document(Document &&) noexcept = default;
@@ -443,20 +487,32 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
     auto drawBand = [&](const Band &band, const Context &c, const QPointF &originMm) {
         for (const auto &e : band.elements) {
             auto frozen = c.frozen ? c.frozen->find(e.get()) : FrozenStates::const_iterator();
-            const bool shown = c.frozen && frozen != c.frozen->end() ? frozen->second.visible
-                                                                     : e->visible;
+            const bool kept = c.frozen && frozen != c.frozen->end();
+            const bool shown = kept ? frozen->second.visible : e->visible;
             if (!shown)
                 continue;
-            QRectF mm = e->rect.translated(originMm);
+            const QRectF rect = kept ? frozen->second.rect : e->rect;
+            const QColor background = kept ? frozen->second.background : e->background;
+            QRectF mm = rect.translated(originMm);
             if (dynamic_cast<const TextElement *>(e.get()))
                 mm.setHeight(std::max(mm.height(), e->neededHeight(c, mmToDevice) - e->rect.top()));
             const QRectF area(mm.x() * mmToDevice, mm.y() * mmToDevice, mm.width() * mmToDevice,
                               mm.height() * mmToDevice);
             painter.save();
+            if (background.isValid() && !c.textSink)
+                painter.fillRect(area, background);
             e->draw(painter, c, area, mmToDevice);
             painter.restore();
         }
     };
+    if (pg.underlay) {
+        Context c;
+        c.page = pg.number;
+        c.pageCount = pg.count;
+        c.frozen = &pg.underlayFrozen;
+        c.textSink = textSink;
+        drawBand(*pg.underlay, c, QPointF(0, 0));
+    }
     for (const Placement &pl : pg.placements) {
         Context c;
         c.page = pg.number;
@@ -466,6 +522,14 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
         c.sums = &pl.sums;
         c.frozen = &pl.frozen;
         c.textSink = textSink;
+        if (pl.background.isValid() && !textSink) {
+            const double width = pl.backgroundWidth > 0
+                ? pl.backgroundWidth
+                : pg.layout.paintRect(QPageLayout::Millimeter).width() - pl.backgroundLeft;
+            const QRectF mm(m.left() + pl.left + pl.backgroundLeft, m.top() + pl.top, width, pl.height);
+            painter.fillRect(QRectF(mm.topLeft() * mmToDevice, mm.size() * mmToDevice),
+                             pl.background);
+        }
         drawBand(*pl.band, c, QPointF(m.left() + pl.left, m.top() + pl.top));
     }
     if (pg.overlay) {
@@ -495,11 +559,54 @@ QImage Document::pageImage(int page, double dpi) const
     return img;
 }
 
+namespace {
+
+// The PDF writer has no keywords entry: the creator entry is written long enough and then
+// overwritten in place by a short creator and the keywords, padded with blanks, so no
+// offset of the file moves.
+QString creatorRoomFor(const QString &keywords)
+{
+    if (keywords.isEmpty())
+        return QStringLiteral("Brenta");
+    return QStringLiteral("Brenta") + QString(2 * keywords.size() + 24, QLatin1Char('~'));
+}
+
+bool writeKeywords(const QString &file, const QString &keywords)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray pdf = f.readAll();
+    const int start = pdf.indexOf("/Creator (");
+    if (start < 0)
+        return false;
+    int end = start + int(strlen("/Creator ("));
+    for (; end < pdf.size(); ++end) {
+        if (pdf[end] == '\\')
+            ++end;
+        else if (pdf[end] == ')')
+            break;
+    }
+    QByteArray entry = "/Creator (Brenta) /Keywords <FEFF";
+    for (QChar c : keywords)
+        entry += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    entry += '>';
+    const int room = end + 1 - start;
+    if (entry.size() > room)
+        return false;
+    entry = entry.leftJustified(room, ' ');
+    pdf.replace(start, room, entry);
+    f.seek(0);
+    return f.write(pdf) == pdf.size();
+}
+
+} // namespace
+
 bool Document::toPdf(const QString &file, QString *error) const
 {
     QPdfWriter writer(file);
     writer.setResolution(1200);
-    writer.setCreator(QStringLiteral("Brenta"));
+    writer.setCreator(creatorRoomFor(m_keywords));
     writer.setTitle(m_title);
     // The writer paints inside its page layout's margins, and pages place their bands from
     // the sheet's corner themselves: its margins are zero.
@@ -523,6 +630,11 @@ bool Document::toPdf(const QString &file, QString *error) const
         drawPage(p, i, k);
     }
     p.end();
+    if (!m_keywords.isEmpty() && !writeKeywords(file, m_keywords)) {
+        if (error)
+            *error = QStringLiteral("Não foi possível gravar o arquivo %1").arg(file);
+        return false;
+    }
     return true;
 }
 
@@ -565,12 +677,16 @@ bool Document::print(QPrinter &printer, int copies) const
 Document render(const Definition &def)
 {
     Document doc;
-    const QPageLayout layout(def.pageSize, def.orientation, def.margins, QPageLayout::Millimeter);
+    const bool roll = def.rollWidthMm > 0;
+    // A roll is laid out on one sheet long enough for any receipt, then cut to what it holds.
+    const QPageLayout layout(roll ? customPaper(def.rollWidthMm, 5000) : def.pageSize,
+                             roll ? QPageLayout::Portrait : def.orientation, def.margins,
+                             QPageLayout::Millimeter);
     doc.m_layout = layout;
     doc.m_title = def.title;
+    doc.m_keywords = def.keywords;
     if (def.beforePrint)
         def.beforePrint();
-    const FrozenStates overlayFrozen = def.overlay ? freeze(*def.overlay) : FrozenStates();
     const double usable = layout.paintRect(QPageLayout::Millimeter).height();
     constexpr double kMeasureScale = 1200 / 25.4;
 
@@ -601,9 +717,16 @@ Document render(const Definition &def)
             groupFields.push_back(b->groupField);
     }
 
-    double footerHeight = 0;
-    for (const Band *b : pageFooters)
-        footerHeight += b->height;
+    std::vector<std::unique_ptr<Document::Page>> pages;
+    // Room the page's footers take: first-page footers count on the first page only.
+    auto footerRoom = [&]() {
+        double h = 0;
+        for (const Band *b : pageFooters) {
+            if (b->visible && (!b->firstPageOnly || pages.size() <= 1))
+                h += b->height;
+        }
+        return roll ? 0.0 : h;
+    };
 
     // Running sums: one accumulator per sum element, reset at its scope's start.
     std::map<const Element *, double> acc;
@@ -638,7 +761,6 @@ Document render(const Definition &def)
         }
     }
 
-    std::vector<std::unique_ptr<Document::Page>> pages;
     double y = 0;
     int lastRow = -1;
 
@@ -672,7 +794,7 @@ Document render(const Definition &def)
     };
     // Whether the band prints now; its handler runs first, then its controls are kept.
     auto prepare = [&](const Band *b, int row, FrozenStates &frozen) {
-        if (!b->visible || !printable(b, row))
+        if (!b->visible || !printable(b, row) || (b->firstPageOnly && pages.size() > 1))
             return false;
         if (b->beforePrint) {
             bool print = true;
@@ -680,7 +802,7 @@ Document render(const Definition &def)
             if (!print)
                 return false;
         }
-        frozen = freeze(*b);
+        frozen = freeze(*b, bool(b->beforePrint) || bool(def.pageStarted));
         return true;
     };
     std::function<void()> newPage;
@@ -700,7 +822,7 @@ Document render(const Definition &def)
         if (!prepare(b, row, frozen))
             return;
         const double h = heightOf(b, row);
-        if (column == 0 && y + h > usable - footerHeight + 1e-6)
+        if (column == 0 && y + h > usable - footerRoom() + 1e-6)
             newPage();
         const double left = column * (b->columnWidth + b->columnSpacing);
         pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen), left});
@@ -718,15 +840,39 @@ Document render(const Definition &def)
         if (!prepare(b, row, frozen))
             return;
         const double h = heightOf(b, row);
-        if (!atPageTop && y + h > usable - footerHeight + 1e-6)
+        if (!atPageTop && y + h > usable - footerRoom() + 1e-6) {
             newPage();
-        pages.back()->placements.push_back({b, y, h, row, snapshot(b), std::move(frozen)});
+            // A page's start may move elements (a wider page after the first): the band is
+            // kept as it stands on its new page.
+            for (auto &[e, f] : frozen) {
+                f.rect = e->rect;
+                f.visible = e->visible;
+            }
+        }
+        pages.back()->placements.push_back(
+            {b, y, h, row, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
         y += h;
     };
     // Detail bands of one record; a run of bottom-aligned bands goes to the page's foot.
     auto placeDetails = [&](int row) {
-        const double limit = usable - footerHeight;
+        const double limit = usable - footerRoom();
         for (size_t i = 0; i < details.size(); ++i) {
+            if (details[i]->subRows) {
+                size_t end = i + 1;
+                while (end < details.size() && details[end]->withSubRows)
+                    ++end;
+                const int n = details[i]->subRows();
+                for (int sub = 0; sub < n; ++sub) {
+                    if (details[i]->selectSubRow)
+                        details[i]->selectSubRow(sub);
+                    for (size_t k = i; k < end; ++k)
+                        place(details[k], sub, false);
+                    if (def.progress)
+                        def.progress(sub + 1, n);
+                }
+                i = end - 1;
+                continue;
+            }
             if (!details[i]->alignToBottom) {
                 place(details[i], row, false);
                 continue;
@@ -757,13 +903,19 @@ Document render(const Definition &def)
     auto closePage = [&]() {
         if (pages.empty())
             return;
-        double fy = usable - footerHeight;
+        double fy = roll ? y : usable - footerRoom();
         for (const Band *b : pageFooters) {
             FrozenStates frozen;
-            if (prepare(b, lastRow, frozen))
+            if (prepare(b, lastRow, frozen)) {
                 pages.back()->placements.push_back(
-                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen)});
-            fy += b->height;
+                    {b, fy, b->height, lastRow, snapshot(b), std::move(frozen), 0, b->background, b->backgroundLeft, b->backgroundWidth});
+                fy += b->height;
+            }
+        }
+        if (roll) {
+            const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+            pages.back()->layout = QPageLayout(customPaper(def.rollWidthMm, fy + m.top() + m.bottom()),
+                                               QPageLayout::Portrait, m, QPageLayout::Millimeter);
         }
     };
     newPage = [&]() {
@@ -771,8 +923,14 @@ Document render(const Definition &def)
         auto pg = std::make_unique<Document::Page>();
         pg->layout = layout;
         pg->dataSet = def.dataSet;
+        if (def.pageStarted)
+            def.pageStarted(int(pages.size()) + 1);
         pg->overlay = def.overlay.get();
-        pg->overlayFrozen = overlayFrozen;
+        if (def.overlay)
+            pg->overlayFrozen = freeze(*def.overlay);
+        pg->underlay = def.underlay.get();
+        if (def.underlay)
+            pg->underlayFrozen = freeze(*def.underlay);
         pages.push_back(std::move(pg));
         y = 0;
         column = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/report/Barcode.h"
 
+#include <QColor>
 #include <QImage>
 #include <QLineF>
 #include <QStringList>
@@ -62,11 +63,14 @@ inline TextStyle plain(double pointSize = 9, Qt::Alignment align = Qt::AlignLeft
 class Element;
 
 // What an element showed when its band was laid out: the content that a handler had set
-// (a label's caption, a memo's lines, a picture) and whether it was visible.
+// (a label's caption, a memo's lines, a picture), whether it was visible, where it stood and
+// its background (handlers move, resize, hide and colour elements record by record).
 struct Frozen
 {
     QVariant state;
     bool visible = true;
+    QRectF rect;
+    QColor background;
 };
 using FrozenStates = std::map<const Element *, Frozen>;
 
@@ -113,6 +117,7 @@ public:
     virtual QVariant state() const { return {}; }
     QRectF rect; // millimetres, relative to the band's top left
     bool visible = true;
+    QColor background; // filled behind the element when valid
 };
 
 // Controls whose content a band's before-print handler sets for each record.
@@ -131,7 +136,19 @@ public:
     QVariant state() const override;
     QString Caption;
     TextStyle style;
+    // The font loses one point at a time (down to minPointSize) until the caption fits the
+    // label's width less spareMm.
+    bool shrinkToFit = false;
+    double minPointSize = 4;
+    double spareMm = 0;
 };
+
+// The width of a text in millimetres in a style.
+double textWidthMm(const QString &text, const TextStyle &style);
+// The largest size from style's down to minPointSize, one point at a time, at which the text
+// fits widthMm.
+double fittingPointSize(const QString &text, const TextStyle &style, double widthMm,
+                        double minPointSize = 4);
 
 // Lines of text in a fixed box: long lines wrap, what does not fit is cut off.
 class Memo : public Element
@@ -158,6 +175,7 @@ public:
 };
 
 // A barcode whose data a handler sets; the bars fill the box less a quiet margin at each side.
+// A QR code keeps its square inside the box.
 class BarcodeBox : public Element
 {
 public:
@@ -165,6 +183,7 @@ public:
         : Element(mm), kind(kind), marginMm(marginMm)
     {
     }
+    Barcode::Options options;
     void draw(QPainter &painter, const Context &context, const QRectF &area,
               double mmToDevice) const override;
     QVariant state() const override { return Caption; }
@@ -222,6 +241,23 @@ public:
     // Keeps its height whatever its elements need (they may reach past it); otherwise the
     // band grows to hold its elements and stretching memos.
     bool fixedHeight = false;
+    // Printed on the first page of its report only (page headers and footers, column
+    // headers); a first-page footer reserves its room on that page alone.
+    bool firstPageOnly = false;
+    // Filled behind the whole band when valid; kept per placement, so a handler may colour
+    // one record's band (alternate item rows).
+    QColor background;
+    // Where that background lies across the band, in millimetres from its left; a width of
+    // 0 reaches the right margin.
+    double backgroundLeft = 0;
+    double backgroundWidth = 0;
+    // Rows inside a record: a detail band with subRows prints subRows() times for its record,
+    // and the detail bands after it marked withSubRows print with it each time (an item line
+    // and the line of its notes). selectSubRow(i) runs before each row's handlers; the
+    // context's row is the row from 0.
+    std::function<int()> subRows;
+    std::function<void(int row)> selectSubRow;
+    bool withSubRows = false;
     // A detail band of several columns (labels on a sheet): each record takes the next cell
     // across, left to right, and the next row down once the row is full. columnWidth and
     // columnSpacing are in millimetres; the band's elements are placed within one cell.
@@ -266,6 +302,14 @@ public:
     std::function<bool(int record)> nextRecord;
     // Runs once before the pages are laid out.
     std::function<void()> beforePrint;
+    // Runs as each page starts (page from 1), before its headers; the underlay and overlay
+    // are kept for the page after it.
+    std::function<void(int page)> pageStarted;
+    // Continuous roll paper of this width in millimetres (80, 58): one page as long as the
+    // report, no page breaks. Zero for sheets.
+    double rollWidthMm = 0;
+    // Keywords of the PDF's document information.
+    QString keywords;
     // Told after each record is laid out (record from 1, the count).
     std::function<void(int record, int count)> progress;
 
@@ -273,9 +317,12 @@ public:
     // Elements drawn on every page, placed from the sheet's top left corner (not the
     // margins): marks along the sheet's edge.
     Band &pageOverlay();
+    // Elements drawn behind the bands of every page, placed like the overlay's: a watermark.
+    Band &pageUnderlay();
 
     std::vector<std::unique_ptr<Band>> bands;
     std::unique_ptr<Band> overlay;
+    std::unique_ptr<Band> underlay;
 };
 
 // A report laid out on pages, ready to be drawn.
@@ -293,6 +340,12 @@ public:
     // The report's title: the PDF's document title and the HTML page's title.
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }
+    QString keywords() const { return m_keywords; }
+    void setKeywords(const QString &keywords) { m_keywords = keywords; }
+    // The page number within its own report and that report's page count (page 0-based):
+    // documents appended to one job keep numbering their own pages.
+    int pageNumber(int page) const;
+    int pageCountOf(int page) const;
     // Page is 0-based. With a text sink in the context, texts go there instead.
     void drawPage(QPainter &painter, int page, double mmToDevice,
                   std::vector<TextRun> *textSink = nullptr) const;
@@ -320,6 +373,7 @@ private:
     std::vector<std::unique_ptr<Page>> m_pages;
     QPageLayout m_layout;
     QString m_title;
+    QString m_keywords;
 };
 
 Document render(const Definition &definition);

@@ -2,7 +2,10 @@
 
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
+#include <QLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
@@ -69,6 +72,34 @@ void ReportPreview::showPage(int page)
     const QImage img = m_document.pageImage(m_page, 96 * m_zoom);
     m_pageView->setPixmap(QPixmap::fromImage(img));
     m_pageView->resize(img.size());
+}
+
+void ReportPreview::fitPage()
+{
+    if (m_document.pageCount() == 0)
+        return;
+    const QSizeF mm = m_document.pageLayout(m_page).fullRect(QPageLayout::Millimeter).size();
+    const QSize room = m_scroll->viewport()->size() - QSize(4, 4);
+    const double atZoom1 = 96 / 25.4;
+    setZoom(std::min(room.width() / (mm.width() * atZoom1), room.height() / (mm.height() * atZoom1)));
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_fitOnShow) {
+        layout()->activate();
+        fitPage();
+    }
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_fitOnShow) {
+        layout()->activate();
+        fitPage();
+    }
 }
 
 void ReportPreview::setZoom(double factor)

@@ -42,6 +42,13 @@ public:
     void setDefaultSaveFile(const QString &file) { m_defaultSaveFile = file; }
     QString defaultSaveFile() const { return m_defaultSaveFile; }
     void setPrintSettings(const Report::PrintSettings &settings) { m_printSettings = settings; }
+    // Zooms so that a whole page shows in the window, now and whenever it is resized.
+    void fitPage();
+    void setFitPage(bool fit) { m_fitOnShow = fit; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     Report::Document m_document;
@@ -49,6 +56,7 @@ private:
     Report::PrintSettings m_printSettings{1, QString(), true};
     int m_page = 0;
     double m_zoom = 1.0;
+    bool m_fitOnShow = false;
     QLabel *m_pageLabel;
     QLabel *m_pageView;
     QScrollArea *m_scroll;

@@ -230,7 +230,7 @@ TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
     const int perfil = addProfile("CAIXA");
     allow(perfil, "ac_pcad_unidademedida", false);
     allow(perfil, "ac_cad_produto", true);
-    allow(perfil, "ac_cad_fornecedor", true); // its screen is not built: stays disabled
+    allow(perfil, "ac_pre_colaboradores", true); // its screen is not built: stays disabled
     allow(perfil, "ac_nao_existe", true);    // names no action: skipped
     allow(perfil, "ac_util_backup", false);  // a command
     addUser("ANA", "1234", perfil, false);
@@ -241,7 +241,7 @@ TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
     ASSERT_TRUE(TUsuario::GetInstance()->Logado());
     EXPECT_FALSE(w->action("ac_pcad_unidademedida")->isEnabled());
     EXPECT_TRUE(w->action("ac_cad_produto")->isEnabled());
-    EXPECT_FALSE(w->action("ac_cad_fornecedor")->isEnabled());
+    EXPECT_FALSE(w->action("ac_pre_colaboradores")->isEnabled());
     EXPECT_FALSE(w->action("ac_util_backup")->isEnabled());
     EXPECT_TRUE(w->action("ac_sairdosistema")->isEnabled()); // no row: as it was
 
@@ -256,7 +256,7 @@ TEST_F(PrincipalTest, ProfileOfANonAdministratorDisablesTheActionsItDenies)
     loginPassword = QString::fromLatin1(kMasterPassword);
     trigger("ac_seg_trocauser");
     EXPECT_TRUE(w->action("ac_pcad_unidademedida")->isEnabled());
-    EXPECT_FALSE(w->action("ac_cad_fornecedor")->isEnabled());
+    EXPECT_FALSE(w->action("ac_pre_colaboradores")->isEnabled());
     EXPECT_EQ(DMClient->NomeUsuario, "MASTER KORVA");
 }
 

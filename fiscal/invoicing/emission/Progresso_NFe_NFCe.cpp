@@ -9,8 +9,13 @@
 #include "fiscal/model/NFe.h"
 #include "fiscal/model/TaxCodeTables.h"
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
+#include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
+#include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "platform/devices/TucaPosPrinter.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
+#include "fiscal/printing/danfe/NFeDANFeRL.h"
 #include "fiscal/services/nfe/WebServices.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
@@ -119,8 +124,11 @@ QString texto(ClientDataSet *ds, const char *nome)
 
 TfProgresso_NFe_NFCe::TfProgresso_NFe_NFCe(QWidget *owner)
     : EmissionStepsWindow(owner, QStringLiteral("fProgresso_NFe_NFCe"), QStringLiteral("Processo NF-e")),
-      m_nfe(std::make_unique<TTucaNFe>()), m_mail(std::make_unique<TDAVeZivo>())
+      m_nfe(std::make_unique<TTucaNFe>()), m_danfe(std::make_unique<TTucaNFeDANFeRL>()),
+      m_mail(std::make_unique<TDAVeZivo>())
 {
+    m_danfe->setObjectName(QStringLiteral("TucaNFeDANFeRL1"));
+    m_danfe->SetTucaNFe(m_nfe.get());
     // The component's fixed settings; the rest is set before each job.
     m_mail->Host = QStringLiteral("127.0.0.1");
     m_mail->Port = QStringLiteral("25");
@@ -574,6 +582,10 @@ void TfProgresso_NFe_NFCe::ConfigurarNFe()
     conf.Arquivos().PathNFe = X;
     conf.Arquivos().PathInu = X + QStringLiteral("/Inutilizado");
     conf.Arquivos().PathEvento = X + QStringLiteral("/NFe/Evento_Log");
+    if (m_nfe->DANFE() == m_danfe.get()) {
+        m_danfe->SetTipoDANFE(TpcnTipoImpressao(qBound(0, r->Formato_Impressao_Danfe, 5)));
+        m_danfe->Logo = r->Caminho_Logomarca;
+    }
 }
 
 // ---- recipient, items, validation -----------------------------------------------------------
@@ -1376,7 +1388,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     bProcesso_Geracao_OK = false;
     bool enviado = false;
     try {
-        enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, false, false);
+        enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), true, false, false);
     } catch (...) {
         // A document the authority refused stops the sending; its verdict stays for the caller.
         if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
@@ -1443,6 +1455,14 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
 
     // The document with its protocol, as signed and sent.
     gravarAutorizada(chave, nota);
+    // Its DANFE as PDF beside it, made from the stored document.
+    auto gerarPDF = [this, &chave] {
+        m_nfe->NotasFiscais().Clear();
+        m_danfe->SetPathPDF(pastaAutorizada());
+        m_nfe->NotasFiscais().LoadFromFile(pastaAutorizada() + chave + QStringLiteral("-procNFe.xml"));
+        m_nfe->NotasFiscais().ImprimirPDF();
+    };
+    gerarPDF();
 
     JvGIFAnimatorProgresso->stop();
     JvGIFAnimatorProgresso->hide();
@@ -1453,14 +1473,20 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     lbl_ChaveAcesso->show();
     EditChave->show();
     EditChave->setReadOnly(true);
-    // No DANFE can be printed yet.
-    bbDANFE->setEnabled(false);
+    bbDANFE->show();
+    bbDANFE->setEnabled(true);
     bbEnviarEmail->setEnabled(true);
     bbCancelarNFe->setEnabled(false);
-    MemoInfo->appendPlainText(QStringLiteral("DANFE (PDF) não gerado: impressão do DANFE "
-                                             "ainda não disponível."));
 
     bbEnviarEmailClick();
+    // The stored XML and PDF must exist whatever the mail did.
+    if (!QFileInfo::exists(pastaAutorizada() + chave + QStringLiteral("-procNFe.xml"))
+        && m_nfe->NotasFiscais().Count() > 0) {
+        gravarAutorizada(chave, m_nfe->NotasFiscais().Items(0));
+        gerarPDF();
+    }
+    if (!QFileInfo::exists(pastaAutorizada() + chave + QStringLiteral("-nfe.pdf")))
+        gerarPDF();
 }
 
 void TfProgresso_NFe_NFCe::TransmitirNFCe()
@@ -1598,10 +1624,19 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
 
 void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
 {
-    abrirDocumento(false);
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    QCoreApplication::processEvents();
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
+    // The unsigned document in the preview: nothing is sent or stored.
+    m_nfe->NotasFiscais().Imprimir();
     JvGIFAnimatorProgresso->stop();
-    Messages::information(QStringLiteral("Atenção...\rA visualização do DANFE ainda não está "
-                                         "disponível nesta versão."));
 }
 
 void TfProgresso_NFe_NFCe::GerarArquivoTXTTuca()
@@ -1776,9 +1811,52 @@ void TfProgresso_NFe_NFCe::bbDANFEClick()
     // After a SAT job the two buttons have nothing to act on.
     if (NFe_Executar >= obTestar_SAT && NFe_Executar <= obCancelar_SAT)
         return;
-    // No DANFE report is attached in this version.
-    Messages::information(QStringLiteral("Atenção...\rA impressão do DANFE ainda não está "
-                                         "disponível nesta versão."));
+    const QString chave = chaveDoBox();
+    if (NFe_Executar == obImprimirDANFE) {
+        m_nfe->NotasFiscais().Clear();
+        const QString arquivo = pastaAutorizada() + chave + QStringLiteral("-procNFe.xml");
+        if (!chave.isEmpty() && QFileInfo::exists(arquivo))
+            m_nfe->NotasFiscais().LoadFromFile(arquivo);
+        if (m_nfe->NotasFiscais().Count() == 0) {
+            Messages::bringApplicationToFront();
+            Messages::warning(QStringLiteral("Atenção...\rNão foi possível abrir o XML para imprimir "
+                                             "o DANFE."));
+            return;
+        }
+        const bool nfce = Tipo_Geracao_NF == obNFCe
+            || m_nfe->NotasFiscais().Items(0).NFe().Ide.modelo == 65;
+        if (nfce) {
+            imprimirDANFCe();
+        } else {
+            m_nfe->NotasFiscais().Imprimir();
+            m_nfe->NotasFiscais().ImprimirPDF();
+        }
+    } else if (NFe_Executar == obImprimirCCe) {
+        m_nfe->Configuracoes().Arquivos().SetPathSalvar(sCaminhoXML);
+        sIDCarta = QStringLiteral("%1").arg(nIDCarta, 2, 10, QLatin1Char('0'));
+        imprimirEvento(chave, sCaminhoXML + QStringLiteral("/NFe/CCe/110110") + chave + sIDCarta
+                                  + QStringLiteral("-procEventoNFe.xml"),
+                       QString(), true);
+    }
+}
+
+QString TfProgresso_NFe_NFCe::imprimirEvento(const QString &chave, const QString &arquivoEvento,
+                                            const QString &pastaPDF, bool imprimir)
+{
+    m_nfe->NotasFiscais().Clear();
+    if (!pastaPDF.isEmpty())
+        m_danfe->SetPathPDF(pastaPDF);
+    const QString autorizada = pastaAutorizada() + chave + QStringLiteral("-procNFe.xml");
+    if (QFileInfo::exists(autorizada))
+        m_nfe->NotasFiscais().LoadFromFile(autorizada);
+    m_nfe->EventoNFe().Evento.Clear();
+    m_nfe->EventoNFe().LerXML(arquivoEvento);
+    if (imprimir)
+        m_nfe->ImprimirEvento();
+    if (pastaPDF.isEmpty())
+        return QString();
+    m_nfe->ImprimirEventoPDF();
+    return m_danfe->ArquivoPDF();
 }
 
 void TfProgresso_NFe_NFCe::bbEnviarEmailClick()
@@ -1838,8 +1916,8 @@ void TfProgresso_NFe_NFCe::PrepararReimpressao()
     EditChave->show();
     lbl_ChaveAcesso->show();
     lblStatus->clear();
-    // No DANFE can be printed yet: only the e-mail of the stored XML.
-    bbDANFE->setEnabled(false);
+    bbDANFE->show();
+    bbDANFE->setEnabled(true);
     bbEnviarEmail->setEnabled(true);
     bbCancelarNFe->setEnabled(false);
     Label1->setText(bbDANFE->text());
@@ -1867,6 +1945,7 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
     lbl_ok->setText(QStringLiteral("Aguarde... Enviando email ao destinatário!"));
     lbl_ok->show();
     QCoreApplication::processEvents();
+    m_danfe->SetPathPDF(sCaminhoXML);
     if (NFe_Executar == obImprimirDANFE) {
         m_nfe->NotasFiscais().Clear();
         const QString chave = chaveDoBox();
@@ -1888,8 +1967,9 @@ void TfProgresso_NFe_NFCe::EnviarEmailNFe()
     if (r->Email_Texto.trimmed().isEmpty())
         corpo = {QStringLiteral("Segue em anexo o XML da NF-e ") + sNumNF
                  + QStringLiteral(" emitida por ") + r->Emit_Razao + QLatin1Char('.')};
-    // No DANFE report yet: the XML goes alone.
-    m_nfe->NotasFiscais().Items(0).EnviarEmail(Dest_email.trimmed(), assunto, corpo, false);
+    // The XML and its DANFE in PDF (an NFC-e has no A4 DANFE).
+    m_nfe->NotasFiscais().Items(0).EnviarEmail(Dest_email.trimmed(), assunto, corpo,
+                                               Tipo_Geracao_NF == obNFe);
     lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
     lblStatus->show();
     lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));
@@ -2053,8 +2133,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
         QDir().mkpath(pastaCancelado);
         if (!QFileInfo::exists(sNomeCaminhoArquivoXML))
             QFile::copy(prova, sNomeCaminhoArquivoXML);
-        MemoInfo->appendPlainText(QStringLiteral("PDF do evento não gerado: impressão ainda não "
-                                                 "disponível."));
+        imprimirEvento(chave, prova, pastaCancelado, true);
         pausa(500);
         PreencherDestinatario();
         EnviarEmailEvento(true, sNomeCaminhoArquivoXML);
@@ -2120,6 +2199,8 @@ void TfProgresso_NFe_NFCe::EnviarCCe()
                 prova = ret.NomeArquivo;
             const QString pastaCCe = sCaminhoXML + QStringLiteral("/NFe/CCe/");
             QDir().mkpath(pastaCCe);
+            pausa(500);
+            imprimirEvento(chave, prova, pastaCCe, true);
             pausa(500);
             if (!QFileInfo::exists(pastaCCe + nome))
                 QFile::copy(prova, pastaCCe + nome);
@@ -2282,9 +2363,14 @@ void TfProgresso_NFe_NFCe::EnviarEmailEvento(bool cancelamento, const QString &a
         corpo = {(cancelamento ? QStringLiteral("Segue em anexo o XML do cancelamento da NF-e ")
                                : QStringLiteral("Segue em anexo o XML da carta de correção da NF-e "))
                  + sNumNF + QLatin1Char('.')};
-    // No event PDF yet: the event XML goes alone.
-    m_nfe->EnviarEmail(Dest_email.trimmed(), assunto, corpo, {Dest_email.trimmed()},
-                       {arquivoEvento});
+    // The event file and its PDF, written again from the stored files.
+    const QString chave = chaveDoBox();
+    const QString pdf = imprimirEvento(chave, arquivoEvento, QFileInfo(arquivoEvento).path() + QLatin1Char('/'),
+                                       false);
+    QStringList anexos{arquivoEvento};
+    if (!pdf.isEmpty())
+        anexos << pdf;
+    m_nfe->EnviarEmail(Dest_email.trimmed(), assunto, corpo, {Dest_email.trimmed()}, anexos);
     lblStatus->setText(QStringLiteral("Email enviado com sucesso!"));
     lblStatus->show();
     lbl_ok->setText(QStringLiteral("Processo concluído com sucesso!"));

@@ -20,7 +20,12 @@ class QStackedWidget;
 class QWidget;
 class TDAVeZivo;
 class TTucaNFe;
+class TTucaNFeDANFeRL;
 class TTucaSAT;
+class TTucaPosPrinter;
+class TTucaSATExtratoESCPOS;
+class TTucaSATExtratoFortes;
+class TTucaNFeDANFeESCPOS;
 class NotaFiscal;
 
 // The job one opening of the emission window runs.
@@ -132,8 +137,17 @@ public:
     bool bExecutar_OnActivate_Form = true;
 
     TTucaNFe &TucaNFe() const { return *m_nfe; }
+    // The DANFE, event and voiding prints of the NF-e component.
+    TTucaNFeDANFeRL &TucaNFeDANFeRL1() const { return *m_danfe; }
     TDAVeZivo &DAVeZivo() const { return *m_mail; }
     TTucaSAT &TucaSAT() const { return *m_sat; }
+    // The CF-e receipts: the report one the SAT component uses by design, and the thermal one
+    // on the workstation's receipt printer.
+    TTucaSATExtratoFortes &TucaSATExtratoFortes1() const { return *m_extratoFortes; }
+    TTucaSATExtratoESCPOS &TucaSATExtratoESCPOS1() const { return *m_extratoEscPos; }
+    TTucaPosPrinter &TucaPosPrinter1() const { return *m_posPrinter; }
+    // The NFC-e's DANFCe, on the same receipt printer.
+    TTucaNFeDANFeESCPOS &TucaNFeDANFeESCPOS1() const { return *m_danfce; }
 
     // --- controls ---------------------------------------------------------------------------
     QStackedWidget *paginas = nullptr;
@@ -224,13 +238,24 @@ private:
     void preencherCabecalho(NotaFiscal &nota, bool nfce);
     void preencherItens(NotaFiscal &nota, bool nfce);
     void pausa(int ms);
+    // Loads the authorised document and one event file, prints the event and writes its PDF
+    // into the folder; the PDF's name.
+    QString imprimirEvento(const QString &chave, const QString &arquivoEvento, const QString &pastaPDF,
+                           bool imprimir);
     void criarSAT();
     void imprimirExtratoSAT();
+    void configurarImpressoraTermica();
+    void imprimirDANFCe();
     void lerRespostaServidor(const QJsonObject &resposta);
 
     std::unique_ptr<TTucaNFe> m_nfe;
+    std::unique_ptr<TTucaNFeDANFeRL> m_danfe;
     std::unique_ptr<TDAVeZivo> m_mail;
     std::unique_ptr<TTucaSAT> m_sat;
+    std::unique_ptr<TTucaPosPrinter> m_posPrinter;
+    std::unique_ptr<TTucaSATExtratoFortes> m_extratoFortes;
+    std::unique_ptr<TTucaSATExtratoESCPOS> m_extratoEscPos;
+    std::unique_ptr<TTucaNFeDANFeESCPOS> m_danfce;
 };
 
 // The window a caller creates, shows and frees (the correction-letter job repaints it here).

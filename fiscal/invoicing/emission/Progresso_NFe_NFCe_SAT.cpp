@@ -10,6 +10,11 @@
 #include "fiscal/model/CodeTables.h"
 #include "fiscal/printing/sat/ConexaoDataSnap.h"
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
+#include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
+#include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "platform/devices/TucaPosPrinter.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -98,6 +103,35 @@ void TfProgresso_NFe_NFCe::criarSAT()
     m_sat->OnGetsignAC = [](QString &chave) {
         chave = TConfiguracao_NFe_NFCe::GetInstance()->atual()->Assinatura_AC;
     };
+
+    // The receipts as designed: quantities and unit values with two places, the app message
+    // under the QR code; the thermal printer without bar-code texts, QR codes of type 2 with
+    // module 4 and level 0, no feed between receipts and no cut.
+    m_posPrinter = std::make_unique<TTucaPosPrinter>();
+    m_posPrinter->ConfigBarras = TTucaPosConfigBarras{};
+    m_posPrinter->ConfigQRCode = TTucaPosConfigQRCode{2, 4, 0};
+    m_posPrinter->LinhasEntreCupons = 0;
+    m_posPrinter->CortaPapel = false;
+    m_extratoFortes = std::make_unique<TTucaSATExtratoFortes>();
+    m_extratoEscPos = std::make_unique<TTucaSATExtratoESCPOS>();
+    m_extratoEscPos->SetPosPrinter(m_posPrinter.get());
+    m_extratoEscPos->MargemSuperior = 0.8;
+    m_extratoEscPos->MargemInferior = 0.8;
+    m_extratoEscPos->MargemEsquerda = 0.6;
+    m_extratoEscPos->MargemDireita = 0.51;
+    for (TTucaSATExtratoClass *extrato :
+         {static_cast<TTucaSATExtratoClass *>(m_extratoFortes.get()),
+          static_cast<TTucaSATExtratoClass *>(m_extratoEscPos.get())}) {
+        extrato->CasasDecimais().Formato = tdetMascara;
+        extrato->CasasDecimais().MaskqCom = QStringLiteral(",0.00");
+        extrato->CasasDecimais().MaskvUnCom = QStringLiteral(",0.00");
+        extrato->MsgAppQRCode = ExtratoSAT::MsgAppQRCodePadrao();
+    }
+    m_extratoFortes->SetTucaSAT(m_sat.get());
+
+    m_danfce = std::make_unique<TTucaNFeDANFeESCPOS>();
+    m_danfce->setObjectName(QStringLiteral("TucaNFeDANFeESCPOS1"));
+    m_danfce->SetPosPrinter(m_posPrinter.get());
 }
 
 QString TfProgresso_NFe_NFCe::CaminhoCFeSAT(const QString &chave) const
@@ -394,18 +428,69 @@ void TfProgresso_NFe_NFCe::lerRespostaServidor(const QJsonObject &resposta)
         EditChave->setText(resposta.value(QStringLiteral("sChave")).toString());
 }
 
-// Receipts (extratos) are not printed by this version: the window says so instead.
+// The sale's receipt through the component's extrato. The sale is registered by then: a
+// printer that fails is told in the memo and the job goes on to show the key.
 void TfProgresso_NFe_NFCe::imprimirExtratoSAT()
 {
-    MemoInfo->appendPlainText(QStringLiteral("Extrato do CF-e ") + EditChave->text()
-                              + QStringLiteral(" não impresso: a impressão de extratos SAT não "
-                                               "está disponível nesta versão."));
+    try {
+        m_sat->ImprimirExtrato();
+    } catch (const Error &e) {
+        MemoInfo->appendPlainText(QStringLiteral("Extrato do CF-e ") + EditChave->text()
+                                  + QStringLiteral(" não impresso: ") + e.message());
+        MemoInfo->show();
+    }
 }
 
+// Only the thermal receipt takes the workstation's printer; the report receipt keeps its
+// design settings.
 void TfProgresso_NFe_NFCe::ConfigurarImpressoraSAT()
 {
-    // Only the thermal receipt takes the workstation's printer; the report receipt, the one
-    // this window uses, keeps its design settings.
+    if (m_sat->Extrato() != m_extratoEscPos.get())
+        return;
+    configurarImpressoraTermica();
+    m_extratoEscPos->ImprimeQRCode = true;
+    m_extratoEscPos->ImprimeEmUmaLinha = true;
+}
+
+// The counter's receipt printer as ConfigCaminhos.ini names it: model 0 plain text, 1 and 2
+// Bematech, 3 Daruma (any other keeps the model), and its port.
+void TfProgresso_NFe_NFCe::configurarImpressoraTermica()
+{
+    m_posPrinter->Desativar();
+    const QString ini = ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini");
+    const QString modelo = IniFile::read(ini, QStringLiteral("ConfiguracaoImpressoras"),
+                                         QStringLiteral("MODELO_ID"))
+                               .trimmed();
+    if (modelo == QLatin1String("0"))
+        m_posPrinter->SetModelo(ppTexto);
+    else if (modelo == QLatin1String("1") || modelo == QLatin1String("2"))
+        m_posPrinter->SetModelo(ppEscBematech);
+    else if (modelo == QLatin1String("3"))
+        m_posPrinter->SetModelo(ppEscDaruma);
+    m_posPrinter->Porta = IniFile::read(ini, QStringLiteral("ConfiguracaoImpressoras"),
+                                        QStringLiteral("PORTA"))
+                              .trimmed();
+}
+
+// An NFC-e has no report layout: its DANFCe goes to the counter's receipt printer. The
+// component prints through the DANFCe for this one job and gets its report DANFE back.
+void TfProgresso_NFe_NFCe::imprimirDANFCe()
+{
+    configurarImpressoraTermica();
+    TTucaDFeDANFeReport *anterior = m_nfe->DANFE();
+    m_danfce->SetTucaNFe(m_nfe.get());
+    auto restaurar = [&] {
+        m_posPrinter->Desativar();
+        if (anterior)
+            anterior->SetTucaNFe(m_nfe.get());
+    };
+    try {
+        m_nfe->NotasFiscais().Imprimir();
+    } catch (...) {
+        restaurar();
+        throw;
+    }
+    restaurar();
 }
 
 void TfProgresso_NFe_NFCe::ReimprimirSAT()
@@ -417,10 +502,7 @@ void TfProgresso_NFe_NFCe::ReimprimirSAT()
     if (!QFileInfo::exists(sNomeCaminhoArquivoXML))
         throw Error(QStringLiteral("Arquivo do CF-e não encontrado: ") + sNomeCaminhoArquivoXML);
     m_sat->CFe().LoadFromFile(sNomeCaminhoArquivoXML);
-    Messages::information(QStringLiteral("Nenhum extrato disponível para reimpressão do CF-e ")
-                          + chave
-                          + QStringLiteral(": a impressão de extratos SAT não está "
-                                           "disponível nesta versão."));
+    m_sat->ImprimirExtrato();
 }
 
 void TfProgresso_NFe_NFCe::CancelarSAT()

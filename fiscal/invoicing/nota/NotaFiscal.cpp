@@ -434,21 +434,7 @@ void TfNotaFiscal::construirCadastro()
     imp->addWidget(DBEditTotalImpostoImport, 1, 1);
     imp->setRowStretch(2, 1);
 
-    auto *item = new QVBoxLayout(tbsIncluirItem);
-    pnlItem = new QFrame(tbsIncluirItem);
-    pnlItem->setObjectName(QStringLiteral("pnlItem"));
-    auto *il = new QHBoxLayout(pnlItem);
-    il->setContentsMargins(0, 0, 0, 0);
-    edtCodBarra = edit(pnlItem, "edtCodBarra");
-    cbItemCFOP = combo(pnlItem, "cbItemCFOP");
-    lblDescricaoProduto = rotulo(QString(), pnlItem, "lblDescricaoProduto");
-    il->addWidget(rotulo(QStringLiteral("Código de Barras :"), pnlItem));
-    il->addWidget(edtCodBarra, 1);
-    il->addWidget(rotulo(QStringLiteral("CFOP :"), pnlItem));
-    il->addWidget(cbItemCFOP);
-    il->addWidget(lblDescricaoProduto, 2);
-    item->addWidget(pnlItem);
-    item->addStretch(1);
+    construirItens();
     auto *pag = new QVBoxLayout(tbsTipoPagamento);
     pag->addWidget(rotulo(QStringLiteral("Tipos de pagamento da nota fechada."), tbsTipoPagamento));
     pag->addStretch(1);
@@ -458,17 +444,16 @@ void TfNotaFiscal::construirCadastro()
     esquerda->addWidget(LSomaPecas);
     GridItens = grade(tshCadastroExtra, "GridItens", DMClient->cdsNotaFiscalItemRel);
     GridItens->dataModel()->setColumns(
-        {QStringLiteral("ID"), QStringLiteral("ID_PRODUTO"), QStringLiteral("CODBAR"),
-         QStringLiteral("DESCRICAOECF"), QStringLiteral("ID_CFOP"), QStringLiteral("CST"),
-         QStringLiteral("QUANTIDADE"), QStringLiteral("VALOR_UNITARIO"),
-         QStringLiteral("VALOR_DESCONTO"), QStringLiteral("VALOR_ACRESCIMO"),
-         QStringLiteral("VALOR_TOTAL"), QStringLiteral("BASE_ICMS"), QStringLiteral("VALOR_ICMS"),
-         QStringLiteral("VALOR_IPI")},
-        {QStringLiteral("Item"), QStringLiteral("Produto"), QStringLiteral("Código de Barras"),
-         QStringLiteral("Descrição"), QStringLiteral("CFOP"), QStringLiteral("CST"),
-         QStringLiteral("Quantidade"), QStringLiteral("Valor Unit."), QStringLiteral("Desconto"),
-         QStringLiteral("Acréscimo"), QStringLiteral("Valor Total"), QStringLiteral("B.C. ICMS"),
-         QStringLiteral("Valor ICMS"), QStringLiteral("Valor IPI")});
+        {QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOECF"), QStringLiteral("REFFABRICANTE"),
+         QStringLiteral("NCM"), QStringLiteral("CST"), QStringLiteral("ID_CFOP"), QStringLiteral("QUANTIDADE"),
+         QStringLiteral("VALOR_UNITARIO"), QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_TOTAL"),
+         QStringLiteral("BASE_ICMS"), QStringLiteral("VALOR_ICMS"), QStringLiteral("VALOR_IPI"),
+         QStringLiteral("TAXA_ICMS"), QStringLiteral("TAXA_IPI"), QStringLiteral("RED_BASE_CALC_ICMS")},
+        {QStringLiteral("Código de Barras"), QStringLiteral("Descrição"), QStringLiteral("Ref. Fabricante"),
+         QStringLiteral("NCM"), QStringLiteral("CST"), QStringLiteral("CFOP"), QStringLiteral("Quantidade"),
+         QStringLiteral("Valor Unit."), QStringLiteral("% Desc."), QStringLiteral("Valor Total"),
+         QStringLiteral("B.C. ICMS"), QStringLiteral("Valor ICMS"), QStringLiteral("Valor IPI"),
+         QStringLiteral("% ICMS"), QStringLiteral("% IPI"), QStringLiteral("Red.B.C.ICMS")});
     esquerda->addWidget(GridItens, 1);
 
     gbFuncoes = new QGroupBox(QStringLiteral("Funções"), tshCadastroExtra);
@@ -660,10 +645,12 @@ void TfNotaFiscal::construirAbas()
     rom->addLayout(rb);
     Handlers::connect(spbImprimir, &QPushButton::clicked, this, [this] { spbImprimirClick(); });
 
-    for (QWidget *w : {tbsDeclaracaoImportacao, tbsCartaCorrecao, tbsDifal}) {
+    for (QWidget *w : {tbsCartaCorrecao}) {
         auto *l = new QVBoxLayout(w);
         l->addStretch(1);
     }
+    construirDeclaracoes();
+    ligarItens();
 
     menuImportarXML = new QAction(QStringLiteral("Importar XML/TXT NF-e"), this);
     menuImportarXML->setObjectName(QStringLiteral("menuImportarXML"));
@@ -672,15 +659,16 @@ void TfNotaFiscal::construirAbas()
     // The item entry, imports, DIFAL rows, batch adjustments, closing and reopening, payables,
     // romaneio allocation, TXT export, emission and correction letters plug in here; until
     // they do, their controls stay disabled.
-    for (QWidget *w : {static_cast<QWidget *>(btnReabrirNota), static_cast<QWidget *>(sbDescAcresc),
+    for (QWidget *w : {static_cast<QWidget *>(btnReabrirNota),
                        static_cast<QWidget *>(btnFecharNota), static_cast<QWidget *>(btnRefazerCusto),
-                       static_cast<QWidget *>(btnReplicarNota), static_cast<QWidget *>(edtCodBarra),
+                       static_cast<QWidget *>(btnReplicarNota),
                        static_cast<QWidget *>(btnVisualizarDANFE), static_cast<QWidget *>(btnCancelarNFe),
                        static_cast<QWidget *>(btnPreVisualizarNF), static_cast<QWidget *>(btnInutilizarNFe),
                        static_cast<QWidget *>(btnVerificarNFe),
                        static_cast<QWidget *>(btnEmitirNFeContingencia)})
         w->setProperty("aguardaModulo", true);
     menuImportarXML->setEnabled(false);
+    construirFechamento();
 
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
         Handlers::run([this] {
@@ -691,6 +679,10 @@ void TfNotaFiscal::construirAbas()
                 tshHistorioShow();
             else if (aba == tbsInfoNFe)
                 tbsInfoNFeShow();
+            else if (aba == tbsDeclaracaoImportacao)
+                TabDIShow();
+            else if (aba == tbsDifal)
+                TabDifalShow();
         });
     });
 }
@@ -774,13 +766,15 @@ void TfNotaFiscal::FormShow()
     lblEmpresa->setText(QStringLiteral("ID %1-%2").arg(DMClient->idEmpresa_DM).arg(nomeEmpresa));
     DMClient->cdsCFOP->setFiltered(false);
     DMClient->SelecionaListaCFOP();
-    cbItemCFOP->clear();
+    cBoxItemCFOP->clear();
     ClientDataSet *cfop = DMClient->cdsCFOP;
     if (cfop->active()) {
         Field *id = cfop->fieldByName(QStringLiteral("ID"));
         for (int r = 0; r < cfop->recordCount(); ++r)
-            cbItemCFOP->addItem(cfop->valueAt(r, id).toString());
+            cBoxItemCFOP->addItem(cfop->valueAt(r, id).toString());
     }
+    // Empty until the first item takes the nota's CFOP.
+    cBoxItemCFOP->setCurrentIndex(-1);
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsDifal), false);
     rgTipoPesquisaClick();
 }
@@ -1219,6 +1213,10 @@ void TfNotaFiscal::keyPressEvent(QKeyEvent *event)
 
 void TfNotaFiscal::FormKeyDown(int key)
 {
+    if (key == Qt::Key_F12 && !emEdicao() && btnReabrirNota->isVisible() && btnReabrirNota->isEnabled()) {
+        btnReabrirNota->click();
+        return;
+    }
     if (!emEdicao())
         return;
     // The discount dialog and the closing of the nota answer F11 and F12 once they are

@@ -4,9 +4,13 @@
 
 class QDateEdit;
 class QGroupBox;
+class QToolButton;
 class QPlainTextEdit;
 class RadioGroup;
 class TfrmMensagem;
+namespace JanelasFechamento {
+class Aguarde;
+}
 
 // The nota fiscal screen: entry notas (goods received, "Entrada") and exit notas (goods sent,
 // "Saida") on the same tables, the kind fixed when the screen is made. The list page finds
@@ -62,9 +66,9 @@ public:
     QTabWidget *pgcItens;
     QWidget *tbsCalculoImposto, *tbsIncluirItem, *tbsTipoPagamento, *tbsImpostoImportacao;
     QFrame *pnlItem;
-    QLineEdit *edtCodBarra;
-    QComboBox *cbItemCFOP;
-    QLabel *lblDescricaoProduto;
+    QLineEdit *EdtCodigoBarra;
+    QComboBox *cBoxItemCFOP;
+    QLabel *lblDescricaoProduto; // "Produto: ... Estoque: ..."
     QLineEdit *DBEditBaseICMS, *DBEditValorICMS, *DBEditValorIPI, *DBEditBaseICMS_ST,
         *DBEditValorICMS_ST, *DBEditValorFrete, *DBEditValorSeguro, *DBEditValorDesconto,
         *DBEditOutrasDespesas, *DBEditValorPIS, *DBEditValorCOFINS, *DBEditTotalImpostoImport,
@@ -92,6 +96,133 @@ public:
     QPushButton *spbImprimir;
     QAction *menuImportarXML;
 
+    // --- items: panel, declarations, import tax, DIFAL and batch adjustments -----------------
+    static inline int iIDItemAlteracao = 0; // the item the panel alters ("A")
+    QPushButton *bbLocalizaProduto, *btGravarItem;
+    QLineEdit *editItemQuantidade, *editItemValorItem, *editItemDesconto, *editItemValorOutros,
+        *editItemValorTotal, *editItemAliqICMS, *edtRedBaseCalcICMS, *editItemAliqICMS_ST,
+        *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
+    // "Imposto de Impostação"
+    QLineEdit *edtBaseII, *edtValorII, *DBEditValorAduaneiras, *DBEditValorIOF;
+    QPushButton *btnSalvarImpostoImport;
+    QMenu *PopupMenuItens;
+    QAction *AlterarItem1, *AjustarNCM1, *AjustarCST1, *AlterarCFOP1, *InformarCST1, *AjustarICMS1,
+        *AjustarRedBC1, *AjustarBCSimples1, *ImportarExplicacaoCFOP1;
+    // "Declaração de Importação"
+    DataGrid *JvDBUltimGrid5, *JvDBUltimGrid6;
+    QComboBox *dbLookItemNota, *cbViaTransp, *cbIntermedio, *cbUFDesembaraco, *cbUFTerceiro;
+    QLineEdit *edtNumDI, *edtCodExportador, *edtLocalDesembaraco, *edtValorAFRMM, *edtCNPJAdquirente;
+    QDateEdit *dtpDataRegistro, *dtpDataDesembaraco;
+    QLineEdit *edtNumAdicao, *edtSeqAdicao, *edtDescontoAdicao, *edtDrawback, *edtCodFabricante;
+    QAction *ac_subIncluir, *ac_subalterar, *ac_subexcluir, *ac_subcancelar, *ac_subsalvar;
+    QAction *ac_Adic_Incluir, *ac_adic_Alterar, *ac_adic_excluir, *ac_adic_cancel, *ac_adic_Save;
+    // "Difal - Diferença de Alíquota"
+    DataGrid *GridDifal;
+
+    // Item panel.
+    void EdtCodigoBarraKeyPress(); // Enter on the barcode
+    void bbLocalizaProdutoClick();
+    void PreencherItemProduto();
+    void AvisarEstoqueNegativo();
+    void btGravarItemClick();
+    void AlterarItem1Click();
+    void GridItensKeyDown(int key);
+    void GridItensCellClick();
+    void editItemQuantidadeExit();
+    void editItemValoresExit(); // unit price, discount and other expenses
+    void editItemValorTotalExit();
+    void editItemAliqIPIExit();
+    void editItemCSTExit();
+    void editItemNCMExit();
+    void edtTaxaIIExit();
+    // Declarations, import tax and DIFAL.
+    void InserirDifalItem(int iIDItem, int iIDProduto, double base);
+    void TabDIShow();
+    void TabImposto_ImportShow();
+    void TabDifalShow();
+    void ac_subsalvarExecute();
+    void ac_adic_SaveExecute();
+    void ExcluirDeclaracao();
+    void CarregarAdicoes();
+    // Batch adjustments, the nota's discount and the CFOP's explanation.
+    enum class CodigoItens { NCM, CST, CFOP, CSTManual };
+    void AjustarCodigosItens(CodigoItens qual);
+    void AjustarBaseSimplesNacional();
+    void AjustarICMSItens();
+    void AjustarReducaoBCItens();
+    void sbDescAcrescClick();
+    void AplicarDescontoAcrescimo();
+    void ImportarExplicacaoCFOP();
+
+    // --- closing, reopening, payables, payment types and romaneio ---------------------------
+    // "Faturas / Contas a Pagar ": the selected instalment's editable fields.
+    QGroupBox *gbAlterarLancamento;
+    QDateEdit *DBEditVencimento;
+    QLineEdit *DBEditNumDocumento, *DBEditValorParcela;
+    QComboBox *dblTipoDocumento;
+    QPushButton *sbSalvarAlteacaoVencimentos, *sbPagarContasAPagar;
+    // "Tipo de Pagamento": the payments taken when the nota was closed.
+    DataGrid *GridTiposPagamentos;
+    // "Romaneio".
+    QPushButton *spbInserirRomaneio, *spbAlterarRomaneio, *spbExcluirRomaneio, *spbAlocar,
+        *spbFecharRomaneio;
+    QToolButton *spbMarcarTodos, *spbDesmarcarTodos, *spbInverter;
+    QAction *RomanearItem1, *ExcluirRomaneiodoitemselecionado1,
+        *HistricodeMovimentaodoRomaneio1;
+
+    bool ConfirmarFechamentoNota();
+    void ReabrirNota();
+    bool VoltarNotaParaEdicao();
+    // The changed stored fields of the dataset's current row: "| NAME Antes: \"old Para: new"
+    // for each, money included.
+    static QString ListarCamposAlterados(ClientDataSet *ds);
+    void MarcarRomaneioAtual();
+    void MarcarDesmarcarRomaneios(bool marcar);
+    void InverterMarcacaoRomaneios();
+
+public slots:
+    void sbFecharNotaClick();
+    void sbReabrirNotaClick();
+    void sbCorrigirCustoNFClick();
+    void sbSalvarAlteacaoVencimentosClick();
+    void sbPagarContasAPagarClick();
+    void cBoxTipoFormaPagamentoChange();
+    void tbsTiposPagamentosShow();
+    void tabRomaneioShow();
+    void RomanearItem1Click();
+    void ExcluirRomaneiodoitemselecionado1Click();
+    void spbInserirRomaneioClick();
+    void spbAlterarRomaneioClick();
+    void spbExcluirRomaneioClick();
+    void spbAlocarClick();
+    void spbFecharRomaneioClick();
+    void spbMarcarTodosClick();
+    void spbDesmarcarTodosClick();
+    void spbInverterClick();
+    void GridRomaneioCellClick(int coluna);
+    void HistricodeMovimentaodoRomaneio1Click();
+    void dsProduto_RomaneiosStateChange();
+
+private:
+    void construirFechamento();
+    void construirPagar();
+    void construirRomaneio();
+    void escreverFechamento(bool refazerCusto, int parcelas, bool gerarFaturas,
+                            JanelasFechamento::Aguarde &espera);
+    void escreverReabertura(bool moverEstoque, JanelasFechamento::Aguarde &espera);
+    void postarCustos(bool refazerCusto, bool moverEstoque, bool correcao,
+                      JanelasFechamento::Aguarde &espera);
+    void escreverFaturas(int parcelas);
+    void reexibirNota(int id);
+    void atualizarPedidoCompra(int idPedido, bool reabrindo);
+    void recarregarRomaneios();
+    bool entrada() const;
+    QString cfopNota() const;
+    QString configuracao(const char *coluna) const;
+    bool m_fechando = false;
+    bool m_disponibilizarRomaneio = false; // the closing also makes the packages available
+
+public:
     // --- routines the other parts of the screen call ------------------------------------------
     void AjustarTelaStatusNota();
     void MostrarBotoesCadastro();
@@ -159,6 +290,16 @@ private:
     void construirConsulta();
     void construirCadastro();
     void construirAbas();
+    void construirItens();
+    void ligarItens();
+    void construirDeclaracoes();
+    void limparPainelItem();
+    bool localizarProdutoItem(bool comFornecedor);
+    bool cfopDevolucao() const;
+    double numeroPainel(QLineEdit *e) const;
+    void recarregarItens(int idItem = -1);
+    void habilitarAcoesDI();
+    double descontoGlobalPercentual() const;
     void habilitarCabecalho(bool sim);
     void mostrarAbasImportacao(bool sim);
     void mostrarFrete(const QString &codigo);

@@ -9,6 +9,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "fiscal/invoicing/nota/NotaFiscalEspera.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "fiscal/invoicing/nota/RelNotaFiscal.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
@@ -59,27 +60,7 @@ QString texto(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
-// The in-process wait window with its text, gone when the scope is left.
-class Espera
-{
-public:
-    Espera(QWidget *owner, const QString &texto)
-        : m_janela(std::make_unique<TfScreenProgress_Informar>(owner))
-    {
-        m_janela->lblInformacao->setText(texto);
-        m_janela->show();
-        EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
-    }
-    void informa(const QString &texto)
-    {
-        m_janela->lblInformacao->setText(texto);
-        QApplication::processEvents();
-    }
-    void fecha() { m_janela.reset(); }
-
-private:
-    std::unique_ptr<TfScreenProgress_Informar> m_janela;
-};
+using Espera = NotaFiscalEspera;
 
 // The fiscal checks' services this screen calls: whether the number and series are free for
 // this nota (the service tells the user why not) and the tax burden of its items.
@@ -271,16 +252,16 @@ void TfNotaFiscal::DBEditSerieExit()
 void TfNotaFiscal::DBEditHoraExit()
 {
     if (dblID_CFOP->currentIndex() >= 0)
-        cbItemCFOP->setCurrentText(dblID_CFOP->currentText());
+        cBoxItemCFOP->setCurrentText(dblID_CFOP->currentText());
     if (gbCabecalho->isEnabled()) {
         pgcItens->setCurrentWidget(tbsIncluirItem);
-        edtCodBarra->setFocus();
+        EdtCodigoBarra->setFocus();
     }
 }
 
 void TfNotaFiscal::EditDataEntradaSaidaExit()
 {
-    edtCodBarra->setFocus();
+    EdtCodigoBarra->setFocus();
 }
 
 void TfNotaFiscal::dblID_CFOPExit()

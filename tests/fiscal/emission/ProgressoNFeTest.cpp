@@ -2,6 +2,7 @@
 
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "support/MimeMessage.h"
+#include "support/PdfText.h"
 #include "support/Screenshots.h"
 
 #include "../NFeDocumentos.h"
@@ -57,13 +58,13 @@ TEST_F(EmissionTest, TransmittingAnExitNotaStoresTheAuthorisedDocumentAndMailsIt
     EXPECT_EQ(nfe_teste::problemasXml(proc, procNFeSchema()), QString());
     EXPECT_EQ(xmlsecVerify(arquivo), QString());
 
-    // The recipient gets the XML (no DANFE yet) from the issuer's account.
+    // The recipient gets the XML and its DANFE from the issuer's account.
     const auto mensagens = smtp.messages();
     ASSERT_EQ(mensagens.size(), 1);
     EXPECT_EQ(mensagens.first().recipients, QList<QByteArray>{"compras@cliente.com.br"});
     const QString corpo = QString::fromUtf8(mensagens.first().data);
     EXPECT_TRUE(corpo.contains(chave + "-nfe.xml"));
-    EXPECT_FALSE(corpo.contains(".pdf"));
+    EXPECT_TRUE(corpo.contains(chave + "-nfe.pdf"));
     // Neither the certificate's nor the mail account's password is shown anywhere.
     for (const QString &texto : {janela->MemoInfo->toPlainText(), messages->texts().join('\n')}) {
         EXPECT_FALSE(texto.contains(QString::fromLatin1(TestPki::kSenha)));
@@ -508,8 +509,16 @@ TEST_F(EventsTest, ARegisteredCancellationKeepsItsProofAndARefusedOneTellsWhy)
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
     EXPECT_TRUE(pedido.contains("<nProt>135190000000002</nProt>"));
     EXPECT_TRUE(pedido.contains("<chNFe>" + chave + "</chNFe>"));
-    // The recipient has the authorisation mail and now the cancellation one.
-    EXPECT_EQ(smtp.messages().size(), 2);
+    // The recipient has the authorisation mail and now the cancellation one, with the event's
+    // XML and its printed form.
+    ASSERT_EQ(smtp.messages().size(), 2);
+    const QString pdfCancelamento = pastaXml() + "/NFe/Cancelado/110111" + chave + "01-procEventoNFe.pdf";
+    EXPECT_TRUE(QFile::exists(pdfCancelamento));
+    EXPECT_TRUE(pdfTextOf(pdfCancelamento).contains("CANCELAMENTO DE NF-E"));
+    const QString correio = QString::fromUtf8(smtp.messages().last().data);
+    EXPECT_TRUE(correio.contains("01-procEventoNFe.xml"));
+    EXPECT_TRUE(correio.contains("01-procEventoNFe.pdf"));
+    EXPECT_FALSE(correio.contains("-procNFe.xml"));
 
     QFile velho(prova);
     ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
@@ -552,6 +561,9 @@ TEST_F(EventsTest, ACorrectionLetterIsFiledUnderItsSequenceNumber)
     EXPECT_EQ(janela->sIDCarta, "03");
     const QString copia = pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.xml";
     EXPECT_TRUE(QFile::exists(copia));
+    const QString impresso = pdfTextOf(pastaXml() + "/NFe/CCe/110110" + chave + "03-procEventoNFe.pdf");
+    EXPECT_TRUE(impresso.contains("CARTA DE CORREÇÃO ELETRÔNICA"));
+    EXPECT_TRUE(impresso.contains("Rua das Flores, 100"));
     const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("RecepcaoEvento")).last().body);
     EXPECT_TRUE(pedido.contains("<nSeqEvento>3</nSeqEvento>"));
     EXPECT_TRUE(pedido.contains("Rua das Flores, 100"));

@@ -2,6 +2,10 @@
 
 #include "core/ConfiguracoesLocais.h"
 #include "fiscal/printing/sat/TucaSAT.h"
+#include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
+#include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "platform/report/ReportPreview.h"
+#include "support/LoopbackRawPrinter.h"
 #include "support/Screenshots.h"
 #include "support/sat/SatEmulatorCore.h"
 
@@ -85,6 +89,18 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
         janela->cdsCobranca->post();
     }
     janela->resize(1366 * 3 / 5, 560);
+    // The report receipt previews the registered sale.
+    QStringList extratos;
+    onDialog = [&](QDialog *d) {
+        if (auto *p = qobject_cast<ReportPreview *>(d)) {
+            extratos << p->document().title();
+            EXPECT_EQ(p->document().pageCount(), 1);
+            if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                p->document().pageImage(0, 110).save(QDir(pasta).filePath("extrato_sat.png"));
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
     executar(*janela);
     screenshotIfAsked(janela.get(), "Progresso_NFe_NFCe_SAT");
 
@@ -99,7 +115,8 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_EQ(janela->sNomeCaminhoArquivoXML,
               pastaXml() + "/CFe/201908/AD" + chave.mid(3) + ".xml");
     EXPECT_TRUE(QFile::exists(janela->sNomeCaminhoArquivoXML));
-    EXPECT_TRUE(janela->MemoInfo->toPlainText().contains("não impresso"));
+    ASSERT_EQ(extratos.size(), 1);
+    EXPECT_EQ(extratos.first().remove(' '), "CFe:" + chave.mid(3));
     EXPECT_EQ(janela->cdsCobranca->recordCount(), 0);
     // The DANFE and e-mail buttons the sale enables do nothing for a CF-e.
     janela->bbDANFE->click();
@@ -135,12 +152,29 @@ TEST_F(SatJobsTest, ASaleIsBuiltFromTheItemsAndRegisteredThroughTheHandOver)
     EXPECT_TRUE(cancelar->sNomeCaminhoArquivoXML.contains("/CFe_Cancel/201908/ADC"));
     EXPECT_TRUE(QFile::exists(cancelar->sNomeCaminhoArquivoXML));
 
-    // The reprint loads the sale and says no receipt can be printed.
+    // The reprint loads the sale and prints its receipt again.
     auto reimprimir = janelaSAT(obReimprimirSAT);
     reimprimir->EditChave->setText(chave);
     executar(*reimprimir);
     EXPECT_EQ(reimprimir->TucaSAT().CFe().infCFe.ID, chave.mid(3));
-    EXPECT_TRUE(messages->contains("Nenhum extrato disponível"));
+    EXPECT_EQ(extratos.size(), 2);
+
+    // With the thermal receipt, the reprint goes to the printer ConfigCaminhos.ini names.
+    LoopbackRawPrinter impressora;
+    IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+    ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "3");
+    ini.writeString("ConfiguracaoImpressoras", "PORTA", QStringLiteral("127.0.0.1:%1").arg(impressora.port()));
+    ASSERT_TRUE(ini.save());
+    auto termica = janelaSAT(obReimprimirSAT);
+    termica->TucaSAT().SetExtrato(&termica->TucaSATExtratoESCPOS1());
+    termica->EditChave->setText(chave);
+    executar(*termica);
+    EXPECT_EQ(termica->TucaPosPrinter1().Modelo(), ppEscDaruma);
+    termica->TucaPosPrinter1().Desativar();
+    const QByteArray bytes = impressora.received();
+    EXPECT_TRUE(bytes.contains(chave.mid(3).left(22).toLatin1())) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("CLIENTE ESPECIAL"));
+    EXPECT_EQ(extratos.size(), 2);
 }
 
 TEST_F(SatJobsTest, NormalRegimeItemsCarryIcmsAt18Percent)

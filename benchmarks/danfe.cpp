@@ -1,0 +1,34 @@
+// The DANFE of a long NF-e: 500 items laid out in the portrait layout and written as PDF.
+#include "support/NFeFixture.h"
+
+#include "fiscal/model/NFe.h"
+#include "fiscal/printing/danfe/NFeDANFeRL.h"
+#include "fiscal/services/DFeUtilities.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void DANFeRetrato500ItensEmPDF(benchmark::State &state)
+{
+    QTemporaryDir pasta;
+    TTucaNFe nfe;
+    TTucaNFeDANFeRL danfe;
+    danfe.SetTucaNFe(&nfe);
+    danfe.SetPathPDF(pasta.path());
+    TNFe &nota = nfe.NotasFiscais().Add().NFe();
+    NFeFixture::preencher(nota, 500);
+    nota.infNFe.ID = QStringLiteral("NFe")
+        + GerarChaveAcesso(35, nota.Ide.dEmi, nota.Emit.CNPJCPF, 1, nota.Ide.nNF, 1, 12345678, 55);
+    nota.procNFe.cStat = 100;
+    nota.procNFe.nProt = QStringLiteral("135190000000002");
+    nota.procNFe.dhRecbto = nota.Ide.dEmi;
+    for (auto _ : state)
+        danfe.ImprimirDANFEPDF();
+}
+BENCHMARK(DANFeRetrato500ItensEmPDF)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,525 @@
+// The supplier registry's history tabs: the follow-up contacts, the entry invoices and the
+// products the supplier supplies with their turnover in a period.
+#include "customers/registry/CadFornecedor.h"
+
+#include "core/FormSupport.h"
+#include "core/WaitScreenProgram.h"
+#include "customers/RelClienteAcompanhamento.h"
+#include "reports/RelProdutosGiro.h"
+#include "customers/crm/CadAcompanhamentoFornecedor.h"
+#include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbasComuns.h"
+#include "data/DMClient.h"
+#include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
+#include "fiscal/invoicing/views/VisualizaItensNota.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
+#include "reports/DMRelClient.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace AbasCliente;
+
+namespace {
+
+const char kModulo[] = "Acompanhamento Fornecedor";
+
+ClientDataSet *acompanhamentos()
+{
+    return DMCRM_Client->cdsFornecedor_Acompanhar;
+}
+
+QString periodo(const QDate &inicio, const QDate &fim, const QString &formato)
+{
+    return inicio.toString(formato) + QStringLiteral(" à ") + fim.toString(formato);
+}
+
+} // namespace
+
+// --- Acompanhamento -------------------------------------------------------------------------------
+
+QWidget *TfCadFornecedor::montaAcompanhamento()
+{
+    auto *pagina = new QWidget;
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *filtros = new QGridLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagina), 0, 0);
+    dtpInicioAcompanhamento = campoData(pagina, "dtpInicioAcompanhamento");
+    dtpFimAcompanhamento = campoData(pagina, "dtpFimAcompanhamento");
+    auto *datas = new QHBoxLayout;
+    datas->addWidget(dtpInicioAcompanhamento);
+    datas->addWidget(new QLabel(QStringLiteral("à"), pagina));
+    datas->addWidget(dtpFimAcompanhamento);
+    datas->addStretch(1);
+    filtros->addLayout(datas, 0, 1);
+    auto lista = [pagina](const char *nome, const QStringList &itens) {
+        QComboBox *c = NamedWidgets::combo(pagina, nome);
+        c->addItems(itens);
+        c->setMinimumWidth(180);
+        return c;
+    };
+    cbFiltrarMotivo = lista("cbFiltrarMotivo", {QStringLiteral("Nenhum"), QStringLiteral("Atendimento"),
+                                                QStringLiteral("Venda")});
+    cbFiltrarMotivoTipo = lista(
+        "cbFiltrarMotivoTipo",
+        {QStringLiteral("Nenhum"), QStringLiteral("Suporte"), QStringLiteral("Projeto"),
+         QStringLiteral("Financeiro"), QStringLiteral("Prospecção"), QStringLiteral("Qualificação"),
+         QStringLiteral("Apresentação"), QStringLiteral("Follow up - Retorno")});
+    cbFiltrarCanal = lista("cbFiltrarCanal", {QStringLiteral("Nenhum")});
+    ListarCampoCanalContato = {0};
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Motivo :"), pagina), 0, 2);
+    filtros->addWidget(cbFiltrarMotivo, 0, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Motivo Tipo :"), pagina), 1, 2);
+    filtros->addWidget(cbFiltrarMotivoTipo, 1, 3);
+    filtros->addWidget(new QLabel(QStringLiteral("Filtrar Canal de Contato :"), pagina), 1, 0);
+    filtros->addWidget(cbFiltrarCanal, 1, 1);
+    sbFiltrarAcompanhamento = botao(pagina, "sbFiltrarAcompanhamento", QStringLiteral("Filtrar"));
+    filtros->addWidget(sbFiltrarAcompanhamento, 0, 4);
+    filtros->setColumnStretch(5, 1);
+    layout->addLayout(filtros);
+
+    auto *botoes = new QHBoxLayout;
+    sbInseirAcomapanhamento = botao(pagina, "sbInseirAcomapanhamento", QStringLiteral("Inserir"));
+    sbAlterarAcompanhamento = botao(pagina, "sbAlterarAcompanhamento", QStringLiteral("Alterar"));
+    sbExcluirAcompanhamento = botao(pagina, "sbExcluirAcompanhamento", QStringLiteral("Excluir"));
+    sbHistoricoAcompanhamento = botao(pagina, "sbHistoricoAcompanhamento",
+                                      QStringLiteral("Relatório histórico do período"));
+    for (QPushButton *b : {sbInseirAcomapanhamento, sbAlterarAcompanhamento, sbExcluirAcompanhamento})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    botoes->addWidget(sbHistoricoAcompanhamento);
+    layout->addLayout(botoes);
+
+    GridAcompanhamento = new DataGrid(pagina);
+    GridAcompanhamento->setObjectName(QStringLiteral("GridAcompanhamento"));
+    GridAcompanhamento->setReadOnly(true);
+    auto *conversa = new QPlainTextEdit(pagina);
+    conversa->setObjectName(QStringLiteral("mmoConversa"));
+    conversa->setReadOnly(true);
+    if (DMCRM_Client) {
+        GridAcompanhamento->setDataSet(acompanhamentos());
+        GridAcompanhamento->dataModel()->setColumns(
+            {QStringLiteral("DATA"), QStringLiteral("HORA"), QStringLiteral("CONTATO"),
+             QStringLiteral("loockupCanal_Contato"), QStringLiteral("xTipo_Contato"),
+             QStringLiteral("MOTIVO"), QStringLiteral("MOTIVO_TIPO")},
+            {QStringLiteral("Data"), QStringLiteral("Hora"), QStringLiteral("Contato"),
+             QStringLiteral("Canal de Contato"), QStringLiteral("Tipo de Contato"),
+             QStringLiteral("Motivo"), QStringLiteral("Motivo Tipo")});
+        FieldBinding::bind(conversa, acompanhamentos(), QStringLiteral("CONVERSA"));
+    }
+    layout->addWidget(GridAcompanhamento, 2);
+    layout->addWidget(new QLabel(QStringLiteral("Descrição da convesa do registro selecionado:"), pagina));
+    layout->addWidget(conversa, 1);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(new QLabel(QStringLiteral("Conversas selecionadas :"), pagina));
+    lblConversasSelecionadas = rotulo(pagina, "lblConversasSelecionadas", QStringLiteral("0"));
+    rodape->addWidget(lblConversasSelecionadas);
+    rodape->addStretch(1);
+    layout->addLayout(rodape);
+
+    Handlers::connect(sbFiltrarAcompanhamento, &QPushButton::clicked, this,
+                      [this] { sbFiltrarAcompanhamentoClick(); });
+    Handlers::connect(sbInseirAcomapanhamento, &QPushButton::clicked, this,
+                      [this] { sbInseirAcomapanhamentoClick(); });
+    Handlers::connect(sbAlterarAcompanhamento, &QPushButton::clicked, this,
+                      [this] { sbAlterarAcompanhamentoClick(); });
+    Handlers::connect(sbExcluirAcompanhamento, &QPushButton::clicked, this,
+                      [this] { sbExcluirAcompanhamentoClick(); });
+    Handlers::connect(sbHistoricoAcompanhamento, &QPushButton::clicked, this,
+                      [this] { sbHistoricoAcompanhamentoClick(); });
+    return pagina;
+}
+
+void TfCadFornecedor::tbsAcompanharFornecedorShow()
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    ConfigurarBotoesHistorico();
+    if (!DMCRM_Client->cdsCRM_Canal_Contato->active())
+        DMCRM_Client->cdsCRM_Canal_Contato->open();
+    SelecionarAcompanhamentoFornecedor();
+    ClientDataSet *ds = acompanhamentos();
+    lblConversasSelecionadas->setText(QString::number(ds->active() ? ds->recordCount() : 0));
+}
+
+void TfCadFornecedor::SelecionarAcompanhamentoFornecedor()
+{
+    // The period is bound (:pa0, :pa1); the reason, kind and channel are added only when
+    // their list is off its first entry "Nenhum".
+    QString cond = QStringLiteral(" and ID_FORNECEDOR=%1 and ID_EMPRESA=%2 and DATA>=:pa0 and DATA<=:pa1")
+                       .arg(idFornecedor())
+                       .arg(DMClient->idEmpresa_DM);
+    if (cbFiltrarMotivo->currentIndex() > 0)
+        cond += QStringLiteral(" and MOTIVO = ") + QuotedStr(cbFiltrarMotivo->currentText());
+    if (cbFiltrarMotivoTipo->currentIndex() > 0)
+        cond += QStringLiteral(" and MOTIVO_TIPO = ") + QuotedStr(cbFiltrarMotivoTipo->currentText());
+    if (cbFiltrarCanal->currentIndex() > 0)
+        cond += QStringLiteral(" and ID_CANAL=%1").arg(ListarCampoCanalContato.value(cbFiltrarCanal->currentIndex()));
+    DMCRM_Client->Selecionar_Acompanhar_Fornecedor_CRUD(
+        cond, QStringLiteral(" Order By DATA DESC, HORA"),
+        {dtpInicioAcompanhamento->date(), dtpFimAcompanhamento->date()});
+}
+
+void TfCadFornecedor::sbFiltrarAcompanhamentoClick()
+{
+    if (dtpFimAcompanhamento->date() < dtpInicioAcompanhamento->date()) {
+        Messages::warning(QStringLiteral("Atenção...\nData inicial deve ser menor ou igual a data final."));
+        dtpInicioAcompanhamento->setFocus();
+        abortSilently();
+    }
+    SelecionarAcompanhamentoFornecedor();
+    ClientDataSet *ds = acompanhamentos();
+    if (!ds->active() || ds->isEmpty()) {
+        lblConversasSelecionadas->setText(QStringLiteral("0"));
+        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
+        abortSilently();
+    }
+    lblConversasSelecionadas->setText(QString::number(ds->recordCount()));
+    Messages::information(QStringLiteral("Registro(s) localizado(s) com sucesso!!!"));
+}
+
+void TfCadFornecedor::editarAcompanhamento(bool inserir, const QString &aviso)
+{
+    TfCadAcompanhamentoFornecedor dialogo(this);
+    dialogo.bPagar_Baixar = false;
+    dialogo.bInserir = inserir;
+    dialogo.id_Fornecedor = idFornecedor();
+    ModalRunner::exec(&dialogo);
+    if (!dialogo.bConfirmar)
+        return;
+    ClientDataSet *ds = acompanhamentos();
+    if (ds->active())
+        ds->locate(QStringLiteral("ID"), dialogo.iID);
+    lblConversasSelecionadas->setText(QString::number(ds->active() ? ds->recordCount() : 0));
+    Messages::information(aviso);
+}
+
+void TfCadFornecedor::sbInseirAcomapanhamentoClick()
+{
+    editarAcompanhamento(true, QStringLiteral("Registro inserido com sucesso."));
+}
+
+void TfCadFornecedor::sbAlterarAcompanhamentoClick()
+{
+    ClientDataSet *ds = acompanhamentos();
+    if (!ds->active() || ds->isEmpty()) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
+                       QStringLiteral("Módulo - ") + QLatin1String(kModulo));
+        abortSilently();
+    }
+    editarAcompanhamento(false, QStringLiteral("Registro alterado com sucesso."));
+}
+
+void TfCadFornecedor::sbExcluirAcompanhamentoClick()
+{
+    ClientDataSet *ds = acompanhamentos();
+    if (!ds->active() || ds->isEmpty()) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."),
+                       QStringLiteral("Modulo - ") + QLatin1String(kModulo));
+        abortSilently();
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !senhaMaster())
+        return;
+    if (!excluirComAuditoria(ds, QStringLiteral("Fornecedor_Acompanhar")))
+        return;
+    lblConversasSelecionadas->setText(QString::number(ds->recordCount()));
+    Messages::information(QStringLiteral("Registro excluido com sucesso."));
+}
+
+void TfCadFornecedor::sbHistoricoAcompanhamentoClick()
+{
+    ClientDataSet *ds = acompanhamentos();
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
+        abortSilently();
+    }
+    TfRelFornecedorAcompanhamento rel;
+    rel.RLPeriodo->Caption =
+        QStringLiteral("Período de :")
+        + periodo(dtpInicioAcompanhamento->date(), dtpFimAcompanhamento->date(), QStringLiteral("dd/MM/yyyy"));
+    ClientDataSet *f = fornecedor();
+    auto campo = [f](const char *nome) { return f->fieldByName(QString::fromLatin1(nome))->asString(); };
+    rel.RLNome->Caption = campo("NOMEFANTASIA");
+    rel.RLEndereco->Caption = campo("ENDERECO") + QStringLiteral("  Nº ") + campo("ENDERECONUM")
+                              + QStringLiteral(" Bairro :") + campo("BAIRRO");
+    rel.RLMunicipio->Caption = dblIDMunicipio->currentText();
+    rel.RLUF->Caption = campo("UF");
+    rel.RLCEP->Caption = campo("CEP");
+    rel.RLFone->Caption = campo("FONE1");
+    rel.RLCelular->Caption = campo("CELULAR1");
+    rel.RLEmail->Caption = campo("EMAIL1");
+    ds->first();
+    rel.PreviewModal(this);
+}
+
+// --- Histórico de Notas ---------------------------------------------------------------------------
+
+void TfCadFornecedor::montaNotas()
+{
+    QWidget *aba = tshHistorio;
+    auto *layout = qobject_cast<QVBoxLayout *>(aba->layout());
+    auto *filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), aba));
+    dtpInicio = campoData(aba, "dtpInicio");
+    dtpFinal = campoData(aba, "dtpFinal");
+    filtros->addWidget(dtpInicio);
+    filtros->addWidget(new QLabel(QStringLiteral("à"), aba));
+    filtros->addWidget(dtpFinal);
+    sbFiltrarNotas = botao(aba, "sbFiltrarNotas", QStringLiteral("Filtrar"));
+    filtros->addWidget(sbFiltrarNotas);
+    filtros->addStretch(1);
+    sbRelNotasPeriodo = botao(aba, "sbRelNotasPeriodo", QStringLiteral("Relatório Resumido no Período"));
+    filtros->addWidget(sbRelNotasPeriodo);
+    layout->addLayout(filtros);
+
+    GridNotas = new DataGrid(aba);
+    GridNotas->setObjectName(QStringLiteral("GridNotas"));
+    GridNotas->setReadOnly(true);
+    GridNotas->setDataSet(DMClient->cdsNotaFiscalRel);
+    GridNotas->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("NUMERO"), QStringLiteral("SERIE"),
+         QStringLiteral("DATA_EMISSAO"), QStringLiteral("STATUS_NOTA"),
+         QStringLiteral("VALOR_TOTAL_PRODUTOS"), QStringLiteral("VALOR_TOTAL_NOTA"),
+         QStringLiteral("NOMEUSUARIO")},
+        {QStringLiteral("ID"), QStringLiteral("Número"), QStringLiteral("Série"),
+         QStringLiteral("Emissão"), QStringLiteral("Status"), QStringLiteral("Total Produtos"),
+         QStringLiteral("Total Nota"), QStringLiteral("Usuário")});
+    layout->addWidget(GridNotas, 1);
+
+    ControlesListaDocumentos totais;
+    totais.criarTotaisLista(
+        aba, {QStringLiteral("Quantidade de Notas :"), QStringLiteral("Total Geral Bruto :"),
+              QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Notas não Fechadas :"),
+              QStringLiteral("Total Geral Bruto Não Fechadas :"),
+              QStringLiteral("Total Geral Liquido Não Fechadas :")});
+    LQuantidade = totais.LQuantidade;
+    LTotalValorBruto = totais.LTotalValorBruto;
+    LTotalValorLiquido = totais.LTotalValorLiquido;
+    LQuantidadeNaoFechado = totais.LQuantidadeNaoFechado;
+    LTotalValorBrutoNaoFechado = totais.LTotalValorBrutoNaoFechado;
+    LTotalValorLiquidoNaoFechado = totais.LTotalValorLiquidoNaoFechado;
+
+    Handlers::connect(sbFiltrarNotas, &QPushButton::clicked, this, [this] { sbFiltrarNotasClick(); });
+    Handlers::connect(sbRelNotasPeriodo, &QPushButton::clicked, this, [this] { sbRelNotasPeriodoClick(); });
+    Handlers::connect(GridNotas, &QAbstractItemView::doubleClicked, this, [this] { GridNotasDblClick(); });
+}
+
+void TfCadFornecedor::tshHistorioShow()
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    const QDate hoje = QDate::currentDate();
+    dtpInicio->setDate(hoje);
+    dtpFinal->setDate(hoje);
+    ConfigurarBotoesHistorico();
+    AtualizarNotasFornecedor();
+}
+
+void TfCadFornecedor::sbFiltrarNotasClick()
+{
+    ConfigurarBotoesHistorico();
+    AtualizarNotasFornecedor();
+}
+
+void TfCadFornecedor::AtualizarNotasFornecedor()
+{
+    if (DBEditID->text().trimmed().isEmpty())
+        return;
+    DMClient->RelNotaFiscal(dtpInicio->date(), dtpFinal->date(),
+                            QStringLiteral(" AND NF.ID_FORNECEDOR = %1 and NF.ID_EMPRESA = %2")
+                                .arg(idFornecedor())
+                                .arg(DMClient->idEmpresa_DM),
+                            QStringLiteral("E"), true);
+    CalcularRegistrosTela();
+}
+
+void TfCadFornecedor::CalcularRegistrosTela()
+{
+    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
+    int qtd = 0, qtdAbertas = 0;
+    double bruto = 0, liquido = 0, brutoAbertas = 0, liquidoAbertas = 0;
+    if (ds->active()) {
+        Field *produtos = ds->fieldByName(QStringLiteral("VALOR_TOTAL_PRODUTOS"));
+        Field *nota = ds->fieldByName(QStringLiteral("VALOR_TOTAL_NOTA"));
+        Field *status = ds->fieldByName(QStringLiteral("STATUS_NOTA"));
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const double b = ds->valueAt(r, produtos).toDouble();
+            const double l = ds->valueAt(r, nota).toDouble();
+            ++qtd;
+            bruto += b;
+            liquido += l;
+            if (ds->valueAt(r, status).toString().trimmed() != QLatin1String("V")) {
+                ++qtdAbertas;
+                brutoAbertas += b;
+                liquidoAbertas += l;
+            }
+        }
+    }
+    LQuantidade->setText(QString::number(qtd));
+    LTotalValorBruto->setText(dinheiro(bruto));
+    LTotalValorLiquido->setText(dinheiro(liquido));
+    LQuantidadeNaoFechado->setText(QString::number(qtdAbertas));
+    LTotalValorBrutoNaoFechado->setText(dinheiro(brutoAbertas));
+    LTotalValorLiquidoNaoFechado->setText(dinheiro(liquidoAbertas));
+}
+
+void TfCadFornecedor::GridNotasDblClick()
+{
+    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
+    if (!ds->active() || ds->isEmpty())
+        return;
+    TfVisualizaItensNota itens(this);
+    itens.ID_Nota = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+    ModalRunner::exec(&itens);
+}
+
+void TfCadFornecedor::sbRelNotasPeriodoClick()
+{
+    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TfRelNotaFiscalResumidoPeriodo relatorio(this);
+    relatorio.RLPeriodo->Caption = QStringLiteral("Período Geral - Filtro pelo Fornecedor : %1-%2")
+                                       .arg(idFornecedor())
+                                       .arg(DBEditNome->text());
+    relatorio.PreviewModal(this);
+}
+
+// --- Produtos do Fornecedor -----------------------------------------------------------------------
+
+QWidget *TfCadFornecedor::montaProdutos()
+{
+    auto *pagina = new QWidget;
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Período do Giro :"), pagina));
+    dtpInicioGiro = campoData(pagina, "dtpInicioGiro");
+    dtpFimGiro = campoData(pagina, "dtpFimGiro");
+    filtros->addWidget(dtpInicioGiro);
+    filtros->addWidget(new QLabel(QStringLiteral("à"), pagina));
+    filtros->addWidget(dtpFimGiro);
+    sbExecutarGiro = botao(pagina, "sbExecutarGiro", QStringLiteral("Executar Giro"));
+    filtros->addWidget(sbExecutarGiro);
+    filtros->addStretch(1);
+    sbRelProdutosFornecedor = botao(pagina, "sbRelProdutosFornecedor", QStringLiteral("Relatório Giro"));
+    filtros->addWidget(sbRelProdutosFornecedor);
+    layout->addLayout(filtros);
+
+    GridProdutos = new DataGrid(pagina);
+    GridProdutos->setObjectName(QStringLiteral("GridProdutos"));
+    GridProdutos->setReadOnly(true);
+    GridProdutos->setDataSet(DMRelClient->cdsRelProdutoGiro);
+    GridProdutos->dataModel()->setColumns(
+        {QStringLiteral("ID"), QStringLiteral("CODBAR"), QStringLiteral("DESCRICAOLONGA"),
+         QStringLiteral("REFFABRICANTE"), QStringLiteral("PRCUSTO"), QStringLiteral("PRVENDA"),
+         QStringLiteral("xEstoque"), QStringLiteral("xEntrada_Qtd"), QStringLiteral("xSaida_Qtd"),
+         QStringLiteral("xMark_up"), QStringLiteral("xMargVendida"), QStringLiteral("xGiroQtd"),
+         QStringLiteral("xGiroValor")},
+        {QStringLiteral("Código"), QStringLiteral("Cód.Barras"), QStringLiteral("Descrição"),
+         QStringLiteral("Ref.Fabricante"), QStringLiteral("Pr.Custo"), QStringLiteral("Pr.Venda"),
+         QStringLiteral("Estoque"), QStringLiteral("Qtd.Entrada"), QStringLiteral("Qtd.Saída"),
+         QStringLiteral("Mark-Up"), QStringLiteral("Marg.Vendida"), QStringLiteral("Giro Qtd."),
+         QStringLiteral("Giro Valor")});
+    layout->addWidget(GridProdutos, 1);
+    auto *totais = new QHBoxLayout;
+    auto valor = [&](const QString &texto, const char *nome) {
+        totais->addWidget(new QLabel(texto, pagina));
+        QLabel *v = rotulo(pagina, nome, QStringLiteral("0"));
+        totais->addWidget(v);
+        totais->addSpacing(24);
+        return v;
+    };
+    lblQtdProdutos = valor(QStringLiteral("Quantidade de Produtos :"), "lblQtdProdutos");
+    lblTotalQtdEstoque = valor(QStringLiteral("Total Quantidade Estoque :"), "lblTotalQtdEstoque");
+    lblTotalCustoEstoque = valor(QStringLiteral("Total Custo Estoque :"), "lblTotalCustoEstoque");
+    lblTotalCustoEstoque->setText(dinheiro(0));
+    totais->addStretch(1);
+    layout->addLayout(totais);
+
+    Handlers::connect(sbExecutarGiro, &QPushButton::clicked, this, [this] { sbExecutarGiroClick(); });
+    Handlers::connect(sbRelProdutosFornecedor, &QPushButton::clicked, this,
+                      [this] { sbRelProdutosFornecedorClick(); });
+    // The products grid opens the items of the invoice current on the invoices tab.
+    Handlers::connect(GridProdutos, &QAbstractItemView::doubleClicked, this, [this] { GridNotasDblClick(); });
+    return pagina;
+}
+
+void TfCadFornecedor::tshProdutosFornecedorShow()
+{
+    ConfigurarBotoesHistorico();
+}
+
+void TfCadFornecedor::sbExecutarGiroClick()
+{
+    bool achou = false;
+    {
+        ScreenProgressGuard espera;
+        EventWait::processEventsFor(EventWait::showPauseMs);
+        achou = DMRelClient->SelecionaRelProdutosEmpresaGiro(
+            dtpInicioGiro->date(), dtpFimGiro->date(),
+            QStringLiteral(" And PF.ID_FORNECEDOR=%1").arg(idFornecedor()),
+            QStringLiteral(" Order by P.DESCRICAOLONGA "));
+    }
+    if (!achou)
+        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
+    AtualizarValoresGiro();
+}
+
+void TfCadFornecedor::AtualizarValoresGiro()
+{
+    ClientDataSet *ds = DMRelClient->cdsRelProdutoGiro;
+    int qtd = 0;
+    double estoque = 0, custo = 0;
+    if (ds->active()) {
+        Field *e = ds->fieldByName(QStringLiteral("ESTOQUE"));
+        Field *c = ds->fieldByName(QStringLiteral("PRCUSTO"));
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            const double q = ds->valueAt(r, e).toDouble();
+            ++qtd;
+            estoque += q;
+            custo += q * ds->valueAt(r, c).toDouble();
+        }
+    }
+    lblQtdProdutos->setText(QString::number(qtd));
+    lblTotalQtdEstoque->setText(Format::formatFloat(QStringLiteral("0"), estoque));
+    lblTotalCustoEstoque->setText(dinheiro(custo));
+}
+
+void TfCadFornecedor::sbRelProdutosFornecedorClick()
+{
+    ClientDataSet *ds = DMRelClient->cdsRelProdutoGiro;
+    if (!ds->active() || ds->isEmpty()) {
+        Messages::information(QStringLiteral("Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TfRelProdutosGiro relatorio;
+    relatorio.rlPeriodo->Caption =
+        QStringLiteral("Período de : ")
+        + periodo(dtpInicioGiro->date(), dtpFimGiro->date(), QStringLiteral("dd/MM/yyyy"));
+    relatorio.rlOutros->Caption = QStringLiteral("Pertence ao Fornecedor : %1-%2")
+                                      .arg(idFornecedor())
+                                      .arg(DBEditRazao->text());
+    relatorio.PreviewModal(this);
+}

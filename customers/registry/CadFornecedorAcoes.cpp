@@ -1,0 +1,606 @@
+// What the supplier registry does: search, insert, edit, view, the checks before a save, the
+// documents' checks, the chart account, print and navigation.
+#include "customers/registry/CadFornecedor.h"
+
+#include "core/FormBaseConsulta.h"
+#include "core/FormSupport.h"
+#include "core/IntegraWeb_Korva_Municipios.h"
+#include "core/ScreenProgress_Fechar.h"
+#include "core/Utilities.h"
+#include "core/WaitScreenProgram.h"
+#include "customers/ConsultaFornecedor.h"
+#include "customers/RelFichaFornec.h"
+#include "customers/crm/DMCRM_Client.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/banking/chart/ConsultaPlanoContas.h"
+#include "platform/Exceptions.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+QString digitos(const QString &texto)
+{
+    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+}
+
+QList<ClientDataSet *> crmListas()
+{
+    return {DMCRM_Client->cdsCRM_Canal_Contato, DMCRM_Client->cdsCRM_Ramo_Atividade,
+            DMCRM_Client->cdsCRM_Ramo_Atuacao};
+}
+
+} // namespace
+
+ClientDataSet *TfCadFornecedor::fornecedor() const
+{
+    return DMClient->cdsFornecedor;
+}
+
+ClientDataSet *TfCadFornecedor::consulta() const
+{
+    return DMClient->cdsConsFornecedor;
+}
+
+int TfCadFornecedor::idFornecedorConsulta() const
+{
+    ClientDataSet *c = consulta();
+    return c->active() && !c->isEmpty() ? c->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+}
+
+int TfCadFornecedor::idFornecedor() const
+{
+    return DBEditID->text().trimmed().toInt();
+}
+
+QString TfCadFornecedor::configuracao(const char *campo) const
+{
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    if (!config->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!config->active() || config->isEmpty())
+        return {};
+    const Field *f = config->findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+void TfCadFornecedor::recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente)
+{
+    Messages::bringApplicationToFront();
+    if (cadastroNaFrente)
+        PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    Messages::warning(texto);
+    if (foco)
+        foco->setFocus();
+    abortSilently();
+}
+
+// --- showing and closing ------------------------------------------------------------------------
+
+void TfCadFornecedor::FormShow()
+{
+    cbxCampos->blockSignals(true);
+    for (ClientDataSet *lista : {DMClient->cdsPAIS, DMClient->cdsFornecedorTipo})
+        if (!lista->active())
+            lista->open();
+    if (!DMClient->cdsConfiguracoesGerais->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    DMClient->SelecionaMuncipioCDS(QString());
+    if (DMCRM_Client) {
+        for (ClientDataSet *lista : crmListas())
+            if (!lista->active())
+                lista->open();
+        ClientDataSet *canais = DMCRM_Client->cdsCRM_Canal_Contato;
+        cbFiltrarCanal->clear();
+        cbFiltrarCanal->addItem(QStringLiteral("Nenhum"));
+        ListarCampoCanalContato = {0};
+        Field *id = canais->fieldByName(QStringLiteral("ID"));
+        Field *descricao = canais->fieldByName(QStringLiteral("DESCRICAO"));
+        for (int r = 0; r < canais->recordCount(); ++r) {
+            cbFiltrarCanal->addItem(canais->valueAt(r, descricao).toString());
+            ListarCampoCanalContato.append(canais->valueAt(r, id).toInt());
+        }
+        cbFiltrarCanal->setCurrentIndex(0);
+    }
+    bNaoAbrirDsPrincipal = true;
+    TfFormBase::FormShow();
+    cbxCampos->clear();
+    ListarCampo.clear();
+    for (const char *campo : {"Código", "Nome Fantasia", "CPF", "Razão Social", "CNPJ", "Municipio"})
+        cbxCampos->addItem(QString::fromUtf8(campo));
+    cbxCampos->setCurrentIndex(1);
+    cbxCampos->blockSignals(false);
+    mostraQuantidade();
+}
+
+void TfCadFornecedor::FormClose()
+{
+    TfScreenProgress_Fechar fechando(this);
+    fechando.show();
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    const bool alterou = bTela_Sofreu_Alteracoes;
+    TfFormBase::FormClose();
+    if (!alterou)
+        return;
+    // Other screens choose from these lists: they see what changed here.
+    DMRelClient->cdsRelProdutos->close();
+    DMClient->cdsFornecedorTipo->close();
+    DMClient->cdsFornecedorTipo->open();
+    DMClient->cdsConfiguracoesGerais->close();
+    DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    fornecedor()->setPacketRecords(-1);
+    consulta()->setPacketRecords(-1);
+    if (DMCRM_Client) {
+        for (ClientDataSet *lista : crmListas()) {
+            lista->close();
+            lista->open();
+        }
+    }
+}
+
+// --- search ---------------------------------------------------------------------------------------
+
+void TfCadFornecedor::bbLocalizarClick()
+{
+    const QString coluna = TfConsultaFornecedor::ColunaDoCampo(cbxCampos->currentText());
+    if (coluna.isEmpty()) {
+        Messages::warning(QStringLiteral("Atenção... é necessário informar o campo necessário."));
+        cbxCampos->setFocus();
+        abortSilently();
+    }
+    QString condicao;
+    try {
+        condicao = TfFormBaseConsulta::CondicaoPesquisa(coluna, cboxTipoConsulta->currentIndex(),
+                                                        edtPesquisa->text());
+    } catch (const Error &e) {
+        Messages::warning(e.message());
+        edtPesquisa->setFocus();
+        abortSilently();
+    }
+    // Suppliers belong to every company: no company and no depositor condition.
+    m_ultimaConsulta = QStringLiteral(" and ") + condicao;
+    bool achou = false;
+    {
+        ScreenProgressGuard espera;
+        EventWait::processEventsFor(EventWait::showPauseMs);
+        achou = DMClient->LocalizaFornecedor(m_ultimaConsulta);
+    }
+    if (!achou) {
+        Messages::bringApplicationToFront();
+        Messages::information(QStringLiteral("Nenhum registro foi localizado."));
+        edtPesquisa->setFocus();
+    }
+    mostraQuantidade();
+}
+
+// --- tabs and toolbar ----------------------------------------------------------------------------
+
+void TfCadFornecedor::ConfigurarBotoesCadastro()
+{
+    barraCadastro(this);
+    // The follow-ups' and the payables' own buttons obey the same rights.
+    const std::pair<QPushButton *, bool> botoesDasAbas[] = {
+        {sbInseirAcomapanhamento, NivelIncluir}, {sbAlterarAcompanhamento, NivelAlterar},
+        {sbExcluirAcompanhamento, NivelExcluir}, {sbInserirAReceber, NivelIncluir},
+        {sbAlterarAReceber, NivelAlterar},       {sbExluirAReceber, NivelExcluir},
+        {sbPagarContasAPagar, NivelIncluir},     {sbEstornarPagamento, NivelIncluir},
+    };
+    for (const auto &[botao, nivel] : botoesDasAbas)
+        botao->setVisible(nivel);
+}
+
+void TfCadFornecedor::ConfigurarBotoesHistorico()
+{
+    barraHistorico(this);
+}
+
+void TfCadFornecedor::ConfigurarAbas()
+{
+    for (int i = 0; i < PaginaExtra->count(); ++i)
+        PaginaExtra->setTabVisible(i, true);
+}
+
+void TfCadFornecedor::mostraAbasEdicao()
+{
+    // While a supplier is typed only its own two tabs show.
+    for (int i = 2; i < PaginaExtra->count(); ++i)
+        PaginaExtra->setTabVisible(i, false);
+}
+
+void TfCadFornecedor::tshCadastroExtraShow()
+{
+    ConfigurarBotoesCadastro();
+}
+
+void TfCadFornecedor::tbsDadosAdicinaisShow()
+{
+    GboxInfoConjuge->setVisible(true);
+}
+
+// --- person type, documents ---------------------------------------------------------------------
+
+void TfCadFornecedor::dbrgTipoPessoaChange()
+{
+    TipoPessoaHabilitaEdit();
+}
+
+void TfCadFornecedor::TipoPessoaHabilitaEdit()
+{
+    const int tipo = dbrgTipoPessoa->itemIndex();
+    if (tipo == 0) {
+        DBEditCPF->setEnabled(true);
+        DBEditRG->setEnabled(true);
+        DBEditCNPJ->setEnabled(false);
+    } else if (tipo == 1) {
+        DBEditCPF->setEnabled(false);
+        DBEditRG->setEnabled(false);
+        DBEditCNPJ->setEnabled(true);
+    }
+}
+
+bool TfCadFornecedor::documentoValido(QLineEdit *edit, bool cnpj)
+{
+    // The look-up's wait window takes the focus for a moment: that exit is not a new one.
+    if (m_verificandoDocumento || !fornecedor()->isEditing())
+        return true;
+    m_verificandoDocumento = true;
+    const auto fim = qScopeGuard([this] { m_verificandoDocumento = false; });
+    const QString d = digitos(edit->text());
+    // Nothing typed, or the zeros of a supplier without the document: nothing to check.
+    if (d.isEmpty() || d.count(QLatin1Char('0')) == d.size())
+        return true;
+    bool valido = false;
+    try {
+        valido = cnpj ? ValidaCNPJ(edit->text()) : ValidaCPF(edit->text());
+    } catch (const Error &) {
+        valido = false;
+    }
+    if (!valido) {
+        Messages::warning(cnpj ? QStringLiteral("Atenção.. o CNPJ digitado é inválido.")
+                               : QStringLiteral("Atenção.. o CPF digitado é inválido."));
+        edit->setFocus();
+        abortSilently();
+    }
+    // A duplicate only warns: the user may go on and save.
+    if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("FORNECEDOR"), QStringLiteral("ID,NOMEFANTASIA"),
+                                            cnpj ? QStringLiteral("CNPJ") : QStringLiteral("CPF"),
+                                            edit->text(), idFornecedor(), QStringLiteral(" ")))
+        edit->setFocus();
+    return true;
+}
+
+void TfCadFornecedor::DBEditCPFExit()
+{
+    documentoValido(DBEditCPF, false);
+}
+
+void TfCadFornecedor::DBEditCNPJExit()
+{
+    documentoValido(DBEditCNPJ, true);
+}
+
+void TfCadFornecedor::DBEditNomeExit()
+{
+    ClientDataSet *ds = fornecedor();
+    if (!ds->isEditing())
+        return;
+    Field *razao = ds->fieldByName(QStringLiteral("RAZAOSOCIAL"));
+    if (razao->asString().trimmed().isEmpty())
+        razao->setValue(ds->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
+}
+
+void TfCadFornecedor::dblIDMunicipioExit()
+{
+    ClientDataSet *ds = fornecedor();
+    if (!ds->isEditing())
+        return;
+    const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
+    if (!municipio.isNull())
+        ds->fieldByName(QStringLiteral("UF"))
+            ->setValue(DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF")));
+    if (!ValidaUF(ds->fieldByName(QStringLiteral("UF"))->asString())) {
+        Messages::warning(QStringLiteral("Atenção...\nO UF digitado é inválido."));
+        DBEditUF->setFocus();
+    }
+}
+
+// --- chart account --------------------------------------------------------------------------------
+
+void TfCadFornecedor::MostrarDescricaoPlanoContas(int idPlanoConta)
+{
+    // The supplier is shared; the account belongs to the company looking at it.
+    DMClient2->SelecionaPlano_de_Contas_Crud(
+        QStringLiteral(" and ID_EMPRESA=%1 and id = %2").arg(DMClient->idEmpresa_DM).arg(idPlanoConta),
+        QStringLiteral(" Order By ID "));
+    ClientDataSet *contas = DMClient2->cdsPlano_Conta;
+    edtDescricaoPlanoContas->setText(contas->active() && !contas->isEmpty()
+                                         ? contas->fieldByName(QStringLiteral("DESCRICAO"))->asString()
+                                         : QString());
+}
+
+void TfCadFornecedor::bbLocalizaPlanoContasClick()
+{
+    TfConsultaPlanoContas consultaContas(this);
+    ModalRunner::exec(&consultaContas);
+    ClientDataSet *contas = DMClient2->cdsConsPlanoContas;
+    if (consultaContas.Confirmou) {
+        if (contas->active() && !contas->isEmpty()) {
+            ClientDataSet *ds = fornecedor();
+            if (ds->state() == DataSetState::Browse)
+                ds->edit();
+            ds->fieldByName(QStringLiteral("ID_PLANO_CONTA"))
+                ->setValue(contas->fieldByName(QStringLiteral("ID"))->asInteger());
+            edtDescricaoPlanoContas->setText(contas->fieldByName(QStringLiteral("DESCRICAO"))->asString());
+        } else {
+            Messages::information(QStringLiteral("Nenhum registro encontrado."));
+        }
+    }
+    contas->close();
+}
+
+void TfCadFornecedor::sbIntegraWebKorva_MunicipiosClick()
+{
+    TfIntegraWeb_Korva_Municipios consultaWeb(this);
+    ModalRunner::exec(&consultaWeb);
+}
+
+// --- insert, edit, view, save, cancel -------------------------------------------------------------
+
+void TfCadFornecedor::ac_incluirExecute()
+{
+    ClientDataSet *ds = fornecedor();
+    if (!ds->active())
+        ds->open();
+    TfFormBase::ac_incluirExecute();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    auto valor = [ds](const char *campo, const QVariant &v) {
+        ds->fieldByName(QString::fromLatin1(campo))->setValue(v);
+    };
+    valor("OPTSIMPLE", QStringLiteral("N"));
+    valor("PF_PJ", QStringLiteral("J"));
+    valor("ID_FORNECEDORTIPO", configuracao("FORNECEDOR_TIPO_PADRAO").toInt());
+    valor("ID_RAMO_ATIVIDADE", 0);
+    valor("ID_RAMO_ATUACAO", 0);
+    valor("NAO_ENVIA_EMAIL", QStringLiteral("N"));
+    valor("NAO_ENVIA_SMS", QStringLiteral("N"));
+    valor("ID_PAIS", 1);
+    valor("ID_PLANO_CONTA", 0);
+    MostrarDescricaoPlanoContas(0);
+    TipoPessoaHabilitaEdit();
+    dblFornecedorTipo->setFocus();
+    mostraAbasEdicao();
+}
+
+void TfCadFornecedor::carregaFornecedorDaConsulta()
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    DMClient->SelecionaFornecedorID(idFornecedorConsulta());
+}
+
+void TfCadFornecedor::ac_alterarExecute()
+{
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (idFornecedorConsulta() < 0) {
+            Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+            abortSilently();
+        }
+        carregaFornecedorDaConsulta();
+    }
+    TfFormBase::ac_alterarExecute();
+    if (!fornecedor()->isEditing())
+        return;
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    TipoPessoaHabilitaEdit();
+    mostraAbasEdicao();
+    DBEditNome->setFocus();
+    MostrarDescricaoPlanoContas(fornecedor()->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger());
+}
+
+void TfCadFornecedor::ac_visualizarExecute()
+{
+    if (Paginas->currentWidget() == pagConsulta && idFornecedorConsulta() < 0) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    {
+        // The base passes through the history tab on its way: nothing is loaded there.
+        m_montado = false;
+        const auto fim = qScopeGuard([this] { m_montado = true; });
+        TfFormBase::ac_visualizarExecute();
+    }
+    if (Paginas->currentWidget() != pagCadastro)
+        return;
+    carregaFornecedorDaConsulta();
+    PaginaExtra->setCurrentWidget(tshCadastroExtra);
+    tshCadastroExtraShow();
+    TipoPessoaHabilitaEdit();
+    ClientDataSet *ds = fornecedor();
+    MostrarDescricaoPlanoContas(ds->active() && !ds->isEmpty()
+                                    ? ds->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger()
+                                    : 0);
+}
+
+void TfCadFornecedor::ac_cancelarExecute()
+{
+    TfFormBase::ac_cancelarExecute();
+    ConfigurarAbas();
+}
+
+void TfCadFornecedor::ac_salvarExecute()
+{
+    ClientDataSet *ds = fornecedor();
+    if (!ds->isEditing())
+        return;
+    auto vazio = [ds](const char *campo) {
+        const Field *f = ds->fieldByName(QString::fromLatin1(campo));
+        return f->isNull() || f->asString().trimmed().isEmpty();
+    };
+    if (configuracao("FORNECEDOR_CPFCNPJ") == QLatin1String("S") && digitos(DBEditCPF->text()).isEmpty()
+        && digitos(DBEditCNPJ->text()).isEmpty())
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), nullptr, false);
+    if (digitos(DBEditCEP->text()).isEmpty())
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP, true);
+    if (vazio("NOMEFANTASIA"))
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome Fantasia."), DBEditNome, true);
+    if (vazio("RAZAOSOCIAL"))
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Razão Social."), DBEditRazao, true);
+    // A key no list row has (a default type the settings no longer name) is no choice.
+    if (vazio("ID_FORNECEDORTIPO") || dblFornecedorTipo->currentIndex() < 0)
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Fornecedor."), dblFornecedorTipo, true);
+    if (vazio("ID_MUNICIPIO") || dblIDMunicipio->currentIndex() < 0)
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio, true);
+    if (DBEditIDPlanoConta->text().trimmed().isEmpty())
+        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Plano de Contas."), DBEditIDPlanoConta, true);
+
+    const bool novo = ds->state() == DataSetState::Insert;
+    const QDateTime agora = QDateTime::currentDateTime();
+    // The registration date is the day the supplier was first saved; later saves keep it.
+    if (novo || vazio("DTCADASTRO"))
+        ds->fieldByName(QStringLiteral("DTCADASTRO"))->setValue(agora.date());
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(agora);
+    ds->fieldByName(QStringLiteral("PF_PJ"))
+        ->setValue(dbrgTipoPessoa->itemIndex() == 0 ? QStringLiteral("F") : QStringLiteral("J"));
+    const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();
+    TfFormBase::ac_salvarExecute();
+    if (ds->isEditing())
+        return; // the database refused the record
+    if (novo) {
+        m_ultimaConsulta = QStringLiteral(" and F.ID=%1").arg(id);
+        DMClient->LocalizaFornecedor(m_ultimaConsulta);
+    } else {
+        ClientDataSet *c = consulta();
+        c->close();
+        c->open();
+        c->locate(QStringLiteral("ID"), id);
+    }
+    mostraQuantidade();
+    ConfigurarAbas();
+}
+
+void TfCadFornecedor::ac_excluirExecute()
+{
+    // The supplier chosen in the list is the one deleted, not the one last shown: it is
+    // loaded first.
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (idFornecedorConsulta() < 0) {
+            Messages::information(QStringLiteral("Nenhum registro a ser Excluido."));
+            abortSilently();
+        }
+        DMClient->SelecionaFornecedorID(idFornecedorConsulta());
+    }
+    ClientDataSet *ds = fornecedor();
+    const int id = ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
+    TfFormBase::ac_excluirExecute();
+    // A deleted supplier leaves the list too.
+    if (id >= 0 && (ds->isEmpty() || ds->fieldByName(QStringLiteral("ID"))->asInteger() != id)) {
+        ClientDataSet *c = consulta();
+        c->close();
+        c->open();
+        mostraQuantidade();
+    }
+}
+
+// --- print ----------------------------------------------------------------------------------------
+
+void TfCadFornecedor::ac_imprimirExecute()
+{
+    TfFormBase::ac_imprimirExecute();
+    ClientDataSet *lista = consulta();
+    ListaSuspensa suspensa(lista);
+    if (Paginas->currentWidget() == pagConsulta) {
+        if (!lista->active() || lista->isEmpty()) {
+            Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+            abortSilently();
+        }
+        TfRelFichaFornec relatorio(TfRelFichaFornec::Layout::RLReportLista);
+        relatorio.PreviewModal(this);
+        return;
+    }
+    bool achou = false;
+    {
+        ScreenProgressGuard espera;
+        EventWait::processEventsFor(EventWait::showPauseMs);
+        achou = DMRelClient->SelecionaFornecedorID(idFornecedor());
+    }
+    if (!achou) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    TfRelFichaFornec ficha(TfRelFichaFornec::Layout::RLReport);
+    ficha.PreviewModal(this);
+}
+
+// --- navigation ------------------------------------------------------------------------------------
+
+void TfCadFornecedor::atualizaAbaAtual()
+{
+    QWidget *aba = PaginaExtra->currentWidget();
+    if (aba == tbsAcompanharFornecedor)
+        tbsAcompanharFornecedorShow();
+    else if (aba == tshHistorio)
+        tshHistorioShow();
+    else if (aba == tshLancamentosAPagar)
+        tshLancamentosAPagarShow();
+    else if (aba == tshProdutosFornecedor)
+        tshProdutosFornecedorShow();
+    else
+        ConfigurarBotoesHistorico();
+}
+
+void TfCadFornecedor::navegou()
+{
+    QWidget *aba = PaginaExtra->currentWidget();
+    if (aba == tshCadastroExtra || idFornecedorConsulta() != idFornecedor())
+        carregaFornecedorDaConsulta();
+    if (aba == tshHistorio)
+        AtualizarNotasFornecedor();
+    else if (aba == tshLancamentosAPagar)
+        sbMostrarSaldoClick();
+}
+
+void TfCadFornecedor::ac_nav_primeiroExecute()
+{
+    TfFormBase::ac_nav_primeiroExecute();
+    if (consulta()->active())
+        consulta()->first();
+    navegou();
+}
+
+void TfCadFornecedor::ac_nav_anteriorExecute()
+{
+    TfFormBase::ac_nav_anteriorExecute();
+    if (consulta()->active())
+        consulta()->prior();
+    navegou();
+}
+
+void TfCadFornecedor::ac_nav_proximoExecute()
+{
+    TfFormBase::ac_nav_proximoExecute();
+    if (consulta()->active())
+        consulta()->next();
+    navegou();
+}
+
+void TfCadFornecedor::ac_nav_ultimoExecute()
+{
+    TfFormBase::ac_nav_ultimoExecute();
+    if (consulta()->active())
+        consulta()->last();
+    navegou();
+}

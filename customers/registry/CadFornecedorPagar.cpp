@@ -1,0 +1,406 @@
+// The supplier registry's payables tab: the supplier's payables in the current company with the
+// payments of the chosen one; entering, changing, deleting, paying, reversing a payment and its
+// receipt.
+#include "customers/registry/CadFornecedor.h"
+
+#include "core/WaitScreenProgram.h"
+#include "customers/registry/tabs/AbasComuns.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/payables/LancamentosAPagarBaixa.h"
+#include "finance/accounts/payables/LancamentosAPagarCad.h"
+#include "finance/accounts/payables/PayableSettlement.h"
+#include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/DataSetModel.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using namespace AbasCliente;
+
+namespace {
+
+const char kModuloPagar[] = "Modulo - CONTAS À PAGAR";
+
+ClientDataSet *lancamentos()
+{
+    return DMClient2->cdsLancamento_A_Pagar;
+}
+
+ClientDataSet *pagamentos()
+{
+    return DMClient2->cdsLancamento_A_Pagar_PG;
+}
+
+bool vazio(const ClientDataSet *ds)
+{
+    return !ds->active() || ds->isEmpty();
+}
+
+Field *campo(ClientDataSet *ds, const char *nome)
+{
+    return ds->fieldByName(QString::fromLatin1(nome));
+}
+
+} // namespace
+
+QWidget *TfCadFornecedor::montaContasPagar()
+{
+    auto *pagina = new QWidget;
+    auto *layout = new QVBoxLayout(pagina);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *botoes = new QHBoxLayout;
+    sbMostrarSaldo = botao(pagina, "sbMostrarSaldo", QStringLiteral("Mostar Saldo"));
+    sbMostrarSaldado = botao(pagina, "sbMostrarSaldado", QStringLiteral("Mostar Saldado"));
+    sbMostrarTudo = botao(pagina, "sbMostrarTudo", QStringLiteral("Mostar Tudo"));
+    sbInserirAReceber = botao(pagina, "sbInserirAReceber", QStringLiteral("Inserir"));
+    sbAlterarAReceber = botao(pagina, "sbAlterarAReceber", QStringLiteral("Alterar"));
+    sbExluirAReceber = botao(pagina, "sbExluirAReceber", QStringLiteral("Excluir"));
+    sbPagarContasAPagar = botao(pagina, "sbPagarContasAPagar", QStringLiteral("&Pagar / Baixar"));
+    for (QPushButton *b : {sbMostrarSaldo, sbMostrarSaldado, sbMostrarTudo})
+        botoes->addWidget(b);
+    botoes->addSpacing(24);
+    for (QPushButton *b : {sbInserirAReceber, sbAlterarAReceber, sbExluirAReceber, sbPagarContasAPagar})
+        botoes->addWidget(b);
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+
+    auto *divisao = new QSplitter(Qt::Vertical, pagina);
+    GridContaPagar = new DataGrid(divisao);
+    GridContaPagar->setObjectName(QStringLiteral("GridContaPagar"));
+    GridContaPagar->setReadOnly(true);
+    GridContaPagar->setDataSet(lancamentos());
+    GridContaPagar->dataModel()->setColumns(
+        {QStringLiteral("xAutorizado"), QStringLiteral("DT_VENCIMENTO"), QStringLiteral("DT_EMISSAO"),
+         QStringLiteral("PARCELA"), QStringLiteral("PARCELA_DE"), QStringLiteral("VALOR"),
+         QStringLiteral("TOTAL_PAGO"), QStringLiteral("xSaldo"), QStringLiteral("NUM_NOTA"),
+         QStringLiteral("NUM_DOCUMENTO"), QStringLiteral("loockupTipoDocumento"),
+         QStringLiteral("DT_ULT_PAGTO"), QStringLiteral("DIAS_PG"), QStringLiteral("QTD_PAGTOS"),
+         QStringLiteral("ID")},
+        {QStringLiteral("Autorizado"), QStringLiteral("Vencimento"), QStringLiteral("Emissão"),
+         QStringLiteral("Parcela"), QStringLiteral("De"), QStringLiteral("Valor"),
+         QStringLiteral("Total Pago"), QStringLiteral("Saldo"), QStringLiteral("Nº Nota/O.S."),
+         QStringLiteral("Nº Documento"), QStringLiteral("Tipo Documento"),
+         QStringLiteral("Últ.Pagto."), QStringLiteral("Dias Pg."), QStringLiteral("Qtd.Pagtos."),
+         QStringLiteral("ID")});
+    destacarColuna(GridContaPagar, QStringLiteral("xSaldo"));
+    RecalcularTotaisdoItemselecionado1 =
+        new QAction(QStringLiteral("Recalcular Totais do Item selecionado"), GridContaPagar);
+    RecalcularTotaisdoItemselecionado1->setObjectName(QStringLiteral("RecalcularTotaisdoItemselecionado1"));
+    GridContaPagar->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GridContaPagar->addAction(RecalcularTotaisdoItemselecionado1);
+
+    auto *baixo = new QWidget(divisao);
+    auto *lb = new QVBoxLayout(baixo);
+    lb->setContentsMargins(0, 0, 0, 0);
+    LTotaisLancamentosAPagar = rotulo(baixo, "LTotaisLancamentosAPagar");
+    lb->addWidget(LTotaisLancamentosAPagar);
+    auto *botoesPg = new QHBoxLayout;
+    botoesPg->addWidget(new QLabel(QStringLiteral("Pagamentos do lançamento selecionado :"), baixo));
+    botoesPg->addStretch(1);
+    sbEstornarPagamento = botao(baixo, "sbEstornarPagamento", QStringLiteral("Estornar Pagto. selecionado"));
+    sbImprimirRecibo = botao(baixo, "sbImprimirRecibo", QStringLiteral("Imprimir Recibo"));
+    botoesPg->addWidget(sbEstornarPagamento);
+    botoesPg->addWidget(sbImprimirRecibo);
+    lb->addLayout(botoesPg);
+    GridPagamentos = new DataGrid(baixo);
+    GridPagamentos->setObjectName(QStringLiteral("GridPagamentos"));
+    GridPagamentos->setReadOnly(true);
+    GridPagamentos->setDataSet(pagamentos());
+    GridPagamentos->dataModel()->setColumns(
+        {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
+         QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"), QStringLiteral("TAXA_JUROS"),
+         QStringLiteral("VALOR_JUROS"), QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA"),
+         QStringLiteral("DIAS_PG"), QStringLiteral("lookupTipoPagamento"), QStringLiteral("lookupPlanoConta")},
+        {QStringLiteral("Dt.Pagamento"), QStringLiteral("Parcela"), QStringLiteral("Valor Pago"),
+         QStringLiteral("% Desc."), QStringLiteral("Desconto"), QStringLiteral("% Juros"),
+         QStringLiteral("Juros"), QStringLiteral("% Multa"), QStringLiteral("Multa"),
+         QStringLiteral("Dias Pg."), QStringLiteral("Tipo Pagamento"), QStringLiteral("Plano de Contas")});
+    lb->addWidget(GridPagamentos, 1);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 2);
+    layout->addWidget(divisao, 1);
+
+    Handlers::connect(sbMostrarSaldo, &QPushButton::clicked, this, [this] { sbMostrarSaldoClick(); });
+    Handlers::connect(sbMostrarSaldado, &QPushButton::clicked, this, [this] { sbMostrarSaldadoClick(); });
+    Handlers::connect(sbMostrarTudo, &QPushButton::clicked, this, [this] { sbMostrarTudoClick(); });
+    Handlers::connect(sbInserirAReceber, &QPushButton::clicked, this, [this] { sbInserirAReceberClick(); });
+    Handlers::connect(sbAlterarAReceber, &QPushButton::clicked, this, [this] { sbAlterarAReceberClick(); });
+    Handlers::connect(sbExluirAReceber, &QPushButton::clicked, this, [this] { sbExluirAReceberClick(); });
+    Handlers::connect(sbPagarContasAPagar, &QPushButton::clicked, this, [this] { sbPagarContasAPagarClick(); });
+    Handlers::connect(sbEstornarPagamento, &QPushButton::clicked, this, [this] { sbEstornarPagamentoClick(); });
+    Handlers::connect(sbImprimirRecibo, &QPushButton::clicked, this, [this] { sbImprimirReciboClick(); });
+    Handlers::connect(GridContaPagar, &QAbstractItemView::clicked, this, [this] { GridContaPagarCellClick(); });
+    Handlers::onTriggered(RecalcularTotaisdoItemselecionado1, this,
+                          &TfCadFornecedor::RecalcularTotaisdoItemselecionado1Click);
+    return pagina;
+}
+
+// --- the three lists ------------------------------------------------------------------------------
+
+void TfCadFornecedor::carregarContasPagar(const QString &filtro, int posicionarEm)
+{
+    if (DBEditID->text().trimmed().isEmpty())
+        return;
+    m_filtroContasPagar = filtro;
+    pagamentos()->close();
+    DMClient2->SelecionarLancamento_Pagar_Notas_IDFornecedor(idFornecedor(), filtro);
+    ClientDataSet *ds = lancamentos();
+    if (posicionarEm > 0 && !vazio(ds))
+        ds->locate(QStringLiteral("ID"), posicionarEm);
+    if (!vazio(ds))
+        DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+    CalcularRegistrosTelaLancamentosAPagar();
+}
+
+void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldo()
+{
+    // The lists leave TOTAL_OUTROS out, as the settled list has always counted them.
+    carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
+                                       "TOTAL_DESCONTO - TOTAL_PAGO) > 0")
+                            .arg(DMClient->idEmpresa_DM));
+}
+
+void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorSaldado()
+{
+    carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 and (VALOR + TOTAL_MULTA + TOTAL_JUROS - "
+                                       "TOTAL_DESCONTO - TOTAL_PAGO) <= 0")
+                            .arg(DMClient->idEmpresa_DM));
+}
+
+void TfCadFornecedor::AtualizaLancamentosAPagarFornecedorTudo()
+{
+    carregarContasPagar(QStringLiteral(" and ID_EMPRESA = %1 ").arg(DMClient->idEmpresa_DM));
+}
+
+void TfCadFornecedor::CalcularRegistrosTelaLancamentosAPagar()
+{
+    ClientDataSet *ds = lancamentos();
+    double valor = 0, pago = 0;
+    if (ds->active()) {
+        Field *v = campo(ds, "VALOR");
+        Field *p = campo(ds, "TOTAL_PAGO");
+        for (int r = 0; r < ds->recordCount(); ++r) {
+            valor += ds->valueAt(r, v).toDouble();
+            pago += ds->valueAt(r, p).toDouble();
+        }
+    }
+    LTotaisLancamentosAPagar->setText(QStringLiteral("Total Valor : ") + dinheiro(valor)
+                                      + QStringLiteral("            Total Pago :") + dinheiro(pago));
+}
+
+void TfCadFornecedor::listaEscolhida(QPushButton *botao)
+{
+    for (QPushButton *b : {sbMostrarSaldo, sbMostrarSaldado, sbMostrarTudo})
+        b->setEnabled(b != botao);
+}
+
+void TfCadFornecedor::tshLancamentosAPagarShow()
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs);
+    ConfigurarBotoesHistorico();
+    // The grids name the document type, the payment type and the account of each row.
+    for (ClientDataSet *lista : {DMClient2->cdsTipoDocumento, DMClient->cdsTipoPagamento})
+        if (!lista->active())
+            lista->open();
+    DMClient2->SelecionaPlano_de_Contas_Crud(QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
+                                             QStringLiteral(" order by DESCRICAO"));
+    AtualizaLancamentosAPagarFornecedorSaldo();
+    listaEscolhida(sbMostrarSaldo);
+}
+
+void TfCadFornecedor::sbMostrarSaldoClick()
+{
+    AtualizaLancamentosAPagarFornecedorSaldo();
+    listaEscolhida(sbMostrarSaldo);
+}
+
+void TfCadFornecedor::sbMostrarSaldadoClick()
+{
+    AtualizaLancamentosAPagarFornecedorSaldado();
+    listaEscolhida(sbMostrarSaldado);
+}
+
+void TfCadFornecedor::sbMostrarTudoClick()
+{
+    AtualizaLancamentosAPagarFornecedorTudo();
+    listaEscolhida(sbMostrarTudo);
+}
+
+void TfCadFornecedor::GridContaPagarCellClick()
+{
+    ClientDataSet *ds = lancamentos();
+    if (!vazio(ds))
+        DMClient2->SelecionarLancamento_Pagar_Notas_PG(campo(ds, "ID")->asInteger());
+}
+
+void TfCadFornecedor::reabrirContasPagar(int posicionarEm, const QString &aviso)
+{
+    // Whatever list was shown, the open one comes back after a change.
+    AtualizaLancamentosAPagarFornecedorSaldo();
+    listaEscolhida(sbMostrarSaldo);
+    ClientDataSet *ds = lancamentos();
+    if (posicionarEm > 0 && !vazio(ds) && ds->locate(QStringLiteral("ID"), posicionarEm))
+        DMClient2->SelecionarLancamento_Pagar_Notas_PG(posicionarEm);
+    if (!aviso.isEmpty())
+        Messages::information(aviso);
+}
+
+// --- entry, change, delete ------------------------------------------------------------------------
+
+void TfCadFornecedor::editarContaPagar(bool inserir)
+{
+    int id = 0;
+    bool confirmou = false;
+    {
+        TfLancamentosAPagarCad cad(this);
+        cad.bPagar_Baixar = false;
+        cad.bInserir = inserir;
+        cad.id_fornecedor = idFornecedor();
+        cad.LNomeFantasia->setText(DBEditNome->text());
+        ModalRunner::exec(&cad);
+        confirmou = cad.bConfirmar;
+        id = cad.iID;
+    }
+    if (confirmou)
+        reabrirContasPagar(id, inserir ? QStringLiteral("Registro inserido com sucesso.")
+                                       : QStringLiteral("Registro alterado com sucesso."));
+}
+
+void TfCadFornecedor::sbInserirAReceberClick()
+{
+    editarContaPagar(true);
+}
+
+void TfCadFornecedor::sbAlterarAReceberClick()
+{
+    if (vazio(lancamentos())) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
+                       QStringLiteral("Módulo - CONTAS À PAGAR"));
+        abortSilently();
+    }
+    editarContaPagar(false);
+}
+
+void TfCadFornecedor::sbExluirAReceberClick()
+{
+    ClientDataSet *ds = lancamentos();
+    if (vazio(ds)) {
+        janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluir."),
+                       QString::fromUtf8(kModuloPagar));
+        abortSilently();
+    }
+    // Deleting it would leave its payments' cash and statement entries without their payable.
+    if (campo(ds, "QTD_PAGTOS")->asInteger() > 0 || campo(ds, "TOTAL_PAGO")->asFloat() > 0) {
+        Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
+        abortSilently();
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !senhaMaster())
+        abortSilently();
+    if (!excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")))
+        abortSilently();
+    reabrirContasPagar(0, QStringLiteral("Registro excluido com sucesso."));
+}
+
+// --- pay, reverse, receipt, recalculate -----------------------------------------------------------
+
+void TfCadFornecedor::sbPagarContasAPagarClick()
+{
+    ClientDataSet *ds = lancamentos();
+    TfLancamentosAPagarBaixa::Chamada chamada;
+    chamada.listaVazia = vazio(ds);
+    if (!chamada.listaVazia) {
+        chamada.idLancamento = campo(ds, "ID")->asInteger();
+        chamada.idFornecedor = campo(ds, "ID_FORNECEDOR")->asInteger();
+        chamada.vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
+        chamada.saldo = campo(ds, "xSaldo")->asFloat();
+        chamada.indAutorizacao = campo(ds, "IND_AUTORIZACAO")->asString();
+        // The supplier's own account, when the company pays suppliers by theirs.
+        chamada.idPlanoConta = fornecedor()->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger();
+    }
+    if (!TfLancamentosAPagarBaixa::pagar(this, chamada, TfLancamentosAPagarBaixa::Origem::Fornecedor))
+        abortSilently();
+    reabrirContasPagar(chamada.idLancamento, QStringLiteral("Registro Pago / Baixado com sucesso."));
+}
+
+void TfCadFornecedor::sbEstornarPagamentoClick()
+{
+    ClientDataSet *pg = pagamentos();
+    if (vazio(pg)) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        abortSilently();
+    }
+    const int idPagar = campo(pg, "ID_LANCAMENTO_A_PAGAR")->asInteger();
+    // Only the user who paid, with the password and that user's cash open; the cash movement,
+    // the statement row, the payment, the audit row and the totals go together or not at all.
+    if (!PayableSettlement::estornar(campo(pg, "ID")->asInteger()))
+        abortSilently();
+    ClientDataSet *ds = lancamentos();
+    ds->close();
+    ds->open();
+    if (ds->locate(QStringLiteral("ID"), idPagar))
+        DMClient2->SelecionarLancamento_Pagar_Notas_PG(idPagar);
+    else
+        pagamentos()->close();
+    CalcularRegistrosTelaLancamentosAPagar();
+}
+
+void TfCadFornecedor::sbImprimirReciboClick()
+{
+    ImprimirComprovantePagamento();
+}
+
+void TfCadFornecedor::ImprimirComprovantePagamento()
+{
+    ClientDataSet *ds = lancamentos();
+    ClientDataSet *pg = pagamentos();
+    if (vazio(ds) || vazio(pg)) {
+        Messages::information(QStringLiteral("Nenhum registro de pagamento a ser visualizado."));
+        abortSilently();
+    }
+    TfRelComprovantePagtoAReceber recibo;
+    TfRelComprovantePagtoAReceber::Dados d;
+    d.id = campo(pg, "ID")->asInteger();
+    d.parcela = campo(pg, "PARCELA_PG")->asInteger();
+    d.parcelaDe = campo(ds, "QTD_PAGTOS")->asInteger();
+    d.idCliente = idFornecedor();
+    d.nomeCliente = DBEditNome->text();
+    d.vencimento = campo(ds, "DT_VENCIMENTO")->asDate();
+    d.valorOriginal = campo(ds, "VALOR")->asFloat();
+    d.pagamento = campo(pg, "DT_PAGAMENTO")->asDate();
+    d.valorPago = campo(pg, "VALOR")->asFloat();
+    d.desconto = campo(pg, "VALOR_DESCONTO")->asFloat();
+    d.juros = campo(pg, "VALOR_JUROS")->asFloat();
+    d.multa = campo(pg, "VALOR_MULTA")->asFloat();
+    d.saldo = campo(ds, "xSaldo")->asFloat();
+    d.tipoConta = QStringLiteral("Contas a Pagar");
+    d.tipoPagamento = campo(pg, "lookupTipoPagamento")->asString();
+    recibo.preencher(d);
+    recibo.rlClientePrimeiraVia->Caption = QStringLiteral("Fornecedor:");
+    recibo.rlClienteSegundaVia->Caption = QStringLiteral("Fornecedor:");
+    recibo.rlViaCliente->Caption = QStringLiteral("1ª Via - Fornecedor:");
+    recibo.PreviewModal(this);
+}
+
+void TfCadFornecedor::RecalcularTotaisdoItemselecionado1Click()
+{
+    ClientDataSet *ds = lancamentos();
+    if (vazio(ds))
+        return;
+    const int id = campo(ds, "ID")->asInteger();
+    PayableSettlement::recalcular(id);
+    reabrirContasPagar(id, QStringLiteral("Registro recalculado o com sucesso."));
+}

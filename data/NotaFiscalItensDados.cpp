@@ -1,0 +1,45 @@
+#include "data/NotaFiscalItensDados.h"
+
+#include "data/DMServer.h"
+#include "platform/data/SqlConnection.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace NotaFiscalItensDados {
+
+void ExcluirItem(int idNota, int idItem)
+{
+    SqlConnection &c = *DMServer->Conexao;
+    c.execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI in (select ID from NOTAFISCAL_ITEM_DI"
+                             " where ID_NOTAFISCAL = :pa0 and ID_NOTAFISCAL_ITEM = :pa1)"),
+              {idNota, idItem});
+    c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DI where ID_NOTAFISCAL = :pa0 and ID_NOTAFISCAL_ITEM = :pa1"),
+              {idNota, idItem});
+    ExcluirDifalItem(idNota, idItem);
+    c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = :pa1"), {idNota, idItem});
+}
+
+void ExcluirDifalItem(int idNota, int idItem)
+{
+    DMServer->Conexao->execute(
+        QStringLiteral(" delete from NOTAFISCAL_ITEM_DIFAL where IDNOTA = :pa0 and IDNOTAITEM = :pa1"), {idNota, idItem});
+}
+
+void ExcluirDeclaracao(int idDeclaracao)
+{
+    SqlConnection &c = *DMServer->Conexao;
+    c.execute(QStringLiteral(" delete from NF_ITEM_DI_ADICAO where ID_DI = :pa0"), {idDeclaracao});
+    c.execute(QStringLiteral(" delete from NOTAFISCAL_ITEM_DI where ID = :pa0"), {idDeclaracao});
+}
+
+QStringList UFsDeclaracao()
+{
+    QStringList ufs;
+    QSqlQuery q = DMServer->Conexao->query(QStringLiteral(" select UF_ESTADO from UF where ID < 99 order by UF_ESTADO"));
+    while (q.next())
+        ufs << q.value(0).toString().trimmed();
+    return ufs;
+}
+
+} // namespace NotaFiscalItensDados

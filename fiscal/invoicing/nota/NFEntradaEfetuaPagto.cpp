@@ -1,0 +1,25 @@
+#include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/LookupCombo.h"
+
+TfNFEntradaEfetuaPagto::TfNFEntradaEfetuaPagto(QWidget *owner)
+    : TfFormBaseEfetuaPagamento(DMClient->cdsNOTAFISCALPAGAMENTO, DMClient->cdsNotaFiscal, owner)
+{
+    setObjectName(QStringLiteral("fNFEntradaEfetuaPagto"));
+    setWindowTitle(QStringLiteral("Efetua Pagamento para Finalizar a Compra"));
+    sID = QStringLiteral("ID_NOTAFISCAL");
+}
+
+void TfNFEntradaEfetuaPagto::FormShow()
+{
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (!tipos->active())
+        DMClient->Fitro_TipoPagamento_Todos();
+    tipos->setFiltered(false);
+    ComboTipoPagamento->setList(tipos, QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    tipos->first();
+    if (!tipos->isEmpty())
+        ComboTipoPagamento->setKey(tipos->fieldByName(QStringLiteral("ID"))->value());
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+// The values of a nota item as the item panel stores them: what the user typed, what the nota,
+// its CFOP and the company's regime say, and the columns that follow. Kept apart from the
+// screen so every regime can be checked without one.
+
+struct NotaItemEntrada
+{
+    QString regime;                // the issuer's tax regime: "S", "P", "R"
+    bool importacao = false;       // the nota's partner is abroad
+    bool creditoAtivoImob = false; // the nota's CFOP credits ICMS on fixed assets
+    bool incidePisCofins = false;  // the nota's CFOP owes PIS and COFINS (regime "R")
+    bool parceiroSimples = false;  // the partner opts for Simples Nacional
+    bool complementoICMS = false;  // a complementary nota of ICMS
+    double quantidade = 0, unitario = 0, total = 0, desconto = 0, outros = 0;
+    double aliqICMS = 0, reducao = 0, aliqST = 0, aliqIPI = 0, valorIPI = 0;
+    double baseII = 0, valorII = 0;
+    double precoCusto = 0;
+    QString cst;
+    double emitPis = 0, emitCofins = 0;
+};
+
+struct NotaItemValores
+{
+    double base = 0; // the working ICMS base, also the base of the item's DIFAL row
+    double quantidade = 0, valorUnitario = 0, precoCusto = 0, valorTotal = 0;
+    double taxaDesconto = 0, valorDesconto = 0, valorOutro = 0;
+    double baseImpostoImport = 0, valorImpostoImport = 0;
+    double baseICMS = 0, taxaICMS = 0, valorICMS = 0;
+    double taxaIPI = 0, valorIPI = 0, taxaST = 0, valorST = 0;
+    double reducao = 0;
+    QString cst;
+    // False for a regime the table does not know: PIS, COFINS and ISS keep what the row has.
+    bool pisCofinsDefinidos = true;
+    double taxaPIS = 0, valorPIS = 0, taxaCOFINS = 0, valorCOFINS = 0, valorISS = 0;
+};
+
+// Two decimals, halves away from zero, as a value written with "0.00" reads back.
+double ArredondaNota(double valor);
+
+// The columns of the item from the panel's values. A base reduction needs an ICMS rate above
+// zero: the caller refuses the pair before it gets here.
+NotaItemValores CalcularItemNota(const NotaItemEntrada &e);
+
+// The panel's total: quantity times unit price less the discount.
+double TotalItemPainel(double quantidade, double unitario, double desconto);
+// The IPI of the panel: on the total, plus the import tax when there is an import-tax rate.
+double ValorIPIPainel(double aliqIPI, double total, double taxaII, double valorII);
+
+// The DIFAL row of an item: the interstate difference on the base B split between the origin
+// and the destination state by the year's share, and the poverty fund of the destination.
+struct DifalItem
+{
+    double base = 0;
+    double aliqFCP = 0, valorFCP = 0;
+    double aliqDest = 0, aliqInter = 0;
+    bool temParticipacao = false; // years before the sharing began leave the share empty
+    double participacao = 0;
+    double valorDest = 0, valorRemet = 0;
+};
+DifalItem CalcularDifalItem(double base, double aliqFCP, double aliqInterna, double aliqInterestadual,
+                            int ano);
+
+// The key shared by an import declaration, its additions and its item: the item, the nota
+// and the product, seven digits each.
+QString RelacionadorDI(int idItem, int idNota, int idProduto);

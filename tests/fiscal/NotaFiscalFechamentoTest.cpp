@@ -1,0 +1,859 @@
+// Closing a nota into stock, costs, payables and its purchase order, reopening it, its payables
+// tab and its romaneio tab, driven as a user drives the nota fiscal screen.
+#include "support/SalesFixture.h"
+
+#include "core/SenhaMaster.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/payables/LancamentosAPagarBaixa.h"
+#include "fiscal/invoicing/nota/CustoNotaFiscal.h"
+#include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "products/warehouse/ConsEnderecoEst.h"
+#include "products/warehouse/EnderecoEstoque.h"
+#include "products/warehouse/RealocarEndereco.h"
+#include "products/warehouse/RomaneioProduto.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace CustoNotaFiscal;
+
+// --- the arithmetic -------------------------------------------------------------------------------
+
+TEST(CustoNotaFiscalTest, WhichCstsCarrySubstitution)
+{
+    const std::pair<const char *, bool> casos[] = {{"010", true},  {"030", true}, {"070", true},
+                                                   {"201", true},  {"202", true},  {"203", true}, {"999", true},
+                                                   {"000", false}, {"020", false}, {"101", false}, {"060", false},
+                                                   {"", false}};
+    for (const auto &[cst, st] : casos)
+        EXPECT_EQ(itemComST(QString::fromLatin1(cst)), st) << cst;
+}
+
+// A unit of 30,00 with 10% IPI, 12% ICMS credited, its share of freight 10,00, expenses 5,00 and
+// a global discount of 2,00 on products of 100,00, and 3,00 of item discount over 3 units.
+TEST(CustoNotaFiscalTest, TheUnitCostAddsSharesAndTakesCreditsAndDiscounts)
+{
+    Nota n;
+    n.totalNota = 100;
+    n.totalProdutos = 100;
+    n.frete = 10;
+    n.outrasDespesas = 4;
+    n.seguro = 1;
+    n.descontoGlobal = 2;
+    n.creditaICMS = true;
+    const Item item{30, 3, 10, 12, 3, QStringLiteral("000")};
+    const Custo c = custoUnitario(n, item);
+    EXPECT_DOUBLE_EQ(c.ipi, 3);
+    EXPECT_DOUBLE_EQ(c.icms, 3.6);
+    EXPECT_DOUBLE_EQ(c.despesas, 1.5); // 5% of 30
+    EXPECT_DOUBLE_EQ(c.despesasRateio, 1.2);
+    EXPECT_DOUBLE_EQ(c.frete, 3);
+    EXPECT_DOUBLE_EQ(c.descontoGlobal, 0.6);
+    EXPECT_DOUBLE_EQ(c.descontoItem, 1);
+    EXPECT_DOUBLE_EQ(c.icmsST, 0);
+    EXPECT_NEAR(c.custo, 30 + 1.5 + 3 - 3.6 + 3 - 1 - 0.6, 1e-9);
+
+    // Outside the credit, with ST of 9,00 over the substitution items of 60,00.
+    n.creditaICMS = false;
+    n.icmsST = 9;
+    n.somaItensST = 60;
+    const Custo st = custoUnitario(n, Item{30, 3, 0, 12, 0, QStringLiteral("010")});
+    EXPECT_DOUBLE_EQ(st.icms, 0);
+    EXPECT_DOUBLE_EQ(st.icmsST, 4.5);
+
+    // Shares over a zero total are no shares; a zero quantity gives no item discount.
+    const Custo vazio = custoUnitario(Nota{}, Item{10, 0, 0, 0, 5, QStringLiteral("010")});
+    EXPECT_DOUBLE_EQ(vazio.custo, 10);
+}
+
+TEST(CustoNotaFiscalTest, InstalmentsTakeTheRemainderFirstAndRunThirtyDaysApart)
+{
+    const QDate emissao(2026, 3, 1);
+    struct Caso
+    {
+        QList<double> totais;
+        int n;
+        QList<double> valores;
+        QList<int> dias;
+    };
+    const Caso casos[] = {
+        {{100}, 3, {33.34, 33.33, 33.33}, {30, 60, 90}},
+        // Separate due dates by product type: the second group runs on after the first.
+        {{60, 40}, 2, {30, 30, 20, 20}, {30, 60, 90, 120}},
+        {{10}, 1, {10}, {30}},
+        {{0.02}, 3, {0, 0.01, 0.01}, {30, 60, 90}},
+        {{100}, 0, {}, {}},
+    };
+    for (const Caso &c : casos) {
+        const QList<Parcela> p = parcelas(c.totais, c.n, emissao);
+        ASSERT_EQ(p.size(), c.valores.size());
+        for (int i = 0; i < p.size(); ++i) {
+            EXPECT_DOUBLE_EQ(p[i].valor, c.valores[i]) << i;
+            EXPECT_EQ(emissao.daysTo(p[i].vencimento), c.dias[i]) << i;
+            EXPECT_EQ(p[i].de, c.n);
+            EXPECT_EQ(p[i].numero, i % c.n + 1);
+        }
+    }
+    EXPECT_DOUBLE_EQ(totalGrupo(200, 10, 5), 190);
+}
+
+// --- the screen -----------------------------------------------------------------------------------
+
+namespace {
+
+class NotaFiscalFechamento : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+        db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
+        db().execute("insert into TRANSPORTADORA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, ATIVO) "
+                     "values (5, 'RAPIDO', 'RAPIDO LTDA', 3550308, 'S')");
+        db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                     "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+                     "INSESTADUAL, CNPJ, DEPOSITANTE) values (20, 0, 'TECELAGEM', 'TECELAGEM LTDA', 'J', 0, 0, "
+                     "0, 1, 3550308, 'SP', 'ISENTO', '12.345.678/0001-95', 'N')");
+        db().execute("update EMPRESA set TIPO_REGIME = 'R' where ID = 1");
+        db().execute("update CFOP set MOV_ESTOQUE = 'S', CFOP_CREDITO_ATIVO_IMOB = 'N' "
+                     "where ID in ('1.102', '5.102')");
+        setting("CONTA_PAGAR_ID_PLANO_CONTA", 9);
+        setting("UTILIZAR_PLANO_CONTA_FORNEC", "N");
+        setting("SEPRAR_VENCTO_TPRODUTO", "N");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, ID_NFCE_BANDEIRACARTAO, VINCULADO, "
+                     "GERAR_A_RECEBER, SOMAR_CAIXA, CHAMA_CAD_CHEQUE_EXTERNO, GERAR_COBRANCA) values (103, 'BOLETO', "
+                     "1, 1, 'N', 'S', 'N', 'N', 'N')");
+        DMClient->cdsTipoPagamento->close();
+        // A second product: 40 in stock.
+        m_outro = m_product + 1;
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, ID_TIPOPRODUTO, "
+                     "ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA) values (:pa0, '7890000000024', "
+                     "'BERMUDA', 'BERMUDA', 1, 1, 1, 1, 1, 0, 1, '5.102', 'S', 'N', 80, 59)",
+                     {m_outro});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCOMPRA, PRCUSTO, PRVENDA, "
+                     "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 40, 35, 38, 80, 1, 1, 'S')",
+                     {m_outro});
+        TfNotaFiscal::bCalcularDifal = false;
+        TfNotaFiscal::bNotaImportacao = false;
+    }
+
+    void TearDown() override
+    {
+        delete DMRelClient;
+        delete DMRelServer;
+        DMRelClient = nullptr;
+        DMRelServer = nullptr;
+        SalesTest::TearDown();
+    }
+
+    // An entry nota of 100,00 from supplier 20 with two items: 2 × 30,00 of the first product
+    // (ICMS 12%) and 1 × 40,00 of the second (IPI 10%, ICMS 12%).
+    void anEntryNota(int id, const QString &tipo = "E", const QString &cfop = "1.102")
+    {
+        db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                     "ID_USUARIO, NUMERO, SERIE, STATUS_NOTA, NFE_SITUACAO, TIPO_OPERACAO, DATA_EMISSAO, "
+                     "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+                     "VALOR_FRETE, VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, VALOR_DESCONTO, VALOR_ICMS_ST, "
+                     "TAXA_DESCONTO, TAXA_ACRESCIMO, REGIME_SIMPLES, FRETE_POR_CONTA, TIPO_NOTA, "
+                     "INDICADOR_FORMA_PAGAMENTO) values (:pa0, 1, 20, :pa1, 5, 7, '000000321', '001', 'E', "
+                     "'E', :pa2, :pa3, :pa3, '10:00:00', 100, 100, 0, 0, 0, 0, 0, 0, 0, 'N', '9', '1', '0')",
+                     {id, cfop, tipo, m_emissao});
+        anItem(id, 1, m_product, 2, 30, 0, 12);
+        anItem(id, 2, m_outro, 1, 40, 10, 12);
+    }
+
+    void anItem(int nota, int linha, int produto, double q, double u, double ipi, double icms)
+    {
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL, VALOR_DESCONTO, TAXA_IPI, TAXA_ICMS, BASE_ICMS, VALOR_ICMS, "
+                     "RED_BASE_CALC_ICMS, CST, NCM) values (:pa0, :pa1, :pa2, '1.102', :pa3, :pa4, :pa5, 0, "
+                     ":pa6, :pa7, :pa5, :pa8, 0, '000', '61091000')",
+                     {linha, nota, produto, q, u, q * u, ipi, icms, q * u * icms / 100});
+    }
+
+    std::unique_ptr<TfNotaFiscal> openNota(int id, const QString &tipo = "Entrada")
+    {
+        auto form = std::make_unique<TfNotaFiscal>(nullptr, tipo);
+        form->setNameMenuAction(tipo == "Saida" ? QStringLiteral("ac_mov_nfsaida")
+                                                : QStringLiteral("ac_mov_nfentrada"));
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        form->dtpInicio->setDate(m_emissao);
+        form->dtpFinal->setDate(m_emissao);
+        form->bbLocalizarClick();
+        EXPECT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", id));
+        form->ac_visualizarExecute();
+        EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
+        return form;
+    }
+
+    // F12 on the nota in edition.
+    void closeByF12(TfNotaFiscal &form)
+    {
+        form.ac_alterarExecute();
+        ASSERT_TRUE(DMClient->cdsNotaFiscal->isEditing()) << messages->texts().join("|").toStdString();
+        QApplication::setActiveWindow(&form);
+        QTest::keyClick(&form, Qt::Key_F12);
+    }
+
+    // The payment dialog takes these values of the boleto type; the instalment dialog, n.
+    void payAndSplit(const QString &valor, int n, bool *pagamentoAberto = nullptr)
+    {
+        onDialog = [=](QDialog *d) {
+            if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
+                if (pagamentoAberto)
+                    *pagamentoAberto = true;
+                p->show();
+                EXPECT_EQ(p->windowTitle(), "Efetua Pagamento para Finalizar a Compra");
+                p->ComboTipoPagamento->setKey(103);
+                p->EditValorPago->setText(valor);
+                screenshotIfAsked(p, "nfentrada_efetua_pagto");
+                Handlers::run([&] { p->EditValorPagoExit(); });
+                p->botaoSim->click();
+                if (p->isVisible())
+                    p->btnFimSair->click();
+                return p->result();
+            }
+            if (auto *q = qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d)) {
+                if (n <= 0)
+                    return int(QDialog::Rejected);
+                q->editQtdParcelas->setValue(n);
+                q->bbtOKClick();
+                return int(QDialog::Accepted);
+            }
+            if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+                s->bOKConfirmado = true;
+                return int(QDialog::Accepted);
+            }
+            return -1;
+        };
+    }
+
+    double stock(int produto)
+    {
+        return scalar("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0 and ID_EMPRESA = 1",
+                      {produto})
+            .toDouble();
+    }
+    QString status(int id) { return scalar("select STATUS_NOTA from NOTAFISCAL where ID = :pa0", {id}).toString(); }
+    QString payables()
+    {
+        return scalar("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR || '@' || "
+                      "datediff(day from DT_EMISSAO to DT_VENCIMENTO) || '#' || ID_PLANO_CONTA, ' ') from "
+                      "(select * from LANCAMENTO_A_PAGAR order by DT_VENCIMENTO, PARCELA)")
+            .toString();
+    }
+
+    const QDate m_emissao = QDate(2026, 3, 2);
+    int m_outro = 0;
+};
+
+} // namespace
+
+// F12 on an entry nota paid 100,00 by boleto in 3: stock rises, the products take the new
+// purchase and cost prices with their cost records, three payables of 33,34, 33,33 and 33,33
+// fall due 30, 60 and 90 days after the issue, the nota is "V" with an "F" audit row. Reopening
+// with the master password takes it all back and writes "R".
+TEST_F(NotaFiscalFechamento, AnEntryNotaClosesIntoStockCostsAndPayablesAndReopens)
+{
+    anEntryNota(500);
+    auto form = openNota(500);
+    messages->answerYes(); // redo the cost prices
+    bool pagamento = false;
+    payAndSplit("100,00", 3, &pagamento);
+    closeByF12(*form);
+    EXPECT_TRUE(pagamento);
+    ASSERT_EQ(status(500), "V") << messages->texts().join("|").toStdString() << dialogTexts.join("|").toStdString();
+    EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL GRAVADA E FECHADA COM SUCESSO !!!"));
+    EXPECT_DOUBLE_EQ(stock(m_product), 12);
+    EXPECT_DOUBLE_EQ(stock(m_outro), 41);
+    // 30 − 3,60 ICMS; 40 + 4,00 IPI − 4,80 ICMS.
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 26.4);
+    EXPECT_DOUBLE_EQ(scalar("select PRCOMPRA from PRODUTO where ID = :pa0", {m_product}).toDouble(), 30);
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_outro}).toDouble(), 39.2);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO", "ID_NOTAFISCAL = 500"), 2);
+    EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 500")
+                         .toDouble(),
+                     39.2);
+    EXPECT_EQ(count("NOTAFISCALPAGAMENTO", "ID_NOTAFISCAL = 500 and VALOR = 100 and ID_TIPOPAGAMENTO = 103"), 1);
+    EXPECT_EQ(payables(), "1/3:33.34@30#9 2/3:33.33@60#9 3/3:33.33@90#9");
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR", "NUM_NOTA = '000000321' and SERIE_NOTA = '001' and ID_FORNECEDOR = 20 "
+                                          "and TIPO_LANCAMENTO = 'F' and ID_USUARIO = 7"),
+              3);
+    EXPECT_EQ(count("LOG", "ACAO = 'F' and CAMPOS = 'Fechou Nota ID: 500 Número: 000000321'"), 1);
+    EXPECT_FALSE(form->btnReabrirNota->isHidden());
+    EXPECT_FALSE(form->ImageValidadorOK->isHidden());
+
+    // The payables tab lists them; the payment types tab the boleto.
+    form->ac_visualizarExecute();
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    EXPECT_EQ(DMClient2->cdsLancamento_A_Pagar->recordCount(), 3);
+    screenshotIfAsked(form.get(), "notafiscal_faturas");
+    form->PaginaExtra->setCurrentWidget(form->tshCadastroExtra);
+    form->pgcItens->setCurrentWidget(form->tbsTipoPagamento);
+    EXPECT_EQ(DMClient->cdsNOTAFISCALPAGAMENTO->recordCount(), 1);
+    screenshotIfAsked(form.get(), "notafiscal_fechada");
+
+    // Closing twice changes nothing.
+    messages->clear();
+    form->sbFecharNotaClick();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção... \nNota válidada, não pode ser alterado."});
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 3);
+
+    dialogTexts.clear();
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(form.get(), Qt::Key_F12);
+    ASSERT_EQ(status(500), "E") << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(dialogTexts.contains("NOTA FISCAL RE-ABERTA COM SUCESSO !!!"));
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_DOUBLE_EQ(stock(m_outro), 40);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
+    EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_EQ(count("LOG", "ACAO = 'R' and CAMPOS starting with 'Reabriu Nota ID: 500 Número: 000000321ID:500 | '"),
+              1);
+    EXPECT_TRUE(form->btnReabrirNota->isHidden());
+}
+
+// Whatever stops a closing before it commits leaves every table as it was and the nota "E":
+// giving up the payments or the instalments, no payables account, or a failure while the
+// payables are written.
+TEST_F(NotaFiscalFechamento, AClosingThatStopsWritesNothing)
+{
+    struct Caso
+    {
+        const char *nome;
+        QString valor;
+        int parcelas;
+        bool semConta;
+        bool falhaPagar;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"pagamento cancelado", QString(), 3, false, false, nullptr},
+        {"parcelas canceladas", "100,00", 0, false, false, nullptr},
+        {"sem plano de contas", "100,00", 3, true, false, "É necessário fixar um Plano de Contas."},
+        {"falha nas faturas", "100,00", 3, false, true, "A Nota não foi fechada."},
+    };
+    anEntryNota(501);
+    db().execute("create exception FALHA_TESTE 'Falha ao gravar as faturas'");
+    auto form = openNota(501);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        setting("CONTA_PAGAR_ID_PLANO_CONTA", c.semConta ? QVariant() : QVariant(9));
+        if (c.falhaPagar)
+            db().execute("create trigger FALHA_PAGAR for LANCAMENTO_A_PAGAR before insert as "
+                         "begin exception FALHA_TESTE; end");
+        messages->clear();
+        messages->answerYes();
+        if (c.valor.isEmpty()) {
+            onDialog = [](QDialog *d) {
+                if (auto *p = qobject_cast<TfNFEntradaEfetuaPagto *>(d)) {
+                    p->show();
+                    p->BotaoCancela->click();
+                    return int(QDialog::Rejected);
+                }
+                return -1;
+            };
+        } else {
+            payAndSplit(c.valor, c.parcelas);
+        }
+        closeByF12(*form);
+        EXPECT_EQ(status(501), "E");
+        EXPECT_DOUBLE_EQ(stock(m_product), 10);
+        EXPECT_DOUBLE_EQ(stock(m_outro), 40);
+        EXPECT_TRUE(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).isNull());
+        EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+        EXPECT_EQ(count("NOTAFISCALPAGAMENTO"), 0);
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
+        EXPECT_EQ(count("LOG", "ACAO = 'F'"), 0);
+        EXPECT_DOUBLE_EQ(scalar("select coalesce(PRECO_CUSTO, 0) from NOTAFISCAL_ITEM where ID = 1").toDouble(), 0);
+        if (c.mensagem)
+            EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join("|").toStdString();
+        EXPECT_FALSE(DMClient->cdsNotaFiscal->isEditing());
+        if (c.falhaPagar)
+            db().execute("drop trigger FALHA_PAGAR");
+    }
+}
+
+// An exit nota takes its items out of stock and posts no costs, payments or payables; its
+// reopening puts them back.
+TEST_F(NotaFiscalFechamento, AnExitNotaMovesOnlyStock)
+{
+    anEntryNota(502, "S", "5.102");
+    auto form = openNota(502, "Saida");
+    onDialog = [](QDialog *d) {
+        if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+            s->bOKConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        EXPECT_EQ(qobject_cast<TfNFEntradaEfetuaPagto *>(d), nullptr);
+        return -1;
+    };
+    // A product without stock in the company is told and the closing goes on.
+    db().execute("delete from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_outro});
+    closeByF12(*form);
+    ASSERT_EQ(status(502), "V") << messages->texts().join("|").toStdString();
+    // No cost question on an exit nota.
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("Atenção... \nO Estoque do ID :%1 , não foi acrescentado ao estoque.")
+                              .arg(m_outro)});
+    db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, ATIVO) values (1, :pa0, 39, 'S')",
+                 {m_outro});
+    EXPECT_DOUBLE_EQ(stock(m_product), 8);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO") + count("LANCAMENTO_A_PAGAR") + count("NOTAFISCALPAGAMENTO"), 0);
+    form->btnReabrirNota->click();
+    EXPECT_EQ(status(502), "E");
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_DOUBLE_EQ(stock(m_outro), 40);
+}
+
+// Reopening is refused for a cancelled or authorised NF-e, a payable already paid and a wrong
+// master password; nothing changes.
+TEST_F(NotaFiscalFechamento, ReopeningRefusals)
+{
+    anEntryNota(503);
+    db().execute("update NOTAFISCAL set STATUS_NOTA = 'V' where ID = 503");
+    db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, "
+                 "ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, "
+                 "VALOR, TOTAL_PAGO, QTD_PAGTOS, ID_FORNECEDOR, NUM_NOTA, SERIE_NOTA) values (1, 1, 1, 0, 0, 7, "
+                 "'F', 1, 1, :pa0, :pa0, 100, 0, 0, 20, '000000321', '001')",
+                 {m_emissao});
+    struct Caso
+    {
+        const char *nome;
+        const char *situacao;
+        double pago;
+        bool senha;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"cancelada", "C", 0, true, "Atenção... \nNota CANCELADO!, não pode ser alterado."},
+        {"autorizada", "A", 0, true, "NF-e AUTORIZADA!"},
+        {"fatura paga", "E", 10, true, "Faturas a Pagar já pagas"},
+        {"senha errada", "E", 0, false, nullptr},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        db().execute("update NOTAFISCAL set NFE_SITUACAO = :pa0 where ID = 503", {QString::fromLatin1(c.situacao)});
+        db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = :pa0", {c.pago});
+        auto form = openNota(503);
+        const bool senha = c.senha;
+        onDialog = [senha](QDialog *d) {
+            if (auto *s = qobject_cast<TfSenhaMaster *>(d))
+                s->bOKConfirmado = senha;
+            return -1;
+        };
+        messages->clear();
+        form->btnReabrirNota->click();
+        EXPECT_EQ(status(503), "V");
+        EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+        EXPECT_DOUBLE_EQ(stock(m_product), 10);
+        if (c.mensagem)
+            EXPECT_TRUE(messages->contains(QString::fromUtf8(c.mensagem))) << messages->texts().join("|").toStdString();
+        else
+            EXPECT_TRUE(messages->texts().isEmpty());
+    }
+}
+
+// The nota came from purchase order 70: closing delivers its items and bills its forecast;
+// reopening restores both. A second order without a forecast only takes the delivery.
+TEST_F(NotaFiscalFechamento, ThePurchaseOrderIsSettledAndRestored)
+{
+    anEntryNota(504);
+    db().execute("update NOTAFISCAL set ID_PEDIDO = 70 where ID = 504");
+    db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, VALOR_TOTAL_NOTA, STATUS_PEDIDO) values (70, 1, "
+                 "20, '1.102', 5, 7, 0, :pa0, 300, 'A')",
+                 {m_emissao});
+    db().execute("update UNIDADEMEDIDA set MULTIPLICADOR = 1 where ID = 59");
+    db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, "
+                 "QUANTIDADE_ENTREGUE, SALDO_RECEBER, ID_UNIDADE_MEDIDA) values (1, 70, :pa0, 10, 3, 7, 59)",
+                 {m_product});
+    for (int p = 1; p <= 2; ++p)
+        db().execute("insert into PEDIDO_COMPRA_PREV_FAT (ID, ID_PEDIDO_COMPRA, ID_EMPRESA, ID_FORNECEDOR, "
+                     "ID_TIPO_DOCUMENTO, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                     "DT_VENCIMENTO, VALOR, VALOR_FATURADO) values (:pa0, 70, 1, 20, 1, 7, 'F', :pa0, 2, :pa1, "
+                     ":pa1, 150, 0)",
+                     {p, m_emissao.addDays(30 * p)});
+    auto form = openNota(504);
+    messages->answerYes();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(504), "V") << messages->texts().join("|").toStdString();
+    auto item = [this] {
+        return scalar("select QUANTIDADE_ENTREGUE || '/' || SALDO_RECEBER from PEDIDO_COMPRA_ITEM where ID = 1")
+            .toString();
+    };
+    // Deliveries add up: 3 before, 2 on this nota.
+    EXPECT_EQ(item(), "5.00/5.00");
+    EXPECT_EQ(scalar("select list(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT").toString(), "150.00,150.00");
+    form->btnReabrirNota->click();
+    ASSERT_EQ(status(504), "E");
+    EXPECT_EQ(item(), "3.00/7.00");
+    EXPECT_EQ(scalar("select list(VALOR_FATURADO) from PEDIDO_COMPRA_PREV_FAT").toString(), "0.00,0.00");
+
+    db().execute("delete from PEDIDO_COMPRA_PREV_FAT");
+    form = openNota(504);
+    messages->answerYes();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    EXPECT_EQ(status(504), "V");
+    EXPECT_EQ(item(), "5.00/5.00");
+}
+
+// "Salvar Alterações" applies the edited instalments and names every changed one with its
+// fields, money included; "&Pagar / Baixar" settles through the settlement dialog.
+TEST_F(NotaFiscalFechamento, ThePayablesTabEditsAndSettlesInstalments)
+{
+    anEntryNota(505);
+    auto form = openNota(505);
+    messages->answerYes();
+    payAndSplit("100,00", 2);
+    closeByF12(*form);
+    ASSERT_EQ(status(505), "V");
+    form->PaginaExtra->setCurrentWidget(form->tshHistorio);
+    ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+    ASSERT_EQ(pagar->recordCount(), 2);
+    pagar->first();
+    const int primeira = pagar->fieldByName("ID")->asInteger();
+    pagar->edit();
+    pagar->fieldByName("VALOR")->setAsFloat(45);
+    pagar->post();
+    pagar->next();
+    const int segunda = pagar->fieldByName("ID")->asInteger();
+    form->DBEditNumDocumento->setFocus();
+    QTest::keyClicks(form->DBEditNumDocumento, "DUP-2");
+    form->DBEditVencimento->setFocus();
+    pagar->fieldByName("DT_VENCIMENTO")->setValue(QDate(2026, 5, 10));
+    EXPECT_TRUE(TfNotaFiscal::ListarCamposAlterados(pagar).contains(
+        "| DT_VENCIMENTO Antes: \"01/05/2026 Para: 10/05/2026"));
+    form->sbSalvarAlteacaoVencimentos->click();
+    EXPECT_EQ(scalar("select VALOR from LANCAMENTO_A_PAGAR where ID = :pa0", {primeira}).toDouble(), 45);
+    EXPECT_EQ(scalar("select NUM_DOCUMENTO from LANCAMENTO_A_PAGAR where ID = :pa0", {segunda}).toString(), "DUP-2");
+    const QString log = scalar("select CAMPOS from LOG where ACAO = 'U' and TABELA = 'Lancamento_A_Pagar'").toString();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("Clicou Salvar Alterações ID: %1Campos Alterados: ").arg(segunda)))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("[Parcela 1 ID: %1] | VALOR Antes: \"50 Para: 45").arg(primeira)))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("| NUM_DOCUMENTO Antes: \" Para: DUP-2")) << log.toStdString();
+    EXPECT_TRUE(log.contains("| DT_VENCIMENTO Antes: \"01/05/2026 Para: 10/05/2026")) << log.toStdString();
+
+    // The settlement dialog records the payment; the tab then says so.
+    int aberto = 0;
+    onDialog = [&aberto](QDialog *d) {
+        if (auto *b = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
+            ++aberto;
+            EXPECT_EQ(b->edtSaldo->text(), "50,00");
+            b->bConfirmar = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    messages->clear();
+    form->sbPagarContasAPagar->click();
+    EXPECT_EQ(aberto, 1);
+    EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso."));
+    EXPECT_EQ(pagar->fieldByName("ID")->asInteger(), segunda);
+}
+
+// The payment form combo stores its index on the nota in edition.
+TEST_F(NotaFiscalFechamento, ThePaymentFormComboStoresItsIndex)
+{
+    anEntryNota(506);
+    auto form = openNota(506);
+    form->ac_alterarExecute();
+    form->cbTipoFormaPagto->setCurrentIndex(1);
+    emit form->cbTipoFormaPagto->activated(1);
+    EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("INDICADOR_FORMA_PAGAMENTO")->asString(), "1");
+}
+
+// "Romanear Item" opens the package dialog until the item is covered (10 units: 2 × 3, 2 × 2);
+// allocation needs every item packed, then places the marked packages with history rows;
+// "Disponibilizar Tudo para Estoque" refuses a package without a place and otherwise closes the
+// nota with the packages.
+TEST_F(NotaFiscalFechamento, RomaneioPackagesArePlacedAndMadeAvailableByTheClosing)
+{
+    anEntryNota(507);
+    db().execute("update NOTAFISCAL_ITEM set QUANTIDADE = 10, VALOR_TOTAL = 300 where ID = 1 and ID_NOTAFISCAL = 507");
+    db().execute("update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = 340, VALOR_TOTAL_NOTA = 340 where ID = 507");
+    const int rua = scalar("select gen_id(GEN_ENDERECO_ESTOQUE_ID, 1) from rdb$database").toInt();
+    db().execute("insert into ENDERECO_ESTOQUE (ID, ID_EMPRESA, ENDERECO, ATIVO) values (:pa0, 1, 'RUA 1', 'S')",
+                 {rua});
+    EnderecoEstoque::gerarAlturasNumeros(rua, 1, "A", "C", 1, 4);
+    const QString unidade = scalar("select DESCRICAO from UNIDADEMEDIDA where ID = 59").toString();
+    auto form = openNota(507);
+    form->PaginaExtra->setCurrentWidget(form->tbsRomaneio);
+    EXPECT_TRUE(form->spbAlterarRomaneio->isEnabled());
+    screenshotIfAsked(form.get(), "notafiscal_romaneio_vazio");
+
+    auto choose = [](QComboBox *c, const QString &t) {
+        const int i = c->findText(t);
+        ASSERT_GE(i, 0) << t.toStdString();
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    auto type = [](QLineEdit *e, const QString &t) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, t);
+    };
+    int pacotes = 0;
+    onDialog = [&](QDialog *d) {
+        if (auto *r = qobject_cast<TfrmRomaneioProduto *>(d)) {
+            ++pacotes;
+            r->show();
+            choose(r->dblkUnidade, unidade);
+            EXPECT_EQ(r->lblQtdeARomanear->text(), pacotes == 1 ? "10,00" : "4,00");
+            type(r->edtQuantidade, "2");
+            type(r->edtQtdeEmbalagem, pacotes == 1 ? "3" : "2");
+            r->bbGravar->click();
+            return r->result();
+        }
+        return -1;
+    };
+    ClientDataSet *itens = DMClient->cdsNotaFiscalItemRel;
+    ASSERT_TRUE(itens->locate("ID", 1));
+    form->RomanearItem1->trigger();
+    // 2 × 3 leaves 4 to cover; 2 × 2 covers the item and no third dialog opens.
+    EXPECT_EQ(pacotes, 2) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 507").toString(),
+              "S");
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 1 and STATUS = 'A'"), 2);
+    ClientDataSet *lista = DMClient2->cdsConsProduto_Romaneio;
+    EXPECT_EQ(lista->recordCount(), 2);
+
+    // Item 2 has no package yet: allocation gives it its default one and stops.
+    messages->clear();
+    form->spbAlocar->click();
+    EXPECT_TRUE(messages->contains("Atenção... Existem itens não romaneiados e serão adicinado como estão na nota."));
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
+    EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST"), 0);
+
+    // Nothing marked; then two of the three placed.
+    messages->clear();
+    form->spbAlocar->click();
+    EXPECT_TRUE(messages->contains("Nenhum item selecionado para alocar endereço!"));
+    form->spbMarcarTodos->click();
+    form->spbInverter->click();
+    lista->first();
+    form->MarcarRomaneioAtual();
+    lista->next();
+    form->MarcarRomaneioAtual();
+    onDialog = [&](QDialog *d) {
+        if (auto *picker = qobject_cast<TfrmConsEnderecoEst *>(d)) {
+            picker->show();
+            choose(picker->dblookEndereco, "RUA 1");
+            choose(picker->JvDBLookupCombo1, "B");
+            choose(picker->dblookNumero, "3");
+            picker->btnContinuar->click();
+            return picker->result();
+        }
+        if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+            s->bOKConfirmado = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO_HIST", "ID_USUARIO = 7 and ID_PRODUTO = " + QString::number(m_product)), 2);
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ENDERECO = 'RUA 1: B-3'"), 2);
+    screenshotIfAsked(form.get(), "notafiscal_romaneio");
+
+    // One package without a place stops everything.
+    messages->clear();
+    form->spbFecharRomaneio->click();
+    EXPECT_TRUE(messages->contains(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado!").arg(m_outro)));
+    EXPECT_EQ(status(507), "E");
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F'"), 0);
+
+    // A closed package is neither altered nor deleted; an open one can be deleted.
+    form->spbDesmarcarTodos->click();
+    lista->last();
+    form->MarcarRomaneioAtual();
+    messages->answerYes();
+    form->spbExcluirRomaneio->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 2);
+    EXPECT_EQ(scalar("select ROMANEIO_COMPLETO from NOTAFISCAL_ITEM where ID = 2 and ID_NOTAFISCAL = 507").toString(),
+              "N");
+
+    // Item 2 is packed again, its packages deleted from the item's pop-up and packed once more.
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+    ASSERT_TRUE(itens->locate("ID", 2));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 0);
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507 and ID_ITEM_NOTAFISCAL = 2"), 1);
+
+    // Placed too, making everything available closes the nota, whose closing asks its own
+    // questions.
+    form->spbDesmarcarTodos->click();
+    lista->last();
+    form->MarcarRomaneioAtual();
+    form->spbAlocar->click();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_END_ESTOQUE = 0 and ID_NOTAFISCAL = 507"), 0);
+    form->ac_alterarExecute();
+    messages->answerYes();
+    payAndSplit("340,00", 1);
+    form->spbFecharRomaneio->click();
+    ASSERT_EQ(status(507), "V") << messages->texts().join("|").toStdString();
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "STATUS = 'F' and ID_NOTAFISCAL = 507"), 3);
+    EXPECT_DOUBLE_EQ(stock(m_product), 20);
+    messages->clear();
+    lista->first();
+    form->spbExcluirRomaneio->click();
+    EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido excluir!"));
+    form->spbAlterarRomaneio->click();
+    EXPECT_TRUE(messages->contains("Romaneio fechado não é permitido alterar!"));
+    ASSERT_TRUE(itens->locate("ID", 1));
+    messages->answerYes();
+    form->ExcluirRomaneiodoitemselecionado1->trigger();
+    EXPECT_TRUE(messages->contains("Romaneio já disponível em estoque, não é permitido excluir!"));
+    EXPECT_EQ(count("PRODUTO_ROMANEIO", "ID_NOTAFISCAL = 507"), 3);
+
+    // The history of the package on the grid.
+    int historico = 0;
+    onDialog = [&](QDialog *d) {
+        if (auto *h = qobject_cast<TfrmHistProdutoRomaneio *>(d))
+            historico = h->nID_Romaneio;
+        return -1;
+    };
+    lista->first();
+    form->HistricodeMovimentaodoRomaneio1->trigger();
+    EXPECT_EQ(historico, lista->fieldByName("ID")->asInteger());
+}
+
+// Answering No to the cost question keeps the products' prices and writes no cost records, but
+// the items still take their cost; "Refazer o Custo" then posts them with the master password.
+// For a fixed-asset CFOP the correction only marks every item's cost 0,01.
+TEST_F(NotaFiscalFechamento, TheCostQuestionAndTheCostCorrection)
+{
+    anEntryNota(508);
+    auto form = openNota(508);
+    messages->answerNo();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(508), "V") << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).isNull());
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}).toDouble(), 25);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 508").toDouble(),
+                     26.4);
+
+    form->ac_visualizarExecute();
+    for (int vez = 0; vez < 2; ++vez) {
+        messages->answerYes();
+        dialogTexts.clear();
+        form->btnRefazerCusto->click();
+        EXPECT_TRUE(dialogTexts.contains("PREÇO DE CUSTO DA NOTA RECALCULADO COM SUCESSO !!!"));
+    }
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 26.4);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO", "ID_NOTAFISCAL = 508"), 2);
+
+    db().execute("update CFOP set CFOP_CREDITO_ATIVO_IMOB = 'S' where ID = '1.102'");
+    db().execute("update PRODUTO set PRCUSTO = 99 where ID = :pa0", {m_product});
+    messages->answerYes();
+    form->btnRefazerCusto->click();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL = 508 and PRECO_CUSTO = 0.01"), 2);
+    EXPECT_DOUBLE_EQ(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).toDouble(), 99);
+
+    // Refused at the question: nothing changes.
+    messages->answerNo();
+    dialogTexts.clear();
+    form->btnRefazerCusto->click();
+    EXPECT_TRUE(dialogTexts.isEmpty());
+}
+
+// An entry with the returns CFOP of the settings moves stock and the items' cost, but posts no
+// prices and no payables, and asks no instalments.
+TEST_F(NotaFiscalFechamento, AReturnEntryPostsNoPricesAndNoPayables)
+{
+    db().execute("update CFOP set MOV_ESTOQUE = 'S', CFOP_CREDITO_ATIVO_IMOB = 'N' where ID = '1.202'");
+    anEntryNota(509, "E", "1.202");
+    auto form = openNota(509);
+    messages->answerYes();
+    bool parcelas = false;
+    payAndSplit("100,00", 3);
+    auto pagar = onDialog;
+    onDialog = [&](QDialog *d) {
+        parcelas = parcelas || qobject_cast<TfNotaFiscal_QtdParcelasFatura *>(d);
+        return pagar(d);
+    };
+    closeByF12(*form);
+    ASSERT_EQ(status(509), "V") << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(parcelas);
+    EXPECT_DOUBLE_EQ(stock(m_product), 12);
+    EXPECT_TRUE(scalar("select PRCUSTO from PRODUTO where ID = :pa0", {m_product}).isNull());
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR") + count("PRODUTO_RATEIO_CUSTO"), 0);
+    EXPECT_DOUBLE_EQ(scalar("select PRECO_CUSTO from NOTAFISCAL_ITEM where ID = 1 and ID_NOTAFISCAL = 509").toDouble(),
+                     26.4);
+}
+
+// With separate due dates by product type, each type's amount (less the nota's discount rate)
+// gets its own instalments, the due dates running on from one type to the next, each on the
+// supplier's account when the settings say so.
+TEST_F(NotaFiscalFechamento, SeparateDueDatesByProductType)
+{
+    setting("SEPRAR_VENCTO_TPRODUTO", "S");
+    setting("UTILIZAR_PLANO_CONTA_FORNEC", "S");
+    db().execute("update FORNECEDOR set ID_PLANO_CONTA = 33 where ID = 20");
+    db().execute("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (1, 'REVENDA', 1)");
+    db().execute("update or insert into TIPOPRODUTO (ID, DESCRICAO, ID_PLANO_CONTAS) values (2, 'USO', 2)");
+    db().execute("update PRODUTO set ID_TIPOPRODUTO = 2 where ID = :pa0", {m_outro});
+    anEntryNota(510);
+    db().execute("update NOTAFISCAL set TAXA_DESCONTO = 10 where ID = 510");
+    auto form = openNota(510);
+    messages->answerYes();
+    payAndSplit("100,00", 2);
+    closeByF12(*form);
+    ASSERT_EQ(status(510), "V") << messages->texts().join("|").toStdString();
+    EXPECT_EQ(payables(), "1/2:27.00@30#33 2/2:27.00@60#33 1/2:18.00@90#33 2/2:18.00@120#33");
+}
+
+// A CFOP that moves no stock: the closing posts costs and payables but no stock; the reopening
+// says so and leaves the stock alone.
+TEST_F(NotaFiscalFechamento, ACfopWithoutStockMovement)
+{
+    db().execute("update CFOP set MOV_ESTOQUE = 'N' where ID = '1.102'");
+    anEntryNota(511);
+    auto form = openNota(511);
+    messages->answerYes();
+    payAndSplit("100,00", 1);
+    closeByF12(*form);
+    ASSERT_EQ(status(511), "V") << messages->texts().join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("PRODUTO_RATEIO_CUSTO"), 2);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+    form->ac_visualizarExecute();
+    dialogTexts.clear();
+    form->btnReabrirNota->click();
+    EXPECT_EQ(status(511), "E");
+    EXPECT_TRUE(dialogTexts.contains("A CFOP 1.102 não ira movimentar o Estoque !!!")) << dialogTexts.join("|").toStdString();
+    EXPECT_DOUBLE_EQ(stock(m_product), 10);
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 0);
+}

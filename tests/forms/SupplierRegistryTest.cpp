@@ -1,0 +1,578 @@
+// The supplier registry as a clerk drives it: a new supplier's defaults and checks, the
+// documents, the search, the follow-ups, invoices and product turnover, and the payables tab.
+#include "PayablesFixture.h"
+
+#include "support/CrmModules.h"
+#include "support/Screenshots.h"
+
+#include "customers/crm/CadAcompanhamentoFornecedor.h"
+#include "customers/registry/CadFornecedor.h"
+#include "finance/accounts/payables/LancamentosAPagarBaixa.h"
+#include "finance/accounts/payables/LancamentosAPagarCad.h"
+#include "finance/accounts/receivables/PaymentFields.h"
+#include "fiscal/invoicing/views/VisualizaItensNota.h"
+#include "platform/ui/DataGrid.h"
+#include "reports/DMRelClient.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+class SupplierRegistryTest : public PayablesTest
+{
+protected:
+    void SetUp() override
+    {
+        PayablesTest::SetUp();
+        m_crm = std::make_unique<CrmModules>();
+        db().execute("alter sequence GEN_FORNECEDOR_ID restart with 100");
+        db().execute("update FORNECEDOR set CNPJ = '11.222.333/0001-81', CEP = '17800-000', "
+                     "DTCADASTRO = '2020-01-15' where ID = 1");
+        onScreenDialog = [this](QDialog *d) {
+            if (auto *baixa = qobject_cast<TfLancamentosAPagarBaixa *>(d)) {
+                baixa->show();
+                choose(baixa->dblTipoPagamento, "DINHEIRO");
+                if (!valorBaixa.isEmpty())
+                    leave(baixa->Pagamento->DBEditAPagar, valorBaixa);
+                baixa->bbGravar->click();
+                return baixa->result();
+            }
+            return answerSettlement(d).value_or(int(QDialog::Rejected));
+        };
+    }
+
+    void TearDown() override
+    {
+        m_crm.reset();
+        PayablesTest::TearDown();
+    }
+
+    void settings(const QString &assignments)
+    {
+        db().execute("update CONFIGURACOES_GERAIS set " + assignments + " where ID_EMPRESA = 1");
+        DMClient->cdsConfiguracoesGerais->close();
+    }
+
+    void openRegistry(TfCadFornecedor &form)
+    {
+        DMClient->cdsMunicipio->close();
+        DMClient->cdsFornecedorTipo->close();
+        openScreen(form, "ac_cad_fornecedor");
+        form.resize(kPageArea);
+    }
+
+    QStringList search(TfCadFornecedor &form, const QString &campo, int tipo, const QString &texto)
+    {
+        form.cbxCampos->setCurrentText(campo);
+        form.cboxTipoConsulta->setCurrentIndex(tipo);
+        form.edtPesquisa->setText(texto);
+        form.bbLocalizar->click();
+        QStringList ids;
+        ClientDataSet *c = DMClient->cdsConsFornecedor;
+        for (c->first(); !c->eof(); c->next())
+            ids << c->fieldByName("ID")->asString();
+        c->first();
+        ids.sort();
+        return ids;
+    }
+
+    // Supplier 1 on the data page, with the tab given in front.
+    void showSupplier(TfCadFornecedor &form, QWidget *tab)
+    {
+        openRegistry(form);
+        ASSERT_EQ(search(form, "Código", 0, "1"), QStringList{"1"});
+        form.ac_visualizar->trigger();
+        form.PaginaExtra->setCurrentWidget(tab);
+    }
+
+    ClientDataSet *payables() { return DMClient2->cdsLancamento_A_Pagar; }
+    ClientDataSet *paymentsList() { return DMClient2->cdsLancamento_A_Pagar_PG; }
+
+    QString valorBaixa;
+    std::unique_ptr<CrmModules> m_crm;
+};
+
+TEST_F(SupplierRegistryTest, ANewSupplierTakesTheDefaultsAndEachCheckStopsTheSave)
+{
+    settings("FORNECEDOR_TIPO_PADRAO = 902, FORNECEDOR_CPFCNPJ = 'S'");
+    TfCadFornecedor form;
+    openRegistry(form);
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient->cdsFornecedor;
+    ASSERT_EQ(ds->state(), DataSetState::Insert);
+    for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, QString>>{
+             {"PF_PJ", "J"}, {"ID_PAIS", "1"}, {"ID_PLANO_CONTA", "0"}, {"ID_FORNECEDORTIPO", "902"},
+             {"OPTSIMPLE", "N"}, {"ID_RAMO_ATIVIDADE", "0"}, {"NAO_ENVIA_SMS", "N"}})
+        EXPECT_EQ(ds->fieldByName(campo)->asString(), valor) << campo;
+    EXPECT_TRUE(form.DBEditCNPJ->isEnabled());
+    EXPECT_FALSE(form.DBEditCPF->isEnabled());
+    EXPECT_TRUE(form.PaginaExtra->isTabVisible(1));
+    for (int aba = 2; aba <= 6; ++aba)
+        EXPECT_FALSE(form.PaginaExtra->isTabVisible(aba)) << aba;
+
+    // Each check in its order: the message, then what the clerk types to pass it.
+    const struct
+    {
+        QString mensagem;
+        std::function<void()> corrige;
+    } passos[] = {
+        {"Atenção...\nÉ necessário informar o CPF ou CNPJ.", [&] { type(form.DBEditCNPJ, "11444777000161"); }},
+        {"Atenção...\nÉ necessário informar o CEP.", [&] { type(form.DBEditCEP, "17800000"); }},
+        {"Atenção...\nÉ necessário informar o Nome Fantasia.",
+         [&] {
+             type(form.DBEditNome, "acme pecas");
+             form.DBEditCEP->setFocus(); // leaving the trade name copies it to the legal name
+             EXPECT_EQ(ds->fieldByName("RAZAOSOCIAL")->asString(), "ACME PECAS");
+             ds->fieldByName("RAZAOSOCIAL")->clear();
+         }},
+        {"Atenção...\nÉ necessário informar o Razão Social.",
+         [&] {
+             type(form.DBEditRazao, "acme pecas ltda");
+             ds->fieldByName("ID_FORNECEDORTIPO")->clear();
+         }},
+        {"Atenção...\nÉ necessário informar o Tipo do Fornecedor.", [&] { choose(form.dblFornecedorTipo, "SERVICOS"); }},
+        {"Atenção...\nÉ necessário informar o Municipio.",
+         [&] {
+             choose(form.dblIDMunicipio, "CIDADE TESTE");
+             ds->fieldByName("ID_PLANO_CONTA")->clear();
+         }},
+        {"Atenção...\nÉ necessário informar o Plano de Contas.", [&] { ds->fieldByName("ID_PLANO_CONTA")->setValue(0); }},
+    };
+    for (const auto &p : passos) {
+        messages->clear();
+        form.ac_salvar->trigger();
+        EXPECT_EQ(messages->texts(), QStringList{p.mensagem});
+        EXPECT_EQ(ds->state(), DataSetState::Insert) << p.mensagem.toStdString();
+        p.corrige();
+    }
+    EXPECT_EQ(form.DBEditUF->text(), "SP");
+    screenshotIfAsked(&form, "CadFornecedor-cadastro");
+    messages->clear();
+    form.ac_salvar->trigger();
+    ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("|").toStdString();
+    const int id = ds->fieldByName("ID")->asInteger();
+    EXPECT_EQ(scalar("select PF_PJ || '|' || ID_PAIS || '|' || ID_PLANO_CONTA || '|' || DTCADASTRO "
+                     "from FORNECEDOR where ID = :pa0",
+                     {id})
+                  .toString(),
+              "J|1|0|" + QDate::currentDate().toString("yyyy-MM-dd"));
+    // The search now lists the new supplier alone, and every tab is back.
+    EXPECT_EQ(DMClient->cdsConsFornecedor->recordCount(), 1);
+    EXPECT_EQ(DMClient->cdsConsFornecedor->fieldByName("ID")->asInteger(), id);
+    EXPECT_TRUE(form.PaginaExtra->isTabVisible(6));
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^I\\|Fornecedor")).size(), 1);
+}
+
+TEST_F(SupplierRegistryTest, DocumentsAreCheckedOnExitAndADuplicateOnlyWarns)
+{
+    settings("FORNECEDOR_CPFCNPJ = 'N'");
+    TfCadFornecedor form;
+    openRegistry(form);
+    form.ac_incluir->trigger();
+    ClientDataSet *ds = DMClient->cdsFornecedor;
+
+    // A wrong CPF is refused on leaving it; an empty or all-zero one is not checked.
+    form.dbrgTipoPessoa->button(0)->click();
+    EXPECT_TRUE(form.DBEditCPF->isEnabled());
+    EXPECT_FALSE(form.DBEditCNPJ->isEnabled());
+    for (const auto &[cpf, mensagem] : std::initializer_list<std::pair<QString, QString>>{
+             {"52998224726", "Atenção.. o CPF digitado é inválido."},
+             {"00000000000", ""},
+             {"", ""},
+             {"52998224725", ""}}) {
+        messages->clear();
+        type(form.DBEditCPF, cpf);
+        form.DBEditCEP->setFocus();
+        EXPECT_EQ(messages->texts().join("|"), mensagem) << cpf.toStdString();
+    }
+
+    // The CNPJ of supplier 1 again: told, and the save still goes through.
+    form.dbrgTipoPessoa->button(1)->click();
+    messages->clear();
+    type(form.DBEditCNPJ, "11222333000181");
+    form.DBEditCEP->setFocus();
+    EXPECT_EQ(messages->texts(), QStringList{"Documento já Existe :\nID : 1\nNome : FORNECEDOR UM"});
+    type(form.DBEditCEP, "17800000");
+    // Leaving the CNPJ again warns again; the clerk types on.
+    type(form.DBEditNome, "outro");
+    type(form.DBEditRazao, "outro ltda");
+    choose(form.dblIDMunicipio, "CIDADE TESTE");
+    choose(form.dblFornecedorTipo, "INSUMOS");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(count("FORNECEDOR", "CNPJ = '11.222.333/0001-81'"), 2);
+}
+
+TEST_F(SupplierRegistryTest, SearchKeepsItsTextOutOfTheStatementAndAnEditKeepsTheRegistrationDate)
+{
+    aSupplier(2, "ACME D'OESTE", 9001, 901);
+    aSupplier(3, "SUPER ACME", 9001, 901);
+    TfCadFornecedor form;
+    openRegistry(form);
+    EXPECT_EQ(search(form, "Nome Fantasia", 2, "acme"), QStringList{"2"});
+    EXPECT_EQ(search(form, "Nome Fantasia", 1, "acme"), (QStringList{"2", "3"}));
+    EXPECT_EQ(search(form, "Nome Fantasia", 0, "acme d'oeste"), QStringList{"2"});
+    EXPECT_EQ(search(form, "Municipio", 0, "cidade teste").size(), 3);
+    EXPECT_EQ(form.StatusPanel1->text(), "Quantidade de Registros : 3");
+    messages->clear();
+    EXPECT_TRUE(search(form, "Razão Social", 1, "x' or '1'='1").isEmpty());
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
+
+    // Edited and saved, supplier 1 keeps the day it was first registered.
+    search(form, "Código", 0, "1");
+    form.ac_alterar->trigger();
+    ASSERT_TRUE(DMClient->cdsFornecedor->isEditing());
+    EXPECT_EQ(form.edtDescricaoPlanoContas->text(), "DESPESAS DIVERSAS");
+    type(form.DBEditContato1, "JOAO");
+    form.ac_salvar->trigger();
+    EXPECT_EQ(scalar("select DTCADASTRO || '|' || CONTATO1 from FORNECEDOR where ID = 1").toString(),
+              "2020-01-15|JOAO");
+}
+
+TEST_F(SupplierRegistryTest, FollowUpsInvoicesAndTheProductsTurnover)
+{
+    const QDate hoje = QDate::currentDate();
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (902, 'WHATSAPP')");
+    for (const auto &[id, canal] : {std::pair{1, 901}, {2, 902}})
+        db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                     "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) "
+                     "values (:pa0, 1, 1, 7, :pa1, 'PEDRO', :pa2, '09:30:00', 'Atendimento', "
+                     "'Suporte', 'R', 'pediu catálogo')",
+                     {id, canal, hoje});
+    TfCadFornecedor form;
+    showSupplier(form, form.tbsAcompanharFornecedor);
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "2");
+    EXPECT_FALSE(form.tbtnIncluir->isVisible());
+    choose(form.cbFiltrarCanal, "WHATSAPP");
+    form.sbFiltrarAcompanhamento->click();
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
+    form.dtpInicioAcompanhamento->setDate(hoje.addDays(1));
+    form.dtpFimAcompanhamento->setDate(hoje.addDays(2));
+    messages->clear();
+    form.sbFiltrarAcompanhamento->click();
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    EXPECT_EQ(messages->texts(), QStringList{"Nenhum registro foi localizado."});
+
+    // No invoices in the period: zero counts and totals.
+    form.PaginaExtra->setCurrentWidget(form.tshHistorio);
+    EXPECT_EQ(form.LQuantidade->text(), "0");
+    EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 0,00");
+    EXPECT_EQ(form.LTotalValorLiquidoNaoFechado->text(), "R$ 0,00");
+
+    // One product of the supplier, bought (closed invoice) and sold (validated sale) in the
+    // period; an open invoice and an unvalidated sale do not count.
+    db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
+    db().execute("update or insert into PRODUTOSUBSETOR (IDSUBSETOR, IDSETOR, DESCRICAO) values (1, 1, 'GERAL')");
+    db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+    db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
+    db().execute("update or insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO) values (1, '7318.15.00', 'PARAFUSOS')");
+    // Product 50 moves; 51 (zero cost) never moves; 52 belongs to another supplier.
+    aSupplier(2, "OUTRO", 9001, 901);
+    for (const auto &[id, descricao, custo, fornecedor] :
+         {std::tuple{50, "PARAFUSO 10MM", 2.0, 1}, {51, "ARRUELA", 0.0, 1}, {52, "PORCA", 1.0, 2}}) {
+        db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
+                     "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_UNIDADEMEDIDA, "
+                     "ID_ESTACAO, ID_TIPOPRODUTO, ID_CFOP, PRCUSTO, PRVENDA) values (:pa0, :pa0, "
+                     "'PECA', :pa1, 1, 1, 1, 1, 1, 1, 0, 1, '5.102', :pa2, 3)",
+                     {id, QString::fromLatin1(descricao), custo});
+        db().execute("insert into PRODUTOESTOQUE (ID_EMPRESA, ID_PRODUTO, ESTOQUE, PRCUSTO, "
+                     "ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO) values (1, :pa0, 20, :pa1, 1, 1, 'S')",
+                     {id, custo});
+        db().execute("insert into PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) values (:pa0, :pa1)",
+                     {id, fornecedor});
+    }
+    for (const auto &[nota, status] : {std::pair{1, "V"}, {2, "E"}}) {
+        db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                     "ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, "
+                     "STATUS_NOTA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA) values (:pa0, 1, 1, '1.102', "
+                     "0, 7, :pa1, :pa1, '09:00:00', 'E', :pa2, 20, 20)",
+                     {nota, hoje, QString::fromLatin1(status)});
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO) values (:pa0, :pa0, 50, '1.102', 10, "
+                     "2, 20, 2)",
+                     {nota});
+    }
+    for (const auto &[cupom, validado] : {std::pair{1, "S"}, {2, "N"}}) {
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, "
+                     "ID_ICMS, ID_VENDEDOR, ID_CFOP, ID_USUARIO, ID_ECF, DATA, HORA, VALIDADO, "
+                     "ID_TRANSPORTADORA) values (:pa0, 1, 1, 17, 1, 1, '5.102', 7, 0, :pa1, "
+                     "'10:00:00', :pa2, 0)",
+                     {cupom, hoje, QString::fromLatin1(validado)});
+        db().execute("insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "PRECO, PRECOCUSTO, VALORTOTAL) values (1, :pa0, 1, 50, '5.102', 4, 3, 2, 12)",
+                     {cupom});
+    }
+    form.sbFiltrarNotas->click();
+    EXPECT_EQ(form.LQuantidade->text(), "2");
+    EXPECT_EQ(form.LTotalValorBruto->text(), "R$ 40,00");
+    EXPECT_EQ(form.LQuantidadeNaoFechado->text(), "1");
+    EXPECT_EQ(form.LTotalValorBrutoNaoFechado->text(), "R$ 20,00");
+    form.sbRelNotasPeriodo->click();
+    EXPECT_TRUE(lastPreview.contains("Período Geral - Filtro pelo Fornecedor : 1-FORNECEDOR UM"))
+        << lastPreview.toStdString();
+    // A double click opens the items of the invoice under the cursor.
+    int notaVista = 0;
+    onScreenDialog = [&notaVista](QDialog *d) {
+        if (auto *itens = qobject_cast<TfVisualizaItensNota *>(d))
+            notaVista = itens->ID_Nota;
+        return int(QDialog::Rejected);
+    };
+    DMClient->cdsNotaFiscalRel->locate("ID", 2);
+    emit form.GridNotas->doubleClicked(form.GridNotas->currentIndex());
+    EXPECT_EQ(notaVista, 2);
+
+    form.PaginaExtra->setCurrentWidget(form.tshProdutosFornecedor);
+    form.sbExecutarGiro->click();
+    ClientDataSet *giro = DMRelClient->cdsRelProdutoGiro;
+    ASSERT_EQ(giro->recordCount(), 2);
+    EXPECT_EQ(giro->fieldByName("ID")->asInteger(), 51);
+    for (const char *campo : {"xEntrada_Qtd", "xSaida_PrVenda", "xMark_up", "xMargVendida", "xGiroQtd", "xGiroValor"})
+        EXPECT_EQ(giro->fieldByName(campo)->asFloat(), 0) << campo;
+    giro->next();
+    for (const auto &[campo, valor] : std::initializer_list<std::pair<const char *, double>>{
+             {"xEntrada_Qtd", 10}, {"xEntrada_PrCusto", 20}, {"xSaida_Qtd", 4}, {"xSaida_PrCusto", 8},
+             {"xSaida_PrVenda", 12}, {"xMark_up", 50}, {"xMargVendida", 50}, {"xGiroQtd", 40},
+             {"xGiroValor", 40}})
+        EXPECT_NEAR(giro->fieldByName(campo)->asFloat(), valor, 1e-9) << campo;
+    EXPECT_EQ(form.lblQtdProdutos->text(), "2");
+    EXPECT_EQ(form.lblTotalQtdEstoque->text(), "40");
+    EXPECT_EQ(form.lblTotalCustoEstoque->text(), "R$ 40,00");
+    screenshotIfAsked(&form, "CadFornecedor-produtos");
+    form.sbRelProdutosFornecedor->click();
+    EXPECT_TRUE(lastPreview.contains("Pertence ao Fornecedor : 1-FORNECEDOR UM LTDA")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("PARAFUSO 10MM"));
+}
+
+TEST_F(SupplierRegistryTest, APayablePaidFromTheBankAndReversedByItsUserLeavesNothingBehind)
+{
+    aPayable(1, 100, kHoje);
+    aPayable(2, 60, kHoje.addDays(30));
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    EXPECT_TRUE(form.GridContaPagar->isColumnHidden(0));
+    EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+    ASSERT_EQ(payables()->recordCount(), 2);
+    EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 160,00            Total Pago :R$ 0,00");
+
+    payables()->locate("ID", 1);
+    valorBaixa = "40,00";
+    destino = 1;
+    form.sbPagarContasAPagar->click();
+    EXPECT_TRUE(messages->contains("Registro Pago / Baixado com sucesso.")) << messages->texts().join("|").toStdString();
+    ASSERT_EQ(payments(1), 1);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
+    EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(paymentsList()->recordCount(), 1);
+    EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 160,00            Total Pago :R$ 40,00");
+
+    // The receipt names the supplier and the payment.
+    form.sbImprimirRecibo->click();
+    EXPECT_TRUE(lastPreview.contains("1ª Via - Fornecedor:")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM"));
+    EXPECT_TRUE(lastPreview.contains("40,00"));
+    screenshotIfAsked(&form, "CadFornecedor-contas-pagar");
+
+    // A payable with a payment is not deleted.
+    messages->clear();
+    form.sbExluirAReceber->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Lançamento possui pagamentos. Estorne-os antes de excluir."});
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 2);
+
+    // Its user reverses it: payment, cash movement and statement row go, the totals recount.
+    const int movimento = paymentsList()->fieldByName("ID_CAIXA_MOVIMENTO")->asInteger();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(payments(1), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_DOUBLE_EQ(payable(1, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), 1);
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar_PG")).size(), 1);
+
+    // Now it goes, after the question and the password, with its audit row.
+    messages->answerYes();
+    form.sbExluirAReceber->click();
+    EXPECT_EQ(count("LANCAMENTO_A_PAGAR"), 1);
+    EXPECT_TRUE(messages->contains("Registro excluido com sucesso."));
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Lancamento_A_Pagar\\|.*VALOR:100")).size(), 1);
+}
+
+TEST_F(SupplierRegistryTest, AnotherUsersPaymentAndAnUnauthorisedPayableAreRefused)
+{
+    aPayable(1, 100, kHoje);
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
+                 "ADMINISTRADOR, DT_ALT) values (5, 1, 'OUTRO', 'OUTRO', 'x', 'S', 'N', current_date)");
+    db().execute("insert into LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                 "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
+                 "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR) values "
+                 "(1, 1, 1, 1, 5, 0, 0, 3, 0, 0, 1, :pa0, 30)",
+                 {kHoje});
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 30, QTD_PAGTOS = 1 where ID = 1");
+    settings("IND_AUTORIZACAO = 'S'");
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    EXPECT_FALSE(form.GridContaPagar->isColumnHidden(0));
+    EXPECT_EQ(payables()->fieldByName("xAutorizado")->asString(), "Não");
+
+    masterPassword.clear(); // the password is never reached
+    messages->clear();
+    form.sbEstornarPagamento->click();
+    EXPECT_EQ(messages->texts(),
+              QStringList({"Atenção...\nO USUÁRIO que baixou (Usuário Id:5) não é o mesmo que "
+                           "esta tentando Estornar.",
+                           ">>> Observação...\nAbra o Caixo do Usuário Id:5para efetuar o "
+                           "procedimento de Estorno."}));
+    EXPECT_EQ(payments(1), 1);
+
+    form.sbPagarContasAPagar->click();
+    EXPECT_EQ(windowTexts, QStringList{"Atenção...Este registro não esta autorizado para ser pago."});
+    EXPECT_EQ(payments(1), 1);
+
+    // The settled list leaves TOTAL_OUTROS out: 100 paid with 5 of other charges is settled.
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 100, TOTAL_OUTROS = 5 where ID = 1");
+    form.sbMostrarSaldado->click();
+    EXPECT_EQ(payables()->recordCount(), 1);
+    EXPECT_FALSE(form.sbMostrarSaldado->isEnabled());
+    EXPECT_TRUE(form.sbMostrarSaldo->isEnabled());
+    form.sbMostrarSaldo->click();
+    EXPECT_EQ(payables()->recordCount(), 0);
+}
+
+TEST_F(SupplierRegistryTest, TheTabsButtonsOnAnEmptyListAndAPayableEnteredThroughItsDialog)
+{
+    TfCadFornecedor form;
+    showSupplier(form, form.tshLancamentosAPagar);
+    ASSERT_EQ(payables()->recordCount(), 0);
+    // Each list action on nothing says so and does nothing.
+    const struct
+    {
+        QPushButton *botao;
+        QString janela, mensagem;
+    } vazios[] = {
+        {form.sbAlterarAReceber, "Atenção...Nenhum Registro para ser Alterado.", ""},
+        {form.sbExluirAReceber, "Atenção...Nenhum Registro para ser Excluir.", ""},
+        {form.sbPagarContasAPagar, "Atenção...Nenhum Registro para ser Pago / Baixado.", ""},
+        {form.sbEstornarPagamento, "", "Atenção...\nNenhum Registro para ser Excluido."},
+        {form.sbImprimirRecibo, "", "Nenhum registro de pagamento a ser visualizado."},
+    };
+    for (const auto &v : vazios) {
+        windowTexts.clear();
+        messages->clear();
+        v.botao->click();
+        EXPECT_EQ(windowTexts.join("|"), v.janela) << v.botao->objectName().toStdString();
+        EXPECT_EQ(messages->texts().join("|"), v.mensagem) << v.botao->objectName().toStdString();
+    }
+
+    // "Inserir" opens the entry dialog for this supplier; the new payable is the current row.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *cad = qobject_cast<TfLancamentosAPagarCad *>(d)) {
+            cad->show();
+            EXPECT_EQ(cad->LNomeFantasia->text(), "FORNECEDOR UM");
+            type(cad->DBEditValor, "80,00");
+            type(cad->DBEditNum_Documento, "DUP-9");
+            choose(cad->dbl_id_tidodocumento, "DOC. DUPLICATA");
+            cad->bbGravar->click();
+            return cad->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.sbInserirAReceber->click();
+    EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
+    ASSERT_EQ(payables()->recordCount(), 1);
+    EXPECT_EQ(payables()->fieldByName("NUM_DOCUMENTO")->asString(), "DUP-9");
+    EXPECT_EQ(payables()->fieldByName("ID_FORNECEDOR")->asInteger(), 1);
+
+    // Totals written wrong by hand come right from the payments (none here).
+    const int id = payables()->fieldByName("ID")->asInteger();
+    db().execute("update LANCAMENTO_A_PAGAR set TOTAL_PAGO = 80, QTD_PAGTOS = 3 where ID = :pa0", {id});
+    form.sbMostrarTudo->click();
+    EXPECT_EQ(form.LTotaisLancamentosAPagar->text(), "Total Valor : R$ 80,00            Total Pago :R$ 80,00");
+    form.RecalcularTotaisdoItemselecionado1->trigger();
+    EXPECT_TRUE(messages->contains("Registro recalculado o com sucesso."));
+    EXPECT_DOUBLE_EQ(payable(id, "TOTAL_PAGO").toDouble(), 0);
+    EXPECT_EQ(payables()->fieldByName("ID")->asInteger(), id);
+    EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+}
+
+TEST_F(SupplierRegistryTest, TheListAndTheCardPrintAndAFollowUpIsDeletedWithItsAuditRow)
+{
+    const QDate hoje = QDate::currentDate();
+    db().execute("insert into CRM_CANAL_CONTATO (ID, DESCRICAO) values (901, 'TELEFONE')");
+    db().execute("insert into FORNECEDOR_ACOMPANHAR (ID, ID_FORNECEDOR, ID_EMPRESA, ID_USUARIO, "
+                 "ID_CANAL, CONTATO, DATA, HORA, MOTIVO, MOTIVO_TIPO, TIPO_CONTATO, CONVERSA) values "
+                 "(1, 1, 1, 7, 901, 'PEDRO', :pa0, '09:30:00', 'Venda', 'Projeto', 'R', 'orçamento')",
+                 {hoje});
+    TfCadFornecedor form;
+    openRegistry(form);
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\nNenhum registro a ser visualizado."));
+    search(form, "Código", 0, "1");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Listagem de Fornecedores")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("FORNECEDOR UM LTDA"));
+    form.ac_visualizar->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tbsDadosAdicinais);
+    screenshotIfAsked(&form, "CadFornecedor-dados-adicionais");
+    form.PaginaExtra->setCurrentWidget(form.tshCadastroExtra);
+    screenshotIfAsked(&form, "CadFornecedor-visualizar");
+    form.ac_imprimir->trigger();
+    EXPECT_TRUE(lastPreview.contains("Ficha de Fornecedores")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("CIDADE TESTE"));
+
+    form.PaginaExtra->setCurrentWidget(form.tbsAcompanharFornecedor);
+    ASSERT_EQ(form.lblConversasSelecionadas->text(), "1");
+    form.sbHistoricoAcompanhamento->click();
+    EXPECT_TRUE(lastPreview.contains("PEDRO")) << lastPreview.toStdString();
+    messages->answerYes();
+    form.sbExcluirAcompanhamento->click();
+    EXPECT_EQ(count("FORNECEDOR_ACOMPANHAR"), 0);
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "0");
+    EXPECT_EQ(auditRows().filter(QRegularExpression("^D\\|Fornecedor_Acompanhar\\|.*CONTATO:PEDRO")).size(), 1);
+
+    // "Inserir" records a new contact with this supplier and counts it.
+    onScreenDialog = [this](QDialog *d) {
+        if (auto *f = qobject_cast<TfCadAcompanhamentoFornecedor *>(d)) {
+            f->show();
+            choose(f->dblCanalContato, "TELEFONE");
+            type(f->edtContato, "MARIA");
+            f->cbMotivoTipo->setCurrentText("Suporte");
+            f->bbGravar->click();
+            return f->result();
+        }
+        return int(QDialog::Rejected);
+    };
+    form.sbInseirAcomapanhamento->click();
+    EXPECT_TRUE(messages->contains("Registro inserido com sucesso.")) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR || '/' || CONTATO from FORNECEDOR_ACOMPANHAR").toString(), "1/MARIA");
+    EXPECT_EQ(form.lblConversasSelecionadas->text(), "1");
+}
+
+TEST_F(SupplierRegistryTest, MovingToTheNextSupplierReloadsTheShownTab)
+{
+    aSupplier(2, "FORNECEDOR DOIS", 9001, 901);
+    aPayable(1, 100, kHoje, 1);
+    aPayable(2, 70, kHoje, 2);
+    aPayable(3, 30, kHoje, 2);
+    TfCadFornecedor form;
+    openRegistry(form);
+    ASSERT_EQ(search(form, "Nome Fantasia", 2, "fornecedor"), (QStringList{"1", "2"}));
+    DMClient->cdsConsFornecedor->locate("ID", 1);
+    form.ac_visualizar->trigger();
+    form.PaginaExtra->setCurrentWidget(form.tshLancamentosAPagar);
+    ASSERT_EQ(payables()->recordCount(), 1);
+    form.sbMostrarTudo->click();
+    // Whichever order the list came in, each move shows that supplier and its open payables.
+    for (QAction *mover : {form.ac_nav_ultimo, form.ac_nav_primeiro}) {
+        mover->trigger();
+        const int id = DMClient->cdsConsFornecedor->fieldByName("ID")->asInteger();
+        EXPECT_EQ(form.DBEditID->text().toInt(), id);
+        EXPECT_EQ(payables()->recordCount(), id == 2 ? 2 : 1);
+        EXPECT_EQ(payables()->fieldByName("ID_FORNECEDOR")->asInteger(), id);
+    }
+    EXPECT_FALSE(form.sbMostrarSaldo->isEnabled());
+}
