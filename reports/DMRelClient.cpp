@@ -127,6 +127,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declareQuotes();
     declareServiceOrders();
     declarePayables();
+    declarePurchases();
     declareTurnover();
 }
 

@@ -415,6 +415,55 @@ public:
     ClientDataSet *cdsRelPrevFatPedidos = nullptr;
     // === end of payables reports ==============================================================
 
+    // === purchases and invoices (reports/DMRelClientPurchases.cpp) =====================    // The active products of the caller's condition (which names the company on pe) with
+    // their stock, minimum, what is out on open consignment of that company and the local
+    // stock; ACRESCENTAR carries the add-on percentage on every row (cdsRelSugestaoCompra).
+    bool SelecionaRelSugestaoCompra(const QString &pSqlComp, const QString &pOrderBy,
+                                    double fAcrescentar);
+    // The add-on as the query writes it: two decimals after a point.
+    static QString textoAcrescimo(double fAcrescentar);
+    void cdsRelSugestaoCompraCalcFields(ClientDataSet &DataSet);
+    // What entry invoices of the period bought, per supplier and product, with the product's
+    // sector and sub-sector (cdsRelItensComprados; aliases NF, NFI, P, F, PE, PS, PSS).
+    bool SelecionaRelNotaItemMaisComprado(const QDate &pDtInicio, const QDate &pDtFim,
+                                          const QString &pSqlComp, const QString &pSqlOrdem);
+    // Invoices' items of the period summed per sector, sub-sector, and their products: what
+    // the items came to (SOMAPR), their cost (quantity times the item's cost) and quantity.
+    // Each item counts once; the caller names the company (NF.ID_EMPRESA), the operation and
+    // may filter the supplier with EXISTS on PRODUTO_FORNECEDOR (aliases NF, NFI, U, P, pe,
+    // PS, PSS).
+    bool SelecionaRelNotaResumoSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                            const QString &pSqlComp); // cdsNotaEntradaSetorResumo
+    bool SelecionaRelNotaResumoSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                               const QString &pSqlComp); // cdsNotaEntradaSubSetorResumo
+    bool SelecionaRelNotaDetalheSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                             const QString &pSqlComp); // cdsNotaEntradaSetorDetalhe
+    bool SelecionaRelNotaDetalheSubSetorProduto(const QDate &pDtInicio, const QDate &pDtFim,
+                                                const QString &pSqlComp); // cdsNotaEntradaSubSetorDetalhe
+    // The items summed per item CFOP (cdsRelResumoCFOP); the period applies with bUsarData.
+    bool SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim, const QString &pSqlCompl,
+                                    bool bUsarData);
+    void cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet);
+    // The order print of every order issued in the period (cdsRelResumoPedidoItem, without
+    // the authorising user).
+    bool SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim);
+    // The products related to the order's lines, with the quantity the order needs of each and
+    // its stock in the company: per line (cdsRelPedidoRelacionado, the print's columns and
+    // DESCRICAOLONGA_1, QUANTIDADE_1, QTDE_ITEM_RELACIONDO, ESTOQUE, ESTOQUEMIN,
+    // UNI_PRODUTOREL) or summed per related product (cdsRelPedidoRelacionadoAgrupado).
+    bool SelecionarRelPedidoRelacionado(int nIDEmpresa, int nIDPedido, const QString &sComplSql);
+    bool SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido, const QString &sComplSql);
+    ClientDataSet *cdsRelPedidoRelacionado = nullptr;
+    ClientDataSet *cdsRelPedidoRelacionadoAgrupado = nullptr;
+    ClientDataSet *cdsRelSugestaoCompra = nullptr;
+    ClientDataSet *cdsRelItensComprados = nullptr;
+    ClientDataSet *cdsNotaEntradaSetorResumo = nullptr;
+    ClientDataSet *cdsNotaEntradaSubSetorResumo = nullptr;
+    ClientDataSet *cdsNotaEntradaSetorDetalhe = nullptr;
+    ClientDataSet *cdsNotaEntradaSubSetorDetalhe = nullptr;
+    ClientDataSet *cdsRelResumoCFOP = nullptr;
+    // === end of purchases and invoices ========================================================
+
     // === product turnover for the supplier registry (reports/DMRelClientGiro.cpp) ============
     // The company's products with their stock row and, for the period (bound), what came in
     // through closed incoming invoices and went out through validated sales, each summed in
@@ -448,6 +497,7 @@ private:
     void declareQuotes(); // reports/DMRelClientQuotes.cpp
     void declareServiceOrders(); // reports/DMRelClientServiceOrders.cpp
     void declarePayables(); // reports/DMRelClientPayables.cpp
+    void declarePurchases(); // reports/DMRelClientPurchases.cpp
     void declareTurnover(); // reports/DMRelClientGiro.cpp
 };
 

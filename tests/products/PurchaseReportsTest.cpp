@@ -1,0 +1,437 @@
+// The purchase suggestion and the purchases report, over two companies' stock, consignments
+// and invoices, driven as the office uses them.
+#include "ProductsFixture.h"
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/ui/DecimalEdit.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+#include "reports/DMRelClient.h"
+#include "reports/ParamRelComprasAdm.h"
+#include "reports/ParamRelSugestaoCompra.h"
+#include "support/PdfText.h"
+#include "support/ScriptedMessages.h"
+#include "support/Screenshots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+class PurchaseReports : public ProductsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductsTest::SetUp();
+        ModalRunner::setRunner([this](QDialog *d) {
+            if (auto *preview = qobject_cast<ReportPreview *>(d)) {
+                const QString file = m_dir.filePath(QStringLiteral("preview.pdf"));
+                preview->saveAsPdf(file);
+                m_preview = pdfTextOf(file);
+                ++m_previews;
+                if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+                    QFile::copy(file, QDir(pasta).filePath(
+                                          QString::fromUtf8(::testing::UnitTest::GetInstance()
+                                                                ->current_test_info()
+                                                                ->name())
+                                          + QStringLiteral("_%1.pdf").arg(m_previews)));
+            }
+            return int(QDialog::Accepted);
+        });
+    }
+    void TearDown() override
+    {
+        ModalRunner::setRunner(nullptr);
+        ProductsTest::TearDown();
+    }
+
+    // A product whose stock row in company 1 holds the stock and minimum given (company 2's
+    // row: twice the stock, minimum 100).
+    int produto(const QString &nome, double estoque, double minimo, double custo = 8, double venda = 12)
+    {
+        const int id = aProduct({.descricao = nome, .codbar = QStringLiteral("789%1").arg(++m_codigo)});
+        db().execute("update PRODUTO set PRCUSTO = :pa1, PRVENDA = :pa2, PRCOMPRA = :pa1 where ID = :pa0",
+                     {id, custo, venda});
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = :pa1, ESTOQUEMIN = :pa2 "
+                     "where ID_PRODUTO = :pa0 and ID_EMPRESA = 1",
+                     {id, estoque, minimo});
+        db().execute("update PRODUTOESTOQUE set ESTOQUE = :pa1, ESTOQUEMIN = 100 "
+                     "where ID_PRODUTO = :pa0 and ID_EMPRESA = 2",
+                     {id, estoque * 2});
+        return id;
+    }
+    // An item out with a seller of the company, status "C" while open.
+    void consignado(int produto, int empresa, double quantidade, const QString &status = "C")
+    {
+        ++m_consignacao;
+        db().execute("insert into VENDEDORCONSIGNADO (ID, ID_VENDEDOR, ID_USUARIO, ID_EMPRESA, FECHADO) "
+                     "values (:pa0, 1, 7, :pa1, 'N')",
+                     {m_consignacao, empresa});
+        db().execute("insert into VENDEDORCONSIGNADO_ITEM (ID, ID_VENDEDORCONSIGNADO, ID_PRODUTO, STATUS, "
+                     "QUANTIDADE, QUANT_DEVOLVIDA, QTD_ACERTADO) values (:pa0, :pa0, :pa1, :pa2, :pa3, 1, 0)",
+                     {m_consignacao, produto, status, quantidade + 1});
+    }
+    static double num(ClientDataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QString::fromLatin1(field))->asFloat();
+    }
+    static bool nulo(ClientDataSet *ds, const char *field)
+    {
+        return ds->fieldByName(QString::fromLatin1(field))->isNull();
+    }
+    bool localiza(ClientDataSet *ds, const QString &descricao)
+    {
+        for (ds->first(); !ds->eof(); ds->next())
+            if (ds->fieldByName(QStringLiteral("DESCRICAOLONGA"))->asString() == descricao)
+                return true;
+        return false;
+    }
+
+    // An invoice of the supplier on the day (entry "E" or exit "S"; status "E" open, "V" closed).
+    void nota(int id, int empresa, int fornecedor, const QString &tipo, const QString &status,
+              const QDate &dia = kDia)
+    {
+        db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                     "ID_USUARIO, NUMERO, SERIE, STATUS_NOTA, NFE_SITUACAO, TIPO_OPERACAO, DATA_EMISSAO, "
+                     "DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, "
+                     "FRETE_POR_CONTA, TIPO_NOTA) values (:pa0, :pa1, :pa2, '1.102', 0, 7, :pa0, '001', "
+                     ":pa3, 'E', :pa4, :pa5, :pa5, '10:00:00', 0, 0, '9', '1')",
+                     {id, empresa, fornecedor, status, tipo, dia});
+    }
+    void item(int nota, int linha, int produto, double quantidade, double unitario)
+    {
+        db().execute("insert into NOTAFISCAL_ITEM (ID, ID_NOTAFISCAL, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO, TAXA_DESCONTO, TAXA_ACRESCIMO, CST, NCM) "
+                     "values (:pa0, :pa1, :pa2, '1.102', :pa3, :pa4, :pa5, :pa4, 0, 0, '0102', '61091000')",
+                     {nota * 100 + linha, nota, produto, quantidade, unitario, quantidade * unitario});
+    }
+
+    static inline const QDate kDia{2025, 3, 3};
+    QString m_preview;
+    int m_previews = 0;
+    int m_codigo = 0;
+    int m_consignacao = 0;
+};
+
+TEST_F(PurchaseReports, SuggestionOnGeneralAndLocalStock)
+{
+    const int consignadoA = produto("CONSIGNADO", 10, 25);
+    consignado(consignadoA, 1, 4);
+    consignado(consignadoA, 1, 50, "F"); // settled: not out any more
+    consignado(consignadoA, 2, 7);       // the other company's seller
+    const int semConsignacao = produto("SEM CONSIGNACAO", 10, 25, 0, 12);
+    const int noMinimo = produto("NO MINIMO", 25, 25);
+    consignado(noMinimo, 1, 5);
+    Q_UNUSED(semConsignacao);
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelSugestaoCompra(" and PE.ID_EMPRESA = 1 and pe.estoquemin > 0",
+                                                       " Order By 2,1", 10));
+    ClientDataSet *ds = DMRelClient->cdsRelSugestaoCompra;
+    EXPECT_EQ(ds->recordCount(), 3);
+    const struct
+    {
+        const char *produto;
+        double consignado, local, sugestao, soma, sugestaoLocal, somaLocal, acrescimo, markup;
+    } casos[] = {
+        {"CONSIGNADO", 4, 6, 15, 16.5, 19, 20.9, 1.5, 50},
+        // Nothing on consignment: the whole stock is local.
+        {"SEM CONSIGNACAO", 0, 10, 15, 16.5, 15, 16.5, 1.5, 0},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.produto);
+        ASSERT_TRUE(localiza(ds, QString::fromLatin1(c.produto)));
+        EXPECT_DOUBLE_EQ(num(ds, "ESTCONSIGNADO"), c.consignado);
+        EXPECT_DOUBLE_EQ(num(ds, "xEstLocal"), c.local);
+        EXPECT_DOUBLE_EQ(num(ds, "xSugestao"), c.sugestao);
+        EXPECT_NEAR(num(ds, "xSomaAcresSugestao"), c.soma, 1e-9);
+        EXPECT_DOUBLE_EQ(num(ds, "xSugestaoEstLocal"), c.sugestaoLocal);
+        EXPECT_NEAR(num(ds, "xSomaAcresSugestaoEstLocal"), c.somaLocal, 1e-9);
+        EXPECT_NEAR(num(ds, "xAcrescimo"), c.acrescimo, 1e-9);
+        EXPECT_DOUBLE_EQ(num(ds, "xMarkup"), c.markup);
+    }
+    // At the minimum nothing is suggested, even with part of the stock out.
+    ASSERT_TRUE(localiza(ds, "NO MINIMO"));
+    EXPECT_DOUBLE_EQ(num(ds, "xSugestao"), 0);
+    EXPECT_TRUE(nulo(ds, "xSugestaoEstLocal"));
+    EXPECT_TRUE(nulo(ds, "xSomaAcresSugestaoEstLocal"));
+
+    // The add-on reaches the query with a point whatever the locale.
+    EXPECT_EQ(TDMRelClient::textoAcrescimo(7.5), "7.50");
+}
+
+TEST_F(PurchaseReports, SuggestionScreenFiltersPrintsAndRefusesAnEmptyResult)
+{
+    produto("FALTANDO", 10, 25);
+    produto("NO MINIMO", 25, 25);
+    produto("SEM MINIMO", 0, 0);
+    const int inativo = produto("INATIVO", 0, 10);
+    db().execute("update PRODUTO set ATIVO = 'N' where ID = :pa0", {inativo});
+
+    TfParamRelSusgestaoCompra tela;
+    tela.resize(900, 560);
+    tela.show();
+    EXPECT_FALSE(tela.dtpInicio->isVisible());
+    EXPECT_EQ(tela.edtCodigoProduto->text(), "*");
+
+    // The stock boxes exclude each other.
+    EXPECT_TRUE(tela.cboxCalcularSugestaoEstLocal->isChecked());
+    tela.cboxCalcularSugestaoEstLocal->click();
+    EXPECT_TRUE(tela.cboxCalcularSugestaoEstGeral->isChecked());
+    tela.cboxCalcularSugestaoEstGeral->click();
+    EXPECT_TRUE(tela.cboxCalcularSugestaoEstLocal->isChecked());
+    EXPECT_FALSE(tela.cboxCalcularSugestaoEstGeral->isChecked());
+
+    // An add-on typed with a comma shows two decimals and reaches the query as a number.
+    tela.editValorAcres->setText("7,5");
+    emit tela.editValorAcres->editingFinished();
+    EXPECT_EQ(tela.editValorAcres->text(), "7,50");
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    ClientDataSet *ds = DMRelClient->cdsRelSugestaoCompra;
+    EXPECT_EQ(ds->recordCount(), 1); // only the product below its minimum
+    EXPECT_DOUBLE_EQ(num(ds, "ACRESCENTAR"), 7.5);
+    EXPECT_TRUE(tela.CondicaoSQL.contains(" and PE.ID_EMPRESA = 1"));
+
+    tela.cboxMostrarAcimaMinimo->setChecked(true);
+    tela.editValorAcres->setText("10");
+    emit tela.editValorAcres->editingFinished();
+    screenshotIfAsked(&tela, QStringLiteral("ParamRelSugestaoCompra"));
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_EQ(ds->recordCount(), 2);
+    for (const char *t : {"Relatório de Sugestão de Compra - Detalhado", "Acréscimo por item de (%) : 10,00%",
+                          "Atenção... Sugestão calculada pelo Estoque LOCAL", "FALTANDO", "NO MINIMO",
+                          "Totais Sugestão:", "Mark-Up"})
+        EXPECT_TRUE(m_preview.contains(QString::fromUtf8(t))) << t << "\n" << m_preview.toStdString();
+    EXPECT_FALSE(m_preview.contains("INATIVO"));
+    EXPECT_FALSE(m_preview.contains("SEM MINIMO"));
+    EXPECT_FALSE(m_preview.contains("Filtro por"));
+
+    // No product matches: the message and no report.
+    const int previews = m_previews;
+    tela.cboxMostrarAcimaMinimo->setChecked(false);
+    db().execute("update PRODUTOESTOQUE set ESTOQUE = 100");
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_EQ(m_previews, previews);
+    EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado para os parâmetros."))
+        << messages->texts().join('|').toStdString();
+}
+
+// Supplier ALFA sells three products to company 1 (one of them linked to two suppliers, one
+// to none), BETA one of them; an exit invoice, company 2's purchase and one of the next
+// month stay out.
+TEST_F(PurchaseReports, PurchasesPerSupplierAndProduct)
+{
+    aSupplier(20, "ALFA");
+    aSupplier(21, "BETA");
+    const int duasLigacoes = aProduct({.descricao = "CAMISA", .codbar = "7891"});
+    const int semLigacao = aProduct({.descricao = "MEIA", .codbar = "7892"});
+    const int umaLigacao = aProduct({.descricao = "BONE", .codbar = "7893"});
+    aLink(duasLigacoes, 20);
+    aLink(duasLigacoes, 21);
+    aLink(umaLigacao, 21);
+    nota(1, 1, 20, "E", "V");
+    item(1, 1, duasLigacoes, 2, 10);
+    item(1, 2, semLigacao, 3, 5);
+    nota(2, 1, 20, "E", "E");
+    item(2, 1, umaLigacao, 1, 100);
+    nota(3, 1, 21, "E", "V");
+    item(3, 1, duasLigacoes, 4, 10);
+    nota(4, 1, 20, "S", "V"); // a sale
+    item(4, 1, duasLigacoes, 50, 10);
+    nota(5, 2, 20, "E", "V"); // the other company
+    item(5, 1, duasLigacoes, 70, 10);
+    nota(6, 1, 20, "E", "V", kDia.addMonths(1));
+    item(6, 1, duasLigacoes, 90, 10);
+
+    TfParamRelComprasAdm tela;
+    tela.resize(900, 520);
+    tela.show();
+    tela.dtpInicio->setDate(kDia.addDays(-1));
+    tela.dtpFim->setDate(kDia);
+    screenshotIfAsked(&tela, QStringLiteral("ParamRelComprasAdm"));
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    ClientDataSet *ds = DMRelClient->cdsRelItensComprados;
+    ASSERT_EQ(ds->recordCount(), 4) << m_preview.toStdString();
+    for (const char *t : {"Listegem de Produtos Comprados Por Fornecedor - Resumido",
+                          "Período de : 02/03/2025 à 03/03/2025",
+                          "- Status Nota Fiscal de Entrada = Aberto e Fechado", "Fornecedor:", "ALFA", "BETA",
+                          "CAMISA", "MEIA", "BONE"})
+        EXPECT_TRUE(m_preview.contains(QString::fromUtf8(t))) << t << "\n" << m_preview.toStdString();
+    // ALFA's footer sums its three products; the summary everything.
+    const QStringList linhas = m_preview.split('\n');
+    QStringList rodapes;
+    for (const QString &l : linhas)
+        if (l.contains("Total Geral"))
+            rodapes << l.simplified();
+    ASSERT_EQ(rodapes.size(), 3) << m_preview.toStdString();
+    EXPECT_TRUE(rodapes[0].endsWith("6,00 135,00")) << rodapes[0].toStdString();
+    EXPECT_TRUE(rodapes[1].endsWith("4,00 40,00")) << rodapes[1].toStdString();
+    EXPECT_TRUE(rodapes[2].endsWith("10,00 175,00")) << rodapes[2].toStdString();
+
+    // By product, only what is in edition.
+    tela.rgModeloRelatorio->setItemIndex(1);
+    tela.cboxFiltro->setCurrentIndex(1);
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    ASSERT_EQ(ds->recordCount(), 1);
+    for (const char *t : {"Listegem de Produtos Comprados Por Produto - Resumido",
+                          "- Status Nota Fiscal de Entrada = Aberto\n", "BONE", "ALFA", "GERAL", "100,00"})
+        EXPECT_TRUE(m_preview.contains(QString::fromUtf8(t))) << t << "\n" << m_preview.toStdString();
+    EXPECT_FALSE(m_preview.contains("CAMISA"));
+
+    // A period without purchases: an empty report, no message.
+    const int previews = m_previews;
+    tela.dtpInicio->setDate(kDia.addYears(-1));
+    tela.dtpFim->setDate(kDia.addYears(-1));
+    Handlers::run([&] { tela.bbVisualizarClick(); });
+    EXPECT_EQ(m_previews, previews + 1);
+    EXPECT_EQ(ds->recordCount(), 0);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+}
+
+// Three products bought by company 1 (with two, one and no supplier links, one of them in
+// sub-sector 1 of another sector), one sold, and company 2's purchase.
+TEST_F(PurchaseReports, InvoiceSectorQueriesCountEachItemOnce)
+{
+    aSupplier(20, "ALFA");
+    aSupplier(21, "BETA");
+    aSector(2, "BEBIDAS", {"REFRIGERANTE"});
+    const int duas = aProduct({.descricao = "CAMISA", .codbar = "7891"});
+    const int nenhuma = aProduct({.descricao = "MEIA", .codbar = "7892"});
+    const int suco = aProduct({.descricao = "SUCO", .codbar = "7893"});
+    db().execute("update PRODUTOESTOQUE set ID_PRODUTOSETOR = 2, ID_PRODUTOSUBSETOR = 1 where ID_PRODUTO = :pa0",
+                 {suco});
+    aLink(duas, 20);
+    aLink(duas, 21);
+    aLink(suco, 21);
+    nota(1, 1, 20, "E", "V");
+    item(1, 1, duas, 2, 10);   // 20,00, cost 2 x 10
+    item(1, 2, nenhuma, 3, 5); // 15,00, cost 3 x 5
+    item(1, 3, suco, 4, 2.5);  // 10,00, cost 4 x 2,5
+    nota(2, 1, 20, "S", "V");
+    item(2, 1, duas, 1, 30);
+    nota(3, 2, 20, "E", "V");
+    item(3, 1, duas, 9, 10);
+
+    const QString entradas = QStringLiteral(" and NF.ID_EMPRESA = 1 and NF.TIPO_OPERACAO = 'E' ");
+    ASSERT_TRUE(DMRelClient->SelecionaRelNotaResumoSetorProduto(kDia, kDia, entradas));
+    ClientDataSet *ds = DMRelClient->cdsNotaEntradaSetorResumo;
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->first(); // BEBIDAS
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaPrVendido"), 10);
+    ds->next(); // GERAL
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaPrVendido"), 35);
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaPrCustoVendido"), 35);
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaQuantidade"), 5);
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelNotaResumoSubSetorProduto(kDia, kDia, entradas));
+    ds = DMRelClient->cdsNotaEntradaSubSetorResumo;
+    ASSERT_EQ(ds->recordCount(), 2); // the juice only under its own sector's sub-sector
+    ds->first();
+    EXPECT_EQ(ds->fieldByName("DESCR_SUBSETOR")->asString(), "REFRIGERANTE");
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaPrCusto"), 10);
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelNotaDetalheSetorProduto(kDia, kDia, entradas));
+    EXPECT_EQ(DMRelClient->cdsNotaEntradaSetorDetalhe->recordCount(), 3);
+    // A supplier filter keeps the products linked to it, each once.
+    ASSERT_TRUE(DMRelClient->SelecionaRelNotaDetalheSubSetorProduto(
+        kDia, kDia,
+        entradas + " and exists (select 1 from PRODUTO_FORNECEDOR pf where pf.ID_PRODUTO = P.ID "
+                   "and pf.ID_FORNECEDOR = 21)"));
+    ds = DMRelClient->cdsNotaEntradaSubSetorDetalhe;
+    ASSERT_EQ(ds->recordCount(), 2);
+    ds->last();
+    EXPECT_EQ(ds->fieldByName("DESCRICAOECF")->asString(), "CAMISA");
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaPr"), 20);
+    EXPECT_DOUBLE_EQ(num(ds, "xSomaQuantidade"), 2);
+
+    // Per CFOP, every date when asked.
+    ASSERT_TRUE(DMRelClient->SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
+                                                        " and NF.ID_EMPRESA = 1", false));
+    ds = DMRelClient->cdsRelResumoCFOP;
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_EQ(ds->fieldByName("ID")->asString(), "1.102");
+    EXPECT_DOUBLE_EQ(num(ds, "VALOR_TOTAL"), 75);
+    EXPECT_FALSE(DMRelClient->SelecionaResumoCFOPPeriodo(kDia.addYears(-5), kDia.addYears(-5),
+                                                         " and NF.ID_EMPRESA = 1", true));
+}
+
+TEST_F(PurchaseReports, DetailedInvoiceLinesNameTheOperationAndApplyOneRate)
+{
+    aSupplier(20, "ALFA");
+    const int produtoNota = aProduct({.descricao = "CAMISA", .codbar = "7891"});
+    const struct
+    {
+        const char *tipo, *cfop;
+        double desconto, acrescimo;
+        const char *operacao;
+        double subTotal;
+    } casos[] = {
+        {"E", "1.102", 10, 5, "Entrada", 18},  // the discount beats the surcharge
+        {"E", "5.202", 0, 5, "Troca", 21},     // an exchange coming back
+        {"S", "5.202", 0, 0, "Saida", 20},
+    };
+    int id = 0;
+    for (const auto &c : casos) {
+        nota(++id, 1, 20, c.tipo, "V");
+        db().execute("update NOTAFISCAL set ID_CFOP = :pa1 where ID = :pa0", {id, c.cfop});
+        item(id, 1, produtoNota, 2, 10);
+        db().execute("update NOTAFISCAL_ITEM set TAXA_DESCONTO = :pa1, TAXA_ACRESCIMO = :pa2 "
+                     "where ID_NOTAFISCAL = :pa0",
+                     {id, c.desconto, c.acrescimo});
+    }
+    ASSERT_TRUE(DMRelClient->SelecionaRelNotaItemDetalhado(kDia, kDia, " and NF.ID_EMPRESA = 1"));
+    ClientDataSet *ds = DMRelClient->cdsNotaEntradaDetalhado;
+    ds->first();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.operacao);
+        EXPECT_EQ(ds->fieldByName("xTipo_Operacao")->asString(), c.operacao);
+        EXPECT_DOUBLE_EQ(num(ds, "xSubTotal"), c.subTotal);
+        ds->next();
+    }
+}
+
+// An order of two lines of a kit whose components are a product stocked in company 1 and one
+// stocked only in company 2.
+TEST_F(PurchaseReports, RelatedProductsOfAnOrderWithTheStockLeft)
+{
+    aSupplier(3, "ALFA");
+    const int kit = aProduct({.descricao = "KIT", .codbar = "7891"});
+    const int parafuso = aProduct({.descricao = "PARAFUSO", .codbar = "7892"});
+    const int outraEmpresa = aProduct({.descricao = "PORCA", .codbar = "7893", .empresas = {2}});
+    for (int relacionado : {parafuso, outraEmpresa})
+        db().execute("insert into PRODUTO_RELACIONADO (ID_PRODUTO, ID_PRODUTO_RELACIONADO, QUANTIDADE) "
+                     "values (:pa0, :pa1, 3)",
+                     {kit, relacionado});
+    db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO) "
+                 "values (1, 1, 3, '1.102', 0, 7, 0, '2025-03-03', 'N', 'N', '7')");
+    for (auto [linha, quantidade] : {std::pair{1, 2.0}, std::pair{2, 1.0}})
+        db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, QUANTIDADE, "
+                     "VALOR_UNITARIO, VALOR_TOTAL) values (:pa0, 1, :pa1, :pa2, 10, :pa3)",
+                     {linha, kit, quantidade, quantidade * 10});
+
+    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionado(1, 1, {}));
+    ClientDataSet *ds = DMRelClient->cdsRelPedidoRelacionado;
+    ASSERT_EQ(ds->recordCount(), 2); // the component without stock here is left out
+    EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 6);
+    EXPECT_EQ(ds->fieldByName("DESCR_FORMA_PAGTO_1")->asString(), "Campo em branco ou valor incorreto");
+
+    ASSERT_TRUE(DMRelClient->SelecionarRelPedidoRelacionadoAgrupado(1, 1, {}));
+    ds = DMRelClient->cdsRelPedidoRelacionadoAgrupado;
+    ASSERT_EQ(ds->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(num(ds, "QTDE_ITEM_RELACIONDO"), 9);
+    EXPECT_DOUBLE_EQ(num(ds, "xDispRequi"), 10 - 9);
+
+    EXPECT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemPeriodo(QDateTime(kDia, QTime(0, 0)),
+                                                                QDateTime(kDia, QTime(23, 59, 59))));
+    EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->recordCount(), 2);
+}
+
+} // namespace
