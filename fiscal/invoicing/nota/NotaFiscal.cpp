@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "core/FormSupport.h"
 #include "core/Mensagem.h"
 #include "core/ParamRelDinamico.h"
 #include "core/Principal.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 
@@ -46,6 +48,10 @@
 #include <QVBoxLayout>
 
 static const bool registeredScreen = ScreenRegistry::add<TfNotaFiscal>();
+
+using NamedWidgets::botao;
+using NamedWidgets::edit;
+using NamedWidgets::rotulo;
 
 namespace {
 
@@ -98,33 +104,9 @@ const BotoesSituacao kBotoesSituacao[] = {
     {"N", 0, 0, 0, 0, 0, 0},
 };
 
-QLabel *rotulo(const QString &texto, QWidget *parent, const char *nome = nullptr)
-{
-    auto *l = new QLabel(texto, parent);
-    if (nome)
-        l->setObjectName(QString::fromLatin1(nome));
-    return l;
-}
-
-QPushButton *botao(const QString &texto, QWidget *parent, const char *nome)
-{
-    auto *b = new QPushButton(texto, parent);
-    b->setObjectName(QString::fromLatin1(nome));
-    return b;
-}
-
-QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(somenteLeitura);
-    return e;
-}
-
 QComboBox *combo(QWidget *parent, const char *nome, const QStringList &itens = {})
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(nome));
+    QComboBox *c = NamedWidgets::combo(parent, nome);
     c->addItems(itens);
     return c;
 }
@@ -177,21 +159,8 @@ void TfNotaFiscal::construirConsulta()
     barra->setObjectName(QStringLiteral("pnlPesquisaNota"));
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), barra);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
+    criarPesquisaPeriodo(barra);
     g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    lblPeriodo = rotulo(QStringLiteral("Período de :"), barra, "lblPeriodo");
-    lblPeriodoA = rotulo(QStringLiteral("à"), barra, "lblPeriodoA");
-    dtpInicio = new QDateEdit(QDate::currentDate(), barra);
-    dtpInicio->setObjectName(QStringLiteral("dtpInicio"));
-    dtpFinal = new QDateEdit(QDate::currentDate(), barra);
-    dtpFinal->setObjectName(QStringLiteral("dtpFinal"));
-    for (QDateEdit *d : {dtpInicio, dtpFinal}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    }
     g->addWidget(lblPeriodo, 0, 1);
     g->addWidget(dtpInicio, 1, 1);
     g->addWidget(lblPeriodoA, 1, 2);
@@ -225,32 +194,14 @@ void TfNotaFiscal::construirConsulta()
     for (QWidget *w : {static_cast<QWidget *>(painelConsRapida)})
         w->setVisible(false);
 
-    auto *totais = new QFrame(pagConsulta);
-    totais->setObjectName(QStringLiteral("PTexto"));
-    auto *t = new QGridLayout(totais);
-    LQuantidade = rotulo(QStringLiteral("0"), totais, "LQuantidade");
-    LTotalValorBruto = rotulo(money(0), totais, "LTotalValorBruto");
-    LTotalValorLiquido = rotulo(money(0), totais, "LTotalValorLiquido");
-    LQuantidadeNaoFechado = rotulo(QStringLiteral("0"), totais, "LQuantidadeNaoFechado");
-    LTotalValorBrutoNaoFechado = rotulo(money(0), totais, "LTotalValorBrutoNaoFechado");
-    LTotalValorLiquidoNaoFechado = rotulo(money(0), totais, "LTotalValorLiquidoNaoFechado");
-    t->addWidget(rotulo(QStringLiteral("Quantidade de Notas :"), totais), 0, 0);
-    t->addWidget(LQuantidade, 0, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto :"), totais), 0, 2);
-    t->addWidget(LTotalValorBruto, 0, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido :"), totais), 0, 4);
-    t->addWidget(LTotalValorLiquido, 0, 5);
-    t->addWidget(rotulo(QStringLiteral("Quantidade de Notas Não Fechadas :"), totais), 1, 0);
-    t->addWidget(LQuantidadeNaoFechado, 1, 1);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Bruto Não Fechadas :"), totais), 1, 2);
-    t->addWidget(LTotalValorBrutoNaoFechado, 1, 3);
-    t->addWidget(rotulo(QStringLiteral("Total Geral Liquido Não Fechadas :"), totais), 1, 4);
-    t->addWidget(LTotalValorLiquidoNaoFechado, 1, 5);
-    sbRelResumoPeriodo = botao(QStringLiteral("Relatório Resumido no Período"), totais, "sbRelResumoPeriodo");
-    t->addWidget(sbRelResumoPeriodo, 0, 7, 2, 1);
-    t->setColumnStretch(6, 1);
-    if (auto *l = qobject_cast<QVBoxLayout *>(pagConsulta->layout()))
-        l->addWidget(totais);
+    const Totais totais = criarTotaisLista(
+        pagConsulta, {QStringLiteral("Quantidade de Notas :"), QStringLiteral("Total Geral Bruto :"),
+                      QStringLiteral("Total Geral Liquido :"), QStringLiteral("Quantidade de Notas Não Fechadas :"),
+                      QStringLiteral("Total Geral Bruto Não Fechadas :"),
+                      QStringLiteral("Total Geral Liquido Não Fechadas :")});
+    sbRelResumoPeriodo = botao(QStringLiteral("Relatório Resumido no Período"), totais.PTexto, "sbRelResumoPeriodo");
+    if (auto *t = qobject_cast<QGridLayout *>(totais.PTexto->layout()))
+        t->addWidget(sbRelResumoPeriodo, 0, 7, 2, 1);
 
     Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this, [this] { rgTipoPesquisaClick(); });
     Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this, [this] { sbRelResumoPeriodoClick(); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FormBase.h"
+#include "core/FormSupport.h"
 
 class QDateEdit;
 class QGroupBox;
@@ -16,7 +17,7 @@ class Aguarde;
 // "Saida") on the same tables, the kind fixed when the screen is made. The list page finds
 // and sums the notas of a period; the record page holds the header, the items, the totals and
 // the tabs of invoices, NF-e data, taxes, imports, correction letters, DIFAL and romaneio.
-class TfNotaFiscal : public TfFormBase
+class TfNotaFiscal : public TfFormBase, public ControlesListaDocumentos
 {
     Q_OBJECT
 public:
@@ -38,13 +39,9 @@ public:
     QString sCampoPesquisa, sSqlCampo, sSqlFiltro;
 
     // --- controls: list page -----------------------------------------------------------------
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QLabel *lblPeriodo, *lblPeriodoA, *lblCampos, *lblTipoConsulta, *lblPesquisa;
+    QLabel *lblCampos, *lblTipoConsulta, *lblPesquisa;
     QComboBox *cboxFiltroStatus, *cboxFiltroSEFAZ;
     QPushButton *sbRelResumoPeriodo;
-    QLabel *LQuantidade, *LTotalValorBruto, *LTotalValorLiquido;
-    QLabel *LQuantidadeNaoFechado, *LTotalValorBrutoNaoFechado, *LTotalValorLiquidoNaoFechado;
     QLabel *lblEmpresa;
 
     // --- controls: record page -----------------------------------------------------------------
