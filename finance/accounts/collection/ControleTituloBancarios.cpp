@@ -603,34 +603,21 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
 
 void TfControleTituloBancarios::CalcularRegistrosTelaMarcacao()
 {
-    m_totalFiltro = m_liquidoCalculado = m_juros = m_totalMarcado = 0;
-    m_quantidade = m_qtdMarcado = 0;
-    ClientDataSet *ds = titulos();
-    if (ds->active()) {
-        const Field *fValor = ds->fieldByName(QStringLiteral("VALOR"));
-        const Field *fJuros = ds->fieldByName(QStringLiteral("VALOR_JUROS"));
-        m_quantidade = ds->recordCount();
-        for (int r = 0; r < m_quantidade; ++r) {
-            const double v = ds->valueAt(r, fValor).toDouble();
-            const double j = ds->valueAt(r, fJuros).toDouble();
-            m_totalFiltro += v;
-            m_liquidoCalculado += v - j;
-            m_juros += j;
-        }
-    }
+    const OperacaoBancaria::Somas somas =
+        OperacaoBancaria::somar(titulos(), QStringLiteral("VALOR_JUROS"));
+    m_quantidade = somas.quantidade;
+    m_totalFiltro = somas.bruto;
+    m_liquidoCalculado = somas.liquido;
+    m_juros = somas.juros;
+    m_totalMarcado = 0;
+    m_qtdMarcado = 0;
     const QString quantidade = Format::formatFloat(QStringLiteral("0.0"), m_quantidade);
     LQuantidadeAntecipacao->setText(quantidade);
     LQuantidadeAntecipada->setText(quantidade);
     LTotalValorAntecipacao->setText(moeda(m_totalFiltro));
     LTotalValorAntecipado->setText(moeda(m_totalFiltro));
     mostrarMarcacao();
-    if (m_totalFiltro != 0)
-        lblTotalJuros->setText(
-            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
-            + QStringLiteral(" ") + moeda(m_juros));
-    else
-        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
-                               + QStringLiteral("   ") + moeda(0));
+    lblTotalJuros->setText(OperacaoBancaria::textoJuros(m_juros, m_totalFiltro));
 }
 
 void TfControleTituloBancarios::mostrarMarcacao()
@@ -643,68 +630,19 @@ void TfControleTituloBancarios::mostrarMarcacao()
 
 void TfControleTituloBancarios::GridMarcarAntecipacaoCellClick(int linha)
 {
-    ClientDataSet *ds = titulos();
-    if (!ds->active() || ds->isEmpty())
-        return;
-    if (linha >= 0)
-        ds->setRecNo(linha + 1);
-    Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-    const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-    ds->edit();
-    if (marca->asString().trimmed() == QLatin1String("S")) {
-        marca->setAsString(QStringLiteral("N"));
-        --m_qtdMarcado;
-        m_totalMarcado -= v;
-    } else {
-        marca->setAsString(QStringLiteral("S"));
-        ++m_qtdMarcado;
-        m_totalMarcado += v;
-    }
-    ds->post();
-    mostrarMarcacao();
+    if (OperacaoBancaria::alternarMarca(titulos(), linha, m_totalMarcado, m_qtdMarcado))
+        mostrarMarcacao();
 }
 
 void TfControleTituloBancarios::MarcarDesmarcarTodos(bool marcar)
 {
-    ClientDataSet *ds = titulos();
-    m_totalMarcado = 0;
-    m_qtdMarcado = 0;
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            ds->edit();
-            ds->fieldByName(QStringLiteral("xCheck"))
-                ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
-            ds->post();
-            if (marcar) {
-                m_totalMarcado += ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-                ++m_qtdMarcado;
-            }
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::marcarTodos(titulos(), marcar, m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
 void TfControleTituloBancarios::MarcarDesmarcarInverter()
 {
-    ClientDataSet *ds = titulos();
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-            const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-            const bool marcado = marca->asString().trimmed() == QLatin1String("S");
-            ds->edit();
-            marca->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
-            ds->post();
-            m_qtdMarcado += marcado ? -1 : 1;
-            m_totalMarcado += marcado ? -v : v;
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::inverterMarcas(titulos(), m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
@@ -907,34 +845,18 @@ void TfControleTituloBancarios::estornar(bool todos)
             return;
     }
     const int empresa = DMClient->idEmpresa_DM;
-    struct Item
-    {
-        int id;
-        QString auditoria;
-    };
-    QList<Item> itens;
-    if (todos) {
-        for (ds->first(); !ds->eof(); ds->next())
-            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                          OperacaoBancaria::textoAuditoria(ds)});
-    } else {
-        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                      OperacaoBancaria::textoAuditoria(ds)});
-    }
-    for (const Item &item : itens) {
-        const QString recusa = OperacaoBancaria::estornar(
-            {QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
-                            "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
-             {item.id, empresa}},
-            {QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  Where ID=:pa0 "
-                            "And ID_EMPRESA=:pa1"),
-             {item.id, empresa}},
-            item.auditoria, QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
-        if (!recusa.isEmpty())
-            Messages::warning(
-                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
-                               "Contate o Administrador do Sistema."));
-    }
+    OperacaoBancaria::estornarLinhas(
+        ds, todos,
+        [empresa](int id) {
+            return std::pair<OperacaoBancaria::Comando, OperacaoBancaria::Comando>{
+                {QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
+                                "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
+                 {id, empresa}},
+                {QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  Where "
+                                "ID=:pa0 And ID_EMPRESA=:pa1"),
+                 {id, empresa}}};
+        },
+        QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
     {
         WaitCursor espera(Qt::WaitCursor);
         MostrarOperacao(m_idBancoConta, m_data);
