@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -288,6 +289,31 @@ void estornarLinhas(ClientDataSet *ds, bool todos, const ComandosEstorno &comand
                 QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
                                "Contate o Administrador do Sistema."));
     }
+}
+
+void listarContas(QComboBox *conta)
+{
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const QSignalBlocker bloqueio(conta);
+    conta->clear();
+    for (int r = 0; r < contas->recordCount(); ++r)
+        conta->addItem(
+            contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
+            contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
+    conta->setCurrentIndex(-1);
+}
+
+void mostrarConta(const QComboBox *conta, QLabel *agencia, QLabel *correntista, QLabel *banco)
+{
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const bool achou = conta->currentIndex() >= 0 && contas->active()
+                       && contas->locate(QStringLiteral("ID"), conta->currentData());
+    agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                           : QString());
+    correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
+                               : QString());
+    banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                         : QString());
 }
 
 bool alternarMarca(ClientDataSet *ds, int linha, double &total, int &quantidade)

@@ -12,6 +12,7 @@ class ClientDataSet;
 class DecimalEdit;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
@@ -85,6 +86,12 @@ using ComandosEstorno = std::function<std::pair<Comando, Comando>(int id)>;
 // estornar(), one item at a time: a refused item is reported and the others still go.
 void estornarLinhas(ClientDataSet *ds, bool todos, const ComandosEstorno &comandos,
                     const QString &tabela, int idUsuario);
+
+// Lists the company's accounts of cdsBanco_Conta (already selected) in `conta` by number,
+// the id as data, none chosen and without telling anyone.
+void listarContas(QComboBox *conta);
+// The branch, holder and bank of the account chosen in `conta`; blank without one.
+void mostrarConta(const QComboBox *conta, QLabel *agencia, QLabel *correntista, QLabel *banco);
 
 // The marks of the items a new operation takes: "xCheck" holds "S" on a marked row and
 // "xValor" what that row adds to the marked `total`; `quantidade` counts the marked rows.

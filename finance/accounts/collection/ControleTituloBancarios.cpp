@@ -447,28 +447,13 @@ void TfControleTituloBancarios::carregarContas()
     ClientDataSet *bancos = DMClient2->cdsBanco;
     if (!bancos->active())
         bancos->open();
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const QSignalBlocker bloqueio(dblContaAntecipacao);
-    dblContaAntecipacao->clear();
-    for (int r = 0; r < contas->recordCount(); ++r)
-        dblContaAntecipacao->addItem(
-            contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
-            contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
-    dblContaAntecipacao->setCurrentIndex(-1);
+    OperacaoBancaria::listarContas(dblContaAntecipacao);
     mostrarConta();
 }
 
 void TfControleTituloBancarios::mostrarConta()
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const bool achou = dblContaAntecipacao->currentIndex() >= 0 && contas->active()
-                       && contas->locate(QStringLiteral("ID"), dblContaAntecipacao->currentData());
-    LAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
-                            : QString());
-    LCorrentista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
-                                : QString());
-    LBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
-                          : QString());
+    OperacaoBancaria::mostrarConta(dblContaAntecipacao, LAgencia, LCorrentista, LBanco);
 }
 
 // --- search page -------------------------------------------------------------------------------

@@ -532,15 +532,8 @@ void TfControleChequeExterno::carregarContas()
 {
     DMClient2->SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
-        const QSignalBlocker bloqueio(aba->conta);
-        aba->conta->clear();
-        for (int r = 0; r < contas->recordCount(); ++r)
-            aba->conta->addItem(
-                contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
-                contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
-        aba->conta->setCurrentIndex(-1);
+        OperacaoBancaria::listarContas(aba->conta);
         mostrarConta(*aba);
     }
     ClientDataSet *bancos = DMClient2->cdsBanco;
@@ -550,15 +543,7 @@ void TfControleChequeExterno::carregarContas()
 
 void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const bool achou = aba.conta->currentIndex() >= 0 && contas->active()
-                       && contas->locate(QStringLiteral("ID"), aba.conta->currentData());
-    aba.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
-                               : QString());
-    aba.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
-                                   : QString());
-    aba.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
-                             : QString());
+    OperacaoBancaria::mostrarConta(aba.conta, aba.agencia, aba.correntista, aba.banco);
 }
 
 // --- search page -------------------------------------------------------------------------------
