@@ -86,7 +86,7 @@ const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace
 
-TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormBase(owner)
+TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
     setObjectName(QStringLiteral("fControleTituloBancarios"));
     setWindowTitle(QStringLiteral("Controle de Titulos Bancários"));
@@ -373,32 +373,7 @@ void TfControleTituloBancarios::montarAntecipacao()
                       [this] { sbEstornarAntecipacaoTodosClick(); });
 }
 
-// --- states ----------------------------------------------------------------------------------
-
-void TfControleTituloBancarios::Botoes_Navegacao()
-{
-    m_editando = false;
-    // The profile's levels still rule each operation.
-    ac_incluir->setEnabled(NivelIncluir);
-    ac_alterar->setEnabled(NivelAlterar);
-    ac_visualizar->setEnabled(NivelConsultar);
-    ac_imprimir->setEnabled(NivelImprimir);
-    ac_sair->setEnabled(true);
-    for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
-                       ac_exportacao, ac_cancelar, ac_salvar})
-        a->setEnabled(false);
-    tbtnexcluir->setVisible(false);
-}
-
-void TfControleTituloBancarios::Botoes_Gravacao()
-{
-    m_editando = true;
-    for (QAction *a : Acoes)
-        a->setEnabled(false);
-    ac_cancelar->setEnabled(true);
-    ac_salvar->setEnabled(true);
-    tbtnexcluir->setVisible(false);
-}
+// --- showing -----------------------------------------------------------------------------------
 
 void TfControleTituloBancarios::FormShow()
 {
@@ -424,20 +399,6 @@ void TfControleTituloBancarios::FormShow()
     Botoes_Navegacao();
     CalcularRegistrosTela();
     pagConsultaShow();
-}
-
-void TfControleTituloBancarios::pagCadastroShow()
-{
-    TfFormBase::pagCadastroShow();
-    tbtnExportacao->setVisible(false);
-    tbtnImprimir->setVisible(true);
-}
-
-void TfControleTituloBancarios::pagConsultaShow()
-{
-    TfFormBase::pagConsultaShow();
-    tbtnExportacao->setVisible(true);
-    tbtnImprimir->setVisible(false);
 }
 
 void TfControleTituloBancarios::carregarContas()

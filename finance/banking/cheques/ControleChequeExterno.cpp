@@ -115,7 +115,7 @@ const char *const kCandidatos =
 
 } // namespace
 
-TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormBase(owner)
+TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
     setObjectName(QStringLiteral("fControleChequeExterno"));
     setWindowTitle(QStringLiteral("Controle de Cheques"));
@@ -470,32 +470,7 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
                       [this, antecipado] { sbEstornarTodosClick(antecipado); });
 }
 
-// --- states ----------------------------------------------------------------------------------
-
-void TfControleChequeExterno::Botoes_Navegacao()
-{
-    m_editando = false;
-    // The profile's levels still rule each operation.
-    ac_incluir->setEnabled(NivelIncluir);
-    ac_alterar->setEnabled(NivelAlterar);
-    ac_visualizar->setEnabled(NivelConsultar);
-    ac_imprimir->setEnabled(NivelImprimir);
-    ac_sair->setEnabled(true);
-    for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
-                       ac_exportacao, ac_cancelar, ac_salvar})
-        a->setEnabled(false);
-    tbtnexcluir->setVisible(false);
-}
-
-void TfControleChequeExterno::Botoes_Gravacao()
-{
-    m_editando = true;
-    for (QAction *a : Acoes)
-        a->setEnabled(false);
-    ac_cancelar->setEnabled(true);
-    ac_salvar->setEnabled(true);
-    tbtnexcluir->setVisible(false);
-}
+// --- showing -----------------------------------------------------------------------------------
 
 void TfControleChequeExterno::FormShow()
 {
@@ -512,20 +487,6 @@ void TfControleChequeExterno::FormShow()
     Botoes_Navegacao();
     CalcularRegistrosTela();
     pagConsultaShow();
-}
-
-void TfControleChequeExterno::pagCadastroShow()
-{
-    TfFormBase::pagCadastroShow();
-    tbtnExportacao->setVisible(false);
-    tbtnImprimir->setVisible(true);
-}
-
-void TfControleChequeExterno::pagConsultaShow()
-{
-    TfFormBase::pagConsultaShow();
-    tbtnExportacao->setVisible(true);
-    tbtnImprimir->setVisible(false);
 }
 
 void TfControleChequeExterno::carregarContas()
