@@ -6,6 +6,7 @@
 #include "core/ScreenRegistry.h"
 #include "customers/ConsultaCliente.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -95,18 +96,6 @@ private:
     ClientDataSet *m_ds;
     QString m_field;
     bool m_writing = false;
-};
-
-// Letters typed into the edit become lower case as they are typed.
-class LowerCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toLower();
-        return Acceptable;
-    }
 };
 
 } // namespace
@@ -347,9 +336,9 @@ void TfCadClienteDizimista::montaCadastro()
     DBEditCelular1 = edit("DBEditCelular1", "CELULAR1");
     DBEditCelular2 = edit("DBEditCelular2", "CELULAR2");
     DBEditEmail1 = edit("DBEditEmail1", "EMAIL1");
-    DBEditEmail1->setValidator(new LowerCaseValidator(DBEditEmail1));
+    DBEditEmail1->setValidator(AbasCliente::validadorMinusculas(DBEditEmail1));
     DBEditEmail2 = edit("DBEditEmail2", "EMAIL2");
-    DBEditEmail2->setValidator(new LowerCaseValidator(DBEditEmail2));
+    DBEditEmail2->setValidator(AbasCliente::validadorMinusculas(DBEditEmail2));
     DBComboSexo = new QComboBox(aba);
     DBComboSexo->setObjectName(QStringLiteral("DBComboSexo"));
     DBComboSexo->addItems({QStringLiteral("Masculino"), QStringLiteral("Feminino")});

@@ -14,6 +14,7 @@
 #include "customers/registry/ImportaClientes.h"
 #include "customers/registry/RelClientes.h"
 #include "customers/registry/RelFichaCliente.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -40,10 +41,7 @@
 
 namespace {
 
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
+using AbasCliente::digitos;
 
 bool vazio(const Field *f)
 {
@@ -79,24 +77,12 @@ int TfCadClienteDizimista::idClienteTela() const
 
 QString TfCadClienteDizimista::configuracao(const char *campo) const
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
-    if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    if (!config->active() || config->isEmpty())
-        return {};
-    const Field *f = config->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
+    return AbasCliente::configuracaoGeral(campo);
 }
 
 void TfCadClienteDizimista::recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente)
 {
-    Messages::bringApplicationToFront();
-    if (cadastroNaFrente)
-        PaginaExtra->setCurrentWidget(tshCadastroExtra);
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
+    AbasCliente::recusa(PaginaExtra, tshCadastroExtra, texto, foco, cadastroNaFrente);
 }
 
 // --- showing and closing ------------------------------------------------------------------------

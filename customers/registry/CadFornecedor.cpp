@@ -6,6 +6,7 @@
 #include "core/FormSupport.h"
 #include "core/ScreenRegistry.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -27,22 +28,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// Letters typed into the edit become lower case as they are typed.
-class LowerCaseValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &) const override
-    {
-        input = input.toLower();
-        return Acceptable;
-    }
-};
-
-} // namespace
 
 TfCadFornecedor::TfCadFornecedor(QWidget *owner) : TfFormBase(owner)
 {
@@ -265,7 +250,7 @@ void TfCadFornecedor::montaCadastro()
     DBEditEmail1 = edit(gBoxComunicacao, "DBEditEmail1", "EMAIL1");
     DBEditEmail2 = edit(gBoxComunicacao, "DBEditEmail2", "EMAIL2");
     for (QLineEdit *m : {DBEditEmail1, DBEditEmail2})
-        m->setValidator(new LowerCaseValidator(m));
+        m->setValidator(AbasCliente::validadorMinusculas(m));
     par(gc, gBoxComunicacao, 0, 0, QStringLiteral("Telefone 1"), DBEditFone1);
     par(gc, gBoxComunicacao, 0, 2, QStringLiteral("Telefone 2"), DBEditFone2);
     par(gc, gBoxComunicacao, 0, 4, QStringLiteral("Fax 1"), DBEditFax1);

@@ -11,6 +11,7 @@
 #include "customers/ConsultaFornecedor.h"
 #include "customers/RelFichaFornec.h"
 #include "customers/crm/DMCRM_Client.h"
+#include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
@@ -33,10 +34,7 @@
 
 namespace {
 
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
+using AbasCliente::digitos;
 
 QList<ClientDataSet *> crmListas()
 {
@@ -69,24 +67,12 @@ int TfCadFornecedor::idFornecedor() const
 
 QString TfCadFornecedor::configuracao(const char *campo) const
 {
-    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
-    if (!config->active())
-        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    if (!config->active() || config->isEmpty())
-        return {};
-    const Field *f = config->findField(QString::fromLatin1(campo));
-    return f ? f->asString().trimmed() : QString();
+    return AbasCliente::configuracaoGeral(campo);
 }
 
 void TfCadFornecedor::recusa(const QString &texto, QWidget *foco, bool cadastroNaFrente)
 {
-    Messages::bringApplicationToFront();
-    if (cadastroNaFrente)
-        PaginaExtra->setCurrentWidget(tshCadastroExtra);
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
+    AbasCliente::recusa(PaginaExtra, tshCadastroExtra, texto, foco, cadastroNaFrente);
 }
 
 // --- showing and closing ------------------------------------------------------------------------

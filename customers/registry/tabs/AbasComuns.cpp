@@ -17,6 +17,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QValidator>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -32,6 +35,18 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->font.setBold(true);
         option->palette.setColor(QPalette::Text, QColor(0, 0, 128));
+    }
+};
+
+// Letters typed into the edit become lower case as they are typed.
+class LowerCaseValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        input = input.toLower();
+        return Acceptable;
     }
 };
 
@@ -163,6 +178,43 @@ bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela)
     DMClient->ExecutaSQLLog(FormSession::loggedUser().id, QStringLiteral("D"), texto,
                             QDateTime::currentDateTime(), tabela);
     return true;
+}
+
+} // namespace AbasCliente
+
+namespace AbasCliente {
+
+QString configuracaoGeral(const char *campo)
+{
+    ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
+    if (!config->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
+    if (!config->active() || config->isEmpty())
+        return {};
+    const Field *f = config->findField(QString::fromLatin1(campo));
+    return f ? f->asString().trimmed() : QString();
+}
+
+QString digitos(const QString &texto)
+{
+    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
+}
+
+QValidator *validadorMinusculas(QObject *dono)
+{
+    return new LowerCaseValidator(dono);
+}
+
+void recusa(QTabWidget *paginas, QWidget *cadastro, const QString &texto, QWidget *foco,
+            bool cadastroNaFrente)
+{
+    Messages::bringApplicationToFront();
+    if (cadastroNaFrente)
+        paginas->setCurrentWidget(cadastro);
+    Messages::warning(texto);
+    if (foco)
+        foco->setFocus();
+    abortSilently();
 }
 
 } // namespace AbasCliente

@@ -9,7 +9,10 @@ class ClientDataSet;
 class DataGrid;
 class QDateEdit;
 class QLabel;
+class QObject;
 class QPushButton;
+class QTabWidget;
+class QValidator;
 class QWidget;
 
 namespace AbasCliente {
@@ -56,5 +59,22 @@ bool senhaMaster();
 // Deletes the current row and writes its audit row "D" with every field as "NAME:value | ";
 // false (nothing removed) when the database refused it.
 bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela);
+
+} // namespace AbasCliente
+
+// The pieces the customer and supplier registries share.
+namespace AbasCliente {
+
+// A setting of the company's general settings row, trimmed ("" when absent); the row is
+// read when it is not open yet.
+QString configuracaoGeral(const char *campo);
+// The digits of a typed document, without its dots, dashes and slashes.
+QString digitos(const QString &texto);
+// A validator that turns the letters typed into lower case as they are typed.
+QValidator *validadorMinusculas(QObject *dono);
+// Refuses the step: warns (bringing the data tab `cadastro` of `paginas` to the front when
+// asked), puts the focus on `foco` and ends the step silently.
+[[noreturn]] void recusa(QTabWidget *paginas, QWidget *cadastro, const QString &texto,
+                         QWidget *foco, bool cadastroNaFrente);
 
 } // namespace AbasCliente

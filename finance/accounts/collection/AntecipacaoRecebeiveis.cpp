@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -261,6 +263,146 @@ QString textoAuditoria(const ClientDataSet *ds)
         if (f->isData())
             texto += f->fieldName() + QLatin1Char(':') + f->asString() + QStringLiteral(" | ");
     return texto;
+}
+
+void estornarLinhas(ClientDataSet *ds, bool todos, const ComandosEstorno &comandos,
+                    const QString &tabela, int idUsuario)
+{
+    struct Item
+    {
+        int id;
+        QString auditoria;
+    };
+    // The audit texts are read before any row leaves, while the list still holds them.
+    QList<Item> itens;
+    if (todos) {
+        for (ds->first(); !ds->eof(); ds->next())
+            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(), textoAuditoria(ds)});
+    } else {
+        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(), textoAuditoria(ds)});
+    }
+    for (const Item &item : itens) {
+        const auto [exclusao, marca] = comandos(item.id);
+        const QString recusa = estornar(exclusao, marca, item.auditoria, tabela, idUsuario);
+        if (!recusa.isEmpty())
+            Messages::warning(
+                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
+                               "Contate o Administrador do Sistema."));
+    }
+}
+
+void listarContas(QComboBox *conta)
+{
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const QSignalBlocker bloqueio(conta);
+    conta->clear();
+    for (int r = 0; r < contas->recordCount(); ++r)
+        conta->addItem(
+            contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
+            contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
+    conta->setCurrentIndex(-1);
+}
+
+void mostrarConta(const QComboBox *conta, QLabel *agencia, QLabel *correntista, QLabel *banco)
+{
+    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
+    const bool achou = conta->currentIndex() >= 0 && contas->active()
+                       && contas->locate(QStringLiteral("ID"), conta->currentData());
+    agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
+                           : QString());
+    correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
+                               : QString());
+    banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
+                         : QString());
+}
+
+bool alternarMarca(ClientDataSet *ds, int linha, double &total, int &quantidade)
+{
+    if (!ds->active() || ds->isEmpty())
+        return false;
+    if (linha >= 0)
+        ds->setRecNo(linha + 1);
+    Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
+    const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+    ds->edit();
+    if (marca->asString().trimmed() == QLatin1String("S")) {
+        marca->setAsString(QStringLiteral("N"));
+        --quantidade;
+        total -= v;
+    } else {
+        marca->setAsString(QStringLiteral("S"));
+        ++quantidade;
+        total += v;
+    }
+    ds->post();
+    return true;
+}
+
+void marcarTodos(ClientDataSet *ds, bool marcar, double &total, int &quantidade)
+{
+    total = 0;
+    quantidade = 0;
+    if (!ds->active())
+        return;
+    ds->disableControls();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        ds->edit();
+        ds->fieldByName(QStringLiteral("xCheck"))
+            ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
+        ds->post();
+        if (marcar) {
+            total += ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+            ++quantidade;
+        }
+    }
+    ds->first();
+    ds->enableControls();
+}
+
+void inverterMarcas(ClientDataSet *ds, double &total, int &quantidade)
+{
+    if (!ds->active())
+        return;
+    ds->disableControls();
+    for (ds->first(); !ds->eof(); ds->next()) {
+        Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
+        const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
+        const bool marcado = marca->asString().trimmed() == QLatin1String("S");
+        ds->edit();
+        marca->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
+        ds->post();
+        quantidade += marcado ? -1 : 1;
+        total += marcado ? -v : v;
+    }
+    ds->first();
+    ds->enableControls();
+}
+
+Somas somar(const ClientDataSet *ds, const QString &campoJuros)
+{
+    Somas s;
+    if (!ds->active())
+        return s;
+    const Field *fValor = ds->fieldByName(QStringLiteral("VALOR"));
+    const Field *fJuros = ds->fieldByName(campoJuros);
+    s.quantidade = ds->recordCount();
+    for (int r = 0; r < s.quantidade; ++r) {
+        const double v = ds->valueAt(r, fValor).toDouble();
+        const double j = ds->valueAt(r, fJuros).toDouble(); // absent counts as 0
+        s.bruto += v;
+        s.liquido += v - j;
+        s.juros += j;
+    }
+    return s;
+}
+
+QString textoJuros(double juros, double bruto)
+{
+    if (bruto != 0)
+        return Format::formatFloat(QStringLiteral("%0.00"), juros / bruto * 100)
+               + QStringLiteral(" ") + Format::formatFloat(QStringLiteral("R$ #,##0.00"), juros);
+    return Format::formatFloat(QStringLiteral("%0.00"), 0) + QStringLiteral("   ")
+           + Format::formatFloat(QStringLiteral("R$ #,##0.00"), 0);
 }
 
 } // namespace OperacaoBancaria

@@ -3,6 +3,8 @@
 #include "core/FormBaseLancamentos.h"
 
 #include <QDate>
+#include <functional>
+#include <utility>
 #include <QList>
 #include <QVariant>
 
@@ -10,6 +12,7 @@ class ClientDataSet;
 class DecimalEdit;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
@@ -77,5 +80,38 @@ QString estornar(const Comando &exclusao, const Comando &marca, const QString &a
                  const QString &tabela, int idUsuario);
 // Every data column of the current row as name, ":", value and " | ".
 QString textoAuditoria(const ClientDataSet *ds);
+// The delete and the flag that take one item (by id) out of its operation.
+using ComandosEstorno = std::function<std::pair<Comando, Comando>(int id)>;
+// Takes the current row of `ds`, or every row when `todos`, out of its operation through
+// estornar(), one item at a time: a refused item is reported and the others still go.
+void estornarLinhas(ClientDataSet *ds, bool todos, const ComandosEstorno &comandos,
+                    const QString &tabela, int idUsuario);
+
+// Lists the company's accounts of cdsBanco_Conta (already selected) in `conta` by number,
+// the id as data, none chosen and without telling anyone.
+void listarContas(QComboBox *conta);
+// The branch, holder and bank of the account chosen in `conta`; blank without one.
+void mostrarConta(const QComboBox *conta, QLabel *agencia, QLabel *correntista, QLabel *banco);
+
+// The marks of the items a new operation takes: "xCheck" holds "S" on a marked row and
+// "xValor" what that row adds to the marked `total`; `quantidade` counts the marked rows.
+// Flips the mark of grid row `linha` (the current row when below 0). False when there is no
+// row to mark, and then nothing changes.
+bool alternarMarca(ClientDataSet *ds, int linha, double &total, int &quantidade);
+// Marks or clears every row; the totals start again from nothing.
+void marcarTodos(ClientDataSet *ds, bool marcar, double &total, int &quantidade);
+// Flips the mark of every row.
+void inverterMarcas(ClientDataSet *ds, double &total, int &quantidade);
+
+// The sums of the items listed for an operation: their count, the gross, the net once the
+// bank's interest (column `campoJuros`, absent counting as 0) is taken and that interest.
+struct Somas
+{
+    int quantidade = 0;
+    double bruto = 0, liquido = 0, juros = 0;
+};
+Somas somar(const ClientDataSet *ds, const QString &campoJuros);
+// The interest as a share of the gross and in money, for the interest label.
+QString textoJuros(double juros, double bruto);
 
 } // namespace OperacaoBancaria

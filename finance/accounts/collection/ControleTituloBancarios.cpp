@@ -86,7 +86,7 @@ const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace
 
-TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormBase(owner)
+TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
     setObjectName(QStringLiteral("fControleTituloBancarios"));
     setWindowTitle(QStringLiteral("Controle de Titulos Bancários"));
@@ -373,32 +373,7 @@ void TfControleTituloBancarios::montarAntecipacao()
                       [this] { sbEstornarAntecipacaoTodosClick(); });
 }
 
-// --- states ----------------------------------------------------------------------------------
-
-void TfControleTituloBancarios::Botoes_Navegacao()
-{
-    m_editando = false;
-    // The profile's levels still rule each operation.
-    ac_incluir->setEnabled(NivelIncluir);
-    ac_alterar->setEnabled(NivelAlterar);
-    ac_visualizar->setEnabled(NivelConsultar);
-    ac_imprimir->setEnabled(NivelImprimir);
-    ac_sair->setEnabled(true);
-    for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
-                       ac_exportacao, ac_cancelar, ac_salvar})
-        a->setEnabled(false);
-    tbtnexcluir->setVisible(false);
-}
-
-void TfControleTituloBancarios::Botoes_Gravacao()
-{
-    m_editando = true;
-    for (QAction *a : Acoes)
-        a->setEnabled(false);
-    ac_cancelar->setEnabled(true);
-    ac_salvar->setEnabled(true);
-    tbtnexcluir->setVisible(false);
-}
+// --- showing -----------------------------------------------------------------------------------
 
 void TfControleTituloBancarios::FormShow()
 {
@@ -426,20 +401,6 @@ void TfControleTituloBancarios::FormShow()
     pagConsultaShow();
 }
 
-void TfControleTituloBancarios::pagCadastroShow()
-{
-    TfFormBase::pagCadastroShow();
-    tbtnExportacao->setVisible(false);
-    tbtnImprimir->setVisible(true);
-}
-
-void TfControleTituloBancarios::pagConsultaShow()
-{
-    TfFormBase::pagConsultaShow();
-    tbtnExportacao->setVisible(true);
-    tbtnImprimir->setVisible(false);
-}
-
 void TfControleTituloBancarios::carregarContas()
 {
     DMClient2->SelecionarContaBancaria(
@@ -447,28 +408,13 @@ void TfControleTituloBancarios::carregarContas()
     ClientDataSet *bancos = DMClient2->cdsBanco;
     if (!bancos->active())
         bancos->open();
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const QSignalBlocker bloqueio(dblContaAntecipacao);
-    dblContaAntecipacao->clear();
-    for (int r = 0; r < contas->recordCount(); ++r)
-        dblContaAntecipacao->addItem(
-            contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
-            contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
-    dblContaAntecipacao->setCurrentIndex(-1);
+    OperacaoBancaria::listarContas(dblContaAntecipacao);
     mostrarConta();
 }
 
 void TfControleTituloBancarios::mostrarConta()
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const bool achou = dblContaAntecipacao->currentIndex() >= 0 && contas->active()
-                       && contas->locate(QStringLiteral("ID"), dblContaAntecipacao->currentData());
-    LAgencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
-                            : QString());
-    LCorrentista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
-                                : QString());
-    LBanco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
-                          : QString());
+    OperacaoBancaria::mostrarConta(dblContaAntecipacao, LAgencia, LCorrentista, LBanco);
 }
 
 // --- search page -------------------------------------------------------------------------------
@@ -603,34 +549,21 @@ void TfControleTituloBancarios::sbFiltrarAntecipacaoClick()
 
 void TfControleTituloBancarios::CalcularRegistrosTelaMarcacao()
 {
-    m_totalFiltro = m_liquidoCalculado = m_juros = m_totalMarcado = 0;
-    m_quantidade = m_qtdMarcado = 0;
-    ClientDataSet *ds = titulos();
-    if (ds->active()) {
-        const Field *fValor = ds->fieldByName(QStringLiteral("VALOR"));
-        const Field *fJuros = ds->fieldByName(QStringLiteral("VALOR_JUROS"));
-        m_quantidade = ds->recordCount();
-        for (int r = 0; r < m_quantidade; ++r) {
-            const double v = ds->valueAt(r, fValor).toDouble();
-            const double j = ds->valueAt(r, fJuros).toDouble();
-            m_totalFiltro += v;
-            m_liquidoCalculado += v - j;
-            m_juros += j;
-        }
-    }
+    const OperacaoBancaria::Somas somas =
+        OperacaoBancaria::somar(titulos(), QStringLiteral("VALOR_JUROS"));
+    m_quantidade = somas.quantidade;
+    m_totalFiltro = somas.bruto;
+    m_liquidoCalculado = somas.liquido;
+    m_juros = somas.juros;
+    m_totalMarcado = 0;
+    m_qtdMarcado = 0;
     const QString quantidade = Format::formatFloat(QStringLiteral("0.0"), m_quantidade);
     LQuantidadeAntecipacao->setText(quantidade);
     LQuantidadeAntecipada->setText(quantidade);
     LTotalValorAntecipacao->setText(moeda(m_totalFiltro));
     LTotalValorAntecipado->setText(moeda(m_totalFiltro));
     mostrarMarcacao();
-    if (m_totalFiltro != 0)
-        lblTotalJuros->setText(
-            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
-            + QStringLiteral(" ") + moeda(m_juros));
-    else
-        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
-                               + QStringLiteral("   ") + moeda(0));
+    lblTotalJuros->setText(OperacaoBancaria::textoJuros(m_juros, m_totalFiltro));
 }
 
 void TfControleTituloBancarios::mostrarMarcacao()
@@ -643,68 +576,19 @@ void TfControleTituloBancarios::mostrarMarcacao()
 
 void TfControleTituloBancarios::GridMarcarAntecipacaoCellClick(int linha)
 {
-    ClientDataSet *ds = titulos();
-    if (!ds->active() || ds->isEmpty())
-        return;
-    if (linha >= 0)
-        ds->setRecNo(linha + 1);
-    Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-    const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-    ds->edit();
-    if (marca->asString().trimmed() == QLatin1String("S")) {
-        marca->setAsString(QStringLiteral("N"));
-        --m_qtdMarcado;
-        m_totalMarcado -= v;
-    } else {
-        marca->setAsString(QStringLiteral("S"));
-        ++m_qtdMarcado;
-        m_totalMarcado += v;
-    }
-    ds->post();
-    mostrarMarcacao();
+    if (OperacaoBancaria::alternarMarca(titulos(), linha, m_totalMarcado, m_qtdMarcado))
+        mostrarMarcacao();
 }
 
 void TfControleTituloBancarios::MarcarDesmarcarTodos(bool marcar)
 {
-    ClientDataSet *ds = titulos();
-    m_totalMarcado = 0;
-    m_qtdMarcado = 0;
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            ds->edit();
-            ds->fieldByName(QStringLiteral("xCheck"))
-                ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
-            ds->post();
-            if (marcar) {
-                m_totalMarcado += ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-                ++m_qtdMarcado;
-            }
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::marcarTodos(titulos(), marcar, m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
 void TfControleTituloBancarios::MarcarDesmarcarInverter()
 {
-    ClientDataSet *ds = titulos();
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-            const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-            const bool marcado = marca->asString().trimmed() == QLatin1String("S");
-            ds->edit();
-            marca->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
-            ds->post();
-            m_qtdMarcado += marcado ? -1 : 1;
-            m_totalMarcado += marcado ? -v : v;
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::inverterMarcas(titulos(), m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
@@ -907,34 +791,18 @@ void TfControleTituloBancarios::estornar(bool todos)
             return;
     }
     const int empresa = DMClient->idEmpresa_DM;
-    struct Item
-    {
-        int id;
-        QString auditoria;
-    };
-    QList<Item> itens;
-    if (todos) {
-        for (ds->first(); !ds->eof(); ds->next())
-            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                          OperacaoBancaria::textoAuditoria(ds)});
-    } else {
-        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                      OperacaoBancaria::textoAuditoria(ds)});
-    }
-    for (const Item &item : itens) {
-        const QString recusa = OperacaoBancaria::estornar(
-            {QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
-                            "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
-             {item.id, empresa}},
-            {QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  Where ID=:pa0 "
-                            "And ID_EMPRESA=:pa1"),
-             {item.id, empresa}},
-            item.auditoria, QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
-        if (!recusa.isEmpty())
-            Messages::warning(
-                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
-                               "Contate o Administrador do Sistema."));
-    }
+    OperacaoBancaria::estornarLinhas(
+        ds, todos,
+        [empresa](int id) {
+            return std::pair<OperacaoBancaria::Comando, OperacaoBancaria::Comando>{
+                {QStringLiteral(" Delete FROM LANCAMENTO_A_RECEBER_ANTECIPADO   Where "
+                                "ID_LANCAMENTO_A_RECEBER =:pa0 And ID_EMPRESA=:pa1"),
+                 {id, empresa}},
+                {QStringLiteral(" Update LANCAMENTO_A_RECEBER SET ANTECIPADO = 'N'  Where "
+                                "ID=:pa0 And ID_EMPRESA=:pa1"),
+                 {id, empresa}}};
+        },
+        QStringLiteral("Titulo Bancário Antecipado"), IDUsuario);
     {
         WaitCursor espera(Qt::WaitCursor);
         MostrarOperacao(m_idBancoConta, m_data);

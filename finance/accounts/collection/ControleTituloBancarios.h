@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FormBase.h"
+#include "finance/accounts/collection/FormOperacaoBancaria.h"
 
 #include <QDate>
 
@@ -17,7 +17,7 @@ class RadioGroup;
 // with the gross and net the bank paid; "Antecipar Títulos" chooses and marks the titles of
 // a new anticipation on one account and date; "Antecipação" shows one operation, corrects
 // its gross and net, takes titles out of it and prints it.
-class TfControleTituloBancarios : public TfFormBase
+class TfControleTituloBancarios : public TfFormOperacaoBancaria
 {
     Q_OBJECT
 public:
@@ -58,8 +58,6 @@ public slots:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
-    void pagCadastroShow() override;
-    void pagConsultaShow() override;
     void sbFiltrarAntecipacaoClick();
     void GridMarcarAntecipacaoCellClick(int linha);
     void MarcarDesmarcarTodos(bool marcar);
@@ -75,8 +73,6 @@ private:
     void montarConsulta();
     void montarAntecipar();
     void montarAntecipacao();
-    void Botoes_Navegacao();
-    void Botoes_Gravacao();
     void carregarContas();
     void mostrarConta();
     void recarregarOperacoes();
@@ -88,7 +84,6 @@ private:
 
     double m_totalFiltro = 0, m_totalMarcado = 0, m_liquidoCalculado = 0, m_juros = 0;
     int m_quantidade = 0, m_qtdMarcado = 0;
-    bool m_editando = false;
     int m_idBancoConta = 0;
     QDate m_data;
 };

@@ -151,15 +151,7 @@ void TfLancamentosAPagarBaixa::FormShow()
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     const int empresa = DMClient->idEmpresa_DM;
     DMClient->SelecionaConfig_Gerais_Empresa(empresa);
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
-    if (tipos->active())
-        tipos->close();
-    tipos->open();
-    dblTipoPagamento->clear();
-    for (tipos->first(); !tipos->eof(); tipos->next())
-        dblTipoPagamento->addItem(tipos->fieldByName(QStringLiteral("DESCRICAO"))->asString(),
-                                  tipos->fieldByName(QStringLiteral("ID"))->asInteger());
-    dblTipoPagamento->setCurrentIndex(-1);
+    PaymentFields::listarTiposPagamento(dblTipoPagamento);
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and SINAL <> '+' and SINAL <> 'n' and ID_EMPRESA = %1").arg(empresa),
         QStringLiteral(" order by DESCRICAO"));

@@ -279,14 +279,7 @@ bool estornar(int idPagamento)
     const int idCaixa = q.value(7).toInt();
     const double valor = q.value(11).toDouble();
     const int idExtrato = q.value(12).toInt();
-    // The audit text: the first eleven columns as they stand.
-    QString texto;
-    for (int i = 0; i < 11; ++i) {
-        const QVariant v = q.value(i);
-        texto += q.record().fieldName(i) + QLatin1Char(':')
-                 + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
-                 + QStringLiteral(" | ");
-    }
+    const QString texto = ReceivableSettlement::textoAuditoria(q, 11);
 
     if (usuario != usuarioAtual()) {
         Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "

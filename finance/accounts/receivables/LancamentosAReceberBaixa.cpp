@@ -59,15 +59,7 @@ void TfLancamentosAReceberBaixa::FormShow()
     TfFormBaseLancamentos::FormShow();
     LMensagem->setText(QStringLiteral("Pagar / Baixar Documento..."));
     DMClient->SelecionaConfig_Gerais_Empresa(DMClient->idEmpresa_DM);
-    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
-    if (tipos->active())
-        tipos->close();
-    tipos->open();
-    dblTipoPagamento->clear();
-    for (tipos->first(); !tipos->eof(); tipos->next())
-        dblTipoPagamento->addItem(tipos->fieldByName(QStringLiteral("DESCRICAO"))->asString(),
-                                  tipos->fieldByName(QStringLiteral("ID"))->asInteger());
-    dblTipoPagamento->setCurrentIndex(-1);
+    PaymentFields::listarTiposPagamento(dblTipoPagamento);
     JvDBDateEditPagamento->setDate(DMClient2->agora().date());
     Pagamento->setSaldo(PaymentFields::ler(edtSaldo));
     PreencherDados();

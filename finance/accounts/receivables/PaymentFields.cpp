@@ -1,9 +1,12 @@
 #include "finance/accounts/receivables/PaymentFields.h"
 
+#include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,6 +83,19 @@ void PaymentFields::ocultarExtras()
         m_rotulos[i]->setVisible(false);
     for (QLineEdit *e : {EditVlHonorario, EditTxHonorario, EditVlOutros, EditTxOutros})
         e->setVisible(false);
+}
+
+void PaymentFields::listarTiposPagamento(QComboBox *combo)
+{
+    ClientDataSet *tipos = DMClient->cdsTipoPagamento;
+    if (tipos->active())
+        tipos->close();
+    tipos->open();
+    combo->clear();
+    for (tipos->first(); !tipos->eof(); tipos->next())
+        combo->addItem(tipos->fieldByName(QStringLiteral("DESCRICAO"))->asString(),
+                       tipos->fieldByName(QStringLiteral("ID"))->asInteger());
+    combo->setCurrentIndex(-1);
 }
 
 double PaymentFields::ler(const QLineEdit *edit)

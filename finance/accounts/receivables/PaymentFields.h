@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 
@@ -56,6 +57,9 @@ public:
 
     static double ler(const QLineEdit *edit);
     static void escrever(QLineEdit *edit, double valor, int casas);
+    // Reads the payment types afresh and lists them in `combo` (the description shown, the id
+    // as data), none chosen: the user picks one for every payment.
+    static void listarTiposPagamento(QComboBox *combo);
 
 private:
     bool m_extras;

@@ -101,6 +101,18 @@ void ServicosAluguel::definir(ServicosAluguel *servicos)
     g_servicos = servicos;
 }
 
+QString textoAuditoria(const QSqlQuery &q, int colunas)
+{
+    QString texto;
+    for (int i = 0; i < colunas; ++i) {
+        const QVariant v = q.value(i);
+        texto += q.record().fieldName(i) + QLatin1Char(':')
+                 + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
+                 + QStringLiteral(" | ");
+    }
+    return texto;
+}
+
 QString historico(const Titulo &t)
 {
     return (QStringLiteral("VENC.") + dataTexto(t.vencimento) + QStringLiteral(" Parc.Nº") +
@@ -320,14 +332,7 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
     const int idCliente = q.value(13).toInt();
     const int parcela = q.value(14).toInt();
     const QString numDocumento = q.value(15).toString();
-    // The audit text: the first nine columns as they stand.
-    QString texto;
-    for (int i = 0; i < 9; ++i) {
-        QVariant v = q.value(i);
-        texto += q.record().fieldName(i) + QLatin1Char(':') +
-                 (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString()) +
-                 QStringLiteral(" | ");
-    }
+    const QString texto = textoAuditoria(q, 9);
 
     if (usuario != usuarioAtual()) {
         Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+class QSqlQuery;
+
 // Recording and reversing a receivable's payment: the cash movement (or the zero movement of
 // a bank payment with its statement row), the payment row, the audit rows and the recomputed
 // totals are written together in one transaction, so a refusal or a failure at any step
@@ -52,6 +54,10 @@ Textos textosTela(const Titulo &t);
 // The settlement dialog's: "VENC. Nº " + receivable + " Cód.Cli.Nº " + customer + blank +
 // document as the history, the bank's description prefixed "EXTRATO BANCO-".
 Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
+
+// The audit text of a payment row being reversed: the first `colunas` columns of `q` as they
+// stand, name, ":", value (dates as dd/mm/yyyy) and " | ".
+QString textoAuditoria(const QSqlQuery &q, int colunas);
 
 // The cash movement's history: "VENC." + due date + " Parc.Nº" + instalment/of + blank +
 // document, cut to 39 characters.

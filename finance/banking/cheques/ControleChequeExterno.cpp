@@ -9,6 +9,7 @@
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/AntecipacaoRecebeiveis.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "finance/accounts/reports/RelOperacoesBanco.h"
 #include "finance/banking/cheques/ControleChequeExternoItemEstorno.h"
 #include "finance/banking/cheques/RelCheque_Externo_Deposito_Antecipado.h"
 #include "finance/banking/cheques/RelControleCheques.h"
@@ -92,14 +93,6 @@ QDateEdit *novaData(QWidget *parent, const QString &nome)
     return d;
 }
 
-// The desagio of an operation list's sums, "0..." when there is no gross.
-QString desagio(double liquido, double bruto)
-{
-    if (bruto == 0)
-        return QStringLiteral("0...");
-    return Format::formatFloat(QStringLiteral("0.00 %"), 100 - liquido / bruto * 100);
-}
-
 QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvidos)
 {
     QString c = QStringLiteral(" and coalesce(CHEX.CH_REPASSADO, 'N') <> 'S' ")
@@ -122,7 +115,7 @@ const char *const kCandidatos =
 
 } // namespace
 
-TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormBase(owner)
+TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormOperacaoBancaria(owner)
 {
     setObjectName(QStringLiteral("fControleChequeExterno"));
     setWindowTitle(QStringLiteral("Controle de Cheques"));
@@ -477,32 +470,7 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
                       [this, antecipado] { sbEstornarTodosClick(antecipado); });
 }
 
-// --- states ----------------------------------------------------------------------------------
-
-void TfControleChequeExterno::Botoes_Navegacao()
-{
-    m_editando = false;
-    // The profile's levels still rule each operation.
-    ac_incluir->setEnabled(NivelIncluir);
-    ac_alterar->setEnabled(NivelAlterar);
-    ac_visualizar->setEnabled(NivelConsultar);
-    ac_imprimir->setEnabled(NivelImprimir);
-    ac_sair->setEnabled(true);
-    for (QAction *a : {ac_nav_primeiro, ac_nav_anterior, ac_nav_proximo, ac_nav_ultimo,
-                       ac_exportacao, ac_cancelar, ac_salvar})
-        a->setEnabled(false);
-    tbtnexcluir->setVisible(false);
-}
-
-void TfControleChequeExterno::Botoes_Gravacao()
-{
-    m_editando = true;
-    for (QAction *a : Acoes)
-        a->setEnabled(false);
-    ac_cancelar->setEnabled(true);
-    ac_salvar->setEnabled(true);
-    tbtnexcluir->setVisible(false);
-}
+// --- showing -----------------------------------------------------------------------------------
 
 void TfControleChequeExterno::FormShow()
 {
@@ -521,33 +489,12 @@ void TfControleChequeExterno::FormShow()
     pagConsultaShow();
 }
 
-void TfControleChequeExterno::pagCadastroShow()
-{
-    TfFormBase::pagCadastroShow();
-    tbtnExportacao->setVisible(false);
-    tbtnImprimir->setVisible(true);
-}
-
-void TfControleChequeExterno::pagConsultaShow()
-{
-    TfFormBase::pagConsultaShow();
-    tbtnExportacao->setVisible(true);
-    tbtnImprimir->setVisible(false);
-}
-
 void TfControleChequeExterno::carregarContas()
 {
     DMClient2->SelecionarContaBancaria(
         QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
-        const QSignalBlocker bloqueio(aba->conta);
-        aba->conta->clear();
-        for (int r = 0; r < contas->recordCount(); ++r)
-            aba->conta->addItem(
-                contas->valueAt(r, contas->fieldByName(QStringLiteral("NUM_CONTA"))).toString(),
-                contas->valueAt(r, contas->fieldByName(QStringLiteral("ID"))));
-        aba->conta->setCurrentIndex(-1);
+        OperacaoBancaria::listarContas(aba->conta);
         mostrarConta(*aba);
     }
     ClientDataSet *bancos = DMClient2->cdsBanco;
@@ -557,15 +504,7 @@ void TfControleChequeExterno::carregarContas()
 
 void TfControleChequeExterno::mostrarConta(const AbaNova &aba)
 {
-    ClientDataSet *contas = DMClient2->cdsBanco_Conta;
-    const bool achou = aba.conta->currentIndex() >= 0 && contas->active()
-                       && contas->locate(QStringLiteral("ID"), aba.conta->currentData());
-    aba.agencia->setText(achou ? contas->fieldByName(QStringLiteral("AGENCIA"))->asString()
-                               : QString());
-    aba.correntista->setText(achou ? contas->fieldByName(QStringLiteral("CORRENTISTA"))->asString()
-                                   : QString());
-    aba.banco->setText(achou ? contas->fieldByName(QStringLiteral("lookupBanco"))->asString()
-                             : QString());
+    OperacaoBancaria::mostrarConta(aba.conta, aba.agencia, aba.correntista, aba.banco);
 }
 
 // --- search page -------------------------------------------------------------------------------
@@ -629,7 +568,7 @@ void TfControleChequeExterno::CalcularRegistrosTela()
     LQuantidade->setText(QString::number(quantidade));
     LTotalValor->setText(moeda(bruto));
     LTotalValorLiquido->setText(moeda(liquido));
-    LDesagio->setText(desagio(liquido, bruto));
+    LDesagio->setText(RelOperacoesBanco::desagio(liquido, bruto));
 }
 
 void TfControleChequeExterno::sbRelatorioControleClick()
@@ -742,21 +681,14 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
 
 void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
 {
-    m_totalFiltro = m_liquidoCalculado = m_juros = m_totalMarcado = 0;
-    m_quantidade = m_qtdMarcado = 0;
-    ClientDataSet *ds = cheques();
-    if (ds->active()) {
-        const Field *fValor = ds->fieldByName(QStringLiteral("VALOR"));
-        const Field *fJuros = ds->fieldByName(QStringLiteral("ANT_VALOR_JUROS"));
-        m_quantidade = ds->recordCount();
-        for (int r = 0; r < m_quantidade; ++r) {
-            const double v = ds->valueAt(r, fValor).toDouble();
-            const double j = ds->valueAt(r, fJuros).toDouble(); // absent counts as 0
-            m_totalFiltro += v;
-            m_liquidoCalculado += v - j;
-            m_juros += j;
-        }
-    }
+    const OperacaoBancaria::Somas somas =
+        OperacaoBancaria::somar(cheques(), QStringLiteral("ANT_VALOR_JUROS"));
+    m_quantidade = somas.quantidade;
+    m_totalFiltro = somas.bruto;
+    m_liquidoCalculado = somas.liquido;
+    m_juros = somas.juros;
+    m_totalMarcado = 0;
+    m_qtdMarcado = 0;
     for (AbaNova *aba : {&Deposito, &Antecipacao}) {
         aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
         aba->totalFiltro->setText(moeda(m_totalFiltro));
@@ -766,13 +698,7 @@ void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
         aba->quantidade->setText(contagem(QStringLiteral("0.0"), m_quantidade));
         aba->total->setText(moeda(m_totalFiltro));
     }
-    if (m_totalFiltro != 0)
-        lblTotalJuros->setText(
-            Format::formatFloat(QStringLiteral("%0.00"), m_juros / m_totalFiltro * 100)
-            + QStringLiteral(" ") + moeda(m_juros));
-    else
-        lblTotalJuros->setText(Format::formatFloat(QStringLiteral("%0.00"), 0)
-                               + QStringLiteral("   ") + moeda(0));
+    lblTotalJuros->setText(OperacaoBancaria::textoJuros(m_juros, m_totalFiltro));
 }
 
 void TfControleChequeExterno::mostrarMarcacao()
@@ -787,68 +713,19 @@ void TfControleChequeExterno::mostrarMarcacao()
 
 void TfControleChequeExterno::GridCellClick(bool, int linha)
 {
-    ClientDataSet *ds = cheques();
-    if (!ds->active() || ds->isEmpty())
-        return;
-    if (linha >= 0)
-        ds->setRecNo(linha + 1);
-    Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-    const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-    ds->edit();
-    if (marca->asString().trimmed() == QLatin1String("S")) {
-        marca->setAsString(QStringLiteral("N"));
-        --m_qtdMarcado;
-        m_totalMarcado -= v;
-    } else {
-        marca->setAsString(QStringLiteral("S"));
-        ++m_qtdMarcado;
-        m_totalMarcado += v;
-    }
-    ds->post();
-    mostrarMarcacao();
+    if (OperacaoBancaria::alternarMarca(cheques(), linha, m_totalMarcado, m_qtdMarcado))
+        mostrarMarcacao();
 }
 
 void TfControleChequeExterno::MarcarDesmarcarTodos(bool marcar)
 {
-    ClientDataSet *ds = cheques();
-    m_totalMarcado = 0;
-    m_qtdMarcado = 0;
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            ds->edit();
-            ds->fieldByName(QStringLiteral("xCheck"))
-                ->setAsString(marcar ? QStringLiteral("S") : QStringLiteral("N"));
-            ds->post();
-            if (marcar) {
-                m_totalMarcado += ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-                ++m_qtdMarcado;
-            }
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::marcarTodos(cheques(), marcar, m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
 void TfControleChequeExterno::MarcarDesmarcarInverter()
 {
-    ClientDataSet *ds = cheques();
-    if (ds->active()) {
-        ds->disableControls();
-        for (ds->first(); !ds->eof(); ds->next()) {
-            Field *marca = ds->fieldByName(QStringLiteral("xCheck"));
-            const double v = ds->fieldByName(QStringLiteral("xValor"))->asFloat();
-            const bool marcado = marca->asString().trimmed() == QLatin1String("S");
-            ds->edit();
-            marca->setAsString(marcado ? QStringLiteral("N") : QStringLiteral("S"));
-            ds->post();
-            m_qtdMarcado += marcado ? -1 : 1;
-            m_totalMarcado += marcado ? -v : v;
-        }
-        ds->first();
-        ds->enableControls();
-    }
+    OperacaoBancaria::inverterMarcas(cheques(), m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
@@ -1108,42 +985,26 @@ void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
             return;
     }
     const int empresa = DMClient->idEmpresa_DM;
-    struct Item
-    {
-        int id;
-        QString auditoria;
-    };
-    QList<Item> itens;
-    if (todos) {
-        for (ds->first(); !ds->eof(); ds->next())
-            itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                          OperacaoBancaria::textoAuditoria(ds)});
-    } else {
-        itens.append({ds->fieldByName(QStringLiteral("ID"))->asInteger(),
-                      OperacaoBancaria::textoAuditoria(ds)});
-    }
     const QString tabela = antecipado ? QStringLiteral("CHEQUE_EXTERNO_ANTECIPADO")
                                       : QStringLiteral("CHEQUE_EXTERNO_DEPOSITADO");
     const QString flag =
         antecipado ? QStringLiteral("CH_ANTECIPADO") : QStringLiteral("CH_DEPOSITADO");
-    for (const Item &item : itens) {
-        const QString recusa = OperacaoBancaria::estornar(
-            {QStringLiteral(" Delete FROM %1   Where ID_CHEQUE_EXTERNO=:pa0 And ID_EMPRESA=:pa1 ")
-                 .arg(tabela),
-             {item.id, empresa}},
-            {QStringLiteral(
-                 " Update CHEQUE_EXTERNO SET %1 = 'N'  Where ID=:pa0 And ID_EMPRESA=:pa1 ")
-                 .arg(flag),
-             {item.id, empresa}},
-            item.auditoria,
-            antecipado ? QStringLiteral("Cheque Externo Antecipado")
-                       : QStringLiteral("Cheque Externo Depositado"),
-            IDUsuario);
-        if (!recusa.isEmpty())
-            Messages::warning(
-                QStringLiteral("Atenção...\rProblemas ao Estornar o Item selecionado.\r"
-                               "Contate o Administrador do Sistema."));
-    }
+    OperacaoBancaria::estornarLinhas(
+        ds, todos,
+        [&](int id) {
+            return std::pair<OperacaoBancaria::Comando, OperacaoBancaria::Comando>{
+                {QStringLiteral(
+                     " Delete FROM %1   Where ID_CHEQUE_EXTERNO=:pa0 And ID_EMPRESA=:pa1 ")
+                     .arg(tabela),
+                 {id, empresa}},
+                {QStringLiteral(
+                     " Update CHEQUE_EXTERNO SET %1 = 'N'  Where ID=:pa0 And ID_EMPRESA=:pa1 ")
+                     .arg(flag),
+                 {id, empresa}}};
+        },
+        antecipado ? QStringLiteral("Cheque Externo Antecipado")
+                   : QStringLiteral("Cheque Externo Depositado"),
+        IDUsuario);
     {
         WaitCursor espera(Qt::WaitCursor);
         MostrarOperacao(m_tipo, m_idBancoConta, m_data, m_semDevolvidos);

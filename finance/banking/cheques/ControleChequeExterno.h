@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FormBase.h"
+#include "finance/accounts/collection/FormOperacaoBancaria.h"
 
 #include <QDate>
 
@@ -18,7 +18,7 @@ class RadioGroup;
 // "Antecipação" tabs choose and mark the cheques of a new operation; the "Depositado" and
 // "Antecipado" tabs show one operation, correct its gross and net, take cheques out of it
 // and print it.
-class TfControleChequeExterno : public TfFormBase
+class TfControleChequeExterno : public TfFormOperacaoBancaria
 {
     Q_OBJECT
 public:
@@ -71,8 +71,6 @@ public slots:
     void ac_cancelarExecute() override;
     void ac_salvarExecute() override;
     void ac_imprimirExecute() override;
-    void pagCadastroShow() override;
-    void pagConsultaShow() override;
     void sbFiltrarClick(bool antecipacao);
     void GridCellClick(bool antecipacao, int linha);
     void MarcarDesmarcarTodos(bool marcar);
@@ -90,8 +88,6 @@ private:
     void montarConsulta();
     void montarAbaNova(AbaNova &aba, QWidget *pagina, bool antecipacao);
     void montarAbaVer(AbaVer &aba, QWidget *pagina, bool antecipado);
-    void Botoes_Navegacao();
-    void Botoes_Gravacao();
     void carregarContas();
     void mostrarConta(const AbaNova &aba);
     void carregarVazio();
@@ -104,7 +100,6 @@ private:
 
     double m_totalFiltro = 0, m_totalMarcado = 0, m_liquidoCalculado = 0, m_juros = 0;
     int m_quantidade = 0, m_qtdMarcado = 0;
-    bool m_editando = false;
     bool m_novaOperacao = false;
     // The operation open on a view tab.
     QString m_tipo;

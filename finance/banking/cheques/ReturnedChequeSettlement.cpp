@@ -162,15 +162,7 @@ bool estornar(int idPagamento)
     const int idMovimento = q.value(5).toInt();
     const int idCaixa = q.value(6).toInt();
     const double valor = q.value(9).toDouble();
-    QString texto;
-    for (int i = 0; i < 9; ++i) {
-        const QVariant v = q.value(i);
-        texto += q.record().fieldName(i) + QLatin1Char(':') +
-                 (v.metaType().id() == QMetaType::QDate
-                      ? Format::formatDate(QStringLiteral("dd/mm/yyyy"), v.toDate())
-                      : v.toString()) +
-                 QStringLiteral(" | ");
-    }
+    const QString texto = ReceivableSettlement::textoAuditoria(q, 9);
     if (usuario != usuarioAtual()) {
         Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
                                          "mesmo que esta tentando Estornar.")
