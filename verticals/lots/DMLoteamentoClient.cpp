@@ -38,26 +38,22 @@ const DataSetDecl kDataSets[] = {
 
 } // namespace
 
-TDMLoteamentoServer::TDMLoteamentoServer(QObject *parent) : QObject(parent)
+TDMLoteamentoServer::TDMLoteamentoServer(QObject *parent)
+    : VerticalServerModule(QStringLiteral("DMLoteamentoServer"), parent)
 {
-    setObjectName(QStringLiteral("DMLoteamentoServer"));
 }
 
 TDMLoteamentoServer::~TDMLoteamentoServer()
 {
-    m_dataSets.clear();
     if (DMLoteamentoServer == this)
         DMLoteamentoServer = nullptr;
 }
 
-SqlDataSet *TDMLoteamentoServer::dataSet(const QString &name, const QString &commandText)
-{
-    return m_dataSets.get(name, commandText);
-}
-
 TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
-    : DataModule(QStringLiteral("DMLoteamentoClient"), parent)
+    : VerticalDataModule(QStringLiteral("DMLoteamentoClient"), parent)
 {
+    // The one-off reads go over the main server module's dataset, as the other modules' do.
+    m_doServidorPrincipal << QStringLiteral("sdsExecSQL");
     for (const DataSetDecl &decl : kDataSets)
         declare(decl);
     auto ds = [this](const char *name) { return dataSet(QString::fromLatin1(name)); };
@@ -69,12 +65,7 @@ TDMLoteamentoClient::TDMLoteamentoClient(QObject *parent)
     sds_Exec_2Camadas = ds("sds_Exec_2Camadas");
     resolveLookups();
     // The link between a lot and its receivables is keyed by the rows it links.
-    wireHandlers(
-        {QStringLiteral("cdsLote_Lancamento_a_Receber")},
-        [this](ClientDataSet &d) { GetID(d); },
-        [](ClientDataSet &, const DatabaseError &e, UpdateKind, ReconcileAction &) {
-            reportSaveError(e);
-        });
+    DataModuleCreate({QStringLiteral("cdsLote_Lancamento_a_Receber")});
     // The registries' lots tabs read the lot list through their narrow sources.
     ModulosVerticais::fontes().lotes = [this](const QString &pSqlCompl) -> ClientDataSet * {
         return SelecionarConsulta_LT_Lotes(pSqlCompl) ? cdsConsulta_LT_Lote : nullptr;
@@ -88,17 +79,9 @@ TDMLoteamentoClient::~TDMLoteamentoClient()
         DMLoteamentoClient = nullptr;
 }
 
-SqlDataSet *TDMLoteamentoClient::serverDataSet(const QString &name, const QString &commandText)
+VerticalServerModule *TDMLoteamentoClient::servidor() const
 {
-    // The one-off reads go over the main server module's dataset, as the other modules' do.
-    if (name == QLatin1String("sdsExecSQL"))
-        return DataModule::serverDataSet(name, commandText);
-    return DMLoteamentoServer->dataSet(name, commandText);
-}
-
-void TDMLoteamentoClient::GetID(ClientDataSet &dataSet)
-{
-    fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
+    return DMLoteamentoServer;
 }
 
 bool TDMLoteamentoClient::SelecionarConsulta_LT_Lotes(const QString &pSqlCompl,

@@ -1,22 +1,15 @@
 #pragma once
 
-#include "data/DataModule.h"
-#include "data/ServerDataSets.h"
-
-#include <QObject>
+#include "verticals/VerticalDataModule.h"
 
 // The land-lot module's server data module: the SQL datasets behind its client module's
 // providers, on the main connection.
-class TDMLoteamentoServer : public QObject
+class TDMLoteamentoServer : public VerticalServerModule
 {
     Q_OBJECT
 public:
     explicit TDMLoteamentoServer(QObject *parent = nullptr);
     ~TDMLoteamentoServer() override;
-    SqlDataSet *dataSet(const QString &name, const QString &commandText = QString());
-
-private:
-    ServerDataSets m_dataSets;
 };
 
 // The land-lot module's client data module: developments, lots, the link between a lot and
@@ -26,16 +19,12 @@ private:
 //
 // Fragments are appended to fixed text as the callers build them from their own values;
 // values the fragment names as :pa0, :pa1, ... are bound from params.
-class TDMLoteamentoClient : public DataModule
+class TDMLoteamentoClient : public VerticalDataModule
 {
     Q_OBJECT
 public:
     explicit TDMLoteamentoClient(QObject *parent = nullptr);
     ~TDMLoteamentoClient() override;
-
-    // New-record handler: the key from the table's generator into the first field, and the
-    // company into ID_EMPRESA (not for the hand-keyed lot/receivable link).
-    void GetID(ClientDataSet &dataSet);
 
     // The lot list into cdsConsulta_LT_Lote: every lot column with its development, seller,
     // customer and the development's municipality, the amounts received and open of the
@@ -65,7 +54,7 @@ public:
     ClientDataSet *sds_Exec_2Camadas = nullptr;
 
 protected:
-    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+    VerticalServerModule *servidor() const override;
 };
 
 extern TDMLoteamentoServer *DMLoteamentoServer;
