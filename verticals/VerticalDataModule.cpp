@@ -2,6 +2,8 @@
 
 #include "data/DMClient.h"
 #include "data/DMServer.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Messages.h"
 
 VerticalServerModule::VerticalServerModule(const QString &name, QObject *parent) : QObject(parent)
 {
@@ -68,6 +70,21 @@ bool VerticalDataModule::selecionar(ClientDataSet *dataSet, const QString &sql,
                                     const QVariantList &params, const QString &titulo)
 {
     return openSelection(dataSet, sql, params, titulo);
+}
+
+bool VerticalDataModule::selecionarComCabecalho(ClientDataSet *dataSet, const QString &sql,
+                                                const QVariantList &params,
+                                                const QString &cabecalho)
+{
+    try {
+        openUnguarded(dataSet, sql, params);
+        return !dataSet->isEmpty();
+    } catch (const Error &e) {
+        dataSet->close();
+        Messages::bringApplicationToFront();
+        Messages::error(cabecalho + QLatin1Char('\n') + e.message());
+        return false;
+    }
 }
 
 QVariant VerticalDataModule::pegarValor(ClientDataSet *dataSet, const QString &sql,

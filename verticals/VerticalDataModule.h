@@ -69,6 +69,10 @@ protected:
     // Selection: reopens the dataset; true when it has a row (false on error).
     static bool selecionar(ClientDataSet *dataSet, const QString &sql, const QVariantList &params,
                            const QString &titulo);
+    // The same for the few methods whose message carries its own head ("0101:Erro SQL
+    // \"<titulo>\":"): the head, a line end and the database's message.
+    static bool selecionarComCabecalho(ClientDataSet *dataSet, const QString &sql,
+                                       const QVariantList &params, const QString &cabecalho);
     // Value: the named column of the first row; null (reads as 0 or empty) when no row came
     // back or on error. The dataset is closed again.
     static QVariant pegarValor(ClientDataSet *dataSet, const QString &sql,
