@@ -46,7 +46,6 @@ QFont fontOf(const TextStyle &s)
     f.setPointSizeF(s.pointSize);
     f.setBold(s.bold);
     f.setItalic(s.italic);
-    f.setUnderline(s.underline);
     return f;
 }
 
@@ -61,7 +60,7 @@ void paintText(QPainter &p, const Context &c, const QRectF &area, const TextStyl
         return;
     }
     p.setFont(fontOf(style));
-    p.setPen(c.foreground);
+    p.setPen(Qt::black);
     int flags = int(style.align);
     if (style.wrap)
         flags |= Qt::TextWordWrap;
@@ -209,10 +208,8 @@ FrozenStates freeze(const Band &band, bool everything = true)
     FrozenStates frozen;
     for (const auto &e : band.elements) {
         QVariant state = e->state();
-        if (everything || state.isValid() || !e->visible || e->background.isValid()
-            || e->foreground.isValid())
-            frozen[e.get()] =
-                Frozen{std::move(state), e->visible, e->rect, e->background, e->foreground};
+        if (everything || state.isValid() || !e->visible || e->background.isValid())
+            frozen[e.get()] = Frozen{std::move(state), e->visible, e->rect, e->background};
     }
     return frozen;
 }
@@ -501,17 +498,10 @@ void Document::drawPage(QPainter &painter, int page, double mmToDevice,
                 mm.setHeight(std::max(mm.height(), e->neededHeight(c, mmToDevice) - e->rect.top()));
             const QRectF area(mm.x() * mmToDevice, mm.y() * mmToDevice, mm.width() * mmToDevice,
                               mm.height() * mmToDevice);
-            const QColor foreground = kept ? frozen->second.foreground : e->foreground;
             painter.save();
             if (background.isValid() && !c.textSink)
                 painter.fillRect(area, background);
-            if (foreground.isValid()) {
-                Context coloured = c;
-                coloured.foreground = foreground;
-                e->draw(painter, coloured, area, mmToDevice);
-            } else {
-                e->draw(painter, c, area, mmToDevice);
-            }
+            e->draw(painter, c, area, mmToDevice);
             painter.restore();
         }
     };

@@ -41,7 +41,6 @@ struct TextStyle
     bool wrap = false; // memo text wraps and may make its band taller
     // Degrees counter-clockwise; 90 reads from bottom to top (texts along a sheet's edge).
     double rotation = 0;
-    bool underline = false;
 };
 
 inline TextStyle bold(double pointSize = 9, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
@@ -72,7 +71,6 @@ struct Frozen
     bool visible = true;
     QRectF rect;
     QColor background;
-    QColor foreground;
 };
 using FrozenStates = std::map<const Element *, Frozen>;
 
@@ -94,8 +92,6 @@ public:
     const ClientDataSet *dataSet = nullptr;
     const std::map<const Element *, double> *sums = nullptr;
     const FrozenStates *frozen = nullptr;
-    // The colour of the element's text being drawn (black unless the element has its own).
-    QColor foreground = Qt::black;
     // When set, texts are handed here instead of being painted.
     std::vector<TextRun> *textSink = nullptr;
 
@@ -122,9 +118,6 @@ public:
     QRectF rect; // millimetres, relative to the band's top left
     bool visible = true;
     QColor background; // filled behind the element when valid
-    // The colour of its text when valid (black otherwise); kept per placement like the
-    // background, so a handler may colour one record's texts (rows coloured by status).
-    QColor foreground;
 };
 
 // Controls whose content a band's before-print handler sets for each record.

@@ -590,6 +590,16 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const QString &sWhere, const QSt
     const QString quitado = QStringLiteral(
         "((%1.VALOR + %1.TOTAL_MULTA + %1.TOTAL_JUROS + %1.TOTAL_OUTROS + %1.TOTAL_HONORARIOS - "
         "%1.TOTAL_DESCONTO) - %1.TOTAL_PAGO) <= 0 ");
+    // The customer's fully paid receivables of the lot due within the period.
+    const QString doLote =
+        QStringLiteral(" From LANCAMENTO_A_RECEBER X Where X.ID_EMPRESA = lr.id_empresa "
+                       " and X.ID_CLIENTE = lr.id_cliente and X.NUM_NOTA = lr.num_nota "
+                       " and X.DT_VENCIMENTO Between :pa0 and :pa1 "
+                       " and not exists (Select 1 From LT_LOTE_LANCAMENTO_A_RECEBER LX "
+                       "  Where LX.ID_EMPRESA = X.ID_EMPRESA and LX.ID_LANCAMENTO_A_RECEBER = X.ID "
+                       "  and (LX.ID_LOTE <> l.id or LX.ID_EMPREENDIMENTO <> l.id_empreendimento)) "
+                       " and ")
+        + quitado.arg(QStringLiteral("X"));
     // The month of the first or last due date of the customer's paid receivables of the lot
     // due within the period.
     const auto mes = [&](const char *funcao) {
@@ -600,12 +610,9 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const QString &sWhere, const QSt
                                                 u"Outubro", u"Novembro",  u"Dezembro"};
         for (int m = 0; m < 12; ++m)
             casos += QStringLiteral(" When %1 Then '%2'").arg(m + 1).arg(QString::fromUtf16(nomes[m]));
-        return QStringLiteral("(Select Case Extract(Month From %1(X.DT_VENCIMENTO))%2 Else '' End "
-                              " From LANCAMENTO_A_RECEBER X Where X.ID_EMPRESA = lr.id_empresa "
-                              " and X.ID_CLIENTE = lr.id_cliente and X.NUM_NOTA = lr.num_nota "
-                              " and X.DT_VENCIMENTO Between :pa0 and :pa1 and ")
+        return QStringLiteral("(Select Case Extract(Month From %1(X.DT_VENCIMENTO))%2 Else '' End ")
                    .arg(QLatin1String(funcao), casos)
-               + quitado.arg(QStringLiteral("X")) + QStringLiteral(")");
+               + doLote + QStringLiteral(")");
     };
     const QString sql =
         QStringLiteral(" Select e.razaosocial as razaosocial_empresa, e.cnpj as cnpj_empresa, "
@@ -618,11 +625,8 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const QString &sWhere, const QSt
                        "Count(*)as qtde_parcelas, l.quadra, l.lote_num, l.data_venda, "
                        "Cast(0.0 as Double Precision)as total_pagar, ")
         + mes("Min") + QStringLiteral("as mes_inicial, ") + mes("Max")
-        + QStringLiteral("as mes_final, (Select Extract(Year From Max(X.DT_VENCIMENTO)) "
-                         " From LANCAMENTO_A_RECEBER X Where X.ID_EMPRESA = lr.id_empresa "
-                         " and X.ID_CLIENTE = lr.id_cliente and X.NUM_NOTA = lr.num_nota "
-                         " and X.DT_VENCIMENTO Between :pa0 and :pa1 and ")
-        + quitado.arg(QStringLiteral("X"))
+        + QStringLiteral("as mes_final, (Select Extract(Year From Max(X.DT_VENCIMENTO)) ")
+        + doLote
         + QStringLiteral(")as ano_fim, lr.id_empresa, lr.id_cliente, lr.num_nota "
                          " From lancamento_a_receber lr, empresa e, municipio m, cliente c, "
                          "lt_empreendimento lt_e, lt_lote l Where ")
@@ -640,7 +644,8 @@ bool TDMLoteamentoClient::RelInformeRendimentos(const QString &sWhere, const QSt
                          " Group By e.razaosocial, e.cnpj, e.inscricao_junta_comercial, "
                          "e.data_insc_junta_comercial, e.endereco, e.endereconum, e.complemento, "
                          "e.bairro, e.cep, m.nomeacentuado, m.uf, c.nome, c.rg, c.cpf, l.quadra, "
-                         "l.lote_num, l.data_venda, lr.id_empresa, lr.id_cliente, lr.NUM_NOTA ")
+                         "l.lote_num, l.data_venda, lr.id_empresa, lr.id_cliente, lr.NUM_NOTA, "
+                         "l.id, l.id_empreendimento ")
         + sOrderBy;
     QVariantList valores{dtInicial, dtFinal};
     valores += params;

@@ -126,7 +126,6 @@ TfRelLotesAnalise::Rotulos TfRelLotesAnalise::montar(Report::Definition &relator
 {
     using namespace Report;
     Rotulos r{};
-    const QColor marinho = RelLotesCores::kMarinho;
 
     // Header: the company's logo and names, the title and the development, its picture.
     Band &cabecalho = relatorio.addBand(BandType::PageHeader, 29);
@@ -141,19 +140,12 @@ TfRelLotesAnalise::Rotulos TfRelLotesAnalise::montar(Report::Definition &relator
     r.razaoSocial = &cabecalho.label({30, 7, 110, 4.5}, {}, plain(8));
     r.endereco = &cabecalho.label({30, 12, 110, 4.5}, {}, plain(8));
     r.siteEmail = &cabecalho.label({30, 17, 110, 4.5}, {}, plain(8));
-    cabecalho.text({142, 1, 103, 7}, QStringLiteral("Análise do Empreendimento"),
-                   [] {
-                       TextStyle s = RelLotesCores::titulo(13);
-                       s.align = Qt::AlignCenter;
-                       return s;
-                   }());
-    cabecalho.elements.back()->foreground = marinho;
-    cabecalho.expression({142, 9, 103, 6}, RelLotesCores::nomeEmpreendimento, [] {
-        TextStyle s = RelLotesCores::titulo(11);
-        s.align = Qt::AlignCenter;
-        return s;
-    }());
-    cabecalho.elements.back()->foreground = marinho;
+    RelLotesCores::titulo(
+        cabecalho, {142, 1, 103, 7},
+        [](const Context &) { return QStringLiteral("Análise do Empreendimento"); }, 13,
+        Qt::AlignCenter);
+    RelLotesCores::titulo(cabecalho, {142, 9, 103, 6}, RelLotesCores::nomeEmpreendimento, 11,
+                          Qt::AlignCenter);
     if (valores) {
         const QDate hoje = DMClient2 ? DMClient2->agora().date() : QDate::currentDate();
         cabecalho.text({142, 18, 103, 5},
@@ -168,10 +160,11 @@ TfRelLotesAnalise::Rotulos TfRelLotesAnalise::montar(Report::Definition &relator
     const Coluna *colunas = valores ? kValores : kAnalise;
     const size_t quantas = valores ? std::size(kValores) : std::size(kAnalise);
     Band &quadra = relatorio.addBand(BandType::GroupHeader, 15, QStringLiteral("QUADRA"));
-    quadra.text({0, 1, 16, 5}, QStringLiteral("Quadra :"), bold(10));
-    quadra.elements.back()->foreground = marinho;
-    quadra.field({16, 1, 40, 5}, QStringLiteral("QUADRA"), RelLotesCores::titulo(10));
-    quadra.elements.back()->foreground = marinho;
+    RelLotesCores::titulo(
+        quadra, {0, 1, 16, 5}, [](const Context &) { return QStringLiteral("Quadra :"); }, 10);
+    RelLotesCores::titulo(
+        quadra, {16, 1, 40, 5}, [](const Context &c) { return c.text(QStringLiteral("QUADRA")); },
+        10);
     Band &detalhe = relatorio.addBand(BandType::Detail, 4.5);
     Band &somaQuadra = relatorio.addBand(BandType::GroupFooter, 7, QStringLiteral("QUADRA"));
     somaQuadra.line({0, 0.5, kLargura, 0.5});
@@ -187,10 +180,13 @@ TfRelLotesAnalise::Rotulos TfRelLotesAnalise::montar(Report::Definition &relator
             quadra.text({x, y, c.largura - 1, 3.5}, linhas[l], bold(7, c.alinhamento));
         }
         TextStyle estilo = c.negrito ? bold(7, c.alinhamento) : plain(7, c.alinhamento);
-        detalhe.field({x, 0, c.largura - 1, 4.5}, QLatin1String(c.campo), estilo,
-                      QLatin1String(c.formato));
         if (c.colorida)
-            cores.colunas.push_back(detalhe.elements.back().get());
+            cores.colunas.push_back(&RelLotesCores::campo(detalhe, {x, 0, c.largura - 1, 4.5},
+                                                          QLatin1String(c.campo), estilo,
+                                                          QLatin1String(c.formato)));
+        else
+            detalhe.field({x, 0, c.largura - 1, 4.5}, QLatin1String(c.campo), estilo,
+                          QLatin1String(c.formato));
         lugar[QLatin1String(c.campo)] = QRectF(x, 0, c.largura - 1, 4.5);
         x += c.largura;
     }
@@ -219,8 +215,8 @@ TfRelLotesAnalise::Rotulos TfRelLotesAnalise::montar(Report::Definition &relator
         const QColor cor = cores.proxima < cores.linhas.size() ? cores.linhas[cores.proxima]
                                                                : RelLotesCores::kPreto;
         ++cores.proxima;
-        for (Element *e : cores.colunas)
-            e->foreground = cor;
+        for (RelLotesCores::TextoColorido *e : cores.colunas)
+            e->cor = cor;
     };
 
     // Summary: the caller's totals and the general total of the sums.

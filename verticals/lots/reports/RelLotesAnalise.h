@@ -6,6 +6,10 @@
 #include <QImage>
 #include <vector>
 
+namespace RelLotesCores {
+class TextoColorido;
+}
+
 // The analysis of a development (landscape), in two layouts over the rows selected into the
 // lot list: RLReport, the sale terms of each lot (price, down payment, instalments, financed
 // amount, commission), and RLReportValores, what each lot received and still has to receive.
@@ -54,7 +58,7 @@ private:
     // once when the layout starts printing.
     struct Cores
     {
-        std::vector<Report::Element *> colunas;
+        std::vector<RelLotesCores::TextoColorido *> colunas;
         std::vector<QColor> linhas;
         size_t proxima = 0;
     };

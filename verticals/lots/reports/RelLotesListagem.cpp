@@ -13,9 +13,7 @@ TfRelLotesListagem::TfRelLotesListagem(QObject *owner) : TfFormBaseRelatorio(own
     // The development's name and the column titles on every page.
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 13);
     cabecalho.text({0, 1, 30, 5}, QStringLiteral("Empreendimento :"), bold(10));
-    cabecalho.expression({30, 1, 160, 5}, RelLotesCores::nomeEmpreendimento,
-                         RelLotesCores::titulo(10));
-    cabecalho.elements.back()->foreground = RelLotesCores::kMarinho;
+    RelLotesCores::titulo(cabecalho, {30, 1, 160, 5}, RelLotesCores::nomeEmpreendimento, 10);
     struct Coluna
     {
         double x, largura;
