@@ -196,6 +196,7 @@ TEST_F(LotModule, NewRowsTakeTheirKeyFromTheTableNamedAfterTheDataSet)
     outro.declareFields("ID integer key; NOME string(50)");
     outro.createDataSet();
     const int proximo = DMServer->GenID("LT_SOCIO") + 1;
+    outro.append();
     DMLoteamentoClient->GetID(outro);
     EXPECT_EQ(outro.field(0)->asInteger(), proximo);
 
@@ -229,8 +230,9 @@ TEST_F(LotModule, NewRowsTakeTheirKeyFromTheTableNamedAfterTheDataSet)
 
 TEST_F(LotModule, DeletesAreAuditedAndALinkedLotWaitsForItsLinks)
 {
-    db().execute("update CONFIGURACOES_GERAIS set SALVAR_LOG = 'S' where ID_EMPRESA = 1");
-    DMClient->SelecionaConfig_Gerais_Empresa(1);
+    db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) "
+                 "values (1, 1, 'S') matching (ID)");
+    DMClient->cdsConfiguracoesGerais->close();
     aReceivable(101, 317, 1000, 0, {2026, 5, 10}, 1, 3, 17);
 
     EXPECT_FALSE(DMLoteamentoClient->ExcluirRegLotes(1, 17, 3, 7, 1, "A"));
@@ -262,6 +264,7 @@ TEST_F(LotModule, DeletesAreAuditedAndALinkedLotWaitsForItsLinks)
 
 TEST_F(LotModule, TheIncomeStatementSumsTheFullyPaidInstalmentsOfThePeriod)
 {
+    db().execute("update EMPRESA set ID_MUNICIPIO = -1 where ID = 1");
     aReceivable(101, 317, 1000, 1000, {2025, 2, 10}, 1, 3, 17);
     aReceivable(102, 317, 1000, 1000, {2025, 11, 10}, 1, 3, 17);
     aReceivable(103, 317, 1000, 400, {2025, 12, 10}, 1, 3, 17);
@@ -269,7 +272,8 @@ TEST_F(LotModule, TheIncomeStatementSumsTheFullyPaidInstalmentsOfThePeriod)
     aReceivable(201, 317, 500, 500, {2025, 6, 10}, 1, 31, 7);
     ASSERT_TRUE(DMLoteamentoClient->RelInformeRendimentos(" and lr.id_cliente = :pa2 ",
                                                           " Order By l.quadra ", {2025, 1, 1},
-                                                          {2025, 12, 31}, {1}));
+                                                          {2025, 12, 31}, {1}))
+        << messages->texts().join("\n").toStdString();
     ClientDataSet *ir = DMLoteamentoClient->cdsRelInformeRendimentos;
     ASSERT_TRUE(ir->locate("LOTE_NUM", 1));
     EXPECT_DOUBLE_EQ(num(ir, "TOTAL_PAGO"), 2000);
