@@ -672,7 +672,8 @@ bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const Q
 bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
                                              const QString &sSqlCompl)
 {
-    // A product without stock or without a sale of the period is left out.
+    // A product without stock or without a sale of the period is left out; one that cost
+    // nothing shows a profit of 0 %.
     return openSelection(
         cdsLucroProduto,
         QStringLiteral(
@@ -680,7 +681,7 @@ bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &
             " (pe.estoque - ( p.perc_perca/100)) as estoque_perca, pe.prcompra, pe.prcusto, "
             " pe.prvenda, (( pe.prcusto / nullif(pe.estoque, 0)) * p.consumo_medio ) as vl_custo_porcao, "
             " (pe.prvenda - pe.prcusto) as saldo_lucro, "
-            " (((pe.prvenda - pe.prcusto) / nullif(pe.prcusto, 0))* 100 ) as lucro, "
+            " coalesce(((pe.prvenda - pe.prcusto) / nullif(pe.prcusto, 0)) * 100, 0) as lucro, "
             " sum(ci.quantidade) as qtde_vendido, "
             " ((pe.prvenda - pe.prcusto) * sum(ci.quantidade) ) as vl_total, p.codbar, "
             " p.descricaoecf "
