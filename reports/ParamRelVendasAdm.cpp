@@ -396,7 +396,10 @@ void TfParamRelVendasAdm::bbVisualizarClick()
     case PedidosAbertos: {
         DMClient2->ConsultaPedidoItemRelac(
             QStringLiteral(" and pc.saldado = 'N' and pir.quantidade > pir.qtde_recebido "));
+        // The form prints the open orders' pending items the query just read, not the items
+        // of the last order printed.
         TfrmRelPedidoItemRelac rel(this);
+        rel.setDataSet(DMClient2->cdsRelPosicaoEstoque);
         rel.PreviewModal(this);
         break;
     }
