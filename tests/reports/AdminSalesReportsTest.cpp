@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -43,7 +44,7 @@ TEST(CurvaABC, ClassesFollowTheAccumulatedShareAsPrinted)
         {"70/20/10: the limits belong to the class below them", {70, 20, 10}, 100, "ABC", {70, 90, 100}},
         // 69.9996 prints as 70,000 %: still A; 90.0004 prints 90,000 %: still B.
         {"as printed", {699996, 200008, 99996}, 1000000, "ABC", {69.9996, 90.0004, 100}},
-        {"just past the limits", {70.001, 20, 9.999}, 100, "BBC", {70.001, 90.001, 100}},
+        {"just past the limits", {70.001, 20, 9.999}, 100, "BCC", {70.001, 90.001, 100}},
         {"no total", {5, 3}, 0, "AA", {0, 0}},
     };
     for (const auto &c : casos) {
@@ -456,8 +457,9 @@ TEST_F(AdminSalesReports, EveryModelButTheOpenOrdersExportsItsGrid)
         onDialog = nullptr;
         EXPECT_TRUE(mostrou);
         EXPECT_EQ(exportado, esperado);
-        if (esperado)
+        if (esperado) {
             EXPECT_TRUE(esperado->active());
+        }
     }
 }
 
