@@ -3,6 +3,7 @@
 // company's products or merged in memory from the two sides.
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
+#include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/DMRelClient.h"
 
@@ -267,6 +268,7 @@ bool TDMRelClient::MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet
     giro->setIndexName(indice);
     giro->first();
     giro->enableControls();
+    Messages::bringApplicationToFront();
     return false;
 }
 
