@@ -79,8 +79,7 @@ void prepare()
                   "   'S', 'A', 'C', 'N', 0, 0, 1, 5);"
                   "  j = 1;"
                   "  while (j <= %4) do begin"
-                  "   p = mod(:i * 7919 + :j * 104729, %5) + 1;"
-                  "   p = mod(:p * :p, %5) + 1;"
+                  "   p = mod(:i * 7919 + :j * 104729, (mod(:i, 10) + 1) * (%5 / 10)) + 1;"
                   "   insert into CUPOMITEM (ID, IDCUPOM, ID_EMPRESA, ID_PRODUTO, ID_CFOP, QUANTIDADE, PRECO,"
                   "    PRECOCUSTO, VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, CST, ICMS, IPI, PIS,"
                   "    TAXADESCONTO, TAXAACRESCIMO) values (:j, :i, 1, :p, '5.102', 1, 50, 30, 0, 0, 50,"
@@ -128,6 +127,22 @@ void CurvaABCDeUmAno(benchmark::State &state)
     state.counters["produtos"] = double(produtos);
 }
 
+// Each query alone.
+void TotalDoAno(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DMRelClient->SelecionarTotalRelCupomCurvaABC(kStart, kEnd, kCondition));
+}
+void ProdutosDoAnoPorValor(benchmark::State &state)
+{
+    prepare();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DMRelClient->SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition));
+}
+
 } // namespace
 
+BENCHMARK(TotalDoAno)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ProdutosDoAnoPorValor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(CurvaABCDeUmAno)->Unit(benchmark::kMillisecond)->Iterations(3);
