@@ -104,6 +104,13 @@ public:
     // product valued at the incoming invoice's price.
     bool SelecionarRelProdutoEnderecoAgrupado(int nIDEmpresa, const QString &sComplSql);
     bool SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QString &sComplSql);
+    // The company's romaneio entries (one per line, by entry day) and exits (one per validated
+    // requisition item, negative, by the requisition's day) within the period, by type and
+    // product (cdsRelMovEntradaSaidaRomaneio). The condition may name pr, p, pe and un.
+    bool SelecionarRelMovEntradaSaidaRomaneio(const QDate &pDataIni, const QDate &pDataFim,
+                                              int nIDEmpresa, const QString &sComplSql);
+    void cdsRelMovEntradaSaidaRomaneioCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelMovEntradaSaidaRomaneio = nullptr;
     // The current company's products with their stock row (cdsRelProdutos), once per supplier
     // link; the VIP form once per VIP discount of the product.
     bool SelecionaRelProdutosEmpresa(const QString &pSqlComp);
@@ -473,6 +480,24 @@ public:
                                          const QString &pSqlComp, const QString &pSqlOrdem);
     void cdsRelProdutoGiroCalcFields(ClientDataSet &DataSet);
     ClientDataSet *cdsRelProdutoGiro = nullptr;
+    // What validated sales took out (cdsItemVendaParaGiro) and closed incoming invoices brought
+    // in (cdsItemCompraParaGiro) per product in the period, each in the company of the stock
+    // row the caller's condition names (PE.ID_EMPRESA); the caller's condition (P, PE) comes
+    // before the grouping, its order after. True when rows came back.
+    bool SelecionaGiroVenda(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp,
+                            const QString &pSqlOrdem);
+    bool SelecionaGiroCompra(const QDate &pDtInicio, const QDate &pDtFim, const QString &pSqlComp,
+                             const QString &pSqlOrdem);
+    // Empties cdsGiroProdutos and fills it with one row per product sold or bought: the sales
+    // rows first, then each purchase row joined to its product's row (or a row of its own).
+    // The rows keep the index the caller chose. Always false.
+    bool MontarGiroProduto(ClientDataSet *xCDSItemVenda, ClientDataSet *xCDSItemCompra);
+    void cdsItemVendaParaGiroCalcFields(ClientDataSet &DataSet);
+    void cdsItemCompraParaGiroCalcFields(ClientDataSet &DataSet);
+    void cdsGiroProdutosCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsItemVendaParaGiro = nullptr;
+    ClientDataSet *cdsItemCompraParaGiro = nullptr;
+    ClientDataSet *cdsGiroProdutos = nullptr; // in memory, always open
     // === end of product turnover ==============================================================
 
 protected:

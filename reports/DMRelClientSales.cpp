@@ -646,16 +646,21 @@ const QString kJuncaoCurvaABC = QStringLiteral(
 bool TDMRelClient::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
                                               const QString &sSqlCompl)
 {
+    // The lines are summed per product first and the long description joined after: grouping
+    // by the description would sort every sold line with its 2,000 characters.
     return openSelection(
         cdsCupomVendaCurvaABC,
-        QStringLiteral(" select p.id, p.descricaolonga, "
+        QStringLiteral(" select p.id, p.descricaolonga, v.quantidade, v.media_venda, v.valortotal "
+                       " from (select p.id as id_produto, "
                        " sum(cast(cui.quantidade as decimal(18,2))) as quantidade, "
                        " (sum(cast(cui.valortotal as decimal(18,2))) / "
                        "  nullif(sum(cast(cui.quantidade as decimal(18,2))), 0)) as media_venda, "
                        " sum(cast(cui.valortotal as decimal(18,2))) as valortotal ")
             + kJuncaoCurvaABC + sSqlCompl
             + QStringLiteral("      and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
-                             " group by p.id, p.descricaolonga  order by 5 desc "),
+                             " group by p.id) v "
+                             " join produto p on p.id = v.id_produto "
+                             " order by 5 desc, 1 "),
         {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
 }
 
@@ -672,7 +677,8 @@ bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const Q
 bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &dFinal,
                                              const QString &sSqlCompl)
 {
-    // A product without stock or without a sale of the period is left out.
+    // A product without stock or without a sale of the period is left out; one that cost
+    // nothing shows a profit of 0 %.
     return openSelection(
         cdsLucroProduto,
         QStringLiteral(
@@ -680,7 +686,7 @@ bool TDMRelClient::SelecionarRelLucroProduto(const QDate &dInicio, const QDate &
             " (pe.estoque - ( p.perc_perca/100)) as estoque_perca, pe.prcompra, pe.prcusto, "
             " pe.prvenda, (( pe.prcusto / nullif(pe.estoque, 0)) * p.consumo_medio ) as vl_custo_porcao, "
             " (pe.prvenda - pe.prcusto) as saldo_lucro, "
-            " (((pe.prvenda - pe.prcusto) / nullif(pe.prcusto, 0))* 100 ) as lucro, "
+            " coalesce(((pe.prvenda - pe.prcusto) / nullif(pe.prcusto, 0)) * 100, 0) as lucro, "
             " sum(ci.quantidade) as qtde_vendido, "
             " ((pe.prvenda - pe.prcusto) * sum(ci.quantidade) ) as vl_total, p.codbar, "
             " p.descricaoecf "

@@ -64,6 +64,12 @@ const char *const kRelProdutoAgrupadoLote =
     "VALOR float fmt(#,##0.00); UNIDADE string(20); RAZAOSOCIAL string(80); "
     "xValorTotal float calc fmt(#,##0.00); xSaldo float calc fmt(#,##0.00)";
 
+const char *const kRelMovEntradaSaidaRomaneio =
+    "DESCRICAOLONGA string(2000); REFFABRICANTE string(50); DESCRICAO string(50); TIPO string(10); "
+    "DATA date; DOC_INTERNO integer; QTDE float fmt(#,##0.00); DOCUMENTO string(20); "
+    "PRVENDA float fmt(#,##0.00); FORNECEDOR string(80); xValorTotal float calc fmt(#,##0.00); "
+    "xQtde float calc fmt(#,##0.00); xTotal float calc fmt(#,##0.00)";
+
 // The consignment's columns a count's import reads, and those the product registry's
 // consignment history shows and totals.
 const char *const kVendedorConsigRel =
@@ -122,6 +128,8 @@ const DataSetDecl kStockReports[] = {
     {"cdsVendedorConsigRel", "", "dspVendedorConsigRel", "sdsVendedorConsigRel", kText, kAll,
      kVendedorConsigRel},
     {"cdsRelCupomItem", "", "dspRelCupomItem", "sqlRelCupomItem", kText, kAll, kRelCupomItem},
+    {"cdsRelMovEntradaSaidaRomaneio", "", "dspRelMovEntradaSaidaRomaneio",
+     "sdsRelMovEntradaSaidaRomaneio", kText, kAll, kRelMovEntradaSaidaRomaneio},
 };
 // clang-format on
 
@@ -212,6 +220,10 @@ void TDMRelClient::declareStockReports()
     cdsSetorAgrupado->onCalcFields = [this](ClientDataSet &ds) { cdsSetorAgrupadoCalcFields(ds); };
     cdsRelProdutoAgrupadoLote->onCalcFields = [this](ClientDataSet &ds) {
         cdsRelProdutoAgrupadoLoteCalcFields(ds);
+    };
+    cdsRelMovEntradaSaidaRomaneio = dataSet(QStringLiteral("cdsRelMovEntradaSaidaRomaneio"));
+    cdsRelMovEntradaSaidaRomaneio->onCalcFields = [this](ClientDataSet &ds) {
+        cdsRelMovEntradaSaidaRomaneioCalcFields(ds);
     };
 }
 
@@ -342,6 +354,53 @@ bool TDMRelClient::SelecionarRelProdutoLoteAgrupado(int nIDEmpresa, const QStrin
                          " order by f.razaosocial, p.descricaolonga ");
     return openSelection(cdsRelProdutoAgrupadoLote, sql, {nIDEmpresa},
                          QStringLiteral("Produto Lote Agrupado."));
+}
+
+bool TDMRelClient::SelecionarRelMovEntradaSaidaRomaneio(const QDate &pDataIni, const QDate &pDataFim,
+                                                        int nIDEmpresa, const QString &sComplSql)
+{
+    // Entries by the day the goods came in, exits by the requisition's day. The caller's
+    // condition follows in both halves, so it names only what both have (pr, p, pe, un). A line
+    // without invoice or packing unit is listed all the same.
+    const QString comum = QStringLiteral(
+        " join produto p on p.id = pr.id_produto "
+        " join produtoestoque pe on pe.id_produto = pr.id_produto and pe.id_empresa = pr.id_empresa "
+        " left outer join unidademedida un on un.id = pr.id_uniemablagem ");
+    const QString sql =
+        QStringLiteral(
+            " select p.descricaolonga, p.reffabricante, un.descricao, "
+            " cast('Entrada' as varchar(10)) as tipo, pr.data_entrada as data, pr.id as doc_interno, "
+            " pr.qtdeembalagem as qtde, cast(nf.numero ||'-'|| nf.serie as varchar(20)) as documento, "
+            " pe.prvenda, cast(f.nomefantasia as varchar(80)) as fornecedor "
+            " from produto_romaneio pr ")
+        + comum
+        + QStringLiteral(
+            " left outer join notafiscal nf on nf.id = pr.id_notafiscal and nf.id_empresa = pr.id_empresa "
+            " left outer join fornecedor f on f.id = nf.id_fornecedor "
+            " where pr.id_empresa = :pa0 and pr.data_entrada between :pa1 and :pa2 ")
+        + sComplSql
+        + QStringLiteral(
+            " union all "
+            " select p.descricaolonga, p.reffabricante, un.descricao, "
+            " cast('Saída' as varchar(10)) as tipo, r.data_cadastro as data, ri.id as doc_interno, "
+            " (ri.quantidade * -1) as qtde, cast(r.id as varchar(20)) as documento, pe.prvenda, "
+            " cast('' as varchar(80)) as fornecedor "
+            " from requisicao_item ri "
+            " join produto_romaneio pr on pr.id = ri.id_romaneio and pr.id_empresa = ri.id_empresa "
+            " join requisicao r on r.id = ri.id_requisicao and r.id_empresa = ri.id_empresa ")
+        + comum
+        + QStringLiteral(" where pr.id_empresa = :pa0 and r.data_cadastro between :pa1 and :pa2 ")
+        + sComplSql + QStringLiteral(" and ri.STATUS = 'V'  order by 4, 1  ");
+    return openSelection(cdsRelMovEntradaSaidaRomaneio, sql, {nIDEmpresa, pDataIni, pDataFim},
+                         QStringLiteral("Movimento de Entrada e Saida do Romaneio."));
+}
+
+void TDMRelClient::cdsRelMovEntradaSaidaRomaneioCalcFields(ClientDataSet &DataSet)
+{
+    const double valor = campo(DataSet, "QTDE") * campo(DataSet, "PRVENDA");
+    DataSet.fieldByLiteral("xValorTotal")->setValue(valor);
+    DataSet.fieldByLiteral("xQtde")->setValue(campo(DataSet, "QTDE"));
+    DataSet.fieldByLiteral("xTotal")->setValue(valor);
 }
 
 bool TDMRelClient::SelecionaRelProdutosEmpresa(const QString &pSqlComp)

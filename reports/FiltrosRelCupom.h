@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
+class DecimalEdit;
+class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
+class QWidget;
 
 // Filters the sales and commission report screens read alike.
 
@@ -14,3 +19,34 @@ QString codigoNumerico(const QLineEdit *edit);
 // the words the period caption gives it.
 QString condicaoStatusCupom(int escolha);
 QString legendaStatusCupom(int escolha);
+
+// "Atenção...\rNenhum registro a ser visualizado.", after bringing the program to the front:
+// what a sales report screen says when its query found nothing to preview.
+void avisaNenhumRegistroVisualizado();
+
+// The mark-up filter of the sales report screens: "Filtrar por Mark-up", the two bounds in
+// percent (-500 and 1000 at first) and "Tirar Mark-Up acima do Relatório", with the captions
+// "Mark-Up entre ", "%  e  " and "% ". The bounds and the exclusion box show only while the
+// filter is checked. The bounds go into a condition as the numbers the edits hold, never as
+// their text.
+class FiltroMarkup
+{
+public:
+    explicit FiltroMarkup(QWidget *parent);
+
+    QHBoxLayout *layout; // the row of controls, for the screen to place
+    QCheckBox *cboxMarkup;
+    DecimalEdit *edtMarkupInicio, *edtMarkupFim;
+    QCheckBox *cboxMarkupTiraDoRel;
+    // The six controls that show with the check box.
+    QList<QWidget *> dependentes;
+
+    // Shows the six controls exactly while the filter is checked.
+    void cboxMarkupClick();
+    // The bounds as a condition reads them.
+    QString inicioSql() const;
+    QString fimSql() const;
+    // " and  (P.MARK_UP BETWEEN a and b) ", NOT BETWEEN when the exclusion box is checked;
+    // nothing while the filter is not checked.
+    QString condicaoIntervalo() const;
+};

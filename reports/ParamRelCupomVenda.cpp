@@ -39,7 +39,6 @@ static const bool registeredScreen = ScreenRegistry::add<TfParamRelCupomVenda>()
 namespace {
 
 const QString kTodos = QStringLiteral("*");
-const QString kNenhumVisualizado = QStringLiteral("Atenção...\rNenhum registro a ser visualizado.");
 
 // The model positions.
 enum Modelo {
@@ -91,11 +90,6 @@ void legendaLonga(Report::Label *rotulo, const QString &texto)
     rotulo->style.wrap = true;
     rotulo->style.pointSize = 7;
     rotulo->rect.setHeight(6.4);
-}
-
-QString numeroSql(double v)
-{
-    return QString::number(v, 'f', 4);
 }
 
 } // namespace
@@ -200,39 +194,12 @@ TfParamRelCupomVenda::TfParamRelCupomVenda(QWidget *owner) : TfFormBaseParamRela
     Label7->setObjectName(QStringLiteral("Label7"));
     Label8->setObjectName(QStringLiteral("Label8"));
 
-    auto *markup = new QHBoxLayout;
-    cboxMarkup = new QCheckBox(QStringLiteral("Filtrar por Mark-up"), this);
-    cboxMarkup->setObjectName(QStringLiteral("cboxMarkup"));
-    edtMarkupInicio = new DecimalEdit(this, 1);
-    edtMarkupInicio->setObjectName(QStringLiteral("edtMarkupInicio"));
-    edtMarkupInicio->setValue(-500);
-    edtMarkupFim = new DecimalEdit(this, 1);
-    edtMarkupFim->setObjectName(QStringLiteral("edtMarkupFim"));
-    edtMarkupFim->setValue(1000);
-    cboxMarkupTiraDoRel = new QCheckBox(QStringLiteral("Tirar Mark-Up acima do Relatório"), this);
-    cboxMarkupTiraDoRel->setObjectName(QStringLiteral("cboxMarkupTiraDoRel"));
-    markup->addWidget(cboxMarkup);
-    QList<QWidget *> doMarkup;
-    auto rotuloMarkup = [&](const QString &t) {
-        auto *l = new QLabel(t, this);
-        doMarkup << l;
-        markup->addWidget(l);
-    };
-    rotuloMarkup(QStringLiteral("Mark-Up entre "));
-    markup->addWidget(edtMarkupInicio);
-    rotuloMarkup(QStringLiteral("%  e  "));
-    markup->addWidget(edtMarkupFim);
-    rotuloMarkup(QStringLiteral("% "));
-    markup->addWidget(cboxMarkupTiraDoRel);
-    markup->addStretch(1);
-    doMarkup << edtMarkupInicio << edtMarkupFim << cboxMarkupTiraDoRel;
-    for (QWidget *w : doMarkup) {
-        w->setProperty("soMarkup", true);
-        w->hide();
-    }
-    for (DecimalEdit *e : {edtMarkupInicio, edtMarkupFim})
-        e->setMaximumWidth(80);
-    g->addLayout(markup, linha++, 0, 1, 5);
+    filtroMarkup = std::make_unique<FiltroMarkup>(this);
+    cboxMarkup = filtroMarkup->cboxMarkup;
+    edtMarkupInicio = filtroMarkup->edtMarkupInicio;
+    edtMarkupFim = filtroMarkup->edtMarkupFim;
+    cboxMarkupTiraDoRel = filtroMarkup->cboxMarkupTiraDoRel;
+    g->addLayout(filtroMarkup->layout, linha++, 0, 1, 5);
 
     auto *opcoes = new QHBoxLayout;
     cbCancelado = new QCheckBox(QStringLiteral("Mostrar Cupons cancelados no PDV"), this);
@@ -354,9 +321,7 @@ void TfParamRelCupomVenda::rgModeloRelatorioClick()
 
 void TfParamRelCupomVenda::cboxMarkupClick()
 {
-    for (QWidget *w : findChildren<QWidget *>())
-        if (w->property("soMarkup").toBool())
-            w->setVisible(cboxMarkup->isChecked());
+    filtroMarkup->cboxMarkupClick();
 }
 
 QString TfParamRelCupomVenda::CondicaoPrincipal() const
@@ -400,11 +365,8 @@ QString TfParamRelCupomVenda::CondicaoPrincipal() const
     }
     w += condicaoStatusCupom(cboxFiltro->currentIndex());
     // The bounds are the numbers the edits hold, never their text.
-    if (cboxMarkup->isChecked() && temProduto)
-        w += (cboxMarkupTiraDoRel->isChecked() ? QStringLiteral(" and  (P.MARK_UP NOT BETWEEN ")
-                                               : QStringLiteral(" and  (P.MARK_UP BETWEEN "))
-             + numeroSql(edtMarkupInicio->value()) + QStringLiteral(" and ")
-             + numeroSql(edtMarkupFim->value()) + QStringLiteral(") ");
+    if (temProduto)
+        w += filtroMarkup->condicaoIntervalo();
     return w;
 }
 
@@ -590,8 +552,7 @@ void TfParamRelCupomVenda::bbVisualizarClick()
     const int m = rgModeloRelatorio->itemIndex();
     const QString legenda = LegendaPeriodo();
     if (!ds || !ds->active() || ds->isEmpty()) {
-        Messages::bringApplicationToFront();
-        Messages::information(kNenhumVisualizado);
+        avisaNenhumRegistroVisualizado();
         return;
     }
     // The period's sale totals of the detailed and seller models, always by sale date.

@@ -8,6 +8,7 @@
 
 class ClientDataSet;
 class DecimalEdit;
+class FiltroMarkup;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -38,6 +39,7 @@ public:
     QLabel *Label7, *Label8;
     QCheckBox *cboxMarkup, *cboxMarkupTiraDoRel, *cbCancelado, *cbDT_CAIXA;
     DecimalEdit *edtMarkupInicio, *edtMarkupFim;
+    std::unique_ptr<FiltroMarkup> filtroMarkup;
     QRadioButton *rbQtde, *rbValor;
     // The IDs of the combos' items, 0 for "Nenhum".
     QList<int> ListarCampoMunicipio, ListarCampoFormaPagto, ListarCampoRegiao, ListarTiposCliente;
