@@ -522,7 +522,6 @@ void TfNotaFiscal::construirAbas()
     TabCCe = nova("TabCCe", QStringLiteral("Carta de Correção CC-e"));
     tbsDifal = nova("tbsDifal", QStringLiteral("Difal - Diferença de Alíquota"));
     tbsRomaneio = nova("tbsRomaneio", QStringLiteral("Romaneio"));
-    ClientDataSet *nf = DMClient->cdsNotaFiscal;
 
     // "Faturas / Contas a Pagar ": the nota's payables and the payments of the one chosen.
     auto *pagar = new QVBoxLayout(tshHistorio);

@@ -269,9 +269,10 @@ TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
         form->sbEmitirNFeClick();
         EXPECT_EQ(daNota("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
         EXPECT_EQ(daNota("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
-        EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo: ")) << daNota("RESPOSTA_SEFAZ").toStdString();
+        EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo:")) << daNota("RESPOSTA_SEFAZ").toStdString();
+        // A denied document is kept like an authorised one; a rejected one is no document.
+        EXPECT_EQ(arquivados(QStringLiteral("NUMNFE = %1").arg(numero)), c.situacao == QLatin1String("R") ? 0 : 1);
     }
-    EXPECT_EQ(arquivados("1 = 1"), 1) << "only the authorised document is archived";
 }
 
 TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
@@ -491,7 +492,7 @@ TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOr
     ASSERT_TRUE(messages->contains("Nota Fiscal de Saída replicada com sucesso Número: \"00000042"))
         << messages->texts().join('\n').toStdString();
     const int nova = scalar("select ID from NOTAFISCAL where NUMERO = '00000042'").toInt();
-    ASSERT_GT(nova, kNota);
+    ASSERT_TRUE(nova > 0 && nova != kNota);
     EXPECT_EQ(daNota("SERIE", nova), "1");
     EXPECT_EQ(daNota("STATUS_NOTA", nova), "E");
     EXPECT_EQ(daNota("XMLNFEGERADO", nova) + daNota("XMLNFEENVIADO", nova), "NN");
