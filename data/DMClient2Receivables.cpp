@@ -163,13 +163,15 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
                                                         const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sSqlCompl,
                                                         const QString &sSqlOrdem,
-                                                        const QString &sCampoNome)
+                                                        const QString &sCampoNome,
+                                                        const QVariantList &params)
 {
+    // The caller's condition binds its values from :pa2 on.
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
                              + QStringLiteral(" AND ") + sCampoData
                              + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         periodParams(Period::AsGiven, dInicio, dFinal) + params,
                          QStringLiteral("Lançamento A Receber Consulta Periodo."),
                          {.disableControls = true});
 }
@@ -193,7 +195,8 @@ bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData
 
 bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
     const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
-    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect)
+    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect,
+    const QVariantList &params)
 {
     // The count speaks of the same customer's instalments as LR; the period's two parameters
     // serve it too.
@@ -207,7 +210,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
             + sWhereSubSelect + QStringLiteral(")as qtdeematraso") + consultationJoins()
             + QStringLiteral(" AND ") + sCampoData + QStringLiteral(" BETWEEN :pa0 and :pa1 ")
             + sSqlCompl + sSqlOrdem,
-        periodParams(Period::AsGiven, dInicio, dFinal),
+        periodParams(Period::AsGiven, dInicio, dFinal) + params,
         QStringLiteral("Lançamento A Receber Consulta Somente Saldo."), {.disableControls = true});
 }
 
@@ -252,11 +255,12 @@ bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlComp
 bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
                                                            const QDate &dFinal,
                                                            const QString &sSqlCompl,
-                                                           const QString &sSqlOrdem)
+                                                           const QString &sSqlOrdem,
+                                                           const QVariantList &params)
 {
     return openSelection(cdsConsulta_A_Receber_PG,
                          QString::fromLatin1(kPagamentosSelect) + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal),
+                         periodParams(Period::AsGiven, dInicio, dFinal) + params,
                          QStringLiteral("Lançamento A Receber Pagamento Consulta Periodo."),
                          {.disableControls = true});
 }
@@ -286,7 +290,8 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &
 }
 
 bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
-                                                       const QString &sSqlCompl)
+                                                       const QString &sSqlCompl,
+                                                       const QVariantList &params)
 {
     // Left open for the caller.
     return openSelection(
@@ -308,7 +313,7 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, con
                        " and C.id_municipio = M.id and LAR.id_tipo_documento = TP.id"
                        " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
             + sSqlCompl + QStringLiteral(" Group by LARPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
-        periodParams(Period::AsGiven, dInicio, dFinal),
+        periodParams(Period::AsGiven, dInicio, dFinal) + params,
         QStringLiteral("Resumo Contas a Receber - Pago Documento."));
 }
 
