@@ -43,7 +43,7 @@ void ListagemDetalhadaComPrazos(benchmark::State &state)
     for (auto _ : state) {
         if (!DMClient2->SelecionarLancamento_A_Receber_Periodo(
                 QStringLiteral("LAR.DT_VENCIMENTO"), inicio, fim, c.sql,
-                CondicaoRelReceber::ordem(3, QStringLiteral("NOME")), QStringLiteral("NOME"), c.params))
+                CondicaoRelReceber::ordem(3, QStringLiteral("NOME")), QStringLiteral("NOME")))
             state.SkipWithError("no rows");
         const EstatisticaPrazo::Somas s = EstatisticaPrazo::somar(lista);
         soma = 0;

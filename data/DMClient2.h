@@ -162,15 +162,14 @@ public:
     bool SelecionarLancamento_A_Receber_Periodo(const QString &sCampoData, const QDate &dInicio,
                                                 const QDate &dFinal, const QString &sSqlCompl,
                                                 const QString &sSqlOrdem,
-                                                const QString &sCampoNome,
-                                                const QVariantList &params = {});
+                                                const QString &sCampoNome);
     bool SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData, const QDate &dMesAno,
                                                const QString &sSqlCompl, const QString &sSqlOrdem,
                                                const QString &sCampoNome);
     bool SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
         const QString &sCampoData, const QDate &dInicio, const QDate &dFinal,
         const QString &sSqlCompl, const QString &sSqlOrdem, const QString &sCampoNome,
-        const QString &sWhereSubSelect, const QVariantList &params = {});
+        const QString &sWhereSubSelect);
     bool SelecionarLancamento_A_Receber_ANT(const QString &sSqlCompl, const QString &sSqlOrdem);
     bool SelecionarLancamento_A_Receber_ANT_Periodo(const QString &sCampoData,
                                                     const QDate &dInicio, const QDate &dFinal,
@@ -179,14 +178,12 @@ public:
     bool SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlCompl);
     bool SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio, const QDate &dFinal,
                                                    const QString &sSqlCompl,
-                                                   const QString &sSqlOrdem,
-                                                   const QVariantList &params = {});
+                                                   const QString &sSqlOrdem);
     bool SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &dInicio,
                                                            const QDate &dFinal,
                                                            const QString &sSqlCompl);
     bool SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
-                                               const QString &sSqlCompl,
-                                               const QVariantList &params = {});
+                                               const QString &sSqlCompl);
     bool SelecionarLanctoRecTitulos_Periodo(const QDateTime &dDataIni, const QDateTime &dDataFim,
                                             const QString &sSQLWhere, const QString &sCampo);
     bool SelecionarLancamento_Receber_PeriodoValores(const QDateTime &dDataIni,
@@ -464,8 +461,7 @@ public:
     bool SelecionarCheque_Externo(const QString &sSqlCompl, const QString &sSqlOrdem);
     bool SelecionarCheque_Externo_Periodo(const QString &sCampoData, const QDate &dInicio,
                                           const QDate &dFinal, const QString &sSqlCompl,
-                                          const QString &sSqlOrdem,
-                                          const QVariantList &params = {});
+                                          const QString &sSqlOrdem);
     bool SelecionarCheque_Externo_Periodo_Pagto(const QString &sCampoData, const QDate &dInicio,
                                                 const QDate &dFinal, const QString &sSqlCompl,
                                                 const QString &sSqlOrdem);

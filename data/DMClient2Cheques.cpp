@@ -84,15 +84,13 @@ bool TDMClient2::SelecionarCheque_Externo(const QString &sSqlCompl, const QStrin
 
 bool TDMClient2::SelecionarCheque_Externo_Periodo(const QString &sCampoData, const QDate &dInicio,
                                                   const QDate &dFinal, const QString &sSqlCompl,
-                                                  const QString &sSqlOrdem,
-                                                  const QVariantList &params)
+                                                  const QString &sSqlOrdem)
 {
-    // The caller's condition binds its values from :pa2 on.
     return openSelection(cdsConsulta_Cheque_Externo,
                          QString::fromLatin1(DMClient2Selects::ConsultaChequeExterno) +
                              QStringLiteral(" AND %1 BETWEEN :pa0 and :pa1 ").arg(sCampoData) +
                              sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal) + params,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Cheques Cliente Consulta Periodo."));
 }
 

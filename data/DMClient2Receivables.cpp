@@ -163,15 +163,13 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo(const QString &sCampoDat
                                                         const QDate &dInicio, const QDate &dFinal,
                                                         const QString &sSqlCompl,
                                                         const QString &sSqlOrdem,
-                                                        const QString &sCampoNome,
-                                                        const QVariantList &params)
+                                                        const QString &sCampoNome)
 {
-    // The caller's condition binds its values from :pa2 on.
     return openSelection(cdsConsulta_A_Receber,
                          QStringLiteral("select ") + consultation(sCampoNome) + consultationJoins()
                              + QStringLiteral(" AND ") + sCampoData
                              + QStringLiteral(" BETWEEN :pa0 and :pa1 ") + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal) + params,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Lançamento A Receber Consulta Periodo."),
                          {.disableControls = true});
 }
@@ -195,8 +193,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_MesAno(const QString &sCampoData
 
 bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
     const QString &sCampoData, const QDate &dInicio, const QDate &dFinal, const QString &sSqlCompl,
-    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect,
-    const QVariantList &params)
+    const QString &sSqlOrdem, const QString &sCampoNome, const QString &sWhereSubSelect)
 {
     // The count speaks of the same customer's instalments as LR; the period's two parameters
     // serve it too.
@@ -210,7 +207,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
             + sWhereSubSelect + QStringLiteral(")as qtdeematraso") + consultationJoins()
             + QStringLiteral(" AND ") + sCampoData + QStringLiteral(" BETWEEN :pa0 and :pa1 ")
             + sSqlCompl + sSqlOrdem,
-        periodParams(Period::AsGiven, dInicio, dFinal) + params,
+        periodParams(Period::AsGiven, dInicio, dFinal),
         QStringLiteral("Lançamento A Receber Consulta Somente Saldo."), {.disableControls = true});
 }
 
@@ -255,12 +252,11 @@ bool TDMClient2::SelecionarLancamento_A_ReceberResumoMes(const QString &sSqlComp
 bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG(const QDate &dInicio,
                                                            const QDate &dFinal,
                                                            const QString &sSqlCompl,
-                                                           const QString &sSqlOrdem,
-                                                           const QVariantList &params)
+                                                           const QString &sSqlOrdem)
 {
     return openSelection(cdsConsulta_A_Receber_PG,
                          QString::fromLatin1(kPagamentosSelect) + sSqlCompl + sSqlOrdem,
-                         periodParams(Period::AsGiven, dInicio, dFinal) + params,
+                         periodParams(Period::AsGiven, dInicio, dFinal),
                          QStringLiteral("Lançamento A Receber Pagamento Consulta Periodo."),
                          {.disableControls = true});
 }
@@ -290,8 +286,7 @@ bool TDMClient2::SelecionarLancamento_A_Receber_Periodo_PG_Agrupar(const QDate &
 }
 
 bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, const QDate &dFinal,
-                                                       const QString &sSqlCompl,
-                                                       const QVariantList &params)
+                                                       const QString &sSqlCompl)
 {
     // Left open for the caller.
     return openSelection(
@@ -313,7 +308,7 @@ bool TDMClient2::SelecionaResumoTipoPagtoContaRecebida(const QDate &dInicio, con
                        " and C.id_municipio = M.id and LAR.id_tipo_documento = TP.id"
                        " and LARPG.DT_PAGAMENTO Between :pa0 and :pa1 ")
             + sSqlCompl + QStringLiteral(" Group by LARPG.ID_TIPO_PAGAMENTO, TPTO.descricao "),
-        periodParams(Period::AsGiven, dInicio, dFinal) + params,
+        periodParams(Period::AsGiven, dInicio, dFinal),
         QStringLiteral("Resumo Contas a Receber - Pago Documento."));
 }
 

@@ -479,12 +479,11 @@ public:
     // The receivables whose date column (LAR.DT_VENCIMENTO or LAR.DT_EMISSAO) lies in the
     // period, summed per customer and document number into cdsRelLanctoRecCLienteResumo,
     // the customer's name taken from sCampoNome ("NOME" or "RAZAO"); SALDO_REC is value less
-    // amount paid. Any other column is refused with an error and no rows. The caller's
-    // condition binds its values from :pa2 on. True when rows came back.
+    // amount paid. Any other column is refused with an error and no rows. True when rows
+    // came back.
     bool SelecionarLanctoRecResumoDocumento(const QString &sCampoData, const QDate &dInicio,
                                             const QDate &dFinal, const QString &sSqlCompl,
-                                            const QString &sSqlOrdem, const QString &sCampoNome,
-                                            const QVariantList &params = {});
+                                            const QString &sSqlOrdem, const QString &sCampoNome);
     void cdsRelLanctoRecCLienteResumoCalcFields(ClientDataSet &DataSet);
     ClientDataSet *cdsRelLanctoRecCLienteResumo = nullptr;
     // === end of receivables summed per document ===============================================

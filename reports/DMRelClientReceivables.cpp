@@ -54,8 +54,7 @@ bool TDMRelClient::SelecionarLanctoRecResumoDocumento(const QString &sCampoData,
                                                       const QDate &dInicio, const QDate &dFinal,
                                                       const QString &sSqlCompl,
                                                       const QString &sSqlOrdem,
-                                                      const QString &sCampoNome,
-                                                      const QVariantList &params)
+                                                      const QString &sCampoNome)
 {
     const QString titulo = QStringLiteral("Lançamento A Receber Resumo Documento.");
     // The two column names go into the text: only the known ones are accepted.
@@ -92,7 +91,7 @@ bool TDMRelClient::SelecionarLanctoRecResumoDocumento(const QString &sCampoData,
                              " M.nomeacentuado,C.uf,C.cep, LAR.ID_EMPRESA,C.RAZAO, c.id, "
                              " lar.num_documento ")
             + sSqlOrdem,
-        periodParams(Period::AsGiven, dInicio, dFinal) + params, titulo,
+        periodParams(Period::AsGiven, dInicio, dFinal), titulo,
         {.disableControls = true});
 }
 

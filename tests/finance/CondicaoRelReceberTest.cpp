@@ -49,29 +49,25 @@ TEST(CondicaoRelReceber, EachFilterAddsItsFragment)
         const Condicao cond = receber(f);
         EXPECT_TRUE(cond.sql.startsWith(' '));
         EXPECT_TRUE(cond.sql.contains(c.fragmento)) << cond.sql.toStdString();
-        EXPECT_TRUE(cond.params.isEmpty());
     }
 }
 
-TEST(CondicaoRelReceber, CodesAreBoundAsNumbers)
+TEST(CondicaoRelReceber, CodesGoInAsNumbers)
 {
     Filtros f;
     f.cliente = " 15 ";
     f.vendedor = "3";
-    Condicao c = receber(f);
-    EXPECT_TRUE(c.sql.contains(" and C.ID = :pa2")) << c.sql.toStdString();
-    EXPECT_TRUE(c.sql.contains(" and LAR.ID_VENDEDOR = :pa3"));
-    ASSERT_EQ(c.params.size(), 2);
-    EXPECT_EQ(c.params[0], QVariant(15));
-    EXPECT_EQ(c.params[1], QVariant(3));
+    QString c = receber(f).sql;
+    EXPECT_TRUE(c.contains(" and C.ID = 15")) << c.toStdString();
+    EXPECT_TRUE(c.contains(" and LAR.ID_VENDEDOR = 3"));
 
     // Whatever else is typed stays out of the text and matches no customer.
     f.cliente = "1 or 1=1";
     f.vendedor = "*";
-    c = receber(f);
-    EXPECT_FALSE(c.sql.contains("1=1"));
-    ASSERT_EQ(c.params.size(), 1);
-    EXPECT_TRUE(c.params[0].isNull());
+    c = receber(f).sql;
+    EXPECT_FALSE(c.contains("1=1")) << c.toStdString();
+    EXPECT_TRUE(c.contains(" and 1 = 0"));
+    EXPECT_FALSE(c.contains("ID_VENDEDOR"));
 }
 
 TEST(CondicaoRelReceber, TheCollectionSheetPrefersItsMunicipalityList)

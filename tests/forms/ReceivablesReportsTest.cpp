@@ -8,6 +8,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "finance/accounts/reports/ParamRelCobranca.h"
 #include "finance/accounts/reports/ParamRelLancamentosAReceber.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 
@@ -241,6 +242,21 @@ TEST_F(ReceivablesReportsTest, TheExportShowsTheRowsTheModelRead)
     p.cboxFiltroSaldo->setCurrentIndex(1);
     p.rgModeloRelatorio->setItemIndex(3);
     screenshotIfAsked(&p, "ParamRelLancamentosAReceber");
+    if (qEnvironmentVariableIsEmpty("BRENTA_SCREENSHOTS"))
+        return;
+    // The detailed listing as its preview shows it.
+    ModalRunner::Runner anterior = ModalRunner::setRunner(nullptr);
+    ModalRunner::setRunner([&](QDialog *d) {
+        if (auto *janela = qobject_cast<ReportPreview *>(d)) {
+            janela->resize(1366, 768);
+            janela->show();
+            screenshotIfAsked(janela, "ListagemDetalhadaReceber");
+        }
+        return anterior(d);
+    });
+    p.cboxFiltroSaldo->setCurrentIndex(0);
+    preview(p, 1);
+    ModalRunner::setRunner(anterior);
 }
 
 TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfTheCompany)

@@ -1,14 +1,13 @@
 #include "finance/accounts/reports/CondicaoRelReceber.h"
 
-#include <QMetaType>
 #include <QStringList>
 
 namespace CondicaoRelReceber {
 
 namespace {
 
-// Appends "<prefix> = :paN" with the code as a bound number; a code that is not a number is
-// bound as null, which matches no row.
+// Appends "<prefix> = <code>" with the code read as a number and written back from it; a
+// code that is not a number matches no row. The typed text itself never enters the query.
 void codigo(Condicao &c, const QString &prefixo, const QString &texto)
 {
     const QString t = texto.trimmed();
@@ -16,8 +15,7 @@ void codigo(Condicao &c, const QString &prefixo, const QString &texto)
         return;
     bool ok = false;
     const int n = t.toInt(&ok);
-    c.sql += prefixo + QStringLiteral(" = :pa%1").arg(2 + c.params.size());
-    c.params << (ok ? QVariant(n) : QVariant(QMetaType::fromType<int>()));
+    c.sql += ok ? prefixo + QStringLiteral(" = %1").arg(n) : QStringLiteral(" and 1 = 0");
 }
 
 QString idsTexto(const QList<int> &ids)

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 // The conditions and orders of the receivables and collection report screens, built from the
 // screens' choices alone so that they can be checked without a screen. A condition is a text
@@ -32,7 +31,6 @@ struct Filtros
 struct Condicao
 {
     QString sql;
-    QVariantList params; // bound from :pa2 on
 };
 
 // The receivables report screen: company, anticipation, customer, customer type, seller,

@@ -343,7 +343,7 @@ void TfParamRelCobranca::GerarConsultaSQL_Contas()
     const QString nome = campoNomeCliente();
     DMClient2->SelecionarLancamento_A_Receber_Periodo(
         QStringLiteral("LAR.DT_VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
-        CondicaoRelReceber::ordem(rgOrdem->itemIndex(), nome), nome, c.params);
+        CondicaoRelReceber::ordem(rgOrdem->itemIndex(), nome), nome);
 }
 
 void TfParamRelCobranca::GerarConsultaSQL_ChequeDevolvido()
@@ -351,7 +351,7 @@ void TfParamRelCobranca::GerarConsultaSQL_ChequeDevolvido()
     const CondicaoRelReceber::Condicao c = CondicaoRelReceber::chequeDevolvido(filtros());
     DMClient2->SelecionarCheque_Externo_Periodo(
         QStringLiteral("CHEX.VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
-        QStringLiteral(" Order by V.NOME, M.NOMEACENTUADO, CHEX.VENCIMENTO "), c.params);
+        QStringLiteral(" Order by V.NOME, M.NOMEACENTUADO, CHEX.VENCIMENTO "));
 }
 
 // --- view and export ----------------------------------------------------------------------

@@ -347,20 +347,20 @@ void TfParamRelLancamentosAReceber::GerarConsultaSQL()
         DMClient2->SelecionarLancamento_A_Receber_AgrupadoPorQtdeParc(
             campoData, inicio, fim, c.sql,
             QStringLiteral(" Order by qtdeematraso desc, C.NOME, LAR.DT_VENCIMENTO "),
-            QStringLiteral("NOME"), CondicaoRelReceber::subCondicaoQtdeParcelas(cboxFiltroSaldo->currentIndex()), c.params);
+            QStringLiteral("NOME"), CondicaoRelReceber::subCondicaoQtdeParcelas(cboxFiltroSaldo->currentIndex()));
     }
     if (m == 11) {
         // The sums come grouped per customer and document: they sort by those.
         DMRelClient->SelecionarLanctoRecResumoDocumento(
             campoData, inicio, fim, c.sql,
-            QStringLiteral(" Order by C.%1, lar.num_documento ").arg(campoNome), campoNome, c.params);
+            QStringLiteral(" Order by C.%1, lar.num_documento ").arg(campoNome), campoNome);
     } else if (m == 8 || m == 9) {
         DMClient2->SelecionarLancamento_A_Receber_Periodo_PG(
-            inicio, fim, c.sql, QStringLiteral(" Order By LARPG.DT_PAGAMENTO, C.NOME "), c.params);
-        DMClient2->SelecionaResumoTipoPagtoContaRecebida(inicio, fim, c.sql, c.params);
+            inicio, fim, c.sql, QStringLiteral(" Order By LARPG.DT_PAGAMENTO, C.NOME "));
+        DMClient2->SelecionaResumoTipoPagtoContaRecebida(inicio, fim, c.sql);
     } else {
         DMClient2->SelecionarLancamento_A_Receber_Periodo(campoData, inicio, fim, c.sql, ordem,
-                                                          campoNome, c.params);
+                                                          campoNome);
     }
 }
 

@@ -111,10 +111,8 @@ void blocoPrazo(Band &b, double y, double largura, RotulosListaReceber &rot)
     b.expression(
         {largura - 60, y, 60, 5},
         [](const Context &c) {
-            const ClientDataSet *ds = c.dataSet;
-            const int n = ds ? ds->recordCount() : 0;
-            const double media = n ? somaCampo(ds, QStringLiteral("PRAZO")) / n : 0;
-            return QStringLiteral("Média do prazo : ") + Format::formatFloat(QStringLiteral("0"), media);
+            return QStringLiteral("Média do prazo : ")
+                   + Format::formatFloat(QStringLiteral("0"), EstatisticaPrazo::media(c.dataSet));
         },
         bold(8, Qt::AlignRight | Qt::AlignVCenter));
     const QStringList nomes = EstatisticaPrazo::rotulos();
