@@ -39,7 +39,7 @@ protected:
         aCustomer(9, 2, "CLIENTE OUTRA", 2, 9001);
         // Terms of 30, 31, 211 and -5 days; one anticipated land-lot instalment; one paid.
         aTitle(1, 1, 1, 100, kHoje, kHoje.addDays(-30), "DOC-1");
-        aTitle(2, 1, 2, 200, kHoje.addDays(1), kHoje.addDays(-29), "DOC-2");
+        aTitle(2, 1, 2, 200, kHoje.addDays(1), kHoje.addDays(-30), "DOC-2");
         aTitle(3, 1, 1, 300, kHoje.addDays(2), kHoje.addDays(2 - 211), "DOC-1", "L", 312, "S");
         aTitle(4, 1, 2, 50, kHoje.addDays(-1), kHoje.addDays(4), "DOC-2");
         aTitle(5, 1, 3, 70, kHoje, kHoje.addDays(-10), "DOC-5");
@@ -110,14 +110,14 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
     EXPECT_TRUE(detalhada.contains("Relatório de Contas à Receber - Detalhado"))
         << detalhada.toStdString() << messages->texts().join("|").toStdString();
     EXPECT_TRUE(detalhada.contains("Quantidade de registros : 5"));
-    EXPECT_TRUE(has(detalhada, "Até 30 dias :\\s+R\\$ 220,00"));
+    EXPECT_TRUE(has(detalhada, "Até 30 dias :\\s+R\\$ 220,00")) << detalhada.toStdString();
     EXPECT_TRUE(has(detalhada, "de 31 à 60 dias :\\s+R\\$ 200,00"));
     EXPECT_TRUE(has(detalhada, "Acima de 211 dias :\\s+R\\$ 300,00"));
     EXPECT_TRUE(has(detalhada, "Total V.Original :\\s+720,00"));
     EXPECT_TRUE(has(detalhada, "Saldo a Receber :\\s+670,00"));
     EXPECT_TRUE(detalhada.contains("Inadimplência Período : 93,06 %"));
     EXPECT_TRUE(detalhada.contains("Período de : " + kHoje.addDays(-30).toString("dd/MM/yyyy")));
-    EXPECT_TRUE(detalhada.contains("Todos os Clientes  |  Todos os Vendedores"));
+    EXPECT_TRUE(has(detalhada, "Todos os Clientes\\s+\\|\\s+Todos os Vendedores"));
 
     // Only open balances: the balance is the whole amount due.
     p.cboxFiltroSaldo->setCurrentIndex(1);
@@ -132,14 +132,15 @@ TEST_F(ReceivablesReportsTest, TheListingsWithTheirTermSumsAndDefaultRate)
         int modelo;
         const char *titulo;
         int ordem;
-    } grupos[] = {{2, "Detalhado Agrupado por Cliente", 1},
-                  {3, "Detalhado Agrupado\\s+por Vencimento", 3},
-                  {4, "Detalhado Agrupado\\s+por Emissão", 5},
-                  {5, "Detalhado Agrupado\\s+por Vendedor", 6}};
+        const char *acima211; // by issue date the 211-day instalment falls out of the period
+    } grupos[] = {{2, "Detalhado Agrupado por Cliente", 1, "300,00"},
+                  {3, "Detalhado Agrupado\\s+por Vencimento", 3, "300,00"},
+                  {4, "Detalhado Agrupado\\s+por Emissão", 5, "0,00"},
+                  {5, "Detalhado Agrupado\\s+por Vendedor", 6, "300,00"}};
     for (const auto &g : grupos) {
         const QString texto = preview(p, g.modelo);
         EXPECT_TRUE(has(texto, g.titulo)) << g.modelo << texto.toStdString();
-        EXPECT_TRUE(has(texto, "Acima de 211 dias :\\s+R\\$ 300,00")) << g.modelo;
+        EXPECT_TRUE(has(texto, QString("Acima de 211 dias :\\s+R\\$ ") + g.acima211)) << g.modelo;
         EXPECT_TRUE(texto.contains("Inadimplência Período :")) << g.modelo;
         EXPECT_EQ(p.rgOrdem->itemIndex(), g.ordem);
     }
