@@ -500,6 +500,19 @@ public:
     ClientDataSet *cdsGiroProdutos = nullptr; // in memory, always open
     // === end of product turnover ==============================================================
 
+    // === receivables summed per customer and document (reports/DMRelClientReceivables.cpp) ===
+    // The receivables whose date column (LAR.DT_VENCIMENTO or LAR.DT_EMISSAO) lies in the
+    // period, summed per customer and document number into cdsRelLanctoRecCLienteResumo,
+    // the customer's name taken from sCampoNome ("NOME" or "RAZAO"); SALDO_REC is value less
+    // amount paid. Any other column is refused with an error and no rows. True when rows
+    // came back.
+    bool SelecionarLanctoRecResumoDocumento(const QString &sCampoData, const QDate &dInicio,
+                                            const QDate &dFinal, const QString &sSqlCompl,
+                                            const QString &sSqlOrdem, const QString &sCampoNome);
+    void cdsRelLanctoRecCLienteResumoCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelLanctoRecCLienteResumo = nullptr;
+    // === end of receivables summed per document ===============================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 

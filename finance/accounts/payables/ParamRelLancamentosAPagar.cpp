@@ -9,6 +9,7 @@
 #include "finance/accounts/payables/ConsultaTipoFornecedor.h"
 #include "finance/accounts/payables/RelContasPagar.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -35,29 +36,8 @@ const QString kTodos = QStringLiteral("____________________________");
 const QString kSaldo = QStringLiteral(
     " and (LAP.VALOR + LAP.TOTAL_MULTA + LAP.TOTAL_JUROS - LAP.TOTAL_DESCONTO - LAP.TOTAL_PAGO) ");
 
-QString dataTexto(const QDate &d)
-{
-    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
-}
-
-bool vazio(const ClientDataSet *ds)
-{
-    return !ds || !ds->active() || ds->isEmpty();
-}
-
-// One memo line per row: the description, " -- " and the amount.
-QStringList linhasResumo(ClientDataSet *ds, const QString &descricao, const QString &valor)
-{
-    QStringList linhas;
-    if (vazio(ds))
-        return linhas;
-    const Field *d = ds->findField(descricao);
-    const Field *v = ds->findField(valor);
-    for (int r = 0; d && v && r < ds->recordCount(); ++r)
-        linhas << ds->valueAt(r, d).toString() + QStringLiteral(" -- ")
-                      + Format::formatFloat(QStringLiteral("#,##0.00"), ds->valueAt(r, v).toDouble());
-    return linhas;
-}
+using ParamRelFinanceiro::linhasResumo;
+using ParamRelFinanceiro::vazio;
 
 void preencherPrazos(const RotulosListaPagar &r, const EstatisticaPrazo::Somas &s)
 {
@@ -427,8 +407,7 @@ ClientDataSet *TfParamRelLancamentosAPagar::dataSetDoModelo() const
 
 QString TfParamRelLancamentosAPagar::periodoTexto() const
 {
-    return QStringLiteral("Período de : ") + dataTexto(dtpInicio->date()) + QStringLiteral(" à ")
-           + dataTexto(dtpFim->date());
+    return ParamRelFinanceiro::periodoTexto(dtpInicio->date(), dtpFim->date());
 }
 
 QString TfParamRelLancamentosAPagar::filtroTexto() const

@@ -42,19 +42,6 @@ Label *titulo(Definition &r, RotulosListaPagar &rot, const QString &texto)
     return l;
 }
 
-double prazoMedio(const ClientDataSet *ds)
-{
-    if (!ds || ds->recordCount() == 0)
-        return 0;
-    const Field *f = ds->findField(QStringLiteral("PRAZO"));
-    if (!f)
-        return 0;
-    double soma = 0;
-    for (int r = 0; r < ds->recordCount(); ++r)
-        soma += ds->valueAt(r, f).toDouble();
-    return soma / ds->recordCount();
-}
-
 // The summary of a payables list: count, sums, the average term and the term statistics.
 void resumo(Definition &r, RotulosListaPagar &rot)
 {
@@ -82,7 +69,7 @@ void resumo(Definition &r, RotulosListaPagar &rot)
         {0, 7.5, 70, 5},
         [](const Context &c) {
             return QStringLiteral("Média do prazo : %1")
-                .arg(QString::number(prazoMedio(c.dataSet), 'f', 0));
+                .arg(QString::number(EstatisticaPrazo::media(c.dataSet), 'f', 0));
         },
         bold(8));
     b.text({0, 14, 60, 5}, QStringLiteral("Estatística de Prazo :"), bold(9));

@@ -28,6 +28,18 @@ Somas somar(const ClientDataSet *dataSet, const QString &campoValor, const QStri
     return s;
 }
 
+double media(const ClientDataSet *dataSet, const QString &campoPrazo)
+{
+    const Field *prazo = dataSet && dataSet->active() ? dataSet->findField(campoPrazo) : nullptr;
+    const int n = prazo ? dataSet->recordCount() : 0;
+    if (n == 0)
+        return 0;
+    double soma = 0;
+    for (int r = 0; r < n; ++r)
+        soma += dataSet->valueAt(r, prazo).toDouble();
+    return soma / n;
+}
+
 QStringList rotulos()
 {
     return {QStringLiteral("Até 30 dias :"),      QStringLiteral("de 31 à 60 dias :"),

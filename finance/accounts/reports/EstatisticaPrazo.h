@@ -19,6 +19,8 @@ int faixa(int prazo);
 // The sums over every row of the dataset (its position kept).
 Somas somar(const ClientDataSet *dataSet, const QString &campoValor = QStringLiteral("VALOR"),
             const QString &campoPrazo = QStringLiteral("PRAZO"));
+// The average term over every row of the dataset; 0 without rows.
+double media(const ClientDataSet *dataSet, const QString &campoPrazo = QStringLiteral("PRAZO"));
 // The captions of the eight bands, "Até 30 dias :" to "Acima de 211 dias :".
 QStringList rotulos();
 // A sum as the reports print it ("R$ ##,##0.00").

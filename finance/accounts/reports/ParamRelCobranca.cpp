@@ -1,0 +1,450 @@
+#include "finance/accounts/reports/ParamRelCobranca.h"
+
+#include "core/GradeExportacaoOffice.h"
+#include "core/ScreenRegistry.h"
+#include "core/WaitScreenProgram.h"
+#include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
+#include "finance/accounts/reports/RelLancamentosAReceber.h"
+#include "platform/Exceptions.h"
+#include "platform/Format.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace ParamRelFinanceiro;
+
+std::function<void(QWidget *, const TfParamRelCobranca::ListaChequesDevolvidos &)>
+    TfParamRelCobranca::VisualizarListaCheques;
+
+namespace {
+
+QString aspas(const QString &t)
+{
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+QString valor(const ClientDataSet *ds, int r, const char *campo)
+{
+    const Field *f = ds->findField(QString::fromLatin1(campo));
+    return f ? ds->valueAt(r, f).toString() : QString();
+}
+
+void preencherCombo(QComboBox *combo, QVector<int> &ids, const ClientDataSet *ds,
+                    const std::function<bool(int)> &incluir,
+                    const std::function<QString(int)> &texto)
+{
+    combo->clear();
+    ids = {0};
+    combo->addItem(QStringLiteral("Nenhum"));
+    for (int r = 0; ds && ds->active() && r < ds->recordCount(); ++r) {
+        if (!incluir(r))
+            continue;
+        combo->addItem(texto(r));
+        ids << valor(ds, r, "ID").toInt();
+    }
+    combo->setCurrentIndex(0);
+}
+
+int idDaPosicao(const QVector<int> &ids, int posicao)
+{
+    return posicao > 0 && posicao < ids.size() ? ids[posicao] : 0;
+}
+
+void reabrir(ClientDataSet *ds)
+{
+    ds->close();
+    ds->open();
+    ds->first();
+}
+
+} // namespace
+
+TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatorio(owner)
+{
+    setObjectName(QStringLiteral("fParamRelCobranca"));
+    setWindowTitle(QStringLiteral("Parâmetro Relatórios - Cobrança"));
+    auto *corpo = new QWidget(this);
+    auto *l = new QVBoxLayout(corpo);
+    auto *codigos = new QGridLayout;
+    int linha = 0;
+    auto codigoComBusca = [&](const QString &rotulo, const char *edit, QLineEdit *&e,
+                              QLabel *&descricao, const char *nomeDescricao, const char *botao,
+                              QPushButton *&b, const char *todos, QLabel *&t) {
+        codigos->addWidget(new QLabel(rotulo, corpo), linha, 0);
+        e = new QLineEdit(QStringLiteral("*"), corpo);
+        e->setObjectName(QString::fromLatin1(edit));
+        e->setMaximumWidth(80);
+        e->setEnabled(false); // filled by the lookup only
+        b = new QPushButton(QStringLiteral("..."), corpo);
+        b->setObjectName(QString::fromLatin1(botao));
+        b->setMaximumWidth(30);
+        descricao = new QLabel(QString::fromLatin1(kTodos), corpo);
+        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
+        t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
+        t->setObjectName(QString::fromLatin1(todos));
+        codigos->addWidget(e, linha, 1);
+        codigos->addWidget(b, linha, 2);
+        codigos->addWidget(descricao, linha, 3);
+        codigos->addWidget(t, linha, 4);
+        ++linha;
+    };
+    codigoComBusca(QStringLiteral("Código Cliente"), "edtCodigoCliente", edtCodigoCliente,
+                   LClienteDescricao, "LClienteDescricao", "bbLocalizaCliente", bbLocalizaCliente,
+                   "LabelCliente", LabelCliente);
+    codigoComBusca(QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", edtCodigoVendedor,
+                   LVendedorDescricao, "LVendedorDescricao", "bbLocalizaVendedor",
+                   bbLocalizaVendedor, "Label7", Label7);
+    codigos->setColumnStretch(3, 1);
+    l->addLayout(codigos);
+
+    auto *opcoes = new QHBoxLayout;
+    rgModeloRelatorio = new RadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), corpo);
+    rgModeloRelatorio->setObjectName(QStringLiteral("rgModeloRelatorio"));
+    rgModeloRelatorio->setItems({QStringLiteral("Cobrança Contas a Receber \"modelo 1\""),
+                                 QStringLiteral("Cobrança Contas a Receber \"modelo 2\""),
+                                 QStringLiteral("Cobrança Cheques Devolvidos ")});
+    rgModeloRelatorio->setItemIndex(0);
+    rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), corpo);
+    rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
+    rgOrdem->setItems({QStringLiteral("Código Cliente( ID )"),
+                       QStringLiteral(" Nome Cliente- Data de Vencimento"),
+                       QStringLiteral("Cidade - Bairro - Endereço - Numero"),
+                       QStringLiteral("Data de Vencimento -  Nome Cliente"),
+                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
+                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
+                       QStringLiteral("Vendedor - Data de Vencimento"),
+                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->setItemIndex(3);
+    opcoes->addWidget(rgModeloRelatorio, 1);
+    opcoes->addWidget(rgOrdem, 1);
+    l->addLayout(opcoes);
+
+    auto *combos = new QGridLayout;
+    int n = 0;
+    auto combo = [&](const QString &rotulo, const char *nome, const char *nomeRotulo, QLabel *&r) {
+        auto *c = new QComboBox(corpo);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMinimumWidth(240);
+        r = new QLabel(rotulo, corpo);
+        r->setObjectName(QString::fromLatin1(nomeRotulo));
+        combos->addWidget(r, n, 0);
+        combos->addWidget(c, n, 1);
+        ++n;
+        return c;
+    };
+    cboxFiltroSaldo = combo(QStringLiteral("Filtro por Saldo"), "cboxFiltroSaldo", "LabelFiltro", LabelFiltro);
+    cboxFiltroSaldo->addItems({QStringLiteral("Nenhum"), QStringLiteral("Somente com Saldo"),
+                               QStringLiteral("Somente Saldados")});
+    cboxTipoDeDocumento = combo(QStringLiteral("Filtro por Documento"), "cboxTipoDeDocumento",
+                                "LabelDocumento", LabelDocumento);
+    cboxCupomOS = combo(QStringLiteral("Filtro por Origem"), "cboxCupomOS", "LabelOrigem", LabelOrigem);
+    cboxCupomOS->addItems({QStringLiteral("Nenhum"), QStringLiteral("Cupom de Venda"),
+                           QStringLiteral("Ordem de Serviço"), QStringLiteral("Nota Fiscal de Saida"),
+                           QStringLiteral("Loteamentos")});
+    cboxRegiaoVendedor = combo(QStringLiteral("Filtro por Região"), "cboxRegiaoVendedor", "Label8", Label8);
+    comboTipoCliente = combo(QStringLiteral("Filtro por Tipo de Cliente:"), "comboTipoCliente", "Label9", Label9);
+    cboxMunicipios = combo(QStringLiteral("Selecionar o Municipio :"), "cboxMunicipios", "Label5", Label5);
+    auto *botoes = new QHBoxLayout;
+    sbInserirMunicipio = new QPushButton(QStringLiteral("Inserir Municipio na lista"), corpo);
+    sbInserirMunicipio->setObjectName(QStringLiteral("sbInserirMunicipio"));
+    SpeedButton1 = new QPushButton(QStringLiteral("Limpar Lista de Municipios"), corpo);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    botoes->addWidget(sbInserirMunicipio);
+    botoes->addWidget(SpeedButton1);
+    botoes->addStretch();
+    combos->addLayout(botoes, n++, 1);
+    lboxMunicipios = new QListWidget(corpo);
+    lboxMunicipios->setObjectName(QStringLiteral("lboxMunicipios"));
+    lboxMunicipios->setMaximumHeight(90);
+    combos->addWidget(lboxMunicipios, n++, 1);
+    combos->setColumnStretch(1, 1);
+    l->addLayout(combos);
+    if (auto *principal = qobject_cast<QVBoxLayout *>(layout()))
+        principal->insertWidget(0, corpo);
+
+    Handlers::connect(bbLocalizaCliente, &QPushButton::clicked, this, [this] { bbLocalizaClienteClick(); });
+    Handlers::connect(bbLocalizaVendedor, &QPushButton::clicked, this, [this] { bbLocalizaVendedorClick(); });
+    Handlers::connect(LabelCliente, &QLabel::linkActivated, this, [this] { LabelClienteClick(); });
+    Handlers::connect(Label7, &QLabel::linkActivated, this, [this] { Label7Click(); });
+    Handlers::connect(sbInserirMunicipio, &QPushButton::clicked, this, [this] { sbInserirMunicipioClick(); });
+    Handlers::connect(SpeedButton1, &QPushButton::clicked, this, [this] { SpeedButton1Click(); });
+    Handlers::connect(rgModeloRelatorio, &RadioGroup::itemIndexChanged, this,
+                      [this] { rgModeloRelatorioClick(); });
+    // The screen sees every key first, wherever the focus is.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    rgModeloRelatorioClick();
+}
+
+bool TfParamRelCobranca::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key the focused control leaves goes on to its parents: act on it once, where it
+    // was first delivered.
+    QWidget *foco = QApplication::focusWidget();
+    QObject *primeiro = foco && isAncestorOf(foco) ? static_cast<QObject *>(foco) : this;
+    if (event->type() == QEvent::KeyPress && watched == primeiro) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        Handlers::run([this, key] { FormKeyDown(key); });
+    }
+    return TfFormBaseParamRelatorio::eventFilter(watched, event);
+}
+
+void TfParamRelCobranca::FormKeyDown(int key)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    const int linha = lboxMunicipios->currentRow();
+    if (linha >= 0 && lboxMunicipios->currentItem() && lboxMunicipios->currentItem()->isSelected())
+        delete lboxMunicipios->takeItem(linha);
+}
+
+void TfParamRelCobranca::FormShow()
+{
+    TfFormBaseParamRelatorio::FormShow();
+    const int empresa = DMClient->idEmpresa_DM;
+    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
+    reabrir(tipos);
+    preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos, [](int) { return true; },
+                   [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
+    ClientDataSet *municipios = DMClient->cdsMunicipio;
+    reabrir(municipios);
+    ClientDataSet *tiposCliente = DMClient->cdsClienteTipo;
+    tiposCliente->close();
+    tiposCliente->setFiltered(false);
+    tiposCliente->open();
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [](int) { return true; },
+                   [municipios](int r) {
+                       return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-')
+                              + valor(municipios, r, "UF");
+                   });
+    // The company's seller regions.
+    ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
+    reabrir(regioes);
+    preencherCombo(cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
+                   [regioes, empresa](int r) { return valor(regioes, r, "ID_EMPRESA").toInt() == empresa; },
+                   [regioes](int r) { return valor(regioes, r, "DESCRICAO"); });
+    preencherCombo(comboTipoCliente, ListarTiposCliente, tiposCliente, [](int) { return true; },
+                   [tiposCliente](int r) { return valor(tiposCliente, r, "DESCRICAO"); });
+}
+
+// --- customer, seller and municipalities ---------------------------------------------------------
+
+void TfParamRelCobranca::bbLocalizaClienteClick()
+{
+    localizarCliente(this, edtCodigoCliente, LClienteDescricao);
+}
+
+void TfParamRelCobranca::bbLocalizaVendedorClick()
+{
+    localizarVendedor(this, edtCodigoVendedor, LVendedorDescricao);
+}
+
+void TfParamRelCobranca::LabelClienteClick()
+{
+    edtCodigoCliente->setText(QStringLiteral("*"));
+    LClienteDescricao->setText(QString::fromLatin1(kTodos));
+}
+
+void TfParamRelCobranca::Label7Click()
+{
+    edtCodigoVendedor->setText(QStringLiteral("*"));
+    LVendedorDescricao->setText(QString::fromLatin1(kTodos));
+}
+
+void TfParamRelCobranca::sbInserirMunicipioClick()
+{
+    const int posicao = cboxMunicipios->currentIndex();
+    const int id = idDaPosicao(ListarCampoMunicipio, posicao);
+    if (id <= 0) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção...\nNão é permitido inserir valores em branco."));
+        return;
+    }
+    // The entry shows the ID and the name; the ID itself travels with it.
+    auto *item = new QListWidgetItem(
+        Format::formatFloat(QStringLiteral("00000"), id) + QLatin1Char('-') + cboxMunicipios->currentText(),
+        lboxMunicipios);
+    item->setData(Qt::UserRole, id);
+}
+
+void TfParamRelCobranca::SpeedButton1Click()
+{
+    if (Messages::confirm(QStringLiteral("Deseja realmente Limpar a Lista de Municipios ?")))
+        lboxMunicipios->clear();
+}
+
+QList<int> TfParamRelCobranca::municipiosDaLista() const
+{
+    QList<int> ids;
+    for (int i = 0; i < lboxMunicipios->count(); ++i)
+        ids << lboxMunicipios->item(i)->data(Qt::UserRole).toInt();
+    return ids;
+}
+
+// --- models, conditions and queries ---------------------------------------------------------
+
+void TfParamRelCobranca::rgModeloRelatorioClick()
+{
+    const bool contas = rgModeloRelatorio->itemIndex() != 2;
+    if (contas) {
+        cboxFiltroSaldo->setCurrentIndex(1);
+        rgOrdem->setItemIndex(7);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{cboxFiltroSaldo, LabelFiltro, cboxTipoDeDocumento,
+                                                       LabelDocumento, cboxCupomOS, LabelOrigem})
+        w->setVisible(contas);
+    ForcaOrdemParaRelEspecifico();
+}
+
+void TfParamRelCobranca::ForcaOrdemParaRelEspecifico()
+{
+    if (rgModeloRelatorio->itemIndex() != 2)
+        rgOrdem->setItemIndex(7);
+}
+
+CondicaoRelReceber::Filtros TfParamRelCobranca::filtros() const
+{
+    CondicaoRelReceber::Filtros f;
+    f.empresa = DMClient->idEmpresa_DM;
+    f.cliente = edtCodigoCliente->text();
+    f.vendedor = edtCodigoVendedor->text();
+    if (comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
+        f.tipoCliente = idDaPosicao(ListarTiposCliente, comboTipoCliente->currentIndex());
+    f.saldo = cboxFiltroSaldo->currentIndex();
+    f.tipoDocumento = idDaPosicao(ListarCampo, cboxTipoDeDocumento->currentIndex());
+    f.municipios = municipiosDaLista();
+    f.municipio = idDaPosicao(ListarCampoMunicipio, cboxMunicipios->currentIndex());
+    if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
+        f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(regiao, DMClient->idEmpresa_DM);
+    f.origem = cboxCupomOS->currentIndex();
+    return f;
+}
+
+void TfParamRelCobranca::GerarConsultaSQL_Contas()
+{
+    const CondicaoRelReceber::Condicao c = CondicaoRelReceber::cobranca(filtros());
+    const QString nome = campoNomeCliente();
+    DMClient2->SelecionarLancamento_A_Receber_Periodo(
+        QStringLiteral("LAR.DT_VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
+        CondicaoRelReceber::ordem(rgOrdem->itemIndex(), nome), nome);
+}
+
+void TfParamRelCobranca::GerarConsultaSQL_ChequeDevolvido()
+{
+    const CondicaoRelReceber::Condicao c = CondicaoRelReceber::chequeDevolvido(filtros());
+    DMClient2->SelecionarCheque_Externo_Periodo(
+        QStringLiteral("CHEX.VENCIMENTO"), dtpInicio->date(), dtpFim->date(), c.sql,
+        QStringLiteral(" Order by V.NOME, M.NOMEACENTUADO, CHEX.VENCIMENTO "));
+}
+
+// --- view and export ----------------------------------------------------------------------
+
+void TfParamRelCobranca::bbVisualizarClick()
+{
+    // The view takes the period as it is: an inverted one simply finds nothing.
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
+    if (rgModeloRelatorio->itemIndex() == 2)
+        Visualizar_ChequeDevolvido();
+    else
+        Visualizar_Contas();
+}
+
+QString TfParamRelCobranca::textoFiltro() const
+{
+    return QStringLiteral("Filtros por (Saldo = ") + aspas(cboxFiltroSaldo->currentText())
+           + QStringLiteral(" -- por Documento = ") + aspas(cboxTipoDeDocumento->currentText())
+           + QStringLiteral(" -- por Municipio = ") + aspas(cboxMunicipios->currentText())
+           + QStringLiteral(" -- por Origem = ") + aspas(cboxCupomOS->currentText()) + QLatin1Char(')');
+}
+
+void TfParamRelCobranca::Visualizar_Contas()
+{
+    ForcaOrdemParaRelEspecifico();
+    GerarConsultaSQL_Contas();
+    ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
+    if (vazio(lista)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    const QString cliente = edtCodigoCliente->text().trimmed();
+    const QString vendedor = edtCodigoVendedor->text().trimmed();
+    const QString clienteVendedor =
+        (cliente == QLatin1String("*") ? QStringLiteral("Todos os Clientes")
+                                       : QStringLiteral("Cliente: ") + cliente + QLatin1Char('-')
+                                             + LClienteDescricao->text())
+        + (vendedor == QLatin1String("*") ? QStringLiteral("  |  Todos os Vendedores")
+                                          : QStringLiteral("  |  Vendedor(a): ") + vendedor
+                                                + QLatin1Char('-') + LVendedorDescricao->text());
+    TfRelLancamentoAReceberParaVendendor rel(this);
+    rel.setDataSet(lista);
+    rel.RLPeriodoDetalhadoCobrancaVendedor->Caption = periodoTexto(dtpInicio->date(), dtpFim->date());
+    rel.rlFiltroCobrancaVendedor->Caption = textoFiltro();
+    rel.rlFiltroCobrancaVendedorRegiao->Caption =
+        QStringLiteral("Região = (") + aspas(cboxRegiaoVendedor->currentText()) + QLatin1Char(')');
+    rel.rlClienteVendedorCobrancaVendedor->Caption = clienteVendedor;
+    if (rgModeloRelatorio->itemIndex() == 0) {
+        rel.rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
+    } else {
+        rel.rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
+        rel.variantePorVendedor();
+    }
+    rel.PreviewModal(this);
+}
+
+void TfParamRelCobranca::Visualizar_ChequeDevolvido()
+{
+    GerarConsultaSQL_ChequeDevolvido();
+    ClientDataSet *cheques = DMClient2->cdsConsulta_Cheque_Externo;
+    ListaChequesDevolvidos lista;
+    lista.filtro = QStringLiteral("( Filtro por Status = \"Cheque Devolvido/Não Quitado\"")
+                   + QStringLiteral(" -- Filtro por Municipio = ") + aspas(cboxMunicipios->currentText())
+                   + QStringLiteral(" -- por Região = ") + aspas(cboxRegiaoVendedor->currentText())
+                   + QStringLiteral(" ") + QStringLiteral(" -- por Data Vencimento)");
+    if (vazio(cheques)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(QStringLiteral("Atenção... \nNenhum registro a ser visualizado."));
+        abortSilently();
+    }
+    lista.prazos = EstatisticaPrazo::somar(cheques, QStringLiteral("VALOR"), QStringLiteral("PRAZO"));
+    lista.periodo = QStringLiteral("Período :") + dataTexto(dtpInicio->date()) + QStringLiteral(" à ")
+                    + dataTexto(dtpFim->date());
+    if (!VisualizarListaCheques) {
+        Messages::warning(QStringLiteral("Atenção...\nA lista de cheques devolvidos não está disponível."));
+        return;
+    }
+    VisualizarListaCheques(this, lista);
+}
+
+void TfParamRelCobranca::bbGradeExportacaoClick()
+{
+    TfFormBaseParamRelatorio::bbGradeExportacaoClick();
+    if (rgModeloRelatorio->itemIndex() == 2) {
+        GerarConsultaSQL_ChequeDevolvido();
+        showGradeExportacaoOffice(DMClient2->cdsConsulta_Cheque_Externo, this);
+    } else {
+        ForcaOrdemParaRelEspecifico();
+        GerarConsultaSQL_Contas();
+        showGradeExportacaoOffice(DMClient2->cdsConsulta_A_Receber, this);
+    }
+}
+
+static const bool registeredScreen = ScreenRegistry::add<TfParamRelCobranca>();
