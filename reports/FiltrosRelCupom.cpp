@@ -29,3 +29,12 @@ QString legendaStatusCupom(int escolha)
         return QStringLiteral(" - Status Cupom = Aberto e Fechado ");
     }
 }
+
+QString condicaoStatusNota(int escolha)
+{
+    if (escolha == 1)
+        return QStringLiteral(" and Upper(NF.STATUS_NOTA) = 'E' ");
+    if (escolha == 2)
+        return QStringLiteral(" and Upper(NF.STATUS_NOTA) = 'V' ");
+    return QString();
+}

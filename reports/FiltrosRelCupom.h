@@ -14,3 +14,6 @@ QString codigoNumerico(const QLineEdit *edit);
 // the words the period caption gives it.
 QString condicaoStatusCupom(int escolha);
 QString legendaStatusCupom(int escolha);
+
+// The same choice over invoices (1 in edition, 2 closed): its condition on NF.
+QString condicaoStatusNota(int escolha);
