@@ -467,7 +467,7 @@ TEST_F(PurchaseReports, OrderPrintLineValuesAndTheForecast)
                                 std::pair{"xAutoriacao", "Não Autorizado"}})
         EXPECT_EQ(ds->fieldByName(QString::fromLatin1(campo))->asString(), QString::fromUtf8(texto)) << campo;
 
-    db().execute("insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
     for (int pedido : {1, 2})
         db().execute("insert into PEDIDO_COMPRA_PREV_FAT (ID, ID_PEDIDO_COMPRA, ID_EMPRESA, ID_FORNECEDOR, "
                      "ID_TIPO_DOCUMENTO, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
@@ -526,8 +526,10 @@ protected:
             db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
                          "values (:pa0, :pa0, 1, :pa1)",
                          {id, valor});
-        db().execute("insert into NOTAFISCAL_TRIANGULO (ID_NOTAFISCAL, ID_EMPRESA, RECEBEU_NF_CLIENTE, "
-                     "CONSUMIU_ESTOQUE) values (3, 1, 'N', 'N')");
+        // The sale a triangular operation came from plays no part in these reports.
+        db().execute("alter table NOTAFISCAL_TRIANGULO drop constraint FK_NF_TRI_CF");
+        db().execute("insert into NOTAFISCAL_TRIANGULO (ID_NOTAFISCAL, ID_EMPRESA, ID_CUPOMFISCAL, "
+                     "RECEBEU_NF_CLIENTE, CONSUMIU_ESTOQUE) values (3, 1, 0, 'N', 'N')");
     }
 
     // Previews the model and answers the report's text (nothing when it did not preview).
@@ -606,7 +608,12 @@ TEST_F(InvoiceReports, EveryModelOfTheEntriesPreviews)
                            "Totais de acordo com o \"Filtro\" utilizado -> Totais : 4,00 Total Produtos : 40,00",
                            "Totais de acordo com o \"Filtro\" utilizado -> Totais : 1,00 Total Produtos : 50,00"}))
         << texto.toStdString();
-    EXPECT_TRUE(texto.contains("Total Líquido R$ 255,00")) << texto.toStdString();
+    // The period's totals of the company's closed entries: products, surcharges with freight,
+    // item discounts and invoices.
+    for (const char *total : {"Total Bruto R$ 225,00", "Taxa Acréscimo R$ 30,00", "Taxa Desconto R$ 0,00",
+                              "Total Líquido R$ 255,00", "Total Peças 11,00"})
+        EXPECT_EQ(linhas(texto, QString::fromUtf8(total).section(' ', 0, 1)).join('|').count(QString::fromUtf8(total)), 1)
+            << total;
 
     // A supplier restricts the listing (its alias Forn) and the sector totals (its product links).
     tela.edtCodFornecedor->setText("21");
