@@ -125,7 +125,7 @@ TfParamRelNotasEntrada::TfParamRelNotasEntrada(QWidget *owner, const QString &ti
     cboxFiltro->setCurrentIndex(-1);
     grade->addWidget(new QLabel(QStringLiteral("Filtro Status Cupom:"), this), 5, 0);
     grade->addWidget(cboxFiltro, 5, 1, 1, 3);
-    grade->setColumnStretch(3, 1);
+    grade->setColumnStretch(5, 1);
 
     rgModeloRelatorio = new RadioGroup(QStringLiteral(" Escolha o Tipo do Relatório : "), this);
     rgModeloRelatorio->setObjectName(QStringLiteral("rgModeloRelatorio"));
