@@ -451,8 +451,7 @@ public:
     bool SelecionaResumoCFOPPeriodo(const QDate &dInicio, const QDate &dFim, const QString &pSqlCompl,
                                     bool bUsarData);
     void cdsRelResumoCFOPCalcFields(ClientDataSet &DataSet);
-    // The order print of every order issued in the period (cdsRelResumoPedidoItem, without
-    // the authorising user).
+    // The order print of every order issued in the period (cdsRelResumoPedidoItem).
     bool SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim);
     // The products related to the order's lines, with the quantity the order needs of each and
     // its stock in the company: per line (cdsRelPedidoRelacionado, the print's columns and
@@ -462,6 +461,10 @@ public:
     bool SelecionarRelPedidoRelacionadoAgrupado(int nIDEmpresa, int nIDPedido, const QString &sComplSql);
     ClientDataSet *cdsRelPedidoRelacionado = nullptr;
     ClientDataSet *cdsRelPedidoRelacionadoAgrupado = nullptr;
+    // The order print's line: its quantity, the order's state and payment form, the line's
+    // value in the unit's pieces at the price after its rate, what is still to be received.
+    void cdsRelResumoPedidoItemCalcFields(ClientDataSet &DataSet);
+    void cdsRelPedidoRelacionadoCalcFields(ClientDataSet &DataSet);
     ClientDataSet *cdsRelSugestaoCompra = nullptr;
     ClientDataSet *cdsRelItensComprados = nullptr;
     ClientDataSet *cdsNotaEntradaSetorResumo = nullptr;

@@ -11,16 +11,35 @@ namespace {
 
 using namespace DeclShorthands;
 
+// The invoice's own columns, then its supplier, user, the item, the product and its sector.
 const char *const kNotaDetalhado =
-    "ID integer; ID_EMPRESA integer; NUMERO string(9); SERIE string(3); ID_CFOP string(8); "
-    "STATUS_NOTA char(1); TIPO_OPERACAO char(1); DATA_EMISSAO date; DATA_ENTRADA_SAIDA date; "
+    "ID integer; ID_EMPRESA integer; ID_FORNECEDOR integer; ID_CFOP string(8); "
+    "ID_TRANSPORTADORA integer; ID_USUARIO smallint; NUMERO string(9); SERIE string(3); "
+    "STATUS_NOTA char(1); CANCELADA char(1); TIPO_OPERACAO char(1); TIPO_NOTA char(1); "
+    "INDICADOR_FORMA_PAGAMENTO char(1); DATA_EMISSAO date; DATA_ENTRADA_SAIDA date; "
+    "HORA_ENTRADA_SAIDA time; VALOR_TOTAL_PRODUTOS decimal(15,6) fmt(#,##0.00); "
+    "VALOR_TOTAL_NOTA decimal(15,6) fmt(#,##0.00); VALOR_DESCONTO decimal(15,6) fmt(#,##0.00); "
+    "TAXA_DESCONTO decimal(15,6) fmt(0.00); DESCONTO_ITENS decimal(15,6) fmt(#,##0.00); "
+    "VALOR_ACRESCIMO decimal(15,6) fmt(#,##0.00); TAXA_ACRESCIMO decimal(15,6) fmt(0.00); "
+    "ACRESCIMO_ITENS decimal(15,6) fmt(#,##0.00); BASE_CALC_ICMS decimal(15,6) fmt(#,##0.00); "
+    "VALOR_ICMS decimal(15,6) fmt(#,##0.00); BASE_CALC_ICMS_ST decimal(15,6) fmt(#,##0.00); "
+    "VALOR_ICMS_ST decimal(15,6) fmt(#,##0.00); VALOR_IPI decimal(15,6) fmt(#,##0.00); "
+    "VALOR_PIS decimal(15,6) fmt(#,##0.00); VALOR_COFINS decimal(15,6) fmt(#,##0.00); "
+    "VALOR_FRETE decimal(15,6) fmt(#,##0.00); VALOR_SEGURO decimal(15,6) fmt(#,##0.00); "
+    "OUTRAS_DESPESAS_ACESSORIAS decimal(15,6) fmt(#,##0.00); QUANTIDADE_FATURA smallint; "
+    "XMLNFEGERADO char(1); XMLNFEENVIADO char(1); NUM_ORCAMENTO integer; "
     "NOMEFANTASIA string(50); NOMEUSUARIO string(50); ITEMID integer; ID_PRODUTO integer; "
     "QUANTIDADE decimal(15,4) fmt(0.0); VALOR_UNITARIO decimal(15,6) fmt(#,##0.00); "
     "PRECO_CUSTO decimal(15,6) fmt(#,##0.00); ITEMTAXADESCONTO decimal(15,6) fmt(0.00 %); "
-    "ITEMTAXAACRESCIMO decimal(15,6) fmt(0.00 %); ITEMTAXAICMS decimal(15,6) fmt(0.00 %); "
-    "ITEMTAXAIPI decimal(15,6) fmt(0.00 %); ITEMTAXAPIS decimal(15,6) fmt(0.00 %); "
+    "ITEMTAXAACRESCIMO decimal(15,6) fmt(0.00 %); ITEMICMS decimal(15,6) fmt(#,##0.00); "
+    "ITEMPIS decimal(15,6) fmt(#,##0.00); ITEMIPI decimal(15,6) fmt(#,##0.00); "
+    "ITEMCOFINS decimal(15,6) fmt(#,##0.00); ITEMTAXAICMS decimal(15,6) fmt(0.00 %); "
+    "ITEMTAXAPIS decimal(15,6) fmt(0.00 %); ITEMTAXAIPI decimal(15,6) fmt(0.00 %); "
     "ITEMTAXACOFINS decimal(15,6) fmt(0.00 %); CODBAR string(20); DESCRICAOECF string(30); "
-    "DESCRICAOLONGA string(100); xFechado string(25) calc; xTipo_Operacao string(25) calc; "
+    "PRVENDA decimal(15,6) fmt(#,##0.00); PRCUSTO decimal(15,6) fmt(#,##0.00); "
+    "PRCOMPRA decimal(15,6) fmt(#,##0.00); ID_PRODUTOSETOR integer; ID_PRODUTOSUBSETOR integer; "
+    "DESCR_SETOR string(50); DESCR_SUBSETOR string(50); DESCRICAOLONGA string(100); "
+    "xFechado string(25) calc; xTipo_Operacao string(25) calc; "
     "xTipo_Nota string(25) calc; xSubTotal float calc fmt(#,##0.00)";
 
 const char *const kCupomDetalhado =
@@ -103,20 +122,30 @@ void TDMRelClient::declareProductHistoryDataSets()
 bool TDMRelClient::SelecionaRelNotaItemDetalhado(const QDate &pDtInicio, const QDate &pDtFim,
                                                  const QString &pSqlComp)
 {
+    // One row per item, with the product's stock row of the invoice's company and its sector
+    // and sub-sector there (the callers filter on P, Pe and F).
     return openSelection(
         cdsNotaEntradaDetalhado,
         QStringLiteral(
-            " Select NF.ID, NF.ID_EMPRESA, NF.NUMERO, NF.SERIE, NF.ID_CFOP, NF.STATUS_NOTA, "
-            " NF.TIPO_OPERACAO, NF.DATA_EMISSAO, NF.DATA_ENTRADA_SAIDA, F.NOMEFANTASIA, "
-            " (U.NOME)As NomeUsuario, (NFI.ID)As ItemID, NFI.ID_PRODUTO, NFI.QUANTIDADE, "
-            " NFI.VALOR_UNITARIO, NFI.PRECO_CUSTO, (NFI.TAXA_DESCONTO)As ItemTaxaDesconto, "
-            " (NFI.TAXA_ACRESCIMO)As ItemTaxaAcrescimo, (NFI.TAXA_ICMS)As ItemTaxaICMS, "
-            " (NFI.TAXA_IPI)As ItemTaxaIPI, (NFI.TAXA_PIS)As ItemTaxaPIS, "
-            " (NFI.TAXA_COFINS)As ItemTaxaCOFINS, P.CODBAR, P.DESCRICAOECF, P.DESCRICAOLONGA "
-            " From NOTAFISCAL NF, NOTAFISCAL_ITEM NFI, PRODUTO P, FORNECEDOR F, USUARIO U "
-            " Where NF.ID_FORNECEDOR = F.ID and NF.ID_USUARIO = U.PKIDUSUARIO "
-            " and NF.DATA_EMISSAO Between :pa0 and :pa1 and NF.ID = NFI.ID_NOTAFISCAL "
-            " and NFI.ID_PRODUTO = P.ID ")
+            " Select NF.*, F.NOMEFANTASIA, (U.NOME)As NomeUsuario, (NFI.ID)As ItemID, NFI.ID_PRODUTO, "
+            " NFI.QUANTIDADE, NFI.VALOR_UNITARIO, NFI.PRECO_CUSTO, "
+            " (NFI.TAXA_DESCONTO)As ItemTaxaDesconto, (NFI.TAXA_ACRESCIMO)As ItemTaxaAcrescimo, "
+            " (NFI.BASE_ICMS)As ItemICMS, (NFI.VALOR_PIS)As ItemPIS, (NFI.VALOR_IPI)As ItemIPI, "
+            " (NFI.VALOR_COFINS)As ItemCOFINS, (NFI.TAXA_ICMS)As ItemTaxaICMS, "
+            " (NFI.TAXA_PIS)As ItemTaxaPIS, (NFI.TAXA_IPI)As ItemTaxaIPI, "
+            " (NFI.TAXA_COFINS)As ItemTaxaCOFINS, P.CODBAR, P.DESCRICAOECF, P.PRVENDA, P.PRCUSTO, "
+            " P.PRCOMPRA, Pe.ID_PRODUTOSETOR, Pe.ID_PRODUTOSUBSETOR, (PS.DESCRICAO)As Descr_Setor, "
+            " (PSS.DESCRICAO)As Descr_SubSetor, P.DESCRICAOLONGA "
+            " From NOTAFISCAL NF "
+            " join FORNECEDOR F on NF.ID_FORNECEDOR = F.ID "
+            " join USUARIO U on NF.ID_USUARIO = U.PKIDUSUARIO "
+            " join NOTAFISCAL_ITEM NFI on NF.ID = NFI.ID_NOTAFISCAL "
+            " join PRODUTO P on NFI.ID_PRODUTO = P.ID "
+            " join PRODUTOESTOQUE Pe on P.ID = Pe.ID_PRODUTO and Pe.ID_EMPRESA = NF.ID_EMPRESA "
+            " join PRODUTOSETOR PS on Pe.ID_PRODUTOSETOR = PS.IDSETOR "
+            " join PRODUTOSUBSETOR PSS on Pe.ID_PRODUTOSETOR = PSS.IDSETOR "
+            "   and Pe.ID_PRODUTOSUBSETOR = PSS.IDSUBSETOR "
+            " Where NF.DATA_EMISSAO Between :pa0 and :pa1 ")
             + pSqlComp + QStringLiteral(" Order By NF.data_emissao, NF.id, P.descricaoecf "),
         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
         QStringLiteral("Relatório Nota Itens Detalhado"));

@@ -1,4 +1,5 @@
 // The purchase-order queries of the report client module.
+#include "data/CalcFields.h"
 #include "data/DMClient.h"
 #include "reports/DMRelClient.h"
 
@@ -15,11 +16,51 @@ QString formaPagamento(const char *alias, bool comPadrao)
              comPadrao ? QStringLiteral("else 'Campo em branco ou valor incorreto'") : QString());
 }
 
+// The order print's columns: the order's, its line's (a repeated name gets "_1") and its
+// supplier's, with their descriptions.
+#define IMPRESSAO_PEDIDO                                                                          \
+    "ID integer; ID_EMPRESA integer; ID_FORNECEDOR integer; ID_CFOP string(8); "                  \
+    "ID_USUARIO smallint; DATA_EMISSAO date; DATA_FATURAMENTO date; DATA_PREVISTA_ENTREGA date; "  \
+    "DATA_ENTREGA date; STATUS_PEDIDO char(1); SALDADO char(1); FORMA_PAGAMENTO char(1); "         \
+    "DESCR_FORMA_PAGTO string(200); STATUS_AUTORIZACAO char(1); DATA_AUTORIZACAO timestamp; "      \
+    "ID_NOTAFISCAL_EXPORTADO integer; OBSERVACOES memo; "                                           \
+    "VALOR_TOTAL_PRODUTOS decimal(15,6) fmt(#,##0.00); VALOR_TOTAL_NOTA decimal(15,6) fmt(#,##0.00); " \
+    "VALOR_DESCONTO decimal(15,6) fmt(#,##0.00); TAXA_DESCONTO decimal(15,6) fmt(0.00); "          \
+    "DESCONTO_ITENS decimal(15,6) fmt(#,##0.00); VALOR_ACRESCIMO decimal(15,6) fmt(#,##0.00); "    \
+    "TAXA_ACRESCIMO decimal(15,6) fmt(0.00); ACRESCIMO_ITENS decimal(15,6) fmt(#,##0.00); "        \
+    "VALOR_FRETE decimal(15,6) fmt(#,##0.00); "                                                    \
+    "ID_1 integer; ID_PEDIDO_COMPRA integer; ID_PRODUTO integer; ID_CFOP_1 string(8); "            \
+    "ID_UNIDADE_MEDIDA integer; QUANTIDADE decimal(15,2) fmt(0.00); "                              \
+    "QUANTIDADE_ENTREGUE decimal(15,2) fmt(0.00); SALDO_RECEBER decimal(12,2) fmt(0.00); "         \
+    "VALOR_UNITARIO decimal(15,6) fmt(#,##0.00); VALOR_TOTAL decimal(15,6) fmt(#,##0.00); "        \
+    "PRECO_CUSTO decimal(15,6) fmt(#,##0.00); TAXA_DESCONTO_1 decimal(15,6) fmt(0.00); "           \
+    "VALOR_DESCONTO_1 decimal(15,6) fmt(#,##0.00); TAXA_ACRESCIMO_1 decimal(15,6) fmt(0.00); "     \
+    "VALOR_ACRESCIMO_1 decimal(15,6) fmt(#,##0.00); IND_AUTORIZACAO char(1); "                     \
+    "NOMEFANTASIA string(50); RAZAOSOCIAL string(80); ENDERECO string(50); "                       \
+    "ENDERECONUM string(10); BAIRRO string(30); CEP string(10); UF char(2); FONE1 string(18); "    \
+    "CPF string(14); CNPJ string(18); CONTATO1 string(34); INSESTADUAL string(20); "               \
+    "NOMEACENTUADO string(60); DESCRICAOECF string(120); DESCRICAOLONGA string(2000); "            \
+    "CODBAR string(20); REFFABRICANTE string(60); DESCR_UNIDADE_MEDIDA string(20); "               \
+    "MULTIPLICADOR decimal(15,4); DESCR_CFOP string(220); DESCR_FORMA_PAGTO_1 string(40); "        \
+    "NOME string(50); "                                                                            \
+    "xQuantidade float calc fmt(0.00); xStatus string(20) calc; xSaldado string(20) calc; "        \
+    "xSubTotal float calc fmt(#,##0.00); "
+
 // clang-format off
 const DataSetDecl kPurchasing[] = {
     {"cdsRelPedidoItem", "", "dspRelPedidoItem", "sdsRelPedidoItem", kText, kAll},
-    {"cdsRelResumoPedidoItem", "", "dspRelResumoPedidoItem", "sdsRelResumoPedidoItem", kText, kAll},
-    {"cdsRelPedidoRelacionado", "", "dspRelPedidoRelacionado", "sdsRelPedidoRelacionado", kText, kAll},
+    {"cdsRelResumoPedidoItem", "", "dspRelResumoPedidoItem", "sdsRelResumoPedidoItem", kText, kAll,
+     IMPRESSAO_PEDIDO
+     "xSubTotalARececer float calc fmt(#,##0.00); xValorBruto float calc fmt(#,##0.00); "
+     "xValorLiquido float calc fmt(#,##0.00); xAcrescimo float calc fmt(#,##0.00); "
+     "xDesconto float calc fmt(#,##0.00); xFormaPagto string(20) calc; "
+     "xStatus_Autorizacao string(30) calc; xAutoriacao string(20) calc"},
+    {"cdsRelPedidoRelacionado", "", "dspRelPedidoRelacionado", "sdsRelPedidoRelacionado", kText, kAll,
+     IMPRESSAO_PEDIDO
+     "DESCRICAOLONGA_1 string(2000); QUANTIDADE_1 decimal(15,4) fmt(#,##0.00); "
+     "QTDE_ITEM_RELACIONDO decimal(18,4) fmt(#,##0.00); ESTOQUE decimal(15,2) fmt(#,##0.00); "
+     "ESTOQUEMIN decimal(15,2) fmt(#,##0.00); UNI_PRODUTOREL string(20); "
+     "xDispRequi float calc fmt(#,##0.00)"},
     {"cdsRelPedidoRelacionadoAgrupado", "", "dspRelPedidoRelacionadoAgrupado",
      "sdsRelPedidoRelacionadoAgrupado", kText, kAll,
      "ID integer; DATA_EMISSAO date; DESCRICAOLONGA string(2000); "
@@ -28,6 +69,37 @@ const DataSetDecl kPurchasing[] = {
      "ESTOQUEMIN decimal(15,2) fmt(#,##0.00); xDispRequi float calc fmt(#,##0.00)"},
 };
 // clang-format on
+
+// The words of an order's authorisation ("A", "P", "N"); nothing for another letter.
+const CodeWord kAutorizacao[] = {
+    {"A", u"Autorizado"}, {"P", u"Parcialmente Autorizado"}, {"N", u"NÃO Autorizado"}};
+
+// The line's unit price after its discount rate or, without one, its surcharge rate, the
+// rate's part rounded to cents.
+double precoLiquido(const CalcRow &r)
+{
+    const double unitario = r.num("VALOR_UNITARIO");
+    return r.num("TAXA_DESCONTO_1") > 0 ? unitario - money(r.num("TAXA_DESCONTO_1") * unitario / 100)
+                                        : unitario + money(r.num("TAXA_ACRESCIMO_1") * unitario / 100);
+}
+
+// What the order print's line and the related-product line share: the quantity, the order's
+// state, and the line's value in pieces of the unit (a box of 12 counts 12 per unit).
+void calculaLinhaPedido(const CalcRow &r)
+{
+    r.set("xQuantidade", r.num("QUANTIDADE"));
+    r.set("xStatus", r.text("STATUS_PEDIDO") == QLatin1String("S") ? QStringLiteral("Fechado")
+                                                                  : QStringLiteral("Aberto"));
+    r.set("xSaldado", r.text("SALDADO") == QLatin1String("S") ? QStringLiteral("Saldado")
+                                                             : QStringLiteral("Não Saldado"));
+    r.set("xSubTotal", r.num("MULTIPLICADOR") * r.num("QUANTIDADE") * precoLiquido(r));
+}
+
+// The stock left once the order's need of the related product is met.
+void estoqueDisponivel(const CalcRow &r)
+{
+    r.set("xDispRequi", r.num("ESTOQUE") - r.num("QTDE_ITEM_RELACIONDO"));
+}
 
 } // namespace
 
@@ -39,12 +111,34 @@ void TDMRelClient::declarePurchasing()
     cdsRelResumoPedidoItem = dataSet(QStringLiteral("cdsRelResumoPedidoItem"));
     cdsRelPedidoRelacionado = dataSet(QStringLiteral("cdsRelPedidoRelacionado"));
     cdsRelPedidoRelacionadoAgrupado = dataSet(QStringLiteral("cdsRelPedidoRelacionadoAgrupado"));
-    // The stock left once the order's need of the related product is met.
-    cdsRelPedidoRelacionadoAgrupado->onCalcFields = [](ClientDataSet &ds) {
-        ds.fieldByLiteral("xDispRequi")
-            ->setValue(ds.fieldByLiteral("ESTOQUE")->asFloat()
-                       - ds.fieldByLiteral("QTDE_ITEM_RELACIONDO")->asFloat());
-    };
+    cdsRelResumoPedidoItem->onCalcFields = [this](ClientDataSet &ds) { cdsRelResumoPedidoItemCalcFields(ds); };
+    cdsRelPedidoRelacionado->onCalcFields = [this](ClientDataSet &ds) { cdsRelPedidoRelacionadoCalcFields(ds); };
+    cdsRelPedidoRelacionadoAgrupado->onCalcFields = [](ClientDataSet &ds) { estoqueDisponivel(CalcRow(ds)); };
+}
+
+void TDMRelClient::cdsRelResumoPedidoItemCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    calculaLinhaPedido(r);
+    r.set("xSubTotalARececer", r.num("MULTIPLICADOR") * r.num("SALDO_RECEBER") * precoLiquido(r));
+    r.set("xValorBruto", r.num("VALOR_TOTAL"));
+    r.set("xValorLiquido", r.num("VALOR_TOTAL_NOTA"));
+    r.set("xAcrescimo", r.num("VALOR_ACRESCIMO"));
+    r.set("xDesconto", r.num("VALOR_DESCONTO"));
+    const QString forma = r.text("FORMA_PAGAMENTO");
+    r.set("xFormaPagto", forma == QLatin1String("0")   ? QStringLiteral("A Vista")
+                         : forma == QLatin1String("1") ? QStringLiteral("A Prazo")
+                                                       : QStringLiteral("Outros"));
+    r.set("xStatus_Autorizacao", wordFor(kAutorizacao, r.text("STATUS_AUTORIZACAO")));
+    r.set("xAutoriacao", r.text("IND_AUTORIZACAO") == QLatin1String("S") ? QStringLiteral("Autorizado")
+                                                                        : QStringLiteral("Não Autorizado"));
+}
+
+void TDMRelClient::cdsRelPedidoRelacionadoCalcFields(ClientDataSet &DataSet)
+{
+    const CalcRow r(DataSet);
+    calculaLinhaPedido(r);
+    estoqueDisponivel(r);
 }
 
 bool TDMRelClient::SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &pDtFim,
@@ -77,27 +171,6 @@ bool TDMRelClient::SelecionaRelPedidoItem(const QDate &pDtInicio, const QDate &p
                          QStringLiteral("Relatório Pedido Itens"));
 }
 
-bool TDMRelClient::SelecionaRelResmoPedidoItemID(int pID)
-{
-    const QString sql =
-        QStringLiteral(
-            " select pc.*, pci.*, f.*, m.NOMEACENTUADO, p.DESCRICAOECF, p.DESCRICAOLONGA, p.CODBAR, "
-            " p.REFFABRICANTE, um.DESCRICAO as DESCR_UNIDADE_MEDIDA, um.MULTIPLICADOR, "
-            " cf.DESCRICAO as DESCR_CFOP, %1 as DESCR_FORMA_PAGTO_1, us.NOME "
-            " from PEDIDO_COMPRA pc "
-            " join PEDIDO_COMPRA_ITEM pci on pci.ID_PEDIDO_COMPRA = pc.ID "
-            " join FORNECEDOR f on f.ID = pc.ID_FORNECEDOR "
-            " left join MUNICIPIO m on m.ID = f.ID_MUNICIPIO "
-            " left join UNIDADEMEDIDA um on um.ID = pci.ID_UNIDADE_MEDIDA "
-            " left join CFOP cf on cf.ID = pci.ID_CFOP "
-            " join PRODUTO p on p.ID = pci.ID_PRODUTO "
-            " left join USUARIO us on us.PKIDUSUARIO = pc.ID_USUARIO_AUTORIZACAO "
-            " where pc.ID = :pa0 order by pci.ID ")
-            .arg(formaPagamento("pc", true));
-    return openSelection(cdsRelResumoPedidoItem, sql, {pID},
-                         QStringLiteral("Relatório Pedido Itens 2"));
-}
-
 bool TDMRelClient::SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, const QDate &dFim)
 {
     QVariantList params = periodParams(Period::DaysOnly, dInicio, dFim);
@@ -115,7 +188,7 @@ bool TDMRelClient::SelecionaPedidoPreFaturamentoPeriodo(const QDate &dInicio, co
 // The columns of the order print: the order, its lines and supplier with their descriptions.
 static QString colunasImpressaoPedido()
 {
-    return QStringLiteral(" pc.*, pci.*, f.*, m.NOMEACENTUADO, p.DESCRICAOECF, p.CODBAR, "
+    return QStringLiteral(" pc.*, pci.*, f.*, m.NOMEACENTUADO, p.DESCRICAOECF, p.DESCRICAOLONGA, p.CODBAR, "
                           " p.REFFABRICANTE, um.DESCRICAO as DESCR_UNIDADE_MEDIDA, um.MULTIPLICADOR, "
                           " cf.DESCRICAO as DESCR_CFOP, %1 as DESCR_FORMA_PAGTO_1 ")
         .arg(formaPagamento("pc", true));
@@ -142,11 +215,24 @@ static QString juncoesRelacionados()
                           " left join UNIDADEMEDIDA um_pr on um_pr.ID = p_pr.ID_UNIDADEMEDIDA ");
 }
 
+// An order without an authorising user prints too: it is the one to be authorised.
+bool TDMRelClient::SelecionaRelResmoPedidoItemID(int pID)
+{
+    return openSelection(cdsRelResumoPedidoItem,
+                         QStringLiteral(" select ") + colunasImpressaoPedido()
+                             + QStringLiteral(", us.NOME ") + juncoesImpressaoPedido()
+                             + QStringLiteral(" left join USUARIO us on us.PKIDUSUARIO = pc.ID_USUARIO_AUTORIZACAO "
+                                              " where pc.ID = :pa0 order by pci.ID "),
+                         {pID}, QStringLiteral("Relatório Pedido Itens 2"));
+}
+
 bool TDMRelClient::SelecionaRelResmoPedidoItemPeriodo(const QDateTime &dDataIni, const QDateTime &dDataFim)
 {
     return openSelection(cdsRelResumoPedidoItem,
-                         QStringLiteral(" select ") + colunasImpressaoPedido() + juncoesImpressaoPedido()
-                             + QStringLiteral(" where pc.DATA_EMISSAO between :pa0 and :pa1 "
+                         QStringLiteral(" select ") + colunasImpressaoPedido()
+                             + QStringLiteral(", us.NOME ") + juncoesImpressaoPedido()
+                             + QStringLiteral(" left join USUARIO us on us.PKIDUSUARIO = pc.ID_USUARIO_AUTORIZACAO "
+                                              " where pc.DATA_EMISSAO between :pa0 and :pa1 "
                                               " order by pc.ID, pci.ID "),
                          {dDataIni, dDataFim}, QStringLiteral("Relatório Pedido Itens 2"));
 }

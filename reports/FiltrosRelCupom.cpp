@@ -97,3 +97,12 @@ QString FiltroMarkup::condicaoIntervalo() const
                                              : QStringLiteral(" and  (P.MARK_UP BETWEEN "))
            + inicioSql() + QStringLiteral(" and ") + fimSql() + QStringLiteral(") ");
 }
+
+QString condicaoStatusNota(int escolha)
+{
+    if (escolha == 1)
+        return QStringLiteral(" and Upper(NF.STATUS_NOTA) = 'E' ");
+    if (escolha == 2)
+        return QStringLiteral(" and Upper(NF.STATUS_NOTA) = 'V' ");
+    return QString();
+}

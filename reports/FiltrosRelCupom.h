@@ -50,3 +50,6 @@ public:
     // nothing while the filter is not checked.
     QString condicaoIntervalo() const;
 };
+
+// The same choice over invoices (1 in edition, 2 closed): its condition on NF.
+QString condicaoStatusNota(int escolha);

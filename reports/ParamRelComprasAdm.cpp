@@ -6,6 +6,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
+#include "reports/FiltrosRelCupom.h"
 #include "reports/RelItensMaisComprados.h"
 
 #include "platform/report/ReportPreview.h"
@@ -105,10 +106,7 @@ void TfParamRelComprasAdm::GerarConsultaSQL()
         c += QStringLiteral(" and Pe.ID_PRODUTOSUBSETOR = %1").arg(ReportSelectors::codigo(s.subSetor));
     if (!ReportSelectors::todos(s.fornecedor))
         c += QStringLiteral(" and nf.ID_FORNECEDOR = %1").arg(ReportSelectors::codigo(s.fornecedor));
-    if (cboxFiltro->currentIndex() == 1)
-        c += QStringLiteral(" and NF.STATUS_NOTA = 'E' ");
-    else if (cboxFiltro->currentIndex() == 2)
-        c += QStringLiteral(" and NF.STATUS_NOTA = 'V' ");
+    c += condicaoStatusNota(cboxFiltro->currentIndex());
     CondicaoSQL = c;
     // An empty result prints an empty report.
     DMRelClient->SelecionaRelNotaItemMaisComprado(dtpInicio->date(), dtpFim->date(), c,

@@ -14,6 +14,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/report/ReportPreview.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
@@ -473,12 +474,11 @@ void ProductHistory::sbRelatorioNotaFiscalItemClick()
     }
     ds->disableControls();
     TfRelNotaDetalhadoPeriodo relatorio;
-    relatorio.setDataSet(ds);
     relatorio.rlPeriodoItemCompra->Caption =
         QStringLiteral("Período de :%1 à %2")
             .arg(dtpNotaInicio->date().toString(QStringLiteral("dd/MM/yyyy")),
                  dtpNotaFim->date().toString(QStringLiteral("dd/MM/yyyy")));
-    relatorio.PreviewModal(m_paginas);
+    previewReport(relatorio.RLReportItemCompra, m_paginas);
     ds->enableControls();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "reports/ParamRelComprasAdm.h"
+#include "reports/ParamRelNotasEntrada.h"
 #include "reports/ParamRelSugestaoCompra.h"
 #include "support/PdfText.h"
 #include "support/ScriptedMessages.h"
@@ -22,6 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -432,6 +436,226 @@ TEST_F(PurchaseReports, RelatedProductsOfAnOrderWithTheStockLeft)
     EXPECT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemPeriodo(QDateTime(kDia, QTime(0, 0)),
                                                                 QDateTime(kDia, QTime(23, 59, 59))));
     EXPECT_EQ(DMRelClient->cdsRelResumoPedidoItem->recordCount(), 2);
+}
+
+// An order line of a box of 12 at 10,00 less 5 %, an unknown payment form, and the payables
+// forecast of this order and of one already turned into an invoice.
+TEST_F(PurchaseReports, OrderPrintLineValuesAndTheForecast)
+{
+    aSupplier(3, "ALFA");
+    const int caixa = aProduct({.descricao = "CAIXA", .codbar = "7891"});
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, MULTIPLICADOR) values (90, 'CX12', 12)");
+    for (auto [pedido, forma, nota] : {std::tuple{1, "7", QVariant()}, std::tuple{2, "1", QVariant(55)}})
+        db().execute("insert into PEDIDO_COMPRA (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                     "ID_USUARIO, ID_USUARIO_AUTORIZACAO, DATA_EMISSAO, STATUS_PEDIDO, SALDADO, FORMA_PAGAMENTO, "
+                     "STATUS_AUTORIZACAO, ID_NOTAFISCAL_EXPORTADO) "
+                     "values (:pa0, 1, 3, '1.102', 0, 7, 0, '2025-03-03', 'S', 'N', :pa1, 'P', :pa2)",
+                     {pedido, QString::fromLatin1(forma), nota});
+    db().execute("insert into PEDIDO_COMPRA_ITEM (ID, ID_PEDIDO_COMPRA, ID_PRODUTO, ID_UNIDADE_MEDIDA, QUANTIDADE, "
+                 "SALDO_RECEBER, VALOR_UNITARIO, VALOR_TOTAL, TAXA_DESCONTO, TAXA_ACRESCIMO, IND_AUTORIZACAO) "
+                 "values (1, 1, :pa0, 90, 2, 1, 10, 20, 5, 3, 'N')",
+                 {caixa});
+
+    ASSERT_TRUE(DMRelClient->SelecionaRelResmoPedidoItemID(1));
+    ClientDataSet *ds = DMRelClient->cdsRelResumoPedidoItem;
+    EXPECT_DOUBLE_EQ(num(ds, "xSubTotal"), 228.0); // 12 x 2 x 9,50: the discount, not the surcharge
+    EXPECT_DOUBLE_EQ(num(ds, "xSubTotalARececer"), 114.0);
+    EXPECT_EQ(ds->fieldByName("DESCR_FORMA_PAGTO_1")->asString(), "Campo em branco ou valor incorreto");
+    for (auto [campo, texto] : {std::pair{"xFormaPagto", "Outros"}, std::pair{"xStatus", "Fechado"},
+                                std::pair{"xSaldado", "Não Saldado"},
+                                std::pair{"xStatus_Autorizacao", "Parcialmente Autorizado"},
+                                std::pair{"xAutoriacao", "Não Autorizado"}})
+        EXPECT_EQ(ds->fieldByName(QString::fromLatin1(campo))->asString(), QString::fromUtf8(texto)) << campo;
+
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
+    for (int pedido : {1, 2})
+        db().execute("insert into PEDIDO_COMPRA_PREV_FAT (ID, ID_PEDIDO_COMPRA, ID_EMPRESA, ID_FORNECEDOR, "
+                     "ID_TIPO_DOCUMENTO, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                     "DT_VENCIMENTO, VALOR, VALOR_FATURADO) values (:pa0, :pa0, 1, 3, 1, 7, 'P', 1, 1, "
+                     "'2025-03-03', '2025-04-02', 100, 0)",
+                     {pedido});
+    ASSERT_TRUE(DMRelClient->SelecionarPrev_Fat_PedidoPeriodo({}, {}, kDia, kDia.addMonths(2)));
+    EXPECT_EQ(column(DMRelClient->cdsRelPrevFatPedidos, "ID"), QStringList({"1"})); // the invoiced one is gone
+}
+
+// Company 1's closed purchases: invoice 1 from ALFA (a shirt linked to two suppliers, socks to
+// none, a cap of another sector), invoice 2 from BETA (its XML generated), invoice 3 from ALFA
+// (XML generated and sent, its triangular operation pending). A sale, an open purchase and
+// company 2's purchase stay out of the entries.
+class InvoiceReports : public PurchaseReports
+{
+protected:
+    void SetUp() override
+    {
+        PurchaseReports::SetUp();
+        aSupplier(20, "ALFA");
+        aSupplier(21, "BETA");
+        aSector(2, "BEBIDAS", {"REFRIGERANTE"});
+        const int camisa = aProduct({.descricao = "CAMISA", .codbar = "7891"});
+        const int meia = aProduct({.descricao = "MEIA", .codbar = "7892"});
+        const int bone = aProduct({.descricao = "BONE", .codbar = "7893"});
+        db().execute("update PRODUTOESTOQUE set ID_PRODUTOSETOR = 2, ID_PRODUTOSUBSETOR = 1 where ID_PRODUTO = :pa0",
+                     {bone});
+        db().execute("update PRODUTO set DESCRICAOECF = DESCRICAOLONGA");
+        aLink(camisa, 20);
+        aLink(camisa, 21);
+        aLink(bone, 21);
+        nota(1, 1, 20, "E", "V");
+        item(1, 1, camisa, 2, 10);
+        item(1, 2, meia, 3, 5);
+        item(1, 3, bone, 1, 100);
+        nota(2, 1, 21, "E", "V");
+        item(2, 1, camisa, 4, 10);
+        nota(3, 1, 20, "E", "V");
+        item(3, 1, bone, 1, 50);
+        nota(4, 1, 20, "S", "V");
+        item(4, 1, camisa, 50, 10);
+        nota(5, 2, 20, "E", "V");
+        item(5, 1, camisa, 70, 10);
+        nota(6, 1, 20, "E", "E");
+        item(6, 1, meia, 1, 5);
+        db().execute("update NOTAFISCAL set XMLNFEGERADO = 'S' where ID in (2, 3)");
+        db().execute("update NOTAFISCAL set XMLNFEENVIADO = 'S' where ID = 3");
+        db().execute("update NOTAFISCAL set VALOR_TOTAL_PRODUTOS = (select sum(I.VALOR_TOTAL) from "
+                     "NOTAFISCAL_ITEM I where I.ID_NOTAFISCAL = NOTAFISCAL.ID), DESCONTO_ITENS = 0");
+        db().execute("update NOTAFISCAL set VALOR_TOTAL_NOTA = VALOR_TOTAL_PRODUTOS + 10, VALOR_FRETE = 10");
+        db().execute("insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
+                     "ID_NFCE_BANDEIRACARTAO, COMISSAO) values (1, 'DINHEIRO', 'S', 1, 0, 0)");
+        for (auto [id, valor] : {std::pair{1, 145}, std::pair{2, 50}, std::pair{3, 60}, std::pair{4, 510},
+                                 std::pair{5, 710}})
+            db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
+                         "values (:pa0, :pa0, 1, :pa1)",
+                         {id, valor});
+        // The sale a triangular operation came from plays no part in these reports.
+        db().execute("alter table NOTAFISCAL_TRIANGULO drop constraint FK_NF_TRI_CF");
+        db().execute("insert into NOTAFISCAL_TRIANGULO (ID_NOTAFISCAL, ID_EMPRESA, ID_CUPOMFISCAL, "
+                     "RECEBEU_NF_CLIENTE, CONSUMIU_ESTOQUE) values (3, 1, 0, 'N', 'N')");
+    }
+
+    // Previews the model and answers the report's text (nothing when it did not preview).
+    QString visualizar(TfParamRelNotasEntrada &tela, int modelo)
+    {
+        const int antes = m_previews;
+        tela.rgModeloRelatorio->setItemIndex(modelo);
+        Handlers::run([&] { tela.bbVisualizarClick(); });
+        return m_previews > antes ? m_preview : QString();
+    }
+    // The lines of the report that hold the text, without repeated blanks.
+    static QStringList linhas(const QString &relatorio, const QString &texto)
+    {
+        QStringList achadas;
+        for (const QString &l : relatorio.split('\n'))
+            if (l.contains(texto))
+                achadas << l.simplified();
+        return achadas;
+    }
+};
+
+TEST_F(InvoiceReports, EveryModelOfTheEntriesPreviews)
+{
+    TfParamRelNotasEntrada tela(nullptr, QStringLiteral("Entrada"));
+    tela.resize(kPageArea);
+    tela.show();
+    EXPECT_EQ(tela.windowTitle(), "Parâmetros Relatório - Notas Fiscais de \"Entrada\"");
+    EXPECT_EQ(tela.cboxFiltro->currentIndex(), -1);
+    EXPECT_TRUE(tela.rgModeloRelatorio->button(10)->isVisible());
+    tela.dtpInicio->setDate(kDia);
+    tela.dtpFim->setDate(kDia);
+    tela.cboxFiltro->setCurrentIndex(2);
+    screenshotIfAsked(&tela, QStringLiteral("ParamRelNotasEntrada"));
+
+    const struct
+    {
+        int modelo;
+        const char *titulo;
+        QStringList linhas; // texts the report holds
+    } casos[] = {
+        {0, "Relatório de Notas de Entrada Resumido", {"ALFA", "BETA", "DINHEIRO.....", "R$ 255,00", "1.102-"}},
+        {1, "Relatório de Notas de Entrada Detalhado", {"CAMISA", "MEIA", "BONE", "Total Peças", "R$ 255,00"}},
+        {2, "Relatório de Notas de Entrada agrupado por Setor dos Produtos", {"GERAL", "BEBIDAS"}},
+        {3, "Relatório de Nota de Entrada agrupado por Setor dos Produtos - Detalhe", {"CAMISA", "MEIA"}},
+        {4, "Relatório de Notas de Entrada agrupado por Sub-Setor dos Produtos", {"REFRIGERANTE"}},
+        {5, "Relatório de Nota de Entrada agrupado por Sub-Setor dos Produtos - Detalhe", {"Total Geral Sub-Setor"}},
+        {6, "Relatório de Nota Fiscal Resumido", {" - XML da NF-e Não Gerado"}},
+        {7, "Relatório de Nota Fiscal Resumido", {" - XML da NF-e Apenas Gerado e não Transmitido", "BETA"}},
+        {8, "Relatório de Nota Fiscal Resumido", {" - XML da NF-e Gerado e Transmitido"}},
+        {9, "Notas que não receberam a nota do cliente", {"Total Bruto"}},
+        {10, "Notas não consumiu o estoque", {"Total Líquido"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.modelo);
+        const QString texto = visualizar(tela, c.modelo);
+        ASSERT_FALSE(texto.isEmpty()) << messages->texts().join('|').toStdString();
+        QStringList esperados = c.linhas;
+        esperados << QString::fromUtf8(c.titulo) << QStringLiteral("Período de : 03/03/2025 à 03/03/2025 - Status Cupom = Fechado");
+        for (const QString &t : esperados)
+            EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+    }
+
+    // The sector totals count each item once, whatever the product's supplier links.
+    QString texto = visualizar(tela, 2);
+    EXPECT_EQ(linhas(texto, "GERAL"), QStringList({"GERAL 9,00 75,00"})) << texto.toStdString();
+    EXPECT_EQ(linhas(texto, "Total Geral"), QStringList({"Total Geral : 11,00 225,00"})) << texto.toStdString();
+    // Each sector's footer sums its own sub-sectors.
+    texto = visualizar(tela, 4);
+    EXPECT_EQ(linhas(texto, "Total Geral Setores"),
+              QStringList({"Total Geral Setores: 2,00 150,00", "Total Geral Setores: 9,00 75,00"}))
+        << texto.toStdString();
+    // One group per invoice, its sums starting again with the next.
+    texto = visualizar(tela, 1);
+    EXPECT_EQ(linhas(texto, "Totais :"),
+              QStringList({"Totais de acordo com o \"Filtro\" utilizado -> Totais : 6,00 Total Produtos : 135,00",
+                           "Totais de acordo com o \"Filtro\" utilizado -> Totais : 4,00 Total Produtos : 40,00",
+                           "Totais de acordo com o \"Filtro\" utilizado -> Totais : 1,00 Total Produtos : 50,00"}))
+        << texto.toStdString();
+    // The period's totals of the company's closed entries: products, surcharges with freight,
+    // item discounts and invoices.
+    for (const char *total : {"Total Bruto R$ 225,00", "Taxa Acréscimo R$ 30,00", "Taxa Desconto R$ 0,00",
+                              "Total Líquido R$ 255,00", "Total Peças 11,00"})
+        EXPECT_EQ(linhas(texto, QString::fromUtf8(total).section(' ', 0, 1)).join('|').count(QString::fromUtf8(total)), 1)
+            << total;
+
+    // A supplier restricts the listing (its alias Forn) and the sector totals (its product links).
+    tela.edtCodFornecedor->setText("21");
+    texto = visualizar(tela, 0);
+    EXPECT_TRUE(texto.contains("BETA"));
+    EXPECT_FALSE(texto.contains("ALFA"));
+    texto = visualizar(tela, 2);
+    EXPECT_EQ(linhas(texto, "Total Geral"), QStringList({"Total Geral : 8,00 210,00"})) << texto.toStdString();
+}
+
+TEST_F(InvoiceReports, ExitsAndFiltersOfTheModels)
+{
+    TfParamRelNotasEntrada tela(nullptr, QStringLiteral("Saida"));
+    tela.show();
+    EXPECT_TRUE(tela.windowTitle().endsWith("\"Saida\""));
+    EXPECT_FALSE(tela.rgModeloRelatorio->button(9)->isVisible());
+    EXPECT_FALSE(tela.rgModeloRelatorio->button(10)->isVisible());
+    tela.dtpInicio->setDate(kDia);
+    tela.dtpFim->setDate(kDia);
+    const QString texto = visualizar(tela, 0);
+    EXPECT_TRUE(texto.contains("Relatório de Notas de Saída Resumido")) << texto.toStdString();
+    EXPECT_EQ(DMClient->cdsNotaFiscalRel->recordCount(), 1);
+
+    // The product searches serve the models that read items; another model blanks their names
+    // and ignores the codes.
+    tela.rgModeloRelatorio->setItemIndex(2);
+    EXPECT_TRUE(tela.bbLocalizaProduto->isEnabled());
+    tela.edtCodigoProduto->setText("1");
+    tela.LProdutoDescricao->setText("CAMISA");
+    tela.rgModeloRelatorio->setItemIndex(0);
+    EXPECT_FALSE(tela.bbLocalizaProduto->isEnabled());
+    EXPECT_EQ(tela.LProdutoDescricao->text(), "____________________________");
+    EXPECT_EQ(tela.edtCodigoProduto->text(), "1");
+    Handlers::run([&] { tela.bbGradeExportacaoClick(); });
+    EXPECT_FALSE(tela.CondicaoSQL.contains("P.ID"));
+
+    // Nothing in the period: the message, no report.
+    tela.dtpInicio->setDate(kDia.addYears(-1));
+    tela.dtpFim->setDate(kDia.addYears(-1));
+    EXPECT_TRUE(visualizar(tela, 1).isEmpty());
+    EXPECT_TRUE(messages->contains("Atenção...\rNenhum registro a ser visualizado."))
+        << messages->texts().join('|').toStdString();
 }
 
 } // namespace
