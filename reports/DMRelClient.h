@@ -475,6 +475,22 @@ public:
     ClientDataSet *cdsRelProdutoGiro = nullptr;
     // === end of product turnover ==============================================================
 
+    // === income statement and receivables by document (reports/DMRelClientDRE.cpp) ==========
+    // The simple income statement of the company for the period (cdsRelDRESimples): the cash
+    // and credit sales, the receivables due and, per chart-of-accounts description and sign,
+    // the payables due of the suppliers tied to it; ordered by sign, "n" first.
+    bool SelecionarRelDRESimples(const QDate &dInicio, const QDate &dFinal, int nIDEmpresa);
+    // The receivables summed per customer and document (cdsRelLanctoRecCLienteResumo), by a
+    // date column (LAR.DT_VENCIMENTO, LAR.DT_EMISSAO or LAR.DT_ULT_PAGTO) and showing NOME or
+    // RAZAO as the name; any other column asked for falls back to the first of its list.
+    bool SelecionarLanctoRecResumoDocumento(const QString &sCampoData, const QDate &dInicio,
+                                            const QDate &dFinal, const QString &sSqlCompl,
+                                            const QString &sSqlOrdem, const QString &sCampoNome);
+    static void cdsRelDRESimplesCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelDRESimples = nullptr;
+    ClientDataSet *cdsRelLanctoRecCLienteResumo = nullptr;
+    // === end of income statement ==============================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -499,6 +515,7 @@ private:
     void declarePayables(); // reports/DMRelClientPayables.cpp
     void declarePurchases(); // reports/DMRelClientPurchases.cpp
     void declareTurnover(); // reports/DMRelClientGiro.cpp
+    void declareDRE(); // reports/DMRelClientDRE.cpp
 };
 
 extern TDMRelClient *DMRelClient;
