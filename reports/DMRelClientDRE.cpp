@@ -56,7 +56,8 @@ QString vendas(const char *descricao, const char *avista)
                " cast(0 as numeric(18,2)) as variacao, cast(100 as double precision) as perc_variacao, "
                " cast('+' as char(1)) as sinal "
                " from cupomfiscal cf, formapagamento fp "
-               " where cf.id_formapagamento = fp.id and fp.tipoavista = '%2' "
+               " where cf.id_formapagamento = fp.id and fp.id_empresa = cf.id_empresa "
+               " and fp.tipoavista = '%2' "
                " and cf.data between :pa0 and :pa1 "
                " and cf.id_empresa = :pa2 and cf.validado = 'S' and cf.pdv_cancelado = 'N' ")
         .arg(QLatin1String(descricao), QLatin1String(avista));

@@ -64,8 +64,9 @@ TEST_F(ChartResultsReports, TheResultsSetCreditAccountsAgainstDebitAccountsAndAd
         << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("RECEITAS\\s+Sintético\\s+25,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Créditos :\\s+570,00")));
-    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Débitos  :\\s+30,00")));
-    EXPECT_TRUE(lastPreview.contains("Resultado     : 540,00"));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Débitos\\s+:\\s+30,00")))
+        << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado\\s+: 540,00")));
     // Cash and bank on the same account: told, then summed.
     EXPECT_TRUE(messages->contains("Valor Lançado Tesouraria : R$ 70,00"));
     EXPECT_TRUE(messages->contains("Valor Lançado Conta Bancária : R$ 500,00"));
@@ -86,7 +87,7 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
 {
     aPaymentForm(1, 1, "S");
     aPaymentForm(2, 1, "N");
-    aPaymentForm(1, 2, "S");
+    aPaymentForm(1, 2, "S"); // the other company's form of the same number
     aSale(1, 1, 1, QDate(2026, 4, 5), 1000);
     aSale(2, 1, 2, QDate(2026, 4, 6), 500);
     aSale(3, 2, 1, QDate(2026, 4, 6), 7777); // the other company's
@@ -101,7 +102,7 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     param->bbVisualizar->click();
     ASSERT_EQ(previews, 1) << messages->texts().join("\n").toStdString();
     EXPECT_TRUE(lastPreview.contains("Demonstrativo de Resultado de Exercicio - DRE Simples"));
-    EXPECT_TRUE(lastPreview.contains("Período de : 01/04/2026 à 30/04/2026 | Empresa:"));
+    EXPECT_TRUE(lastPreview.contains("Período de : 01/04/2026 à 30/04/2026 | Empresa: EMPRESA PADRÃO"));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Receita Venda a Vista\\s+1.000,00\\s+1.000,00\\s+0,00\\s+100,00")))
         << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Receita Venda a Prazo\\s+500,00\\s+500,00")));
@@ -111,8 +112,8 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("RECEITAS\\s+0,00\\s+0,00\\s+0,00\\s+0,00")));
     EXPECT_FALSE(lastPreview.contains("7.777,00"));
     // Planned 1,700 against 300; actual 1,600 against 150.
-    EXPECT_TRUE(lastPreview.contains("Resultado     : 1.400,00"));
-    EXPECT_TRUE(lastPreview.contains("Resultado     : 1.450,00"));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado\\s+: 1.400,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado\\s+: 1.450,00")));
 
     // A month without sales: both sales lines, and the level account's line first.
     ASSERT_TRUE(DMRelClient->SelecionarRelDRESimples(QDate(2026, 4, 11), QDate(2026, 4, 30), 1));

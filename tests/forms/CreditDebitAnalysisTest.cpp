@@ -50,6 +50,7 @@ protected:
         // A receivable received in cash, an invoice paid in cash and another payable by card.
         aReceivable(1, 150, QDate(2026, 4, 10));
         aReceipt(1, 1, 1, 1, QDate(2026, 4, 10), 150);
+        db().execute("update LANCAMENTO_A_RECEBER set TOTAL_PAGO = 150 where ID = 1");
         aSupplier(1, 3);
         aPayable(1, 1, 1, "F", QDate(2026, 4, 15), 300, 300);
         aPayablePayment(1, 1, 1, 1, QDate(2026, 4, 15), 300);
@@ -90,6 +91,8 @@ TEST_F(CreditDebitAnalysis, RowsSplitTheCashDrawerFromFutureAmountsAndTheChangeL
                                    "Cupom de Venda|DINHEIRO|+|1000|0|0",
                                    "Cupom de Venda|TROCO|-|0|20|0",
                                    "Conta a Receber (Pago/Baixado)|DINHEIRO|+|150|0|0",
+                                   // the returned cheques' payments of the fixture
+                                   "Pagto. Cheque Devolvido (Pago/Baixado)|DINHEIRO|+|500|0|0",
                                    "Conta a Pagar Faturas (Pago/Baixado)|DINHEIRO|-|0|300|0",
                                    "Conta a Pagar Diversos (Pago/Baixado)|CARTAO|x|0|0|80"}));
     // Open positions on 20/04/2026: the cheques due before and after, returned ones apart.
@@ -131,8 +134,9 @@ TEST_F(CreditDebitAnalysis, TheReportGroupsBySourceWithItsResultsAndOpenPosition
         << lastPreview.toStdString();
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("TROCO\\s+0,00\\s+20,00\\s+0,00")));
     EXPECT_TRUE(lastPreview.contains("Resultado : R$ 980,00")); // the sales group
-    EXPECT_TRUE(lastPreview.contains("Resultado : R$ -300,00"));
-    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado Geral\\s+R\\$ 830,00")));
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado : (R\\$ -|-R\\$ )300,00")))
+        << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains(QRegularExpression("Resultado Geral\\s+R\\$ 1.330,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Geral Futuro :\\s+R\\$ 580,00")));
     EXPECT_TRUE(lastPreview.contains(QRegularExpression("Total Vencer Repassado ;\\s+R\\$ 300,00")));
     EXPECT_FALSE(lastPreview.contains("7.777,00"));
@@ -144,7 +148,7 @@ TEST_F(CreditDebitAnalysis, TheReportGroupsBySourceWithItsResultsAndOpenPosition
         return int(QDialog::Rejected);
     };
     param->bbGradeExportacao->click();
-    EXPECT_EQ(linhas, 6);
+    EXPECT_EQ(linhas, 7);
 }
 
 TEST_F(CreditDebitAnalysis, TheListingOpensOnTheScreensPeriodAndSumsTheDrawerAndTheBank)

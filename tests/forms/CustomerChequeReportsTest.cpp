@@ -97,7 +97,7 @@ TEST_F(CustomerChequeReports, EveryListModelPrintsItsTitleTermSumsAndOnlyTheComp
         {1, "Listagem detalhada de Cheques de Clientes"},
         {2, "Listagem detalhada de Cheques de Clientes - Agrupado por Vendedor"},
         {3, "Listagem detalhada de Cheques de Clientes - Agrupado por Correntista"},
-        {4, "Agrupado por Vendedor e Cidade  \"Cobrança\""},
+        {4, "Agrupado por Vendedor e Cidade \"Cobrança\""}, // the two blanks read as one
     };
     for (const auto &m : modelos) {
         const QString texto = view(m.modelo);
@@ -245,11 +245,13 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
 
     // The sheet of a cheque passed on names whom to and why.
     auto sheet = [&](const char *numero) {
+        f.Paginas->setCurrentWidget(f.pagConsulta);
         f.cbxCampos->setCurrentIndex(2);
         f.cboxTipoConsulta->setCurrentIndex(0);
         f.edtPesquisa->setText(QString::fromLatin1(numero));
         f.bbLocalizar->click();
         f.ac_visualizar->trigger();
+        EXPECT_EQ(f.Paginas->currentWidget(), f.pagCadastro);
         f.ac_imprimir->trigger();
         return lastPreview;
     };
@@ -261,7 +263,7 @@ TEST_F(CustomerChequeReports, TheRegistryPrintsTheChequeSheetAndTheSearchedList)
     EXPECT_FALSE(texto.contains("O Cheque foi devolvido em"));
     // A returned cheque shows its return and payment.
     texto = sheet("1005");
-    EXPECT_TRUE(texto.contains("O Cheque foi devolvido em :06/04/2026"));
+    EXPECT_TRUE(texto.contains("O Cheque foi devolvido em :06/04/2026")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Informações do cheque devolvido :"));
     EXPECT_TRUE(texto.contains("15/04/2026"));
     EXPECT_FALSE(texto.contains("repassado para terceiros"));

@@ -97,8 +97,9 @@ protected:
     // A payment form of the company: at sight ("S") or on credit ("N").
     void aPaymentForm(int id, int empresa, const char *avista)
     {
-        db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, TIPOAVISTA) "
-                     "values (:pa0, :pa1, :pa2, current_timestamp, :pa3)",
+        db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, DATA_ALT, TIPOAVISTA, "
+                     "TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) "
+                     "values (:pa0, :pa1, :pa2, current_timestamp, :pa3, 'S', 0)",
                      {id, empresa, QStringLiteral("FORMA %1").arg(id), QString::fromLatin1(avista)});
     }
 
@@ -137,9 +138,9 @@ protected:
         db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, "
                      "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, "
                      "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_DOCUMENTO, "
-                     "TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, "
-                     "QTD_PAGTOS) values (:pa0, :pa1, :pa2, 1, 0, 0, 0, :pa3, 1, 1, :pa4, :pa5, "
-                     ":pa6, 'NF', :pa7, 0, 0, 0, 0, 0)",
+                     "NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, "
+                     "TOTAL_OUTROS, QTD_PAGTOS) values (:pa0, :pa1, :pa2, 1, 0, 0, 0, :pa3, 1, 1, "
+                     ":pa4, :pa5, :pa6, 'NF', :pa0, '1', :pa7, 0, 0, 0, 0, 0)",
                      {id, empresa, fornecedor, QString::fromLatin1(tipo), vencimento.addDays(-30),
                       vencimento, valor, pago});
     }

@@ -132,15 +132,15 @@ void TfParamRelPlanoContasAdmin::bbVisualizarClick()
         GerarConsultaSQL();
     }
     if (rgModeloRelatorio->itemIndex() == 1) {
-        QString empresa;
-        ClientDataSet *e = DMClient->cdsEmpresa;
-        if (e->active() && e->locate(QStringLiteral("ID"), DMClient->idEmpresa_DM))
-            empresa = e->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
         // A statement that failed was told by the data module: nothing to print.
         if (!DMRelClient->cdsRelDRESimples->active())
             return;
         TfRelDRESimples rel(this);
         rel.setDataSet(DMRelClient->cdsRelDRESimples);
+        // The report's header stands on the company of the login.
+        QString empresa;
+        if (rel.cdsEmpresa && rel.cdsEmpresa->active() && !rel.cdsEmpresa->isEmpty())
+            empresa = rel.cdsEmpresa->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString();
         rel.rlPeriodo->Caption = textoPeriodo() + QStringLiteral(" | Empresa: ") + empresa;
         rel.PreviewModal(this);
         return;
