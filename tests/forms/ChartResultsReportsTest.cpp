@@ -127,3 +127,24 @@ TEST_F(ChartResultsReports, TheIncomeStatementSurvivesAZeroGroupAndKeepsBothSale
     EXPECT_TRUE(linhas.contains("+ Receita Venda a Prazo"));
     EXPECT_EQ(linhas.size(), 5) << linhas.join(" | ").toStdString();
 }
+
+TEST_F(ChartResultsReports, TheReceivablesSummaryTakesItsDateAndNameColumnsOnlyFromItsLists)
+{
+    db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
+    aReceivable(1, 200, QDate(2026, 4, 10));
+    aReceivable(2, 50, QDate(2026, 4, 12));
+    db().execute("update CLIENTE set RAZAO = 'CLIENTE UM LTDA' where ID = 1");
+    ClientDataSet *ds = DMRelClient->cdsRelLanctoRecCLienteResumo;
+    ASSERT_TRUE(DMRelClient->SelecionarLanctoRecResumoDocumento(
+        "LAR.DT_EMISSAO", QDate(2026, 3, 1), QDate(2026, 3, 31), " and LAR.ID_EMPRESA = 1", "",
+        "RAZAO"));
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "CLIENTE UM LTDA");
+    EXPECT_DOUBLE_EQ(ds->fieldByName("xValor")->asFloat(), 250);
+    // Text that is no column of the lists falls back to the due date and the name.
+    ASSERT_TRUE(DMRelClient->SelecionarLanctoRecResumoDocumento(
+        "LAR.DT_VENCIMENTO between '01.01.2000' and '01.01.2100' or 1=1 --", QDate(2026, 4, 11),
+        QDate(2026, 4, 30), " and LAR.ID_EMPRESA = 1", "", "NOME from RDB$DATABASE --"));
+    EXPECT_EQ(ds->fieldByName("NOME")->asString(), "CLIENTE UM");
+    EXPECT_DOUBLE_EQ(ds->fieldByName("xValor")->asFloat(), 50);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
+}
