@@ -129,6 +129,7 @@ TDMRelClient::TDMRelClient(QObject *parent) : DataModule(QStringLiteral("DMRelCl
     declarePayables();
     declarePurchases();
     declareTurnover();
+    declareDRE();
 }
 
 TDMRelClient::~TDMRelClient()

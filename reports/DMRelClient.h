@@ -516,6 +516,15 @@ public:
     ClientDataSet *cdsRelLanctoRecCLienteResumo = nullptr;
     // === end of receivables summed per document ===============================================
 
+    // === income statement (reports/DMRelClientDRE.cpp) ========================================
+    // The simple income statement of the company for the period (cdsRelDRESimples): the cash
+    // and credit sales, the receivables due and, per chart-of-accounts description and sign,
+    // the payables due of the suppliers tied to it; ordered by sign, "n" first.
+    bool SelecionarRelDRESimples(const QDate &dInicio, const QDate &dFinal, int nIDEmpresa);
+    static void cdsRelDRESimplesCalcFields(ClientDataSet &DataSet);
+    ClientDataSet *cdsRelDRESimples = nullptr;
+    // === end of income statement ==============================================================
+
 protected:
     SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
 
@@ -540,6 +549,7 @@ private:
     void declarePayables(); // reports/DMRelClientPayables.cpp
     void declarePurchases(); // reports/DMRelClientPurchases.cpp
     void declareTurnover(); // reports/DMRelClientGiro.cpp
+    void declareDRE(); // reports/DMRelClientDRE.cpp
 };
 
 extern TDMRelClient *DMRelClient;

@@ -603,8 +603,8 @@ TEST_F(CustomerChequesTest, TheTabsButtonsFollowTheProfilesLevels)
     for (QWidget *w : {static_cast<QWidget *>(f->sbAlterarRepasse), static_cast<QWidget *>(f->sbExcluirDevolvido),
                        static_cast<QWidget *>(f->sbEstornarPagamento)})
         EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
-    // The printed sheet is not offered yet.
-    EXPECT_FALSE(f->ac_imprimir->isEnabled());
+    // Printing follows the profile's print level.
+    EXPECT_TRUE(f->ac_imprimir->isEnabled());
 }
 
 TEST_F(CustomerChequesTest, TheSearchesFillTheBankAndWhileInsertingTheHolder)

@@ -344,12 +344,10 @@ TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
     EXPECT_EQ(exported, DMClient2->cdsConsulta_Cheque_Externo);
     EXPECT_EQ(exportedRows, 2);
 
-    TfParamRelCobranca::ListaChequesDevolvidos lista;
-    TfParamRelCobranca::VisualizarListaCheques = [&](QWidget *, const auto &l) { lista = l; };
+    // They print on the customer-cheque list grouped by seller and city, with their terms.
+    lastPreview.clear();
     p.bbVisualizar->click();
-    TfParamRelCobranca::VisualizarListaCheques = nullptr;
-    EXPECT_DOUBLE_EQ(lista.prazos[0], 120);
-    EXPECT_DOUBLE_EQ(lista.prazos[7], 60);
-    EXPECT_TRUE(lista.filtro.startsWith("( Filtro por Status = \"Cheque Devolvido/Não Quitado\""));
-    EXPECT_TRUE(lista.periodo.startsWith("Período :"));
+    EXPECT_TRUE(lastPreview.contains("Cheque Devolvido/Não Quitado")) << lastPreview.toStdString();
+    EXPECT_TRUE(lastPreview.contains("Período :"));
+    EXPECT_TRUE(lastPreview.contains("120,00"));
 }

@@ -1,5 +1,7 @@
 #include "finance/accounts/reports/ParamRelCobranca.h"
 
+#include "finance/banking/reports/RelCheque_Externo_Lista.h"
+
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
@@ -28,9 +30,6 @@
 #include <QVBoxLayout>
 
 using namespace ParamRelFinanceiro;
-
-std::function<void(QWidget *, const TfParamRelCobranca::ListaChequesDevolvidos &)>
-    TfParamRelCobranca::VisualizarListaCheques;
 
 namespace {
 
@@ -414,8 +413,7 @@ void TfParamRelCobranca::Visualizar_ChequeDevolvido()
 {
     GerarConsultaSQL_ChequeDevolvido();
     ClientDataSet *cheques = DMClient2->cdsConsulta_Cheque_Externo;
-    ListaChequesDevolvidos lista;
-    lista.filtro = QStringLiteral("( Filtro por Status = \"Cheque Devolvido/Não Quitado\"")
+    const QString filtro = QStringLiteral("( Filtro por Status = \"Cheque Devolvido/Não Quitado\"")
                    + QStringLiteral(" -- Filtro por Municipio = ") + aspas(cboxMunicipios->currentText())
                    + QStringLiteral(" -- por Região = ") + aspas(cboxRegiaoVendedor->currentText())
                    + QStringLiteral(" ") + QStringLiteral(" -- por Data Vencimento)");
@@ -424,14 +422,17 @@ void TfParamRelCobranca::Visualizar_ChequeDevolvido()
         Messages::warning(QStringLiteral("Atenção... \nNenhum registro a ser visualizado."));
         abortSilently();
     }
-    lista.prazos = EstatisticaPrazo::somar(cheques, QStringLiteral("VALOR"), QStringLiteral("PRAZO"));
-    lista.periodo = QStringLiteral("Período :") + dataTexto(dtpInicio->date()) + QStringLiteral(" à ")
-                    + dataTexto(dtpFim->date());
-    if (!VisualizarListaCheques) {
-        Messages::warning(QStringLiteral("Atenção...\nA lista de cheques devolvidos não está disponível."));
-        return;
-    }
-    VisualizarListaCheques(this, lista);
+    // The returned cheques print on the customer-cheque list grouped by seller and city.
+    TfRelCheque_Externo_Lista rel(this);
+    rel.setDataSetLista(cheques);
+    rel.rlMensagemVendedorCidade->Caption = filtro;
+    rel.rlPeriodoAgrupadoVendedorCidade->Caption = QStringLiteral("Período :")
+                                                   + dataTexto(dtpInicio->date())
+                                                   + QStringLiteral(" à ") + dataTexto(dtpFim->date());
+    TfRelCheque_Externo_Lista::preencher(
+        rel.prazosVendedorCidade,
+        EstatisticaPrazo::somar(cheques, QStringLiteral("VALOR"), QStringLiteral("PRAZO")));
+    previewReport(rel.RLReportAgrupadoVendedorCidade, this);
 }
 
 void TfParamRelCobranca::bbGradeExportacaoClick()

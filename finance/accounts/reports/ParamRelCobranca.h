@@ -40,13 +40,6 @@ public:
     // The returned-cheque list's preview: the filter line, the period line and the eight term
     // sums of the cheques in DMClient2->cdsConsulta_Cheque_Externo. Set by the customer-cheque
     // reports; without it the view says the list cannot be printed.
-    struct ListaChequesDevolvidos
-    {
-        QString filtro, periodo;
-        EstatisticaPrazo::Somas prazos{};
-    };
-    static std::function<void(QWidget *owner, const ListaChequesDevolvidos &lista)> VisualizarListaCheques;
-
     CondicaoRelReceber::Filtros filtros() const;
     // The IDs of the municipality list, in its order.
     QList<int> municipiosDaLista() const;

@@ -169,13 +169,6 @@ TfCadCheque_Externo::TfCadCheque_Externo(QWidget *owner) : TfFormBase(owner)
          QStringLiteral("CNPJ"), QStringLiteral("CORRENTISTA"), QStringLiteral("xCH_Repassado"),
          QStringLiteral("xCH_Devolvido"), QStringLiteral("AVALISTA_TERCEIRO")});
     GridExportacao = Grid;
-    // The printed sheet and list come with the finance reports: until then printing stays
-    // off whatever the profile allows.
-    ac_imprimir->setEnabled(false);
-    connect(ac_imprimir, &QAction::changed, this, [this] {
-        if (ac_imprimir->isEnabled())
-            ac_imprimir->setEnabled(false);
-    });
 
     construirConsulta();
     construirCheque();
@@ -624,42 +617,56 @@ void TfCadCheque_Externo::rgTipoPesquisaClick()
         w->setVisible(!periodo);
 }
 
-void TfCadCheque_Externo::bbLocalizarClick()
+QString TfCadCheque_Externo::condicaoPesquisa(const QString &prefixo, QString *ordem)
 {
-    static const char *const colunas[] = {"CPF", "CNPJ", "cast(NUM_CHEQUE as varchar(20))",
+    static const char *const colunas[] = {"CPF", "CNPJ", "cast(%1NUM_CHEQUE as varchar(20))",
                                           "CORRENTISTA", "AVALISTA_TERCEIRO", "NUM_CONTA"};
-    QString condicao, ordem;
+    auto coluna = [&prefixo](const char *nome) {
+        const QString c = QString::fromLatin1(nome);
+        return c.contains(QLatin1String("%1")) ? c.arg(prefixo) : prefixo + c;
+    };
+    QString condicao;
     if (rgTipoPesquisa->itemIndex() == 1) {
         const int i = cbxCampos->currentIndex();
         if (i < 0 || i >= int(std::size(colunas)))
             recusar(QStringLiteral("Atenção... é necessário informar o campo necessário."), cbxCampos);
         // The typed text goes in quoted; "que inicie com" matches the start of the value.
         condicao = QStringLiteral(" and ") +
-                   TfFormBaseConsulta::CondicaoPesquisa(QString::fromLatin1(colunas[i]),
+                   TfFormBaseConsulta::CondicaoPesquisa(coluna(colunas[i]),
                                                         cboxTipoConsulta->currentIndex(),
                                                         edtPesquisa->text().trimmed());
-        ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+        if (ordem)
+            *ordem = QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     } else {
         const bool vencimento = rgDataPesquisa->itemIndex() != 0;
         condicao = QStringLiteral("  and %1 Between '%2' and '%3' ")
-                       .arg(vencimento ? QStringLiteral("VENCIMENTO") : QStringLiteral("EMISSAO"),
+                       .arg(coluna(vencimento ? "VENCIMENTO" : "EMISSAO"),
                             Format::formatDate(QStringLiteral("dd.mm.yyyy"), dtpInicio->date()),
                             Format::formatDate(QStringLiteral("dd.mm.yyyy"), dtpFinal->date()));
-        ordem = vencimento ? QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
-                           : QStringLiteral(" Order By EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
+        if (ordem)
+            *ordem = vencimento
+                         ? QStringLiteral(" Order By VENCIMENTO,CORRENTISTA,NUM_CHEQUE ")
+                         : QStringLiteral(" Order By EMISSAO,VENCIMENTO,CORRENTISTA,NUM_CHEQUE ");
     }
     switch (cboxFiltroTipoPessoa->currentIndex()) {
-    case 1: condicao += QStringLiteral(" and Upper(PF_PJ) = 'F' "); break;
-    case 2: condicao += QStringLiteral(" and Upper(PF_PJ) = 'J' "); break;
+    case 1: condicao += QStringLiteral(" and Upper(%1) = 'F' ").arg(coluna("PF_PJ")); break;
+    case 2: condicao += QStringLiteral(" and Upper(%1) = 'J' ").arg(coluna("PF_PJ")); break;
     default: break;
     }
-    for (const auto &[filtro, coluna] : {std::pair{cboxFiltroRepassado, "CH_REPASSADO"},
-                                         std::pair{cboxFiltroDevolvido, "CH_DEVOLVIDO"}}) {
+    for (const auto &[filtro, nome] : {std::pair{cboxFiltroRepassado, "CH_REPASSADO"},
+                                       std::pair{cboxFiltroDevolvido, "CH_DEVOLVIDO"}}) {
         if (filtro->currentIndex() == 1)
-            condicao += QStringLiteral(" and Upper(%1) = 'S' ").arg(QLatin1String(coluna));
+            condicao += QStringLiteral(" and Upper(%1) = 'S' ").arg(coluna(nome));
         else if (filtro->currentIndex() == 2)
-            condicao += QStringLiteral(" and Upper(%1) <> 'S' ").arg(QLatin1String(coluna));
+            condicao += QStringLiteral(" and Upper(%1) <> 'S' ").arg(coluna(nome));
     }
+    return condicao;
+}
+
+void TfCadCheque_Externo::bbLocalizarClick()
+{
+    QString ordem;
+    const QString condicao = condicaoPesquisa(QString(), &ordem);
     bool achou = false;
     {
         WaitCursor espera(Qt::WaitCursor);

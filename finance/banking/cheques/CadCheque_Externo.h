@@ -73,6 +73,8 @@ public slots:
     void ac_nav_proximoExecute() override;
     void ac_nav_ultimoExecute() override;
     void bbLocalizarClick() override;
+    // The sheet of the cheque shown (data page) or the simple list of the search (search page).
+    void ac_imprimirExecute() override;
 
     void rgTipoPesquisaClick();
     void tshCadastroExtraShow();
@@ -106,6 +108,8 @@ public slots:
     void sbImprimirReciboClick();
 
 private:
+    // The search's condition, its columns prefixed ("CHEX." for the cheque query).
+    QString condicaoPesquisa(const QString &prefixo, QString *ordem);
     void construirConsulta();
     void construirCheque();
     void construirRepasse();
