@@ -292,6 +292,9 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
     cdsAuxiliar2 = ds("cdsAuxiliar2");
     sdsAuxiliar = ds("sdsAuxiliar");
     resolveLookups({DMClient});
+    // The receivables show a rent receivable's charge kind through this module's kinds.
+    if (DMClient2)
+        DMClient2->resolveLookups({this});
 
     // The link tables and a rental's charges are keyed by hand.
     wireHandlers(
@@ -342,6 +345,8 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
 
 TDM_Imob_Client::~TDM_Imob_Client()
 {
+    if (DMClient2)
+        DMClient2->releaseLookupsInto(*this);
     if (DM_Imob_Client == this)
         DM_Imob_Client = nullptr;
 }
