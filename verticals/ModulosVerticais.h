@@ -39,8 +39,8 @@ struct Fontes
     // Plots with development, customer and seller (VALOR_LOTE, STATUS and the grid's columns)
     // for the condition; null when none.
     std::function<ClientDataSet *(const QString &pSqlCompl)> lotes;
-    // The plot list (0) or the plot analysis (1) report over the plots last listed, with the
-    // tab's six totals.
+    // The plot list (0), the plot analysis (1) or the analysis with the values received (2)
+    // over the plots last listed, with the tab's six totals.
     std::function<void(int tipo, const TotaisLotes &totais, QWidget *owner)> relatorioLotes;
     // Event bookings of the period (customer, hall, event type, start and end, seller, date,
     // status) for the condition and order; null when none.

@@ -582,7 +582,7 @@ const std::vector<BaseTable> kTables = {
      "OBS memo; STATUS char(1); OBS_STATUS memo; DATA_VALOR_ENTRADA date;"
      "VALOR_ENTRADA decimal(15,2); QUANTIDADE_PARCELAS integer; ID_USUARIO integer;"
      "COMISSAO decimal(15,2); VALOR_FINANCIADO decimal(15,2); VALOR_METRO2 decimal(15,2);"
-     "NUM_PROPOSTA integer"},
+     "NUM_PROPOSTA integer; OBS_PAGTO_ENTRADA memo"},
     {"TRANSF_LOTE_CLIENTE",
      "ID integer key; ID_EMPRESA integer req; ID_CLIENTE_ANTIGO integer req;"
      "ID_CLIENTE_NOVO integer req; ID_LOTE integer; ID_EMPREENDIMENTO integer; LOTE_NUM integer;"
