@@ -180,7 +180,7 @@ TEST_F(ImobAluguelTest, ARentPaymentPassesEachOwnerHisShareOfWhatItCollectedOnce
     EXPECT_EQ(ownerPayables(2), QStringList({"1:250.00", "2:250.00"}));
     pay(form, 2, "400,00");
     EXPECT_EQ(ownerPayables(2),
-              QStringList({"1:200.00", "1:250.00", "2:200.00", "2:250.00"}));
+              QStringList({"1:250.00", "1:200.00", "2:250.00", "2:200.00"}));
 
     // A charge that keeps the fee out of it goes to the owners whole.
     pay(form, 3);

@@ -229,25 +229,20 @@ const char *const kRelVistoria =
 
 } // namespace
 
-TDM_Imob_Server::TDM_Imob_Server(QObject *parent) : QObject(parent)
+TDM_Imob_Server::TDM_Imob_Server(QObject *parent)
+    : VerticalServerModule(QStringLiteral("DM_IMOB_SERVER"), parent)
 {
-    setObjectName(QStringLiteral("DM_IMOB_SERVER"));
+    sdsAuxiliar = dataSet(QStringLiteral("sdsAuxiliar"));
 }
 
 TDM_Imob_Server::~TDM_Imob_Server()
 {
-    m_dataSets.clear();
     if (DM_IMOB_SERVER == this)
         DM_IMOB_SERVER = nullptr;
 }
 
-SqlDataSet *TDM_Imob_Server::dataSet(const QString &name, const QString &commandText)
-{
-    return m_dataSets.get(name, commandText);
-}
-
 TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
-    : DataModule(QStringLiteral("DM_Imob_Client"), parent)
+    : VerticalDataModule(QStringLiteral("DM_Imob_Client"), parent)
 {
     for (const DataSetDecl &decl : kDataSets)
         declare(decl);
@@ -297,13 +292,9 @@ TDM_Imob_Client::TDM_Imob_Client(QObject *parent)
         DMClient2->resolveLookups({this});
 
     // The link tables and a rental's charges are keyed by hand.
-    wireHandlers(
-        {QStringLiteral("cdsIM_Imovel_Caract"), QStringLiteral("cdsIm_Aluguel_Cliente"),
-         QStringLiteral("cdsIM_Aluguel_Fiadores"), QStringLiteral("cdsIM_ALUGUEL_ADICIONAIS")},
-        [this](ClientDataSet &d) { GetID(d); },
-        [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &a) {
-            GetError(d, e, k, a);
-        });
+    DataModuleCreate({QStringLiteral("cdsIM_Imovel_Caract"), QStringLiteral("cdsIm_Aluguel_Cliente"),
+                      QStringLiteral("cdsIM_Aluguel_Fiadores"),
+                      QStringLiteral("cdsIM_ALUGUEL_ADICIONAIS")});
 
     cdsIM_Imovel->onCalcFields = [](ClientDataSet &d) {
         const CalcRow r(d);
@@ -351,62 +342,49 @@ TDM_Imob_Client::~TDM_Imob_Client()
         DM_Imob_Client = nullptr;
 }
 
-SqlDataSet *TDM_Imob_Client::serverDataSet(const QString &name, const QString &commandText)
+VerticalServerModule *TDM_Imob_Client::servidor() const
 {
-    if (DM_IMOB_SERVER)
-        return DM_IMOB_SERVER->dataSet(name, commandText);
-    return DataModule::serverDataSet(name, commandText);
-}
-
-void TDM_Imob_Client::GetID(ClientDataSet &dataSet)
-{
-    fillGeneratedKey(dataSet, DMClient ? DMClient->idEmpresa_DM : 0);
-}
-
-void TDM_Imob_Client::GetError(ClientDataSet &, const DatabaseError &e, UpdateKind,
-                               ReconcileAction &)
-{
-    reportSaveError(e);
+    return DM_IMOB_SERVER;
 }
 
 // --- registries and selections ------------------------------------------------------------
 
 bool TDM_Imob_Client::Selecionar_Tipo_Transacao(const QString &sWhere)
 {
-    return openSelection(cdsIM_TipoTransacao,
+    return selecionar(cdsIM_TipoTransacao,
                          sql(" Select *  from IM_TIPOTRANSACAO  where 1=1 ") + sWhere, {},
                          sql("Seleciona Tipo Transação CRUD"));
 }
 
 bool TDM_Imob_Client::Selecionar_Tipo_Imovel(const QString &sWhere)
 {
-    return openSelection(csdIM_TipoImovel, sql(" Select *  from im_tipoimovel  where 1=1 ") + sWhere,
+    return selecionar(csdIM_TipoImovel, sql(" Select *  from im_tipoimovel  where 1=1 ") + sWhere,
                          {}, sql("Seleciona Tipo Imovel CRUD"));
 }
 
 bool TDM_Imob_Client::Selecionar_Imovel(int nID)
 {
-    return openSelection(cdsIM_Imovel, sql(" select * from im_imovel where id = :pa0 "), {nID},
+    return selecionar(cdsIM_Imovel, sql(" select * from im_imovel where id = :pa0 "), {nID},
                          sql("Seleciona Imovel CRUD"));
 }
 
 bool TDM_Imob_Client::Selecionar_CaracteristicaTipoImovel(int nIDTipoImovel)
 {
-    return openSelection(cdsIM_Caracteristicas,
+    return selecionar(cdsIM_Caracteristicas,
                          sql(" select * from im_caracteristicas where id_tipoimovel = :pa0 "),
                          {nIDTipoImovel}, sql("Seleciona Imovel CRUD"));
 }
 
 bool TDM_Imob_Client::Selecionar_ImovelCaracteristicas(int nIDImovel)
 {
-    return openSelection(cdsIM_Imovel_Caract,
+    return selecionar(cdsIM_Imovel_Caract,
                          sql(" select * from IM_IMOVEL_CARACT where ID_IMOVEL = :pa0 "), {nIDImovel},
                          sql("Seleciona Imovel CRUD"));
 }
 
 bool TDM_Imob_Client::Selecionar_ImovelProprietarios(int nIDImovel)
 {
-    return openSelection(
+    return selecionar(
         cdsImovel_Prop,
         sql(" select ip.id_imovel, ip.id_fornec, f.nomefantasia, f.razaosocial, f.cnpj, f.cpf, "
             " f.fone1, f.fone2, f.celular1, f.celular2, ip.principal, f.email1, f.email2, f.rg, "
@@ -422,20 +400,20 @@ bool TDM_Imob_Client::Selecionar_ImovelProprietarios(int nIDImovel)
 
 bool TDM_Imob_Client::Selecionar_AluguelCliente(int nIDAguel)
 {
-    return openSelection(cdsAluguel_Cliente,
+    return selecionar(cdsAluguel_Cliente,
                          sql(kAluguelCliente) + sql(" where a.id = :pa0 order by ac.principal desc "),
                          {nIDAguel}, sql("Seleciona Aluguel Clientes"));
 }
 
 bool TDM_Imob_Client::Consulta_AluguelCliente(const QString &sWhere, const QString &sOrder)
 {
-    return openSelection(cdsAluguel_Cliente, sql(kAluguelCliente) + sql(" where 1=1 ") + sWhere + sOrder,
+    return selecionar(cdsAluguel_Cliente, sql(kAluguelCliente) + sql(" where 1=1 ") + sWhere + sOrder,
                          {}, sql("Consulta Aluguel Clientes"));
 }
 
 bool TDM_Imob_Client::Selecionar_AluguelFiadores(int nIDAguel)
 {
-    return openSelection(
+    return selecionar(
         cdsAlguel_Fiadores,
         sql(" select a.id as codigo_aluguel, a.dt_inicial, a.dt_final, a.prazo, a.vl_aluguel, "
             " c.id as codigo_cliente, c.nome, c.razao, c.endereco, c.endereconum, c.bairro, "
@@ -452,7 +430,7 @@ bool TDM_Imob_Client::Selecionar_AluguelFiadores(int nIDAguel)
 
 bool TDM_Imob_Client::Seleciona_DadosImovel(int nIDImovel)
 {
-    return openSelection(cdsImovel,
+    return selecionar(cdsImovel,
                          sql(" select im.*, m.nomeacentuado as NOMEMUNICIPIO, "
                              " ti.descricao as tipoimovel, tt.descricao as tipotransacao "
                              " from im_imovel im "
@@ -465,13 +443,13 @@ bool TDM_Imob_Client::Seleciona_DadosImovel(int nIDImovel)
 
 bool TDM_Imob_Client::Consultar_ImoveisDisponiveis(const QString &sWhere, const QString &sOrder)
 {
-    return openSelection(cdsConsImovies, sql(kImoveis) + sql(" where i.situacao = 'D' ") + sWhere + sOrder,
+    return selecionar(cdsConsImovies, sql(kImoveis) + sql(" where i.situacao = 'D' ") + sWhere + sOrder,
                          {}, sql("Seleciona Imovel Disponivies"));
 }
 
 bool TDM_Imob_Client::Consultar_ImoveisID(int nID_Imovel)
 {
-    return openSelection(cdsConsImovies, sql(kImoveis) + sql(" where i.id = :pa0 "), {nID_Imovel},
+    return selecionar(cdsConsImovies, sql(kImoveis) + sql(" where i.id = :pa0 "), {nID_Imovel},
                          sql("Seleciona Imovel Disponivies ID"));
 }
 
@@ -485,7 +463,7 @@ bool TDM_Imob_Client::Seleciona_RelCadImovel(int nIDImovel)
     for (const char *c : {"pode_divulgar", "afixar_placa", "aceita_financiamento", "tem_inquilino",
                           "inquilino_interessado", "outra_imobiliaria"})
         colunas += QStringLiteral(", ") + simNao(c);
-    return openSelection(
+    return selecionar(
         cdsRelImovel,
         sql(" select imi.*, f.razaosocial as nomefornecedor, "
             " (m.nomeacentuado || '/' || m.uf) as municipio, tt.descricao as transacao, "
@@ -505,19 +483,19 @@ bool TDM_Imob_Client::Seleciona_RelCadImovel(int nIDImovel)
 
 bool TDM_Imob_Client::Seleciona_RelVistoria(int nIDVistoria)
 {
-    return openSelection(cdsRelVistoria, sql(kRelVistoria) + sql(" where v.id = :pa0 order by imc.id "),
+    return selecionar(cdsRelVistoria, sql(kRelVistoria) + sql(" where v.id = :pa0 order by imc.id "),
                          {nIDVistoria}, sql("Seleciona Relatório Vistoria"));
 }
 
 bool TDM_Imob_Client::Seleciona_RelVistoriaFiltro(const QString &sWhere)
 {
-    return openSelection(cdsRelVistoria, sql(kRelVistoria) + sql(" where 1=1 ") + sWhere, {},
+    return selecionar(cdsRelVistoria, sql(kRelVistoria) + sql(" where 1=1 ") + sWhere, {},
                          sql("Seleciona Relatório Vistoria"));
 }
 
 bool TDM_Imob_Client::Seleciona_RelAssinaturaVistoria(int nIDAluguel)
 {
-    return openSelection(
+    return selecionar(
         sdsAuxiliar,
         sql(" select 1 as ordem, a.id, cast('Locatário(a)' as varchar(20)) as tipo, "
             " cast(c.razao as varchar(80)) as nome "
@@ -557,7 +535,7 @@ bool TDM_Imob_Client::reciboChaves(int nIDAlguel, const QString &final)
             " ', na qualidade de locador(a), as chaves do imóvel localizado à ' || "
             " coalesce(im.endereco, '') || ' nº ' || coalesce(im.endereconum, '') || "
             " ' bairro ' || coalesce(im.bairro, '') || cast(:pa1 as varchar(120)) ) ");
-    return openSelection(cdsRelReciboChaves,
+    return selecionar(cdsRelReciboChaves,
                          sql(" select ") + texto
                              + sql(" as texto, f.razaosocial as locador, c.razao as locatario "
                                    " from im_aluguel a "
@@ -605,13 +583,13 @@ bool TDM_Imob_Client::Selecionar_RelAluguel(const QDate &pDtInicio, const QDate 
         texto += sql(" and a.dt_inicial Between :pa0 and :pa1 ");
         params = {pDtInicio, pDtFim};
     }
-    return openSelection(cdsRelAluguel, texto, params, sql("Seleciona Relatório Aluguel"));
+    return selecionar(cdsRelAluguel, texto, params, sql("Seleciona Relatório Aluguel"));
 }
 
 bool TDM_Imob_Client::Selecionar_AluguelRel(const QDate &pDtInicio, const QDate &pDtFim,
                                             const QString &pSqlCompl)
 {
-    return openSelection(
+    return selecionar(
         cdsAluguelRel,
         sql(" select a.id, a.dt_inicial, a.dt_final, a.prazo, a.dia_vencto, "
             " ti.descricao as tipoimovel, tt.descricao as tipotransacao, "
@@ -633,7 +611,7 @@ bool TDM_Imob_Client::Selecionar_AluguelRel(const QDate &pDtInicio, const QDate 
 bool TDM_Imob_Client::Selecionar_RelComprovanteAnual(const QDate &pDtInicio, const QDate &pDtFim,
                                                      const QString &pSqlCompl)
 {
-    return openSelection(
+    return selecionar(
         cdsComprovanteAnual,
         sql(" select a.vl_honorario, im.endereco as enderecoimovel, "
             " im.endereconum as numimovel, im.bairro as bairroimovel, a.valor_seguro, "
@@ -663,7 +641,7 @@ bool TDM_Imob_Client::Selecionar_RelComprovanteAnual(const QDate &pDtInicio, con
 bool TDM_Imob_Client::RelFichaAluguelPeriodo(const QDate &dDataIni, const QDate &dDataFim,
                                              const QString &sSqlWhere)
 {
-    return openSelection(
+    return selecionar(
         cdsRelFichaAluguel,
         sql(" select c.razao as NOME_INQUILINO, c.rg as RG_INQUILINO, c.cpf as CPF_INQUILINO, "
             " c.fone1 as FONE_INQUILINO, "
@@ -700,20 +678,20 @@ bool TDM_Imob_Client::RelFichaAluguelPeriodo(const QDate &dDataIni, const QDate 
 
 bool TDM_Imob_Client::SelecionaIM_Adicionais(const QString &sWhere)
 {
-    return openSelection(cdsIM_adicionais, sql(" select * from im_adicionais where 1=1 ") + sWhere,
+    return selecionar(cdsIM_adicionais, sql(" select * from im_adicionais where 1=1 ") + sWhere,
                          {}, sql("Seleciona Adicionais Aluguel"));
 }
 
 bool TDM_Imob_Client::SelecionaAdicionaisDoAluguel(int nIDAluguel)
 {
-    return openSelection(cdsIM_ALUGUEL_ADICIONAIS,
+    return selecionar(cdsIM_ALUGUEL_ADICIONAIS,
                          sql(" select * from im_aluguel_adicionais where id_aluguel = :pa0 "),
                          {nIDAluguel}, sql("Seleciona Adicionais do Aluguel"));
 }
 
 int TDM_Imob_Client::SelecionaMaximoImoviesAdicionas(int nIDAluguel)
 {
-    return selectValue(sdsAuxiliar,
+    return pegarValor(sdsAuxiliar,
                        sql(" select coalesce(max(id), 0) as maximo from im_aluguel_adicionais "
                            " where id_aluguel = :pa0 "),
                        {nIDAluguel}, sql("MAXIMO"), sql("Seleciona Máximo Adicionais do Aluguel"))
@@ -722,7 +700,7 @@ int TDM_Imob_Client::SelecionaMaximoImoviesAdicionas(int nIDAluguel)
 
 bool TDM_Imob_Client::Consultar_Vistorias(int nID_Aluguel, int nID_Imovel)
 {
-    return openSelection(cdsVistorias,
+    return selecionar(cdsVistorias,
                          sql(kVistorias) + sql(" and i.id_aluguel = :pa1 and i.id_imovel = :pa2 "),
                          {DMClient->idEmpresa_DM, nID_Aluguel, nID_Imovel},
                          sql("Seleciona Vistorias "));
@@ -730,32 +708,32 @@ bool TDM_Imob_Client::Consultar_Vistorias(int nID_Aluguel, int nID_Imovel)
 
 bool TDM_Imob_Client::Consultar_Todas_Vistorias()
 {
-    return openSelection(cdsConsVistorias, sql(kVistorias), {DMClient->idEmpresa_DM},
+    return selecionar(cdsConsVistorias, sql(kVistorias), {DMClient->idEmpresa_DM},
                          sql("Seleciona Vistorias "));
 }
 
 bool TDM_Imob_Client::Consultar_VistoriasFiltro(const QString &sWhere)
 {
-    return openSelection(cdsConsVistorias, sql(kVistorias) + sWhere, {DMClient->idEmpresa_DM},
+    return selecionar(cdsConsVistorias, sql(kVistorias) + sWhere, {DMClient->idEmpresa_DM},
                          sql("Seleciona Vistorias "));
 }
 
 bool TDM_Imob_Client::Seleciona_Vistorias(int nID_Vistoria)
 {
-    return openSelection(cdsIM_Vistoria, sql(" select * from im_vistoria where id = :pa0 "),
+    return selecionar(cdsIM_Vistoria, sql(" select * from im_vistoria where id = :pa0 "),
                          {nID_Vistoria}, sql("Seleciona Vistorias "));
 }
 
 bool TDM_Imob_Client::Seleciona_VistoriasComodos(int nID_Vistoria)
 {
-    return openSelection(cdsIM_Vistoria_Comodos,
+    return selecionar(cdsIM_Vistoria_Comodos,
                          sql(" select * from im_vistoria_comodos where id_vistoria = :pa0 "),
                          {nID_Vistoria}, sql("Seleciona Vistorias Comodos"));
 }
 
 bool TDM_Imob_Client::Seleciona_VistoriasComodosItens(int nID_Comodo, int nIDVistoria)
 {
-    return openSelection(cdsIM_Vistoria_Itens,
+    return selecionar(cdsIM_Vistoria_Itens,
                          sql(" select * from im_vistoria_itens where id_vistoria_comodo = :pa0 "
                              " and id_vistoria = :pa1 "),
                          {nID_Comodo, nIDVistoria}, sql("Seleciona Vistorias Comodos Itens "));
@@ -763,14 +741,14 @@ bool TDM_Imob_Client::Seleciona_VistoriasComodosItens(int nID_Comodo, int nIDVis
 
 bool TDM_Imob_Client::Seleciona_VistoriasComodosClonar(int nID_Vistoria)
 {
-    return openSelection(cdsAuxiliar,
+    return selecionar(cdsAuxiliar,
                          sql(" select * from im_vistoria_comodos where id_vistoria = :pa0 "),
                          {nID_Vistoria}, sql("Seleciona Vistorias Comodos Clonar"));
 }
 
 bool TDM_Imob_Client::Seleciona_VistoriasComodosItensClonar(int nID_Comodo, int nIDVistoria)
 {
-    return openSelection(cdsAuxiliar2,
+    return selecionar(cdsAuxiliar2,
                          sql(" select * from im_vistoria_itens where id_vistoria_comodo = :pa0 "
                              " and id_vistoria = :pa1 "),
                          {nID_Comodo, nIDVistoria}, sql("Seleciona Vistorias Comodos Itens Clonar"));
@@ -778,14 +756,14 @@ bool TDM_Imob_Client::Seleciona_VistoriasComodosItensClonar(int nID_Comodo, int 
 
 bool TDM_Imob_Client::Seleciona_ImovelFotosIDImovel(int nID_Imovel)
 {
-    return openSelection(cdsIM_Imovel_Fotos,
+    return selecionar(cdsIM_Imovel_Fotos,
                          sql(" select * from im_imovel_fotos where id_imovel = :pa0 "), {nID_Imovel},
                          sql("Seleciona Fotos Imovel "));
 }
 
 bool TDM_Imob_Client::Seleciona_VistoriaFotosIDVistoria(int nID_Vistoria)
 {
-    return openSelection(cdsIM_Vistoria_Fotos,
+    return selecionar(cdsIM_Vistoria_Fotos,
                          sql(" select * from im_vistoria_fotos where id_empresa = :pa0 "
                              " and id_vistoria = :pa1 "),
                          {DMClient->idEmpresa_DM, nID_Vistoria}, sql("Seleciona Fotos Vistoria "));
@@ -793,7 +771,7 @@ bool TDM_Imob_Client::Seleciona_VistoriaFotosIDVistoria(int nID_Vistoria)
 
 bool TDM_Imob_Client::Seleciona_VistoriaFotosIDVistoriaClonar(int nID_Vistoria)
 {
-    return openSelection(cdsAuxiliar,
+    return selecionar(cdsAuxiliar,
                          sql(" select * from im_vistoria_fotos where id_empresa = :pa0 "
                              " and id_vistoria = :pa1 "),
                          {DMClient->idEmpresa_DM, nID_Vistoria},
@@ -802,14 +780,14 @@ bool TDM_Imob_Client::Seleciona_VistoriaFotosIDVistoriaClonar(int nID_Vistoria)
 
 bool TDM_Imob_Client::Seleciona_ImovelNotificacoesIDImovel(int nID_Imovel)
 {
-    return openSelection(cdsIM_Imovel_Notificacao,
+    return selecionar(cdsIM_Imovel_Notificacao,
                          sql(" select * from im_imovel_notificacao where id_imovel = :pa0 "),
                          {nID_Imovel}, sql("Seleciona Imovel Notificações ID Imóvel "));
 }
 
 bool TDM_Imob_Client::Localiza_ImovelPorProp(int nIDImovel, int nIDProp)
 {
-    return selectExists(sdsAuxiliar,
+    return selecionar(sdsAuxiliar,
                         sql(" select id_imovel from im_imovel_prop where id_imovel = :pa0 "
                             " and id_fornec = :pa1 "),
                         {nIDImovel, nIDProp}, sql("Seleciona Imovel Proprietario"));
@@ -817,7 +795,7 @@ bool TDM_Imob_Client::Localiza_ImovelPorProp(int nIDImovel, int nIDProp)
 
 bool TDM_Imob_Client::Localiza_AluguelCliente(int nIDAluguel, int nIDCliente)
 {
-    return selectExists(sdsAuxiliar,
+    return selecionar(sdsAuxiliar,
                         sql(" select id_aluguel from im_aluguel_cliente where id_aluguel = :pa0 "
                             " and id_cliente = :pa1 "),
                         {nIDAluguel, nIDCliente}, sql("Seleciona Alguel por cliente"));
@@ -825,7 +803,7 @@ bool TDM_Imob_Client::Localiza_AluguelCliente(int nIDAluguel, int nIDCliente)
 
 bool TDM_Imob_Client::Localiza_AluguelFiador(int nIDAluguel, int nIDCliente)
 {
-    return selectExists(sdsAuxiliar,
+    return selecionar(sdsAuxiliar,
                         sql(" select id_aluguel from im_aluguel_fiadores where id_aluguel = :pa0 "
                             " and id_cliente = :pa1 "),
                         {nIDAluguel, nIDCliente}, sql("Seleciona Alguel por Fiador"));
@@ -833,7 +811,7 @@ bool TDM_Imob_Client::Localiza_AluguelFiador(int nIDAluguel, int nIDCliente)
 
 int TDM_Imob_Client::Localiza_AlguelCliente_Pincipal(int nIDAluguel)
 {
-    return selectValue(sdsAuxiliar,
+    return pegarValor(sdsAuxiliar,
                        sql(" select first 1 id_cliente from im_aluguel_cliente "
                            " where id_aluguel = :pa0 and principal = 'S' "),
                        {nIDAluguel}, sql("ID_CLIENTE"), sql("Seleciona Principal Locatario"))
@@ -842,7 +820,7 @@ int TDM_Imob_Client::Localiza_AlguelCliente_Pincipal(int nIDAluguel)
 
 int TDM_Imob_Client::Localiza_Fornecedor_Pincipal(int nIDImovel)
 {
-    return selectValue(sdsAuxiliar,
+    return pegarValor(sdsAuxiliar,
                        sql(" select first 1 id_fornec from im_imovel_prop "
                            " where id_imovel = :pa0 and principal = 'S' "),
                        {nIDImovel}, sql("ID_FORNEC"), sql("Seleciona Principal Locador"))
@@ -851,26 +829,27 @@ int TDM_Imob_Client::Localiza_Fornecedor_Pincipal(int nIDImovel)
 
 bool TDM_Imob_Client::ExcluirRegImovel_Forn(int iImovel, int iFornecedor, int iIDUsuario)
 {
-    return deleteAudited(sql(" DELETE FROM im_imovel_prop  Where id_imovel = ") + num(iImovel)
+    return excluir(sql(" DELETE FROM im_imovel_prop  Where id_imovel = ") + num(iImovel)
                              + sql(" AND id_fornec = ") + num(iFornecedor),
-                         {}, sql("id_imovel=") + num(iImovel) + sql(" | id_fornec=") + num(iFornecedor),
-                         sql("Imovel-Proprietario"), iIDUsuario,
-                         sql("Auxiliar Excluir Imovel/Proprietario"));
+                   {}, {{sql("id_imovel"), iImovel}, {sql("id_fornec"), iFornecedor}},
+                   sql("Imovel-Proprietario"), iIDUsuario,
+                   sql("Auxiliar Excluir Imovel/Proprietario"));
 }
 
 bool TDM_Imob_Client::ExcluirRegCliente_Alguel(int iAlguel, int iCliente, int iIDUsuario)
 {
-    return deleteAudited(sql(" DELETE FROM im_aluguel_cliente  Where id_aluguel = ") + num(iAlguel)
+    return excluir(sql(" DELETE FROM im_aluguel_cliente  Where id_aluguel = ") + num(iAlguel)
                              + sql(" AND id_cliente = ") + num(iCliente),
-                         {}, sql("id_aluguel=") + num(iAlguel) + sql(" | id_cliente=") + num(iCliente),
-                         sql("Aluguel-Cliente"), iIDUsuario, sql("Auxiliar Excluir Aluguel/Cliente"));
+                   {}, {{sql("id_aluguel"), iAlguel}, {sql("id_cliente"), iCliente}},
+                   sql("Aluguel-Cliente"), iIDUsuario,
+                   sql("Auxiliar Excluir Aluguel/Cliente"));
 }
 
 bool TDM_Imob_Client::ExcluirRegFiador_Alguel(int iAlguel, int iCliente, int iIDUsuario)
 {
-    return deleteAudited(sql(" DELETE FROM im_aluguel_fiadores  Where id_aluguel = ") + num(iAlguel)
+    return excluir(sql(" DELETE FROM im_aluguel_fiadores  Where id_aluguel = ") + num(iAlguel)
                              + sql(" AND id_cliente = ") + num(iCliente),
-                         {}, sql("id_aluguel=") + num(iAlguel) + sql(" | id_cliente=") + num(iCliente),
-                         sql("Aluguel-Fiadores"), iIDUsuario,
-                         sql("Auxiliar Excluir Aluguel/Fiadores"));
+                   {}, {{sql("id_aluguel"), iAlguel}, {sql("id_cliente"), iCliente}},
+                   sql("Aluguel-Fiadores"), iIDUsuario,
+                   sql("Auxiliar Excluir Aluguel/Fiadores"));
 }

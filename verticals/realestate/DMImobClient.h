@@ -1,23 +1,19 @@
 #pragma once
 
-#include "data/DataModule.h"
-#include "data/ServerDataSets.h"
+#include "verticals/VerticalDataModule.h"
 
 #include <QDate>
 #include <QObject>
 
 // The real-estate module's server data module: the SQL datasets behind its client module's
 // providers, sdsAuxiliar among them, on the main connection.
-class TDM_Imob_Server : public QObject
+class TDM_Imob_Server : public VerticalServerModule
 {
     Q_OBJECT
 public:
     explicit TDM_Imob_Server(QObject *parent = nullptr);
     ~TDM_Imob_Server() override;
-    SqlDataSet *dataSet(const QString &name, const QString &commandText = QString());
-
-private:
-    ServerDataSets m_dataSets;
+    SqlDataSet *sdsAuxiliar = nullptr;
 };
 
 // The real-estate module: properties and their owners (suppliers), rentals with tenants and
@@ -29,19 +25,12 @@ private:
 // Fragments (sWhere, sOrder, pSqlCompl) are the callers' own code, built from integers and
 // bound values; typed text never reaches them. Every selector answers whether rows came
 // back and reports a database error as "Erro SQL" with its title.
-class TDM_Imob_Client : public DataModule
+class TDM_Imob_Client : public VerticalDataModule
 {
     Q_OBJECT
 public:
     explicit TDM_Imob_Client(QObject *parent = nullptr);
     ~TDM_Imob_Client() override;
-
-    // New-record handler: the key from the generator of the table named by the dataset's
-    // name from its 4th character, and the company where the dataset has one.
-    void GetID(ClientDataSet &dataSet);
-    // Save-error handler: shows the refused row's message.
-    void GetError(ClientDataSet &dataSet, const DatabaseError &e, UpdateKind kind,
-                  ReconcileAction &action);
 
     // --- registries and selections ------------------------------------------------------
     bool Selecionar_Tipo_Transacao(const QString &sWhere);
@@ -149,7 +138,7 @@ public:
     ClientDataSet *sdsAuxiliar = nullptr;
 
 protected:
-    SqlDataSet *serverDataSet(const QString &name, const QString &commandText) override;
+    VerticalServerModule *servidor() const override;
 
 private:
     bool reciboChaves(int nIDAlguel, const QString &final);

@@ -234,7 +234,7 @@ bool TDM_Imob_Client::ExtornarContasPagarProprietarionoRec(int nIDAluguel, int n
 bool TDM_Imob_Client::SetarDivisaoDescontoLanctoRec(double nValor, const QString &sDescricao,
                                                     int nIDEmpresa, int nIDCliente, int nParcela)
 {
-    return runStatement(
+    return executar(
         QStringLiteral("  update lancamento_a_receber set TOTAL_DESCONTO = :pa1, obs = :pa2  "
                        "where id_empresa = :pa3 and id_cliente = :pa4       and parcela = :pa5 "
                        "      and valor > total_pago and tipo_lancamento = 'A' "),
@@ -244,7 +244,7 @@ bool TDM_Imob_Client::SetarDivisaoDescontoLanctoRec(double nValor, const QString
 
 int TDM_Imob_Client::SelecionaPrimeiroLanctoRecAluguelAberto(int nIDEmpresa, int nIDCliente)
 {
-    return selectValue(sdsAuxiliar,
+    return pegarValor(sdsAuxiliar,
                        QStringLiteral(" select first 1 l.parcela  from lancamento_a_receber l  "
                                       "where l.valor > l.total_pago and l.tipo_lancamento = 'A' "
                                       "      and l.id_empresa = :pa0 and l.id_cliente = :pa1  "
@@ -321,7 +321,7 @@ const char *const kReciboColunas =
 bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente,
                                                  const QDate &dDataPagto)
 {
-    return openSelection(
+    return selecionar(
         cdsRelRecibo,
         QStringLiteral(" select ") + QString::fromUtf8(kReciboColunas)
             + QStringLiteral(", p.valor as VALOR, p.dt_pagamento as DT_PAGAMENTO, "
@@ -340,7 +340,7 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguel(int nIDEmpresa, int nIDCliente,
 bool TDM_Imob_Client::Seleciona_RelReciboAluguelNaoPago(int nIDEmpresa, int nIDCliente,
                                                         int nNumNota, const QDate &dDataPagto)
 {
-    return openSelection(
+    return selecionar(
         cdsRelRecibo,
         QStringLiteral(" select ") + QString::fromUtf8(kReciboColunas)
             + QStringLiteral(", l.valor as VALOR, l.dt_vencimento as DT_PAGAMENTO, "
@@ -361,7 +361,7 @@ bool TDM_Imob_Client::Seleciona_RelReciboAluguelNaoPagoRel(int nIDEmpresa,
                                                            const QDate &dDataVenctoFim,
                                                            const QString &sCompl)
 {
-    return openSelection(
+    return selecionar(
         cdsAuxiliar,
         QStringLiteral(" select l.id_empresa, l.id_cliente, l.num_nota, l.dt_vencimento, c.nome "
                        " from lancamento_a_receber l "

@@ -43,7 +43,7 @@ TfRelReciboAluguel::Via montarVia(Band &cabecalho, Band &detalhe, Band &resumo, 
     TfRelReciboAluguel::Via via;
     const TextStyle normal = plain(f.fonte);
     const TextStyle negrito = bold(f.fonte);
-    const double linha = f.fonte + 1 > 8 ? 5 : 4.2;
+    const double linha = f.fonte >= 8 ? 4.5 : 4.2;
     const double w = f.largura;
 
     cabecalho.text({x, 0, w, 6}, texto("Recibo de Aluguel"), bold(f.fonte + 3, Qt::AlignCenter));
@@ -98,8 +98,10 @@ TfRelReciboAluguel::Via montarVia(Band &cabecalho, Band &detalhe, Band &resumo, 
     resumo.text({x, y, 20, linha}, texto("Vencido em"), negrito);
     via.vencimento = &resumo.label({x + 20, y, 22, linha}, QString(), normal);
     if (f.pagoAMao) {
-        resumo.text({x + 44, y, w - 44, linha},
-                    texto("Pago em:_________/________/_________________"), negrito);
+        // Its own line: the blanks to be filled in by hand take the copy's width.
+        y += linha;
+        resumo.text({x, y, w, linha}, texto("Pago em:_________/________/_________________"),
+                    negrito);
     } else {
         resumo.text({x + 44, y, 16, linha}, texto("Pago em"), negrito);
         via.pagamento = &resumo.label({x + 60, y, 22, linha}, QString(), normal);
@@ -181,9 +183,9 @@ TfRelReciboAluguel::TfRelReciboAluguel(QObject *owner) : TfFormBaseRelatorio(own
     {
         RLReport.pageSize = customPaper(210, 125);
         RLReport.orientation = QPageLayout::Portrait;
-        Band &cab = RLReport.addBand(BandType::ColumnHeader, 19);
-        Band &det = RLReport.addBand(BandType::Detail, 5);
-        Band &resumo = RLReport.addBand(BandType::Summary, 50);
+        Band &cab = RLReport.addBand(BandType::ColumnHeader, 17.5);
+        Band &det = RLReport.addBand(BandType::Detail, 4.8);
+        Band &resumo = RLReport.addBand(BandType::Summary, 40);
         const Forma forma{190, 8, QString(),
                           texto("Soma                                    : "), false, false};
         const Via via = montarVia(cab, det, resumo, 0, forma,
