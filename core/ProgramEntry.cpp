@@ -20,6 +20,8 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "verticals/realestate/DMImobClient.h"
+#include "verticals/realestate/ServicosAluguelImob.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
@@ -66,6 +68,15 @@ const std::vector<Module> &modules()
          }},
         {"DMCRM_Client",
          [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
+        {"DM_IMOB_SERVER",
+         [](QObject *owner) -> QObject * { return DM_IMOB_SERVER = new TDM_Imob_Server(owner); }},
+        // The real-estate module answers the receivables for rent receivables.
+        {"DM_Imob_Client",
+         [](QObject *owner) -> QObject * {
+             DM_Imob_Client = new TDM_Imob_Client(owner);
+             ServicosAluguelImob::instalar();
+             return DM_Imob_Client;
+         }},
         // The tables module's pair, which the product-type registry needs whenever it shows.
         {"DMMesas_Server",
          [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},

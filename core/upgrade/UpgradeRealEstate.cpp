@@ -278,6 +278,12 @@ void ReestruturarImobiliaria()
     // The charge creates a payable; the charge is subtracted from the fee.
     addColumn("IM_ADICIONAIS", "GERAR_LANCTO_PAGAR", "CHAR(1)", "'N'");
     addColumn("IM_ADICIONAIS", "SUBTRAIR_HONORARIO", "CHAR(1)", "'N'");
+    // The spouse of an owner, as the owner lists of the contracts show it, and the key of a
+    // property's owner row.
+    addColumn("FORNECEDOR", "CONJUGE", "VARCHAR(50)");
+    addColumn("FORNECEDOR", "CPF_CONJUGE", "VARCHAR(14)");
+    addColumn("FORNECEDOR", "RG_CONJUGE", "VARCHAR(13)");
+    run({"CREATE SEQUENCE GEN_IM_IMOVEL_PROP_ID"});
 }
 
 void closingBuffetRates()

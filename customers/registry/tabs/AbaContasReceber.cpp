@@ -23,6 +23,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "verticals/ModulosVerticais.h"
+#include "verticals/realestate/DMImobClient.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -290,6 +291,9 @@ void AbaContasReceber::mostrarCliente(int idCliente)
 void AbaContasReceber::tshLancamentoAReceberShow()
 {
     habilitarRepasses();
+    // The list names a rent receivable's charge kind from the real-estate module's kinds.
+    if (DM_Imob_Client && !DM_Imob_Client->cdsIM_adicionais->active())
+        DM_Imob_Client->SelecionaIM_Adicionais(QString());
     {
         ScreenProgressGuard espera;
         AtualizaLancamentosAReceberClienteSaldo();

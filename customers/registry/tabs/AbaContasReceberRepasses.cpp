@@ -273,7 +273,8 @@ void AbaContasReceber::ImprimirComprovanteAluguel()
     ClientDataSet *pg = pagamentos();
     ReceivableSettlement::ServicosAluguel &aluguel = ReceivableSettlement::ServicosAluguel::instancia();
     if (pg->active() && !pg->isEmpty())
-        aluguel.imprimirRecibo(empresa(), m_idCliente, campo(pg, "DT_PAGAMENTO")->asDate());
+        aluguel.imprimirReciboCadastro(empresa(), m_idCliente,
+                                       campo(pg, "DT_PAGAMENTO")->asDate());
     else
         aluguel.imprimirReciboNaoPago(empresa(), m_idCliente, campo(ds, "DT_VENCIMENTO")->asDate(),
                                       campo(ds, "NUM_NOTA")->asInteger());

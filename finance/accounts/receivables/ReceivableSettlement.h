@@ -125,6 +125,11 @@ public:
     virtual bool estornarContasProprietario(int idContrato, int idImovel, int idReceber) = 0;
     // Previews the rent receipt of the customer's payments of that day.
     virtual void imprimirRecibo(int /*idEmpresa*/, int /*idCliente*/, const QDate & /*pagamento*/) {}
+    // The same receipt as the customer registry prints it (its own layout where there is one).
+    virtual void imprimirReciboCadastro(int idEmpresa, int idCliente, const QDate &pagamento)
+    {
+        imprimirRecibo(idEmpresa, idCliente, pagamento);
+    }
     // Previews the rent receipt of an instalment not yet paid, its due date standing for the
     // payment date.
     virtual void imprimirReciboNaoPago(int /*idEmpresa*/, int /*idCliente*/,
