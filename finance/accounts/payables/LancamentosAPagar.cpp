@@ -44,12 +44,7 @@ using namespace PayableSettlement;
 
 namespace {
 
-struct CampoPesquisa
-{
-    const char *nome;
-    const char *coluna;
-};
-const CampoPesquisa kCampos[] = {
+const QVector<TfLancamentosContas::CampoPesquisa> kCampos = {
     {"Nome Fantasia", "F.NOMEFANTASIA"},
     {"Razão Social", "F.RAZAOSOCIAL"},
     {"ID do Fornecedor", "LAP.ID_FORNECEDOR"},
@@ -62,11 +57,6 @@ const CampoPesquisa kCampos[] = {
 const QString kSaldo = QStringLiteral(
     " (LAP.VALOR + LAP.TOTAL_MULTA + LAP.TOTAL_JUROS - LAP.TOTAL_DESCONTO - LAP.TOTAL_PAGO) ");
 
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
 QString valor(double v)
 {
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
@@ -75,16 +65,6 @@ QString valor(double v)
 QString dataTexto(const QDate &d)
 {
     return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
-}
-
-ClientDataSet *consulta()
-{
-    return DMClient2->cdsConsulta_A_Pagar;
-}
-
-ClientDataSet *pagamentos()
-{
-    return DMClient2->cdsLancamento_A_Pagar_PG;
 }
 
 bool vazio(const ClientDataSet *ds)
@@ -115,21 +95,49 @@ void janelaPagar(const QString &texto)
     ModalRunner::exec(&j);
 }
 
-// A balance as two decimals show it: 0,004 is paid.
-bool emAberto(double saldo)
-{
-    return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), saldo)) > 0;
-}
-
 } // namespace
 
-TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
+TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner)
+    : TfLancamentosContas(
+          [] {
+              Config c;
+              c.consulta = DMClient2->cdsConsulta_A_Pagar;
+              c.pagamentos = DMClient2->cdsLancamento_A_Pagar_PG;
+              c.alias = QStringLiteral("LAP");
+              c.saldoSql = kSaldo;
+              c.campos = kCampos;
+              c.rotuloPeriodo = QStringLiteral("Período de :");
+              c.totalValor = {QStringLiteral("Total A Pagar :"), "LTotalAPagar"};
+              c.totalPago = {QStringLiteral("Total Pago :"), "LTotalPago"};
+              c.tituloLancamento = QStringLiteral("  Lançamento a Pagar  ");
+              c.situacao = {QString(), "LStatus"};
+              c.nomeGradePagamentos = "JvDBUltimGrid3";
+              c.colunasPagamentos = {
+                  QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
+                  QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
+                  QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"),
+                  QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA"), QStringLiteral("DIAS_PG"),
+                  QStringLiteral("lookupTipoPagamento"), QStringLiteral("lookupPlanoConta")};
+              c.titulosPagamentos = {
+                  QStringLiteral("Dt.Pagamento"), QStringLiteral("Pagto. Nº"),
+                  QStringLiteral("Valor Pago"), QStringLiteral("Taxa Desc."),
+                  QStringLiteral("Valor Desconto"), QStringLiteral("Taxa Juros"),
+                  QStringLiteral("Valor Juros"), QStringLiteral("Taxa Multa"),
+                  QStringLiteral("Valor Multa"), QStringLiteral("Dias"),
+                  QStringLiteral("Tipo de Pagamento"), QStringLiteral("Plano de Contas")};
+              c.ordemTotaisPagamentos = {Soma::Desconto, Soma::Juros, Soma::Multa, Soma::Pago};
+              c.nomeTotalPagoLanc = "LTotalPagoLanc";
+              return c;
+          }(),
+          owner)
 {
     setObjectName(QStringLiteral("fLancamentosAPagar"));
     setWindowTitle(QStringLiteral("Contas à Pagar"));
-    setDsPrinc(pagamentos());
-    Grid->setDataSet(consulta());
-    GridExportacao = Grid;
+    LTotalAPagar = m_totalValor;
+    LTotalPago = m_totalPago;
+    LTotalPagoLanc = m_totalPagoLanc;
+    LStatus = m_situacao;
+    JvDBUltimGrid3 = gradePagamentos;
     Grid->dataModel()->setColumns(
         {QStringLiteral("xAutorizado"), QStringLiteral("NOMEFANTASIA"), QStringLiteral("PARCELA"),
          QStringLiteral("PARCELA_DE"), QStringLiteral("DT_VENCIMENTO"), QStringLiteral("VALOR"),
@@ -146,151 +154,22 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
     ac_incluir->setText(QStringLiteral("&Pagar"));
     ac_imprimir->setText(QStringLiteral("Recibo"));
 
-    // --- search page ------------------------------------------------------------------------
-    auto *filtros = new QHBoxLayout;
-    rgTipoPesquisa = new RadioGroup(QStringLiteral(" Tipo de Pesquisa : "), pagConsulta);
-    rgTipoPesquisa->setObjectName(QStringLiteral("rgTipoPesquisa"));
-    rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
-    rgTipoPesquisa->setItemIndex(0);
-    filtros->addWidget(rgTipoPesquisa);
-    auto data = [](QWidget *pai, const char *nome) {
-        auto *d = new QDateEdit(pai);
-        d->setObjectName(QString::fromLatin1(nome));
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
-    dtpInicio = data(pagConsulta, "dtpInicio");
-    dtpFinal = data(pagConsulta, "dtpFinal");
-    auto *periodo = new QHBoxLayout;
-    periodo->addWidget(new QLabel(QStringLiteral("Período de :"), pagConsulta));
-    periodo->addWidget(dtpInicio);
-    periodo->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
-    periodo->addWidget(dtpFinal);
-    filtros->addLayout(periodo);
-    auto *combos = new QGridLayout;
-    cboxFiltro = new QComboBox(pagConsulta);
-    cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
-    cboxFiltro->setMinimumWidth(170);
-    cboxFiltroSaldo = new QComboBox(pagConsulta);
-    cboxFiltroSaldo->setObjectName(QStringLiteral("cboxFiltroSaldo"));
-    cboxFiltroSaldo->addItems({QStringLiteral("Nenhum"), QStringLiteral("Somente com Saldo"),
-                               QStringLiteral("Somente Saldados")});
-    combos->addWidget(new QLabel(QStringLiteral("Filtro de Documento :"), pagConsulta), 0, 0);
-    combos->addWidget(cboxFiltro, 0, 1);
-    combos->addWidget(new QLabel(QStringLiteral("Filtro de Saldo :"), pagConsulta), 1, 0);
-    combos->addWidget(cboxFiltroSaldo, 1, 1);
-    filtros->addLayout(combos);
-    filtros->addStretch(1);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->insertLayout(0, filtros);
-    cboxTipoConsulta->clear();
-    cboxTipoConsulta->addItems({QStringLiteral("igual"),
-                                QStringLiteral("que contenha a(s) palavra(s)"),
-                                QStringLiteral("que inicie com a(s) palavra(s)")});
-    cboxTipoConsulta->setCurrentIndex(1);
-
-    auto *rodape = new QGridLayout;
-    auto total = [&](int linha, int coluna, const QString &titulo, const char *nome) {
-        rodape->addWidget(new QLabel(titulo, pagConsulta), linha, coluna);
-        auto *l = new QLabel(pagConsulta);
-        l->setObjectName(QString::fromLatin1(nome));
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-        rodape->addWidget(l, linha, coluna + 1);
-        return l;
-    };
-    LQtdLancamentos = total(0, 0, QStringLiteral("Quantidade de Lançamentos :"), "LQtdLancamentos");
-    LTotalAPagar = total(1, 0, QStringLiteral("Total A Pagar :"), "LTotalAPagar");
-    LTotalPago = total(0, 2, QStringLiteral("Total Pago :"), "LTotalPago");
-    LTotalSaldo = total(1, 2, QStringLiteral("Total Saldo :"), "LTotalSaldo");
-    rodape->setColumnStretch(4, 1);
-    auto botao = [this](const char *nome, const QString &texto) {
-        auto *b = new QPushButton(texto, pagConsulta);
-        b->setObjectName(QString::fromLatin1(nome));
-        return b;
-    };
-    sbBaixarEmLote = botao("sbBaixarEmLote", QStringLiteral("Baixar Contas em Lote"));
     sbBaixarEmLote->setToolTip(QStringLiteral("Filtro rápido para registros já selecionados em tela."));
-    sbRelResumoPeriodo = botao("sbRelResumoPeriodo", QStringLiteral("Relatório do Período"));
-    sbAutorizar = botao("sbAutorizar", QStringLiteral("Autorizar Pagamento"));
-    rodape->addWidget(sbBaixarEmLote, 0, 5);
-    rodape->addWidget(sbAutorizar, 1, 5);
-    rodape->addWidget(sbRelResumoPeriodo, 0, 6);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->addLayout(rodape);
+    sbAutorizar = new QPushButton(QStringLiteral("Autorizar Pagamento"), pagConsulta);
+    sbAutorizar->setObjectName(QStringLiteral("sbAutorizar"));
+    rodapePesquisa->addWidget(sbAutorizar, 1, 5);
 
-    // --- data page: the payable, its payments, the payment fields -----------------------------
-    QWidget *conteudo = GroupBox1->parentWidget();
-    auto *cadastro = qobject_cast<QVBoxLayout *>(conteudo->layout());
-    auto *dados = new QGroupBox(QStringLiteral("  Lançamento a Pagar  "), conteudo);
-    dados->setObjectName(QStringLiteral("gbLancamento"));
-    auto *grade = new QGridLayout(dados);
-    auto somenteLeitura = [&](const char *nome, const char *field, int largura,
-                              bool vincular = true) {
-        auto *e = new QLineEdit(dados);
-        e->setObjectName(QString::fromLatin1(nome));
-        e->setReadOnly(true);
-        e->setMaximumWidth(largura);
-        if (consulta()->fieldByName(QString::fromLatin1(field))->isNumeric())
-            e->setAlignment(Qt::AlignRight);
-        if (vincular)
-            FieldBinding::bind(e, consulta(), QString::fromLatin1(field));
-        return e;
-    };
-    auto par = [&](int linha, int coluna, const QString &titulo, QWidget *w) {
-        grade->addWidget(new QLabel(titulo, dados), linha, coluna);
-        grade->addWidget(w, linha, coluna + 1);
-    };
-    DBEditID = somenteLeitura("DBEditID", "ID", 100);
-    DBEditVencimento = somenteLeitura("DBEditVencimento", "DT_VENCIMENTO", 100);
-    DBEditValor = somenteLeitura("DBEditValor", "VALOR", 120, false);
-    DBEditNumDocumento = somenteLeitura("DBEditNumDocumento", "NUM_DOCUMENTO", 220);
-    DBEditTipoDocumento = somenteLeitura("DBEditTipoDocumento", "TIPODEDOCUMENTOS", 220);
-    DBEditParcela = somenteLeitura("DBEditParcela", "PARCELA", 50);
-    DBEditParcelaDe = somenteLeitura("DBEditParcelaDe", "PARCELA_DE", 50);
-    DBEditNumNota = somenteLeitura("DBEditNumNota", "NUM_NOTA", 100);
-    DBEditValorSaldo = somenteLeitura("DBEditValorSaldo", "xSaldoAPagar", 120, false);
+    // --- data page: the supplier, the notes and the own cheque --------------------------------
     DBEditIDFornecedor = somenteLeitura("DBEditIDFornecedor", "ID_FORNECEDOR", 70);
     DBEditNomeFornecedor = somenteLeitura("DBEditNomeFornecedor", "NOMEFANTASIA", 300);
     DBEditObs = somenteLeitura("DBEditObs", "OBS", 520);
-    par(0, 0, QStringLiteral("ID Lançamento"), DBEditID);
-    par(0, 2, QStringLiteral("Vencimento "), DBEditVencimento);
-    par(0, 4, QStringLiteral("Valor Parcela"), DBEditValor);
-    par(1, 0, QStringLiteral("Nº Documento"), DBEditNumDocumento);
-    par(1, 2, QStringLiteral("Tipo do Documento"), DBEditTipoDocumento);
-    auto *parcelas = new QHBoxLayout;
-    parcelas->addWidget(DBEditParcela);
-    parcelas->addWidget(new QLabel(QStringLiteral("/"), dados));
-    parcelas->addWidget(DBEditParcelaDe);
-    parcelas->addStretch(1);
-    grade->addWidget(new QLabel(QStringLiteral("Parcela / De"), dados), 1, 4);
-    grade->addLayout(parcelas, 1, 5);
-    par(2, 0, QStringLiteral("Nº da Nota"), DBEditNumNota);
-    par(2, 2, QStringLiteral("Valor Saldo"), DBEditValorSaldo);
-    auto *fornecedor = new QHBoxLayout;
-    fornecedor->addWidget(DBEditIDFornecedor);
-    fornecedor->addWidget(DBEditNomeFornecedor);
-    grade->addWidget(new QLabel(QStringLiteral("Fornecedor"), dados), 3, 0);
-    grade->addLayout(fornecedor, 3, 1, 1, 3);
-    grade->addWidget(new QLabel(QStringLiteral("Observações"), dados), 4, 0);
-    grade->addWidget(DBEditObs, 4, 1, 1, 3);
-    imgStatus = new QLabel(dados);
-    imgStatus->setObjectName(QStringLiteral("imgStatus"));
-    LStatus = new QLabel(dados);
-    LStatus->setObjectName(QStringLiteral("LStatus"));
-    QFont negrito = LStatus->font();
-    negrito.setBold(true);
-    negrito.setPointSizeF(negrito.pointSizeF() * 1.15);
-    LStatus->setFont(negrito);
-    auto *status = new QHBoxLayout;
-    status->addWidget(imgStatus);
-    status->addWidget(LStatus, 1);
-    grade->addLayout(status, 3, 4, 1, 2);
-    grade->setColumnStretch(6, 1);
+    linhaChaveNome(3, QStringLiteral("Fornecedor"), DBEditIDFornecedor, DBEditNomeFornecedor);
+    gradeLancamento->addWidget(new QLabel(QStringLiteral("Observações"), gbLancamento), 4, 0);
+    gradeLancamento->addWidget(DBEditObs, 4, 1, 1, 3);
+    gradeLancamento->addLayout(layoutSituacao, 3, 4, 1, 2);
 
     // The own cheque of the payment being entered or of the payment clicked.
+    QWidget *conteudo = GroupBox1->parentWidget();
     auto *cheque = new QGroupBox(QStringLiteral("Dados Cheque :"), conteudo);
     cheque->setObjectName(QStringLiteral("gbCheque"));
     cheque->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
@@ -325,180 +204,38 @@ TfLancamentosAPagar::TfLancamentosAPagar(QWidget *owner) : TfFormBase(owner)
     chequeLayout->addWidget(edtValorCheque, 3, 1);
     chequeLayout->addWidget(new QLabel(QStringLiteral("Emissão"), cheque), 4, 0);
     chequeLayout->addWidget(edtEmissaoCheque, 4, 1);
+    linhaTopo->insertWidget(1, cheque);
 
-    auto *listaPagamentos = new QGroupBox(QStringLiteral("  Pagamentos  "), conteudo);
-    listaPagamentos->setObjectName(QStringLiteral("gbPagamentos"));
-    auto *pagLayout = new QVBoxLayout(listaPagamentos);
-    JvDBUltimGrid3 = new DataGrid(listaPagamentos);
-    JvDBUltimGrid3->setObjectName(QStringLiteral("JvDBUltimGrid3"));
-    JvDBUltimGrid3->setDataSet(pagamentos());
-    JvDBUltimGrid3->dataModel()->setColumns(
-        {QStringLiteral("DT_PAGAMENTO"), QStringLiteral("PARCELA_PG"), QStringLiteral("VALOR"),
-         QStringLiteral("TAXA_DESCONTO"), QStringLiteral("VALOR_DESCONTO"),
-         QStringLiteral("TAXA_JUROS"), QStringLiteral("VALOR_JUROS"),
-         QStringLiteral("TAXA_MULTA"), QStringLiteral("VALOR_MULTA"), QStringLiteral("DIAS_PG"),
-         QStringLiteral("lookupTipoPagamento"), QStringLiteral("lookupPlanoConta")},
-        {QStringLiteral("Dt.Pagamento"), QStringLiteral("Pagto. Nº"),
-         QStringLiteral("Valor Pago"), QStringLiteral("Taxa Desc."),
-         QStringLiteral("Valor Desconto"), QStringLiteral("Taxa Juros"),
-         QStringLiteral("Valor Juros"), QStringLiteral("Taxa Multa"),
-         QStringLiteral("Valor Multa"), QStringLiteral("Dias"),
-         QStringLiteral("Tipo de Pagamento"), QStringLiteral("Plano de Contas")});
-    JvDBUltimGrid3->setReadOnly(true);
-    JvDBUltimGrid3->setMinimumHeight(100);
-    pagLayout->addWidget(JvDBUltimGrid3, 1);
-    auto *totaisPg = new QHBoxLayout;
-    auto totalPg = [&](const QString &titulo, const char *nome) {
-        totaisPg->addWidget(new QLabel(titulo, listaPagamentos));
-        auto *l = new QLabel(listaPagamentos);
-        l->setObjectName(QString::fromLatin1(nome));
-        l->setFont(negrito);
-        l->setMinimumWidth(80);
-        totaisPg->addWidget(l);
-        return l;
-    };
-    LTotalDesconto = totalPg(QStringLiteral("Total Desconto"), "LTotalDesconto");
-    LTotalJuros = totalPg(QStringLiteral("Total Juros"), "LTotalJuros");
-    LTotalMulta = totalPg(QStringLiteral("Total Multa"), "LTotalMulta");
-    LTotalPagoLanc = totalPg(QStringLiteral("Total Pago"), "LTotalPagoLanc");
-    totaisPg->addStretch(1);
-    sbEstornarPagamento =
-        new QPushButton(QStringLiteral("Estornar Pagto. selecionado"), listaPagamentos);
-    sbEstornarPagamento->setObjectName(QStringLiteral("sbEstornarPagamento"));
-    sbImprimirPagtosLancamento =
-        new QPushButton(QStringLiteral("Relatório de Pagto. Vencimento"), listaPagamentos);
-    sbImprimirPagtosLancamento->setObjectName(QStringLiteral("sbImprimirPagtosLancamento"));
-    totaisPg->addWidget(sbEstornarPagamento);
-    totaisPg->addWidget(sbImprimirPagtosLancamento);
-    pagLayout->addLayout(totaisPg);
-
-    // While a payment is entered its fields stand beside the payable, so the page fits.
-    cadastro->removeWidget(GroupBox1);
-    auto *linhaTopo = new QHBoxLayout;
-    linhaTopo->addWidget(dados, 1);
-    linhaTopo->addWidget(cheque);
-    linhaTopo->addWidget(GroupBox1);
-    cadastro->insertLayout(0, linhaTopo);
-    cadastro->insertWidget(1, listaPagamentos, 1);
-
-    GroupBox1->setTitle(QStringLiteral("  Dados para Pagamento : "));
-    auto *pgLayout = new QVBoxLayout(GroupBox1);
-    auto *pgCampos = new QGridLayout;
-    JvDBDateEditPagamento = data(GroupBox1, "JvDBDateEditPagamento");
-    dblTipoPagamento = new QComboBox(GroupBox1);
-    dblTipoPagamento->setObjectName(QStringLiteral("dblTipoPagamento"));
-    dblTipoPagamento->setMinimumWidth(200);
+    // The account the payment is booked to.
     DBLboxPlano_Contas = new QComboBox(GroupBox1);
     DBLboxPlano_Contas->setObjectName(QStringLiteral("DBLboxPlano_Contas"));
     DBLboxPlano_Contas->setMinimumWidth(200);
-    pgCampos->addWidget(new QLabel(QStringLiteral("Data do Pagamento"), GroupBox1), 0, 0);
-    pgCampos->addWidget(JvDBDateEditPagamento, 0, 1);
-    pgCampos->addWidget(new QLabel(QStringLiteral("Tipo de Pagamento"), GroupBox1), 1, 0);
-    pgCampos->addWidget(dblTipoPagamento, 1, 1);
-    pgCampos->addWidget(new QLabel(QStringLiteral("Plano de Contas"), GroupBox1), 2, 0);
-    pgCampos->addWidget(DBLboxPlano_Contas, 2, 1);
-    pgCampos->setColumnStretch(2, 1);
-    pgLayout->addLayout(pgCampos);
-    Pagamento = new PaymentFields(false, GroupBox1);
+    camposPagamento->addWidget(new QLabel(QStringLiteral("Plano de Contas"), GroupBox1), 2, 0);
+    camposPagamento->addWidget(DBLboxPlano_Contas, 2, 1);
     Pagamento->ocultarExtras();
-    Pagamento->lblCarencia->setVisible(false);
-    Pagamento->lblDias->setVisible(false);
-    pgLayout->addWidget(Pagamento);
-    pgLayout->addStretch(1);
-    PaginaExtra->setVisible(false);
-    VisualizarEditsPagamentos(false);
 
-    ac_recalculartotais = new QAction(QStringLiteral("Recalcular"), this);
-    ac_recalculartotais->setObjectName(QStringLiteral("ac_recalculartotais"));
-    ac_recalculartotais->setIcon(AppLook::icon(QStringLiteral("view-refresh")));
-    Handlers::onTriggered(ac_recalculartotais, this, &TfLancamentosAPagar::ac_recalculartotaisExecute);
-    addAction(ac_recalculartotais);
-
-    Handlers::connect(rgTipoPesquisa, &RadioGroup::itemIndexChanged, this,
-                      [this] { rgTipoPesquisaClick(); });
-    Handlers::connect(sbBaixarEmLote, &QPushButton::clicked, this, [this] { sbBaixarEmLoteClick(); });
-    Handlers::connect(sbRelResumoPeriodo, &QPushButton::clicked, this,
-                      [this] { sbRelResumoPeriodoClick(); });
     Handlers::connect(sbAutorizar, &QPushButton::clicked, this, [this] { sbAutorizarClick(); });
-    Handlers::connect(sbEstornarPagamento, &QPushButton::clicked, this,
-                      [this] { sbEstornarPagamentoClick(); });
-    Handlers::connect(sbImprimirPagtosLancamento, &QPushButton::clicked, this,
-                      [this] { sbImprimirPagtosLancamentoClick(); });
     Handlers::connect(DBEditIDCheque, &QLineEdit::returnPressed, this,
                       [this] { DBEditIDChequeKeyPress(); });
     Handlers::connect(sbConsultaCheque, &QPushButton::clicked, this, [this] { sbConsultaChequeClick(); });
     Handlers::connect(JvDBUltimGrid3, &QAbstractItemView::clicked, this,
                       [this] { JvDBUltimGrid3CellClick(); });
-    connect(pagamentos(), &ClientDataSet::stateChanged, this, [this] { ajustaImprimir(); });
-    connect(pagamentos(), &ClientDataSet::dataReset, this, [this] { ajustaImprimir(); });
 
     // Creation: the payables due today.
-    const QDate hoje = DMClient2->agora().date();
-    dtpInicio->setDate(hoje);
-    dtpFinal->setDate(hoje);
+    const QDate hoje = dtpInicio->date();
     DMClient2->SelecionarLancamento_A_Pagar_Periodo(
         QStringLiteral("LAP.DT_VENCIMENTO"), hoje, hoje,
         QStringLiteral(" and LAP.ID_EMPRESA = %1 ").arg(empresa()),
         QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA,TP.descricao "));
     CalcularRegistrosTela();
-    tbtnAuxiliar->setDefaultAction(ac_recalculartotais);
-    tbtnAuxiliar->setVisible(true);
     DMClient->SelecionaConfig_Gerais_Empresa(empresa());
     Grid->setColumnHidden(0, configuracao("IND_AUTORIZACAO") != QLatin1String("S"));
     rgTipoPesquisaClick();
 }
 
-int TfLancamentosAPagar::empresa() const
-{
-    return DMClient->idEmpresa_DM;
-}
-
-double TfLancamentosAPagar::saldoAtual() const
-{
-    ClientDataSet *ds = consulta();
-    return vazio(ds) ? 0 : campo(ds, "xSaldoAPagar")->asFloat();
-}
-
-int TfLancamentosAPagar::idAtual() const
-{
-    ClientDataSet *ds = consulta();
-    return vazio(ds) ? 0 : campo(ds, "ID")->asInteger();
-}
-
 void TfLancamentosAPagar::FormShow()
 {
-    ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
-    if (tipos->active())
-        tipos->close();
-    tipos->open();
-    cboxFiltro->clear();
-    ListarCampoTipoDocumento.clear();
-    cboxFiltro->addItem(QStringLiteral("Nenhum"));
-    ListarCampoTipoDocumento.append(0);
-    for (tipos->first(); !tipos->eof(); tipos->next()) {
-        cboxFiltro->addItem(campo(tipos, "DESCRICAO")->asString());
-        ListarCampoTipoDocumento.append(campo(tipos, "ID")->asInteger());
-    }
-    cboxFiltro->setCurrentIndex(0);
-
-    TfFormBase::FormShow();
-    cbxCampos->clear();
-    ListarCampo.clear();
-    for (const CampoPesquisa &c : kCampos) {
-        cbxCampos->addItem(QString::fromUtf8(c.nome));
-        ListarCampo.append(-1);
-    }
-    cbxCampos->setCurrentIndex(0);
-
-    ClientDataSet *tiposPg = DMClient->cdsTipoPagamento;
-    if (tiposPg->active())
-        tiposPg->close();
-    tiposPg->open();
-    dblTipoPagamento->clear();
-    for (tiposPg->first(); !tiposPg->eof(); tiposPg->next())
-        dblTipoPagamento->addItem(campo(tiposPg, "DESCRICAO")->asString(),
-                                  campo(tiposPg, "ID")->asInteger());
-    dblTipoPagamento->setCurrentIndex(-1);
+    TfLancamentosContas::FormShow();
 
     // Accounts usable for payments.
     DMClient2->SelecionaPlano_de_Contas_Crud(
@@ -519,96 +256,26 @@ void TfLancamentosAPagar::FormShow()
     ajustaImprimir();
 }
 
-void TfLancamentosAPagar::rgTipoPesquisaClick()
+void TfLancamentosAPagar::pesquisarPeriodo(const QString &filtros)
 {
-    const bool periodo = rgTipoPesquisa->itemIndex() != 1;
-    for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta, edtPesquisa})
-        w->setVisible(!periodo);
-    for (QWidget *w : std::initializer_list<QWidget *>{dtpInicio, dtpFinal})
-        w->setEnabled(periodo);
+    DMClient2->SelecionarLancamento_A_Pagar_Periodo(
+        QStringLiteral("LAP.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(), filtros,
+        QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA"));
 }
 
-void TfLancamentosAPagar::bbLocalizarClick()
+void TfLancamentosAPagar::pesquisarCampos(const QString &condicao, const QVariantList &parametros)
 {
-    QString filtros;
-    const int tipo = cboxFiltro->currentIndex();
-    if (tipo > 0 && tipo < ListarCampoTipoDocumento.size())
-        filtros += QStringLiteral(" and LAP.ID_TIPO_DOCUMENTO = %1").arg(ListarCampoTipoDocumento[tipo]);
-    else
-        filtros += QStringLiteral(" ");
-    if (cboxFiltroSaldo->currentIndex() == 1)
-        filtros += QStringLiteral(" and") + kSaldo + QStringLiteral("> 0 ");
-    else if (cboxFiltroSaldo->currentIndex() == 2)
-        filtros += QStringLiteral(" and") + kSaldo + QStringLiteral("<= 0 ");
-    filtros += QStringLiteral(" and LAP.ID_EMPRESA = %1").arg(empresa());
-
-    if (rgTipoPesquisa->itemIndex() != 1) {
-        if (dtpFinal->date() < dtpInicio->date()) {
-            Messages::warning(QStringLiteral("A data inicial deve ser menor ou igual a data final."));
-            dtpInicio->setFocus();
-            abortSilently();
-        }
-        DMClient2->SelecionarLancamento_A_Pagar_Periodo(
-            QStringLiteral("LAP.DT_VENCIMENTO"), dtpInicio->date(), dtpFinal->date(), filtros,
-            QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA"));
-    } else {
-        // The column comes from the fixed list; the typed text is a parameter. An exact search
-        // compares the text itself and a start search matches the start of the value.
-        QString coluna;
-        const QString escolha = cbxCampos->currentText().toUpper();
-        for (const CampoPesquisa &c : kCampos)
-            if (escolha == QString::fromUtf8(c.nome).toUpper())
-                coluna = QString::fromLatin1(c.coluna);
-        QString condicao;
-        QVariantList parametros;
-        const QString texto = edtPesquisa->text().toUpper();
-        if (!coluna.isEmpty()) {
-            switch (cboxTipoConsulta->currentIndex()) {
-            case 0:
-                condicao = QStringLiteral(" and Upper(%1) = :pa0 ").arg(coluna);
-                parametros << texto;
-                break;
-            case 2:
-                condicao = QStringLiteral(" and Upper(%1) like :pa0 ").arg(coluna);
-                parametros << texto + QLatin1Char('%');
-                break;
-            default:
-                condicao = QStringLiteral(" and Upper(%1) like :pa0 ").arg(coluna);
-                parametros << QLatin1Char('%') + texto + QLatin1Char('%');
-                break;
-            }
-        }
-        DMClient2->SelecionarLancamento_A_Pagar(
-            condicao + filtros, QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA "),
-            parametros);
-    }
-    CalcularRegistrosTela();
+    DMClient2->SelecionarLancamento_A_Pagar(
+        condicao, QStringLiteral(" Order By LAP.DT_VENCIMENTO,F.NOMEFANTASIA "), parametros);
 }
 
 void TfLancamentosAPagar::CalcularRegistrosTela()
 {
+    totalizarConsulta();
+    // The walk over the list leaves the last row current.
     ClientDataSet *ds = consulta();
-    int quantidade = 0;
-    double aPagar = 0, pago = 0, saldo = 0;
-    if (ds->active()) {
-        const Field *fValor = campo(ds, "VALOR");
-        const Field *fPago = campo(ds, "TOTAL_PAGO");
-        const Field *fSaldo = campo(ds, "xSaldoAPagar");
-        quantidade = ds->recordCount();
-        for (int r = 0; r < quantidade; ++r) {
-            aPagar += ds->valueAt(r, fValor).toDouble();
-            pago += ds->valueAt(r, fPago).toDouble();
-            saldo += ds->valueAt(r, fSaldo).toDouble();
-        }
-        // The walk over the list leaves the last row current.
-        if (quantidade > 0)
-            ds->last();
-    }
-    LQtdLancamentos->setText(QString::number(quantidade));
-    LTotalAPagar->setText(moeda(aPagar));
-    LTotalPago->setText(moeda(pago));
-    LTotalSaldo->setText(moeda(saldo));
-    mostraQuantidade();
+    if (ds->active() && ds->recordCount() > 0)
+        ds->last();
 }
 
 void TfLancamentosAPagar::carregarPagamentos()
@@ -624,58 +291,25 @@ void TfLancamentosAPagar::carregarPagamentos()
 
 void TfLancamentosAPagar::AlterarStatusPagamento()
 {
-    if (vazio(consulta())) {
-        LStatus->clear();
-        imgStatus->clear();
-        return;
-    }
-    const bool aberto = emAberto(saldoAtual());
-    LStatus->setText(aberto ? QStringLiteral("Vencimento em Aberto.")
-                            : QStringLiteral("Vencimento Pago."));
-    LStatus->setStyleSheet(aberto ? QStringLiteral("color: red;") : QStringLiteral("color: green;"));
-    imgStatus->setPixmap(AppLook::icon(aberto ? QStringLiteral("dialog-warning")
-                                              : QStringLiteral("dialog-information"))
-                             .pixmap(24, 24));
+    mostrarSituacao();
 }
 
 void TfLancamentosAPagar::atualizarTelaCadastro()
 {
     carregarPagamentos();
-    ClientDataSet *ds = consulta();
-    const double saldo = saldoAtual();
-    DBEditValor->setText(vazio(ds) ? QString() : campo(ds, "VALOR")->displayText());
-    DBEditValorSaldo->setText(vazio(ds) ? QString() : campo(ds, "xSaldoAPagar")->displayText());
-    Pagamento->setSaldo(saldo);
-    PaymentFields::escrever(Pagamento->edtSaldoARestar, saldo, 2);
-    double juros = 0, multa = 0, pago = 0, desconto = 0;
-    ClientDataSet *pg = pagamentos();
-    if (pg->active()) {
-        const Field *fJ = campo(pg, "VALOR_JUROS"), *fM = campo(pg, "VALOR_MULTA"),
-                    *fP = campo(pg, "VALOR"), *fD = campo(pg, "VALOR_DESCONTO");
-        for (int r = 0; r < pg->recordCount(); ++r) {
-            juros += pg->valueAt(r, fJ).toDouble();
-            multa += pg->valueAt(r, fM).toDouble();
-            pago += pg->valueAt(r, fP).toDouble();
-            desconto += pg->valueAt(r, fD).toDouble();
-        }
-    }
-    LTotalJuros->setText(valor(juros));
-    LTotalMulta->setText(valor(multa));
-    LTotalPagoLanc->setText(valor(pago));
-    LTotalDesconto->setText(valor(desconto));
+    totalizarPagamentos();
     AlterarStatusPagamento();
 }
 
-void TfLancamentosAPagar::VisualizarEditsPagamentos(bool mostrar)
+// The data page follows the cursor on either page.
+void TfLancamentosAPagar::aposNavegar()
 {
-    Pagamento->setVisible(mostrar);
-    GroupBox1->setVisible(mostrar);
+    atualizarTelaCadastro();
 }
 
-void TfLancamentosAPagar::ajustaImprimir()
+bool TfLancamentosAPagar::estornarPagamento(int idPagamento)
 {
-    ac_imprimir->setEnabled(Paginas->currentWidget() == pagCadastro && NivelImprimir
-                            && !pagamentos()->isEditing());
+    return estornar(idPagamento);
 }
 
 void TfLancamentosAPagar::pagCadastroShow()
@@ -683,22 +317,6 @@ void TfLancamentosAPagar::pagCadastroShow()
     ajustaImprimir();
     PaymentFields::escrever(Pagamento->edtSaldoARestar, saldoAtual(), 2);
     AlterarStatusPagamento();
-}
-
-void TfLancamentosAPagar::pagConsultaShow()
-{
-    ajustaImprimir();
-}
-
-void TfLancamentosAPagar::reabrirConsulta(int id)
-{
-    ClientDataSet *ds = consulta();
-    if (ds->active())
-        ds->refresh();
-    CalcularRegistrosTela();
-    ds->locate(QStringLiteral("ID"), id);
-    if (Paginas->currentWidget() == pagCadastro)
-        atualizarTelaCadastro();
 }
 
 // --- own cheque ------------------------------------------------------------------------------
@@ -784,52 +402,6 @@ void TfLancamentosAPagar::ac_visualizarExecute()
     if (Paginas->currentWidget() == pagCadastro)
         atualizarTelaCadastro();
     ajustaImprimir();
-}
-
-void TfLancamentosAPagar::ac_nav_primeiroExecute()
-{
-    if (consulta()->active())
-        consulta()->first();
-    atualizarTelaCadastro();
-}
-
-void TfLancamentosAPagar::ac_nav_anteriorExecute()
-{
-    if (consulta()->active())
-        consulta()->prior();
-    atualizarTelaCadastro();
-}
-
-void TfLancamentosAPagar::ac_nav_proximoExecute()
-{
-    if (consulta()->active())
-        consulta()->next();
-    atualizarTelaCadastro();
-}
-
-void TfLancamentosAPagar::ac_nav_ultimoExecute()
-{
-    if (consulta()->active())
-        consulta()->last();
-    atualizarTelaCadastro();
-}
-
-void TfLancamentosAPagar::filtroRapido()
-{
-    bool ok = false;
-    const int id = edtFiltroID->text().trimmed().toInt(&ok);
-    if (!ok || vazio(consulta()) || !consulta()->locate(QStringLiteral("ID"), id))
-        Messages::information(QStringLiteral("Nenhum registro encontrado para o Filtro !"));
-}
-
-void TfLancamentosAPagar::sbFiltraIDClick()
-{
-    filtroRapido();
-}
-
-void TfLancamentosAPagar::edtFiltroIDKeyPress()
-{
-    filtroRapido();
 }
 
 // --- paying -----------------------------------------------------------------------------------
@@ -943,25 +515,8 @@ void TfLancamentosAPagar::ac_salvarExecute()
 
 void TfLancamentosAPagar::ac_cancelarExecute()
 {
-    VisualizarEditsPagamentos(false);
-    TfFormBase::ac_cancelarExecute();
+    TfLancamentosContas::ac_cancelarExecute();
     limparCheque();
-    carregarPagamentos();
-}
-
-void TfLancamentosAPagar::sbEstornarPagamentoClick()
-{
-    ClientDataSet *pg = pagamentos();
-    if (vazio(pg) || pg->isEditing()) {
-        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
-        abortSilently();
-    }
-    const int idPagar = idAtual();
-    if (!estornar(campo(pg, "ID")->asInteger()))
-        abortSilently();
-    reabrirConsulta(idPagar);
-    carregarPagamentos();
-    VisualizarEditsPagamentos(false);
 }
 
 // --- change, delete, authorise, recalculate ---------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/FormBase.h"
+#include "finance/accounts/LancamentosContas.h"
 
 #include <QDate>
 #include <QVector>
@@ -16,44 +16,28 @@ class RadioGroup;
 // payment, changes, deletes, authorises or recalculates the payable, prints the receipt and
 // the reports, and opens the batch settlement. The form base's main dataset is the payments
 // of the current payable; the search list is the payables browse.
-class TfLancamentosAPagar : public TfFormBase
+class TfLancamentosAPagar : public TfLancamentosContas
 {
     Q_OBJECT
 public:
     explicit TfLancamentosAPagar(QWidget *owner = nullptr);
 
     // --- search page ------------------------------------------------------------------------
-    RadioGroup *rgTipoPesquisa;
-    QDateEdit *dtpInicio, *dtpFinal;
-    QComboBox *cboxFiltro, *cboxFiltroSaldo;
-    QVector<int> ListarCampoTipoDocumento; // document-type IDs parallel to cboxFiltro
-    QLabel *LQtdLancamentos, *LTotalAPagar, *LTotalPago, *LTotalSaldo;
-    QPushButton *sbBaixarEmLote, *sbRelResumoPeriodo, *sbAutorizar;
+    QLabel *LTotalAPagar, *LTotalPago;
+    QPushButton *sbAutorizar;
 
     // --- data page --------------------------------------------------------------------------
-    QLineEdit *DBEditID, *DBEditVencimento, *DBEditValor, *DBEditNumDocumento,
-        *DBEditTipoDocumento, *DBEditParcela, *DBEditParcelaDe, *DBEditNumNota,
-        *DBEditValorSaldo, *DBEditIDFornecedor, *DBEditNomeFornecedor, *DBEditObs;
-    QLabel *LStatus, *imgStatus;
+    QLineEdit *DBEditIDFornecedor, *DBEditNomeFornecedor, *DBEditObs;
+    QLabel *LStatus;
     DataGrid *JvDBUltimGrid3;
-    QLabel *LTotalJuros, *LTotalMulta, *LTotalPagoLanc, *LTotalDesconto;
-    QPushButton *sbEstornarPagamento, *sbImprimirPagtosLancamento;
-    // "  Dados para Pagamento : "
-    QDateEdit *JvDBDateEditPagamento;
-    QComboBox *dblTipoPagamento, *DBLboxPlano_Contas;
-    PaymentFields *Pagamento;
+    QLabel *LTotalPagoLanc;
+    QComboBox *DBLboxPlano_Contas;
     // The own cheque of the payment: "ID Cheque  :" and "Dados Cheque :".
     QLineEdit *DBEditIDCheque, *edtContaCheque, *edtNumCheque, *edtValorCheque, *edtEmissaoCheque;
     QPushButton *sbConsultaCheque;
 
-    QAction *ac_recalculartotais;
-
-    double saldoAtual() const;
-    int idAtual() const;
-
 public slots:
     void FormShow() override;
-    void bbLocalizarClick() override;
     void ac_incluirExecute() override;
     void ac_salvarExecute() override;
     void ac_cancelarExecute() override;
@@ -61,20 +45,11 @@ public slots:
     void ac_excluirExecute() override;
     void ac_visualizarExecute() override;
     void ac_imprimirExecute() override;
-    void ac_nav_primeiroExecute() override;
-    void ac_nav_anteriorExecute() override;
-    void ac_nav_proximoExecute() override;
-    void ac_nav_ultimoExecute() override;
-    void sbFiltraIDClick() override;
-    void edtFiltroIDKeyPress() override;
     void pagCadastroShow() override;
-    void pagConsultaShow() override;
-    void ac_recalculartotaisExecute();
-    void rgTipoPesquisaClick();
-    void sbEstornarPagamentoClick();
-    void sbImprimirPagtosLancamentoClick();
-    void sbRelResumoPeriodoClick();
-    void sbBaixarEmLoteClick();
+    void ac_recalculartotaisExecute() override;
+    void sbImprimirPagtosLancamentoClick() override;
+    void sbRelResumoPeriodoClick() override;
+    void sbBaixarEmLoteClick() override;
     void sbAutorizarClick();
     void DBEditIDChequeKeyPress();
     void sbConsultaChequeClick();
@@ -82,16 +57,18 @@ public slots:
 
     void CalcularRegistrosTela();
     void AlterarStatusPagamento();
-    void VisualizarEditsPagamentos(bool mostrar);
     void AtualizaLancamentosAPagarFornecedorSaldo();
 
+protected:
+    void pesquisarPeriodo(const QString &filtros) override;
+    void pesquisarCampos(const QString &condicao, const QVariantList &parametros) override;
+    void carregarPagamentos() override;
+    bool estornarPagamento(int idPagamento) override;
+    void totalizar() override { CalcularRegistrosTela(); }
+    void atualizarTelaCadastro() override;
+    void aposNavegar() override;
+
 private:
-    int empresa() const;
-    void reabrirConsulta(int id);
-    void carregarPagamentos();
-    void atualizarTelaCadastro();
-    void ajustaImprimir();
-    void filtroRapido();
     // Shows the own cheque of that key in the cheque fields; false (fields cleared) when
     // no own cheque has it.
     bool mostrarCheque(int idCheque);
