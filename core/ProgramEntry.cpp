@@ -20,6 +20,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "verticals/clinic/DMClientClinica.h"
 #include "platform/ui/AppLifecycle.h"
 #include "platform/ui/AppLook.h"
 #include "platform/ui/Messages.h"
@@ -66,6 +67,14 @@ const std::vector<Module> &modules()
          }},
         {"DMCRM_Client",
          [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
+        {"DM_Clinica_Server",
+         [](QObject *owner) -> QObject * {
+             return DM_Clinica_Server = new TDM_Clinica_Server(owner);
+         }},
+        {"DM_Client_Clinica",
+         [](QObject *owner) -> QObject * {
+             return DM_Client_Clinica = new TDM_Client_Clinica(owner);
+         }},
         // The tables module's pair, which the product-type registry needs whenever it shows.
         {"DMMesas_Server",
          [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},
