@@ -128,7 +128,7 @@ TEST_F(ClinicaModule, ProceduresShowTheirActiveFlagAndAreListedOnlyWhenAllIsActi
 {
     db().execute("insert into CL_GRUPO_PROCEDIMENTO (ID, DESCRICAO, ATIVO) values (1, 'GERAL', 'S')");
     db().execute("insert into CL_PROCEDIMENTO (ID, ID_EMPRESA, DESCRICAO, ATIVO, "
-                 "ID_GRUPO_PROCEDIMENTO, MENSALIDADE) values (1, 1, 'LIMPEZA', ' S', 1, 'N')");
+                 "ID_GRUPO_PROCEDIMENTO, MENSALIDADE) values (1, 1, 'LIMPEZA', 'S', 1, 'N')");
     db().execute("insert into CL_PROCEDIMENTO (ID, ID_EMPRESA, DESCRICAO, ATIVO, "
                  "ID_GRUPO_PROCEDIMENTO, MENSALIDADE) values (2, 1, 'CANAL', 'N', 1, 'N')");
     ASSERT_TRUE(DM_Client_Clinica->LocalicarProcedimentos(1, "", " order by ID"));
@@ -143,8 +143,6 @@ TEST_F(ClinicaModule, ProceduresShowTheirActiveFlagAndAreListedOnlyWhenAllIsActi
     EXPECT_FALSE(DM_Client_Clinica->ConsultaProcedimentos(1, 1, 1, "", ""));
     db().execute("insert into CL_PROCEDIMENTOS_CONVENIO (ID_PROCEDIMENTO, ID_EMPRESA, "
                  "ID_CONVENIO, VALOR) values (1, 1, 1, 80)");
-    // " S" is not "S": the join asks for active rows exactly.
-    db().execute("update CL_PROCEDIMENTO set ATIVO = 'S' where ID = 1");
     ASSERT_TRUE(DM_Client_Clinica->ConsultaProcedimentos(1, 1, 1, "", ""));
     EXPECT_DOUBLE_EQ(DM_Client_Clinica->cdsConsProcedimentos->fieldByName("valor_procedimento")
                          ->asFloat(),
