@@ -2,10 +2,16 @@
 // treatment lists and item numbers, and the removal of a treatment's cash movements.
 #include "support/TestDatabase.h"
 
+#include "customers/registry/tabs/ClienteAbas.h"
 #include "data/DMClient.h"
+#include "platform/ui/DataGrid.h"
+#include "support/Screenshots.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/clinic/DMClientClinica.h"
 
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -205,6 +211,39 @@ TEST_F(ClinicaModule, DeletingTheCashMovementsTakesEveryLinkedOne)
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 903"), 1);
     // Nothing left to delete.
     EXPECT_FALSE(DM_Client_Clinica->ExcluirTratam_Caixa_Movimento(1, 1, 1, QDateTime()));
+}
+
+TEST_F(ClinicaModule, TheRegistryPagesListTheLastYearsTreatmentsAndProposeTheNextRecordNumber)
+{
+    const QDate hoje = QDate::currentDate();
+    aTreatment(1, qPrintable(hoje.addDays(-30).toString(Qt::ISODate)), "10:00:00", "F");
+    aTreatment(2, qPrintable(hoje.addDays(-400).toString(Qt::ISODate)), "10:00:00", "F");
+    AbaTratamentos tratamentos;
+    tratamentos.resize(kPageArea);
+    tratamentos.show();
+    tratamentos.mostrarCliente(1);
+    screenshotIfAsked(&tratamentos, "aba_tratamentos_clinica");
+    ClientDataSet *lista = DM_Client_Clinica->cdsConsTratamentos;
+    ASSERT_EQ(lista->recordCount(), 1);
+    EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 1);
+    // A wider period through the page's own button.
+    tratamentos.dtpInicioTratamento->setDate(hoje.addYears(-2));
+    QTest::mouseClick(tratamentos.findChild<QPushButton *>("sbFiltrarTratamentos"), Qt::LeftButton);
+    EXPECT_EQ(lista->recordCount(), 2);
+
+    db().execute("insert into CL_CLIENTE_NUM_PRONTUARIO (ID_CLIENTE, ID_EMPRESA, "
+                 "ID_ESPECIALIDADE, NUMERO) values (1, 1, 2, 41)");
+    AbaProntuario prontuario;
+    prontuario.resize(kPageArea);
+    prontuario.show();
+    prontuario.mostrarCliente(1);
+    ClientDataSet *numeros = DM_Client_Clinica->cdsCL_CLiente_NUm_Prontuario;
+    ASSERT_EQ(numeros->recordCount(), 1);
+    EXPECT_EQ(text(numeros, "xNumero"), QStringLiteral("0041"));
+    EXPECT_EQ(text(numeros, "lookEspecialidade"), QStringLiteral("CLINICA"));
+    QTest::mouseClick(prontuario.findChild<QPushButton *>("sbProntuarioInserir"), Qt::LeftButton);
+    EXPECT_EQ(numeros->fieldByName("NUMERO")->asInteger(), 42);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 } // namespace
