@@ -20,6 +20,7 @@
 #include "reports/DMRelClient.h"
 #include "reports/DMRelServer.h"
 #include "verticals/lots/DMLoteamentoClient.h"
+#include "verticals/clinic/DMClientClinica.h"
 #include "verticals/realestate/DMImobClient.h"
 #include "verticals/realestate/ServicosAluguelImob.h"
 #include "platform/ui/AppLifecycle.h"
@@ -76,6 +77,14 @@ const std::vector<Module> &modules()
              DM_Imob_Client = new TDM_Imob_Client(owner);
              ServicosAluguelImob::instalar();
              return DM_Imob_Client;
+         }},
+        {"DM_Clinica_Server",
+         [](QObject *owner) -> QObject * {
+             return DM_Clinica_Server = new TDM_Clinica_Server(owner);
+         }},
+        {"DM_Client_Clinica",
+         [](QObject *owner) -> QObject * {
+             return DM_Client_Clinica = new TDM_Client_Clinica(owner);
          }},
         // The tables module's pair, which the product-type registry needs whenever it shows.
         {"DMMesas_Server",

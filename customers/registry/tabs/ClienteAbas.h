@@ -257,7 +257,8 @@ private:
     int m_idCliente = 0;
 };
 
-// "Tratamentos": the clinic module's treatments; a shell in the customer registry.
+// "Tratamentos": the patient's treatments of a period, from the clinic module (the list stays
+// empty and the buttons off where the program runs without it).
 class AbaTratamentos : public QWidget
 {
     Q_OBJECT
@@ -266,10 +267,18 @@ public:
     void mostrarCliente(int idCliente);
 
     QDateEdit *dtpInicioTratamento, *dtpFimTratamento;
-    QTableWidget *GridTratamentos;
+    QPushButton *sbFiltrarTratamentos, *sbNovaConsulta;
+    DataGrid *GridTratamentos;
+
+public slots:
+    void sbFiltrarTratamentosClick();
+
+private:
+    int m_idCliente = 0;
 };
 
-// "Convênio / Número do Prontuário": record numbers and health plans; a shell.
+// "Convênio / Número do Prontuário": the patient's record numbers per speciality and the
+// agreements that cover the patient, from the clinic module.
 class AbaProntuario : public QWidget
 {
     Q_OBJECT
@@ -277,7 +286,17 @@ public:
     explicit AbaProntuario(QWidget *parent = nullptr);
     void mostrarCliente(int idCliente);
 
-    QTableWidget *GridProntuario, *GridConvenio;
+    DataGrid *GridProntuario, *GridConvenio;
+    QPushButton *sbProntuarioInserir, *sbProntuarioExcluir, *sbProntuarioAlterar,
+        *sbProntuarioSalvar, *sbProntuarioCancelar, *sbProntuarioImprimir;
+    QPushButton *sbConvenioInserir, *sbConvenioAlterar, *sbConvenioSalvar, *sbConvenioCancelar;
+
+public slots:
+    // A new record number, proposed as the company's highest plus one.
+    void sbProntuarioInserirClick();
+
+private:
+    int m_idCliente = 0;
 };
 
 // "Veículos": the service-order module's vehicles; a shell.
