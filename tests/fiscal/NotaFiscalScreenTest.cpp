@@ -327,7 +327,7 @@ TEST_F(NotaFiscalScreen, IncludeDefaultsAndTheReservedNumberOnCancel)
         EXPECT_EQ(nf->fieldByName("TIPO_OPERACAO")->asString(), "E");
         EXPECT_EQ(nf->fieldByName("FRETE_POR_CONTA")->asString(), "9");
         EXPECT_EQ(entrada->cbModalidadeFrete->currentText(), "Sem Frete");
-        EXPECT_FALSE(entrada->btnEmitirNFe->isVisible());
+        EXPECT_FALSE(entrada->sbEmitirNFe->isVisible());
         EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
         entrada->ac_cancelarExecute();
     }
@@ -569,22 +569,22 @@ TEST_F(NotaFiscalScreen, ButtonsFollowStatusAndSituation)
     IssuerConfigurationForTest emissor;
     emissor.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = "S"; });
     // The tab's buttons are the emission's; here only their enabling is looked at.
-    for (QPushButton *b : {form->btnVisualizarDANFE, form->btnCancelarNFe, form->btnInutilizarNFe})
+    for (QPushButton *b : {form->bbReimprimirDANFE, form->bbCancelarNFe, form->btnInutilizar})
         b->setProperty("aguardaModulo", false);
     id = 50;
     for (const auto &c : casos) {
         DMClient->SelecionaNotaFiscalID(id++);
         form->AjustarTelaStatusNota();
         EXPECT_FALSE(form->ImageValidadorOK->isHidden());
-        EXPECT_EQ(form->btnVisualizarDANFE->isEnabled(), c.danfe) << c.situacao;
-        EXPECT_EQ(form->btnCancelarNFe->isEnabled(), c.cancelar) << c.situacao;
-        EXPECT_EQ(form->btnEmitirNFe->isEnabled(), c.emitir) << c.situacao;
-        EXPECT_EQ(form->btnInutilizarNFe->isEnabled(), c.inutilizar) << c.situacao;
+        EXPECT_EQ(form->bbReimprimirDANFE->isEnabled(), c.danfe) << c.situacao;
+        EXPECT_EQ(form->bbCancelarNFe->isEnabled(), c.cancelar) << c.situacao;
+        EXPECT_EQ(form->sbEmitirNFe->isEnabled(), c.emitir) << c.situacao;
+        EXPECT_EQ(form->btnInutilizar->isEnabled(), c.inutilizar) << c.situacao;
     }
     emissor.set([](IssuerConfigurationForTest::Registro &r) { r.Emit_Usar_NFe_Direto = "N"; });
     DMClient->SelecionaNotaFiscalID(52);
     form->AjustarTelaStatusNota();
-    EXPECT_TRUE(form->btnEmitirNFe->isHidden());
+    EXPECT_TRUE(form->sbEmitirNFe->isHidden());
 }
 
 // The other prints: the period summary (refused after a field search), the detailed and simple

@@ -81,13 +81,6 @@ const std::pair<const char *, const char *> kCamposPesquisa[] = {
     {"Numero", "NF.NUMERO"},
 };
 
-// The fiscal situation letters as the NF-e tab shows them.
-const std::pair<char, const char *> kSituacoes[] = {
-    {'E', "E- Em digitação"}, {'A', "A- Autorizada"}, {'C', "C- Cancelada"},
-    {'D', "D- Denegada"},     {'R', "R- Rejeitada"},  {'X', "X- Contigência"},
-    {'I', "I- Integra txt SEFAZ"}, {'L', "L- Lote em Proc."}, {'N', "N- Inutilizada"},
-};
-
 // Which fiscal buttons a situation turns on (1), off (0) or leaves as they are (-1):
 // "Visualizar DANFE", "Cancelar NF-e", " Emitir NF-e - F10", "Pré Visualizar NF",
 // "Inutilizar NF-e", "Verificar NF-e" with "Emitir NF-e Contingência".
@@ -415,11 +408,17 @@ void TfNotaFiscal::construirCadastro()
     sbDescAcresc = botao(QStringLiteral("   Desconto / Acréscimo - F11"), gbFuncoes, "sbDescAcresc");
     btnFecharNota = botao(QStringLiteral("    Fechar Nota - F12"), gbFuncoes, "btnFecharNota");
     btnRefazerCusto = botao(QStringLiteral("Refazer o Custo dos Produtos da Nota"), gbFuncoes, "btnRefazerCusto");
-    btnEmitirNFe = botao(QStringLiteral(" Emitir NF-e - F10"), gbFuncoes, "btnEmitirNFe");
-    btnReplicarNota = botao(QStringLiteral("Replicar esta Nota Fiscal"), gbFuncoes, "btnReplicarNota");
-    for (QPushButton *b : {btnReabrirNota, sbDescAcresc, btnFecharNota, btnRefazerCusto, btnEmitirNFe,
-                           btnReplicarNota})
+    sbEmitirNFe = botao(QStringLiteral(" Emitir NF-e - F10"), gbFuncoes, "sbEmitirNFe");
+    for (QPushButton *b : {btnReabrirNota, sbDescAcresc, btnFecharNota, btnRefazerCusto, sbEmitirNFe})
         f->addWidget(b);
+    gbOpcoesAdicionais = new QGroupBox(QStringLiteral("  Opções Adicionais para Nota Fiscal  "), gbFuncoes);
+    gbOpcoesAdicionais->setObjectName(QStringLiteral("gbOpcoesAdicionais"));
+    auto *opcoes = new QVBoxLayout(gbOpcoesAdicionais);
+    opcoes->setContentsMargins(4, 2, 4, 2);
+    spImportaXML = botao(QStringLiteral("Replicar esta Nota Fiscal"), gbOpcoesAdicionais, "spImportaXML");
+    spImportaXML->setVisible(false);
+    opcoes->addWidget(spImportaXML);
+    f->addWidget(gbOpcoesAdicionais);
     ImageValidadorNao = rotulo(QStringLiteral("NOTA NÃO VALIDADA"), gbFuncoes, "ImageValidadorNao");
     ImageValidadorNao->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
     ImageValidadorOK = rotulo(QStringLiteral("NOTA VALIDADA"), gbFuncoes, "ImageValidadorOK");
@@ -520,7 +519,7 @@ void TfNotaFiscal::construirAbas()
     tbsInfoNFe = nova("tbsInfoNFe", QStringLiteral("Informações Adicionais NFe"));
     tbsTributacao = nova("tbsTributacao", QStringLiteral("Tributação"));
     tbsDeclaracaoImportacao = nova("tbsDeclaracaoImportacao", QStringLiteral("Declaração de Importação"));
-    tbsCartaCorrecao = nova("tbsCartaCorrecao", QStringLiteral("Carta de Correção CC-e"));
+    TabCCe = nova("TabCCe", QStringLiteral("Carta de Correção CC-e"));
     tbsDifal = nova("tbsDifal", QStringLiteral("Difal - Diferença de Alíquota"));
     tbsRomaneio = nova("tbsRomaneio", QStringLiteral("Romaneio"));
     ClientDataSet *nf = DMClient->cdsNotaFiscal;
@@ -532,39 +531,7 @@ void TfNotaFiscal::construirAbas()
     pagar->addWidget(GridPagar, 2);
     pagar->addWidget(GridPagarPG, 1);
 
-    // "Informações Adicionais NFe".
-    auto *inf = new QGridLayout(tbsInfoNFe);
-    lblNFeSituacao = rotulo(QString(), tbsInfoNFe, "lblNFeSituacao");
-    lblNFeSituacao->setStyleSheet(QStringLiteral("font-weight: bold"));
-    DBEditChaveAcesso = edit(tbsInfoNFe, "DBEditChaveAcesso", true);
-    memoInfoComplementares = new QPlainTextEdit(tbsInfoNFe);
-    memoInfoComplementares->setObjectName(QStringLiteral("memoInfoComplementares"));
-    FieldBinding::bind(DBEditChaveAcesso, nf, QStringLiteral("CHAVE_ACESSO"));
-    FieldBinding::bind(memoInfoComplementares, nf, QStringLiteral("INFORMACOES_ADD_COMPLEMENTARES"));
-    inf->addWidget(rotulo(QStringLiteral("Situação NF-e :"), tbsInfoNFe), 0, 0);
-    inf->addWidget(lblNFeSituacao, 0, 1);
-    inf->addWidget(rotulo(QStringLiteral("Chave de Acesso :"), tbsInfoNFe), 1, 0);
-    inf->addWidget(DBEditChaveAcesso, 1, 1);
-    inf->addWidget(rotulo(QStringLiteral("Informações Complementares :"), tbsInfoNFe), 3, 0);
-    inf->addWidget(memoInfoComplementares, 3, 1);
-    auto *fiscais = new QHBoxLayout;
-    btnVisualizarDANFE = botao(QStringLiteral("Visualizar DANFE"), tbsInfoNFe, "btnVisualizarDANFE");
-    btnCancelarNFe = botao(QStringLiteral("Cancelar NF-e"), tbsInfoNFe, "btnCancelarNFe");
-    btnPreVisualizarNF = botao(QStringLiteral("Pré Visualizar NF"), tbsInfoNFe, "btnPreVisualizarNF");
-    btnInutilizarNFe = botao(QStringLiteral("Inutilizar NF-e"), tbsInfoNFe, "btnInutilizarNFe");
-    btnVerificarNFe = botao(QStringLiteral("Verificar NF-e"), tbsInfoNFe, "btnVerificarNFe");
-    btnEmitirNFeContingencia = botao(QStringLiteral("Emitir NF-e Contingência"), tbsInfoNFe,
-                                     "btnEmitirNFeContingencia");
-    for (QPushButton *b : {btnVisualizarDANFE, btnCancelarNFe, btnPreVisualizarNF, btnInutilizarNFe,
-                           btnVerificarNFe, btnEmitirNFeContingencia})
-        fiscais->addWidget(b);
-    fiscais->addStretch(1);
-    inf->addLayout(fiscais, 4, 0, 1, 2);
-    GridNotasRef = grade(tbsInfoNFe, "GridNotasRef", DMClient2->cdsConsNotaFiscal_Ref);
-    inf->addWidget(rotulo(QStringLiteral("Notas Fiscais Referenciadas :"), tbsInfoNFe), 5, 0, 1, 2);
-    inf->addWidget(GridNotasRef, 6, 0, 1, 2);
-    inf->setRowStretch(6, 1);
-    inf->setColumnStretch(1, 1);
+    construirPaginaNFe();
 
     // "Tributação": the tax burden stored with the nota.
     auto *trib = new QGridLayout(tbsTributacao);
@@ -596,29 +563,17 @@ void TfNotaFiscal::construirAbas()
     rom->addLayout(rb);
     Handlers::connect(spbImprimir, &QPushButton::clicked, this, [this] { spbImprimirClick(); });
 
-    for (QWidget *w : {tbsCartaCorrecao}) {
-        auto *l = new QVBoxLayout(w);
-        l->addStretch(1);
-    }
+    construirPaginaCCe();
     construirDeclaracoes();
     ligarItens();
 
-    menuImportarXML = new QAction(QStringLiteral("Importar XML/TXT NF-e"), this);
-    menuImportarXML->setObjectName(QStringLiteral("menuImportarXML"));
-    PopupMenuExportar->addAction(menuImportarXML);
 
     // The item entry, imports, DIFAL rows, batch adjustments, closing and reopening, payables,
     // romaneio allocation, TXT export, emission and correction letters plug in here; until
     // they do, their controls stay disabled.
     for (QWidget *w : {static_cast<QWidget *>(btnReabrirNota),
-                       static_cast<QWidget *>(btnFecharNota), static_cast<QWidget *>(btnRefazerCusto),
-                       static_cast<QWidget *>(btnReplicarNota),
-                       static_cast<QWidget *>(btnVisualizarDANFE), static_cast<QWidget *>(btnCancelarNFe),
-                       static_cast<QWidget *>(btnPreVisualizarNF), static_cast<QWidget *>(btnInutilizarNFe),
-                       static_cast<QWidget *>(btnVerificarNFe),
-                       static_cast<QWidget *>(btnEmitirNFeContingencia)})
+                       static_cast<QWidget *>(btnFecharNota), static_cast<QWidget *>(btnRefazerCusto)})
         w->setProperty("aguardaModulo", true);
-    menuImportarXML->setEnabled(false);
     construirFechamento();
 
     connect(PaginaExtra, &QTabWidget::currentChanged, this, [this](int) {
@@ -632,6 +587,8 @@ void TfNotaFiscal::construirAbas()
                 tbsInfoNFeShow();
             else if (aba == tbsDeclaracaoImportacao)
                 TabDIShow();
+            else if (aba == TabCCe)
+                TabCCeShow();
             else if (aba == tbsDifal)
                 TabDifalShow();
         });
@@ -650,13 +607,13 @@ void TfNotaFiscal::FormCreate()
         lblParceiroSuperior->setText(QStringLiteral("Destinatário :"));
         lblParceiroInferior->setText(QStringLiteral("Remetente :"));
         vTipo_Operacao = QStringLiteral("E");
-        btnEmitirNFe->setVisible(false);
+        sbEmitirNFe->setVisible(false);
     } else {
         lblParceiroSuperior->setText(QStringLiteral("Remetente :"));
         lblParceiroInferior->setText(QStringLiteral("Destinatário :"));
         vTipo_Operacao = QStringLiteral("S");
-        menuImportarXML->setVisible(false);
-        btnEmitirNFe->setVisible(true);
+        ImportarXMLNFe1->setVisible(false);
+        sbEmitirNFe->setVisible(true);
     }
     dtpInicio->setDate(QDate::currentDate());
     dtpFinal->setDate(QDate::currentDate());
@@ -987,7 +944,7 @@ void TfNotaFiscal::GridDblClick()
         abortSilently();
     }
     if (vTipo_Operacao == QStringLiteral("S"))
-        btnReplicarNota->setVisible(true);
+        spImportaXML->setVisible(true);
     if (ac_visualizar->isEnabled())
         ac_visualizarExecute();
 }
@@ -1062,25 +1019,19 @@ void TfNotaFiscal::AjustarTelaStatusNota()
     btnFecharNota->setVisible(!validada);
     btnReabrirNota->setVisible(validada);
     pgcItens->setTabVisible(pgcItens->indexOf(tbsTipoPagamento), validada);
-    btnEmitirNFe->setEnabled(validada);
+    sbEmitirNFe->setEnabled(validada);
     if (vTipo_Operacao == QStringLiteral("E"))
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsRomaneio), true);
     bool ok = false;
     const int forma = temLinha ? nf->fieldByName(QStringLiteral("INDICADOR_FORMA_PAGAMENTO"))->asString().trimmed().toInt(&ok) : 0;
     cbTipoFormaPagto->setCurrentIndex(ok && forma >= 0 && forma < cbTipoFormaPagto->count() ? forma : 0);
     const QString situacao = temLinha ? nf->fieldByName(QStringLiteral("NFE_SITUACAO"))->asString().trimmed() : QString();
-    QString legenda;
-    for (const auto &[letra, texto] : kSituacoes) {
-        if (situacao == QString(QLatin1Char(letra)))
-            legenda = QString::fromUtf8(texto);
-    }
-    lblNFeSituacao->setText(legenda);
 
     if (TConfiguracao_NFe_NFCe::GetInstance()->Emit_Usar_NFe_Direto() != QStringLiteral("S")) {
-        btnEmitirNFe->setVisible(false);
+        sbEmitirNFe->setVisible(false);
         return;
     }
-    btnEmitirNFe->setVisible(vTipo_Operacao == QStringLiteral("S"));
+    sbEmitirNFe->setVisible(vTipo_Operacao == QStringLiteral("S"));
     for (const BotoesSituacao &b : kBotoesSituacao) {
         if (situacao.size() != 1 || !QString::fromLatin1(b.situacoes).contains(situacao))
             continue;
@@ -1088,13 +1039,13 @@ void TfNotaFiscal::AjustarTelaStatusNota()
             if (v >= 0)
                 w->setEnabled(v == 1);
         };
-        aplica(btnVisualizarDANFE, b.danfe);
-        aplica(btnCancelarNFe, b.cancelar);
-        aplica(btnEmitirNFe, b.emitir);
-        aplica(btnPreVisualizarNF, b.previa);
-        aplica(btnInutilizarNFe, b.inutilizar);
-        aplica(btnVerificarNFe, b.verificar);
-        aplica(btnEmitirNFeContingencia, b.verificar);
+        aplica(bbReimprimirDANFE, b.danfe);
+        aplica(bbCancelarNFe, b.cancelar);
+        aplica(sbEmitirNFe, b.emitir);
+        aplica(btnPreVisualizar, b.previa);
+        aplica(btnInutilizar, b.inutilizar);
+        aplica(btnLoteProc, b.verificar);
+        aplica(btnEnviarNFeContingencia, b.verificar);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     QLabel *lblEmpresa;
 
     // --- controls: record page -----------------------------------------------------------------
-    QWidget *tbsInfoNFe, *tbsTributacao, *tbsDeclaracaoImportacao, *tbsCartaCorrecao, *tbsDifal,
+    QWidget *tbsInfoNFe, *tbsTributacao, *tbsDeclaracaoImportacao, *TabCCe, *tbsDifal,
         *tbsRomaneio;
     QLabel *lblTipoNota;
     QGroupBox *gbCabecalho;
@@ -73,17 +73,28 @@ public:
     QLabel *LSomaPecas;
     DataGrid *GridItens;
     QGroupBox *gbFuncoes;
-    QPushButton *btnReabrirNota, *sbDescAcresc, *btnFecharNota, *btnRefazerCusto, *btnEmitirNFe,
-        *btnReplicarNota;
+    QPushButton *btnReabrirNota, *sbDescAcresc, *btnFecharNota, *btnRefazerCusto, *sbEmitirNFe,
+        *spImportaXML;
     QLabel *lblSubTotal, *lblValorTotal, *lblDescrDescAcresc, *lblDescAcresc;
     QLabel *ImageValidadorOK, *ImageValidadorNao;
-    // "Informações Adicionais NFe"
-    QLabel *lblNFeSituacao;
-    QLineEdit *DBEditChaveAcesso;
+    QGroupBox *gbOpcoesAdicionais; // "  Opções Adicionais para Nota Fiscal  "
+    // "Informações Adicionais NFe": the NF-e's situation, flags and key, its fiscal operations
+    // and the referenced documents a return nota passes on.
+    RadioGroup *rgNFeSituacao, *rgXMLNFeGerado, *rgXMLNFeEnviado;
+    QLineEdit *DBEditChaveAcesso, *DBEditDigitoChaveAcesso;
     QPlainTextEdit *memoInfoComplementares;
-    QPushButton *btnVisualizarDANFE, *btnCancelarNFe, *btnPreVisualizarNF, *btnInutilizarNFe,
-        *btnVerificarNFe, *btnEmitirNFeContingencia;
+    QPushButton *btnEnviarNFeContingencia, *btnLoteProc, *btnPreVisualizar, *bbReimprimirDANFE,
+        *bbCancelarNFe, *btnInutilizar;
+    QPushButton *BitBtn1, *BitBtn2; // "Inseir NF-e Ref.", "Exceluir NF-e Ref."
     DataGrid *GridNotasRef;
+    // "Carta de Correção CC-e" (TabCCe): built by construirPaginaCCe.
+    QPushButton *BtnInserirCCe = nullptr, *btnAlterarCCe = nullptr, *btnExcluirCCe = nullptr,
+                *sbSalvarCCe = nullptr, *sbCancelarCCe = nullptr, *ebEnviarCCe = nullptr,
+                *spbVisualizarCCE = nullptr;
+    QPlainTextEdit *edtCCe = nullptr;
+    DataGrid *GridCCe = nullptr;
+    // Pop-up item "Gerar NF-e em texto Integração": built by construirOperacoesNFe.
+    QAction *ac_GerarNFe = nullptr;
     // "Faturas / Contas a Pagar "
     DataGrid *GridPagar, *GridPagarPG;
     // "Tributação"
@@ -91,7 +102,7 @@ public:
     // "Romaneio"
     DataGrid *GridRomaneio;
     QPushButton *spbImprimir;
-    QAction *menuImportarXML;
+    QAction *ImportarXMLNFe1; // "Importar XML/TXT NF-e", off until the supplier XML import exists
 
     // --- items: panel, declarations, import tax, DIFAL and batch adjustments -----------------
     static inline int iIDItemAlteracao = 0; // the item the panel alters ("A")
@@ -101,7 +112,7 @@ public:
         *editItemAliqIPI, *editItemValorIPI, *edtTaxaII, *editItemCST, *edtItemCST_IPI, *editItemNCM;
     // "Imposto de Impostação"
     QLineEdit *edtBaseII, *edtValorII, *DBEditValorAduaneiras, *DBEditValorIOF;
-    QPushButton *btnSalvarImpostoImport;
+    QPushButton *BitBtn4;
     QMenu *PopupMenuItens;
     QAction *AlterarItem1, *AjustarNCM1, *AjustarCST1, *AlterarCFOP1, *InformarCST1, *AjustarICMS1,
         *AjustarRedBC1, *AjustarBCSimples1, *ImportarExplicacaoCFOP1;
@@ -279,10 +290,58 @@ public slots:
     void sbRelResumoPeriodoClick();
     void spbImprimirClick();
 
+    // NF-e emission, contingency and situation query; referenced documents; replication.
+    void sbEmitirNFeClick();
+    void btnEnviarNFeContingenciaClick();
+    void btnLoteProcClick();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void spImportaXMLClick();
+    // TXT export, previews, reprint, cancellation, voiding, import tax and correction letters.
+    void ac_GerarNFeExecute();
+    void btnPreVisualizarClick();
+    void bbReimprimirDANFEClick();
+    void bbCancelarNFeClick();
+    void btnInutilizarClick();
+    void ImportarXMLNFe1Click();
+    void BitBtn4Click();
+    void TabCCeShow();
+    void BtnInserirCCeClick();
+    void btnAlterarCCeClick();
+    void btnExcluirCCeClick();
+    void sbSalvarCCeClick();
+    void sbCancelarCCeClick();
+    void ebEnviarCCeClick();
+    void spbVisualizarCCEClick();
+
+public:
+    void PreVisualizar_Vinco();
+    void GerarArquivoTXTNFe();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The NF-e page, and the hooks where the other fiscal operations build their controls.
+    void construirPaginaNFe();
+    void construirPaginaCCe();
+    void construirOperacoesNFe();
+    // Emission and query through the in-process provider or the outside integrator.
+    void EmitirNFeTuca();
+    void EmitirNFeContingenciaTuca();
+    void VerificarNFeTuca();
+    void EmitirNFeIntegrador();
+    void EmitirNFeContingenciaIntegrador();
+    void VerificarNFeIntegrador();
+    // Previews, reprint, cancellation, voiding and correction letters.
+    void PreVisualizarDANFETuca();
+    void ReimprimirDANFE();
+    void CancelarNFe();
+    void InutilizarNFe();
+    void EnviarCCeTuca();
+    void EnviarCCeIntegrador();
+    void VisualizarCCe();
+
     void FormCreate();
     void construirConsulta();
     void construirCadastro();

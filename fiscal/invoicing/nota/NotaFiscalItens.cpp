@@ -213,8 +213,8 @@ void TfNotaFiscal::construirItens()
     edtValorII = campoItem(tbsImpostoImportacao, "edtValorII", 90);
     DBEditValorAduaneiras = campoItem(tbsImpostoImportacao, "DBEditValorAduaneiras", 90);
     DBEditValorIOF = campoItem(tbsImpostoImportacao, "DBEditValorIOF", 90);
-    btnSalvarImpostoImport = NamedWidgets::botao(QStringLiteral("Salvar Imposto de Importação no item"),
-                                                 tbsImpostoImportacao, "btnSalvarImpostoImport");
+    BitBtn4 = NamedWidgets::botao(QStringLiteral("Salvar Imposto de Importação no item"),
+                                                 tbsImpostoImportacao, "BitBtn4");
     if (imp) {
         const std::pair<const char *, QWidget *> linhas[] = {
             {"Base Imposto Importação", edtBaseII},
@@ -230,7 +230,7 @@ void TfNotaFiscal::construirItens()
             imp->addWidget(w, linha + 1, coluna);
             ++i;
         }
-        imp->addWidget(btnSalvarImpostoImport, 3, 2, 1, 2);
+        imp->addWidget(BitBtn4, 3, 2, 1, 2);
         imp->setRowStretch(2, 0);
         imp->setRowStretch(4, 1);
     }
@@ -257,21 +257,6 @@ void TfNotaFiscal::construirItens()
     Handlers::onFocusOut(edtRedBaseCalcICMS, [this] {
         if (pnlItem->isEnabled() && QApplication::focusWidget() != cBoxItemCFOP)
             btGravarItem->setFocus();
-    });
-    Handlers::connect(btnSalvarImpostoImport, &QPushButton::clicked, this, [this] {
-        ClientDataSet *item = DMClient->cdsNotaFiscalItem;
-        if (!temLinha(item))
-            return;
-        // Whatever the database says, the page stays as it is.
-        try {
-            if (!item->isEditing())
-                item->edit();
-            set(item, "VALOR_ADUANEIRAS", Format::parseDecimal(DBEditValorAduaneiras->text()));
-            set(item, "VALOR_IOF_IMPOSTO_IMPORT", Format::parseDecimal(DBEditValorIOF->text()));
-            item->post();
-            item->applyUpdates(0);
-        } catch (const Error &) {
-        }
     });
 
 }

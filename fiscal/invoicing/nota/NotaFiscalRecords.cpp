@@ -159,9 +159,9 @@ void TfNotaFiscal::ac_incluirExecute()
 
     if (vTipo_Operacao == QStringLiteral("S")) {
         reservarNumero();
-        btnEmitirNFe->setEnabled(false);
+        sbEmitirNFe->setEnabled(false);
         set(nf, "ID_CFOP", QStringLiteral("6.102"));
-        btnReplicarNota->setVisible(false);
+        spImportaXML->setVisible(false);
         TConfiguracao_NFe_NFCe *cfg = TConfiguracao_NFe_NFCe::GetInstance();
         set(nf, "UF_EMBARQUE", cfg->Emit_UF());
         set(nf, "LOCAL_EMBARQUE", cfg->Emit_Logradouro() + QStringLiteral(" nº") + cfg->Emit_Logra_numero());
@@ -169,7 +169,7 @@ void TfNotaFiscal::ac_incluirExecute()
     } else {
         set(nf, "NUMERO", QStringLiteral("0"));
         set(nf, "SERIE", QStringLiteral("0"));
-        btnReplicarNota->setVisible(false);
+        spImportaXML->setVisible(false);
     }
     set(nf, "INDICADOR_FORMA_PAGAMENTO", QStringLiteral("0"));
     cbTipoFormaPagto->setCurrentIndex(0);
@@ -187,7 +187,7 @@ void TfNotaFiscal::ac_incluirExecute()
         PaginaExtra->setTabVisible(PaginaExtra->indexOf(tbsRomaneio), true);
     }
     AjustarTelaStatusNota();
-    btnEmitirNFe->setEnabled(false);
+    sbEmitirNFe->setEnabled(false);
     gravaLogNota(QStringLiteral("I"), QStringLiteral("Incluir"));
 }
 
