@@ -106,7 +106,7 @@ Municipio municipio(int id)
 // Whether the sale's own payment form is a cash one.
 bool formaAVista(int idForma)
 {
-    return SqlConnection::main()
+    return (*DMServer->Conexao)
         .exists(QStringLiteral("select 1 from FORMAPAGAMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
                                "and TIPOAVISTA = 'S'"),
                 {idForma, DMClient->idEmpresa_DM});
@@ -120,7 +120,7 @@ struct Pais
 
 Pais pais(int id)
 {
-    QSqlQuery q = SqlConnection::main().query(
+    QSqlQuery q = (*DMServer->Conexao).query(
         QStringLiteral("select CODIGO, NOME_PTBR from PAIS where ID = :pa0"), {id});
     if (!q.next())
         return {};

@@ -20,11 +20,13 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "sales/fiscal/VendaFiscal.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <memory>
 
@@ -156,6 +158,141 @@ void executar(TfNotaFiscal &tela, std::unique_ptr<Janela> &j)
 
 } // namespace
 
+namespace {
+
+// The document of the nota in the in-process window: what the TXT export and the preview hand
+// over alike; the TXT export passes the vehicle plate and numbers its instalments by the nota's
+// ID, the preview adds the volumes and freight mode and numbers them by the nota's number.
+enum class Documento { Txt, Previa };
+
+void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
+{
+    const bool txt = uso == Documento::Txt;
+    j.sCaminho_integracao_nfe = pastaIntegracao();
+    j.NFe_Referencia = obSemReferencia;
+    // Entry and exit notas alike are read from the nota tables.
+    j.Modulo_Emissao_Sistema = mNotaSaida;
+    j.sID_NumeroNF_Vinco = QString::number(idNota());
+    j.iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+    j.sNumNF = texto("NUMERO");
+    j.iSerie = texto("SERIE").trimmed().toInt();
+    j.iID_Nota_ou_Cupom = idNota();
+    j.sCFOP = texto("ID_CFOP").trimmed();
+    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    j.sCFOPCompleta = txt ? j.sCFOP + QStringLiteral(" - ") + deLinha(cfop, "DESCRICAO").left(50)
+                          : j.sCFOP + QStringLiteral("-") + deLinha(cfop, "DESCRICAO").left(45);
+    if (!txt) {
+        j.sIncide_PIS_Confins = deLinha(cfop, "INCIDE_PIS_CONFIS");
+        j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+    }
+    j.Tipo_Geracao_NF = obNFe;
+    // The nota's own kind, purpose and payment indicator decide, whatever the main window
+    // last opened.
+    j.Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("S") ? obSaida : obEntrada;
+    j.NFe_TipoEmissao = obteNormal;
+    j.NFe_Finalidade = finalidade();
+    j.Indicador_Pagamento = indicadorPagamento();
+    const QDateTime emissao(nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), QTime(0, 0));
+    j.dtDataEntrada = emissao;
+    j.dtDataSaida = emissao;
+
+    j.Total_ICMSTot_vBC = dinheiro(valor("BASE_CALC_ICMS"));
+    j.Total_ICMSTot_vICMS = dinheiro(valor("VALOR_ICMS"));
+    j.Total_ICMSTot_vBCST = dinheiro(valor("BASE_CALC_ICMS_ST"));
+    j.Total_ICMSTot_vST = dinheiro(valor("VALOR_ICMS_ST"));
+    j.Total_ICMSTot_vProd = dinheiro(valor("VALOR_TOTAL_PRODUTOS"));
+    j.Total_ICMSTot_vFrete = dinheiro(valor("VALOR_FRETE"));
+    j.Total_ICMSTot_vSeg = dinheiro(valor("VALOR_SEGURO"));
+    j.Total_ICMSTot_vDesc = dinheiro(valor("VALOR_DESCONTO"));
+    j.Total_ICMSTot_vII = dinheiro(valor("TOTAL_IMPOSTO_IMPORT"));
+    j.Total_ICMSTot_vIPI = dinheiro(valor("VALOR_IPI"));
+    j.Total_ICMSTot_vPIS = dinheiro(valor("VALOR_PIS"));
+    j.Total_ICMSTot_vCOFINS = dinheiro(valor("VALOR_COFINS"));
+    j.Total_ICMSTot_vOutro = dinheiro(valor("OUTRAS_DESPESAS_ACESSORIAS"));
+    j.Total_ICMSTot_vNF = dinheiro(valor("VALOR_TOTAL_NOTA"));
+    j.Total_Desc_Geral = valor("VALOR_DESCONTO") + valor("DESCONTO_ITENS");
+    j.Total_Acresc_Geral = valor("VALOR_ACRESCIMO") + valor("ACRESCIMO_ITENS");
+    j.Total_Desc_Global = valor("VALOR_DESCONTO");
+    j.Total_Acresc_Global = valor("VALOR_ACRESCIMO");
+
+    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+                                    nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
+    j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
+    j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");
+    j.Transp_Transporta_xNome = deLinha(transp, "RAZAOSOCIAL");
+    j.Transp_Transporta_IE = deLinha(transp, "INSESTADUAL");
+    j.Transp_Transporta_xEnder = deLinha(transp, "ENDERECO");
+    j.Transp_Transporta_UF = deLinha(transp, "UF");
+    if (transp) {
+        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
+        ClientDataSet *mun = DMClient->cdsMunicipio;
+        j.Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
+    }
+    j.Transp_veicTransp_placa = txt ? texto("PLACA_VEICULO") : QString();
+    j.Transp_veicTransp_UF.clear();
+    j.Transp_veicTransp_RNTC.clear();
+    if (!txt) {
+        const int frete = texto("FRETE_POR_CONTA").trimmed().toInt();
+        j.Modalidade_Frete = frete >= 0 && frete <= 2 && !texto("FRETE_POR_CONTA").trimmed().isEmpty() ? frete : 9;
+        j.Volume_Quantidade = int(valor("VOLUME_QUANTIDADE"));
+        j.Volume_Especie = texto("VOLUME_ESPECIE");
+        j.Volume_Marca = texto("VOLUME_MARCA");
+        j.Volume_Numeracao = texto("VOLUME_NUMERACAO");
+        j.Volume_Peso_Liquido = valor("VOLUME_PESO_LIQUIDO");
+        j.Volume_Peso_Bruto = valor("VOLUME_PESO_BRUTO");
+    }
+
+    // One instalment per payable of the nota with a value.
+    ClientDataSet *cob = j.cdsCobranca;
+    cob->emptyDataSet();
+    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto("NUMERO"), texto("SERIE"),
+                                                    nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
+                                                    DMClient->idEmpresa_DM)) {
+        const double documento = txt ? idNota() : texto("NUMERO").trimmed().toDouble();
+        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        for (pagar->first(); !pagar->eof(); pagar->next()) {
+            const double v = pagar->fieldByName(QStringLiteral("VALOR"))->asFloat();
+            if (v <= 0)
+                continue;
+            const int parcela = pagar->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+            cob->append();
+            cob->fieldByName(QStringLiteral("id"))->setValue(parcela);
+            cob->fieldByName(QStringLiteral("Vencimento"))
+                ->setValue(pagar->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate());
+            cob->fieldByName(QStringLiteral("Valor"))->setValue(v);
+            cob->fieldByName(QStringLiteral("NumeroDoc"))
+                ->setValue(Format::formatFloat(QStringLiteral("00000000"), documento) + QLatin1Char('-')
+                           + Format::formatFloat(QStringLiteral("000"), parcela));
+            cob->post();
+        }
+    }
+    j.InfAdic_infCpl = texto("INFORMACOES_ADD_COMPLEMENTARES");
+    j.InfAdic_infAdFisco.clear();
+    j.exporta_UFembarq = texto("UF_EMBARQUE");
+    j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
+}
+
+// The next number of the company's main series for a nota that has none: recorded at once (the
+// next again when another workstation recorded it first) and stored on the nota.
+bool reservarNumeroPrincipal()
+{
+    QString numero, serie;
+    if (!VendaFiscal::SortearNumero(numero, serie)) {
+        avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
+        return false;
+    }
+    if (!nf()->isEditing())
+        nf()->edit();
+    nf()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
+    nf()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);
+    nf()->post();
+    if (nf()->applyUpdates(0) > 0)
+        abortSilently();
+    return true;
+}
+
+} // namespace
+
 void TfNotaFiscal::construirOperacoesNFe()
 {
     ac_GerarNFe = new QAction(QStringLiteral("Gerar NF-e em texto Integração"), this);
@@ -197,91 +334,7 @@ void TfNotaFiscal::GerarArquivoTXTNFe()
 {
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
     j->NFe_Executar = obArquivoTxt;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
-    j->NFe_Referencia = obSemReferencia;
-    // Entry and exit notas alike are read from the nota tables.
-    j->Modulo_Emissao_Sistema = mNotaSaida;
-    j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
-    j->sNumNF = texto("NUMERO");
-    j->iSerie = texto("SERIE").trimmed().toInt();
-    j->iID_Nota_ou_Cupom = idNota();
-    j->sCFOP = texto("ID_CFOP").trimmed();
-    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
-    j->sCFOPCompleta = j->sCFOP + QStringLiteral(" - ") + deLinha(cfop, "DESCRICAO").left(50);
-    j->Tipo_Geracao_NF = obNFe;
-    j->Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("S") ? obSaida : obEntrada;
-    j->NFe_TipoEmissao = obteNormal;
-    // The nota's own kind and payment indicator decide, whatever the main window last opened.
-    j->NFe_Finalidade = finalidade();
-    j->Indicador_Pagamento = indicadorPagamento();
-    const QDateTime emissao(nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), QTime(0, 0));
-    j->dtDataEntrada = emissao;
-    j->dtDataSaida = emissao;
-
-    j->Total_ICMSTot_vBC = dinheiro(valor("BASE_CALC_ICMS"));
-    j->Total_ICMSTot_vICMS = dinheiro(valor("VALOR_ICMS"));
-    j->Total_ICMSTot_vBCST = dinheiro(valor("BASE_CALC_ICMS_ST"));
-    j->Total_ICMSTot_vST = dinheiro(valor("VALOR_ICMS_ST"));
-    j->Total_ICMSTot_vProd = dinheiro(valor("VALOR_TOTAL_PRODUTOS"));
-    j->Total_ICMSTot_vFrete = dinheiro(valor("VALOR_FRETE"));
-    j->Total_ICMSTot_vSeg = dinheiro(valor("VALOR_SEGURO"));
-    j->Total_ICMSTot_vDesc = dinheiro(valor("VALOR_DESCONTO"));
-    j->Total_ICMSTot_vII = dinheiro(valor("TOTAL_IMPOSTO_IMPORT"));
-    j->Total_ICMSTot_vIPI = dinheiro(valor("VALOR_IPI"));
-    j->Total_ICMSTot_vPIS = dinheiro(valor("VALOR_PIS"));
-    j->Total_ICMSTot_vCOFINS = dinheiro(valor("VALOR_COFINS"));
-    j->Total_ICMSTot_vOutro = dinheiro(valor("OUTRAS_DESPESAS_ACESSORIAS"));
-    j->Total_ICMSTot_vNF = dinheiro(valor("VALOR_TOTAL_NOTA"));
-    j->Total_Desc_Geral = valor("VALOR_DESCONTO") + valor("DESCONTO_ITENS");
-    j->Total_Acresc_Geral = valor("VALOR_ACRESCIMO") + valor("ACRESCIMO_ITENS");
-    j->Total_Desc_Global = valor("VALOR_DESCONTO");
-    j->Total_Acresc_Global = valor("VALOR_ACRESCIMO");
-
-    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
-                                    nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
-    j->Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
-    j->Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");
-    j->Transp_Transporta_xNome = deLinha(transp, "RAZAOSOCIAL");
-    j->Transp_Transporta_IE = deLinha(transp, "INSESTADUAL");
-    j->Transp_Transporta_xEnder = deLinha(transp, "ENDERECO");
-    j->Transp_Transporta_UF = deLinha(transp, "UF");
-    if (transp) {
-        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
-        ClientDataSet *mun = DMClient->cdsMunicipio;
-        j->Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
-    }
-    j->Transp_veicTransp_placa = texto("PLACA_VEICULO");
-    j->Transp_veicTransp_UF.clear();
-    j->Transp_veicTransp_RNTC.clear();
-
-    // One duplicate per payable of the nota with a value.
-    ClientDataSet *cob = j->cdsCobranca;
-    cob->emptyDataSet();
-    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto("NUMERO"), texto("SERIE"),
-                                                    nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
-                                                    DMClient->idEmpresa_DM)) {
-        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
-        for (pagar->first(); !pagar->eof(); pagar->next()) {
-            const double v = pagar->fieldByName(QStringLiteral("VALOR"))->asFloat();
-            if (v <= 0)
-                continue;
-            const int parcela = pagar->fieldByName(QStringLiteral("PARCELA"))->asInteger();
-            cob->append();
-            cob->fieldByName(QStringLiteral("id"))->setValue(parcela);
-            cob->fieldByName(QStringLiteral("Vencimento"))
-                ->setValue(pagar->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate());
-            cob->fieldByName(QStringLiteral("Valor"))->setValue(v);
-            cob->fieldByName(QStringLiteral("NumeroDoc"))
-                ->setValue(Format::formatFloat(QStringLiteral("00000000"), idNota()) + QLatin1Char('-')
-                           + Format::formatFloat(QStringLiteral("000"), parcela));
-            cob->post();
-        }
-    }
-    j->InfAdic_infCpl = texto("INFORMACOES_ADD_COMPLEMENTARES");
-    j->InfAdic_infAdFisco.clear();
-    j->exporta_UFembarq = texto("UF_EMBARQUE");
-    j->exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
-
+    preencherDocumento(*j, Documento::Txt);
     executar(*this, j);
     const bool ok = j->bProcesso_Geracao_OK;
     const QString chave = j->sChaveAcessoNFe;
@@ -320,11 +373,58 @@ void TfNotaFiscal::btnPreVisualizarClick()
 
 void TfNotaFiscal::PreVisualizar_Vinco()
 {
+    if (!notaCarregada())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
+    j->Modulo_Emissao_Sistema = mNotaSaida_v;
+    const auto emissor = TConfiguracao_NFe_NFCe::GetInstance();
+    if (emissor->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFe_v;
+    if (emissor->Emit_Usar_NFCe() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFCe_v;
+    j->NFe_Executar = obPreVisualizar_v;
+    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("S") ? obSaida_v : obEntrada_v;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    if (!texto("NUMERO").trimmed().isEmpty()) {
+        const QString pergunta = QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" "
+                                                "para continuar com o mesmo numero.")
+                                     .arg(texto("NUMERO"));
+        if (!Messages::confirm(pergunta)) {
+            if (DBEditSerie->text().trimmed().isEmpty())
+                avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+            return;
+        }
+    } else if (!reservarNumeroPrincipal()) {
+        return;
+    }
+    const bool devolucao = deLinha(linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP")), "TIPO")
+                               .trimmed()
+                           == QLatin1String("D");
+    emissor->FinalidadeEmissaoNFe(devolucao ? 4 : texto("TIPO_NOTA").trimmed().toInt());
+    j->bSAT = false;
+    executar(*this, j);
+    j.reset();
+    AjustarTelaStatusNota();
 }
 
 void TfNotaFiscal::PreVisualizarDANFETuca()
 {
+    if (!notaCarregada())
+        return;
+    if (texto("NUMERO").trimmed().isEmpty() && !reservarNumeroPrincipal())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    preencherDocumento(*j, Documento::Previa);
+    j->NFe_Executar = obPreVisualizarDANFE;
+    j->bUsarVinco_DLL = false;
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(texto("TIPO_NOTA").trimmed().toInt());
+    j->btnAbortar->setEnabled(false);
+    executar(*this, j);
+    j.reset();
+    AjustarTelaStatusNota();
 }
+
 
 void TfNotaFiscal::bbReimprimirDANFEClick()
 {
