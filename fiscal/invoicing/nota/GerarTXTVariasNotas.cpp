@@ -229,7 +229,6 @@ TfrmGerarTXTVariasNotas::TfrmGerarTXTVariasNotas(QWidget *owner) : QDialog(owner
 TfrmGerarTXTVariasNotas::~TfrmGerarTXTVariasNotas()
 {
     Grid->setDataSet(nullptr);
-    lista()->close();
 }
 
 void TfrmGerarTXTVariasNotas::showEvent(QShowEvent *event)
@@ -408,8 +407,18 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
     int contador = 0;
 
     ClientDataSet *ds = lista();
+    // The list comes back to its row and its grid whatever happens below.
+    struct Posicao
+    {
+        ClientDataSet *ds;
+        int registro;
+        ~Posicao()
+        {
+            ds->setRecNo(registro);
+            ds->enableControls();
+        }
+    } posicao{ds, ds->recNo()};
     ds->disableControls();
-    const int posicao = ds->recNo();
     ds->first();
     for (; !ds->eof(); ds->next()) {
         if (ds->fieldByName(QStringLiteral("xCheck"))->asString() != QLatin1String("S"))
@@ -585,8 +594,6 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
         modelo.ListaCobranca.Add(duplicata);
         espera.reset();
     }
-    ds->setRecNo(posicao);
-    ds->enableControls();
     return !vendas.isEmpty();
 }
 
@@ -647,7 +654,11 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
         }
         if (!numeroAceito) {
             QFile::remove(arquivo);
-            continue;
+            // Taken meanwhile by another workstation: the next one; any other refusal was
+            // already told.
+            if (DMClient2->SelecionarSequencialNFe_PorNumeroSerie(numero, serie))
+                continue;
+            return;
         }
         const QDate ultimaData = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
         DMClient->SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero.trimmed(),
