@@ -61,7 +61,10 @@ protected:
         IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
         ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
         ASSERT_TRUE(ini.save());
-        config.set([this](IssuerConfigurationForTest::Registro &r) { m_emissor = r; });
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("S");
+            m_emissor = r;
+        });
         onDialog = [this](QDialog *d) { return janela(d); };
     }
 
@@ -204,6 +207,8 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
 
+    // The user closes the window when the file is written.
+    depois = [](TfProgresso_NFe_NFCe &j) { j.bbFechar->click(); };
     messages->answerYes();
     form->ac_GerarNFe->trigger();
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
@@ -232,6 +237,13 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
 
 TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceThenReopened)
 {
+    // Authorised first, so that its document is at hand for the event.
+    autorizarEmLote(chaveDaNota());
+    {
+        auto j = janelaDaNota();
+        executar(*j);
+        ASSERT_TRUE(j->bProcesso_Geracao_OK);
+    }
     autorizada("E");
     db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
                  "values (1, :pa0, 1, 100)",
@@ -462,13 +474,13 @@ protected:
     void SetUp() override
     {
         NotaFiscalOperacoesTest::SetUp();
-        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
-                     "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
         db().execute("update EMPRESA set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'LOJA EXEMPLO LTDA', "
                      "NOMEFANTASIA = 'LOJA EXEMPLO', INSCRICAO_ESTADUAL = '110042490114', "
                      "ID_MUNICIPIO = 3550308, CEP = '01001-000', TIPO_REGIME = 'R' where ID = 1");
         db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
         aCustomer(Customer{});
+        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                     "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
         aSale(31, "S", "E", 50, 50, kDia);
         anItem(31, 1, 1, 50);
         aSale(32, "S", "E", 30, 30, kDia);
