@@ -287,6 +287,10 @@ public:
     bool SelecionaNotaFiscalPagamentoNFCe(int iIDNota);
     bool SelecionaNotaFiscal_Item_DI(int iIDNota);
     bool SelecionaNF_Item_DI_Adicao_ID(int iIDDI);
+    // A new nota in edition copied from the nota on which the dataset (the nota search list)
+    // stands: header and items, the next number of the company's main NF-e series (recorded
+    // as used), today's issue date, the NF-e flags "N". All or nothing; true once it is in.
+    bool ReplicarNotaFiscal(ClientDataSet *cdsNota);
     // The recipient of an NF-e or NFC-e from CLIENTE or (any other name) FORNECEDOR, into
     // DMServer->sdsClienteFornecedor_Dest_NFe.
     bool Selecionar_ClienteFonrecedor_Dest_NFe(const QString &sNomeTabela, const QString &sWhere);

@@ -28,6 +28,8 @@ QString SituacaoDoStatus(int cStat)
     case 104:
         return QStringLiteral("L");
     case 110:
+    case 301: // the issuer's fiscal irregularity
+    case 302: // the recipient's
         return QStringLiteral("D");
     default:
         return QStringLiteral("R");

@@ -24,7 +24,8 @@ struct Numeracao
 };
 
 // The status letter of a tax-authority code: authorised "A" (100, 150), cancelled "C" (101,
-// 151, 155), batch in processing "L" (104), denied "D" (110), anything else rejected "R".
+// 151, 155), batch in processing "L" (104), denied "D" (110, 301, 302), anything else
+// rejected "R".
 QString SituacaoDoStatus(int cStat);
 
 // Whether an answer to a cancellation event accepted it (135, 136, 155).

@@ -69,9 +69,10 @@ void TfNotaFiscal::construirPaginaNFe()
     FieldBinding::bind(rgXMLNFeGerado, nf, QStringLiteral("XMLNFEGERADO"), {QStringLiteral("S"), QStringLiteral("N")});
     FieldBinding::bind(rgXMLNFeEnviado, nf, QStringLiteral("XMLNFEENVIADO"), {QStringLiteral("S"), QStringLiteral("N")});
     for (RadioGroup *g : {rgNFeSituacao, rgXMLNFeGerado, rgXMLNFeEnviado}) {
-        for (int i = 0; i < g->count(); ++i)
+        for (int i = 0; i < g->count(); ++i) {
             g->button(i)->setAttribute(Qt::WA_TransparentForMouseEvents);
-        g->setFocusPolicy(Qt::NoFocus);
+            g->button(i)->setFocusPolicy(Qt::NoFocus);
+        }
     }
     auto *flags = new QVBoxLayout;
     flags->addWidget(rgXMLNFeGerado);

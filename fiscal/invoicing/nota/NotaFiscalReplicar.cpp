@@ -2,6 +2,23 @@
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "data/DMClient.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Messages.h"
+
+#include <QTabWidget>
+
 void TfNotaFiscal::spImportaXMLClick()
 {
+    if (!Messages::confirm(QStringLiteral("Deseja replicar esta nota ?")))
+        return;
+    try {
+        DMClient->ReplicarNotaFiscal(DMClient->cdsNotaFiscalRel_Resumido);
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao replicar a nota fiscal : ") + e.message());
+    }
+    // Back to the list, searched again as the user would, so that the copy can be found.
+    if (Paginas->currentWidget() != pagConsulta)
+        ac_visualizarExecute();
+    bbLocalizarClick();
 }

@@ -1,0 +1,530 @@
+// The NF-e of the nota screen: emission, contingency and situation query through the
+// in-process window against the fake tax authority or the scripted integrator, the
+// referenced documents, and the replication of a nota.
+
+#include "fiscal/emission/EmissionFixture.h"
+
+#include "data/DMClient2.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "platform/ui/RadioGroup.h"
+#include "support/ScriptedFiscalIntegrator.h"
+#include "support/Screenshots.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+const QDate kDia(2019, 8, 10);
+
+// What the screen handed to the in-process window, read before the window runs.
+struct Entregue
+{
+    TNFe_Executar job = obTransmitir;
+    QString numero;
+    int serie = 0;
+    TNFe_TipoEmissao tipoEmissao = obteNormal;
+    TNFe_Finalidade finalidade = obNormal;
+    TIndicador_Pagamento indicador = obVista;
+    TTipo_Operacao_NF operacao = obSaida;
+    TNFe_Referencia referencia = obSemReferencia;
+    QString refModelo, refNumero;
+    int frete = -1;
+    QString vST, vProd, vNF;
+    QStringList documentos;
+    QStringList pagamentos; // "tPag vPag"
+    QString chave;
+};
+
+} // namespace
+
+class NotaFiscalEmissao : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("S");
+            r.Emit_Usar_NFCe = QStringLiteral("N");
+            m_emissor = r;
+        });
+        db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
+        // A closed exit nota without number, issued on the day the authority's clock shows.
+        db().execute("update NOTAFISCAL set SERIE = '1', STATUS_NOTA = 'V', NFE_SITUACAO = 'E', TIPO_NOTA = '1', "
+                     "INDICADOR_FORMA_PAGAMENTO = '0', FRETE_POR_CONTA = '9', HORA_ENTRADA_SAIDA = '14:30:00', "
+                     "VALOR_TOTAL_PRODUTOS = 100, BASE_CALC_ICMS = 100, VALOR_ICMS = 12, XMLNFEGERADO = 'N', "
+                     "XMLNFEENVIADO = 'N', IDCUPOM = 0 where ID = :pa0",
+                     {kNota});
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "1");
+        setting("FORMA_EMITIR_NFE", 1);
+        setting("FORMA_VISUALIZAR_PREDANFE", 1);
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ASSERT_TRUE(ini.save());
+        onDialog = [this](QDialog *d) { return janela(d); };
+    }
+
+    // The exit (or entry) screen on the nota, as the user opens it from the list.
+    std::unique_ptr<TfNotaFiscal> abrir(const QString &tipo = "Saida", int id = kNota)
+    {
+        auto form = std::make_unique<TfNotaFiscal>(nullptr, tipo);
+        form->setNameMenuAction(tipo == "Saida" ? QStringLiteral("ac_mov_nfsaida") : QStringLiteral("ac_mov_nfentrada"));
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        form->dtpInicio->setDate(kDia);
+        form->dtpFinal->setDate(kDia);
+        form->bbLocalizarClick();
+        EXPECT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate("ID", id));
+        form->ac_visualizarExecute();
+        EXPECT_EQ(DMClient->cdsNotaFiscal->fieldByName("ID")->asInteger(), id);
+        return form;
+    }
+    // The nota read again after the database was changed behind the screen.
+    void recarregar(TfNotaFiscal &form, int id = kNota)
+    {
+        DMClient->SelecionaNotaFiscalID(id);
+        form.AjustarTelaStatusNota();
+    }
+
+    int janela(QDialog *d)
+    {
+        if (auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            ++abertas;
+            entregue = ler(*j);
+            if (antes && !antes(*j))
+                return int(QDialog::Rejected);
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            executar(*j);
+            memo = j->MemoInfo->toPlainText() + QStringLiteral("\ncStat: %1").arg(j->WS_cStat);
+            return int(QDialog::Accepted);
+        }
+        if (auto *v = qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d)) {
+            ++abertas;
+            vinco = v->sID_NumeroNF_Vinco + QLatin1Char('|') + QString::number(v->iTipoEmissao);
+            v->Aguardar = [](int) {};
+            v->show();
+            for (int i = 0; i < 3; ++i)
+                QCoreApplication::processEvents();
+            return int(QDialog::Accepted);
+        }
+        if (auto *c = qobject_cast<TfConsNotasFiscaisEntrada *>(d)) {
+            ++abertas;
+            EXPECT_EQ(c->sTipoOperacao, "E");
+            if (escolherReferencia < 0)
+                return int(QDialog::Rejected);
+            DMClient->RelNotaFiscal_Resumido(QDate(), QDate(), QStringLiteral(" and NF.ID = %1").arg(escolherReferencia),
+                                             QStringLiteral("E"), false);
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    }
+
+    static Entregue ler(TfProgresso_NFe_NFCe &j)
+    {
+        Entregue e;
+        e.job = j.NFe_Executar;
+        e.numero = j.sNumNF;
+        e.serie = j.iSerie;
+        e.tipoEmissao = j.NFe_TipoEmissao;
+        e.finalidade = j.NFe_Finalidade;
+        e.indicador = j.Indicador_Pagamento;
+        e.operacao = j.Tipo_Operacao_NF;
+        e.referencia = j.NFe_Referencia;
+        e.refModelo = j.Refmodelo;
+        e.refNumero = j.RefnNF;
+        e.frete = j.Modalidade_Frete;
+        e.vST = j.Total_ICMSTot_vST;
+        e.vProd = j.Total_ICMSTot_vProd;
+        e.vNF = j.Total_ICMSTot_vNF;
+        for (j.cdsCobranca->first(); !j.cdsCobranca->eof(); j.cdsCobranca->next())
+            e.documentos << j.cdsCobranca->fieldByName(QStringLiteral("NumeroDoc"))->asString();
+        if (j.cdsPagamentos->active())
+            for (j.cdsPagamentos->first(); !j.cdsPagamentos->eof(); j.cdsPagamentos->next())
+                e.pagamentos << j.cdsPagamentos->fieldByName(QStringLiteral("tPag"))->asString() + QLatin1Char(' ')
+                                    + j.cdsPagamentos->fieldByName(QStringLiteral("vPag"))->asString();
+        e.chave = j.sChaveAcessoNFe;
+        return e;
+    }
+
+    QString daNota(const char *coluna, int id = kNota)
+    {
+        return scalar(QStringLiteral("select %1 from NOTAFISCAL where ID = :pa0").arg(QLatin1String(coluna)), {id})
+            .toString()
+            .trimmed();
+    }
+    int arquivados(const QString &where)
+    {
+        return DMServer->ConexaoDBNFe->value(QStringLiteral("select count(*) from ARQUIVOSNFE where ") + where).toInt();
+    }
+    static QString chave(int numero) { return chaveDaNota(55, numero); }
+    // The authority's verdict on the document of this number.
+    void responder(int numero, int cStat, const char *motivo)
+    {
+        const QString k = chave(numero);
+        QString recibo = QString::fromUtf8(sobre(QStringLiteral("recibo-104.xml"), k));
+        recibo.replace(QStringLiteral("<cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"),
+                       QStringLiteral("<cStat>%1</cStat><xMotivo>%2</xMotivo>").arg(cStat).arg(QString::fromUtf8(motivo)));
+        sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+        sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
+        sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), recibo.toUtf8());
+        sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    }
+    // The integrator keeps the authorised file where the settings say.
+    void arquivoDoIntegrador(const QString &k)
+    {
+        const QString pasta = pastaXml() + QStringLiteral("/NFe/Autorizada/");
+        QDir().mkpath(pasta);
+        QFile xml(pasta + k + QStringLiteral("-procNFe.xml"));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write("<nfeProc/>");
+    }
+
+    IssuerConfigurationForTest::Registro m_emissor;
+    std::function<bool(TfProgresso_NFe_NFCe &)> antes;
+    Entregue entregue;
+    int abertas = 0;
+    int escolherReferencia = -1;
+    QString memo;
+    QString vinco;
+};
+
+TEST_F(NotaFiscalEmissao, EmittingAClosedExitNotaDrawsTheFirstNumberAndStoresTheAuthorisation)
+{
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir();
+    ASSERT_TRUE(form->sbEmitirNFe->isEnabled());
+    form->sbEmitirNFe->click();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(entregue.serie, 1);
+    EXPECT_EQ(entregue.pagamentos, QStringList{"1 100"}) << "no payment groups: one of the nota's total";
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daNota("NUMERO"), "00000001");
+    EXPECT_EQ(daNota("SERIE"), "1");
+    EXPECT_EQ(daNota("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(daNota("DIGITO_CHAVE_ACESSO"), k.right(1));
+    EXPECT_EQ(daNota("XMLNFEGERADO") + daNota("XMLNFEENVIADO"), "SS");
+    EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").endsWith(" |Protocolo: 135190000000002")) << daNota("RESPOSTA_SEFAZ").toStdString();
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '1' and ID_EMPRESA = 1"), 1);
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << "the drawn number is recorded once";
+    EXPECT_EQ(count("LOG", "ACAO = 'E' and TABELA = 'NotaFiscal' and CAMPOS = 'Emitiu NF-e Nota ID: 40 Número: 00000001'"), 1);
+    EXPECT_EQ(arquivados("NUMNFE = 1 and SERIE = 1 and TIPONOTAINTERNO = 'NFS' and STATUSINTERNO = 'A' and "
+                         "CODIGORETORNO = 100 and ID_NF_CUPOM = 40 and XML is not null"),
+              1);
+
+    // The page shows the new situation and the buttons follow it.
+    form->PaginaExtra->setCurrentWidget(form->tbsInfoNFe);
+    EXPECT_TRUE(form->rgNFeSituacao->button(1)->isChecked()) << "A- Autorizada";
+    EXPECT_TRUE(form->rgXMLNFeEnviado->button(0)->isChecked());
+    EXPECT_EQ(form->DBEditChaveAcesso->text(), k.left(43));
+    EXPECT_FALSE(form->sbEmitirNFe->isEnabled());
+    EXPECT_TRUE(form->bbCancelarNFe->isEnabled());
+    screenshotIfAsked(form.get(), "NotaFiscal_NFe_autorizada");
+
+    // The same number and series again is refused before any window; the contingency does
+    // not look.
+    form->sbEmitirNFeClick();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_TRUE(messages->contains("Número e Série já transmitido a SEFAZ, por favor confirme e sequência da NF-e!"));
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    form->btnEnviarNFeContingenciaClick();
+    EXPECT_EQ(abertas, 2);
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(entregue.tipoEmissao, obteContingencia);
+}
+
+TEST_F(NotaFiscalEmissao, TheAuthoritysCodeBecomesTheNotasSituation)
+{
+    const struct
+    {
+        int cStat;
+        const char *motivo;
+        const char *situacao;
+    } casos[] = {{110, "Uso Denegado", "D"},
+                 {204, "Rejeição: Duplicidade de NF-e", "R"},
+                 {150, "Autorizado o uso da NF-e, autorização fora de prazo", "A"},
+                 {301, "Uso Denegado: Irregularidade fiscal do emitente", "D"}};
+    auto form = abrir();
+    int numero = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.cStat);
+        ++numero;
+        db().execute("update NOTAFISCAL set NUMERO = null, NFE_SITUACAO = 'E' where ID = :pa0", {kNota});
+        recarregar(*form);
+        responder(numero, c.cStat, c.motivo);
+        form->sbEmitirNFeClick();
+        EXPECT_EQ(daNota("NUMERO"), QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')));
+        EXPECT_EQ(daNota("NFE_SITUACAO"), c.situacao) << memo.toStdString() << messages->texts().join("\n").toStdString();
+        EXPECT_TRUE(daNota("RESPOSTA_SEFAZ").contains(" |Protocolo: ")) << daNota("RESPOSTA_SEFAZ").toStdString();
+    }
+    EXPECT_EQ(arquivados("1 = 1"), 1) << "only the authorised document is archived";
+}
+
+TEST_F(NotaFiscalEmissao, NumbersAreCheckedDrawnOrKeptBeforeTheWindow)
+{
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '7', 1)");
+    auto form = abrir();
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+
+    // No number and no series: refused, nothing drawn, no window.
+    db().execute("update NOTAFISCAL set SERIE = null where ID = :pa0", {kNota});
+    recarregar(*form);
+    form->sbEmitirNFeClick();
+    EXPECT_TRUE(messages->contains("Atenção...\rNúmero de série inválido ou inexistente."));
+    EXPECT_EQ(abertas, 0);
+    EXPECT_EQ(daNota("NUMERO"), "");
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1);
+
+    // A series typed: the next of that series, stored and recorded before the window, also
+    // when the window then does nothing.
+    messages->clear();
+    db().execute("update NOTAFISCAL set SERIE = '7' where ID = :pa0", {kNota});
+    recarregar(*form);
+    form->btnEnviarNFeContingenciaClick();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(entregue.numero, "00000042");
+    EXPECT_EQ(entregue.serie, 7);
+    EXPECT_EQ(daNota("NUMERO"), "00000042");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042' and SERIE = '7'"), 1);
+
+    // The integrator asks before it sends a numbered nota; No opens nothing.
+    setting("FORMA_EMITIR_NFE", 0);
+    messages->answerNo();
+    form->sbEmitirNFeClick();
+    EXPECT_EQ(abertas, 1);
+    EXPECT_EQ(messages->texts().last(),
+              "Nota já com nº \"00000042\" NF-e informado.\rSelecione \"SIM\" para continuar com o mesmo numero.");
+
+    // A series never used starts at one.
+    db().execute("update NOTAFISCAL set NUMERO = null, SERIE = '9' where ID = :pa0", {kNota});
+    recarregar(*form);
+    setting("FORMA_EMITIR_NFE", 1);
+    form->sbEmitirNFeClick();
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(entregue.serie, 9);
+}
+
+TEST_F(NotaFiscalEmissao, EachRoutineHandsOverTheNotasOwnData)
+{
+    // A return nota on credit with two payables (one of nothing), ICMS-ST, freight mode 3.
+    db().execute("update NOTAFISCAL set NUMERO = '00000057', TIPO_NOTA = '4', INDICADOR_FORMA_PAGAMENTO = '1', "
+                 "FRETE_POR_CONTA = '3', VALOR_ICMS_ST = 7.5, CHAVE_ACESSO = '3519081122233300018155001000000057100000005', "
+                 "DIGITO_CHAVE_ACESSO = '7' where ID = :pa0",
+                 {kNota});
+    for (int parcela : {1, 2})
+        db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+                     "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, DT_EMISSAO, "
+                     "DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA) values (:pa1, 1, :pa0, 1, 0, 0, 0, 'N', :pa1, 2, "
+                     ":pa3, :pa3, :pa2, '00000057', '1')",
+                     {kFornecedor, parcela, parcela == 1 ? 60.0 : 0.0, kDia.addDays(30 * parcela)});
+    auto form = abrir();
+    form->cbTipoFormaPagto->setCurrentIndex(1); // "A Prazo"
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+
+    struct Caso
+    {
+        const char *acao;
+        std::function<void()> clicar;
+        TNFe_Executar job;
+        TNFe_TipoEmissao tipo;
+        TNFe_Referencia referencia;
+        QString chave;
+    };
+    const QList<Caso> casos = {
+        {"emissão", [&] { form->sbEmitirNFe->click(); }, obTransmitir, obteNormal, obModelo1A, QString()},
+        {"contingência", [&] { form->btnEnviarNFeContingencia->click(); }, obTransmitir, obteContingencia, obModelo1A,
+         QString()},
+        {"consulta", [&] { form->btnLoteProc->click(); }, obVerificarNFe_a, obteNormal, obSemReferencia,
+         "35190811222333000181550010000000571000000057"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.acao);
+        abertas = 0;
+        entregue = Entregue();
+        c.clicar();
+        ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+        EXPECT_EQ(entregue.job, c.job);
+        EXPECT_EQ(entregue.tipoEmissao, c.tipo);
+        EXPECT_EQ(entregue.numero, "00000057");
+        EXPECT_EQ(entregue.finalidade, obDevolucao);
+        EXPECT_EQ(entregue.indicador, obPrazo);
+        EXPECT_EQ(entregue.operacao, obSaida);
+        EXPECT_EQ(entregue.referencia, c.referencia);
+        EXPECT_EQ(entregue.frete, 9);
+        EXPECT_EQ(entregue.vST, "7,50") << "the nota's own ICMS-ST";
+        EXPECT_EQ(entregue.vNF, "100,00");
+        EXPECT_EQ(entregue.documentos, QStringList{"00000057-001"}) << "the payable of nothing is left out";
+        EXPECT_EQ(entregue.chave, c.chave);
+        if (c.referencia == obModelo1A) {
+            EXPECT_EQ(entregue.refModelo, "01") << "no referenced document: empty reference of model 01";
+            EXPECT_EQ(entregue.refNumero, "");
+        }
+    }
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "E") << "a window that reports nothing changes nothing";
+}
+
+TEST_F(NotaFiscalEmissao, TheSettingsChooseTheProviderOfEachButton)
+{
+    ScriptedFiscalIntegratorScope integrador;
+    const QString k = chave(5);
+    integrador.autorizacao.cStat = 100;
+    integrador.autorizacao.ChaveAcesso = k;
+    integrador.autorizacao.Protocolo = QStringLiteral("135190000000009");
+    arquivoDoIntegrador(k);
+    db().execute("update NOTAFISCAL set IDCUPOM = 77 where ID = :pa0", {kNota});
+    setting("FORMA_EMITIR_NFE", 0);
+    setting("FORMA_VISUALIZAR_PREDANFE", 1);
+    auto form = abrir();
+
+    // The integrator emits: the number drawn first, the key kept as it came, the model stored.
+    form->sbEmitirNFe->click();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(vinco, "40|1");
+    EXPECT_EQ(daNota("NUMERO"), "00000001");
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "A") << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daNota("CHAVE_ACESSO"), k.left(43));
+    EXPECT_EQ(daNota("DIGITO_CHAVE_ACESSO"), k.right(1));
+    EXPECT_EQ(daNota("MODELO_NF"), "55");
+    EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFS' and ID_NF_CUPOM = 77"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'E'"), 0) << "only the in-process emission writes its audit row";
+
+    // Contingency and query go in process here.
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    form->btnEnviarNFeContingencia->click();
+    form->btnLoteProc->click();
+    EXPECT_EQ(abertas, 3);
+    EXPECT_EQ(entregue.job, obVerificarNFe_a);
+
+    // Both through the integrator: contingency is emission type 6.
+    setting("FORMA_VISUALIZAR_PREDANFE", 0);
+    messages->answerYes();
+    form->btnEnviarNFeContingencia->click();
+    EXPECT_EQ(abertas, 4);
+    EXPECT_EQ(vinco, "40|6");
+}
+
+TEST_F(NotaFiscalEmissao, AnEntryNotaIsArchivedAsEntryWhenEmittedAndAsExitWhenQueried)
+{
+    db().execute("update NOTAFISCAL set TIPO_OPERACAO = 'E', IDCUPOM = 88 where ID = :pa0", {kNota});
+    const QString k = chave(1);
+    autorizarEmLote(k);
+    auto form = abrir("Entrada");
+    form->sbEmitirNFeClick();
+    ASSERT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString() << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFE' and ID_NF_CUPOM = 88"), 1);
+
+    sefaz.queueBody(QStringLiteral("NfeConsultaProtocolo"), sobre(QStringLiteral("situacao-100.xml"), k));
+    form->btnLoteProcClick();
+    EXPECT_EQ(entregue.job, obVerificarNFe_a);
+    EXPECT_EQ(entregue.operacao, obEntrada) << "the nota's own direction";
+    EXPECT_EQ(entregue.chave, k);
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "A") << memo.toStdString();
+    EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFS' and ID_NF_CUPOM = 88"), 1) << memo.toStdString();
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 1) << "the query records no number";
+}
+
+TEST_F(NotaFiscalEmissao, ReferencedDocumentsAreAddedAndRemoved)
+{
+    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, ID_USUARIO, "
+                 "NUMERO, SERIE, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, "
+                 "CHAVE_ACESSO) values (41, 1, :pa0, '1.102', 0, 7, '00000321', '2', :pa1, :pa1, '10:00:00', 'E', "
+                 "'3519081122233300018155002000000321100000032')",
+                 {kFornecedor, kDia});
+    auto form = abrir();
+    form->PaginaExtra->setCurrentWidget(form->tbsInfoNFe);
+    ClientDataSet *vista = DMClient2->cdsConsNotaFiscal_Ref;
+
+    // Nothing to remove yet; a dialog left without choosing adds nothing.
+    form->BitBtn2->click();
+    EXPECT_TRUE(messages->contains("Nenhum registro a ser excluído!"));
+    form->BitBtn1->click();
+    EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
+
+    escolherReferencia = 41;
+    form->BitBtn1->click();
+    EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA", "ID_NOTA = 40 and ID_NOTA_REF = 41 and ID_EMPRESA = 1"), 1);
+    ASSERT_TRUE(vista->active());
+    ASSERT_EQ(vista->recordCount(), 1);
+    EXPECT_EQ(vista->fieldByName("NUMERO")->asString().trimmed(), "00000321");
+
+    messages->answerNo();
+    form->BitBtn2->click();
+    EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 1);
+    messages->answerYes();
+    form->BitBtn2->click();
+    EXPECT_EQ(count("NOTAFISCAL_REFERENCIADA"), 0);
+    EXPECT_TRUE(messages->contains("Nota fiscal excluida com sucesso!"));
+    EXPECT_TRUE(vista->isEmpty());
+}
+
+// --- replication -----------------------------------------------------------------------------------
+
+TEST_F(NotaFiscalEmissao, ReplicationCopiesHeaderAndItemsUnderTheNextNumberAllOrNothing)
+{
+    db().execute("update NOTAFISCAL set NUMERO = '00000030', NFE_SITUACAO = 'A', XMLNFEGERADO = 'S', "
+                 "XMLNFEENVIADO = 'S', CHAVE_ACESSO = '3519', VALOR_FRETE = 12.5 where ID = :pa0",
+                 {kNota});
+    anItemOfTheNota(2, 2.5, 10, 0, "0000");
+    anItemOfTheNota(3, 1, 7, 0, "0000");
+    db().execute("insert into SEQUENCIAL_NFE (NUM_NOTA, SERIE, ID_EMPRESA) values ('00000041', '1', 1)");
+    auto form = abrir();
+    form->ac_visualizarExecute(); // back to the list, where the button is offered
+    form->GridDblClick();
+    ASSERT_FALSE(form->spImportaXML->isHidden()) << "offered for an exit nota opened from the list";
+
+    messages->answerYes();
+    form->spImportaXML->click();
+    ASSERT_TRUE(messages->contains("Nota Fiscal de Saída replicada com sucesso Número: \"00000042"))
+        << messages->texts().join('\n').toStdString();
+    const int nova = scalar("select ID from NOTAFISCAL where NUMERO = '00000042'").toInt();
+    ASSERT_GT(nova, kNota);
+    EXPECT_EQ(daNota("SERIE", nova), "1");
+    EXPECT_EQ(daNota("STATUS_NOTA", nova), "E");
+    EXPECT_EQ(daNota("XMLNFEGERADO", nova) + daNota("XMLNFEENVIADO", nova), "NN");
+    EXPECT_EQ(daNota("CHAVE_ACESSO", nova), "");
+    EXPECT_EQ(scalar("select DATA_EMISSAO from NOTAFISCAL where ID = :pa0", {nova}).toDate(), QDate::currentDate());
+    EXPECT_DOUBLE_EQ(scalar("select VALOR_FRETE from NOTAFISCAL where ID = :pa0", {nova}).toDouble(), 12.5);
+    EXPECT_EQ(scalar("select list(ID || ':' || ID_PRODUTO || ':' || cast(QUANTIDADE as varchar(20)) || ':' || "
+                     "cast(VALOR_TOTAL as varchar(20)), ' ') from (select * from NOTAFISCAL_ITEM where "
+                     "ID_NOTAFISCAL = :pa0 order by ID)",
+                     {nova})
+                  .toString(),
+              scalar("select list(ID || ':' || ID_PRODUTO || ':' || cast(QUANTIDADE as varchar(20)) || ':' || "
+                     "cast(VALOR_TOTAL as varchar(20)), ' ') from (select * from NOTAFISCAL_ITEM where "
+                     "ID_NOTAFISCAL = :pa0 order by ID)",
+                     {kNota})
+                  .toString());
+    EXPECT_DOUBLE_EQ(scalar("select QUANTIDADE from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID = 2", {nova})
+                         .toDouble(),
+                     2.5);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000042' and SERIE = '1'"), 1);
+    EXPECT_EQ(form->Paginas->currentWidget(), form->pagConsulta) << "the list is shown and searched again";
+
+    // An item the database refuses: no nota, no item, no number.
+    db().execute("create exception E_TESTE_ITEM 'item recusado'");
+    db().execute("create trigger T_TESTE_ITEM for NOTAFISCAL_ITEM before insert as begin "
+                 "if (new.ID_NOTAFISCAL <> 40 and new.ID = 3) then exception E_TESTE_ITEM; end");
+    const int notas = count("NOTAFISCAL");
+    DMClient->cdsNotaFiscalRel_Resumido->locate("ID", kNota);
+    messages->clear();
+    messages->answerYes();
+    form->spImportaXMLClick();
+    EXPECT_TRUE(messages->contains("Erro SQL \"Replicar Nota Fiscal\":\r")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), notas);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", "ID_NOTAFISCAL <> 40"), 3);
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000043'"), 0);
+}
