@@ -337,7 +337,9 @@ void TfNotaFiscal::GerarArquivoTXTNFe()
     preencherDocumento(*j, Documento::Txt);
     executar(*this, j);
     const bool ok = j->bProcesso_Geracao_OK;
-    const QString chave = j->sChaveAcessoNFe;
+    // The window hands its key over when closed with "Fechar"; closed any other way, the key
+    // it showed is the same.
+    const QString chave = j->sChaveAcessoNFe.isEmpty() ? j->EditChave->text() : j->sChaveAcessoNFe;
     const QString arquivo = j->sCaminho_integracao_nfe + QLatin1Char('/') + j->sNomeArquivoTxtGerado;
     j.reset();
     if (!ok) {

@@ -207,8 +207,7 @@ TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt
     form->ac_GerarNFe->trigger();
     EXPECT_EQ(abertas, 0);
 
-    // The user closes the window when the file is written.
-    depois = [](TfProgresso_NFe_NFCe &j) { j.bbFechar->click(); };
+    // The window is left without its "Fechar": the key it showed is taken all the same.
     messages->answerYes();
     form->ac_GerarNFe->trigger();
     ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
