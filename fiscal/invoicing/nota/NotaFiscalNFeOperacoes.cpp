@@ -1,71 +1,613 @@
 // The nota's NF-e operations besides emission: TXT export, previews, DANFE reprint,
-// cancellation, voiding, the supplier XML import entry, the import tax of the item and the
-// correction letters.
+// cancellation, voiding, the supplier XML import entry and the import tax of the item. Every
+// operation addresses the nota on screen and runs one emission window that it fills, shows and
+// frees; what the window reports is stored here.
 
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
+#include "core/Utilities.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
+#include "data/DMServer.h"
+#include "data/DMServer2.h"
+#include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
+#include "sales/fiscal/VendaFiscal.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+ClientDataSet *nf()
+{
+    return DMClient->cdsNotaFiscal;
+}
+
+QString texto(const char *coluna)
+{
+    return nf()->fieldByName(QString::fromLatin1(coluna))->asString();
+}
+
+double valor(const char *coluna)
+{
+    return nf()->fieldByName(QString::fromLatin1(coluna))->asFloat();
+}
+
+QString dinheiro(double v)
+{
+    return Format::formatFloat(QStringLiteral("0.00"), v);
+}
+
+bool notaCarregada()
+{
+    return nf()->active() && !nf()->isEmpty();
+}
+
+int idNota()
+{
+    return nf()->fieldByName(QStringLiteral("ID"))->asInteger();
+}
+
+QString chaveDaNota()
+{
+    return texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
+}
+
+QString pastaIntegracao()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
+                       QStringLiteral("DiretorioNFe"));
+}
+
+QString cnpjDaEmpresa()
+{
+    if (!DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM))
+        return QString();
+    return DMServer->sdsEmpresaCompleta->fieldByName(QStringLiteral("CNPJ"))->asString();
+}
+
+void finalidadeDaNota()
+{
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(texto("TIPO_NOTA").trimmed().toInt());
+}
+
+void avisar(const QString &texto)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(texto);
+}
+
+void recusado(const QString &oQue, int cStat, const QString &protocolo, const QString &motivo)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(QStringLiteral("Aviso:\rNF-e não foi %1\rProtocolo:%2\rCódigo: %3-%4")
+                          .arg(oQue, protocolo)
+                          .arg(cStat)
+                          .arg(motivo));
+}
+
+// The nota's purpose, from its own kind (TIPO_NOTA).
+TNFe_Finalidade finalidade()
+{
+    switch (texto("TIPO_NOTA").trimmed().toInt()) {
+    case 2:
+        return obComplementar;
+    case 3:
+        return obAjuste;
+    case 4:
+        return obDevolucao;
+    default:
+        return obNormal;
+    }
+}
+
+// The nota's own payment indicator.
+TIndicador_Pagamento indicadorPagamento()
+{
+    switch (texto("INDICADOR_FORMA_PAGAMENTO").trimmed().toInt()) {
+    case 1:
+        return obPrazo;
+    case 2:
+        return obOutras;
+    case 3:
+        return obNenhum;
+    default:
+        return obVista;
+    }
+}
+
+// The row of a list whose key has the value, or nullptr.
+ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
+{
+    if (!lista->active())
+        lista->open();
+    return lista->locate(chave, valorChave) ? lista : nullptr;
+}
+
+QString deLinha(ClientDataSet *linha, const char *coluna)
+{
+    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
+}
+
+// Shows the window; whatever happens, it is freed and the screen's buttons follow the nota.
+template <typename Janela>
+void executar(TfNotaFiscal &tela, std::unique_ptr<Janela> &j)
+{
+    try {
+        ModalRunner::exec(j.get());
+    } catch (...) {
+        j.reset();
+        tela.AjustarTelaStatusNota();
+        throw;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The document of the nota in the in-process window: what the TXT export and the preview hand
+// over alike; the TXT export passes the vehicle plate and numbers its instalments by the nota's
+// ID, the preview adds the volumes and freight mode and numbers them by the nota's number.
+enum class Documento { Txt, Previa };
+
+void preencherDocumento(TfProgresso_NFe_NFCe &j, Documento uso)
+{
+    const bool txt = uso == Documento::Txt;
+    j.sCaminho_integracao_nfe = pastaIntegracao();
+    j.NFe_Referencia = obSemReferencia;
+    // Entry and exit notas alike are read from the nota tables.
+    j.Modulo_Emissao_Sistema = mNotaSaida;
+    j.sID_NumeroNF_Vinco = QString::number(idNota());
+    j.iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+    j.sNumNF = texto("NUMERO");
+    j.iSerie = texto("SERIE").trimmed().toInt();
+    j.iID_Nota_ou_Cupom = idNota();
+    j.sCFOP = texto("ID_CFOP").trimmed();
+    ClientDataSet *cfop = linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP"));
+    j.sCFOPCompleta = txt ? j.sCFOP + QStringLiteral(" - ") + deLinha(cfop, "DESCRICAO").left(50)
+                          : j.sCFOP + QStringLiteral("-") + deLinha(cfop, "DESCRICAO").left(45);
+    if (!txt) {
+        j.sIncide_PIS_Confins = deLinha(cfop, "INCIDE_PIS_CONFIS");
+        j.bCreditoICMS = deLinha(cfop, "CFOP_CREDITO_ATIVO_IMOB").trimmed() == QLatin1String("S");
+    }
+    j.Tipo_Geracao_NF = obNFe;
+    // The nota's own kind, purpose and payment indicator decide, whatever the main window
+    // last opened.
+    j.Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("S") ? obSaida : obEntrada;
+    j.NFe_TipoEmissao = obteNormal;
+    j.NFe_Finalidade = finalidade();
+    j.Indicador_Pagamento = indicadorPagamento();
+    const QDateTime emissao(nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), QTime(0, 0));
+    j.dtDataEntrada = emissao;
+    j.dtDataSaida = emissao;
+
+    j.Total_ICMSTot_vBC = dinheiro(valor("BASE_CALC_ICMS"));
+    j.Total_ICMSTot_vICMS = dinheiro(valor("VALOR_ICMS"));
+    j.Total_ICMSTot_vBCST = dinheiro(valor("BASE_CALC_ICMS_ST"));
+    j.Total_ICMSTot_vST = dinheiro(valor("VALOR_ICMS_ST"));
+    j.Total_ICMSTot_vProd = dinheiro(valor("VALOR_TOTAL_PRODUTOS"));
+    j.Total_ICMSTot_vFrete = dinheiro(valor("VALOR_FRETE"));
+    j.Total_ICMSTot_vSeg = dinheiro(valor("VALOR_SEGURO"));
+    j.Total_ICMSTot_vDesc = dinheiro(valor("VALOR_DESCONTO"));
+    j.Total_ICMSTot_vII = dinheiro(valor("TOTAL_IMPOSTO_IMPORT"));
+    j.Total_ICMSTot_vIPI = dinheiro(valor("VALOR_IPI"));
+    j.Total_ICMSTot_vPIS = dinheiro(valor("VALOR_PIS"));
+    j.Total_ICMSTot_vCOFINS = dinheiro(valor("VALOR_COFINS"));
+    j.Total_ICMSTot_vOutro = dinheiro(valor("OUTRAS_DESPESAS_ACESSORIAS"));
+    j.Total_ICMSTot_vNF = dinheiro(valor("VALOR_TOTAL_NOTA"));
+    j.Total_Desc_Geral = valor("VALOR_DESCONTO") + valor("DESCONTO_ITENS");
+    j.Total_Acresc_Geral = valor("VALOR_ACRESCIMO") + valor("ACRESCIMO_ITENS");
+    j.Total_Desc_Global = valor("VALOR_DESCONTO");
+    j.Total_Acresc_Global = valor("VALOR_ACRESCIMO");
+
+    ClientDataSet *transp = linhaDe(DMClient->cdsTransportadora, QStringLiteral("ID"),
+                                    nf()->fieldByName(QStringLiteral("ID_TRANSPORTADORA"))->asInteger());
+    j.Transp_Possui_Transp = deLinha(transp, "MOSTRAR_DANFE");
+    j.Transp_Transporta_CNPJCPF = deLinha(transp, "CNPJ");
+    j.Transp_Transporta_xNome = deLinha(transp, "RAZAOSOCIAL");
+    j.Transp_Transporta_IE = deLinha(transp, "INSESTADUAL");
+    j.Transp_Transporta_xEnder = deLinha(transp, "ENDERECO");
+    j.Transp_Transporta_UF = deLinha(transp, "UF");
+    if (transp) {
+        DMClient->SelecionaMuncipio(transp->fieldByName(QStringLiteral("ID_MUNICIPIO"))->asInteger());
+        ClientDataSet *mun = DMClient->cdsMunicipio;
+        j.Transp_Transporta_xMun = mun->active() && !mun->isEmpty() ? deLinha(mun, "NOME") : QString();
+    }
+    j.Transp_veicTransp_placa = txt ? texto("PLACA_VEICULO") : QString();
+    j.Transp_veicTransp_UF.clear();
+    j.Transp_veicTransp_RNTC.clear();
+    if (!txt) {
+        const int frete = texto("FRETE_POR_CONTA").trimmed().toInt();
+        j.Modalidade_Frete = frete >= 0 && frete <= 2 && !texto("FRETE_POR_CONTA").trimmed().isEmpty() ? frete : 9;
+        j.Volume_Quantidade = int(valor("VOLUME_QUANTIDADE"));
+        j.Volume_Especie = texto("VOLUME_ESPECIE");
+        j.Volume_Marca = texto("VOLUME_MARCA");
+        j.Volume_Numeracao = texto("VOLUME_NUMERACAO");
+        j.Volume_Peso_Liquido = valor("VOLUME_PESO_LIQUIDO");
+        j.Volume_Peso_Bruto = valor("VOLUME_PESO_BRUTO");
+    }
+
+    // One instalment per payable of the nota with a value.
+    ClientDataSet *cob = j.cdsCobranca;
+    cob->emptyDataSet();
+    if (DMClient2->SelecionarLancamento_Pagar_Notas(texto("NUMERO"), texto("SERIE"),
+                                                    nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger(),
+                                                    DMClient->idEmpresa_DM)) {
+        const double documento = txt ? idNota() : texto("NUMERO").trimmed().toDouble();
+        ClientDataSet *pagar = DMClient2->cdsLancamento_A_Pagar;
+        for (pagar->first(); !pagar->eof(); pagar->next()) {
+            const double v = pagar->fieldByName(QStringLiteral("VALOR"))->asFloat();
+            if (v <= 0)
+                continue;
+            const int parcela = pagar->fieldByName(QStringLiteral("PARCELA"))->asInteger();
+            cob->append();
+            cob->fieldByName(QStringLiteral("id"))->setValue(parcela);
+            cob->fieldByName(QStringLiteral("Vencimento"))
+                ->setValue(pagar->fieldByName(QStringLiteral("DT_VENCIMENTO"))->asDate());
+            cob->fieldByName(QStringLiteral("Valor"))->setValue(v);
+            cob->fieldByName(QStringLiteral("NumeroDoc"))
+                ->setValue(Format::formatFloat(QStringLiteral("00000000"), documento) + QLatin1Char('-')
+                           + Format::formatFloat(QStringLiteral("000"), parcela));
+            cob->post();
+        }
+    }
+    j.InfAdic_infCpl = texto("INFORMACOES_ADD_COMPLEMENTARES");
+    j.InfAdic_infAdFisco.clear();
+    j.exporta_UFembarq = texto("UF_EMBARQUE");
+    j.exporta_xLocEmbarq = texto("LOCAL_EMBARQUE");
+}
+
+// The next number of the company's main series for a nota that has none: recorded at once (the
+// next again when another workstation recorded it first) and stored on the nota.
+bool reservarNumeroPrincipal()
+{
+    QString numero, serie;
+    if (!VendaFiscal::SortearNumero(numero, serie)) {
+        avisar(QStringLiteral("Atenção...\rNão foi possível reservar o próximo número da NF-e."));
+        return false;
+    }
+    if (!nf()->isEditing())
+        nf()->edit();
+    nf()->fieldByName(QStringLiteral("NUMERO"))->setAsString(numero);
+    nf()->fieldByName(QStringLiteral("SERIE"))->setAsString(serie);
+    nf()->post();
+    if (nf()->applyUpdates(0) > 0)
+        abortSilently();
+    return true;
+}
+
+} // namespace
 
 void TfNotaFiscal::construirOperacoesNFe()
 {
+    ac_GerarNFe = new QAction(QStringLiteral("Gerar NF-e em texto Integração"), this);
+    ac_GerarNFe->setObjectName(QStringLiteral("ac_GerarNFe"));
+    PopupMenuExportar->addAction(ac_GerarNFe);
+    Handlers::onTriggered(ac_GerarNFe, this, &TfNotaFiscal::ac_GerarNFeExecute);
 }
 
-void TfNotaFiscal::construirPaginaCCe()
-{
-}
+// --- the TXT file ---------------------------------------------------------------------------------
 
 void TfNotaFiscal::ac_GerarNFeExecute()
 {
+    if (Paginas->currentWidget() == pagConsulta) {
+        avisar(QStringLiteral("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
+        return;
+    }
+    if (notaCarregada() && texto("STATUS_NOTA").trimmed() == QLatin1String("E")) {
+        avisar(QStringLiteral("Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e."));
+        return;
+    }
+    if (!Messages::confirm(QStringLiteral("Deseja realmente gerar o arquivo de Texto(.txt) da NF-e ?")))
+        return;
+    if (!notaCarregada()) {
+        avisar(QStringLiteral("Atenção...\rNão existe nenhuma nota fiscal para gerar o arquivo da NF-e"));
+        return;
+    }
+    if (texto("NUMERO").trimmed().isEmpty()) {
+        avisar(QStringLiteral("Informe o Número da Nota Fiscal!"));
+        return;
+    }
+    if (texto("SERIE").trimmed().isEmpty()) {
+        avisar(QStringLiteral("Informe a Série da Nota Fiscal!"));
+        return;
+    }
+    GerarArquivoTXTNFe();
 }
 
 void TfNotaFiscal::GerarArquivoTXTNFe()
 {
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->NFe_Executar = obArquivoTxt;
+    preencherDocumento(*j, Documento::Txt);
+    executar(*this, j);
+    const bool ok = j->bProcesso_Geracao_OK;
+    // The window hands its key over when closed with "Fechar"; closed any other way, the key
+    // it showed is the same.
+    const QString chave = j->sChaveAcessoNFe.isEmpty() ? j->EditChave->text() : j->sChaveAcessoNFe;
+    const QString arquivo = j->sCaminho_integracao_nfe + QLatin1Char('/') + j->sNomeArquivoTxtGerado;
+    j.reset();
+    if (!ok) {
+        AjustarTelaStatusNota();
+        return;
+    }
+    // The key comes with its three-letter prefix; the nota keeps 43 digits and the check digit.
+    if (!nf()->isEditing())
+        nf()->edit();
+    nf()->fieldByName(QStringLiteral("CHAVE_ACESSO"))->setAsString(chave.mid(3, chave.size() - 4));
+    nf()->fieldByName(QStringLiteral("DIGITO_CHAVE_ACESSO"))->setAsString(chave.right(1));
+    nf()->fieldByName(QStringLiteral("XMLNFEGERADO"))->setAsString(QStringLiteral("S"));
+    nf()->fieldByName(QStringLiteral("XMLNFEENVIADO"))->setAsString(QStringLiteral("S"));
+    nf()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("I"));
+    nf()->post();
+    if (nf()->applyUpdates(0) > 0)
+        abortSilently();
+    DMClient->SalvarArquivoBancoDados(DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, texto("NUMERO").trimmed(),
+                                      texto("SERIE").trimmed(),
+                                      nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), arquivo);
+    AjustarTelaStatusNota();
 }
+
+// --- previews and reprint -------------------------------------------------------------------------
 
 void TfNotaFiscal::btnPreVisualizarClick()
 {
+    if (configuracao("FORMA_VISUALIZAR_PREDANFE").toInt() == 0)
+        PreVisualizar_Vinco();
+    else
+        PreVisualizarDANFETuca();
 }
 
 void TfNotaFiscal::PreVisualizar_Vinco()
 {
+    if (!notaCarregada())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
+    j->Modulo_Emissao_Sistema = mNotaSaida_v;
+    const auto emissor = TConfiguracao_NFe_NFCe::GetInstance();
+    if (emissor->Emit_Usar_NFe_Direto() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFe_v;
+    if (emissor->Emit_Usar_NFCe() == QLatin1String("S"))
+        j->Tipo_Geracao_NF = obNFCe_v;
+    j->NFe_Executar = obPreVisualizar_v;
+    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->Tipo_Operacao_NF = texto("TIPO_OPERACAO").trimmed() == QLatin1String("S") ? obSaida_v : obEntrada_v;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    if (!texto("NUMERO").trimmed().isEmpty()) {
+        const QString pergunta = QStringLiteral("Nota já com nº \"%1\" NF-e informado.\rSelecione \"SIM\" "
+                                                "para continuar com o mesmo numero.")
+                                     .arg(texto("NUMERO"));
+        if (!Messages::confirm(pergunta)) {
+            if (DBEditSerie->text().trimmed().isEmpty())
+                avisar(QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente."));
+            return;
+        }
+    } else if (!reservarNumeroPrincipal()) {
+        return;
+    }
+    const bool devolucao = deLinha(linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP")), "TIPO")
+                               .trimmed()
+                           == QLatin1String("D");
+    emissor->FinalidadeEmissaoNFe(devolucao ? 4 : texto("TIPO_NOTA").trimmed().toInt());
+    j->bSAT = false;
+    executar(*this, j);
+    j.reset();
+    AjustarTelaStatusNota();
 }
 
 void TfNotaFiscal::PreVisualizarDANFETuca()
 {
+    if (!notaCarregada())
+        return;
+    if (texto("NUMERO").trimmed().isEmpty() && !reservarNumeroPrincipal())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    preencherDocumento(*j, Documento::Previa);
+    j->NFe_Executar = obPreVisualizarDANFE;
+    j->bUsarVinco_DLL = false;
+    TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(texto("TIPO_NOTA").trimmed().toInt());
+    j->btnAbortar->setEnabled(false);
+    executar(*this, j);
+    j.reset();
+    AjustarTelaStatusNota();
 }
+
 
 void TfNotaFiscal::bbReimprimirDANFEClick()
 {
+    ReimprimirDANFE();
 }
 
 void TfNotaFiscal::ReimprimirDANFE()
 {
+    if (!notaCarregada())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->NFe_Executar = obImprimirDANFE;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+    j->NFe_Referencia = obSemReferencia;
+    j->Modulo_Emissao_Sistema = mNotaSaida;
+    j->iID_Nota_ou_Cupom = idNota();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->sChaveAcessoNFe = chaveDaNota();
+    executar(*this, j);
+    j.reset();
+    AjustarTelaStatusNota();
 }
+
+// --- cancellation -----------------------------------------------------------------------------------
 
 void TfNotaFiscal::bbCancelarNFeClick()
 {
+    if (!notaCarregada())
+        return;
+    const int id = idNota();
+    const QString situacao = texto("NFE_SITUACAO").trimmed();
+    CancelarNFe();
+    // Only a nota whose cancellation was registered goes back to edition.
+    if (notaCarregada() && idNota() == id && situacao != QLatin1String("C")
+        && texto("NFE_SITUACAO").trimmed() == QLatin1String("C"))
+        ReabrirNota();
 }
 
 void TfNotaFiscal::CancelarNFe()
 {
+    if (!notaCarregada())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->Tipo_Operacao_NF = entrada() ? obEntrada : obSaida;
+    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->NFe_Executar = obCancelaNFe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->Modulo_Emissao_Sistema = mNotaSaida;
+    j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->sChaveAcessoNFe = chaveDaNota();
+    finalidadeDaNota();
+    j->sCNPJ = cnpjDaEmpresa();
+
+    executar(*this, j);
+    const int cStat = j->WS_cStat;
+    const QString resposta = j->sRespostaSEFAZ;
+    const QString protocolo = j->sWS_Protocolo;
+    const QString xml = j->sNomeCaminhoArquivoXML;
+    j.reset();
+
+    // 128 only says the batch of events was processed; the event's own code decides.
+    if (!(cStat == 135 || cStat == 136 || cStat == 155)) {
+        if (cStat > 0)
+            recusado(QStringLiteral("cancelada"), cStat, protocolo, resposta);
+        AjustarTelaStatusNota();
+        return;
+    }
+
+    // The situation, the removal of an entry nota's money and cost rows and the archive row
+    // stand or fall together.
+    const int id = idNota();
+    const QString numero = texto("NUMERO").trimmed();
+    const QString serie = texto("SERIE").trimmed();
+    const int fornecedor = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
+    const QDate emissao = nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate();
+    try {
+        SqlTransaction arquivo(*DMServer->ConexaoDBNFe);
+        SqlTransaction tx(*DMServer->Conexao);
+        if (!nf()->isEditing())
+            nf()->edit();
+        nf()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("C"));
+        nf()->post();
+        if (nf()->applyUpdates(0) > 0)
+            throw Error(QStringLiteral("A situação da nota não pôde ser gravada."));
+        gravaLog(QStringLiteral("C"), QStringLiteral("Clicou Cancelar NF-e %1 ID: %2 Número: %3")
+                                          .arg(vEntradaSaida)
+                                          .arg(id)
+                                          .arg(texto("NUMERO")));
+        if (entrada()) {
+            SqlConnection &cn = *DMServer->Conexao;
+            auto exigir = [](bool ok) {
+                if (!ok)
+                    throw Error(QStringLiteral("Os lançamentos da nota não puderam ser removidos."));
+            };
+            // Each removal answers false when it finds nothing: only those with rows run.
+            if (cn.exists(QStringLiteral("select 1 from NOTAFISCALPAGAMENTO where ID_NOTAFISCAL = :pa0"), {id}))
+                exigir(DMClient->ExcluirRegNotaFiscalPagamentos(id, DMClient->IDUsuario));
+            if (cn.exists(QStringLiteral("select 1 from LANCAMENTO_A_PAGAR where NUM_NOTA = :pa0 and "
+                                         "SERIE_NOTA = :pa1 and ID_FORNECEDOR = :pa2 and ID_EMPRESA = :pa3"),
+                          {numero, serie, fornecedor, DMClient->idEmpresa_DM}))
+                exigir(DMClient->ExcluirRegNotaFiscalAPagar(numero, serie, DMClient->IDUsuario, fornecedor));
+            exigir(DMClient->RemoverRateioProduto(id));
+        }
+        if (!DMClient->SalvarArquivoBancoDados_XML_Validado(
+                DMClient->idEmpresa_DM, DMClient->idEmpresa_DM, numero, serie, QStringLiteral("C"),
+                entrada() ? QStringLiteral("NFE") : QStringLiteral("NFS"), protocolo, cStat, id, emissao, xml))
+            abortSilently(); // the archive told its own error
+        tx.commit();
+        arquivo.commit();
+    } catch (const AbortError &) {
+        nf()->cancelUpdates();
+        reexibirNota(id);
+        AjustarTelaStatusNota();
+        return;
+    } catch (const Error &e) {
+        nf()->cancelUpdates();
+        reexibirNota(id);
+        AjustarTelaStatusNota();
+        Messages::error(QStringLiteral("Atenção...\rO cancelamento não foi gravado na nota.\rErro :")
+                        + e.message());
+        return;
+    }
+    AjustarTelaStatusNota();
 }
+
+// --- voiding ------------------------------------------------------------------------------------------
 
 void TfNotaFiscal::btnInutilizarClick()
 {
+    InutilizarNFe();
 }
 
 void TfNotaFiscal::InutilizarNFe()
 {
+    if (!notaCarregada())
+        return;
+    auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
+    j->Tipo_Operacao_NF = entrada() ? obEntrada : obSaida;
+    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->NFe_Executar = obInutilizarNFe;
+    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sNumNF = texto("NUMERO");
+    j->iSerie = texto("SERIE").trimmed().toInt();
+    j->dtDataEntrada = QDateTime(nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), QTime(0, 0));
+    j->Modulo_Emissao_Sistema = mVendaCupom;
+    finalidadeDaNota();
+    executar(*this, j);
+    const int cStat = j->WS_cStat;
+    const QString resposta = j->sRespostaSEFAZ;
+    const QString protocolo = j->sWS_Protocolo;
+    j.reset();
+    if (cStat == 102) {
+        if (!nf()->isEditing())
+            nf()->edit();
+        nf()->fieldByName(QStringLiteral("NFE_SITUACAO"))->setAsString(QStringLiteral("N"));
+        nf()->post();
+        if (nf()->applyUpdates(0) > 0)
+            abortSilently();
+        gravaLog(QStringLiteral("C"), QStringLiteral("Clicou Inutilizar NF-e %1 ID: %2 Número: %3")
+                                          .arg(vEntradaSaida)
+                                          .arg(idNota())
+                                          .arg(texto("NUMERO")));
+    } else if (cStat > 0) {
+        recusado(QStringLiteral("inutilizada"), cStat, protocolo, resposta);
+    }
+    AjustarTelaStatusNota();
 }
+
+// --- supplier XML import --------------------------------------------------------------------------
 
 void TfNotaFiscal::ImportarXMLNFe1Click()
 {
+    // The supplier XML import window does not exist yet: the menu item stays disabled.
 }
+
+// --- import tax of the item -----------------------------------------------------------------------
 
 void TfNotaFiscal::BitBtn4Click()
 {
@@ -84,48 +626,4 @@ void TfNotaFiscal::BitBtn4Click()
         item->applyUpdates(0);
     } catch (const Error &) {
     }
-}
-
-void TfNotaFiscal::TabCCeShow()
-{
-}
-
-void TfNotaFiscal::BtnInserirCCeClick()
-{
-}
-
-void TfNotaFiscal::btnAlterarCCeClick()
-{
-}
-
-void TfNotaFiscal::btnExcluirCCeClick()
-{
-}
-
-void TfNotaFiscal::sbSalvarCCeClick()
-{
-}
-
-void TfNotaFiscal::sbCancelarCCeClick()
-{
-}
-
-void TfNotaFiscal::ebEnviarCCeClick()
-{
-}
-
-void TfNotaFiscal::spbVisualizarCCEClick()
-{
-}
-
-void TfNotaFiscal::EnviarCCeTuca()
-{
-}
-
-void TfNotaFiscal::EnviarCCeIntegrador()
-{
-}
-
-void TfNotaFiscal::VisualizarCCe()
-{
 }

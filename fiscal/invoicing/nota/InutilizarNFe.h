@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStatusBar;
+
+// "Inutilizar Faixa de NF-e": voids a range of NF-e numbers of one series that will never be
+// used, independently of any nota. The screen only collects and checks the request; the
+// in-process emission window sends it and shows its progress.
+class TfrmInutilizarNFe : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmInutilizarNFe(QWidget *owner = nullptr);
+
+    // The first and last numbers the checks accepted.
+    int nInicial = 0;
+    int nFinal = 0;
+
+    QLabel *lblTitulo, *lblResultado;
+    QLineEdit *edtSerie, *edtInicial, *edtFinal, *EditJustif;
+    QPushButton *btnInutilizar, *bbFechar;
+    QStatusBar *StatusBar1;
+
+public slots:
+    void FormShow();
+    void edtInicialExit();
+    void edtFinalExit();
+    void btnInutilizarClick();
+    void bbFecharClick();
+    bool ValidarInformacoes();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};

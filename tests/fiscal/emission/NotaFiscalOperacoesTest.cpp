@@ -1,0 +1,574 @@
+// The nota's NF-e operations besides emission (TXT, preview, cancellation, voiding, correction
+// letters), the number-range voiding screen and the several-sales TXT screen, driven through
+// the in-process window against the fake tax authority.
+
+#include "fiscal/emission/EmissionFixture.h"
+
+#include "core/MasterPassword.h"
+#include "core/SenhaMaster.h"
+#include "data/DMClient2.h"
+#include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/nota/GerarTXTVariasNotas.h"
+#include "fiscal/invoicing/nota/InutilizarNFe.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "platform/os/Cp1252.h"
+#include "platform/ui/DataGrid.h"
+#include "support/Screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QDate kDia(2019, 8, 10);
+
+// What the nota handed to the in-process window, read before the window runs.
+struct Entregue
+{
+    TNFe_Executar job = obTransmitir;
+    QString numero;
+    QStringList documentos;
+    QString vST;
+    TNFe_Finalidade finalidade = obNormal;
+    TIndicador_Pagamento indicador = obVista;
+    TTipo_Operacao_NF operacao = obSaida;
+    QString chave;
+    int carta = 0;
+};
+
+} // namespace
+
+class NotaFiscalOperacoesTest : public EmissionTest
+{
+protected:
+    void SetUp() override
+    {
+        EmissionTest::SetUp();
+        setting("SERIE_NFE_PRINCIPAL_EMPRESA", "001");
+        setting("FORMA_EMITIR_NFE", 1);
+        setting("FORMA_VISUALIZAR_PREDANFE", 1);
+        db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0 where ID_EMPRESA = 1",
+                     {MasterPassword::hash("4321")});
+        db().execute("update NOTAFISCAL set STATUS_NOTA = 'V', NFE_SITUACAO = 'E', SERIE = '001', "
+                     "TIPO_NOTA = '1', INDICADOR_FORMA_PAGAMENTO = '0' where ID = :pa0",
+                     {kNota});
+        IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+        ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), m_dir.path());
+        ASSERT_TRUE(ini.save());
+        config.set([this](IssuerConfigurationForTest::Registro &r) {
+            r.Emit_Usar_NFe_Direto = QStringLiteral("S");
+            m_emissor = r;
+        });
+        onDialog = [this](QDialog *d) { return janela(d); };
+    }
+
+    int janela(QDialog *d)
+    {
+        if (auto *j = qobject_cast<TfProgresso_NFe_NFCe *>(d)) {
+            ++abertas;
+            entregue = ler(*j);
+            if (antes && !antes(*j))
+                return int(QDialog::Rejected);
+            j->Aguardar = [](int) {};
+            prepararComponente(*j);
+            executar(*j);
+            if (depois)
+                depois(*j);
+            return int(QDialog::Accepted);
+        }
+        if (auto *v = qobject_cast<TfProgresso_NFe_NFCe_Vinco *>(d)) {
+            ++abertas;
+            vinco = v->sID_NumeroNF_Vinco + QLatin1Char('|') + v->sChaveAcessoNFe + QLatin1Char('|')
+                + v->nIDCarta;
+            return int(QDialog::Accepted);
+        }
+        if (auto *s = qobject_cast<TfSenhaMaster *>(d)) {
+            ++senhasPedidas;
+            s->show();
+            s->EditSenhaMasterConfirma->setText(QStringLiteral("4321"));
+            s->bbOK->click();
+            return s->result();
+        }
+        return -1;
+    }
+
+    static Entregue ler(TfProgresso_NFe_NFCe &j)
+    {
+        Entregue e;
+        e.job = j.NFe_Executar;
+        e.numero = j.sNumNF;
+        for (j.cdsCobranca->first(); !j.cdsCobranca->eof(); j.cdsCobranca->next())
+            e.documentos << j.cdsCobranca->fieldByName(QStringLiteral("NumeroDoc"))->asString();
+        e.vST = j.Total_ICMSTot_vST;
+        e.finalidade = j.NFe_Finalidade;
+        e.indicador = j.Indicador_Pagamento;
+        e.operacao = j.Tipo_Operacao_NF;
+        e.chave = j.sChaveAcessoNFe;
+        e.carta = j.nIDCarta;
+        return e;
+    }
+
+    // The screen of the given kind on the nota, with this test's issuer.
+    std::unique_ptr<TfNotaFiscal> abrir(const QString &tipo, int id = kNota)
+    {
+        auto form = std::make_unique<TfNotaFiscal>(nullptr, tipo);
+        form->setNameMenuAction(tipo == "Saida" ? QStringLiteral("ac_mov_nfsaida")
+                                                : QStringLiteral("ac_mov_nfentrada"));
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        config.set([this](IssuerConfigurationForTest::Registro &r) { r = m_emissor; });
+        DMClient->cdsConfiguracoesGerais->close();
+        DMClient->SelecionaNotaFiscalID(id);
+        form->Paginas->setCurrentWidget(form->pagCadastro);
+        form->AjustarTelaStatusNota();
+        return form;
+    }
+
+    QString daNota(const char *coluna, int id = kNota)
+    {
+        return scalar(QStringLiteral("select %1 from NOTAFISCAL where ID = :pa0").arg(QLatin1String(coluna)), {id})
+            .toString()
+            .trimmed();
+    }
+    int arquivados(const QString &where)
+    {
+        return DMServer->ConexaoDBNFe->value(QStringLiteral("select count(*) from ARQUIVOSNFE where ") + where)
+            .toInt();
+    }
+    void aPayable(int id, int parcela, double v, const QString &numero)
+    {
+        db().execute("insert into LANCAMENTO_A_PAGAR (ID, ID_EMPRESA, ID_FORNECEDOR, ID_TIPO_DOCUMENTO, "
+                     "ID_CHEQUE_EXT, ID_CHEQUE_INT, ID_USUARIO, TIPO_LANCAMENTO, PARCELA, PARCELA_DE, "
+                     "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, "
+                     "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (:pa0, 1, :pa1, 1, 0, 0, "
+                     "0, 'N', :pa2, 3, '2019-08-10', :pa3, :pa4, :pa5, '001', 0, 0, 0, 0, 0, 0)",
+                     {id, kFornecedor, parcela, kDia.addMonths(parcela), v, numero});
+    }
+    // The nota authorised under this number, with its key.
+    void autorizada(const QString &tipoOperacao, int numero = 57)
+    {
+        const QString k = chaveDaNota(55, numero);
+        db().execute("update NOTAFISCAL set TIPO_OPERACAO = :pa1, NUMERO = :pa2, NFE_SITUACAO = 'A', "
+                     "CHAVE_ACESSO = :pa3, DIGITO_CHAVE_ACESSO = :pa4 where ID = :pa0",
+                     {kNota, tipoOperacao, QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')),
+                      k.left(43), k.right(1)});
+    }
+    // The authority's answer to a cancellation of this key: registered (135) or refused (573),
+    // both in a batch answered 128.
+    static QByteArray eventoSobre(const QString &k, bool aceito)
+    {
+        QString texto = QString::fromUtf8(FakeTaxAuthority::answerFile("evento-128.xml"));
+        const QString outra = QStringLiteral("35190811222333000181550010000000581000000106");
+        const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+        if (aceito) {
+            texto.replace(kChave, k);
+        } else {
+            texto.replace(kChave, QStringLiteral("#"));
+            texto.replace(outra, k);
+        }
+        return texto.toUtf8();
+    }
+
+    IssuerConfigurationForTest::Registro m_emissor;
+    std::function<bool(TfProgresso_NFe_NFCe &)> antes;
+    std::function<void(TfProgresso_NFe_NFCe &)> depois;
+    Entregue entregue;
+    int abertas = 0;
+    int senhasPedidas = 0;
+    QString vinco; // ID, key and letter handed to the last integrator window
+};
+
+// --- the nota's TXT ---------------------------------------------------------------------------------
+
+TEST_F(NotaFiscalOperacoesTest, TheNotasTxtIsWrittenWithItsInstalmentsAndMarksIt)
+{
+    db().execute("update NOTAFISCAL_ITEM set ID_NOTAFISCAL = 123");
+    db().execute("update NOTAFISCAL set ID = 123, NUMERO = '00000057', TIPO_NOTA = '4', "
+                 "INDICADOR_FORMA_PAGAMENTO = '1', VALOR_ICMS_ST = 7.5 where ID = :pa0",
+                 {kNota});
+    for (int p = 1; p <= 3; ++p)
+        aPayable(p, p, 100, "00000057");
+    aPayable(4, 4, 0, "00000057"); // nothing to bill
+    auto form = abrir("Saida", 123);
+
+    form->Paginas->setCurrentWidget(form->pagConsulta);
+    form->ac_GerarNFe->trigger();
+    EXPECT_TRUE(messages->contains("Atenção...\rÉ necessário ir para aba de Cadastro de Nota Fiscal."));
+    form->Paginas->setCurrentWidget(form->pagCadastro);
+    messages->answerNo();
+    form->ac_GerarNFe->trigger();
+    EXPECT_EQ(abertas, 0);
+
+    // The window is left without its "Fechar": the key it showed is taken all the same.
+    messages->answerYes();
+    form->ac_GerarNFe->trigger();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(entregue.job, obArquivoTxt);
+    EXPECT_EQ(entregue.documentos, (QStringList{"00000123-001", "00000123-002", "00000123-003"}));
+    EXPECT_EQ(entregue.vST, "7,50");
+    EXPECT_EQ(entregue.finalidade, obDevolucao);
+    EXPECT_EQ(entregue.indicador, obPrazo);
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("IntegracaoNFe_00000057_100819.txt"))))
+        << QDir(m_dir.path()).entryList().join(' ').toStdString() << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daNota("NFE_SITUACAO", 123), "I");
+    EXPECT_EQ(daNota("XMLNFEGERADO", 123) + daNota("XMLNFEENVIADO", 123), "SS");
+    EXPECT_EQ(daNota("CHAVE_ACESSO", 123).size(), 43);
+    EXPECT_EQ(daNota("DIGITO_CHAVE_ACESSO", 123).size(), 1);
+    EXPECT_EQ(arquivados("NUMNFE = 57 and SERIE = 1 and ARQUIVO is not null"), 1);
+
+    // A nota still in edition is refused before anything is asked.
+    db().execute("update NOTAFISCAL set STATUS_NOTA = 'E' where ID = 123");
+    DMClient->SelecionaNotaFiscalID(123);
+    messages->clear();
+    form->ac_GerarNFe->trigger();
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\r Nota Fiscal deve ser validada para Gerar a NF-e."});
+}
+
+// --- cancellation and voiding ------------------------------------------------------------------------
+
+TEST_F(NotaFiscalOperacoesTest, AnEntryNotaIsCancelledOnlyOnTheEventsOwnAcceptanceThenReopened)
+{
+    // Authorised first, so that its document is at hand for the event.
+    autorizarEmLote(chaveDaNota());
+    {
+        auto j = janelaDaNota();
+        executar(*j);
+        ASSERT_TRUE(j->bProcesso_Geracao_OK);
+    }
+    autorizada("E");
+    db().execute("insert into NOTAFISCALPAGAMENTO (ID, ID_NOTAFISCAL, ID_TIPOPAGAMENTO, VALOR) "
+                 "values (1, :pa0, 1, 100)",
+                 {kNota});
+    aPayable(1, 1, 100, "00000057");
+    db().execute("insert into PRODUTO_RATEIO_CUSTO (ID, ID_NOTAFISCAL, ID_PRODUTO, NUMERO, DT_EMISSAO, "
+                 "VL_CUSTO) values (1, :pa0, :pa1, '57', '2019-08-10', 20)",
+                 {kNota, m_product});
+    auto linhas = [this] {
+        return QList<int>{count("NOTAFISCALPAGAMENTO", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota)),
+                          count("LANCAMENTO_A_PAGAR"),
+                          count("PRODUTO_RATEIO_CUSTO", QStringLiteral("ID_NOTAFISCAL = %1").arg(kNota))};
+    };
+    auto form = abrir("Entrada");
+    const QString k = chaveDaNota();
+    auto cancelar = [&](bool aceito) {
+        sefaz.queue(QStringLiteral("NfeStatusServico"),
+                    {QStringLiteral("status-107.xml"), QStringLiteral("status-107.xml")});
+        sefaz.queueBody(QStringLiteral("RecepcaoEvento"), eventoSobre(k, aceito));
+        depois = [](TfProgresso_NFe_NFCe &j) {
+            j.EditJustificativa->setText(QStringLiteral("Mercadoria devolvida ao fornecedor"));
+            j.bbCancelarNFe->click();
+        };
+        form->bbCancelarNFe->click();
+    };
+
+    // 573 inside the batch's 128: nothing changes, nothing is reopened.
+    cancelar(false);
+    EXPECT_EQ(entregue.job, obCancelaNFe);
+    EXPECT_EQ(entregue.chave, k);
+    EXPECT_EQ(entregue.operacao, obEntrada);
+    EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi cancelada\rProtocolo:"));
+    EXPECT_TRUE(messages->contains("Código: 573-")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "A");
+    EXPECT_EQ(linhas(), (QList<int>{1, 1, 1}));
+    EXPECT_EQ(senhasPedidas, 0);
+    EXPECT_EQ(arquivados("1 = 1"), 0);
+
+    // 135: "C", the money and cost rows gone and the archive row, then the reopening.
+    cancelar(true);
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "C") << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(linhas(), (QList<int>{0, 0, 0}));
+    EXPECT_EQ(arquivados("TIPONOTAINTERNO = 'NFE' and STATUSINTERNO = 'C' and CODIGORETORNO = 135 and "
+                         "ID_NF_CUPOM = 40 and NUMNFE = 57 and XML is not null"),
+              1);
+    EXPECT_EQ(count("LOG", "ACAO = 'C' and CAMPOS = 'Clicou Cancelar NF-e Entrada ID: 40 Número: 00000057'"), 1);
+    EXPECT_EQ(senhasPedidas, 1);
+    EXPECT_EQ(daNota("STATUS_NOTA"), "E") << messages->texts().join('\n').toStdString();
+}
+
+TEST_F(NotaFiscalOperacoesTest, VoidingTheNotasNumberTakesOnly102)
+{
+    db().execute("update NOTAFISCAL set NUMERO = '00000058' where ID = :pa0", {kNota});
+    auto form = abrir("Saida");
+    depois = [](TfProgresso_NFe_NFCe &j) {
+        j.EditJustificativa->setText(QStringLiteral("Numero pulado pelo sistema"));
+        j.btnInutilizar->click();
+    };
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
+    form->btnInutilizar->click();
+    EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rProtocolo:"));
+    EXPECT_TRUE(messages->contains("Código: 563-")) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "E");
+
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    form->btnInutilizar->click();
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "N");
+    EXPECT_TRUE(QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body)
+                    .contains("<nNFIni>58</nNFIni>"));
+    EXPECT_EQ(count("LOG", "ACAO = 'C' and CAMPOS = 'Clicou Inutilizar NF-e Saida ID: 40 Número: 00000058'"), 1);
+    EXPECT_FALSE(form->btnInutilizar->isEnabled());
+}
+
+// --- preview --------------------------------------------------------------------------------------
+
+TEST_F(NotaFiscalOperacoesTest, ThePreviewOfANotaWithoutNumberDrawsAndRecordsTheFirstOne)
+{
+    auto form = abrir("Saida");
+    antes = [](TfProgresso_NFe_NFCe &) { return false; }; // the preview fails
+    form->btnPreVisualizar->click();
+    ASSERT_EQ(abertas, 1) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(entregue.job, obPreVisualizarDANFE);
+    EXPECT_EQ(entregue.numero, "00000001");
+    EXPECT_EQ(daNota("NUMERO"), "00000001");
+    EXPECT_EQ(daNota("SERIE"), "001");
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '001'"), 1);
+    EXPECT_EQ(daNota("NFE_SITUACAO"), "E");
+}
+
+// --- correction letters ----------------------------------------------------------------------------
+
+TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForTheNotaOnScreen)
+{
+    autorizada("S");
+    auto form = abrir("Saida");
+    form->PaginaExtra->setCurrentWidget(form->TabCCe);
+    form->ebEnviarCCe->click();
+    EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser enviado ao Sefaz!"));
+    form->btnAlterarCCe->click();
+    EXPECT_TRUE(messages->contains("Não existe nenhum registro para ser alterado!"));
+    EXPECT_EQ(abertas, 0);
+
+    auto inserir = [&](const QString &texto) {
+        form->BtnInserirCCe->click();
+        EXPECT_FALSE(form->edtCCe->isReadOnly());
+        EXPECT_FALSE(form->ebEnviarCCe->isEnabled());
+        form->edtCCe->setPlainText(texto);
+        form->sbSalvarCCe->click();
+        EXPECT_TRUE(form->edtCCe->isReadOnly());
+        EXPECT_TRUE(form->BtnInserirCCe->isEnabled());
+    };
+    auto numeros = [this] {
+        QStringList n;
+        auto q = db().query("select NUMERO from NOTAFISCAL_CCE where ID_NOTA = 40 order by NUMERO");
+        while (q.next())
+            n << q.value(0).toString();
+        return n;
+    };
+    inserir("Endereço de entrega: Rua das Flores, 100");
+    inserir("Transportadora: Rápido Sul");
+    EXPECT_EQ(numeros(), (QStringList{"1", "2"}));
+    ASSERT_TRUE(DMClient->cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 1));
+    form->btnExcluirCCe->click();
+    inserir("Volume: 2 caixas");
+    EXPECT_EQ(numeros(), (QStringList{"2", "3"}));
+    screenshotIfAsked(form.get(), "NotaFiscal_CCe");
+
+    // In process: the current letter's number and the nota's key.
+    ASSERT_TRUE(DMClient->cdsNotaFiscalCCE->locate(QStringLiteral("NUMERO"), 3));
+    antes = [](TfProgresso_NFe_NFCe &) { return false; };
+    form->ebEnviarCCe->click();
+    EXPECT_EQ(entregue.job, obCartaCorrecaoNFe);
+    EXPECT_EQ(entregue.carta, 3);
+    EXPECT_EQ(entregue.chave, chaveDaNota());
+
+    // Through the integrator: the nota on screen, whatever row the search list is on.
+    setting("FORMA_EMITIR_NFE", 0);
+    db().execute("insert into NOTAFISCAL (ID, ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, ID_TRANSPORTADORA, "
+                 "ID_USUARIO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, TIPO_OPERACAO, "
+                 "NUMERO, SERIE, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO) values (41, 1, :pa0, '6.102', 0, 7, "
+                 "'2019-08-10', '2019-08-10', '16:00:00', 'S', '00000099', '001', :pa1, '9')",
+                 {kFornecedor, QString(43, QLatin1Char('9'))});
+    DMClient->RelNotaFiscal_Resumido(kDia, kDia, QString(), QStringLiteral("S"), true);
+    ASSERT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
+    form->ebEnviarCCe->click();
+    EXPECT_EQ(vinco, QStringLiteral("40|%1|3").arg(chaveDaNota()));
+}
+
+// --- the range voiding screen ----------------------------------------------------------------------
+
+TEST_F(NotaFiscalOperacoesTest, TheRangeScreenChecksItsFieldsInOrder)
+{
+    TfrmInutilizarNFe tela;
+    tela.show();
+    EXPECT_EQ(tela.edtSerie->text(), "001");
+    const QString serie = QStringLiteral("Atenção...\rÉ necessário informar a Série da NF-e");
+    const QString inicial = QStringLiteral("Atenção...\rÉ necessário informar a numeração inicial da NF-e");
+    const QString final_ = QStringLiteral("Atenção...\rÉ necessário informar a numeração final da NF-e");
+    const QString justif =
+        QStringLiteral("Atenção...\rÉ necessário informar uma justificativa para a Inutilização da NF-e");
+    const QString ordem = QStringLiteral("Atenção...\rA numerção final não pode ser inferior a numeração inicial");
+    const QString minimo = QStringLiteral("Atenção...\rÉ necessário informar no minimo 15 caracteres na justificativa.");
+    const struct
+    {
+        const char *serie, *inicial, *final_, *justificativa;
+        QStringList mensagens;
+    } casos[] = {
+        {"", "", "", "", {serie}},
+        {"1", "", "", "", {inicial, final_, justif, minimo}},
+        {"1", "15", "12", "Numeros pulados na emissao", {ordem}},
+        {"1", "12", "15", "  14 caracteres  ", {minimo}}, // 14 after trimming
+        // Valid (a range of one number): sent; the window left without an answer.
+        {"1", "12", "12", "15 caracteres!!", {QStringLiteral("Aviso:\rNF-e não foi inutilizada\rCódigo: 0-")}},
+    };
+    for (const auto &c : casos) {
+        tela.edtSerie->setText(QString::fromUtf8(c.serie));
+        tela.edtInicial->setText(QString::fromUtf8(c.inicial));
+        tela.edtFinal->setText(QString::fromUtf8(c.final_));
+        tela.EditJustif->setText(QString::fromUtf8(c.justificativa));
+        messages->clear();
+        antes = [](TfProgresso_NFe_NFCe &) { return false; };
+        abertas = 0;
+        tela.btnInutilizar->click();
+        EXPECT_EQ(messages->texts(), c.mensagens) << c.inicial << "-" << c.final_ << " " << c.justificativa;
+        EXPECT_EQ(abertas, c.mensagens.value(0).startsWith("Aviso:") ? 1 : 0) << c.inicial << "-" << c.final_;
+    }
+
+    // Leaving a number box writes it with eight digits.
+    tela.edtInicial->setFocus();
+    QTest::qWaitForWindowActive(&tela);
+    tela.edtInicial->setText(QStringLiteral("123"));
+    tela.edtInicialExit();
+    EXPECT_EQ(tela.edtInicial->text(), "00000123");
+}
+
+TEST_F(NotaFiscalOperacoesTest, TheRangeScreenSendsTheRangeAndTellsARefusal)
+{
+    TfrmInutilizarNFe tela;
+    tela.show();
+    tela.edtInicial->setText(QStringLiteral("00000010"));
+    tela.edtFinal->setText(QStringLiteral("00000014"));
+    tela.EditJustif->setText(QStringLiteral("Numeros pulados na emissao"));
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-102.xml")});
+    tela.btnInutilizar->click();
+    ASSERT_EQ(abertas, 1);
+    EXPECT_EQ(entregue.job, obInutilizarFaixaNfe);
+    const QString pedido = QString::fromUtf8(sefaz.received(QStringLiteral("NfeInutilizacao")).last().body);
+    EXPECT_TRUE(pedido.contains("<nNFIni>10</nNFIni>") && pedido.contains("<nNFFin>14</nNFFin>")) << pedido.toStdString();
+    EXPECT_FALSE(messages->contains("Aviso:"));
+    EXPECT_EQ(tela.nInicial, 10);
+    EXPECT_EQ(tela.nFinal, 14);
+
+    sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
+    sefaz.queue(QStringLiteral("NfeInutilizacao"), {QStringLiteral("inutilizacao-563.xml")});
+    tela.btnInutilizar->click();
+    EXPECT_TRUE(messages->contains("Aviso:\rNF-e não foi inutilizada\rCódigo: 563-"))
+        << messages->texts().join('\n').toStdString();
+}
+
+// --- several sales in one TXT ----------------------------------------------------------------------
+
+class GerarTXTVariasNotasTest : public NotaFiscalOperacoesTest
+{
+protected:
+    void SetUp() override
+    {
+        NotaFiscalOperacoesTest::SetUp();
+        db().execute("update EMPRESA set CNPJ = '11.222.333/0001-81', RAZAOSOCIAL = 'LOJA EXEMPLO LTDA', "
+                     "NOMEFANTASIA = 'LOJA EXEMPLO', INSCRICAO_ESTADUAL = '110042490114', "
+                     "ID_MUNICIPIO = 3550308, CEP = '01001-000', TIPO_REGIME = 'R' where ID = 1");
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        aCustomer(Customer{});
+        db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
+                     "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
+        aSale(31, "S", "E", 50, 50, kDia);
+        anItem(31, 1, 1, 50);
+        aSale(32, "S", "E", 30, 30, kDia);
+        anItem(32, 1, 2.5, 12);
+        db().execute("update CUPOMITEM set NCM = '61091000', BASE_ICMS = VALORTOTAL");
+        aSale(33, "N", "E", 70, 70, kDia); // not validated: never listed
+        DMClient2->setClock(QDateTime(kDia, QTime(12, 0)));
+    }
+
+    void localizar(TfrmGerarTXTVariasNotas &tela)
+    {
+        tela.edtCliente->setText(QStringLiteral("10"));
+        tela.edtDataInicial->setDate(kDia);
+        tela.edtDataFinal->setDate(kDia);
+        tela.bbLocalizar->click();
+    }
+    QString daVenda(int id, const char *coluna)
+    {
+        return scalar(QStringLiteral("select %1 from CUPOMFISCAL where IDCUPOM = :pa0").arg(QLatin1String(coluna)),
+                      {id})
+            .toString()
+            .trimmed();
+    }
+};
+
+TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
+{
+    TfrmGerarTXTVariasNotas tela;
+    tela.show();
+    // A file per customer only.
+    tela.bbLocalizar->click();
+    EXPECT_TRUE(messages->contains("Não é permitido gerar um arquivo para vários clientes!"));
+
+    localizar(tela);
+    ClientDataSet *lista = DMClient->cdsCupomRel;
+    ASSERT_EQ(lista->recordCount(), 2) << messages->texts().join('\n').toStdString();
+    tela.sbMTodos->click();
+    tela.sbInverter->click();
+    tela.GridCellClick(0);
+    tela.GridCellClick(1);
+    screenshotIfAsked(&tela, "GerarTXTVariasNotas");
+    tela.bbGravar->click();
+
+    const QStringList gerados = QDir(m_dir.path()).entryList({QStringLiteral("NFE*.txt")});
+    ASSERT_EQ(gerados.size(), 1) << messages->texts().join('\n').toStdString();
+    QFile f(m_dir.filePath(gerados.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = Cp1252::decode(f.readAll());
+    QFile g(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/txt/varias-vendas.txt"));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(texto, Cp1252::decode(g.readAll())) << texto.toStdString();
+    // The fraction sold goes as it is.
+    EXPECT_TRUE(texto.contains("|2.5000|")) << texto.toStdString();
+
+    for (int venda : {31, 32}) {
+        EXPECT_EQ(daVenda(venda, "NUMERO"), "00000001");
+        EXPECT_EQ(daVenda(venda, "SERIE"), "001");
+        EXPECT_EQ(daVenda(venda, "NFE_SITUACAO") + daVenda(venda, "XMLNFEGERADO") + daVenda(venda, "XMLNFEENVIADO"),
+                  "ISS");
+    }
+    EXPECT_EQ(count("SEQUENCIAL_NFE", "NUM_NOTA = '00000001' and SERIE = '001'"), 1);
+    EXPECT_EQ(arquivados("NUMNFE = 1 and SERIE = 1 and ARQUIVO is not null"), 1);
+    EXPECT_TRUE(messages->contains(QStringLiteral("Arquivo gerado com sucesso em: ")));
+    EXPECT_TRUE(messages->contains(QStringLiteral(" Nota Fiscal N°: 00000001 Série: 001")));
+    // Written sales leave the list.
+    EXPECT_EQ(lista->recordCount(), 0);
+}
+
+TEST_F(GerarTXTVariasNotasTest, AFileThatCannotBeWrittenMarksNothing)
+{
+    // The folder is a file: nothing can be written under it.
+    QFile bloqueio(m_dir.filePath(QStringLiteral("bloqueio")));
+    ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    bloqueio.close();
+    IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+    ini.writeString(QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"), bloqueio.fileName() + QStringLiteral("/nfe"));
+    ASSERT_TRUE(ini.save());
+
+    TfrmGerarTXTVariasNotas tela;
+    tela.show();
+    localizar(tela);
+    tela.sbMTodos->click();
+    tela.bbGravar->click();
+    EXPECT_TRUE(messages->contains("Ocorreu um erro ao gerar o arquivo da NF-e. Erro: "))
+        << messages->texts().join('\n').toStdString();
+    for (int venda : {31, 32}) {
+        EXPECT_EQ(daVenda(venda, "NFE_SITUACAO"), "E");
+        EXPECT_EQ(daVenda(venda, "NUMERO"), "");
+    }
+    EXPECT_EQ(count("SEQUENCIAL_NFE"), 0);
+    EXPECT_EQ(arquivados("1 = 1"), 0);
+}
