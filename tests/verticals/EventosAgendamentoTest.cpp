@@ -199,4 +199,82 @@ TEST_F(EventosTest, NewRegistryRowsTakeTheirKeysFromTheirGenerators)
     EXPECT_EQ(count("EVENTOS_LOCAL_SALAO", "ID = 61 and DESCRICAO_LOCAL = 'SALAO NOVO'"), 1);
 }
 
+// Sale 5 of customer 1 with three payments and a receivable of its own; customer 2's
+// receivable of another document carries the same number.
+class EventosVendaExclusoes : public EventosTest
+{
+protected:
+    void SetUp() override
+    {
+        EventosTest::SetUp();
+        db().execute("update or insert into CONFIGURACOES_GERAIS (ID, ID_EMPRESA, SALVAR_LOG) "
+                     "values (1, 1, 'S') matching (ID)");
+        DMClient->cdsConfiguracoesGerais->close();
+        DMClient->idEmpresa_DM = 1;
+        db().execute("insert into EVENTOS_VENDAS (ID, ID_EMPRESA, ID_TEMA, ID_CLIENTE, "
+                     "ID_LOCAL_SALAO, ID_TIPO_EVENTO, ID_PACOTES, ID_AGENDAMENTO, ID_USUARIO, "
+                     "ID_ICMS, ID_CFOP, ID_VENDEDOR, ID_FORMAPAGAMENTO, DATA, HORA, "
+                     "QTD_CONVIDADO_ADULTO, QTD_CONVIDADO_CRIANCA, QTD_PESSOAS_ADICIONAL, "
+                     "CUSTO_GARCAO, CUSTO_DO_PACOTE, STATUS_VENDA) values (5, 1, 1, 1, 1, 1, 1, "
+                     "1, 7, 1, '5.102', 1, 1, '2024-05-01', '10:00', 50, 10, 0, 0, 'S', 'F')");
+        for (int id : {1, 2, 3})
+            db().execute("insert into EVENTOS_VENDAS_PAGAMENTO (ID, ID_EVENTOS_VENDAS, ID_EMPRESA, "
+                         "ID_TIPOPAGAMENTO, VALOR, DATA) values (:pa0, 5, 1, 1, 100, '2024-05-01')",
+                         {id});
+        // Another sale's payment stays.
+        db().execute("insert into EVENTOS_VENDAS_PAGAMENTO (ID, ID_EVENTOS_VENDAS, ID_EMPRESA, "
+                     "ID_TIPOPAGAMENTO, VALOR, DATA) values (1, 6, 1, 1, 100, '2024-05-01')");
+        db().execute("insert into CLIENTE (ID, ID_EMPRESA, ID_CLIENTETIPO, NOME, ID_MUNICIPIO, "
+                     "ID_VENDEDOR, PF_PJ, ID_MUNICIPIO_COBR, ID_MUNICIPIO_COMERC, "
+                     "ID_GRAU_ESCOLAR, ID_FORMACAO, ID_OCUPACAO, ID_DESCONTO_VIP, ID_PAIS) "
+                     "values (2, 1, 1, 'OUTRO', -1, 1, 'F', -1, -1, 0, 0, 0, 0, 1)");
+        aReceivable(101, 1);
+        aReceivable(102, 2);
+    }
+
+    void aReceivable(int id, int cliente)
+    {
+        db().execute("insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_CLIENTE, ID_VENDEDOR, "
+                     "ID_TIPO_DOCUMENTO, ID_CHEQUE_EXT, ID_USUARIO, TIPO_LANCAMENTO, NUM_NOTA, "
+                     "PARCELA, PARCELA_DE, DT_EMISSAO, DT_VENCIMENTO, VALOR, TOTAL_PAGO, "
+                     "TOTAL_MULTA, TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, TOTAL_HONORARIOS, "
+                     "QTD_PAGTOS) values (:pa0, 1, :pa1, 1, 1, 0, 7, 'C', 5, 1, 1, '2024-05-01', "
+                     "'2024-06-01', 300, 0, 0, 0, 0, 0, 0, 0)",
+                     {id, cliente});
+    }
+};
+
+TEST_F(EventosVendaExclusoes, ASalesPaymentsGoWithTheirAuditRows)
+{
+    EXPECT_TRUE(DM_Eventos_Client->ExcluirRegEventos_VendasPagamentos(5, 7));
+    EXPECT_EQ(count("EVENTOS_VENDAS_PAGAMENTO", "ID_EVENTOS_VENDAS = 5"), 0);
+    EXPECT_EQ(count("EVENTOS_VENDAS_PAGAMENTO"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Cupom Pagamentos' and ID_USUARIO = 7"), 3);
+    EXPECT_EQ(scalar("select first 1 CAMPOS from LOG where ACAO = 'D' order by ID").toString(),
+              "ID=1 | ID_EVENTOS_VENDAS=5 | ID_TIPOPAGAMENTO=1 | DATA=01/05/2024 | VALOR=100");
+
+    // Nothing left: false, and no further audit row.
+    EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasPagamentos(5, 7));
+    EXPECT_EQ(count("LOG", "ACAO = 'D'"), 3);
+}
+
+TEST_F(EventosVendaExclusoes, OnlyTheSalesOwnReceivablesGo)
+{
+    EXPECT_TRUE(DM_Eventos_Client->ExcluirRegEventos_VendasAReceber(5, 7));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 101"), 0);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER", "ID = 102"), 1);
+    EXPECT_EQ(count("LOG", "ACAO = 'D' and TABELA = 'Lançamentos A Receber'"), 1);
+    EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasCheques(5, 7));
+}
+
+TEST_F(EventosVendaExclusoes, ARefusedDeleteLeavesRowsAndAuditAsTheyWere)
+{
+    db().execute("create exception E_EVENTO_PAGO 'Pagamento conferido'");
+    db().execute("create trigger TR_EVENTO_PAGO for EVENTOS_VENDAS_PAGAMENTO before delete as "
+                 "begin if (old.ID = 3) then exception E_EVENTO_PAGO; end");
+    EXPECT_FALSE(DM_Eventos_Client->ExcluirRegEventos_VendasPagamentos(5, 7));
+    EXPECT_EQ(count("EVENTOS_VENDAS_PAGAMENTO", "ID_EVENTOS_VENDAS = 5"), 3);
+    EXPECT_EQ(count("LOG", "ACAO = 'D'"), 0);
+}
+
 } // namespace

@@ -131,6 +131,13 @@ const char *const kAgendaResumo =
     "(EA.STATUS)As Status_Agenda, EA.FECHADO, (EA.ID)As ID_AGENDA, EA.id_cliente, "
     "EA.id_tipo_evento, EA.id_local_salao, EA.id_usuario, EA.id_vendedor ";
 
+using L = AuditLabel;
+
+// A sale's own rows among those that carry its number: same company and customer.
+const char *const kDaVenda =
+    " and ID_EMPRESA = :pa1 and ID_CLIENTE = (Select EV.ID_CLIENTE From EVENTOS_VENDAS EV "
+    " Where EV.ID = :pa0 and EV.ID_EMPRESA = :pa1) ";
+
 QVariantList comParametros(QVariantList proprios, const QVariantList &params)
 {
     proprios.append(params);
@@ -335,6 +342,80 @@ int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate &dtData, con
                       comParametros({dtData}, params), QStringLiteral("QTD"),
                       QStringLiteral("Verificar mais de um Agendamento no Local/Salão"))
         .toInt();
+}
+
+// --- deletes of an event sale's dependents ----------------------------------------------------
+
+bool TDM_Eventos_Client::ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas, int iIDUsuario)
+{
+    AuditedRemoval r(cdsAuxiliar,
+                     QStringLiteral(" Select * From LANCAMENTO_A_RECEBER  Where NUM_NOTA = :pa0 ")
+                         + QLatin1String(kDaVenda),
+                     {{"ID"},
+                      {"NUM_NOTA", L::Spaced},
+                      {"ID_TIPO_DOCUMENTO"},
+                      {"ID_CHEQUE_EXT"},
+                      {"ID_USUARIO"},
+                      {"TIPO_LANCAMENTO"},
+                      {"PARCELA"},
+                      {"DT_VENCIMENTO"},
+                      {"VALOR"},
+                      {"NUM_DOCUMENTO"}},
+                     QStringLiteral("Lançamentos A Receber"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Eventos Vendas Lançamentos a Receber"));
+    r.params = {iID_Eventos_Vendas, DMClient->idEmpresa_DM};
+    return removeAllAudited(r);
+}
+
+bool TDM_Eventos_Client::ExcluirRegEventos_VendasCheques(int iID_Eventos_Vendas, int iIDUsuario)
+{
+    AuditedRemoval r(cdsAuxiliar,
+                     QStringLiteral(" Select * From CHEQUE_EXTERNO  Where NUM_NOTA = :pa0 ")
+                         + QLatin1String(kDaVenda),
+                     {{"ID"},
+                      {"NUM_NOTA", L::Spaced},
+                      {"ID_EMPRESA", L::Spaced},
+                      {"ID_BANCO", L::Spaced},
+                      {"ID_USUARIO"},
+                      {"ID_CLIENTE", L::Spaced},
+                      {"ID_VENDEDOR", L::Spaced},
+                      {"EMISSAO", L::Spaced},
+                      {"VENCIMENTO", L::Spaced},
+                      {"VALOR"},
+                      {"CORRENTISTA", L::Spaced},
+                      {"CPF", L::Spaced},
+                      {"CNPJ", L::Spaced},
+                      {"NUM_CHEQUE", L::Spaced}},
+                     QStringLiteral("Cheques Externos"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Eventos Vendas Cheques Clientes"));
+    r.params = {iID_Eventos_Vendas, DMClient->idEmpresa_DM};
+    return removeAllAudited(r);
+}
+
+bool TDM_Eventos_Client::ExcluirRegEventos_VendasItem(int iCodigo, int iID_Eventos_Vendas,
+                                                      int iIDUsuario)
+{
+    AuditedRemoval r(cdsExecSQL,
+                     QStringLiteral(" Select * From EVENTOS_VENDAS_ITEM  Where ID = :pa0 AND "
+                                    "ID_EVENTOS_VENDAS = :pa1 and ID_EMPRESA = :pa2"),
+                     {{"ID"}, {"ID_EVENTOS_VENDAS"}, {"ID_PRODUTO"}, {"QUANTIDADE"}, {"PRECO"}},
+                     QStringLiteral("Eventos Vendas Item"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Item Eventos Vendas"));
+    r.params = {iCodigo, iID_Eventos_Vendas, DMClient->idEmpresa_DM};
+    return removeFirstAudited(r);
+}
+
+bool TDM_Eventos_Client::ExcluirRegEventos_VendasPagamentos(int iID_Eventos_Vendas,
+                                                            int iIDUsuario)
+{
+    AuditedRemoval r(cdsAuxiliar,
+                     QStringLiteral(" Select * From EVENTOS_VENDAS_PAGAMENTO  Where "
+                                    "ID_EVENTOS_VENDAS = :pa0 and ID_EMPRESA = :pa1"),
+                     {{"ID"}, {"ID_EVENTOS_VENDAS"}, {"ID_TIPOPAGAMENTO"}, {"DATA"}, {"VALOR"}},
+                     QStringLiteral("Cupom Pagamentos"), iIDUsuario,
+                     QStringLiteral("Auxiliar Excluir Eventos Vendas Pagamentos"));
+    r.params = {iID_Eventos_Vendas, DMClient->idEmpresa_DM};
+    return removeAllAudited(r);
 }
 
 // --- calculated fields -------------------------------------------------------------------------

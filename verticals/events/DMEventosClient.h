@@ -51,6 +51,16 @@ public:
     int Verificar_Local_Agendamento_Dia(const QDate &dtData, const QString &sWhere,
                                         const QString &sOrdem, const QVariantList &params = {});
 
+    // --- deletes of an event sale's dependents ------------------------------------------------
+    // Each removes the sale's rows and writes one audit row ("D") per row, in one transaction:
+    // a refused row leaves the rows and the audit as they were. False when nothing was found
+    // or on error. Receivables and cheques are the sale's own: its number, company and
+    // customer.
+    bool ExcluirRegEventos_VendasAReceber(int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasCheques(int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasItem(int iCodigo, int iID_Eventos_Vendas, int iIDUsuario);
+    bool ExcluirRegEventos_VendasPagamentos(int iID_Eventos_Vendas, int iIDUsuario);
+
     // --- calculated fields ----------------------------------------------------------------
     // The words of a booking's status and order letters (exact, case-sensitive).
     static QString textoStatus(const QString &status);
