@@ -61,11 +61,13 @@ protected:
     void aBooking(int id, const QDate &dia, const QVariant &status, const QVariant &fechado,
                   int salao = 1, int empresa = 1)
     {
+        // The agenda joins the booking's type and seller of its own company.
+        const int tipo = empresa;
         db().execute("insert into EVENTOS_AGENDAMENTO (ID, ID_EMPRESA, ID_CLIENTE, ID_TIPO_EVENTO, "
                      "ID_LOCAL_SALAO, ID_USUARIO, ID_VENDEDOR, DATA, HORARIO_INICIO, HORARIO_FIM, "
-                     "STATUS, FECHADO) values (:pa0, :pa1, 1, 1, :pa2, 7, 1, :pa3, '14:00', "
+                     "STATUS, FECHADO) values (:pa0, :pa1, 1, :pa6, :pa2, 7, 1, :pa3, '14:00', "
                      "'18:00', :pa4, :pa5)",
-                     {id, empresa, salao, dia, status, fechado});
+                     {id, empresa, salao, dia, status, fechado, tipo});
     }
 
     static QString text(ClientDataSet *ds, const char *campo)
@@ -113,7 +115,9 @@ TEST_F(EventosTest, TheRegistriesAgendaTabShowsEachBookingsStatusTexts)
     }
     EXPECT_EQ(ds->fieldByName("VENDEDORAGENDA")->displayLabel(), "Vendedor(a)");
 
-    // The booking registry and the full agenda work out the same texts.
+    // The booking registry and the full agenda work out the same texts (the halls open, as
+    // the booking screen opens them for its lookups).
+    DM_Eventos_Client->cdsEventos_Local_Salao->open();
     ASSERT_TRUE(DM_Eventos_Client->Selecionar_Agendamento_Evento_CRUD(" and ID = :pa0", "", {4}));
     EXPECT_EQ(text(DM_Eventos_Client->cdsEventos_Agendamento, "xStatus"), "Não Informado");
     EXPECT_EQ(text(DM_Eventos_Client->cdsEventos_Agendamento, "lookupLocalSalao"), "SALAO AZUL");
@@ -131,6 +135,10 @@ TEST_F(EventosTest, ThePeriodAndMonthQueriesTakeWholeDays)
     aBooking(1, QDate(2024, 2, 1), "R", "");
     aBooking(2, QDate(2024, 2, 29), "C", "");
     aBooking(3, QDate(2024, 3, 1), "C", "");
+    db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ID_MUNICIPIO) values "
+                 "(1, 2, 'CARLOS', -1)");
+    db().execute("insert into EVENTOS_TIPO_EVENTO (ID, ID_EMPRESA, DESCRICAO) values "
+                 "(2, 2, 'ANIVERSARIO')");
     aBooking(4, QDate(2024, 2, 10), "C", "", 1, 2);
     aBooking(5, QDate(2023, 2, 10), "C", "");
     auto *resumo = DM_Eventos_Client->cdsConsulta_Agendamento_Resumo;
