@@ -72,13 +72,13 @@ const std::vector<Module> &modules()
          [](QObject *owner) -> QObject * { return DMMesas_Server = new TDMMesas_Server(owner); }},
         {"DMMesas_Client",
          [](QObject *owner) -> QObject * { return DMMesas_Client = new TDMMesas_Client(owner); }},
-        {"DM_Eventos_Client",
-         [](QObject *owner) -> QObject * {
-             return DM_Eventos_Client = new TDM_Eventos_Client(owner);
-         }},
         {"DM_Eventos_Server",
          [](QObject *owner) -> QObject * {
              return DM_Eventos_Server = new TDM_Eventos_Server(owner);
+         }},
+        {"DM_Eventos_Client",
+         [](QObject *owner) -> QObject * {
+             return DM_Eventos_Client = new TDM_Eventos_Client(owner);
          }},
         // The label printer, last before the main window.
         {"DMTuca", [](QObject *owner) -> QObject * { return DMTuca = new TDMTuca(owner); }},
