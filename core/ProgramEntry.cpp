@@ -21,6 +21,7 @@
 #include "reports/DMRelServer.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 #include "verticals/clinic/DMClientClinica.h"
+#include "verticals/events/DMEventosClient.h"
 #include "verticals/realestate/DMImobClient.h"
 #include "verticals/realestate/ServicosAluguelImob.h"
 #include "platform/ui/AppLifecycle.h"
@@ -40,7 +41,7 @@ const std::vector<Module> &modules()
 {
     // Server modules first (DMRelServer, DMLoteamentoServer, DMCRM_Server follow DMServer3),
     // then the client modules (DMRelClient, DMLoteamento, DMLoteamentoClient, DMCRM_Client,
-    // DM_Eventos_Client, DM_Eventos_Server, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
+    // DM_Eventos_Server, DM_Eventos_Client, DM_IMOB_SERVER, DM_Imob_Client, DM_Clinica_Server,
     // DM_Client_Clinica follow DMClient3), and DMTuca last.
     static const std::vector<Module> list = {
         {"DMServer", [](QObject *owner) -> QObject * { return DMServer = new TDMServer(owner); }},
@@ -69,6 +70,14 @@ const std::vector<Module> &modules()
          }},
         {"DMCRM_Client",
          [](QObject *owner) -> QObject * { return DMCRM_Client = new TDMCRM_Client(owner); }},
+        {"DM_Eventos_Server",
+         [](QObject *owner) -> QObject * {
+             return DM_Eventos_Server = new TDM_Eventos_Server(owner);
+         }},
+        {"DM_Eventos_Client",
+         [](QObject *owner) -> QObject * {
+             return DM_Eventos_Client = new TDM_Eventos_Client(owner);
+         }},
         {"DM_IMOB_SERVER",
          [](QObject *owner) -> QObject * { return DM_IMOB_SERVER = new TDM_Imob_Server(owner); }},
         // The real-estate module answers the receivables for rent receivables.

@@ -1,6 +1,7 @@
 #include "finance/accounts/reports/ParamRelCobranca.h"
 
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
+#include "platform/report/ReportPreview.h"
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
