@@ -3,11 +3,10 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/ScreenRegistry.h"
 #include "core/WaitScreenProgram.h"
-#include "customers/ConsultaCliente.h"
-#include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/reports/RelCheque_Externo_Dev_Pagamentos.h"
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
 #include "platform/Exceptions.h"
@@ -30,12 +29,8 @@
 
 namespace {
 
-const QString kTodos = QStringLiteral("____________________________");
-
-bool vazio(const ClientDataSet *ds)
-{
-    return !ds || !ds->active() || ds->isEmpty();
-}
+using ParamRelFinanceiro::vazio;
+const QString kTodos = QString::fromLatin1(ParamRelFinanceiro::kTodos);
 
 // A code of a filter: "" for every row ("*"), otherwise the number it holds; anything else
 // is no code at all and finds nothing.
@@ -204,42 +199,12 @@ void TfParamRelCheque_Externo::FormShow()
 
 void TfParamRelCheque_Externo::bbLocalizaClienteClick()
 {
-    bool confirmou = false;
-    {
-        TfConsultaCliente consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    ClientDataSet *ds = DMClient->cdsConsCliente;
-    if (confirmou) {
-        if (vazio(ds)) {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        } else {
-            edtCodigoCliente->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LClienteDescricao->setText(ds->fieldByName(QStringLiteral("NOME"))->asString());
-        }
-    }
-    ds->close();
+    ParamRelFinanceiro::localizarCliente(this, edtCodigoCliente, LClienteDescricao);
 }
 
 void TfParamRelCheque_Externo::bbLocalizaVendedorClick()
 {
-    bool confirmou = false;
-    {
-        TfConsultaVendedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    ClientDataSet *ds = DMClient->cdsConsVendedor;
-    if (confirmou) {
-        if (vazio(ds)) {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        } else {
-            edtCodigoVendedor->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LVendedorDescricao->setText(ds->fieldByName(QStringLiteral("NOME"))->asString());
-        }
-    }
-    ds->close();
+    ParamRelFinanceiro::localizarVendedor(this, edtCodigoVendedor, LVendedorDescricao);
 }
 
 void TfParamRelCheque_Externo::LabelClienteClick()
