@@ -363,8 +363,8 @@ namespace {
 
 // The columns of the detailed sale lines: the sale's own, the names, the line with its rates
 // (the PIS rate twice: the second arrives as ITEMPIS_1), the product and its sectors. Only
-// the columns the dataset keeps are asked for: each further one was carried through the sort
-// of every line, converted by the engine and read by the driver, only to be dropped.
+// the columns the dataset keeps are asked for: each further one was converted by the engine and
+// read by the driver for every line (and grouped by, under a region filter), only to be dropped.
 const QString kColunasDetalhado = QStringLiteral(
     " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_vendedor, "
     " CU.id_usuario, CU.data, CU.numero, CU.serie, CU.totalbruto, CU.taxaacrescimo, "
