@@ -6,6 +6,7 @@
 #include "support/ProductCatalogue.h"
 
 #include "data/DMClient.h"
+#include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
@@ -13,6 +14,8 @@
 #include "reports/DMRelServer.h"
 
 #include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -132,6 +135,40 @@ void ListagemDetalhada(benchmark::State &s)
 {
     run(s, [] { return DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false); });
 }
+// The detailed listing's statement read by the driver alone, every column of every row
+// (ListagemDetalhadaSomenteDriver), and only run up to its first row (ListagemDetalhadaPrimeiraLinha:
+// the joins and the sort), to tell the engine, the driver and the dataset apart.
+void lerPeloDriver(benchmark::State &state, bool todas)
+{
+    prepare();
+    if (!DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
+        state.SkipWithError("the detailed listing failed");
+        return;
+    }
+    const QString sql = DMRelClient->cdsCupomVendaDetalhado->commandText();
+    SqlConnection &db = *DMServer->Conexao;
+    for (auto _ : state) {
+        QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
+        const int columns = q.record().count();
+        int rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            if (!todas)
+                break;
+            ++rows;
+        }
+        state.counters["linhas"] = rows;
+    }
+}
+void ListagemDetalhadaSomenteDriver(benchmark::State &s)
+{
+    lerPeloDriver(s, true);
+}
+void ListagemDetalhadaPrimeiraLinha(benchmark::State &s)
+{
+    lerPeloDriver(s, false);
+}
 void VendedorTipoPagamento(benchmark::State &s)
 {
     run(s, [] { return DMRelClient->SelecionaRelCupomResumoVendedor(kStart, kEnd, kCondition, false); });
@@ -177,6 +214,8 @@ void ResumoPagamentos(benchmark::State &s)
 
 BENCHMARK(Listagem)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListagemDetalhada)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListagemDetalhadaSomenteDriver)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListagemDetalhadaPrimeiraLinha)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VendedorTipoPagamento)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VendedorFormaPagamento)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(SetorResumido)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -362,17 +362,14 @@ void TDMRelClient::cdsRelCupomItemCalcFields(ClientDataSet &DataSet)
 namespace {
 
 // The columns of the detailed sale lines: the sale's own, the names, the line with its rates
-// (the PIS rate twice: the second arrives as ITEMPIS_1), the product and its sectors.
+// (the PIS rate twice: the second arrives as ITEMPIS_1), the product and its sectors. Only
+// the columns the dataset keeps are asked for: each further one was converted by the engine and
+// read by the driver for every line (and grouped by, under a region filter), only to be dropped.
 const QString kColunasDetalhado = QStringLiteral(
-    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
-    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
-    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
-    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
-    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
-    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
-    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
-    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
-    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_vendedor, "
+    " CU.id_usuario, CU.data, CU.numero, CU.serie, CU.totalbruto, CU.taxaacrescimo, "
+    " CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totpis, CU.totcofins, CU.validado, "
+    " CU.comissao, CU.desconto, CU.acrescimo, CU.troco, CU.num_orcamento, CU.tipo_frete, "
     " CU.totaltroca, (C.Nome) as NomeDizimista, (U.NOME) as NomeUsuario, "
     " (V.Nome) as NomeVendedor, (F.Descricao) as Descr_FormaPagamento, (CUI.ID) as ItemID, "
     " CUI.ID_PRODUTO, CUI.quantidade, CUI.preco, CUI.precocusto, "
@@ -385,15 +382,10 @@ const QString kColunasDetalhado = QStringLiteral(
 
 // The same columns as group keys (each once).
 const QString kAgrupaDetalhado = QStringLiteral(
-    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_icms, "
-    " CU.id_vendedor, CU.id_cfop, CU.id_usuario, CU.id_ecf, CU.coo, CU.data, CU.totalbruto, "
-    " CU.taxaacrescimo, CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totiss, CU.totpis, "
-    " CU.totcofins, CU.taxapis, CU.taxacofins, CU.validado, CU.comissao, CU.data_alt, CU.hora, "
-    " CU.desconto, CU.acrescimo, CU.valorfinal, CU.valorrecebido, CU.troco, CU.num_orcamento, "
-    " CU.id_orcamento_transferido, CU.numero, CU.serie, CU.base_calc_icms_st, "
-    " CU.valor_icms_st, CU.xmlnfegerado, CU.xmlnfeenviado, CU.troca, CU.id_transportadora, "
-    " CU.tipo_frete, CU.placaveiculo, CU.ufveiculo, CU.qtdevolume, CU.especievolume, "
-    " CU.marcavolume, CU.numeracaovolume, CU.pesoliquido, CU.pesobruto, CU.numerolacres, "
+    " CU.idcupom, CU.id_empresa, CU.id_cliente, CU.id_formapagamento, CU.id_vendedor, "
+    " CU.id_usuario, CU.data, CU.numero, CU.serie, CU.totalbruto, CU.taxaacrescimo, "
+    " CU.taxadesconto, CU.totalliquido, CU.toticms, CU.totpis, CU.totcofins, CU.validado, "
+    " CU.comissao, CU.desconto, CU.acrescimo, CU.troco, CU.num_orcamento, CU.tipo_frete, "
     " CU.totaltroca, C.Nome, U.NOME, V.Nome, F.Descricao, CUI.ID, CUI.ID_PRODUTO, "
     " CUI.quantidade, CUI.preco, CUI.precocusto, CUI.TAXADESCONTO, CUI.TAXAACRESCIMO, "
     " CUI.ICMS, CUI.PIS, CUI.IPI, CUI.COFINS, P.codbar, P.descricaoecf, P.prvenda, P.prcusto, "
@@ -641,26 +633,59 @@ const QString kJuncaoCurvaABC = QStringLiteral(
     " where cu.idcupom = cui.idcupom and cu.id_empresa = cui.id_empresa "
     " and cui.id_produto = p.id and  cu.data between :pa0 and :pa1 ");
 
+// Whether the caller's condition names the product (p) or its stock row (pe).
+bool nomeiaProduto(const QString &condicao)
+{
+    static const QRegularExpression produto(QStringLiteral("\\bpe?\\."),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return condicao.contains(produto);
+}
+
+// The lines of the period's sales as they count for the ABC curve, one row a product (ID) with
+// its quantity and value. A line counts only when its product and the product's stock row in
+// the sale's company exist. When the condition names only the sale and its lines, the lines
+// are summed per product and company first and the product and stock rows looked up once a
+// product, not once a line (reading the product's wide row for each line was most of the
+// time); otherwise each line is joined to them, so that the condition can see them.
+QString somasCurvaABC(const QString &condicao)
+{
+    if (nomeiaProduto(condicao))
+        return QStringLiteral(" select p.id, sum(cast(cui.quantidade as decimal(18,2))) as quantidade, "
+                              " sum(cast(cui.valortotal as decimal(18,2))) as valortotal ")
+               + kJuncaoCurvaABC + condicao
+               + QStringLiteral(" and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
+                                " group by p.id ");
+    return QStringLiteral(
+               " select l.id_produto as id, sum(l.quantidade) as quantidade, "
+               " sum(l.valortotal) as valortotal "
+               " from (select cui.id_produto, cu.id_empresa, "
+               "  sum(cast(cui.quantidade as decimal(18,2))) as quantidade, "
+               "  sum(cast(cui.valortotal as decimal(18,2))) as valortotal "
+               "  from cupomfiscal cu, cupomitem cui "
+               "  where cu.idcupom = cui.idcupom and cu.id_empresa = cui.id_empresa "
+               "  and cu.data between :pa0 and :pa1 ")
+           + condicao
+           + QStringLiteral("  group by cui.id_produto, cu.id_empresa) l "
+                            " join produto p on p.id = l.id_produto "
+                            " join produtoestoque pe on pe.id_produto = l.id_produto "
+                            "  and pe.id_empresa = l.id_empresa "
+                            " group by l.id_produto ");
+}
+
 } // namespace
 
 bool TDMRelClient::SelecionarRelCupomCurvaABC(const QDate &dInicio, const QDate &dFinal,
                                               const QString &sSqlCompl)
 {
-    // The lines are summed per product first and the long description joined after: grouping
-    // by the description would sort every sold line with its 2,000 characters.
+    // The long description is read for each product after the sort, so the sort does not
+    // carry its 2,000 characters.
     return openSelection(
         cdsCupomVendaCurvaABC,
-        QStringLiteral(" select p.id, p.descricaolonga, v.quantidade, v.media_venda, v.valortotal "
-                       " from (select p.id as id_produto, "
-                       " sum(cast(cui.quantidade as decimal(18,2))) as quantidade, "
-                       " (sum(cast(cui.valortotal as decimal(18,2))) / "
-                       "  nullif(sum(cast(cui.quantidade as decimal(18,2))), 0)) as media_venda, "
-                       " sum(cast(cui.valortotal as decimal(18,2))) as valortotal ")
-            + kJuncaoCurvaABC + sSqlCompl
-            + QStringLiteral("      and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "
-                             " group by p.id) v "
-                             " join produto p on p.id = v.id_produto "
-                             " order by 5 desc, 1 "),
+        QStringLiteral(" select v.id, (select p.descricaolonga from produto p where p.id = v.id) "
+                       " as descricaolonga, v.quantidade, "
+                       " (v.valortotal / nullif(v.quantidade, 0)) as media_venda, v.valortotal "
+                       " from (")
+            + somasCurvaABC(sSqlCompl) + QStringLiteral(") v order by 5 desc, 1 "),
         {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
 }
 
@@ -668,9 +693,8 @@ bool TDMRelClient::SelecionarTotalRelCupomCurvaABC(const QDate &dInicio, const Q
                                                    const QString &sSqlCompl)
 {
     return openSelection(DMClient->cdsAuxiliar__,
-                         QStringLiteral(" select sum(cast(cui.valortotal as decimal(18,2)) ) as totalgeral ")
-                             + kJuncaoCurvaABC + sSqlCompl
-                             + QStringLiteral(" and p.id = pe.id_produto and pe.id_empresa = cu.id_empresa "),
+                         QStringLiteral(" select sum(v.valortotal) as totalgeral from (")
+                             + somasCurvaABC(sSqlCompl) + QStringLiteral(") v "),
                          {dInicio, dFinal}, QStringLiteral("Cupom Venda Curva ABC."));
 }
 

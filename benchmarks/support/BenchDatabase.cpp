@@ -9,12 +9,19 @@
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
+#include <QtGlobal>
+
 #include <stdexcept>
 
 BenchDatabase::BenchDatabase()
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder");
+    // Kept for a look at the plans with isql when asked (its path goes to the error output).
+    if (qEnvironmentVariableIsSet("BENCH_KEEP_DATABASE")) {
+        m_dir.setAutoRemove(false);
+        qWarning("database kept in %s", qPrintable(m_dir.path()));
+    }
     const QString path = m_dir.filePath(QStringLiteral("KORVA.FDB"));
     DatabaseCreator::Options options;
     options.keepForcedWritesOff = true;

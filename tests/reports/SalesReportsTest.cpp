@@ -292,6 +292,41 @@ TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
         << messages->texts().last().toStdString();
 }
 
+TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot)
+{
+    // A condition on the sale alone sums the lines per product before the product and stock
+    // rows are looked up; one that names them joins each line. Both drop the line whose
+    // product has no stock row and give the same rows, in the same order, and the same total.
+    const QDate a = kDia, b = kDia.addDays(1);
+    auto linhas = [&](const QString &condicao) {
+        QStringList out;
+        ClientDataSet *abc = DMRelClient->cdsCupomVendaCurvaABC;
+        EXPECT_TRUE(DMRelClient->SelecionarRelCupomCurvaABC(a, b, condicao));
+        for (abc->first(); !abc->eof(); abc->next())
+            out << QStringLiteral("%1 %2 %3 %4 %5")
+                       .arg(abc->fieldByName("ID")->asInteger())
+                       .arg(text(abc, "DESCRICAOLONGA"))
+                       .arg(num(abc, "QUANTIDADE"))
+                       .arg(num(abc, "MEDIA_VENDA"))
+                       .arg(num(abc, "VALORTOTAL"));
+        EXPECT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(a, b, condicao));
+        out << QString::number(num(DMClient->cdsAuxiliar__, "TOTALGERAL"));
+        return out;
+    };
+    const QStringList soVenda = linhas(" and cu.id_empresa = 1");
+    ASSERT_EQ(soVenda.size(), 3) << soVenda.join('|').toStdString();
+    EXPECT_EQ(soVenda.last(), "300");
+    for (const char *condicao : {" and cu.id_empresa = 1 and P.ID > 0", " and cu.id_empresa = 1 and pe.id_empresa = 1"}) {
+        SCOPED_TRACE(condicao);
+        EXPECT_EQ(linhas(condicao), soVenda);
+    }
+    // No sale in the period: no row, and a total without a value.
+    EXPECT_FALSE(DMRelClient->SelecionarRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
+    ASSERT_TRUE(DMRelClient->SelecionarTotalRelCupomCurvaABC(kDia.addYears(-1), kDia.addYears(-1), " and cu.id_empresa = 1"));
+    EXPECT_TRUE(DMClient->cdsAuxiliar__->fieldByName("TOTALGERAL")->isNull());
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
 TEST_F(SalesReports, TheScreenBuildsItsConditionFromNumbersAndOnlyWhereTheModelCanApplyIt)
 {
     TfParamRelCupomVenda tela;
