@@ -13,12 +13,15 @@ TfrmRelPedidoItemRelac::TfrmRelPedidoItemRelac(QObject *owner) : TfFormBaseRelat
     const Qt::Alignment dir = Qt::AlignRight | Qt::AlignVCenter;
     Band &titulo = RLReport.addBand(BandType::Title, 15);
     titulo.text({0, 1, 190, 7}, QStringLiteral("Produtos Relacionados do Pedido"), bold(12, Qt::AlignCenter));
+    // The number comes from the rows being printed: the open-orders analysis prints this form
+    // over another dataset, and must not show the number of the last order printed alone.
     titulo.expression({0, 9, 190, 5},
-                      [ds](const Context &) {
-                          return ds->active() && !ds->isEmpty()
-                                     ? QStringLiteral("Pedido Nº: ")
-                                           + ds->fieldByName(QStringLiteral("ID_PEDIDO_COMPRA"))->asString()
-                                     : QString();
+                      [](const Context &c) {
+                          const ClientDataSet *d = c.dataSet;
+                          const Field *f = d ? d->findField(QStringLiteral("ID_PEDIDO_COMPRA")) : nullptr;
+                          if (!f || d->recordCount() == 0)
+                              return QString();
+                          return QStringLiteral("Pedido Nº: ") + f->displayTextOf(d->valueAt(0, f));
                       },
                       bold(9));
     struct Coluna

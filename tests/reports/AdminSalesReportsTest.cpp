@@ -8,6 +8,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "data/DMClient.h"
+#include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/DecimalEdit.h"
@@ -416,6 +417,12 @@ TEST_F(AdminSalesReports, MostSoldProfitOpenOrdersAndRomaneioPreview)
             EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+
+    // Order 4 printed alone leaves its rows behind; the open orders' print spans every order
+    // and names none of them.
+    ASSERT_TRUE(DMClient2->ConsultaPedidoItemRelacPorPedido(4, QString()));
+    ASSERT_FALSE(DMClient2->cdsConsPedidoItemRelac->isEmpty());
+    EXPECT_FALSE(previewText(tela, 4).contains(QStringLiteral("Pedido Nº")));
 
     // The romaneio rows: one entry, the two validated exits, by type.
     ClientDataSet *r = DMRelClient->cdsRelMovEntradaSaidaRomaneio;
