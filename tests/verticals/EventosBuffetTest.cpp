@@ -290,7 +290,8 @@ TEST_F(EventosBuffet, ReceivablesOfTheOrdersAndWhatIsLeftToPay)
 {
     anOrder({.id = 1, .dia = QDate(2024, 5, 4), .liquido = 500});
     db().execute("update or insert into TIPODOCUMENTO (ID, DESCRICAO) values (1, 'BOLETO')");
-    db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO) values (1, 'DINHEIRO')");
+    db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO) values (1, 'DINHEIRO', 1, 1)");
     aReceivable(101, 1, 500, 300, 10, 5, 15);
     aReceivable(102, 77, 999, 0, 0, 0, 0); // not an order's
     db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "

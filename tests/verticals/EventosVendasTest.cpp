@@ -17,16 +17,27 @@ protected:
                      "values (1, 1, 'S') matching (ID)");
         DMClient->cdsConfiguracoesGerais->close();
         db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, "
-                     "TIPONOTA, DATA_ALT) values (1, 1, 'A VISTA', 1, 'N', current_timestamp)");
+                     "TIPONOTA, DATA_ALT, TODOS_TIPOPAGAMENTO, ID_FORMAPAGAMENTO_GRUPO) values (1, 1, 'A VISTA', 1, "
+                     "'N', current_timestamp, 'N', 0)");
         db().execute("insert into EVENTOS_TEMA (ID, ID_EMPRESA, DESCRICAO) values (1, 1, 'PIRATAS')");
         db().execute("insert into EVENTOS_PACOTES (ID, ID_EMPRESA, DESCRICAO, QTD_CONVIDADO_ADULTO, "
                      "QTD_CONVIDADO_CRIANCA, QTD_GARCAO, CUSTO_GARCAO, CUSTO_ADULTO, CUSTO_CRIANCA, "
                      "CUSTO_TOTAL) values (1, 1, 'OURO', 50, 20, 3, 120, 40, 25, 2860)");
+        // The product and the rows it refers to.
+        db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (1, 'GERAL')");
+        db().execute("update or insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, "
+                     "SUBSETOR_MARGEM_PARA_VENDA) values (1, 1, 'GERAL', 0)");
+        db().execute("insert into FISCO_IBPT (ID, EX, TABELA, NACIONAL_FEDERAL, IMPORTADO_FEDERAL, "
+                     "ESTADUAL, MUNICIPAL, VERSAO) values (1, 0, 0, 13.45, 20, 18, 0, '24.1.A')");
+        db().execute("insert into PRODUTO_NCM_SH (ID, NCM_SH, DESCRICAO, ID_FISCO_IBPT) "
+                     "values (1, '9505.90.00', 'ARTIGOS DE FESTA', 1)");
+        db().execute("update or insert into ICMS (ID, PORCICMS) values (1, 18)");
+        db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (1, 'MARCA')");
         db().execute("insert into PRODUTO (ID, CODBAR, DESCRICAOECF, DESCRICAOLONGA, ID_PRODUTOSETOR, "
                      "ID_PRODUTOSUBSETOR, ID_NCM_SH, ID_PRODUTO_MARCA, ID_ICMS, ID_ESTACAO, "
-                     "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA, CST) values "
+                     "ID_TIPOPRODUTO, ID_CFOP, ATIVO, SERVICO, PRVENDA, ID_UNIDADEMEDIDA) values "
                      "(900, '7890000000900', 'BALAO', 'BALAO', 1, 1, 1, 1, 1, 0, 1, '5.102', 'S', "
-                     "'N', 10, 59, '0102')");
+                     "'N', 10, 59)");
         aSale(5, QDate(2024, 5, 10), 1000, 10, 0);
         // Quantity 3, returned 1, price 10: with an increase of 5 and without a discount the
         // line is 25; with a discount of 4 the discount is taken and the increase left out.

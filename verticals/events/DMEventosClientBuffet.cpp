@@ -442,12 +442,15 @@ bool TDM_Eventos_Client::Consulta_Buffet_Inf_Pedido_Card_Adicional(const QString
 void TDM_Eventos_Client::Prepara_SQL_Abertura_Buffet_Inf_Pedido()
 {
     // The registries the order screen's lookups read; a failure here ends the preparation.
-    for (ClientDataSet *d : {DMClient->cdsConfiguracoesGerais, DMClient->cdsTipoPagamento,
-                             DMClient2->cdsTipoDocumento, cdsEventos_Local_Salao}) {
+    // The settings are the current company's row.
+    const int empresa = DMClient->idEmpresa_DM;
+    if (!DMClient->cdsConfiguracoesGerais->active())
+        DMClient->SelecionaConfig_Gerais_Empresa(empresa);
+    for (ClientDataSet *d :
+         {DMClient->cdsTipoPagamento, DMClient2->cdsTipoDocumento, cdsEventos_Local_Salao}) {
         if (!d->active())
             d->open();
     }
-    const int empresa = DMClient->idEmpresa_DM;
     const QString daEmpresa = QStringLiteral(" and ID_EMPRESA= :pa0");
     Selecionar_Buffet_Inf_Pacotes_CRUD(daEmpresa, QStringLiteral(" Order By ID "), {empresa});
     Selecionar_Buffet_Inf_Pacotes_Precos_CRUD(daEmpresa, QStringLiteral(" "), {empresa});
