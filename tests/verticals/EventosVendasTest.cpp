@@ -2,6 +2,8 @@
 // lines with their totals, and the deletes of one line and of the sale's cheques.
 #include "EventosFixture.h"
 
+#include <tuple>
+
 namespace {
 
 // Sale 5 of customer 1 ("ANA FESTEIRA") on 10/05/2024 with two lines of product 900, payment
@@ -117,6 +119,37 @@ TEST_F(EventosVendas, TheContractsTabShowsTheSalesWithTheirFigures)
     ASSERT_FALSE(messages->texts().isEmpty());
     EXPECT_TRUE(messages->texts().last().startsWith("Erro SQL \"Relatório Eventos Vendas 2\":"));
     EXPECT_FALSE(ds->active());
+}
+
+TEST_F(EventosVendas, PeriodSumsPaymentsByTypeAndTheListBySellerRegion)
+{
+    aSale(6, QDate(2024, 5, 20), 300, 0, 0);
+    aSale(7, QDate(2024, 6, 1), 999, 0, 0);
+    db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, ID_NFCE_PAGTO, "
+                 "ID_NFCE_BANDEIRACARTAO, SOMAR_CAIXA) values (1, 'DINHEIRO', 1, 1, 'S')");
+    for (auto [id, venda, valor] : {std::tuple{1, 5, 600.0}, {2, 5, 400.0}, {1, 6, 300.0}})
+        db().execute("insert into EVENTOS_VENDAS_PAGAMENTO (ID, ID_EVENTOS_VENDAS, ID_EMPRESA, "
+                     "ID_TIPOPAGAMENTO, VALOR, DATA) values (:pa0, :pa1, 1, 1, :pa2, '2024-05-10')",
+                     {id, venda, valor});
+    ClientDataSet *somas = DM_Eventos_Client->sds_Con_2Camadas;
+
+    ASSERT_TRUE(DM_Eventos_Client->SomatorioPeriodoEventos_Vendas(
+        QDate(2024, 5, 1), QDate(2024, 5, 31), " and EV.ID_EMPRESA = :pa2", {1}));
+    EXPECT_DOUBLE_EQ(somas->fieldByName("TOTALLIQUIDO")->asFloat(), 1300);
+
+    ASSERT_TRUE(DM_Eventos_Client->SelecionaEventos_VendasPagamentosPeriodo(
+        QDate(2024, 5, 1), QDate(2024, 5, 31), "", true));
+    EXPECT_EQ(somas->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(somas->fieldByName("VALORPAGTO")->asFloat(), 1300);
+
+    // A seller of two regions lists each sale once.
+    for (int regiao : {1, 2})
+        db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                     "values (:pa0, 1, 1, 'REGIAO')",
+                     {regiao});
+    ASSERT_TRUE(DM_Eventos_Client->RelEventos_VendasRelatorio(
+        "EV.DATA", QDate(2024, 5, 1), QDate(2024, 5, 31), "", " Order By EV.ID"));
+    EXPECT_EQ(DM_Eventos_Client->cdsEVENTOS_VENDAS_Rel->recordCount(), 2);
 }
 
 TEST_F(EventosVendas, SaleLinesKeepWhatWasNotReturned)
