@@ -152,6 +152,7 @@ TEST_F(EventosBuffet, HonoureesAndExtraMenuItemsOfAnOrder)
     ClientDataSet *h = DM_Eventos_Client->cdsBuffet_Inf_Homenageados;
     DM_Eventos_Client->Selecionar_Buffet_Inf_Homenageados_CRUD(" and 1=2", "");
     h->append();
+    EXPECT_TRUE(h->fieldByName("ID")->isNull());
     h->fieldByName("ID")->setAsInteger(1);
     h->fieldByName("ID_EMPRESA")->setAsInteger(1);
     h->fieldByName("ID_BUFFET_INF_PEDIDO")->setAsInteger(1);
@@ -312,6 +313,18 @@ TEST_F(EventosBuffet, ReceivablesOfTheOrdersAndWhatIsLeftToPay)
     EXPECT_EQ(text(crp, "NOME_VENDEDOR"), "CARLOS");
     EXPECT_DOUBLE_EQ(num(crp, "xValor_Documento"), 300);
     EXPECT_DOUBLE_EQ(num(crp, "xTotal_Multa"), 10);
+
+    // Each of the other members runs over the same rows.
+    ASSERT_TRUE(DM_Eventos_Client->Relatorio_Buffet_Inf_Periodo_CR_Vendedor_Resumo(
+        "BIP.DATA", QDate(2024, 5, 1), QDate(2024, 5, 31), "", true));
+    EXPECT_DOUBLE_EQ(num(DM_Eventos_Client->cdsRel_Pedido_inf_CR_Vendedor_Resumo, "xTotalSaldo"),
+                     200);
+    ASSERT_TRUE(DM_Eventos_Client->Relatorio_Buffet_Inf_Periodo_CRP_Resumo(
+        "LARP.DT_PAGAMENTO", QDate(2024, 5, 1), QDate(2024, 5, 31), "", true));
+    EXPECT_DOUBLE_EQ(num(DM_Eventos_Client->sds_Con_2Camadas, "TOTAL_JUROS"), 5);
+    ASSERT_TRUE(DM_Eventos_Client->Relatorio_Buffet_Inf_Periodo_CR_Resumo_SemVinculoPedido(
+        "LARP.DT_PAGAMENTO", QDate(2024, 5, 1), QDate(2024, 5, 31), "", true));
+    EXPECT_DOUBLE_EQ(num(cr, "xTotal_Pago"), 300);
 
     // Every receipt, tied to an order or not, lands in the module's scratch dataset.
     ASSERT_TRUE(DM_Eventos_Client->Relatorio_Buffet_Inf_Periodo_CRP_Resumo_SemVinculoPedido(
