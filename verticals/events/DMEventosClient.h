@@ -18,7 +18,9 @@ public:
 
 // The events module's client data module: event types, themes and halls, the hall bookings
 // with their status texts, the agenda of a period or a month and the day count that keeps one
-// booking per hall per day.
+// booking per hall per day; event packages and sales with their reports and deletes; the
+// children's-party buffet (packages, orders, honourees, extra menu items) and its period
+// totals.
 //
 // Fragments are appended to fixed text as the callers build them in code (conditions that
 // begin with AND, then an ORDER BY); values a fragment names as :paN are bound from params,
