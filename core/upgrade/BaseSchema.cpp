@@ -684,6 +684,24 @@ const std::vector<BaseTable> kTables = {
      "ID_EMPRESA integer req; ID_CONSIGNADO integer req; ID_CUPOM integer req;"
      "ID_CUPOM_ITEM integer req; QUANTIDADE decimal(15,2) req",
      KeySource::Caller},
+    // The buffet order's honourees (numbered by the order screen), its extra menu items, and
+    // the menu with its units of measure (units serve every company).
+    {"BUFFET_INF_HOMENAGEADOS",
+     "ID integer key; ID_EMPRESA integer key; ID_BUFFET_INF_PEDIDO integer key;"
+     "ID_CLIENTE integer req; ID_PARENTESCO smallint; DATA_ALT timestamp; NOME string(50);"
+     "COMO_CHAMAR string(50); DTNASCIMENTO date; FONE string(18); CELULAR string(18);"
+     "EMAIL string(100)",
+     KeySource::Caller},
+    {"BUFFET_INF_UNIDADE",
+     "ID integer key; UNIDADE_MEDIDA string(20) req; DATA_ALT timestamp"},
+    {"BUFFET_INF_CARDAPIO",
+     "ID integer key; ID_EMPRESA integer req; ID_UNIDADE integer req; DESCRICAO string(80) req;"
+     "VALOR decimal(15,2) req; DATA_ALT timestamp"},
+    {"BUFFET_INF_PED_CARD_ADIC",
+     "ID_PEDIDO integer key; ID_EMPRESA integer key; ID_CARDAPIO integer key;"
+     "QUANTIDADE decimal(15,2) req; VALOR decimal(15,2) req; CORTESIA char(1) req;"
+     "DATA_ALT timestamp",
+     KeySource::Caller},
 };
 // clang-format on
 

@@ -173,6 +173,9 @@ TDM_Eventos_Client::TDM_Eventos_Client(QObject *parent)
     cdsAuxiliar = ds("cdsAuxiliar");
     sds_Con_2Camadas = ds("sds_Con_2Camadas");
     sds_Exec_2Camadas = ds("sds_Exec_2Camadas");
+    declararVendas();
+    declararBuffet();
+    declararRelatoriosBuffet();
     resolveLookups({DMClient});
     cdsEventos_Agendamento->onCalcFields = [this](ClientDataSet &d) {
         cdsEventos_AgendamentoCalcFields(d);
@@ -199,6 +202,14 @@ TDM_Eventos_Client::TDM_Eventos_Client(QObject *parent)
                const QString &sOrdem) -> ClientDataSet * {
         return Selecionar_Consulta_Agendamento_Resumo(inicio, fim, sWhere, sOrdem)
                    ? cdsConsulta_Agendamento_Resumo
+                   : nullptr;
+    };
+    // And the contracts tabs the sales report.
+    ModulosVerticais::fontes().eventosVendas =
+        [this](const QString &sCampoData, const QDate &inicio, const QDate &fim,
+               const QString &pSqlCompl, bool bUsarData) -> ClientDataSet * {
+        return RelEventos_Vendas(sCampoData, inicio, fim, pSqlCompl, bUsarData)
+                   ? cdsEVENTOS_VENDAS_Rel
                    : nullptr;
     };
 }
@@ -342,6 +353,19 @@ int TDM_Eventos_Client::Verificar_Local_Agendamento_Dia(const QDate &dtData, con
                       comParametros({dtData}, params), QStringLiteral("QTD"),
                       QStringLiteral("Verificar mais de um Agendamento no Local/Salão"))
         .toInt();
+}
+
+bool TDM_Eventos_Client::colunaPermitida(const QString &coluna,
+                                         std::initializer_list<const char *> lista,
+                                         const QString &titulo)
+{
+    const QString c = coluna.trimmed();
+    for (const char *permitida : lista) {
+        if (c.compare(QLatin1String(permitida), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    reportSqlError(titulo, QStringLiteral("Coluna não permitida: %1").arg(c));
+    return false;
 }
 
 // --- deletes of an event sale's dependents ----------------------------------------------------
