@@ -327,7 +327,9 @@ void excluirMovimentosVinculados(ClientDataSet *vinculos, TDMClient2 &dm)
     }
 }
 
-void exigirCaixaDoDia(int idCaixa)
+} // namespace
+
+void TDMClient2::exigirCaixaDoDia(int idCaixa)
 {
     if (idCaixa != 0)
         return;
@@ -336,8 +338,6 @@ void exigirCaixaDoDia(int idCaixa)
                                      "Erro de Lógica."));
     abortSilently();
 }
-
-} // namespace
 
 bool TDMClient2::ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
                                               const QDateTime &dtDataHora)
