@@ -83,9 +83,6 @@ public:
                         double dVDebito);
     bool DesvincularAOCaixa(int iIDUsuario, int iIDEmpresa, int iIDCaixa, int iIDCaixaMovimento,
                             const QString &sTipoCD, double dValor);
-    // Without the user's cash book of the day (id 0) tells that it must be opened first and
-    // ends the caller's action silently: what removes a cash movement needs that cash book.
-    static void exigirCaixaDoDia(int idCaixa);
     // Remove the cash movements a sale or service order posted (one per money type it was
     // paid in); its link rows are left for the caller.
     bool ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,

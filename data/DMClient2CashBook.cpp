@@ -5,6 +5,7 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
@@ -329,7 +330,7 @@ void excluirMovimentosVinculados(ClientDataSet *vinculos, TDMClient2 &dm)
 
 } // namespace
 
-void TDMClient2::exigirCaixaDoDia(int idCaixa)
+void exigirCaixaDoDia(int idCaixa)
 {
     if (idCaixa != 0)
         return;

@@ -2,6 +2,7 @@
 // consents), the patient's history of them, and the deletes of a treatment's postings.
 #include "verticals/clinic/DMClientClinica.h"
 
+#include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
@@ -150,7 +151,7 @@ bool TDM_Client_Clinica::ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEm
                                                        int iIDTratam, const QDateTime &dtDataHora)
 {
     // A movement leaves the cash book only while the user's cash book of that day exists.
-    TDMClient2::exigirCaixaDoDia(
+    exigirCaixaDoDia(
         DMClient2->RetornaID_CaixaDiaPorUsuario(dtDataHora.date(), iIDEmpresa, iIDUsuario));
     if (!SelecionaTratamCaixaMovimento(" and ID_TRATAMENTO=" + n(iIDTratam)
                                        + " and ID_EMPRESA=" + n(iIDEmpresa)))
