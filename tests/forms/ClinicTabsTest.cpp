@@ -90,6 +90,7 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     aTreatment(1, hoje.addDays(-20), "10:45:00");
     aTreatment(2, hoje.addMonths(-11), "08:30:00");
     aTreatment(3, hoje.addMonths(-13), "09:00:00");
+    db().execute("update CLIENTE set PF_PJ = 'F', CPF = '529.982.247-25' where ID = 1");
     TfCadClienteDizimista form;
     DMClient->cdsMunicipio->close();
     DMClient->cdsClienteTipo->close();
@@ -110,6 +111,7 @@ TEST_F(ClinicTabs, TheRegistrysTreatmentsTabListsThePatientsLastYear)
     EXPECT_EQ(lista->fieldByName("ID")->asInteger(), 2);
     EXPECT_EQ(lista->fieldByName("NOMECLIENTE")->asString(), "ANA PACIENTE");
     EXPECT_EQ(lista->fieldByName("NOMEPROF")->asString(), "DRA. BEATRIZ");
+    EXPECT_EQ(lista->fieldByName("CPFCNPJ")->asString(), "529.982.247-25");
     screenshotIfAsked(&form, "cad-cliente-tratamentos");
     EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }

@@ -15,6 +15,7 @@
 #include "verticals/clinic/DMClientClinica.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -383,7 +384,10 @@ TEST_F(ClinicaModule, TheRecordNumberFormPrintsTheNumberAndThePatient)
     ASSERT_TRUE(DM_Client_Clinica->SelecionaNumeroProntuarioCLiente(1, 1));
     TfrmRelClienteNumProntuario rel;
     const QString pdf = m_dir.filePath("prontuario.pdf");
-    ASSERT_TRUE(rel.Renderizar().toPdf(pdf));
+    const Report::Document doc = rel.Renderizar();
+    ASSERT_TRUE(doc.toPdf(pdf));
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty())
+        doc.pageImage(0, 96).save(QDir(pasta).filePath("rel_numero_prontuario.png"));
     const QString texto = pdfTextOf(pdf);
     EXPECT_TRUE(texto.contains("Número do Prontuário")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("0007")) << texto.toStdString();
