@@ -228,13 +228,24 @@ TEST_F(ClinicaModule, DeletingTheCashMovementsTakesEveryLinkedOneWhileTheCashBoo
     EXPECT_TRUE(messages->contains("Atenção o Caixa precisa ser aberto para este Dia e Usuário."));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID in (901, 902, 903)"), 3);
 
+    // A movement the database refuses: false, and every movement stays.
+    db().execute("create exception E_MOV_CONFERIDO 'Movimento conferido'");
+    db().execute("create trigger TR_MOV_CONFERIDO for CAIXA_MOVIMENTO before delete as "
+                 "begin if (old.ID = 902) then exception E_MOV_CONFERIDO; end");
+    messages->clear();
+    EXPECT_FALSE(DM_Client_Clinica->ExcluirTratam_Caixa_Movimento(1, 1, 1, dia));
+    EXPECT_TRUE(messages->contains("Movimento conferido"));
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID in (901, 902)"), 2);
+    db().execute("drop trigger TR_MOV_CONFERIDO");
+
+    messages->clear();
     EXPECT_TRUE(DM_Client_Clinica->ExcluirTratam_Caixa_Movimento(1, 1, 1, dia));
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID in (901, 902)"), 0);
     EXPECT_EQ(count("CL_TRATAMENTO_CAIXA_MOVIMENTO", "ID_TRATAMENTO = 1"), 0);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 903"), 1);
     // Nothing left to delete is no failure.
     EXPECT_TRUE(DM_Client_Clinica->ExcluirTratam_Caixa_Movimento(1, 1, 1, dia));
-    EXPECT_EQ(messages->shown().size(), 1u) << messages->texts().join('\n').toStdString();
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 // Treatment 1 with three payments, a receivable linked to it and another document's receivable
