@@ -200,6 +200,12 @@ TEST_F(ClinicaModule, ItemNumbersFollowTheHighestOfTheTreatment)
                      "ID_PROCEDIMENTO, VALOR) values (:pa0, 1, 1, 1, 10)",
                      {item});
     EXPECT_EQ(DM_Client_Clinica->MaximoTratamentoItem(1, 1), 6);
+    db().execute("update CL_TRATAMENTOITEM set STATUS_PROC = 'E', DENTE = 11 where ID = 2");
+    ASSERT_TRUE(DM_Client_Clinica->ConsultaTramentosItensPorDente(1, 1, 11));
+    EXPECT_EQ(DM_Client_Clinica->cdsConsTratamentosItens->recordCount(), 1);
+    EXPECT_EQ(text(DM_Client_Clinica->cdsConsTratamentosItens, "xStatusProc"), "Executado");
+    EXPECT_EQ(text(DM_Client_Clinica->cdsConsTratamentosItens, "DESCRICAO"), "LIMPEZA");
+    EXPECT_FALSE(DM_Client_Clinica->ConsultaTramentosItensPorDente(1, 1, 12));
     EXPECT_EQ(DM_Client_Clinica->MaximoTratamentoItem(2, 1), 1);
 }
 
@@ -584,6 +590,74 @@ TEST_F(ClinicaRelatorios, PerPatientListsCarryTheTreatmentsKeysNewestFirst)
     hist->next();
     EXPECT_EQ(text(hist, "LOCALARQUIVO"), QStringLiteral("/docs/raio-x.png"));
     EXPECT_FALSE(DM_Client_Clinica->HistoricoTratamentosConsentimentoPorCliente(1, 1));
+}
+
+TEST_F(ClinicaRelatorios, TheDocumentsAgendaAndReturnsOfATreatment)
+{
+    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+                 "values (900001, 'ADAMANTINA', 'ADAMANTINA', 'SP', 900001)");
+    db().execute("update EMPRESA set ID_MUNICIPIO = 900001 where ID = 1");
+    db().execute("update CLIENTE set ID_MUNICIPIO = 900001, ENDERECO = 'RUA A', "
+                 "ENDERECONUM = '10', BAIRRO = 'CENTRO' where ID = 1");
+    db().execute("insert into CL_CONFIG (ID, ID_EMPRESA, MINUTOS_ATEND) values (1, 1, 30)");
+    db().execute("update CL_CONSENTIMENTO set DESCRICAO = 'EXTRACAO' where ID = 0");
+    db().execute("insert into CL_TRAT_CONSENTIMENTO (ID, ID_TRATAMENTO, ID_EMPRESA, "
+                 "CONSENTIMENTO, ID_CONSENTIMENTO) values (1, 1, 1, 'Autorizo a extracao', 0)");
+    db().execute("insert into CL_TRAT_SOLICITACOES (ID, ID_TRATAMENTO, ID_EMPRESA, SOLICITACAO) "
+                 "values (1, 1, 1, 'Hemograma completo')");
+    db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO) values (901, 'CAIXA')");
+    db().execute("insert into CL_TRAT_PRESCRICOES (ID, ID_TRATAMENTO, ID_EMPRESA, ID_MEDICAMENTO, "
+                 "QUANTIDADE, POSOLOGIA, ID_UNIDADE, MEDICAMENTO) values (1, 1, 1, 0, '1', "
+                 "'8 em 8 horas', 901, 'AMOXICILINA 500MG')");
+    db().execute("insert into CL_PERGUNTASANAMNESE (ID, DESCRICAO, ATIVO) values (1, 'Alergias?', 'S')");
+    db().execute("insert into CL_ANAMNESE_CLIENTE (ID, ID_EMPRESA, ID_CLIENTE, DATA) "
+                 "values (1, 1, 1, '2025-06-10')");
+    db().execute("insert into CL_ANAMNESE_CLI_PERG (ID_ANAMNESE, ID_EMPRESA, ID_PERGUNTA, RESPOSTA) "
+                 "values (1, 1, 1, 'Nenhuma')");
+
+    ASSERT_TRUE(DM_Client_Clinica->RelConsentimentos(1, 1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelConsentimentos, "DESCCONSENTIMENTO"), "EXTRACAO");
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelConsentimentos, "OBSERVACAO"), "Autorizo a extracao");
+    ASSERT_TRUE(DM_Client_Clinica->RelSolicitacoes(1, 1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelSolicitacoes, "NOME"), "DRA. BEATRIZ");
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelSolicitacoes, "OBSERVACAO"), "Hemograma completo");
+    EXPECT_FALSE(DM_Client_Clinica->RelSolicitacoes(1, 1, 2));
+    ASSERT_TRUE(DM_Client_Clinica->RelReceituarioTodos(1, 1));
+    ClientDataSet *receita = DM_Client_Clinica->cdsRelReceituario;
+    EXPECT_EQ(text(receita, "MEDICAMENTO"), "AMOXICILINA 500MG");
+    EXPECT_EQ(text(receita, "UNIDADE"), "CAIXA");
+    EXPECT_EQ(text(receita, "NOME_MUNIC_CLI"), "ADAMANTINA/SP");
+    EXPECT_TRUE(DM_Client_Clinica->RelReceituario(1, 1, 1));
+    ASSERT_TRUE(DM_Client_Clinica->RelAnamneseCliente(1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelAnamneseCLiente, "PERGUNTA_ANAMNESE"), "Alergias?");
+    EXPECT_EQ(text(DM_Client_Clinica->cdsRelAnamneseCLiente, "RESPOSTA"), "Nenhuma");
+
+    // The treatment's own lists and the patient's history of them, with their lookups.
+    DMClient->cdsUnidadeMedida->close();
+    DMClient->cdsUnidadeMedida->open();
+    DM_Client_Clinica->SelecionaConsentimentos("");
+    ASSERT_TRUE(DM_Client_Clinica->SelecionaTratamentosConsentimento(1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsCL_Trat_Consentimento, "lookConsentimento"), "EXTRACAO");
+    ASSERT_TRUE(DM_Client_Clinica->SelecionaTratamentosPrescricoes(1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsCL_Trat_Prescricoes, "lookUnidade"), "CAIXA");
+    ASSERT_TRUE(DM_Client_Clinica->ConsultsTratamentosPrescricoesPorCliente(1, 1));
+    EXPECT_EQ(DM_Client_Clinica->cdsConsHistTratPrescricao->fieldByName("ID_1")->asInteger(), 1);
+    EXPECT_TRUE(DM_Client_Clinica->SelecionaTratamentosSolicitacoesPorCliente(1, 1));
+    ASSERT_TRUE(DM_Client_Clinica->HistoricoTratamentosSolicitacoesPorCliente(1, 1));
+    EXPECT_EQ(text(DM_Client_Clinica->cdsConsHistoricoTratSolic, "SOLICITACAO"),
+              "Hemograma completo");
+    EXPECT_TRUE(DM_Client_Clinica->HistoricoTratamentosConsentimentoPorCliente(1, 1));
+
+    // The agenda keeps cancelled appointments; returns come by their return date.
+    db().execute("update CL_TRATAMENTOS set STATUS = 'D', DATA_RETORNO = '2025-07-10' "
+                 "where ID = 2");
+    ASSERT_TRUE(DM_Client_Clinica->RelAgenda(1, 1, QDate(2025, 6, 1), QDate(2025, 6, 30), ""));
+    EXPECT_EQ(DM_Client_Clinica->cdsRelAgenda->recordCount(), 2);
+    ASSERT_TRUE(DM_Client_Clinica->RelRetornosTratamentos(1, QDate(2025, 7, 1),
+                                                          QDate(2025, 7, 31), ""));
+    EXPECT_EQ(DM_Client_Clinica->cdsRelRetornosTratamentos->fieldByName("TRATAMENTO")->asInteger(),
+              2);
+    EXPECT_TRUE(messages->shown().empty()) << messages->texts().join('\n').toStdString();
 }
 
 } // namespace

@@ -65,9 +65,14 @@ bool TDM_Client_Clinica::SelecionaTratamentosPrescricoes(int iID_Tratamento, int
 }
 
 namespace {
+// The treatment's columns, then the prescription line's; the line's own id and company are
+// there as ID_1 and ID_EMPRESA_1.
 QString prescricoesDoPaciente(int iID_Cliente, int iID_Empresa)
 {
-    return tratamentosDoPacienteCom("CL_TRAT_PRESCRICOES") + "where T.ID_EMPRESA = "
+    return "select T.*, A.ID as ID_1, A.ID_TRATAMENTO, A.ID_EMPRESA as ID_EMPRESA_1, "
+           "A.ID_MEDICAMENTO, A.QUANTIDADE, A.POSOLOGIA, A.ID_UNIDADE, A.MEDICAMENTO "
+           "from CL_TRATAMENTOS T join CL_TRAT_PRESCRICOES A on A.ID_TRATAMENTO = T.ID "
+           "and A.ID_EMPRESA = T.ID_EMPRESA where T.ID_EMPRESA = "
            + n(iID_Empresa) + " and T.ID_CLIENTE = " + n(iID_Cliente)
            + " order by T.DATA desc, T.HORA desc";
 }
