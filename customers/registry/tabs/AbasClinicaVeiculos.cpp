@@ -9,20 +9,20 @@
 #include "verticals/clinic/DMClientClinica.h"
 #include "verticals/clinic/reports/RelClienteNumProntuario.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-// The clinic pages show the clinic module's lists of the patient; the vehicle page belongs to
-// the service orders and does nothing yet.
+// The clinic pages show the clinic module's lists of the patient and keep its record numbers
+// and agreements; the vehicle page belongs to the service orders and does nothing yet.
 
 using namespace AbasCliente;
 
