@@ -5,6 +5,7 @@
 
 #include "core/Mensagem.h"
 #include "core/SenhaMaster.h"
+#include "data/CaixaDoDia.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
@@ -327,6 +328,8 @@ void excluirMovimentosVinculados(ClientDataSet *vinculos, TDMClient2 &dm)
     }
 }
 
+} // namespace
+
 void exigirCaixaDoDia(int idCaixa)
 {
     if (idCaixa != 0)
@@ -336,8 +339,6 @@ void exigirCaixaDoDia(int idCaixa)
                                      "Erro de Lógica."));
     abortSilently();
 }
-
-} // namespace
 
 bool TDMClient2::ExcluirCupom_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDCupom,
                                               const QDateTime &dtDataHora)

@@ -11,6 +11,7 @@ namespace {
 using namespace DeclShorthands;
 
 #define ATIVO_DATA "ATIVO char(1); DATA_ALT date"
+#define TIPO_PAGTO_LOOKUP "lookup(DMClient.cdsTipoPagamento, ID_TIPOPAGAMENTO=ID, "
 #define PACIENTE_LOOKUP                                                                            \
     "lookCLiente string(50) lookup(DMClient.cdsCliente, ID_CLIENTE;ID_EMPRESA=ID;ID_EMPRESA, NOME)"
 
@@ -121,11 +122,27 @@ const DataSetDecl kDataSets[] = {
     {"cdsCL_TratamentoItem", "CL_TRATAMENTOITEM", "dspCL_TratamentoItem", "sdsCL_TratamentoItem",
      kText, kAll, ""},
     {"cdsConsTratamentosItens", "", "dspConsTratamentosItens", "sdsConsTratamentosItens", kText,
-     kAll, ""},
+     kAll,
+     "ID integer; ID_TRATAMENTO integer; ID_EMPRESA integer; ID_PROCEDIMENTO integer;"
+     "DESCRICAO string(50); VALOR decimal(18,2) fmt(#,##0.00);"
+     "VALOR_DESCONTO decimal(18,2) fmt(#,##0.00); DENTE integer; STATUS_PROC char(1);"
+     "FACE1 char(1); FACE2 char(1); FACE3 char(1); FACE4 char(1); FACE5 char(1);"
+     "xStatusProc string(20) calc"},
     {"cdsCL_Trat_Item_Prof_Adic", "CL_TRAT_ITEM_PROF_ADIC", "dspCL_Trat_Item_Prof_Adic",
-     "sdsCL_Trat_Item_Prof_Adic", kText, kAll, ""},
+     "sdsCL_Trat_Item_Prof_Adic", kText, kAll,
+     "ID integer req key; ID_ITEM integer req key; ID_TRATAMENTO integer req key;"
+     "ID_EMPRESA integer req key; ID_PROFISSIONAL integer req;"
+     "COMISSAO decimal(18,2) fmt(#,##0.00);"
+     "lookProfissional string(50) lookup(cdsCL_Profissionais, ID_PROFISSIONAL;ID_EMPRESA=ID;"
+     "ID_EMPRESA, NOME)"},
     {"cdsCL_TratamentoPagto", "CL_TRATAMENTOPAGTO", "dspCL_TratamentoPagto",
-     "sdsCL_TratamentoPagto", kText, kAll, ""},
+     "sdsCL_TratamentoPagto", kText, kAll,
+     "ID integer req key; ID_TRATAMENTO integer req key; ID_EMPRESA integer req key;"
+     "ID_TIPOPAGAMENTO integer req; VALOR decimal(12,2) fmt(#,##0.00); DATA date;"
+     "lookTipoPagto string(30) " TIPO_PAGTO_LOOKUP "DESCRICAO);"
+     "lookupgerarareceber string(1) " TIPO_PAGTO_LOOKUP "GERAR_A_RECEBER);"
+     "lookupChamaCheque string(1) " TIPO_PAGTO_LOOKUP "CHAMA_CAD_CHEQUE_EXTERNO);"
+     "lookupSomaCaixa string(1) " TIPO_PAGTO_LOOKUP "SOMAR_CAIXA)"},
     {"cdsConsPagtosTratamento", "", "dspConsPagtosTratamento", "sdsConsPagtosTratamento", kText,
      kAll, ""},
     {"cdsCL_Tratam_Lancto_A_Rec", "CL_TRATAM_LANCTO_A_REC", "dspCL_Tratam_Lancto_A_Rec",
@@ -135,11 +152,18 @@ const DataSetDecl kDataSets[] = {
     {"cdsCL_Trat_Arquivos", "CL_TRAT_ARQUIVOS", "dspCL_Trat_Arquivos", "sdsCL_Trat_Arquivos",
      kText, kAll, ""},
     {"cdsCL_Trat_Prescricoes", "CL_TRAT_PRESCRICOES", "dspCL_Trat_Prescricoes",
-     "sdsCL_Trat_Prescricoes", kText, kAll, ""},
+     "sdsCL_Trat_Prescricoes", kText, kAll,
+     "ID integer req key; ID_TRATAMENTO integer req key; ID_EMPRESA integer req key;"
+     "ID_MEDICAMENTO integer req; QUANTIDADE string(30); POSOLOGIA string(3000);"
+     "ID_UNIDADE integer req; MEDICAMENTO string(3000);"
+     "lookUnidade string(50) lookup(DMClient.cdsUnidadeMedida, ID_UNIDADE=ID, DESCRICAO)"},
     {"cdsCL_Trat_Solicitacoes", "CL_TRAT_SOLICITACOES", "dspCL_Trat_Solicitacoes",
      "sdsCL_Trat_Solicitacoes", kText, kAll, ""},
     {"cdsCL_Trat_Consentimento", "CL_TRAT_CONSENTIMENTO", "dspCL_Trat_Consentimento",
-     "sdsCL_Trat_Consentimento", kText, kAll, ""},
+     "sdsCL_Trat_Consentimento", kText, kAll,
+     "ID integer req key; ID_TRATAMENTO integer req key; ID_EMPRESA integer req key;"
+     "CONSENTIMENTO memo; ID_CONSENTIMENTO integer req;"
+     "lookConsentimento string(100) lookup(cdsCL_Consentimento, ID_CONSENTIMENTO=ID, DESCRICAO)"},
     {"cdsConsHistTratPrescricao", "", "dspConsHistTratPrescricao", "sdsConsHistTratPrescricao",
      kText, kAll, ""},
     {"cdsConsHistoricoTratSolic", "", "dspConsHistoricoTratSolic", "sdsConsHistoricoTratSolic",
@@ -148,17 +172,42 @@ const DataSetDecl kDataSets[] = {
      kAll, ""},
     {"cdsConsHistoricoTrarCons", "", "dspConsHistoricoTrarCons", "sdsConsHistoricoTrarCons",
      kText, kAll, ""},
-    {"cdsRelTratamentos", "", "dspRelTratamentos", "sdsRelTratamentos", kText, kAll, ""},
+    {"cdsRelTratamentos", "", "dspRelTratamentos", "sdsRelTratamentos", kText, kAll,
+     "ID integer; DATA date; HORA time fmt(hh:nn); STATUS char(1);"
+     "VALOR_TOTAL decimal(18,2) fmt(#,##0.00); NOME string(60); NOME_PROFISSIONAL string(50);"
+     "DESC_TRATAMENTO string(50); VALOR decimal(18,2) fmt(#,##0.00);"
+     "VALOR_DESCONTO decimal(18,2) fmt(#,##0.00); FORMAPAGTO string(30);"
+     "xVl_Desconto float calc fmt(#,##0.00); xValor float calc fmt(#,##0.00);"
+     "xValorTotal float calc fmt(#,##0.00)"},
     {"cdsRelTratamentoSimples", "", "dspRelTratamentoSimples", "sdsRelTratamentoSimples", kText,
-     kAll, ""},
+     kAll,
+     "ID integer; DATA date; HORA time fmt(hh:nn); STATUS char(1);"
+     "VALOR_TOTAL decimal(18,2) fmt(#,##0.00); NOME string(60); NOME_PROFISSIONAL string(50);"
+     "FORMAPAGTO string(30); xValor_Total float calc fmt(#,##0.00)"},
     {"cdsRelAnamneseCLiente", "", "dspRelAnamneseCLiente", "sdsRelAnamneseCLiente", kText, kAll,
      ""},
-    {"cdsRelAtestados", "", "dspRelAtestados", "sdsRelAtestados", kText, kAll, ""},
+    // The end of the certificate's appointment is worked out from its start.
+    {"cdsRelAtestados", "", "dspRelAtestados", "sdsRelAtestados", kText, kAll,
+     "FINALIDADE string(50); RESPONSAVEL string(50); NOME string(60); DATA date;"
+     "HORA time fmt(hh:nn); HORA_FIM string(28) calc; REPOUSO integer;"
+     "NOME_PROFISSIONAL string(50); NUM_REGISTRO string(20); NOMEFANTASIA string(50);"
+     "NOME_MUNIC string(43); CAMINHO_TIMBRE string(400); REPOUSODIASHORAS string(7);"
+     "HORAENTRADA time fmt(hh:nn); HORASAIDA time fmt(hh:nn); CID string(10);"
+     "DATA_ATESTADO date"},
     {"cdsRelConsentimentos", "", "dspRelConsentimentos", "sdsRelConsentimentos", kText, kAll, ""},
     {"cdsRelSolicitacoes", "", "dspRelSolicitacoes", "sdsRelSolicitacoes", kText, kAll, ""},
     {"cdsRelReceituario", "", "dspRelReceituario", "sdsRelReceituario", kText, kAll, ""},
-    {"cdsRelComissaoPagto", "", "dspRelComissaoPagto", "sdsRelComissaoPagto", kText, kAll, ""},
-    {"cdsRelTipoPagtos", "", "dspRelTipoPagtos", "sdsRelTipoPagtos", kText, kAll, ""},
+    {"cdsRelComissaoPagto", "", "dspRelComissaoPagto", "sdsRelComissaoPagto", kText, kAll,
+     "NOME_CLIENTE string(60); NOME_PROFISSIONAL string(50); NUM_REGISTRO string(20);"
+     "DATA_TRATAMENTO date; DT_PAGAMENTO date; VALOR decimal(15,2) fmt(#,##0.00);"
+     "DESCR_PROCEDIMENTO string(50); COMISSAO decimal(18,2) fmt(#,##0.00); TRATAMENTO integer;"
+     "ID_ITEM integer; ID_EMPRESA integer; COMISSAO_CONVENIO single fmt(#,##0.00);"
+     "TARIFA_CARTAO decimal(15,2) fmt(#,##0.00); xValor float calc fmt(#,##0.00);"
+     "xValorPagar float calc fmt(#,##0.00); xSomaComTar float calc fmt(#,##0.00);"
+     "xLiquido float calc fmt(#,##0.00)"},
+    {"cdsRelTipoPagtos", "", "dspRelTipoPagtos", "sdsRelTipoPagtos", kText, kAll,
+     "DESCRICAO string(30); TARIFA_CARTAO decimal(15,2) fmt(#,##0.00);"
+     "VALORBRUTO decimal(18,2) fmt(#,##0.00); xValorLiquido float calc fmt(#,##0.00)"},
     {"cdsClientesSemTratamentos", "", "dspClientesSemTratamentos", "sdsClientesSemTratamentos",
      kText, kAll, ""},
     {"cdsRelRetornosTratamentos", "", "dspRelRetornosTratamentos", "sdsRelRetornosTratamentos",
@@ -254,11 +303,43 @@ TDM_Client_Clinica::TDM_Client_Clinica(QObject *parent)
     cdsConsPagtosTratamento = ds("cdsConsPagtosTratamento");
     cdsCL_Tratam_Lancto_A_Rec = ds("cdsCL_Tratam_Lancto_A_Rec");
     cdsCL_Tratamentos_Caixa_Mov = ds("cdsCL_Tratamentos_Caixa_Mov");
+    cdsCL_Trat_Arquivos = ds("cdsCL_Trat_Arquivos");
+    cdsCL_Trat_Prescricoes = ds("cdsCL_Trat_Prescricoes");
+    cdsCL_Trat_Solicitacoes = ds("cdsCL_Trat_Solicitacoes");
+    cdsCL_Trat_Consentimento = ds("cdsCL_Trat_Consentimento");
+    cdsConsHistTratPrescricao = ds("cdsConsHistTratPrescricao");
+    cdsConsHistoricoTratSolic = ds("cdsConsHistoricoTratSolic");
+    cdsConsHistoricoTratArq = ds("cdsConsHistoricoTratArq");
+    cdsConsHistoricoTrarCons = ds("cdsConsHistoricoTrarCons");
+    cdsRelTratamentos = ds("cdsRelTratamentos");
+    cdsRelTratamentoSimples = ds("cdsRelTratamentoSimples");
+    cdsRelAnamneseCLiente = ds("cdsRelAnamneseCLiente");
+    cdsRelAtestados = ds("cdsRelAtestados");
+    cdsRelConsentimentos = ds("cdsRelConsentimentos");
+    cdsRelSolicitacoes = ds("cdsRelSolicitacoes");
+    cdsRelReceituario = ds("cdsRelReceituario");
+    cdsRelComissaoPagto = ds("cdsRelComissaoPagto");
+    cdsRelTipoPagtos = ds("cdsRelTipoPagtos");
+    cdsClientesSemTratamentos = ds("cdsClientesSemTratamentos");
+    cdsRelRetornosTratamentos = ds("cdsRelRetornosTratamentos");
+    cdsRelAgenda = ds("cdsRelAgenda");
     resolveLookups({DMClient});
     cdsCL_Procedimento->onCalcFields = [this](ClientDataSet &d) { cdsCL_ProcedimentoCalcFields(d); };
     cdsCL_CLiente_NUm_Prontuario->onCalcFields = [this](ClientDataSet &d) {
         cdsCL_CLiente_NUm_ProntuarioCalcFields(d);
     };
+    cdsConsTratamentosItens->onCalcFields = [this](ClientDataSet &d) {
+        cdsConsTratamentosItensCalcFields(d);
+    };
+    cdsRelTratamentos->onCalcFields = [this](ClientDataSet &d) { cdsRelTratamentosCalcFields(d); };
+    cdsRelTratamentoSimples->onCalcFields = [this](ClientDataSet &d) {
+        cdsRelTratamentoSimplesCalcFields(d);
+    };
+    cdsRelComissaoPagto->onCalcFields = [this](ClientDataSet &d) {
+        cdsRelComissaoPagtoCalcFields(d);
+    };
+    cdsRelTipoPagtos->onCalcFields = [this](ClientDataSet &d) { cdsRelTipoPagtosCalcFields(d); };
+    cdsRelAtestados->onCalcFields = [this](ClientDataSet &d) { cdsRelAtestadosCalcFields(d); };
     // Keys made of other rows' ids (and the item number) are set by the screen.
     DataModuleCreate({QStringLiteral("cdsCL_Profissionais_Procedimentos"),
                       QStringLiteral("cdsCL_Procedimentos_Convenio"),
@@ -694,20 +775,6 @@ bool TDM_Client_Clinica::SelecionaTratamCaixaMovimento(const QString &sSqlTexto)
                       QStringLiteral("Seleciona Tratamento Caixa Movimento"));
 }
 
-bool TDM_Client_Clinica::ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEmpresa,
-                                                       int iIDTratam, const QDateTime &dtDataHora)
-{
-    // Every movement linked to the treatment goes; the link rows follow by cascade.
-    if (!SelecionaTratamCaixaMovimento(
-            " and ID_TRATAMENTO = " + n(iIDTratam) + " and ID_EMPRESA = " + n(iIDEmpresa)))
-        return false;
-    return executar(QStringLiteral("delete from CAIXA_MOVIMENTO M where M.ID_EMPRESA = :pa0 "
-                                   "and exists (select 1 from CL_TRATAMENTO_CAIXA_MOVIMENTO L "
-                                   "where L.ID_CAIXA_MOVIMENTO = M.ID "
-                                   "and L.ID_EMPRESA = M.ID_EMPRESA and L.ID_TRATAMENTO = :pa1)"),
-                    {iIDEmpresa, iIDTratam}, QStringLiteral("Excluir Tratamento Caixa Movimento"));
-}
-
 // --- calculated fields and pure arithmetic -------------------------------------------------
 
 QString TDM_Client_Clinica::textoAtivo(const QVariant &ativo)
@@ -741,6 +808,17 @@ QString TDM_Client_Clinica::textoStatusTratamento(const QString &codigo)
     return textos.value(codigo);
 }
 
+QString TDM_Client_Clinica::textoStatusProc(const QString &codigo)
+{
+    if (codigo == QLatin1String("P"))
+        return QStringLiteral("Pendente");
+    if (codigo == QLatin1String("I"))
+        return QStringLiteral("Iniciado");
+    if (codigo == QLatin1String("E"))
+        return QStringLiteral("Executado");
+    return QString();
+}
+
 ComissaoClinica ComissaoClinica::calcular(double valor, double comissaoConvenio,
                                           double tarifaCartao, double comissaoProfissional)
 {
@@ -764,4 +842,62 @@ void TDM_Client_Clinica::cdsCL_CLiente_NUm_ProntuarioCalcFields(ClientDataSet &D
 {
     DataSet.fieldByName(QStringLiteral("xNumero"))
         ->setValue(textoNumeroProntuario(DataSet.fieldByName(QStringLiteral("NUMERO"))->value()));
+}
+
+void TDM_Client_Clinica::cdsConsTratamentosItensCalcFields(ClientDataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("xStatusProc"))
+        ->setValue(textoStatusProc(DataSet.fieldByName(QStringLiteral("STATUS_PROC"))->asString()));
+}
+
+namespace {
+
+// Floating-point copies of decimal columns, for the reports' totals.
+void copiarValores(ClientDataSet &ds, std::initializer_list<std::pair<const char *, const char *>> pares)
+{
+    for (const auto &[destino, origem] : pares)
+        ds.fieldByName(QString::fromLatin1(destino))
+            ->setAsFloat(ds.fieldByName(QString::fromLatin1(origem))->asFloat());
+}
+
+} // namespace
+
+void TDM_Client_Clinica::cdsRelTratamentosCalcFields(ClientDataSet &DataSet)
+{
+    copiarValores(DataSet, {{"xVl_Desconto", "VALOR_DESCONTO"},
+                            {"xValor", "VALOR"},
+                            {"xValorTotal", "VALOR_TOTAL"}});
+}
+
+void TDM_Client_Clinica::cdsRelTratamentoSimplesCalcFields(ClientDataSet &DataSet)
+{
+    copiarValores(DataSet, {{"xValor_Total", "VALOR_TOTAL"}});
+}
+
+void TDM_Client_Clinica::cdsRelComissaoPagtoCalcFields(ClientDataSet &DataSet)
+{
+    auto valor = [&DataSet](const char *campo) {
+        return DataSet.fieldByName(QString::fromLatin1(campo))->asFloat();
+    };
+    const ComissaoClinica c = ComissaoClinica::calcular(
+        valor("VALOR"), valor("COMISSAO_CONVENIO"), valor("TARIFA_CARTAO"), valor("COMISSAO"));
+    DataSet.fieldByName(QStringLiteral("xValor"))->setAsFloat(c.valor);
+    DataSet.fieldByName(QStringLiteral("xValorPagar"))->setAsFloat(c.valorPagar);
+    DataSet.fieldByName(QStringLiteral("xSomaComTar"))->setAsFloat(c.somaComTarifa);
+    DataSet.fieldByName(QStringLiteral("xLiquido"))->setAsFloat(c.liquido);
+}
+
+void TDM_Client_Clinica::cdsRelTipoPagtosCalcFields(ClientDataSet &DataSet)
+{
+    DataSet.fieldByName(QStringLiteral("xValorLiquido"))
+        ->setAsFloat(valorLiquidoTipoPagto(
+            DataSet.fieldByName(QStringLiteral("VALORBRUTO"))->asFloat(),
+            DataSet.fieldByName(QStringLiteral("TARIFA_CARTAO"))->value()));
+}
+
+void TDM_Client_Clinica::cdsRelAtestadosCalcFields(ClientDataSet &DataSet)
+{
+    const Field *hora = DataSet.fieldByName(QStringLiteral("HORA"));
+    DataSet.fieldByName(QStringLiteral("HORA_FIM"))
+        ->setValue(hora->isNull() ? QString() : horaFimAtestado(hora->asTime()));
 }

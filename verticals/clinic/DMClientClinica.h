@@ -100,10 +100,66 @@ public:
     bool LocalizaTratamentoLanctoRec(int iIDTratamento, int iIDEmpresa);
     bool SelecionaTratamCaixaMovimento(const QString &sSqlTexto);
 
-    // Deletes every cash-book movement linked to the treatment (their links go with them);
-    // false when the statement fails or nothing was linked.
+    // --- files, prescriptions, requests, consents and the patient's history ---------------
+    bool SelecionaTratamentosArquivos(int iID_Tratamento, int iID_Empresa);
+    // The per-patient selections join the treatment's columns first: ID, ID_EMPRESA (and a
+    // file's DATA) are the treatment's there.
+    bool SelecionaTratamentosArquivosPorCliente(int iID_Cliente, int iID_Empresa);
+    bool HistoricoTratamentosArquivosPorCliente(int iID_Cliente, int iID_Empresa);
+    bool SelecionaTratamentosPrescricoes(int iID_Tratamento, int iID_Empresa);
+    bool SelecionaTratamentosPrescricoesPorCliente(int iID_Cliente, int iID_Empresa);
+    bool ConsultsTratamentosPrescricoesPorCliente(int iID_Cliente, int iID_Empresa);
+    bool SelecionaTratamentosSolicitacoes(int iID_Tratamento, int iID_Empresa);
+    bool SelecionaTratamentosSolicitacoesPorCliente(int iID_Cliente, int iID_Empresa);
+    bool HistoricoTratamentosSolicitacoesPorCliente(int iID_Cliente, int iID_Empresa);
+    bool SelecionaTratamentosConsentimento(int iID_Tratamento, int iID_Empresa);
+    bool HistoricoTratamentosConsentimentoPorCliente(int iID_Cliente, int iID_Empresa);
+
+    // --- deletes of a treatment's financial postings ------------------------------------------
+    // Deletes every cash-book movement linked to the treatment (their links go with them by
+    // cascade). Without a cash book of the user for that day it tells so and ends the
+    // caller's action silently, deleting nothing. True when nothing was linked; false when
+    // the statement fails.
     bool ExcluirTratam_Caixa_Movimento(int iIDUsuario, int iIDEmpresa, int iIDTratam,
                                        const QDateTime &dtDataHora);
+    // The treatment's payments (in the current company), each with its audit row, all in one
+    // transaction; false when there were none or the database refused one (then nothing goes).
+    bool ExcluirRegTratamPagamentos(int iIDTratam, int iIDUsuario);
+    // The receivables linked to the treatment (in the current company), as above; a
+    // receivable of another document that carries the same number stays.
+    bool ExcluirRegTratamAReceber(int iIDTratam, int iIDUsuario);
+    // The treatment's receivable links, without audit rows.
+    bool ExcluirVinculoTratamAReceber(int iIDTratam, int iIDUsuario);
+
+    // --- report data ----------------------------------------------------------------------------
+    // Dates bound as given; the period's start is the first date parameter. The fragments are
+    // appended where each statement says.
+    bool RelTratamento(int iID_Tratamento, int iID_Empresa);
+    bool RelTratamentosDetalhado(const QString &sSqlTexto, const QString &sOrder,
+                                 const QDateTime &dtIni, const QDateTime &dtFim);
+    bool RelTratamentosSimples(const QString &sSqlTexto, const QString &sOrder,
+                               const QDateTime &dtIni, const QDateTime &dtFim);
+    bool RelAnamneseCliente(int iID_Anamnese, int iID_Empresa);
+    bool RelAtestado(int iID_Tratamento, int iID_Empresa);
+    bool RelConsentimentos(int iID_Tratamento, int iID_Empresa, int iIDConsentimento);
+    bool RelSolicitacoes(int iID_Tratamento, int iID_Empresa, int iIDSolicitacao);
+    bool RelReceituario(int iID_Tratamento, int iID_Empresa, int iID_Presc);
+    bool RelReceituarioTodos(int iID_Tratamento, int iID_Empresa);
+    // One row per receipt of a receivable linked to a treatment item, with the professional's
+    // commission on the item's procedure.
+    bool RelComissaoPagot(const QDateTime &dtIni, const QDateTime &dtFim, int iID_Empresa,
+                          const QString &sSql);
+    // The company's treatment payments of the period summed by payment type and card fee.
+    bool RelTratamentosPagtos(const QDateTime &dtIni, const QDateTime &dtFim, int iID_Empresa,
+                              const QString &sSql);
+    // Active patients with a treatment before the end and none after the start, with the
+    // date of their last treatment before the start.
+    bool RelCLientesSemTratamentos(int iIDEmpresa, const QDate &dtIni, const QDate &dtFim,
+                                   const QString &sCompl, const QString &sOrder);
+    bool RelRetornosTratamentos(int iIDEmpresa, const QDate &dDtIni, const QDate &dDtFim,
+                                const QString &sComplSql);
+    bool RelAgenda(int iIDEmpresa, int iIDProfissional, const QDate &dDtIni, const QDate &dDtFim,
+                   const QString &sComplSql);
 
     // --- calculated fields and pure arithmetic -------------------------------------------
     // "Sim" when the flag without surrounding blanks is "S", else "Não".
@@ -116,8 +172,16 @@ public:
     static double valorLiquidoTipoPagto(double bruto, const QVariant &tarifaCartao);
     // The text of an appointment status letter; empty for any other.
     static QString textoStatusTratamento(const QString &codigo);
+    // The text of an item's status letter (exactly "P", "I" or "E"); empty for any other.
+    static QString textoStatusProc(const QString &codigo);
     void cdsCL_ProcedimentoCalcFields(ClientDataSet &DataSet);
     void cdsCL_CLiente_NUm_ProntuarioCalcFields(ClientDataSet &DataSet);
+    void cdsConsTratamentosItensCalcFields(ClientDataSet &DataSet);
+    void cdsRelTratamentosCalcFields(ClientDataSet &DataSet);
+    void cdsRelTratamentoSimplesCalcFields(ClientDataSet &DataSet);
+    void cdsRelComissaoPagtoCalcFields(ClientDataSet &DataSet);
+    void cdsRelTipoPagtosCalcFields(ClientDataSet &DataSet);
+    void cdsRelAtestadosCalcFields(ClientDataSet &DataSet);
 
     ClientDataSet *cdsAuxiliar = nullptr;
     ClientDataSet *cdsCL_Procedimento = nullptr;
@@ -154,6 +218,26 @@ public:
     ClientDataSet *cdsConsPagtosTratamento = nullptr;
     ClientDataSet *cdsCL_Tratam_Lancto_A_Rec = nullptr;
     ClientDataSet *cdsCL_Tratamentos_Caixa_Mov = nullptr;
+    ClientDataSet *cdsCL_Trat_Arquivos = nullptr;
+    ClientDataSet *cdsCL_Trat_Prescricoes = nullptr;
+    ClientDataSet *cdsCL_Trat_Solicitacoes = nullptr;
+    ClientDataSet *cdsCL_Trat_Consentimento = nullptr;
+    ClientDataSet *cdsConsHistTratPrescricao = nullptr;
+    ClientDataSet *cdsConsHistoricoTratSolic = nullptr;
+    ClientDataSet *cdsConsHistoricoTratArq = nullptr;
+    ClientDataSet *cdsConsHistoricoTrarCons = nullptr;
+    ClientDataSet *cdsRelTratamentos = nullptr;
+    ClientDataSet *cdsRelTratamentoSimples = nullptr;
+    ClientDataSet *cdsRelAnamneseCLiente = nullptr;
+    ClientDataSet *cdsRelAtestados = nullptr;
+    ClientDataSet *cdsRelConsentimentos = nullptr;
+    ClientDataSet *cdsRelSolicitacoes = nullptr;
+    ClientDataSet *cdsRelReceituario = nullptr;
+    ClientDataSet *cdsRelComissaoPagto = nullptr;
+    ClientDataSet *cdsRelTipoPagtos = nullptr;
+    ClientDataSet *cdsClientesSemTratamentos = nullptr;
+    ClientDataSet *cdsRelRetornosTratamentos = nullptr;
+    ClientDataSet *cdsRelAgenda = nullptr;
     ClientDataSet *cdsDadosRelComissao = nullptr;
 
 protected:

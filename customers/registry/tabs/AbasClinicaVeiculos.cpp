@@ -3,19 +3,26 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
+#include "platform/ui/FieldBinding.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/Messages.h"
 #include "verticals/clinic/DMClientClinica.h"
+#include "verticals/clinic/reports/RelClienteNumProntuario.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-// The clinic pages show the clinic module's lists of the patient; the vehicle page belongs to
-// the service orders and does nothing yet.
+// The clinic pages show the clinic module's lists of the patient and keep its record numbers
+// and agreements; the vehicle page belongs to the service orders and does nothing yet.
 
 using namespace AbasCliente;
 
@@ -132,6 +139,19 @@ AbaProntuario::AbaProntuario(QWidget *parent) : QWidget(parent)
     sbProntuarioImprimir = botaoClinica(prontuario, pp, QStringLiteral("Imprimir"), bp);
     bp->addStretch(1);
     p->addLayout(bp);
+    auto *ep = new QHBoxLayout;
+    ep->addWidget(new QLabel(QStringLiteral("Especialidade :"), prontuario));
+    cbEspecialidadeProntuario = new QComboBox(prontuario);
+    cbEspecialidadeProntuario->setObjectName(QStringLiteral("cbEspecialidadeProntuario"));
+    cbEspecialidadeProntuario->setMinimumWidth(220);
+    ep->addWidget(cbEspecialidadeProntuario, 1);
+    ep->addWidget(new QLabel(QStringLiteral("Número :"), prontuario));
+    edNumeroProntuario = new QLineEdit(prontuario);
+    edNumeroProntuario->setObjectName(QStringLiteral("edNumeroProntuario"));
+    edNumeroProntuario->setValidator(new QIntValidator(1, 999999999, edNumeroProntuario));
+    edNumeroProntuario->setMaximumWidth(110);
+    ep->addWidget(edNumeroProntuario);
+    p->addLayout(ep);
     GridProntuario = gradeDados(prontuario, "GridProntuario",
                                 clinica() ? clinica()->cdsCL_CLiente_NUm_Prontuario : nullptr);
     if (clinica())
@@ -140,6 +160,7 @@ AbaProntuario::AbaProntuario(QWidget *parent) : QWidget(parent)
             {QStringLiteral("Número"), QStringLiteral("Especialidade")});
     p->addWidget(GridProntuario, 1);
     layout->addWidget(prontuario, 1);
+
     auto *convenio = new QGroupBox(QStringLiteral("Convênio"), this);
     auto *c = new QVBoxLayout(convenio);
     auto *bc = new QHBoxLayout;
@@ -150,6 +171,12 @@ AbaProntuario::AbaProntuario(QWidget *parent) : QWidget(parent)
     sbConvenioCancelar = botaoClinica(convenio, pc, QStringLiteral("Cancelar"), bc);
     bc->addStretch(1);
     c->addLayout(bc);
+    auto *ec = new QHBoxLayout;
+    ec->addWidget(new QLabel(QStringLiteral("Convênio :"), convenio));
+    cbConvenioCliente = new QComboBox(convenio);
+    cbConvenioCliente->setObjectName(QStringLiteral("cbConvenioCliente"));
+    ec->addWidget(cbConvenioCliente, 1);
+    c->addLayout(ec);
     GridConvenio = gradeDados(convenio, "GridConvenio",
                               clinica() ? clinica()->cdsCL_Cliente_Convenio : nullptr);
     if (clinica())
@@ -157,13 +184,32 @@ AbaProntuario::AbaProntuario(QWidget *parent) : QWidget(parent)
                                               {QStringLiteral("Convênio")});
     c->addWidget(GridConvenio, 1);
     layout->addWidget(convenio, 1);
-    connect(sbProntuarioInserir, &QPushButton::clicked, this,
-            &AbaProntuario::sbProntuarioInserirClick);
-    // Editing, saving and printing these lists is not wired yet.
-    for (QPushButton *b : {sbProntuarioExcluir, sbProntuarioAlterar, sbProntuarioSalvar,
-                           sbProntuarioCancelar, sbProntuarioImprimir, sbConvenioInserir,
-                           sbConvenioAlterar, sbConvenioSalvar, sbConvenioCancelar})
-        b->setEnabled(false);
+
+    if (TDM_Client_Clinica *m = clinica()) {
+        FieldBinding::bindLookup(cbEspecialidadeProntuario, m->cdsCL_CLiente_NUm_Prontuario,
+                                 QStringLiteral("ID_ESPECIALIDADE"), m->cdsCL_Especialidades,
+                                 QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+        FieldBinding::bind(edNumeroProntuario, m->cdsCL_CLiente_NUm_Prontuario,
+                           QStringLiteral("NUMERO"));
+        FieldBinding::bindLookup(cbConvenioCliente, m->cdsCL_Cliente_Convenio,
+                                 QStringLiteral("ID_COVENIO"), m->cdsCL_Convenio,
+                                 QStringLiteral("ID"), QStringLiteral("DESCRICAO"));
+    }
+    const std::pair<QPushButton *, void (AbaProntuario::*)()> acoes[] = {
+        {sbProntuarioInserir, &AbaProntuario::sbProntuarioInserirClick},
+        {sbProntuarioAlterar, &AbaProntuario::sbProntuarioAlterarClick},
+        {sbProntuarioExcluir, &AbaProntuario::sbProntuarioExcluirClick},
+        {sbProntuarioSalvar, &AbaProntuario::sbProntuarioSalvarClick},
+        {sbProntuarioCancelar, &AbaProntuario::sbProntuarioCancelarClick},
+        {sbProntuarioImprimir, &AbaProntuario::sbProntuarioImprimirClick},
+        {sbConvenioInserir, &AbaProntuario::sbConvenioInserirClick},
+        {sbConvenioAlterar, &AbaProntuario::sbConvenioAlterarClick},
+        {sbConvenioSalvar, &AbaProntuario::sbConvenioSalvarClick},
+        {sbConvenioCancelar, &AbaProntuario::sbConvenioCancelarClick},
+    };
+    for (const auto &[b, slot] : acoes)
+        Handlers::connect(b, &QPushButton::clicked, this, [this, slot = slot] { (this->*slot)(); });
+    atualizarBotoes();
 }
 
 void AbaProntuario::mostrarCliente(int idCliente)
@@ -171,12 +217,72 @@ void AbaProntuario::mostrarCliente(int idCliente)
     m_idCliente = idCliente;
     if (!clinica())
         return;
+    // A change left half done on another patient is dropped.
+    for (ClientDataSet *ds :
+         {clinica()->cdsCL_CLiente_NUm_Prontuario, clinica()->cdsCL_Cliente_Convenio}) {
+        if (ds->isEditing())
+            ds->cancel();
+    }
     // The lookups read the specialities and the company's agreements.
-    clinica()->LocalizarEspecialidades(QString(), QString());
-    clinica()->LocalizarConvenios(empresa(), QString(), QString());
-    clinica()->SelecionaNumeroProntuarioCLiente(idCliente, empresa());
-    clinica()->SelecionaConvenioCliente(empresa(), idCliente);
+    clinica()->LocalizarEspecialidades(QString(), QStringLiteral(" order by DESCRICAO"));
+    clinica()->LocalizarConvenios(empresa(), QString(), QStringLiteral(" order by DESCRICAO"));
+    recarregar();
 }
+
+void AbaProntuario::recarregar()
+{
+    clinica()->SelecionaNumeroProntuarioCLiente(m_idCliente, empresa());
+    clinica()->SelecionaConvenioCliente(empresa(), m_idCliente);
+    atualizarBotoes();
+}
+
+void AbaProntuario::atualizarBotoes()
+{
+    TDM_Client_Clinica *m = clinica();
+    const bool comCliente = m && m_idCliente > 0;
+    const bool editandoNumero = comCliente && m->cdsCL_CLiente_NUm_Prontuario->isEditing();
+    const bool comNumero = comCliente && m->cdsCL_CLiente_NUm_Prontuario->active()
+                           && !m->cdsCL_CLiente_NUm_Prontuario->isEmpty();
+    sbProntuarioInserir->setEnabled(comCliente && !editandoNumero);
+    sbProntuarioAlterar->setEnabled(comNumero && !editandoNumero);
+    sbProntuarioExcluir->setEnabled(comNumero && !editandoNumero);
+    sbProntuarioImprimir->setEnabled(comNumero && !editandoNumero);
+    sbProntuarioSalvar->setEnabled(editandoNumero);
+    sbProntuarioCancelar->setEnabled(editandoNumero);
+    cbEspecialidadeProntuario->setEnabled(editandoNumero);
+    edNumeroProntuario->setEnabled(editandoNumero);
+    GridProntuario->setEnabled(!editandoNumero);
+
+    const bool editandoConvenio = comCliente && m->cdsCL_Cliente_Convenio->isEditing();
+    const bool comConvenio = comCliente && m->cdsCL_Cliente_Convenio->active()
+                             && !m->cdsCL_Cliente_Convenio->isEmpty();
+    sbConvenioInserir->setEnabled(comCliente && !editandoConvenio);
+    sbConvenioAlterar->setEnabled(comConvenio && !editandoConvenio);
+    sbConvenioSalvar->setEnabled(editandoConvenio);
+    sbConvenioCancelar->setEnabled(editandoConvenio);
+    cbConvenioCliente->setEnabled(editandoConvenio);
+    GridConvenio->setEnabled(!editandoConvenio);
+}
+
+namespace {
+
+// Posts the row and writes the list's changes; a refused row is told by the save-error
+// handler and stays for the user to correct or cancel.
+bool gravar(ClientDataSet *ds)
+{
+    if (ds->isEditing())
+        ds->post();
+    return ds->applyUpdates(0) == 0;
+}
+
+void descartar(ClientDataSet *ds)
+{
+    if (ds->isEditing())
+        ds->cancel();
+    ds->cancelUpdates();
+}
+
+} // namespace
 
 void AbaProntuario::sbProntuarioInserirClick()
 {
@@ -190,6 +296,118 @@ void AbaProntuario::sbProntuarioInserirClick()
     ds->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(m_idCliente);
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(empresa());
     ds->fieldByName(QStringLiteral("NUMERO"))->setValue(proximo);
+    atualizarBotoes();
+    cbEspecialidadeProntuario->setFocus();
+}
+
+void AbaProntuario::sbProntuarioAlterarClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_CLiente_NUm_Prontuario;
+    if (ds->isEmpty())
+        return;
+    ds->edit();
+    atualizarBotoes();
+    edNumeroProntuario->setFocus();
+}
+
+void AbaProntuario::sbProntuarioExcluirClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_CLiente_NUm_Prontuario;
+    if (ds->isEmpty()
+        || !Messages::confirm(QStringLiteral("Deseja realmente excluir o número de prontuário %1 "
+                                             "(%2) ?")
+                                  .arg(ds->fieldByName(QStringLiteral("xNumero"))->asString(),
+                                       ds->fieldByName(QStringLiteral("lookEspecialidade"))
+                                           ->asString())))
+        return;
+    ds->deleteRecord();
+    if (!gravar(ds))
+        ds->cancelUpdates();
+    recarregar();
+}
+
+void AbaProntuario::sbProntuarioSalvarClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_CLiente_NUm_Prontuario;
+    if (ds->fieldByName(QStringLiteral("ID_ESPECIALIDADE"))->isNull()) {
+        Messages::warning(QStringLiteral("Informe a especialidade do prontuário."));
+        cbEspecialidadeProntuario->setFocus();
+        return;
+    }
+    if (ds->fieldByName(QStringLiteral("NUMERO"))->asInteger() <= 0) {
+        Messages::warning(QStringLiteral("Informe o número do prontuário."));
+        edNumeroProntuario->setFocus();
+        return;
+    }
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
+    if (!gravar(ds)) {
+        // The refused row goes back to editing, as the user typed it.
+        if (!ds->isEmpty())
+            ds->edit();
+        atualizarBotoes();
+        return;
+    }
+    recarregar();
+}
+
+void AbaProntuario::sbProntuarioCancelarClick()
+{
+    descartar(clinica()->cdsCL_CLiente_NUm_Prontuario);
+    recarregar();
+}
+
+void AbaProntuario::sbProntuarioImprimirClick()
+{
+    if (clinica()->cdsCL_CLiente_NUm_Prontuario->isEmpty())
+        return;
+    TfrmRelClienteNumProntuario rel;
+    rel.PreviewModal(this);
+}
+
+void AbaProntuario::sbConvenioInserirClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_Cliente_Convenio;
+    if (!ds->active())
+        clinica()->SelecionaConvenioCliente(empresa(), m_idCliente);
+    ds->append();
+    ds->fieldByName(QStringLiteral("ID_CLIENTE"))->setValue(m_idCliente);
+    ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(empresa());
+    atualizarBotoes();
+    cbConvenioCliente->setFocus();
+}
+
+void AbaProntuario::sbConvenioAlterarClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_Cliente_Convenio;
+    if (ds->isEmpty())
+        return;
+    ds->edit();
+    atualizarBotoes();
+    cbConvenioCliente->setFocus();
+}
+
+void AbaProntuario::sbConvenioSalvarClick()
+{
+    ClientDataSet *ds = clinica()->cdsCL_Cliente_Convenio;
+    if (ds->fieldByName(QStringLiteral("ID_COVENIO"))->isNull()) {
+        Messages::warning(QStringLiteral("Informe o convênio do paciente."));
+        cbConvenioCliente->setFocus();
+        return;
+    }
+    ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
+    if (!gravar(ds)) {
+        if (!ds->isEmpty())
+            ds->edit();
+        atualizarBotoes();
+        return;
+    }
+    recarregar();
+}
+
+void AbaProntuario::sbConvenioCancelarClick()
+{
+    descartar(clinica()->cdsCL_Cliente_Convenio);
+    recarregar();
 }
 
 AbaVeiculos::AbaVeiculos(QWidget *parent) : QWidget(parent)

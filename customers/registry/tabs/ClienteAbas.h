@@ -290,12 +290,28 @@ public:
     QPushButton *sbProntuarioInserir, *sbProntuarioExcluir, *sbProntuarioAlterar,
         *sbProntuarioSalvar, *sbProntuarioCancelar, *sbProntuarioImprimir;
     QPushButton *sbConvenioInserir, *sbConvenioAlterar, *sbConvenioSalvar, *sbConvenioCancelar;
+    // The row being inserted or changed: its speciality and number, or its agreement.
+    QComboBox *cbEspecialidadeProntuario, *cbConvenioCliente;
+    QLineEdit *edNumeroProntuario;
 
 public slots:
     // A new record number, proposed as the company's highest plus one.
     void sbProntuarioInserirClick();
+    void sbProntuarioAlterarClick();
+    void sbProntuarioExcluirClick();
+    void sbProntuarioSalvarClick();
+    void sbProntuarioCancelarClick();
+    // Previews the patient's record numbers as listed.
+    void sbProntuarioImprimirClick();
+    void sbConvenioInserirClick();
+    void sbConvenioAlterarClick();
+    void sbConvenioSalvarClick();
+    void sbConvenioCancelarClick();
 
 private:
+    // Buttons and editors follow whether each list is being edited.
+    void atualizarBotoes();
+    void recarregar();
     int m_idCliente = 0;
 };
 
