@@ -49,13 +49,15 @@ void preencher(QComboBox *combo, QVector<int> &chaves, const ClientDataSet *ds,
     chaves.clear();
     const int linhas = ds && ds->active() ? ds->recordCount() : 0;
     chaves.reserve(linhas + 1);
-    combo->addItem(kNenhum);
+    QStringList textos{kNenhum};
     chaves << 0;
     const Field *id = ds && ds->active() ? ds->findField(QStringLiteral("id")) : nullptr;
     for (int r = 0; r < linhas; ++r) {
-        combo->addItem(texto(r));
+        textos << texto(r);
         chaves << (id ? ds->valueAt(r, id).toInt() : 0);
     }
+    // At once: the municipalities run into thousands.
+    combo->addItems(textos);
     combo->setCurrentIndex(0);
 }
 

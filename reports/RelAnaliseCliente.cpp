@@ -145,15 +145,15 @@ void TfRelAnaliseCliente::montar(Definition &r, bool vertical)
     };
 
     // The customer's totals and credit picture.
-    Band &resumo = r.addBand(BandType::GroupFooter, vertical ? 112 : 82, QStringLiteral("NOMECLI"));
+    Band &resumo = r.addBand(BandType::GroupFooter, vertical ? 80 : 82, QStringLiteral("NOMECLI"));
     resumo.line({0, 0.5, 130, 0.5});
     resumo.text({0, 1, 80, 4.5}, QStringLiteral("Total Tipos de Pagamentos:"), rotulo);
     resumo.sum({80, 1, 20, 4.5}, QStringLiteral("xItens"), QStringLiteral("0"), numeroNegrito);
     resumo.sum({100, 1, 30, 4.5}, QStringLiteral("xSomaPagto"), QStringLiteral("#,##0.00"),
                numeroNegrito);
 
-    TextStyle linhas = plain(8);
-    linhas.family = QStringLiteral("Liberation Mono");
+    // One line a month, from the top of the box.
+    TextStyle linhas = plain(7, Qt::AlignLeft | Qt::AlignTop);
     linhas.wrap = true;
     struct Total
     {
@@ -196,13 +196,13 @@ void TfRelAnaliseCliente::montar(Definition &r, bool vertical)
         resumo.text({0, 8, largura, 5}, QStringLiteral("Resumo de Vencimentos"), bold(9));
         resumo.text({0, 13.5, 100, 4.5},
                     QStringLiteral("Vencimentos Agrupados por mês (Somente Saldo)"), rotulo);
-        RLMemoTipoPagamento2 = &resumo.memo({0, 18, 110, 32}, linhas);
+        RLMemoTipoPagamento2 = &resumo.memo({0, 18, 110, 24}, linhas);
         totais(112, 13.5, 42, 36, receber);
-        resumo.text({0, 53, largura, 5}, QStringLiteral("Analise de Cheques Pré"), bold(9));
-        resumo.text({0, 58.5, 110, 4.5},
+        resumo.text({0, 44, largura, 5}, QStringLiteral("Analise de Cheques Pré"), bold(9));
+        resumo.text({0, 49.5, 110, 4.5},
                     QStringLiteral("Cheques Agrupado Mês - ( Apenas Saldo Vencer )"), rotulo);
-        RLMemo3 = &resumo.memo({0, 63, 110, 48}, linhas);
-        totais(112, 58.5, 42, 36, cheques);
+        RLMemo3 = &resumo.memo({0, 54, 110, 24}, linhas);
+        totais(112, 49.5, 42, 36, cheques);
     } else {
         // Three columns: receivables' months, cheques' months, then the two sets of totals.
         resumo.text({0, 8, 90, 4.5},

@@ -209,7 +209,7 @@ TEST_F(CustomerReports, TheAnalysisPrintsEachCustomersCreditPictureInBothLayouts
 
     const QString horizontal = visualizar(3);
     ASSERT_FALSE(horizontal.isEmpty());
-    EXPECT_TRUE(horizontal.contains("Relatório de  Analise de Clientes"));
+    EXPECT_TRUE(horizontal.contains(QRegularExpression("Relatório de\\s+Analise de Clientes")));
     // Ordered by name: the customer without anything first.
     const qsizetype um = horizontal.indexOf("CLIENTE UM");
     const qsizetype semNada = horizontal.indexOf("CLIENTE SEM NADA");
@@ -259,11 +259,16 @@ TEST_F(CustomerReports, TheAnalysisReadsEachCustomersFiguresOnceWhateverItsPayme
     // CLIENTE UM bought in two payment types, CLIENTE SEM NADA in one.
     ASSERT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 3);
     TfRelAnaliseCliente rel;
-    rel.Renderizar();
+    const Report::Document horizontal = rel.Renderizar();
     EXPECT_EQ(rel.clientesCalculados(), 2);
     // A second print reads them afresh.
-    Report::render(rel.RLReport1);
+    const Report::Document vertical = Report::render(rel.RLReport1);
     EXPECT_EQ(rel.clientesCalculados(), 4);
+    // The pages, for a person to look at.
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty()) {
+        horizontal.toImages(QDir(pasta).filePath("RelAnaliseCliente_Horizontal.png"), 80);
+        vertical.toImages(QDir(pasta).filePath("RelAnaliseCliente_Vertical.png"), 80);
+    }
 }
 
 TEST_F(CustomerReports, TheScreenFitsTheDisplay)
