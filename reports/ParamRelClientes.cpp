@@ -361,6 +361,12 @@ void TfParamRelClientes::bbVisualizarClick()
 
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo == 3 || modelo == 4) {
+        // Customers without sales (or whose seller has no region) have no analysis rows: an
+        // empty analysis is said so rather than shown as a blank page.
+        if (ParamRelFinanceiro::vazio(DMClient2->cdsCupomAnaliseCliente)) {
+            avisaNenhumRegistroVisualizado();
+            return;
+        }
         TfRelAnaliseCliente rel(this);
         rel.rlTexto->Caption = filtro;
         rel.Previsualizar(modelo == 4, this);

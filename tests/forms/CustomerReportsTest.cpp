@@ -8,6 +8,7 @@
 
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
+#include "customers/ConsultaCliente.h"
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"
 
@@ -154,6 +155,31 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
     EXPECT_EQ(tela->LVendedorDescricao->text(), "____________________________");
 }
 
+TEST_F(CustomerReports, TheCustomerLookupNarrowsTheListAndTheLinkWidensItAgain)
+{
+    onDialog = [](QDialog *d) -> int {
+        if (auto *c = qobject_cast<TfConsultaCliente *>(d)) {
+            c->edtPesquisa->setText("dois");
+            c->bbLocalizarClick();
+            c->Confirmou = true;
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    };
+    tela->bbLocalizaCliente->click();
+    EXPECT_EQ(tela->edtCodigoCliente->text(), "2");
+    EXPECT_EQ(tela->LClienteDescricao->text(), "CLIENTE DOIS");
+    const QString texto = visualizar(1);
+    EXPECT_EQ(listados(), QList<int>({2}));
+    EXPECT_TRUE(texto.contains("CLIENTE DOIS"));
+    EXPECT_FALSE(texto.contains("CLIENTE UM"));
+    tela->LabelCliente->linkActivated("#");
+    EXPECT_EQ(tela->edtCodigoCliente->text(), "*");
+    EXPECT_EQ(tela->LClienteDescricao->text(), "____________________________");
+    tela->GerarConsultaSQL();
+    EXPECT_EQ(listados(), QList<int>({1, 2, 3, 4}));
+}
+
 TEST_F(CustomerReports, TheCurrentCompanyBoxListsThatCompanysCustomersWithOrWithoutALandLot)
 {
     tela->cBoxClienteEmpresa->setChecked(true);
@@ -182,6 +208,13 @@ TEST_F(CustomerReports, AnEmptyResultSaysSoAndPreviewsNothingForEveryModel)
         EXPECT_TRUE(visualizar(modelo).isEmpty()) << modelo;
         EXPECT_EQ(messages->texts(), QStringList{"Atenção...\rNenhum registro a ser visualizado."});
     }
+    // A customer who never bought is listed, but has nothing to analyse.
+    choose(tela->comboTipoCliente, "Nenhum");
+    tela->edtCodigoCliente->setText("2");
+    messages->clear();
+    EXPECT_FALSE(visualizar(0).isEmpty());
+    EXPECT_TRUE(visualizar(4).isEmpty());
+    EXPECT_EQ(messages->texts(), QStringList{"Atenção...\rNenhum registro a ser visualizado."});
 }
 
 TEST_F(CustomerReports, TheExportAlwaysShowsTheCustomerList)
