@@ -9,6 +9,7 @@
 #include "core/GradeExportacaoOffice.h"
 #include "core/Principal.h"
 #include "customers/ConsultaCliente.h"
+#include "customers/registry/RelClientes.h"
 #include "reports/ParamRelClientes.h"
 #include "reports/RelAnaliseCliente.h"
 
@@ -142,6 +143,11 @@ TEST_F(CustomerReports, NoFilterListsEveryCompanysCustomersAndSaysSoInTheFilterT
                                "\"Nenhum\" -- Todos Vendedores"))
         << texto.toStdString();
     EXPECT_TRUE(texto.contains("CLIENTE OUTRA"));
+    if (const QString pasta = qEnvironmentVariable("BRENTA_SCREENSHOTS"); !pasta.isEmpty()) {
+        TfRelClientes lista(TfRelClientes::Layout::RLReport);
+        lista.rlTextoSimples->Caption = tela->textoFiltro();
+        lista.Renderizar().toImages(QDir(pasta).filePath("RelClientes_Simples.png"), 80);
+    }
 
     // A customer type and a seller join the filter text.
     choose(tela->comboTipoCliente, "VAREJO");
