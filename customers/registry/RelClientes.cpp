@@ -14,6 +14,12 @@ TfRelClientes::TfRelClientes(Layout layout, QObject *owner) : TfFormBaseRelatori
                                                 : QStringLiteral("Listagem de Clientes"));
     const TextStyle texto = plain(7);
     const TextStyle rotulo = bold(7);
+    Band &filtro = RLReport.addBand(BandType::Title, 5);
+    Label *textoFiltro = &filtro.label({0, 0, 190, 4.5}, QString(), plain(7));
+    textoFiltro->shrinkToFit = true;
+    (layout == Layout::RLReport                     ? rlTextoSimples
+     : layout == Layout::RLReportCompletaNascimento ? rlTextoDetalhado
+                                                    : rlTextoDetalhadoCPF) = textoFiltro;
 
     struct Coluna
     {

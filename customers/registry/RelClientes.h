@@ -13,6 +13,11 @@ public:
     explicit TfRelClientes(Layout layout, QObject *owner = nullptr);
 
     Report::Label *RLLabelTitulo = nullptr;
+    // The filter text under the title, which the customer report screen fills: the label of
+    // the layout built (the other two are null).
+    Report::Label *rlTextoSimples = nullptr;
+    Report::Label *rlTextoDetalhado = nullptr;
+    Report::Label *rlTextoDetalhadoCPF = nullptr;
 
     // The "CPF / CNPJ" column of a customer: the CPF of a person, the CNPJ of a company.
     static QString DocumentoDoCliente(const Report::Context &linha);
