@@ -4,6 +4,7 @@
 
 #include "data/DMClient.h"
 #include "data/DMClient2Selects.h"
+#include "data/RegiaoVendedor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
 
@@ -390,7 +391,9 @@ bool TDMClient2::SelecionarCupom_ResumoPagto(const QString &sSqlCompl)
 
 bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl)
 {
-    // One row per region of the customer's seller: a condition on the region narrows it.
+    // The customer's purchases by payment type, for customers whose seller has a region; a
+    // condition on the region (vr) keeps that region's customers, each sum once.
+    const bool regiao = nomeiaRegiaoVendedor(sSqlCompl);
     return openSelection(
         cdsCupomAnaliseCliente,
         QStringLiteral(
@@ -405,11 +408,12 @@ bool TDMClient2::SelecionarCupom_AnaliseClientePagto(const QString &sSqlCompl)
             " Inner Join TIPOPAGAMENTO TP on(CP.ID_TIPOPAGAMENTO = TP.ID) "
             " Inner Join CLIENTE c on(c.id = CU.ID_CLIENTE and c.id_empresa = CU.ID_EMPRESA) "
             " Inner Join MUNICIPIO m on(m.id = c.id_municipio) "
-            " Inner Join VENDEDOR v on(v.id = c.id_vendedor and v.id_empresa = c.id_empresa) "
-            " Inner Join VENDEDOR_REGIAO vr "
-            "  on(vr.id_vendedor = v.id and vr.id_empresa = v.id_empresa) "
-            " Where 1=1 ") +
-            sSqlCompl +
+            " Inner Join VENDEDOR v on(v.id = c.id_vendedor and v.id_empresa = c.id_empresa) ")
+            + (regiao ? QStringLiteral(" Inner Join VENDEDOR_REGIAO vr "
+                                       "  on(vr.id_vendedor = v.id and vr.id_empresa = v.id_empresa) "
+                                       " Where 1=1 ")
+                      : QStringLiteral(" Where 1=1 ") + exigeRegiaoVendedor(QStringLiteral("v")))
+            + sSqlCompl +
             QStringLiteral(" Group By TP.DESCRICAO, TP.SOMAR_CAIXA, c.nome, c.endereco, "
                            " c.endereconum, c.bairro, c.cep, m.nome, m.uf, c.fone1, c.celular1, "
                            " c.limite_credito, c.razao, c.cpf, c.cnpj, c.renda_faturamento, c.id "

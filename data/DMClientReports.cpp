@@ -4,6 +4,7 @@
 //
 // Periods are whole days, both ends included; callers' conditions begin with " and".
 #include "data/DMClient.h"
+#include "data/RegiaoVendedor.h"
 
 #include "data/DMServer.h"
 #include "platform/ui/WaitCursor.h"
@@ -97,9 +98,7 @@ bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
     // when the condition names them (vr), and the rows are then grouped by every column they
     // show, so a seller with several regions still lists a sale once; otherwise the seller is
     // only asked to have one.
-    static const QRegularExpression nomeiaRegiao(QStringLiteral("\\bvr\\."),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    const bool regiao = pSqlCompl.contains(nomeiaRegiao);
+    const bool regiao = nomeiaRegiaoVendedor(pSqlCompl);
     const QString colunas = QString::fromLatin1(kColunasCupomAgrupado);
     const QString sql =
         QStringLiteral(" select ") + colunas.left(colunas.indexOf(QStringLiteral(", C.NOME")))
@@ -119,8 +118,7 @@ bool TDMClient::RelCupomRelatorio(const QDate &pDtInicio, const QDate &pDtFim,
                          " and CU.ID_VENDEDOR = V.ID and CU.ID_EMPRESA = V.ID_EMPRESA"
                          " and CU.ID_Usuario = U.PKIDUSUARIO")
         + (regiao ? QStringLiteral(" and V.ID_EMPRESA = vr.ID_EMPRESA and V.ID = vr.ID_VENDEDOR")
-                  : QStringLiteral(" and exists (select 1 from VENDEDOR_REGIAO R"
-                                   " where R.ID_EMPRESA = V.ID_EMPRESA and R.ID_VENDEDOR = V.ID)"))
+                  : exigeRegiaoVendedor(QStringLiteral("V")))
         + (bDataCaixa ? QStringLiteral(" and CU.DT_CAIXA") : QStringLiteral(" and CU.DATA"))
         + QStringLiteral(" Between :pa0 and :pa1 ") + pSqlCompl
         + (regiao ? QStringLiteral(" Group By ") + colunas : QString()) + QLatin1Char(' ') + pSqlOrdem;

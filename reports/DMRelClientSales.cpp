@@ -5,6 +5,7 @@
 
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
+#include "data/RegiaoVendedor.h"
 
 #include <QRegularExpression>
 
@@ -128,21 +129,13 @@ const QString kSomasVendidas = QStringLiteral(
     " SUM(cast( CUI.quantidade as decimal(18,2) ) * CUI.precocusto) as SomaPrCustoVendido, "
     " SUM(cast( CUI.quantidade as decimal(18,2) )) as SomaQuantidade ");
 
-// Whether the caller's condition names the seller's region rows (vr).
-bool nomeiaRegiao(const QString &condicao)
-{
-    static const QRegularExpression vr(QStringLiteral("\\bvr\\."),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return condicao.contains(vr);
-}
-
 // The sales, their lines, products with the company's stock row and its sector, customer,
 // user, payment form and a seller with a region: the tables of the sector and detail lists.
 // The region rows are joined only when the condition names them (a region filter keeps one
 // row a line); otherwise the seller is only asked to have one, so no line comes twice.
 QString juncaoVendas(bool dataCaixa, const QString &condicao)
 {
-    const bool regiao = nomeiaRegiao(condicao);
+    const bool regiao = nomeiaRegiaoVendedor(condicao);
     return QStringLiteral(
                " From CupomFiscal CU, CupomItem CUI, PRODUTO P, PRODUTOSETOR PS, "
                " PRODUTOSUBSETOR PSS, Cliente C, Usuario U, FormaPagamento F, Vendedor V, "
@@ -159,8 +152,7 @@ QString juncaoVendas(bool dataCaixa, const QString &condicao)
         .arg(dataCaixa ? QStringLiteral("DT_CAIXA") : QStringLiteral("DATA"),
              regiao ? QStringLiteral(" vendedor_regiao vr, ") : QString(),
              regiao ? QStringLiteral(" and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ")
-                    : QStringLiteral(" and exists (select 1 from vendedor_regiao r "
-                                     " where r.id_empresa = v.id_empresa and r.id_vendedor = v.id) "));
+                    : exigeRegiaoVendedor(QStringLiteral("v")));
 }
 
 // The same tables without the seller's regions, the period on the sale date.
@@ -401,7 +393,7 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const 
 {
     // Where the seller's region rows are joined they could repeat a line once per region:
     // grouping by every column folds them back to one.
-    const QString agrupa = nomeiaRegiao(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
+    const QString agrupa = nomeiaRegiaoVendedor(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
                                                   : QString();
     return openSelection(cdsCupomVendaDetalhado,
                          QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa, pSqlComp)
@@ -431,7 +423,7 @@ namespace {
 QString somasPorLinha(const QString &colunas, const QString &juncao, const QString &condicao,
                       const QString &grupo, const QString &ordem)
 {
-    const QString distinto = nomeiaRegiao(condicao) ? QStringLiteral(" distinct ") : QString();
+    const QString distinto = nomeiaRegiaoVendedor(condicao) ? QStringLiteral(" distinct ") : QString();
     return QStringLiteral(" Select ") + colunas
            + QStringLiteral(
                  ", SUM((cast(L.L_QTD as decimal(18,2)) * L.L_PRECO) - coalesce(L.L_DESC, 0)"

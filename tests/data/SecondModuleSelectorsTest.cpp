@@ -393,18 +393,22 @@ TEST_F(SecondModuleSelectors, QuotePaymentsSumOverThePeriodOrOverEveryDate)
     EXPECT_EQ(DMClient2->SelecionaOrcamentoItemMax(1), 0);
 }
 
-TEST_F(SecondModuleSelectors, ACustomersPaymentsComeOncePerRegionOfTheSeller)
+TEST_F(SecondModuleSelectors, ACustomersPaymentsCountOnceWhateverTheRegionsOfTheSeller)
 {
     aPaymentType(1, "DINHEIRO");
     aSale(5, QDate(2024, 3, 1), 30, 0, 30); // customer 1, seller 1
     aSalePayment(1, 5, 1, 30);
+    // Only customers whose seller has a region are analysed.
+    EXPECT_FALSE(DMClient2->SelecionarCupom_AnaliseClientePagto(""));
+    EXPECT_TRUE(DMClient2->cdsCupomAnaliseCliente->active());
+    EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 0);
     for (int regiao : {1, 2})
         db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
                      "values (:pa0, 1, 1, :pa1)",
                      {regiao, QStringLiteral("REGIAO %1").arg(regiao)});
     ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(""));
-    EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 1); // grouped: the sums double
-    EXPECT_DOUBLE_EQ(DMClient2->cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 60);
+    EXPECT_EQ(DMClient2->cdsCupomAnaliseCliente->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(DMClient2->cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
     ASSERT_TRUE(DMClient2->SelecionarCupom_AnaliseClientePagto(" and vr.id = 2"));
     EXPECT_DOUBLE_EQ(DMClient2->cdsCupomAnaliseCliente->fieldByName("VALORPAGTO")->asFloat(), 30);
     ASSERT_TRUE(DMClient2->SelecionarCupom_ResumoPagto(""));
