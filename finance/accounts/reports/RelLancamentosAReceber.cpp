@@ -430,6 +430,25 @@ void TfRelLancamentoAReceberParaVendendor::variantePorVendedor()
     RLDBDocumento = QStringLiteral("NUM_NOTA");
 }
 
+void TfRelLancamentoAReceberParaVendendor::preencherCabecalho(const QString &periodo,
+                                                              const QString &filtro,
+                                                              const QString &regiao,
+                                                              const QString &clienteVendedor,
+                                                              bool doVendedor)
+{
+    RLPeriodoDetalhadoCobrancaVendedor->Caption = periodo;
+    rlFiltroCobrancaVendedor->Caption = filtro;
+    rlFiltroCobrancaVendedorRegiao->Caption =
+        QStringLiteral("Região = (\"") + regiao + QStringLiteral("\")");
+    rlClienteVendedorCobrancaVendedor->Caption = clienteVendedor;
+    if (doVendedor) {
+        rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
+        variantePorVendedor();
+    } else {
+        rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
+    }
+}
+
 // --- 4, 5. receipts by payment day ---------------------------------------------------------
 
 TfRelLancamentoAReceberPagos::TfRelLancamentoAReceberPagos(QObject *owner, bool contabil)
