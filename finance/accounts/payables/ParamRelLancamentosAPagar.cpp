@@ -73,26 +73,15 @@ TfParamRelLancamentosAPagar::TfParamRelLancamentosAPagar(QWidget *owner)
     l->addLayout(opcoes);
 
     auto *filtros = new QGridLayout;
-    const LinhaCodigo fornecedor =
-        linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Fornecedor"), "edtCodigoFornecedor",
-                    "bbLocalizaFornecedor", nullptr, "LabelCliente");
-    edtCodigoFornecedor = fornecedor.codigo;
-    bbLocalizaFornecedor = fornecedor.busca;
-    LFornecedorDescricao = fornecedor.descricao;
-    LabelCliente = fornecedor.todos;
-    const LinhaCodigo tipo =
-        linhaCodigo(filtros, 1, corpo, QStringLiteral("Cód.Fornecedor Tipo"),
-                    "edtCodigoFornecedorTipo", "BitBtn1", nullptr, "Label7");
-    edtCodigoFornecedorTipo = tipo.codigo;
-    BitBtn1 = tipo.busca;
-    LFornecedorTipoDescricao = tipo.descricao;
-    Label7 = tipo.todos;
-    const LinhaCodigo plano = linhaCodigo(filtros, 2, corpo, QStringLiteral("Cód. Plano Contas"),
-                                          "edtCodPlanoConta", "BitBtn2", nullptr, "Label9");
-    edtCodPlanoConta = plano.codigo;
-    BitBtn2 = plano.busca;
-    lblPLano = plano.descricao;
-    Label9 = plano.todos;
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Fornecedor"),
+                edtCodigoFornecedor, "edtCodigoFornecedor", bbLocalizaFornecedor, "bbLocalizaFornecedor",
+                LFornecedorDescricao, nullptr, LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Cód.Fornecedor Tipo"),
+                edtCodigoFornecedorTipo, "edtCodigoFornecedorTipo", BitBtn1, "BitBtn1",
+                LFornecedorTipoDescricao, nullptr, Label7, "Label7");
+    linhaCodigo(filtros, 2, corpo, QStringLiteral("Cód. Plano Contas"),
+                edtCodPlanoConta, "edtCodPlanoConta", BitBtn2, "BitBtn2",
+                lblPLano, nullptr, Label9, "Label9");
     int linha = 3;
     pnlPlanoConta = new QWidget(corpo); // stands for the chart-account row's visibility
     pnlPlanoConta->setObjectName(QStringLiteral("pnlPlanoConta"));

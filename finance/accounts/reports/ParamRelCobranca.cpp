@@ -39,20 +39,12 @@ TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatori
     auto *corpo = new QWidget(this);
     auto *l = new QVBoxLayout(corpo);
     auto *codigos = new QGridLayout;
-    const LinhaCodigo cliente =
-        linhaCodigo(codigos, 0, corpo, QStringLiteral("Código Cliente"), "edtCodigoCliente",
-                    "bbLocalizaCliente", "LClienteDescricao", "LabelCliente");
-    edtCodigoCliente = cliente.codigo;
-    bbLocalizaCliente = cliente.busca;
-    LClienteDescricao = cliente.descricao;
-    LabelCliente = cliente.todos;
-    const LinhaCodigo vendedor =
-        linhaCodigo(codigos, 1, corpo, QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor",
-                    "bbLocalizaVendedor", "LVendedorDescricao", "Label7");
-    edtCodigoVendedor = vendedor.codigo;
-    bbLocalizaVendedor = vendedor.busca;
-    LVendedorDescricao = vendedor.descricao;
-    Label7 = vendedor.todos;
+    linhaCodigo(codigos, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(codigos, 1, corpo, QStringLiteral("Código Vendedor(a)"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label7, "Label7");
     // Both codes are filled by the lookups only.
     edtCodigoCliente->setEnabled(false);
     edtCodigoVendedor->setEnabled(false);

@@ -88,28 +88,27 @@ void localizarVendedor(QWidget *owner, QLineEdit *codigo, QLabel *nome)
               QStringLiteral("NOME"));
 }
 
-LinhaCodigo linhaCodigo(QGridLayout *grade, int linha, QWidget *pai, const QString &rotulo,
-                        const char *nomeCodigo, const char *nomeBusca, const char *nomeDescricao,
-                        const char *nomeTodos)
+void linhaCodigo(QGridLayout *grade, int linha, QWidget *pai, const QString &rotulo,
+                 QLineEdit *&codigo, const char *nomeCodigo, QPushButton *&busca,
+                 const char *nomeBusca, QLabel *&descricao, const char *nomeDescricao,
+                 QLabel *&todos, const char *nomeTodos)
 {
-    LinhaCodigo l;
     grade->addWidget(new QLabel(rotulo, pai), linha, 0);
-    l.codigo = new QLineEdit(QStringLiteral("*"), pai);
-    l.codigo->setObjectName(QString::fromLatin1(nomeCodigo));
-    l.codigo->setMaximumWidth(80);
-    l.busca = new QPushButton(QStringLiteral("..."), pai);
-    l.busca->setObjectName(QString::fromLatin1(nomeBusca));
-    l.busca->setMaximumWidth(30);
-    l.descricao = new QLabel(QString::fromLatin1(kTodos), pai);
+    codigo = new QLineEdit(QStringLiteral("*"), pai);
+    codigo->setObjectName(QString::fromLatin1(nomeCodigo));
+    codigo->setMaximumWidth(80);
+    busca = new QPushButton(QStringLiteral("..."), pai);
+    busca->setObjectName(QString::fromLatin1(nomeBusca));
+    busca->setMaximumWidth(30);
+    descricao = new QLabel(QString::fromLatin1(kTodos), pai);
     if (nomeDescricao)
-        l.descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-    l.todos = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), pai);
-    l.todos->setObjectName(QString::fromLatin1(nomeTodos));
-    grade->addWidget(l.codigo, linha, 1);
-    grade->addWidget(l.busca, linha, 2);
-    grade->addWidget(l.descricao, linha, 3);
-    grade->addWidget(l.todos, linha, 4);
-    return l;
+        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
+    todos = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), pai);
+    todos->setObjectName(QString::fromLatin1(nomeTodos));
+    grade->addWidget(codigo, linha, 1);
+    grade->addWidget(busca, linha, 2);
+    grade->addWidget(descricao, linha, 3);
+    grade->addWidget(todos, linha, 4);
 }
 
 void paraTodos(QLineEdit *codigo, QLabel *descricao)

@@ -63,18 +63,12 @@ QString campoNomeCliente();
 inline const char *const kTodos = "____________________________";
 
 // A code filter's row: the caption, the code edit ("*": every one), the lookup button "...",
-// the name label (blank) and the "( * ) Para Todos" link, in columns 0 to 4 of the grid's row.
-// The name label takes its objectName only when one is given.
-struct LinhaCodigo
-{
-    QLineEdit *codigo;
-    QPushButton *busca;
-    QLabel *descricao;
-    QLabel *todos;
-};
-LinhaCodigo linhaCodigo(QGridLayout *grade, int linha, QWidget *pai, const QString &rotulo,
-                        const char *nomeCodigo, const char *nomeBusca, const char *nomeDescricao,
-                        const char *nomeTodos);
+// the name label (blank) and the "( * ) Para Todos" link, in columns 0 to 4 of the grid's row,
+// each with its objectName (the name label only when one is given).
+void linhaCodigo(QGridLayout *grade, int linha, QWidget *pai, const QString &rotulo,
+                 QLineEdit *&codigo, const char *nomeCodigo, QPushButton *&busca,
+                 const char *nomeBusca, QLabel *&descricao, const char *nomeDescricao,
+                 QLabel *&todos, const char *nomeTodos);
 // "( * ) Para Todos": the code back to "*" and the name label blank.
 void paraTodos(QLineEdit *codigo, QLabel *descricao);
 // "Todos os Clientes" or "Cliente: <code>-<name>", then "  |  Todos os Vendedores" or

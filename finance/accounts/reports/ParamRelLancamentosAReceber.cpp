@@ -41,20 +41,12 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
     auto *l = new QVBoxLayout(corpo);
 
     auto *filtros = new QGridLayout;
-    const LinhaCodigo cliente =
-        linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"), "edtCodigoCliente",
-                    "bbLocalizaCliente", "LClienteDescricao", "LabelCliente");
-    edtCodigoCliente = cliente.codigo;
-    bbLocalizaCliente = cliente.busca;
-    LClienteDescricao = cliente.descricao;
-    LabelCliente = cliente.todos;
-    const LinhaCodigo vendedor =
-        linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor",
-                    "bbLocalizaVendedor", "LVendedorDescricao", "Label7");
-    edtCodigoVendedor = vendedor.codigo;
-    bbLocalizaVendedor = vendedor.busca;
-    LVendedorDescricao = vendedor.descricao;
-    Label7 = vendedor.todos;
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor(a)"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label7, "Label7");
     // The seller comes from the lookup only.
     edtCodigoVendedor->setEnabled(false);
     // Enter in the customer code looks the customer up instead of moving on.

@@ -54,20 +54,12 @@ TfParamRelCheque_Externo::TfParamRelCheque_Externo(QWidget *owner)
     auto *l = new QVBoxLayout(corpo);
 
     auto *filtros = new QGridLayout;
-    const LinhaCodigo cliente =
-        linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"), "edtCodigoCliente",
-                    "bbLocalizaCliente", "LClienteDescricao", "LabelCliente");
-    edtCodigoCliente = cliente.codigo;
-    bbLocalizaCliente = cliente.busca;
-    LClienteDescricao = cliente.descricao;
-    LabelCliente = cliente.todos;
-    const LinhaCodigo vendedor =
-        linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor"), "edtCodigoVendedor",
-                    "bbLocalizaVendedor", "LVendedorDescricao", "Label6");
-    edtCodigoVendedor = vendedor.codigo;
-    bbLocalizaVendedor = vendedor.busca;
-    LVendedorDescricao = vendedor.descricao;
-    Label6 = vendedor.todos;
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label6, "Label6");
     // Both codes are filled by the lookups only.
     edtCodigoCliente->setEnabled(false);
     edtCodigoVendedor->setEnabled(false);
