@@ -330,8 +330,9 @@ void BatchSettlementDialog::atualizarTotais()
     const int n = cds_Baixar->recordCount();
     for (int r = 0; r < n; ++r)
         soma += cds_Baixar->valueAt(r, pagar).toDouble();
-    lblTotais->setText(QStringLiteral("Quantidade Registros (%1)  ").arg(Format::formatFloat(QStringLiteral("000"), n))
-                       + m_textoTotais + Format::formatFloat(QStringLiteral("R$ #,##0.00"), soma));
+    lblTotais->setText(
+        QStringLiteral("Quantidade Registros (%1)  ").arg(Format::formatFloat(QStringLiteral("000"), n))
+        + m_textoTotais + Format::formatFloat(QStringLiteral("R$ #,##0.00"), soma));
 }
 
 void BatchSettlementDialog::atualizarConta()

@@ -64,7 +64,8 @@ bool senhaMaster();
 // A payment row is reversed only by the user who made it: another user is told so twice (the
 // second warning opens with `observacao`) and refused; then the master password is asked.
 // True when the reversal may go on.
-bool podeEstornar(int usuarioDoPagamento, const QString &observacao = QStringLiteral(">>> Observação..."));
+bool podeEstornar(int usuarioDoPagamento,
+                  const QString &observacao = QStringLiteral(">>> Observação..."));
 // Runs the writing of a payment or of its reversal, which goes as one unit: a silent abort
 // answers `falha`; an error is shown ("Erro ao Gravar : " and its message) and answers `falha`.
 template <typename T, typename Gravar>
