@@ -329,11 +329,7 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const int m = rgModeloRelatorio->itemIndex();
     if (vazio(dataSetDoModelo())) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));

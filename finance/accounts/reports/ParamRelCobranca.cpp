@@ -60,14 +60,7 @@ TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatori
     rgModeloRelatorio->setItemIndex(0);
     rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), corpo);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
-    rgOrdem->setItems({QStringLiteral("Código Cliente( ID )"),
-                       QStringLiteral(" Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Cidade - Bairro - Endereço - Numero"),
-                       QStringLiteral("Data de Vencimento -  Nome Cliente"),
-                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
-                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Vendedor - Data de Vencimento"),
-                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->setItems(ordensReceber());
     rgOrdem->setItemIndex(3);
     opcoes->addWidget(rgModeloRelatorio, 1);
     opcoes->addWidget(rgOrdem, 1);

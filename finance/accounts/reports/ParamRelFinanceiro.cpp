@@ -1,10 +1,12 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 
 #include "customers/ConsultaCliente.h"
+#include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
 
@@ -141,6 +143,25 @@ QString textoFiltroReceber(const QComboBox *saldo, const QComboBox *documento,
     if (regiao)
         t += QStringLiteral(" -- por Região = ") + aspas(regiao->currentText());
     return t + QLatin1Char(')');
+}
+
+void consultarComEspera(const std::function<void()> &consulta)
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
+    consulta();
+}
+
+QStringList ordensReceber()
+{
+    return {QStringLiteral("Código Cliente( ID )"),
+            QStringLiteral(" Nome Cliente- Data de Vencimento"),
+            QStringLiteral("Cidade - Bairro - Endereço - Numero"),
+            QStringLiteral("Data de Vencimento -  Nome Cliente"),
+            QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
+            QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
+            QStringLiteral("Vendedor - Data de Vencimento"),
+            QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")};
 }
 
 void reabrir(ClientDataSet *ds)

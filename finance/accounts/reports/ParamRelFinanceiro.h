@@ -83,6 +83,11 @@ QString textoFiltroReceber(const QComboBox *saldo, const QComboBox *documento,
                            const QComboBox *municipio, const QComboBox *origem,
                            const QComboBox *regiao = nullptr);
 
+// Runs a report's selection behind the wait screen, which shows for a moment first.
+void consultarComEspera(const std::function<void()> &consulta);
+// The order choices of the receivables reports, by customer, dates, city or seller.
+QStringList ordensReceber();
+
 // The dataset read afresh, on its first row.
 void reabrir(ClientDataSet *ds);
 // A row's column as text; empty when the dataset has no such column.

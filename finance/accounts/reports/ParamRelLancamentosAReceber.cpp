@@ -71,14 +71,7 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
     rgModeloRelatorio->setItemIndex(0);
     rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), corpo);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
-    rgOrdem->setItems({QStringLiteral("Código Cliente( ID )"),
-                       QStringLiteral(" Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Cidade - Bairro - Endereço - Numero"),
-                       QStringLiteral("Data de Vencimento -  Nome Cliente"),
-                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
-                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Vendedor - Data de Vencimento"),
-                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->setItems(ordensReceber());
     rgOrdem->setItemIndex(3);
     opcoes->addWidget(rgModeloRelatorio, 3);
     opcoes->addWidget(rgOrdem, 2);
@@ -428,11 +421,7 @@ void TfParamRelLancamentosAReceber::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     // The rows the model read: receipts, document sums or receivables.
     showGradeExportacaoOffice(dataSetDoModelo(), this);
 }

@@ -297,11 +297,7 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const QString filtro = textoFiltro();
     const QString periodo = textoPeriodo();
     ClientDataSet *ds = dataSetDoModelo();
