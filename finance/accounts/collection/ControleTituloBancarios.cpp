@@ -53,35 +53,6 @@ ClientDataSet *operacoes()
     return DMClient2->cdsControle_Titulo_Bancario;
 }
 
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-QString dataCurta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QLabel *valor(QWidget *parent, const QString &nome)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QDateEdit *novaData(QWidget *parent, const QString &nome)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace

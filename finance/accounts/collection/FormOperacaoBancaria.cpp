@@ -27,19 +27,12 @@ void TfFormOperacaoBancaria::montarConsulta(
     for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta, edtPesquisa,
                                                        lblFiltro, LProximoPacote, sbRefresh})
         w->setVisible(false);
-    auto novaData = [this](const QString &nome) {
-        auto *d = new QDateEdit(pagConsulta);
-        d->setObjectName(nome);
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        return d;
-    };
     auto *filtros = new QHBoxLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagConsulta));
-    dtpInicio = novaData(QStringLiteral("dtpInicio"));
+    dtpInicio = novaData(pagConsulta, QStringLiteral("dtpInicio"));
     filtros->addWidget(dtpInicio);
     filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
-    dtpFinal = novaData(QStringLiteral("dtpFinal"));
+    dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
     filtros->addWidget(dtpFinal);
     if (filtrosExtras)
         filtrosExtras(filtros);
@@ -55,11 +48,7 @@ void TfFormOperacaoBancaria::montarConsulta(
     totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
     auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
         totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
-        auto *l = new QLabel(painel);
-        l->setObjectName(nome);
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
+        QLabel *l = valor(painel, nome);
         totais->addWidget(l, linha, coluna + 1);
         return l;
     };
@@ -103,12 +92,40 @@ void TfFormOperacaoBancaria::CalcularRegistrosTela()
         }
     }
     // Counts of items and operations are whole numbers.
-    const QString moeda = QStringLiteral("R$ #,##0.00");
     LTotalQuantidade->setText(QString::number(itens));
     LQuantidade->setText(QString::number(quantidade));
-    LTotalValor->setText(Format::formatFloat(moeda, bruto));
-    LTotalValorLiquido->setText(Format::formatFloat(moeda, liquido));
+    LTotalValor->setText(moeda(bruto));
+    LTotalValorLiquido->setText(moeda(liquido));
     LDesagio->setText(RelOperacoesBanco::desagio(liquido, bruto));
+}
+
+QString TfFormOperacaoBancaria::moeda(double valor)
+{
+    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), valor);
+}
+
+QString TfFormOperacaoBancaria::dataCurta(const QDate &data)
+{
+    return data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QLabel *TfFormOperacaoBancaria::valor(QWidget *parent, const QString &nome)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(nome);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QDateEdit *TfFormOperacaoBancaria::novaData(QWidget *parent, const QString &nome)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(nome);
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }
 
 bool TfFormOperacaoBancaria::semRegistros(const ClientDataSet *ds, const QString &acao)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QDate;
 class QDateEdit;
 class QHBoxLayout;
 
@@ -41,6 +42,13 @@ protected:
     virtual void recarregarOperacoes() = 0;
     // Without rows, "Atenção...\rNenhum registro <acao>" and true.
     static bool semRegistros(const ClientDataSet *ds, const QString &acao);
+
+    // "R$ #,##0.00"; dd/MM/yyyy.
+    static QString moeda(double valor);
+    static QString dataCurta(const QDate &data);
+    // A bold value label and a dd/MM/yyyy date edit with a calendar, named.
+    static QLabel *valor(QWidget *parent, const QString &nome);
+    static QDateEdit *novaData(QWidget *parent, const QString &nome);
 
     void Botoes_Navegacao();
     void Botoes_Gravacao();
