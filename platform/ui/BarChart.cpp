@@ -1,6 +1,5 @@
 #include "platform/ui/BarChart.h"
 
-#include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
 
 #include <QImage>
@@ -25,22 +24,9 @@ double niceStep(double range)
 
 } // namespace
 
-BarChart::BarChart(QWidget *parent) : QWidget(parent)
+BarChart::BarChart(QWidget *parent) : Chart(QStringLiteral("0.00"), QImage::Format_RGB32, parent)
 {
     setAutoFillBackground(false);
-    setMinimumSize(320, 220);
-}
-
-void BarChart::setTitle(const QString &title)
-{
-    m_title = title;
-    update();
-}
-
-void BarChart::setValueFormat(const QString &format)
-{
-    m_valueFormat = format;
-    update();
 }
 
 void BarChart::clear()
@@ -58,30 +44,10 @@ void BarChart::addBar(const QString &label, double value, const QColor &color)
 void BarChart::paintChart(QPainter &painter, const QRectF &area) const
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(area, Qt::white);
-    painter.setPen(QColor(0xb0, 0xb0, 0xb0));
-    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-
-    const double unit = std::max(1.0, std::min(area.width(), area.height()) / 40.0);
-    QFont font = painter.font();
-    font.setPixelSize(int(std::max(9.0, unit * 1.1)));
-    QFont titleFont = font;
-    titleFont.setBold(true);
-    titleFont.setPixelSize(int(font.pixelSize() * 1.25));
-
-    QRectF inner = area.adjusted(unit * 2, unit * 1.5, -unit * 2, -unit * 1.5);
-    if (!m_title.isEmpty()) {
-        painter.setFont(titleFont);
-        painter.setPen(Qt::black);
-        const QRectF titleBox(inner.left(), inner.top(), inner.width(),
-                              QFontMetricsF(titleFont).height() * 2.2);
-        painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
-                         m_title);
-        inner.setTop(titleBox.bottom() + unit);
-    }
-    painter.setFont(font);
-    const QFontMetricsF fm(font);
+    const Frame frame = paintFrame(painter, area);
+    const QRectF inner = frame.inner;
+    const double unit = frame.unit;
+    const QFontMetricsF fm(painter.font());
 
     double top = 0, bottom = 0;
     for (const Bar &b : m_bars) {
@@ -97,7 +63,7 @@ void BarChart::paintChart(QPainter &painter, const QRectF &area) const
     // Room for the axis values on the left and the bar labels below.
     double axisWidth = 0;
     for (double v = bottom; v <= top + step / 2; v += step)
-        axisWidth = std::max(axisWidth, fm.horizontalAdvance(Format::formatFloat(m_valueFormat, v)));
+        axisWidth = std::max(axisWidth, fm.horizontalAdvance(formatValue(v)));
     const QRectF plot(inner.left() + axisWidth + unit, inner.top() + fm.height(),
                       inner.width() - axisWidth - unit, inner.height() - fm.height() * 2.6);
     auto yOf = [&](double v) { return plot.bottom() - (v - bottom) / (top - bottom) * plot.height(); };
@@ -108,7 +74,7 @@ void BarChart::paintChart(QPainter &painter, const QRectF &area) const
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(inner.left(), y - fm.height() / 2, axisWidth, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, Format::formatFloat(m_valueFormat, v));
+                         Qt::AlignRight | Qt::AlignVCenter, formatValue(v));
     }
     painter.setPen(QPen(Qt::black, 0));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -128,22 +94,13 @@ void BarChart::paintChart(QPainter &painter, const QRectF &area) const
             painter.setPen(Qt::black);
             painter.drawText(QRectF(x - slot * 0.2, bar.top() - fm.height(), width + slot * 0.4,
                                     fm.height()),
-                             Qt::AlignHCenter | Qt::AlignBottom, Format::formatFloat(m_valueFormat, b.value));
+                             Qt::AlignHCenter | Qt::AlignBottom, formatValue(b.value));
             painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + unit * 0.5, slot,
                                     fm.height() * 1.5),
                              Qt::AlignHCenter | Qt::AlignTop, b.label);
         }
     }
     painter.restore();
-}
-
-QImage BarChart::toImage(const QSize &size) const
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paintChart(painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
 }
 
 void BarChart::previewLandscape(const QString &title, QWidget *parent) const
@@ -156,10 +113,4 @@ void BarChart::previewLandscape(const QString &title, QWidget *parent) const
     Report::Picture &picture = band.picture(QRectF(0, 0, 277, 185));
     picture.Image = toImage(QSize(1630, 1090));
     previewReport(report, parent);
-}
-
-void BarChart::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintChart(painter, rect());
 }

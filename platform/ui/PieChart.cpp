@@ -2,36 +2,13 @@
 
 #include "platform/Format.h"
 
-#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const QColor kPalette[] = {QColor(0x4e, 0x79, 0xa7), QColor(0xf2, 0x8e, 0x2b),
-                           QColor(0xe1, 0x57, 0x59), QColor(0x76, 0xb7, 0xb2),
-                           QColor(0x59, 0xa1, 0x4f), QColor(0xed, 0xc9, 0x48),
-                           QColor(0xb0, 0x7a, 0xa1), QColor(0xff, 0x9d, 0xa7),
-                           QColor(0x9c, 0x75, 0x5f), QColor(0xba, 0xb0, 0xac)};
-
-} // namespace
-
-PieChart::PieChart(QWidget *parent) : QWidget(parent)
+PieChart::PieChart(QWidget *parent)
+    : Chart(QStringLiteral("#,##0.00"), QImage::Format_ARGB32, parent)
 {
-    setMinimumSize(320, 220);
-}
-
-void PieChart::setTitle(const QString &title)
-{
-    m_title = title;
-    update();
-}
-
-void PieChart::setValueFormat(const QString &format)
-{
-    m_valueFormat = format;
-    update();
 }
 
 void PieChart::clear()
@@ -44,7 +21,7 @@ void PieChart::addSlice(const QString &label, double value, const QColor &color)
 {
     const QColor c = color.isValid()
                          ? color
-                         : kPalette[m_slices.size() % int(std::size(kPalette))];
+                         : paletteColor(int(m_slices.size()));
     m_slices.append({label, value, c});
     update();
 }
@@ -68,29 +45,10 @@ double PieChart::percent(int index) const
 void PieChart::paintChart(QPainter &painter, const QRectF &area) const
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.fillRect(area, Qt::white);
-    painter.setPen(QColor(0xb0, 0xb0, 0xb0));
-    painter.drawRect(area.adjusted(0.5, 0.5, -0.5, -0.5));
-
-    const double unit = std::max(1.0, std::min(area.width(), area.height()) / 40.0);
-    QFont font = painter.font();
-    font.setPixelSize(int(std::max(9.0, unit * 1.1)));
-    QFont titleFont = font;
-    titleFont.setBold(true);
-    titleFont.setPixelSize(int(font.pixelSize() * 1.25));
-
-    QRectF inner = area.adjusted(unit * 2, unit * 1.5, -unit * 2, -unit * 1.5);
-    if (!m_title.isEmpty()) {
-        painter.setFont(titleFont);
-        painter.setPen(Qt::black);
-        const QRectF titleBox(inner.left(), inner.top(), inner.width(),
-                              QFontMetricsF(titleFont).height() * 2.2);
-        painter.drawText(titleBox, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap, m_title);
-        inner.setTop(titleBox.bottom() + unit);
-    }
-    painter.setFont(font);
-    const QFontMetricsF fm(font);
+    const Frame frame = paintFrame(painter, area);
+    const QRectF inner = frame.inner;
+    const double unit = frame.unit;
+    const QFontMetricsF fm(painter.font());
 
     // The pie on the left, the legend on the right.
     const double legendWidth = inner.width() * 0.45;
@@ -123,7 +81,7 @@ void PieChart::paintChart(QPainter &painter, const QRectF &area) const
         painter.drawRect(QRectF(x, y + (lineHeight - fm.height() * 0.8) / 2, fm.height() * 0.8,
                                 fm.height() * 0.8));
         painter.setPen(Qt::black);
-        const QString texto = s.label + QStringLiteral("  ") + Format::formatFloat(m_valueFormat, s.value)
+        const QString texto = s.label + QStringLiteral("  ") + formatValue(s.value)
                               + QStringLiteral(" (")
                               + Format::formatFloat(QStringLiteral("0.00"), percent(i))
                               + QStringLiteral(" %)");
@@ -133,19 +91,4 @@ void PieChart::paintChart(QPainter &painter, const QRectF &area) const
         y += lineHeight;
     }
     painter.restore();
-}
-
-QImage PieChart::toImage(const QSize &size) const
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    paintChart(p, QRectF(QPointF(0, 0), QSizeF(size)));
-    return image;
-}
-
-void PieChart::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    paintChart(p, rect());
 }

@@ -312,6 +312,38 @@ TEST_F(ReceivablesReportsTest, TheCollectionSheetListsTheChosenMunicipalitiesOfT
     EXPECT_EQ(exportedRows, 1);
 }
 
+TEST_F(ReceivablesReportsTest, TheCollectionSheetOffersTheCompanysRegionsAndFiltersByTheirCities)
+{
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                 "values (1, 1, 1, 'REGIAO NORTE')");
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                 "values (2, 2, 2, 'REGIAO DA OUTRA')");
+    db().execute("insert into VENDEDOR_REGIAO_MUNICIPIO (ID_REGIAO, ID_EMPRESA, ID_VENDEDOR, "
+                 "ID_MUNICIPIO) values (1, 1, 1, 9001)");
+    TfParamRelCobranca p;
+    p.show();
+    period(p);
+    // Another company's region is not offered.
+    ASSERT_EQ(p.cboxRegiaoVendedor->count(), 2);
+    EXPECT_EQ(p.cboxRegiaoVendedor->itemText(1), "REGIAO NORTE");
+
+    // The region stands for its cities: the same rows as choosing its one city.
+    choose(p.cboxMunicipios, "CIDADE A-SP");
+    exported = nullptr;
+    p.bbGradeExportacao->click();
+    const int daCidade = exportedRows;
+    EXPECT_GT(daCidade, 0);
+    choose(p.cboxMunicipios, "Nenhum");
+    exported = nullptr;
+    p.bbGradeExportacao->click();
+    EXPECT_GT(exportedRows, daCidade);
+    choose(p.cboxRegiaoVendedor, "REGIAO NORTE");
+    exported = nullptr;
+    p.bbGradeExportacao->click();
+    EXPECT_EQ(exported, DMClient2->cdsConsulta_A_Receber);
+    EXPECT_EQ(exportedRows, daCidade);
+}
+
 TEST_F(ReceivablesReportsTest, ReturnedChequesNotYetSettledOfTheCompany)
 {
     db().execute("insert into BANCO (ID, CODIGO, NOME) values (5, '001', 'BANCO DO BRASIL')");

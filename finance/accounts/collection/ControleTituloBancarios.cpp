@@ -53,35 +53,6 @@ ClientDataSet *operacoes()
     return DMClient2->cdsControle_Titulo_Bancario;
 }
 
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
-QString dataCurta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QLabel *valor(QWidget *parent, const QString &nome)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QDateEdit *novaData(QWidget *parent, const QString &nome)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 const QString kTipo = QStringLiteral("ANTECIPAÇÃO TITULO");
 
 } // namespace
@@ -99,7 +70,7 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOpe
          QStringLiteral("Agência"), QStringLiteral("Conta"), QStringLiteral("Qtd.Titulos"),
          QStringLiteral("Valor Bruto"), QStringLiteral("Valor Liquido"),
          QStringLiteral("% Deságio")});
-    montarConsulta();
+    montarConsulta(QStringLiteral("xQuantidadeTitulos"));
     GroupBox1->setVisible(false);
     PaginaExtra->setTabText(0, QStringLiteral("Antecipar Títulos"));
     PaginaExtra->setTabText(1, QStringLiteral("Antecipação"));
@@ -111,46 +82,6 @@ TfControleTituloBancarios::TfControleTituloBancarios(QWidget *owner) : TfFormOpe
     dtpFinal->setDate(hoje);
     recarregarOperacoes();
     tbtnexcluir->setVisible(false);
-}
-
-void TfControleTituloBancarios::montarConsulta()
-{
-    for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta, edtPesquisa,
-                                                       lblFiltro, LProximoPacote, sbRefresh})
-        w->setVisible(false);
-    auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagConsulta));
-    dtpInicio = novaData(pagConsulta, QStringLiteral("dtpInicio"));
-    filtros->addWidget(dtpInicio);
-    filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
-    dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
-    filtros->addWidget(dtpFinal);
-    filtros->addWidget(bbLocalizar);
-    filtros->addStretch(1);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->insertLayout(0, filtros);
-
-    auto *painel = new QGroupBox(pagConsulta);
-    auto *totais = new QGridLayout(painel);
-    sbRelatorioControle =
-        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
-    totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
-    auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
-        totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
-        QLabel *l = valor(painel, nome);
-        totais->addWidget(l, linha, coluna + 1);
-        return l;
-    };
-    LTotalQuantidade = total(0, 1, QStringLiteral("Total Quantidade :"), "LTotalQuantidade");
-    LQuantidade = total(1, 1, QStringLiteral("Total Operações :"), "LQuantidade");
-    LTotalValor = total(0, 3, QStringLiteral("Total Valor Bruto :"), "LTotalValor");
-    LTotalValorLiquido = total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
-    LDesagio = total(0, 5, QStringLiteral("Média deságio financeiro :"), "LDesagio");
-    totais->setColumnStretch(6, 1);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->addWidget(painel);
-    Handlers::connect(sbRelatorioControle, &QPushButton::clicked, this,
-                      [this] { sbRelatorioControleClick(); });
 }
 
 void TfControleTituloBancarios::montarAntecipar()
@@ -431,48 +362,11 @@ void TfControleTituloBancarios::recarregarOperacoes()
         Botoes_Navegacao();
 }
 
-void TfControleTituloBancarios::bbLocalizarClick()
-{
-    if (dtpFinal->date() < dtpInicio->date()) {
-        Messages::warning(
-            QStringLiteral("Atenção...\rA data inicial deve ser menor ou igual a data final."));
-        dtpInicio->setFocus();
-        return;
-    }
-    recarregarOperacoes();
-}
-
-void TfControleTituloBancarios::CalcularRegistrosTela()
-{
-    ClientDataSet *ds = operacoes();
-    double bruto = 0, liquido = 0;
-    int quantidadeTitulos = 0, quantidade = 0;
-    if (ds->active()) {
-        const Field *fBruto = ds->fieldByName(QStringLiteral("xValorBruto_Ant"));
-        const Field *fLiquido = ds->fieldByName(QStringLiteral("xValorLiquido_Ant"));
-        const Field *fQtd = ds->fieldByName(QStringLiteral("xQuantidadeTitulos"));
-        quantidade = ds->recordCount();
-        for (int r = 0; r < quantidade; ++r) {
-            bruto += ds->valueAt(r, fBruto).toDouble();
-            liquido += ds->valueAt(r, fLiquido).toDouble();
-            quantidadeTitulos += qRound(ds->valueAt(r, fQtd).toDouble());
-        }
-    }
-    // Counts of titles and operations are whole numbers.
-    LTotalQuantidade->setText(QString::number(quantidadeTitulos));
-    LQuantidade->setText(QString::number(quantidade));
-    LTotalValor->setText(moeda(bruto));
-    LTotalValorLiquido->setText(moeda(liquido));
-    LDesagio->setText(RelOperacoesBanco::desagio(liquido, bruto));
-}
-
 void TfControleTituloBancarios::sbRelatorioControleClick()
 {
     ClientDataSet *ds = operacoes();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+    if (semRegistros(ds, QStringLiteral("a ser visualizado.")))
         return;
-    }
     TfRelControleTitulosBancarios relatorio;
     relatorio.setDataSet(ds);
     relatorio.rlPeriodo->Caption = QStringLiteral("Período de : ") + dataCurta(dtpInicio->date())
@@ -732,22 +626,16 @@ void TfControleTituloBancarios::ac_visualizarExecute()
         Botoes_Navegacao();
         return;
     }
-    ClientDataSet *ops = operacoes();
-    if (!ops->active() || ops->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+    if (semRegistros(operacoes(), QStringLiteral("a ser visualizado.")))
         return;
-    }
     abrirOperacao(false);
     Botoes_Navegacao();
 }
 
 void TfControleTituloBancarios::ac_alterarExecute()
 {
-    ClientDataSet *ops = operacoes();
-    if (!ops->active() || ops->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Alterado."));
+    if (semRegistros(operacoes(), QStringLiteral("para ser Alterado.")))
         return;
-    }
     abrirOperacao(true);
     Botoes_Gravacao();
 }
@@ -765,10 +653,8 @@ void TfControleTituloBancarios::sbEstornarAntecipacaoTodosClick()
 void TfControleTituloBancarios::estornar(bool todos)
 {
     ClientDataSet *ds = titulos();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Estornado."));
+    if (semRegistros(ds, QStringLiteral("para ser Estornado.")))
         return;
-    }
     {
         TfControleTituloBancariosItemEstorno dialogo(this);
         if (todos) {
@@ -824,10 +710,8 @@ void TfControleTituloBancarios::estornar(bool todos)
 void TfControleTituloBancarios::ac_imprimirExecute()
 {
     ClientDataSet *ds = titulos();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Impresso."));
+    if (semRegistros(ds, QStringLiteral("a ser Impresso.")))
         return;
-    }
     if (Paginas->currentWidget() != pagCadastro || PaginaExtra->currentWidget() != tshHistorio)
         return;
     TfRelTitulos_Bancario_Antecipado relatorio;

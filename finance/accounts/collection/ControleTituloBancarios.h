@@ -23,10 +23,6 @@ class TfControleTituloBancarios : public TfFormOperacaoBancaria
 public:
     explicit TfControleTituloBancarios(QWidget *owner = nullptr);
 
-    // Search page.
-    QDateEdit *dtpInicio, *dtpFinal;
-    QPushButton *sbRelatorioControle;
-    QLabel *LTotalQuantidade, *LQuantidade, *LTotalValor, *LTotalValorLiquido, *LDesagio;
     // "Antecipar Títulos".
     QDateEdit *dtpAntecipacaoInicio, *dtpAntecipacaoFim, *dtpDataAntecipacao;
     RadioGroup *rgTipoDataAntecipacao;
@@ -50,7 +46,6 @@ public:
 
 public slots:
     void FormShow() override;
-    void bbLocalizarClick() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override {}
@@ -64,18 +59,16 @@ public slots:
     void MarcarDesmarcarInverter();
     void sbEstornarAntecipacaoClick();
     void sbEstornarAntecipacaoTodosClick();
-    void sbRelatorioControleClick();
+    void sbRelatorioControleClick() override;
     void MostrarOperacao(int idBancoConta, const QDate &data);
-    void CalcularRegistrosTela();
     void CalcularRegistrosTelaMarcacao();
 
 private:
-    void montarConsulta();
     void montarAntecipar();
     void montarAntecipacao();
     void carregarContas();
     void mostrarConta();
-    void recarregarOperacoes();
+    void recarregarOperacoes() override;
     void mostrarMarcacao();
     void abrirOperacao(bool editar);
     bool confirmarTotais();

@@ -80,5 +80,5 @@ TfRelTitulos_Bancario_Antecipado::TfRelTitulos_Bancario_Antecipado(QObject *owne
 
 void TfRelTitulos_Bancario_Antecipado::preencherEstatistica(const EstatisticaPrazo::Somas &somas)
 {
-    RelOperacoesBanco::preencher(m_prazos, somas);
+    EstatisticaPrazo::preencher(m_prazos, somas);
 }

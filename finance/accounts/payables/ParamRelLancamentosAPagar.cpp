@@ -32,20 +32,12 @@
 
 namespace {
 
-const QString kTodos = QStringLiteral("____________________________");
 const QString kSaldo = QStringLiteral(
     " and (LAP.VALOR + LAP.TOTAL_MULTA + LAP.TOTAL_JUROS - LAP.TOTAL_DESCONTO - LAP.TOTAL_PAGO) ");
 
-using ParamRelFinanceiro::linhasResumo;
-using ParamRelFinanceiro::vazio;
-
-void preencherPrazos(const RotulosListaPagar &r, const EstatisticaPrazo::Somas &s)
-{
-    for (int i = 0; i < 8; ++i)
-        r.prazos[i]->Caption = EstatisticaPrazo::formatar(s[i]);
-}
-
 } // namespace
+
+using namespace ParamRelFinanceiro;
 
 TfParamRelLancamentosAPagar::TfParamRelLancamentosAPagar(QWidget *owner)
     : TfFormBaseParamRelatorio(owner)
@@ -81,38 +73,18 @@ TfParamRelLancamentosAPagar::TfParamRelLancamentosAPagar(QWidget *owner)
     l->addLayout(opcoes);
 
     auto *filtros = new QGridLayout;
-    int linha = 0;
-    auto codigoComBusca = [&](const QString &rotulo, const char *edit, QLineEdit *&e,
-                              QLabel *&descricao, const char *botao, QPushButton *&b,
-                              const char *todos, QLabel *&t) {
-        filtros->addWidget(new QLabel(rotulo, corpo), linha, 0);
-        e = new QLineEdit(QStringLiteral("*"), corpo);
-        e->setObjectName(QString::fromLatin1(edit));
-        e->setMaximumWidth(80);
-        b = new QPushButton(QStringLiteral("..."), corpo);
-        b->setObjectName(QString::fromLatin1(botao));
-        b->setMaximumWidth(30);
-        descricao = new QLabel(kTodos, corpo);
-        t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
-        t->setObjectName(QString::fromLatin1(todos));
-        filtros->addWidget(e, linha, 1);
-        filtros->addWidget(b, linha, 2);
-        filtros->addWidget(descricao, linha, 3);
-        filtros->addWidget(t, linha, 4);
-        ++linha;
-    };
-    codigoComBusca(QStringLiteral("Código Fornecedor"), "edtCodigoFornecedor", edtCodigoFornecedor,
-                   LFornecedorDescricao, "bbLocalizaFornecedor", bbLocalizaFornecedor,
-                   "LabelCliente", LabelCliente);
-    codigoComBusca(QStringLiteral("Cód.Fornecedor Tipo"), "edtCodigoFornecedorTipo",
-                   edtCodigoFornecedorTipo, LFornecedorTipoDescricao, "BitBtn1", BitBtn1, "Label7",
-                   Label7);
-    const int linhaPlano = linha;
-    codigoComBusca(QStringLiteral("Cód. Plano Contas"), "edtCodPlanoConta", edtCodPlanoConta,
-                   lblPLano, "BitBtn2", BitBtn2, "Label9", Label9);
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Fornecedor"),
+                edtCodigoFornecedor, "edtCodigoFornecedor", bbLocalizaFornecedor, "bbLocalizaFornecedor",
+                LFornecedorDescricao, nullptr, LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Cód.Fornecedor Tipo"),
+                edtCodigoFornecedorTipo, "edtCodigoFornecedorTipo", BitBtn1, "BitBtn1",
+                LFornecedorTipoDescricao, nullptr, Label7, "Label7");
+    linhaCodigo(filtros, 2, corpo, QStringLiteral("Cód. Plano Contas"),
+                edtCodPlanoConta, "edtCodPlanoConta", BitBtn2, "BitBtn2",
+                lblPLano, nullptr, Label9, "Label9");
+    int linha = 3;
     pnlPlanoConta = new QWidget(corpo); // stands for the chart-account row's visibility
     pnlPlanoConta->setObjectName(QStringLiteral("pnlPlanoConta"));
-    Q_UNUSED(linhaPlano);
     auto combo = [&](const QString &rotulo, const char *nome) {
         auto *c = new QComboBox(corpo);
         c->setObjectName(QString::fromLatin1(nome));
@@ -152,109 +124,49 @@ void TfParamRelLancamentosAPagar::FormShow()
     ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
     if (!tipos->active())
         tipos->open();
-    cboxTipoDeDocumento->clear();
-    ListaTipoDocumento = {0};
-    cboxTipoDeDocumento->addItem(QStringLiteral("Nenhum"));
-    for (tipos->first(); !tipos->eof(); tipos->next()) {
-        cboxTipoDeDocumento->addItem(tipos->fieldByName(QStringLiteral("DESCRICAO"))->asString());
-        ListaTipoDocumento << tipos->fieldByName(QStringLiteral("ID"))->asInteger();
-    }
-    cboxTipoDeDocumento->setCurrentIndex(0);
+    preencherCombo(cboxTipoDeDocumento, ListaTipoDocumento, tipos,
+                   [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
     ClientDataSet *municipios = DMClient->cdsMunicipio;
     if (!municipios->active())
         municipios->open();
-    cboxMunicipios->clear();
-    ListaMunicipios = {0};
-    cboxMunicipios->addItem(QStringLiteral("Nenhum"));
-    const Field *nome = municipios->fieldByName(QStringLiteral("NOMEACENTUADO"));
-    const Field *uf = municipios->fieldByName(QStringLiteral("UF"));
-    const Field *id = municipios->fieldByName(QStringLiteral("ID"));
-    for (int r = 0; r < municipios->recordCount(); ++r) {
-        cboxMunicipios->addItem(municipios->valueAt(r, nome).toString() + QLatin1Char('-')
-                                + municipios->valueAt(r, uf).toString());
-        ListaMunicipios << municipios->valueAt(r, id).toInt();
-    }
-    cboxMunicipios->setCurrentIndex(0);
+    preencherCombo(cboxMunicipios, ListaMunicipios, municipios, [municipios](int r) {
+        return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(municipios, r, "UF");
+    });
 }
 
 // --- lookups ----------------------------------------------------------------------------------
 
 void TfParamRelLancamentosAPagar::bbLocalizaFornecedorClick()
 {
-    bool confirmou = false;
-    {
-        TfConsultaFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    ClientDataSet *ds = DMClient->cdsConsFornecedor;
-    if (confirmou) {
-        if (vazio(ds)) {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        } else {
-            edtCodigoFornecedor->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LFornecedorDescricao->setText(ds->fieldByName(QStringLiteral("NOMEFANTASIA"))->asString());
-        }
-    }
-    ds->close();
+    localizar(consultar<TfConsultaFornecedor>(this), DMClient->cdsConsFornecedor,
+              edtCodigoFornecedor, LFornecedorDescricao, QStringLiteral("NOMEFANTASIA"));
 }
 
 void TfParamRelLancamentosAPagar::BitBtn1Click()
 {
-    bool confirmou = false;
-    {
-        TfConsultaTipoFornecedor consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    ClientDataSet *ds = DMClient->cdsFornecedorTipo;
-    if (confirmou) {
-        if (vazio(ds)) {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        } else {
-            edtCodigoFornecedorTipo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            LFornecedorTipoDescricao->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
-        }
-    }
-    ds->close();
+    localizar(consultar<TfConsultaTipoFornecedor>(this), DMClient->cdsFornecedorTipo,
+              edtCodigoFornecedorTipo, LFornecedorTipoDescricao, QStringLiteral("DESCRICAO"));
 }
 
 void TfParamRelLancamentosAPagar::BitBtn2Click()
 {
-    bool confirmou = false;
-    {
-        TfConsultaPlanoContas consulta(this);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
-    ClientDataSet *ds = DMClient2->cdsConsPlanoContas;
-    if (confirmou) {
-        if (vazio(ds)) {
-            Messages::information(QStringLiteral("Nenhum registro encontrado."));
-        } else {
-            edtCodPlanoConta->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            lblPLano->setText(ds->fieldByName(QStringLiteral("DESCRICAO"))->asString());
-        }
-    }
-    ds->close();
+    localizar(consultar<TfConsultaPlanoContas>(this), DMClient2->cdsConsPlanoContas,
+              edtCodPlanoConta, lblPLano, QStringLiteral("DESCRICAO"));
 }
 
 void TfParamRelLancamentosAPagar::LabelClienteClick()
 {
-    edtCodigoFornecedor->setText(QStringLiteral("*"));
-    LFornecedorDescricao->setText(kTodos);
+    paraTodos(edtCodigoFornecedor, LFornecedorDescricao);
 }
 
 void TfParamRelLancamentosAPagar::Label7Click()
 {
-    edtCodigoFornecedorTipo->setText(QStringLiteral("*"));
-    LFornecedorTipoDescricao->setText(kTodos);
+    paraTodos(edtCodigoFornecedorTipo, LFornecedorTipoDescricao);
 }
 
 void TfParamRelLancamentosAPagar::Label9Click()
 {
-    edtCodPlanoConta->setText(QStringLiteral("*"));
-    lblPLano->setText(kTodos);
+    paraTodos(edtCodPlanoConta, lblPLano);
 }
 
 // --- models, order and query ------------------------------------------------------------------
@@ -278,19 +190,7 @@ void TfParamRelLancamentosAPagar::rgModeloRelatorioClick()
 
 void TfParamRelLancamentosAPagar::ForcaOrdemParaRelEspecifico()
 {
-    switch (rgModeloRelatorio->itemIndex()) {
-    case 2:
-        rgOrdem->setItemIndex(1);
-        break;
-    case 3:
-        rgOrdem->setItemIndex(3);
-        break;
-    case 4:
-        rgOrdem->setItemIndex(5);
-        break;
-    default:
-        break;
-    }
+    forcarOrdem(rgOrdem, rgModeloRelatorio->itemIndex(), {-1, -1, 1, 3, 5});
 }
 
 QString TfParamRelLancamentosAPagar::codigo(QLineEdit *edit) const
@@ -412,7 +312,6 @@ QString TfParamRelLancamentosAPagar::periodoTexto() const
 
 QString TfParamRelLancamentosAPagar::filtroTexto() const
 {
-    auto aspas = [](const QString &t) { return QLatin1Char('"') + t + QLatin1Char('"'); };
     QString t = QStringLiteral("Filtro por Saldo = ") + aspas(cboxFiltroSaldo->currentText())
                 + QStringLiteral(" -- Filtro por Documento = ") + aspas(cboxTipoDeDocumento->currentText())
                 + QStringLiteral(" -- Filtro por Municipio = ") + aspas(cboxMunicipios->currentText())
@@ -430,17 +329,13 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const int m = rgModeloRelatorio->itemIndex();
     if (vazio(dataSetDoModelo())) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         abortSilently();
     }
-    const QString periodo = periodoTexto();
+    const QString periodo = TfParamRelLancamentosAPagar::periodoTexto();
     const QString filtro = filtroTexto();
     const QString fornecedor = edtCodigoFornecedor->text().trimmed() == QLatin1String("*")
                                    ? QStringLiteral("Todos os Fornecedores")
@@ -451,7 +346,7 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
     auto listas = [&](const RotulosListaPagar &r) {
         r.periodo->Caption = periodo;
         r.parametros->Caption = filtro;
-        preencherPrazos(r, prazos);
+        EstatisticaPrazo::preencher(r.prazos, prazos);
     };
     switch (m) {
     case 0: {

@@ -22,6 +22,9 @@
 
 namespace PayableSettlement {
 
+using ReceivableSettlement::senhaMaster;
+using ReceivableSettlement::usuarioAtual;
+
 namespace {
 
 const QString kTabelaPagamentos = QStringLiteral("Lancamento_A_Pagar_PG");
@@ -40,18 +43,6 @@ void janela(const QString &texto, const QString &modulo)
     j.sLabel009Mens->setText(modulo);
     j.BBOK->setVisible(true);
     ModalRunner::exec(&j);
-}
-
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
-int usuarioAtual()
-{
-    return FormSession::loggedUser().id;
 }
 
 int diasSeguranca()
@@ -205,58 +196,55 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 {
     SqlConnection &conexao = *DMServer->Conexao;
     const int usuario = usuarioAtual();
-    try {
-        SqlTransaction tx(conexao);
-        const QDateTime quando(pagamento.data, DMClient2->agora().time());
-        const int idCaixa =
-            DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
-        int idMovimento = 0;
-        Extrato extrato;
-        if (destino == Destino::Caixa) {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
-                textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
-        } else {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
-                textos.historicoBanco, QStringLiteral("D"), 0, 0);
-            if (lancarExtrato)
-                extrato = lancarExtrato();
-            if (extrato.conta > 0)
-                DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                  .arg(extrato.conta)
-                                                  .arg(titulo.idEmpresa),
-                                              false);
-        }
-        const int parcelaPg = DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
-        const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
-        conexao.execute(
-            QStringLiteral(
-                "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
-                "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
-                "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
-                "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
-                "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
-                ":pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
-                ":pa18, 0, 0, :pa19)"),
-            {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
-             idMovimento == 0 ? 0 : idCaixa, idMovimento, idPlanoConta, pagamento.idChequeInterno,
-             extrato.id, parcelaPg, pagamento.data, pagamento.valor, pagamento.taxaDesconto,
-             pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
-             pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
-        if (auditar)
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
-                                    DMClient2->agora(), kTabelaPagamentos);
-        recalcular(titulo.id);
-        tx.commit();
-        return idPagamento;
-    } catch (const AbortError &) {
-        return 0;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return 0;
-    }
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const int idCaixa =
+                DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+            int idMovimento = 0;
+            Extrato extrato;
+            if (destino == Destino::Caixa) {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+                    textos.historicoCaixa, QStringLiteral("D"), 0, pagamento.valor);
+            } else {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+                    textos.historicoBanco, QStringLiteral("D"), 0, 0);
+                if (lancarExtrato)
+                    extrato = lancarExtrato();
+                if (extrato.conta > 0)
+                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                                      .arg(extrato.conta)
+                                                      .arg(titulo.idEmpresa),
+                                                  false);
+            }
+            const int parcelaPg = DMClient2->SelecionarLancamento_Pagar_Notas_PG_MAX(titulo.id) + 1;
+            const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_PAGAR_PG"));
+            conexao.execute(
+                QStringLiteral(
+                    "INSERT INTO LANCAMENTO_A_PAGAR_PG (ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, "
+                    "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, "
+                    "ID_CHEQUE_INTERNO, ID_BANCO_CONTA_EXTRATO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+                    "TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
+                    "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, "
+                    ":pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
+                    ":pa18, 0, 0, :pa19)"),
+                {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+                 idMovimento == 0 ? 0 : idCaixa, idMovimento, idPlanoConta, pagamento.idChequeInterno,
+                 extrato.id, parcelaPg, pagamento.data, pagamento.valor, pagamento.taxaDesconto,
+                 pagamento.desconto, pagamento.taxaJuros, pagamento.juros, pagamento.taxaMulta,
+                 pagamento.multa, DiasEntreDatas(titulo.vencimento, pagamento.data)});
+            if (auditar)
+                DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
+                                        DMClient2->agora(), kTabelaPagamentos);
+            recalcular(titulo.id);
+            tx.commit();
+            return idPagamento;
+        },
+        0);
 }
 
 bool estornar(int idPagamento)
@@ -281,60 +269,48 @@ bool estornar(int idPagamento)
     const int idExtrato = q.value(12).toInt();
     const QString texto = ReceivableSettlement::textoAuditoria(q, 11);
 
-    if (usuario != usuarioAtual()) {
-        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
-                                         "mesmo que esta tentando Estornar.")
-                              .arg(usuario));
-        Messages::warning(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1para "
-                                         "efetuar o procedimento de Estorno.")
-                              .arg(usuario));
-        return false;
-    }
-    if (!senhaMaster())
+    if (!ReceivableSettlement::podeEstornar(usuario))
         return false;
 
-    try {
-        SqlTransaction tx(conexao);
-        if (idMovimento == 0) {
-            // The placeholder movement carries every payment made without the cash book:
-            // only this payment goes.
-            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
-                            {idPagamento});
-        } else if (!DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                                  QStringLiteral("D"), valor)) {
-            return false; // told by the cash book (closed cash)
-        }
-        if (idExtrato > 0) {
-            QSqlQuery linha = conexao.query(
-                QStringLiteral("SELECT ID_BANCO_CONTA, DATA FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
-                {idExtrato});
-            const bool existe = linha.next();
-            const int conta = existe ? linha.value(0).toInt() : 0;
-            const QDate dia = existe ? linha.value(1).toDate() : QDate();
-            DMClient2->Excluir_Banco_Extrato(idExtrato);
-            // The saved balances from that day on no longer hold the deleted debit; a day left
-            // without rows keeps no saved balance, as a rebuild from scratch would leave it.
-            if (existe) {
-                DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
-                conexao.execute(
-                    QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
-                                   "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "
-                                   "BANCO_CONTA_EXTRATO E WHERE E.ID_BANCO_CONTA = :pa0 AND "
-                                   "E.DATA = :pa1)"),
-                    {conta, dia});
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            if (idMovimento == 0) {
+                // The placeholder movement carries every payment made without the cash book:
+                // only this payment goes.
+                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+                                {idPagamento});
+            } else if (!DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
+                                                      QStringLiteral("D"), valor)) {
+                return false; // told by the cash book (closed cash)
             }
-        }
-        DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                kTabelaPagamentos);
-        recalcular(idPagar);
-        tx.commit();
-        return true;
-    } catch (const AbortError &) {
-        return false;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return false;
-    }
+            if (idExtrato > 0) {
+                QSqlQuery linha = conexao.query(
+                    QStringLiteral("SELECT ID_BANCO_CONTA, DATA FROM BANCO_CONTA_EXTRATO WHERE ID = :pa0"),
+                    {idExtrato});
+                const bool existe = linha.next();
+                const int conta = existe ? linha.value(0).toInt() : 0;
+                const QDate dia = existe ? linha.value(1).toDate() : QDate();
+                DMClient2->Excluir_Banco_Extrato(idExtrato);
+                // The saved balances from that day on no longer hold the deleted debit; a day left
+                // without rows keeps no saved balance, as a rebuild from scratch would leave it.
+                if (existe) {
+                    DMClient2->RefazSaldoContaAPartirDe(conta, empresa, dia);
+                    conexao.execute(
+                        QStringLiteral("DELETE FROM BANCO_CONTA_SALDO_DIA WHERE ID_BANCO_CONTA = :pa0 "
+                                       "AND DATA = :pa1 AND NOT EXISTS (SELECT 1 FROM "
+                                       "BANCO_CONTA_EXTRATO E WHERE E.ID_BANCO_CONTA = :pa0 AND "
+                                       "E.DATA = :pa1)"),
+                        {conta, dia});
+                }
+            }
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
+                                    kTabelaPagamentos);
+            recalcular(idPagar);
+            tx.commit();
+            return true;
+        },
+        false);
 }
 
 } // namespace PayableSettlement

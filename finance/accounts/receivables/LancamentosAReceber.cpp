@@ -77,13 +77,6 @@ Field *campo(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome));
 }
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 } // namespace
 
 TfLancamentosAReceber::TfLancamentosAReceber(QWidget *owner)

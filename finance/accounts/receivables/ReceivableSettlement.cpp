@@ -50,17 +50,6 @@ void janelaCaixa(const QString &texto)
     ModalRunner::exec(&janela);
 }
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
-int usuarioAtual()
-{
-    return FormSession::loggedUser().id;
-}
 
 class SemContratos : public ServicosAluguel
 {
@@ -99,6 +88,33 @@ ServicosAluguel &ServicosAluguel::instancia()
 void ServicosAluguel::definir(ServicosAluguel *servicos)
 {
     g_servicos = servicos;
+}
+
+bool senhaMaster()
+{
+    TfSenhaMaster senha;
+    ModalRunner::exec(&senha);
+    return senha.bOKConfirmado;
+}
+
+int usuarioAtual()
+{
+    return FormSession::loggedUser().id;
+}
+
+bool podeEstornar(int usuarioDoPagamento, const QString &observacao)
+{
+    if (usuarioDoPagamento != usuarioAtual()) {
+        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
+                                         "mesmo que esta tentando Estornar.")
+                              .arg(usuarioDoPagamento));
+        Messages::warning(observacao
+                          + QStringLiteral("\nAbra o Caixo do Usuário Id:%1para "
+                                           "efetuar o procedimento de Estorno.")
+                                .arg(usuarioDoPagamento));
+        return false;
+    }
+    return senhaMaster();
 }
 
 QString textoAuditoria(const QSqlQuery &q, int colunas)
@@ -242,66 +258,63 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 {
     SqlConnection &conexao = *DMServer->Conexao;
     const int usuario = usuarioAtual();
-    try {
-        SqlTransaction tx(conexao);
-        const QDateTime quando(pagamento.data, DMClient2->agora().time());
-        const int idCaixa =
-            DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
-        int idMovimento = 0;
-        if (destino == Destino::Caixa) {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
-                textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
-        } else {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
-                textos.historicoBanco, QStringLiteral("C"), 0, 0);
-            const int conta = lancarExtrato ? lancarExtrato() : 0;
-            if (conta > 0)
-                DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                  .arg(conta)
-                                                  .arg(titulo.idEmpresa),
-                                              false);
-        }
-        const int parcelaPg =
-            DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(titulo.id, titulo.idEmpresa) + 1;
-        const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
-        conexao.execute(
-            QStringLiteral(
-                "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
-                "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
-                "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
-                "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
-                "VALOR_HONORARIOS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
-                ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
-                ":pa18, :pa19, :pa20)"),
-            {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
-             idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
-             pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
-             pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
-             pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
-             DiasEntreDatas(titulo.vencimento, pagamento.data)});
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
-                                DMClient2->agora(), kTabelaPagamentos);
+    return gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const int idCaixa =
+                DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
+            int idMovimento = 0;
+            if (destino == Destino::Caixa) {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoCaixa,
+                    textos.historicoCaixa, QStringLiteral("C"), pagamento.valor, 0);
+            } else {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, titulo.idEmpresa, idPlanoConta, quando, textos.descricaoBanco,
+                    textos.historicoBanco, QStringLiteral("C"), 0, 0);
+                const int conta = lancarExtrato ? lancarExtrato() : 0;
+                if (conta > 0)
+                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                                      .arg(conta)
+                                                      .arg(titulo.idEmpresa),
+                                                  false);
+            }
+            const int parcelaPg =
+                DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(titulo.id, titulo.idEmpresa) + 1;
+            const int idPagamento = DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER_PG"));
+            conexao.execute(
+                QStringLiteral(
+                    "INSERT INTO LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, ID_EMPRESA, "
+                    "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, ID_CAIXA_MOVIMENTO, PARCELA_PG, "
+                    "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
+                    "TAXA_MULTA, VALOR_MULTA, TAXA_OUTROS, VALOR_OUTROS, TAXA_HONORARIOS, "
+                    "VALOR_HONORARIOS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
+                    ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15, :pa16, :pa17, "
+                    ":pa18, :pa19, :pa20)"),
+                {idPagamento, titulo.id, titulo.idEmpresa, pagamento.idTipoPagamento, usuario,
+                 idMovimento == 0 ? 0 : idCaixa, idMovimento, parcelaPg, pagamento.data,
+                 pagamento.valor, pagamento.taxaDesconto, pagamento.desconto, pagamento.taxaJuros,
+                 pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
+                 pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
+                 DiasEntreDatas(titulo.vencimento, pagamento.data)});
+            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
+                                    DMClient2->agora(), kTabelaPagamentos);
 
-        // The owners' payables of a rent receivable are made from its balance before this
-        // payment counts.
-        int contrato = 0, imovel = 0;
-        ServicosAluguel &aluguel = ServicosAluguel::instancia();
-        const bool deAluguel = !tipoProprio(titulo.tipoLancamento) &&
-                               aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel);
-        if (deAluguel)
-            aluguel.inserirContasProprietario(contrato, imovel, titulo.id, titulo.tipoLancamento);
-        recalcular(titulo.id, titulo.idEmpresa);
-        tx.commit();
-        return idPagamento;
-    } catch (const AbortError &) {
-        return 0;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return 0;
-    }
+            // The owners' payables of a rent receivable are made from its balance before this
+            // payment counts.
+            int contrato = 0, imovel = 0;
+            ServicosAluguel &aluguel = ServicosAluguel::instancia();
+            const bool deAluguel = !tipoProprio(titulo.tipoLancamento) &&
+                                   aluguel.contrato(titulo.idEmpresa, titulo.numNota, contrato, imovel);
+            if (deAluguel)
+                aluguel.inserirContasProprietario(contrato, imovel, titulo.id, titulo.tipoLancamento);
+            recalcular(titulo.id, titulo.idEmpresa);
+            tx.commit();
+            return idPagamento;
+        },
+        0);
 }
 
 bool estornar(int idPagamento, bool desfazerQuitacaoLote)
@@ -334,63 +347,51 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
     const QString numDocumento = q.value(15).toString();
     const QString texto = textoAuditoria(q, 9);
 
-    if (usuario != usuarioAtual()) {
-        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
-                                         "mesmo que esta tentando Estornar.")
-                              .arg(usuario));
-        Messages::warning(QStringLiteral(">>>Observação...\nAbra o Caixo do Usuário Id:%1para "
-                                         "efetuar o procedimento de Estorno.")
-                              .arg(usuario));
-        return false;
-    }
-    if (!senhaMaster())
+    if (!podeEstornar(usuario, QStringLiteral(">>>Observação...")))
         return false;
 
-    try {
-        SqlTransaction tx(conexao);
-        // Only a rent receivable has owners' payables to take back.
-        if (!tipoProprio(tipo)) {
-            int contrato = 0, imovel = 0;
-            ServicosAluguel &aluguel = ServicosAluguel::instancia();
-            if (aluguel.contrato(empresa, numNota, contrato, imovel) &&
-                !aluguel.estornarContasProprietario(contrato, imovel, idReceber))
-                return false;
-        }
-        if (idMovimento == 0) {
-            // The placeholder movement carries every payment made without the cash book:
-            // only this payment goes.
-            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
-                            {idPagamento});
-        } else {
-            DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                          QStringLiteral("D"), valor);
-        }
-        DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                kTabelaPagamentos);
-        if (desfazerQuitacaoLote && quitado) {
-            // A present-value settlement lowered this and the later instalments of the plot
-            // contract: they owe their original amounts again. An instalment without an
-            // original amount keeps the one it has.
-            conexao.execute(
-                QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET IND_QUITADO = 'N', "
-                               "VALOR = COALESCE(VALOR_ORIGINAL, VALOR) WHERE ID_EMPRESA = :pa0 "
-                               "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
-                               "AND TIPO_LANCAMENTO = 'L'"),
-                {empresa, idCliente, numNota, parcela});
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("U"),
-                                    QStringLiteral("Estorno Quitação: ") + numDocumento,
-                                    DMClient2->agora(),
-                                    QStringLiteral("Contas a Receber/Estorno Quitação VPL"));
-        }
-        recalcular(idReceber, empresa);
-        tx.commit();
-        return true;
-    } catch (const AbortError &) {
-        return false;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return false;
-    }
+    return gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            // Only a rent receivable has owners' payables to take back.
+            if (!tipoProprio(tipo)) {
+                int contrato = 0, imovel = 0;
+                ServicosAluguel &aluguel = ServicosAluguel::instancia();
+                if (aluguel.contrato(empresa, numNota, contrato, imovel) &&
+                    !aluguel.estornarContasProprietario(contrato, imovel, idReceber))
+                    return false;
+            }
+            if (idMovimento == 0) {
+                // The placeholder movement carries every payment made without the cash book:
+                // only this payment goes.
+                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
+                                {idPagamento});
+            } else {
+                DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
+                                              QStringLiteral("D"), valor);
+            }
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
+                                    kTabelaPagamentos);
+            if (desfazerQuitacaoLote && quitado) {
+                // A present-value settlement lowered this and the later instalments of the plot
+                // contract: they owe their original amounts again. An instalment without an
+                // original amount keeps the one it has.
+                conexao.execute(
+                    QStringLiteral("UPDATE LANCAMENTO_A_RECEBER SET IND_QUITADO = 'N', "
+                                   "VALOR = COALESCE(VALOR_ORIGINAL, VALOR) WHERE ID_EMPRESA = :pa0 "
+                                   "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
+                                   "AND TIPO_LANCAMENTO = 'L'"),
+                    {empresa, idCliente, numNota, parcela});
+                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("U"),
+                                        QStringLiteral("Estorno Quitação: ") + numDocumento,
+                                        DMClient2->agora(),
+                                        QStringLiteral("Contas a Receber/Estorno Quitação VPL"));
+            }
+            recalcular(idReceber, empresa);
+            tx.commit();
+            return true;
+        },
+        false);
 }
 
 } // namespace ReceivableSettlement

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "finance/accounts/receivables/ReceivableCharges.h"
+#include "platform/Exceptions.h"
+#include "platform/ui/Messages.h"
 
 #include <QDate>
 #include <QString>
@@ -54,6 +56,30 @@ Textos textosTela(const Titulo &t);
 // The settlement dialog's: "VENC. Nº " + receivable + " Cód.Cli.Nº " + customer + blank +
 // document as the history, the bank's description prefixed "EXTRATO BANCO-".
 Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
+
+// The user logged in.
+int usuarioAtual();
+// Asks the master password; true when it was given.
+bool senhaMaster();
+// A payment row is reversed only by the user who made it: another user is told so twice (the
+// second warning opens with `observacao`) and refused; then the master password is asked.
+// True when the reversal may go on.
+bool podeEstornar(int usuarioDoPagamento,
+                  const QString &observacao = QStringLiteral(">>> Observação..."));
+// Runs the writing of a payment or of its reversal, which goes as one unit: a silent abort
+// answers `falha`; an error is shown ("Erro ao Gravar : " and its message) and answers `falha`.
+template <typename T, typename Gravar>
+T gravarOuAvisar(Gravar &&gravar, T falha)
+{
+    try {
+        return gravar();
+    } catch (const AbortError &) {
+        return falha;
+    } catch (const Error &e) {
+        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        return falha;
+    }
+}
 
 // The audit text of a payment row being reversed: the first `colunas` columns of `q` as they
 // stand, name, ":", value (dates as dd/mm/yyyy) and " | ".

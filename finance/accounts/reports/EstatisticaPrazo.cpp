@@ -2,6 +2,7 @@
 
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/report/Report.h"
 
 namespace EstatisticaPrazo {
 
@@ -51,6 +52,13 @@ QStringList rotulos()
 QString formatar(double valor)
 {
     return Format::formatFloat(QStringLiteral("R$ ##,##0.00"), valor);
+}
+
+void preencher(const std::array<Report::Label *, 8> &rotulos, const Somas &somas)
+{
+    for (size_t i = 0; i < rotulos.size(); ++i)
+        if (rotulos[i])
+            rotulos[i]->Caption = formatar(somas[i]);
 }
 
 } // namespace EstatisticaPrazo

@@ -6,6 +6,9 @@
 #include <array>
 
 class ClientDataSet;
+namespace Report {
+class Label;
+}
 
 // Term statistics of the finance reports: the values of a list summed in eight bands of term
 // (due date minus issue date, in days): up to 30, 31 to 60, 61 to 90, 91 to 120, 121 to 150,
@@ -25,5 +28,7 @@ double media(const ClientDataSet *dataSet, const QString &campoPrazo = QStringLi
 QStringList rotulos();
 // A sum as the reports print it ("R$ ##,##0.00").
 QString formatar(double valor);
+// A report's eight term labels set to the sums; a layout without some label skips it.
+void preencher(const std::array<Report::Label *, 8> &rotulos, const Somas &somas);
 
 } // namespace EstatisticaPrazo

@@ -32,49 +32,6 @@
 
 using namespace ParamRelFinanceiro;
 
-namespace {
-
-QString aspas(const QString &t)
-{
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-QString valor(const ClientDataSet *ds, int r, const char *campo)
-{
-    const Field *f = ds->findField(QString::fromLatin1(campo));
-    return f ? ds->valueAt(r, f).toString() : QString();
-}
-
-void preencherCombo(QComboBox *combo, QVector<int> &ids, const ClientDataSet *ds,
-                    const std::function<bool(int)> &incluir,
-                    const std::function<QString(int)> &texto)
-{
-    combo->clear();
-    ids = {0};
-    combo->addItem(QStringLiteral("Nenhum"));
-    for (int r = 0; ds && ds->active() && r < ds->recordCount(); ++r) {
-        if (!incluir(r))
-            continue;
-        combo->addItem(texto(r));
-        ids << valor(ds, r, "ID").toInt();
-    }
-    combo->setCurrentIndex(0);
-}
-
-int idDaPosicao(const QVector<int> &ids, int posicao)
-{
-    return posicao > 0 && posicao < ids.size() ? ids[posicao] : 0;
-}
-
-void reabrir(ClientDataSet *ds)
-{
-    ds->close();
-    ds->open();
-    ds->first();
-}
-
-} // namespace
-
 TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatorio(owner)
 {
     setObjectName(QStringLiteral("fParamRelCobranca"));
@@ -82,34 +39,15 @@ TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatori
     auto *corpo = new QWidget(this);
     auto *l = new QVBoxLayout(corpo);
     auto *codigos = new QGridLayout;
-    int linha = 0;
-    auto codigoComBusca = [&](const QString &rotulo, const char *edit, QLineEdit *&e,
-                              QLabel *&descricao, const char *nomeDescricao, const char *botao,
-                              QPushButton *&b, const char *todos, QLabel *&t) {
-        codigos->addWidget(new QLabel(rotulo, corpo), linha, 0);
-        e = new QLineEdit(QStringLiteral("*"), corpo);
-        e->setObjectName(QString::fromLatin1(edit));
-        e->setMaximumWidth(80);
-        e->setEnabled(false); // filled by the lookup only
-        b = new QPushButton(QStringLiteral("..."), corpo);
-        b->setObjectName(QString::fromLatin1(botao));
-        b->setMaximumWidth(30);
-        descricao = new QLabel(QString::fromLatin1(kTodos), corpo);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
-        t->setObjectName(QString::fromLatin1(todos));
-        codigos->addWidget(e, linha, 1);
-        codigos->addWidget(b, linha, 2);
-        codigos->addWidget(descricao, linha, 3);
-        codigos->addWidget(t, linha, 4);
-        ++linha;
-    };
-    codigoComBusca(QStringLiteral("Código Cliente"), "edtCodigoCliente", edtCodigoCliente,
-                   LClienteDescricao, "LClienteDescricao", "bbLocalizaCliente", bbLocalizaCliente,
-                   "LabelCliente", LabelCliente);
-    codigoComBusca(QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", edtCodigoVendedor,
-                   LVendedorDescricao, "LVendedorDescricao", "bbLocalizaVendedor",
-                   bbLocalizaVendedor, "Label7", Label7);
+    linhaCodigo(codigos, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(codigos, 1, corpo, QStringLiteral("Código Vendedor(a)"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label7, "Label7");
+    // Both codes are filled by the lookups only.
+    edtCodigoCliente->setEnabled(false);
+    edtCodigoVendedor->setEnabled(false);
     codigos->setColumnStretch(3, 1);
     l->addLayout(codigos);
 
@@ -122,14 +60,7 @@ TfParamRelCobranca::TfParamRelCobranca(QWidget *owner) : TfFormBaseParamRelatori
     rgModeloRelatorio->setItemIndex(0);
     rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), corpo);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
-    rgOrdem->setItems({QStringLiteral("Código Cliente( ID )"),
-                       QStringLiteral(" Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Cidade - Bairro - Endereço - Numero"),
-                       QStringLiteral("Data de Vencimento -  Nome Cliente"),
-                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
-                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Vendedor - Data de Vencimento"),
-                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->setItems(ordensReceber());
     rgOrdem->setItemIndex(3);
     opcoes->addWidget(rgModeloRelatorio, 1);
     opcoes->addWidget(rgOrdem, 1);
@@ -221,7 +152,7 @@ void TfParamRelCobranca::FormShow()
     const int empresa = DMClient->idEmpresa_DM;
     ClientDataSet *tipos = DMClient2->cdsTipoDocumento;
     reabrir(tipos);
-    preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos, [](int) { return true; },
+    preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
                    [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
     ClientDataSet *municipios = DMClient->cdsMunicipio;
     reabrir(municipios);
@@ -229,18 +160,18 @@ void TfParamRelCobranca::FormShow()
     tiposCliente->close();
     tiposCliente->setFiltered(false);
     tiposCliente->open();
-    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [](int) { return true; },
-                   [municipios](int r) {
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [municipios](int r) {
                        return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-')
                               + valor(municipios, r, "UF");
                    });
     // The company's seller regions.
     ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
     reabrir(regioes);
-    preencherCombo(cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
-                   [regioes, empresa](int r) { return valor(regioes, r, "ID_EMPRESA").toInt() == empresa; },
-                   [regioes](int r) { return valor(regioes, r, "DESCRICAO"); });
-    preencherCombo(comboTipoCliente, ListarTiposCliente, tiposCliente, [](int) { return true; },
+    preencherCombo(
+        cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
+        [regioes](int r) { return valor(regioes, r, "DESCRICAO"); },
+        [regioes, empresa](int r) { return valor(regioes, r, "ID_EMPRESA").toInt() == empresa; });
+    preencherCombo(comboTipoCliente, ListarTiposCliente, tiposCliente,
                    [tiposCliente](int r) { return valor(tiposCliente, r, "DESCRICAO"); });
 }
 
@@ -258,14 +189,12 @@ void TfParamRelCobranca::bbLocalizaVendedorClick()
 
 void TfParamRelCobranca::LabelClienteClick()
 {
-    edtCodigoCliente->setText(QStringLiteral("*"));
-    LClienteDescricao->setText(QString::fromLatin1(kTodos));
+    paraTodos(edtCodigoCliente, LClienteDescricao);
 }
 
 void TfParamRelCobranca::Label7Click()
 {
-    edtCodigoVendedor->setText(QStringLiteral("*"));
-    LVendedorDescricao->setText(QString::fromLatin1(kTodos));
+    paraTodos(edtCodigoVendedor, LVendedorDescricao);
 }
 
 void TfParamRelCobranca::sbInserirMunicipioClick()
@@ -315,8 +244,7 @@ void TfParamRelCobranca::rgModeloRelatorioClick()
 
 void TfParamRelCobranca::ForcaOrdemParaRelEspecifico()
 {
-    if (rgModeloRelatorio->itemIndex() != 2)
-        rgOrdem->setItemIndex(7);
+    forcarOrdem(rgOrdem, rgModeloRelatorio->itemIndex(), {7, 7, -1});
 }
 
 CondicaoRelReceber::Filtros TfParamRelCobranca::filtros() const
@@ -367,14 +295,6 @@ void TfParamRelCobranca::bbVisualizarClick()
         Visualizar_Contas();
 }
 
-QString TfParamRelCobranca::textoFiltro() const
-{
-    return QStringLiteral("Filtros por (Saldo = ") + aspas(cboxFiltroSaldo->currentText())
-           + QStringLiteral(" -- por Documento = ") + aspas(cboxTipoDeDocumento->currentText())
-           + QStringLiteral(" -- por Municipio = ") + aspas(cboxMunicipios->currentText())
-           + QStringLiteral(" -- por Origem = ") + aspas(cboxCupomOS->currentText()) + QLatin1Char(')');
-}
-
 void TfParamRelCobranca::Visualizar_Contas()
 {
     ForcaOrdemParaRelEspecifico();
@@ -385,28 +305,15 @@ void TfParamRelCobranca::Visualizar_Contas()
         Messages::warning(QStringLiteral("Atenção... Nenhum registro a ser visualizado."));
         abortSilently();
     }
-    const QString cliente = edtCodigoCliente->text().trimmed();
-    const QString vendedor = edtCodigoVendedor->text().trimmed();
-    const QString clienteVendedor =
-        (cliente == QLatin1String("*") ? QStringLiteral("Todos os Clientes")
-                                       : QStringLiteral("Cliente: ") + cliente + QLatin1Char('-')
-                                             + LClienteDescricao->text())
-        + (vendedor == QLatin1String("*") ? QStringLiteral("  |  Todos os Vendedores")
-                                          : QStringLiteral("  |  Vendedor(a): ") + vendedor
-                                                + QLatin1Char('-') + LVendedorDescricao->text());
     TfRelLancamentoAReceberParaVendendor rel(this);
     rel.setDataSet(lista);
-    rel.RLPeriodoDetalhadoCobrancaVendedor->Caption = periodoTexto(dtpInicio->date(), dtpFim->date());
-    rel.rlFiltroCobrancaVendedor->Caption = textoFiltro();
-    rel.rlFiltroCobrancaVendedorRegiao->Caption =
-        QStringLiteral("Região = (") + aspas(cboxRegiaoVendedor->currentText()) + QLatin1Char(')');
-    rel.rlClienteVendedorCobrancaVendedor->Caption = clienteVendedor;
-    if (rgModeloRelatorio->itemIndex() == 0) {
-        rel.rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
-    } else {
-        rel.rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
-        rel.variantePorVendedor();
-    }
+    rel.preencherCabecalho(
+        periodoTexto(dtpInicio->date(), dtpFim->date()),
+        textoFiltroReceber(cboxFiltroSaldo, cboxTipoDeDocumento, cboxMunicipios, cboxCupomOS),
+        cboxRegiaoVendedor->currentText(),
+        textoClienteVendedor(edtCodigoCliente, LClienteDescricao, edtCodigoVendedor,
+                             LVendedorDescricao),
+        rgModeloRelatorio->itemIndex() != 0);
     rel.PreviewModal(this);
 }
 
@@ -427,10 +334,9 @@ void TfParamRelCobranca::Visualizar_ChequeDevolvido()
     TfRelCheque_Externo_Lista rel(this);
     rel.setDataSetLista(cheques);
     rel.rlMensagemVendedorCidade->Caption = filtro;
-    rel.rlPeriodoAgrupadoVendedorCidade->Caption = QStringLiteral("Período :")
-                                                   + dataTexto(dtpInicio->date())
-                                                   + QStringLiteral(" à ") + dataTexto(dtpFim->date());
-    TfRelCheque_Externo_Lista::preencher(
+    rel.rlPeriodoAgrupadoVendedorCidade->Caption =
+        periodoTexto(dtpInicio->date(), dtpFim->date(), QStringLiteral("Período :"));
+    EstatisticaPrazo::preencher(
         rel.prazosVendedorCidade,
         EstatisticaPrazo::somar(cheques, QStringLiteral("VALOR"), QStringLiteral("PRAZO")));
     previewReport(rel.RLReportAgrupadoVendedorCidade, this);

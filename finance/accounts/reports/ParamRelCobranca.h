@@ -66,7 +66,4 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QString textoFiltro() const;
 };

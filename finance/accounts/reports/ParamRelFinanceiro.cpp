@@ -1,14 +1,20 @@
 #include "finance/accounts/reports/ParamRelFinanceiro.h"
 
 #include "customers/ConsultaCliente.h"
+#include "core/WaitScreenProgram.h"
 #include "customers/ConsultaVendedor.h"
 #include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/RadioGroup.h"
 
+#include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace ParamRelFinanceiro {
 
@@ -17,9 +23,14 @@ QString dataTexto(const QDate &d)
     return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
 }
 
-QString periodoTexto(const QDate &inicio, const QDate &fim)
+QString periodoTexto(const QDate &inicio, const QDate &fim, const QString &inicioTexto)
 {
-    return QStringLiteral("Período de : ") + dataTexto(inicio) + QStringLiteral(" à ") + dataTexto(fim);
+    return inicioTexto + dataTexto(inicio) + QStringLiteral(" à ") + dataTexto(fim);
+}
+
+QString aspas(const QString &t)
+{
+    return QLatin1Char('"') + t + QLatin1Char('"');
 }
 
 bool vazio(const ClientDataSet *ds)
@@ -40,30 +51,20 @@ QStringList linhasResumo(const ClientDataSet *ds, const QString &descricao, cons
     return linhas;
 }
 
-namespace {
-
-template <typename Consulta>
-void localizar(QWidget *owner, ClientDataSet *ds, QLineEdit *codigo, QLabel *nome)
+void localizar(bool confirmou, ClientDataSet *ds, QLineEdit *codigo, QLabel *nome,
+               const QString &campoNome)
 {
-    bool confirmou = false;
-    {
-        Consulta consulta(owner);
-        ModalRunner::exec(&consulta);
-        confirmou = consulta.Confirmou;
-    }
     if (confirmou) {
         if (vazio(ds)) {
             Messages::bringApplicationToFront();
             Messages::information(QStringLiteral("Nenhum registro encontrado."));
         } else {
             codigo->setText(ds->fieldByName(QStringLiteral("ID"))->asString());
-            nome->setText(ds->fieldByName(QStringLiteral("NOME"))->asString());
+            nome->setText(ds->fieldByName(campoNome)->asString());
         }
     }
     ds->close();
 }
-
-} // namespace
 
 QString campoNomeCliente()
 {
@@ -79,12 +80,129 @@ QString campoNomeCliente()
 
 void localizarCliente(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar<TfConsultaCliente>(owner, DMClient->cdsConsCliente, codigo, nome);
+    localizar(consultar<TfConsultaCliente>(owner), DMClient->cdsConsCliente, codigo, nome,
+              QStringLiteral("NOME"));
 }
 
 void localizarVendedor(QWidget *owner, QLineEdit *codigo, QLabel *nome)
 {
-    localizar<TfConsultaVendedor>(owner, DMClient->cdsConsVendedor, codigo, nome);
+    localizar(consultar<TfConsultaVendedor>(owner), DMClient->cdsConsVendedor, codigo, nome,
+              QStringLiteral("NOME"));
+}
+
+void linhaCodigo(QGridLayout *grade, int linha, QWidget *pai, const QString &rotulo,
+                 QLineEdit *&codigo, const char *nomeCodigo, QPushButton *&busca,
+                 const char *nomeBusca, QLabel *&descricao, const char *nomeDescricao,
+                 QLabel *&todos, const char *nomeTodos)
+{
+    grade->addWidget(new QLabel(rotulo, pai), linha, 0);
+    codigo = new QLineEdit(QStringLiteral("*"), pai);
+    codigo->setObjectName(QString::fromLatin1(nomeCodigo));
+    codigo->setMaximumWidth(80);
+    busca = new QPushButton(QStringLiteral("..."), pai);
+    busca->setObjectName(QString::fromLatin1(nomeBusca));
+    busca->setMaximumWidth(30);
+    descricao = new QLabel(QString::fromLatin1(kTodos), pai);
+    if (nomeDescricao)
+        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
+    todos = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), pai);
+    todos->setObjectName(QString::fromLatin1(nomeTodos));
+    grade->addWidget(codigo, linha, 1);
+    grade->addWidget(busca, linha, 2);
+    grade->addWidget(descricao, linha, 3);
+    grade->addWidget(todos, linha, 4);
+}
+
+void paraTodos(QLineEdit *codigo, QLabel *descricao)
+{
+    codigo->setText(QStringLiteral("*"));
+    descricao->setText(QString::fromLatin1(kTodos));
+}
+
+QString textoClienteVendedor(const QLineEdit *cliente, const QLabel *nomeCliente,
+                             const QLineEdit *vendedor, const QLabel *nomeVendedor)
+{
+    const QString c = cliente->text().trimmed();
+    const QString v = vendedor->text().trimmed();
+    return (c == QLatin1String("*") ? QStringLiteral("Todos os Clientes")
+                                    : QStringLiteral("Cliente: ") + c + QLatin1Char('-')
+                                          + nomeCliente->text())
+           + (v == QLatin1String("*") ? QStringLiteral("  |  Todos os Vendedores")
+                                      : QStringLiteral("  |  Vendedor(a): ") + v + QLatin1Char('-')
+                                            + nomeVendedor->text());
+}
+
+QString textoFiltroReceber(const QComboBox *saldo, const QComboBox *documento,
+                           const QComboBox *municipio, const QComboBox *origem,
+                           const QComboBox *regiao)
+{
+    QString t = QStringLiteral("Filtros por (Saldo = ") + aspas(saldo->currentText())
+                + QStringLiteral(" -- por Documento = ") + aspas(documento->currentText())
+                + QStringLiteral(" -- por Municipio = ") + aspas(municipio->currentText())
+                + QStringLiteral(" -- por Origem = ") + aspas(origem->currentText());
+    if (regiao)
+        t += QStringLiteral(" -- por Região = ") + aspas(regiao->currentText());
+    return t + QLatin1Char(')');
+}
+
+void consultarComEspera(const std::function<void()> &consulta)
+{
+    ScreenProgressGuard espera;
+    EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
+    consulta();
+}
+
+QStringList ordensReceber()
+{
+    return {QStringLiteral("Código Cliente( ID )"),
+            QStringLiteral(" Nome Cliente- Data de Vencimento"),
+            QStringLiteral("Cidade - Bairro - Endereço - Numero"),
+            QStringLiteral("Data de Vencimento -  Nome Cliente"),
+            QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
+            QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
+            QStringLiteral("Vendedor - Data de Vencimento"),
+            QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")};
+}
+
+void reabrir(ClientDataSet *ds)
+{
+    ds->close();
+    ds->open();
+    ds->first();
+}
+
+QString valor(const ClientDataSet *ds, int linha, const char *campo)
+{
+    const Field *f = ds->findField(QString::fromLatin1(campo));
+    return f ? ds->valueAt(linha, f).toString() : QString();
+}
+
+void preencherCombo(QComboBox *combo, QVector<int> &ids, const ClientDataSet *ds,
+                    const std::function<QString(int)> &texto,
+                    const std::function<bool(int)> &incluir)
+{
+    combo->clear();
+    ids = {0};
+    combo->addItem(QStringLiteral("Nenhum"));
+    const Field *id = ds && ds->active() ? ds->findField(QStringLiteral("ID")) : nullptr;
+    for (int r = 0; id && r < ds->recordCount(); ++r) {
+        if (incluir && !incluir(r))
+            continue;
+        combo->addItem(texto(r));
+        ids << ds->valueAt(r, id).toInt();
+    }
+    combo->setCurrentIndex(0);
+}
+
+int idDaPosicao(const QVector<int> &ids, int posicao)
+{
+    return posicao > 0 && posicao < ids.size() ? ids[posicao] : 0;
+}
+
+void forcarOrdem(RadioGroup *ordem, int modelo, std::initializer_list<int> ordens)
+{
+    if (modelo >= 0 && modelo < int(ordens.size()) && ordens.begin()[modelo] >= 0)
+        ordem->setItemIndex(ordens.begin()[modelo]);
 }
 
 } // namespace ParamRelFinanceiro

@@ -32,48 +32,6 @@
 
 using namespace ParamRelFinanceiro;
 
-namespace {
-
-QString aspas(const QString &t)
-{
-    return QLatin1Char('"') + t + QLatin1Char('"');
-}
-
-void preencherPrazos(const RotulosListaReceber &r, const EstatisticaPrazo::Somas &s)
-{
-    for (int i = 0; i < 8; ++i)
-        if (r.prazos[i])
-            r.prazos[i]->Caption = EstatisticaPrazo::formatar(s[i]);
-}
-
-// Fills a combo with "Nenhum" and one item per row of the dataset; the IDs go into the list.
-void preencherCombo(QComboBox *combo, QVector<int> &ids, ClientDataSet *ds,
-                    const std::function<QString(ClientDataSet *, int)> &texto)
-{
-    combo->clear();
-    ids = {0};
-    combo->addItem(QStringLiteral("Nenhum"));
-    const Field *id = ds && ds->active() ? ds->findField(QStringLiteral("ID")) : nullptr;
-    for (int r = 0; id && r < ds->recordCount(); ++r) {
-        combo->addItem(texto(ds, r));
-        ids << ds->valueAt(r, id).toInt();
-    }
-    combo->setCurrentIndex(0);
-}
-
-QString valor(ClientDataSet *ds, int r, const char *campo)
-{
-    const Field *f = ds->findField(QString::fromLatin1(campo));
-    return f ? ds->valueAt(r, f).toString() : QString();
-}
-
-int idDaPosicao(const QVector<int> &ids, int posicao)
-{
-    return posicao > 0 && posicao < ids.size() ? ids[posicao] : 0;
-}
-
-} // namespace
-
 TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
     : TfFormBaseParamRelatorio(owner)
 {
@@ -83,33 +41,12 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
     auto *l = new QVBoxLayout(corpo);
 
     auto *filtros = new QGridLayout;
-    int linha = 0;
-    auto codigoComBusca = [&](const QString &rotulo, const char *edit, QLineEdit *&e,
-                              QLabel *&descricao, const char *nomeDescricao, const char *botao,
-                              QPushButton *&b, const char *todos, QLabel *&t) {
-        filtros->addWidget(new QLabel(rotulo, corpo), linha, 0);
-        e = new QLineEdit(QStringLiteral("*"), corpo);
-        e->setObjectName(QString::fromLatin1(edit));
-        e->setMaximumWidth(80);
-        b = new QPushButton(QStringLiteral("..."), corpo);
-        b->setObjectName(QString::fromLatin1(botao));
-        b->setMaximumWidth(30);
-        descricao = new QLabel(QString::fromLatin1(kTodos), corpo);
-        descricao->setObjectName(QString::fromLatin1(nomeDescricao));
-        t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
-        t->setObjectName(QString::fromLatin1(todos));
-        filtros->addWidget(e, linha, 1);
-        filtros->addWidget(b, linha, 2);
-        filtros->addWidget(descricao, linha, 3);
-        filtros->addWidget(t, linha, 4);
-        ++linha;
-    };
-    codigoComBusca(QStringLiteral("Código Cliente"), "edtCodigoCliente", edtCodigoCliente,
-                   LClienteDescricao, "LClienteDescricao", "bbLocalizaCliente", bbLocalizaCliente,
-                   "LabelCliente", LabelCliente);
-    codigoComBusca(QStringLiteral("Código Vendedor(a)"), "edtCodigoVendedor", edtCodigoVendedor,
-                   LVendedorDescricao, "LVendedorDescricao", "bbLocalizaVendedor",
-                   bbLocalizaVendedor, "Label7", Label7);
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor(a)"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label7, "Label7");
     // The seller comes from the lookup only.
     edtCodigoVendedor->setEnabled(false);
     // Enter in the customer code looks the customer up instead of moving on.
@@ -134,14 +71,7 @@ TfParamRelLancamentosAReceber::TfParamRelLancamentosAReceber(QWidget *owner)
     rgModeloRelatorio->setItemIndex(0);
     rgOrdem = new RadioGroup(QStringLiteral("  Escolha a ordem da sequencia : "), corpo);
     rgOrdem->setObjectName(QStringLiteral("rgOrdem"));
-    rgOrdem->setItems({QStringLiteral("Código Cliente( ID )"),
-                       QStringLiteral(" Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Cidade - Bairro - Endereço - Numero"),
-                       QStringLiteral("Data de Vencimento -  Nome Cliente"),
-                       QStringLiteral("Data do Último Pagamento -  Nome Cliente"),
-                       QStringLiteral("Data de Emissão -  Nome Cliente- Data de Vencimento"),
-                       QStringLiteral("Vendedor - Data de Vencimento"),
-                       QStringLiteral("Vendedor - Cidade - Nome Cliente - Vencimento")});
+    rgOrdem->setItems(ordensReceber());
     rgOrdem->setItemIndex(3);
     opcoes->addWidget(rgModeloRelatorio, 3);
     opcoes->addWidget(rgOrdem, 2);
@@ -198,7 +128,7 @@ void TfParamRelLancamentosAReceber::FormShow()
     if (!tipos->active())
         tipos->open();
     preencherCombo(cboxTipoDeDocumento, ListarCampo, tipos,
-                   [](ClientDataSet *ds, int r) { return valor(ds, r, "DESCRICAO"); });
+                   [tipos](int r) { return valor(tipos, r, "DESCRICAO"); });
     ClientDataSet *municipios = DMClient->cdsMunicipio;
     if (!municipios->active())
         municipios->open();
@@ -206,11 +136,11 @@ void TfParamRelLancamentosAReceber::FormShow()
     if (!tiposCliente->active())
         tiposCliente->open();
     tiposCliente->setFiltered(false);
-    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [](ClientDataSet *ds, int r) {
-        return valor(ds, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(ds, r, "UF");
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [municipios](int r) {
+        return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(municipios, r, "UF");
     });
     preencherCombo(comboTipoCliente, ListarTiposCliente, tiposCliente,
-                   [](ClientDataSet *ds, int r) { return valor(ds, r, "DESCRICAO"); });
+                   [tiposCliente](int r) { return valor(tiposCliente, r, "DESCRICAO"); });
     // The company's land lots.
     lbl_Regiao_ou_Lote->setText(QStringLiteral("Filtro por Lotes "));
     ClientDataSet *lotes = nullptr;
@@ -219,10 +149,10 @@ void TfParamRelLancamentosAReceber::FormShow()
             QStringLiteral(" and L.ID_EMPRESA = :pa0 Order By  E.ID,L.ID,L.QUADRA,L.LOTE_NUM"),
             {DMClient->idEmpresa_DM}))
         lotes = DMLoteamentoClient->cdsConsulta_LT_Lote;
-    preencherCombo(cboxRegiaoVendedor, ListarCampoLotes, lotes, [](ClientDataSet *ds, int r) {
+    preencherCombo(cboxRegiaoVendedor, ListarCampoLotes, lotes, [lotes](int r) {
         return QStringLiteral("Lote : ")
-               + Format::formatFloat(QStringLiteral("000"), valor(ds, r, "LOTE_NUM").toDouble())
-               + QStringLiteral(" - Quadra: ") + valor(ds, r, "QUADRA");
+               + Format::formatFloat(QStringLiteral("000"), valor(lotes, r, "LOTE_NUM").toDouble())
+               + QStringLiteral(" - Quadra: ") + valor(lotes, r, "QUADRA");
     });
     m_empreendimentoLotes = {0};
     for (int r = 0; lotes && r < lotes->recordCount(); ++r)
@@ -274,14 +204,12 @@ void TfParamRelLancamentosAReceber::bbLocalizaVendedorClick()
 
 void TfParamRelLancamentosAReceber::LabelClienteClick()
 {
-    edtCodigoCliente->setText(QStringLiteral("*"));
-    LClienteDescricao->setText(QString::fromLatin1(kTodos));
+    paraTodos(edtCodigoCliente, LClienteDescricao);
 }
 
 void TfParamRelLancamentosAReceber::Label7Click()
 {
-    edtCodigoVendedor->setText(QStringLiteral("*"));
-    LVendedorDescricao->setText(QString::fromLatin1(kTodos));
+    paraTodos(edtCodigoVendedor, LVendedorDescricao);
 }
 
 // --- models, order and query ------------------------------------------------------------------
@@ -308,10 +236,7 @@ void TfParamRelLancamentosAReceber::rgModeloRelatorioClick()
 
 void TfParamRelLancamentosAReceber::ForcaOrdemParaRelEspecifico()
 {
-    static const int forcadas[] = {-1, -1, 1, 3, 5, 6, 7, 7, -1, -1, 1, -1};
-    const int m = rgModeloRelatorio->itemIndex();
-    if (m >= 0 && m < 12 && forcadas[m] >= 0)
-        rgOrdem->setItemIndex(forcadas[m]);
+    forcarOrdem(rgOrdem, rgModeloRelatorio->itemIndex(), {-1, -1, 1, 3, 5, 6, 7, 7, -1, -1, 1, -1});
 }
 
 CondicaoRelReceber::Filtros TfParamRelLancamentosAReceber::filtros() const
@@ -383,27 +308,10 @@ EstatisticaPrazo::Somas TfParamRelLancamentosAReceber::prazos() const
                                    QStringLiteral("PRAZO"));
 }
 
-QString TfParamRelLancamentosAReceber::textoClienteVendedor() const
-{
-    const QString cliente = edtCodigoCliente->text().trimmed();
-    const QString vendedor = edtCodigoVendedor->text().trimmed();
-    return (cliente == QLatin1String("*") ? QStringLiteral("Todos os Clientes")
-                                          : QStringLiteral("Cliente: ") + cliente + QLatin1Char('-')
-                                                + LClienteDescricao->text())
-           + (vendedor == QLatin1String("*") ? QStringLiteral("  |  Todos os Vendedores")
-                                             : QStringLiteral("  |  Vendedor(a): ") + vendedor
-                                                   + QLatin1Char('-') + LVendedorDescricao->text());
-}
-
 QString TfParamRelLancamentosAReceber::textoFiltro(bool comLote) const
 {
-    QString t = QStringLiteral("Filtros por (Saldo = ") + aspas(cboxFiltroSaldo->currentText())
-                + QStringLiteral(" -- por Documento = ") + aspas(cboxTipoDeDocumento->currentText())
-                + QStringLiteral(" -- por Municipio = ") + aspas(cboxMunicipios->currentText())
-                + QStringLiteral(" -- por Origem = ") + aspas(cboxCupomOS->currentText());
-    if (comLote)
-        t += QStringLiteral(" -- por Região = ") + aspas(cboxRegiaoVendedor->currentText());
-    return t + QLatin1Char(')');
+    return textoFiltroReceber(cboxFiltroSaldo, cboxTipoDeDocumento, cboxMunicipios, cboxCupomOS,
+                              comLote ? cboxRegiaoVendedor : nullptr);
 }
 
 // --- preview and export -----------------------------------------------------------------------
@@ -421,7 +329,8 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     }
     const QString periodo = periodoTexto(dtpInicio->date(), dtpFim->date());
     const QString filtro = textoFiltro(true);
-    const QString clienteVendedor = textoClienteVendedor();
+    const QString clienteVendedor = textoClienteVendedor(edtCodigoCliente, LClienteDescricao,
+                                                         edtCodigoVendedor, LVendedorDescricao);
     const EstatisticaPrazo::Somas somas = prazos();
     ClientDataSet *lista = DMClient2->cdsConsulta_A_Receber;
     auto textos = [&](const RotulosListaReceber &r, bool comPrazos) {
@@ -429,7 +338,7 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
         r.filtro->Caption = filtro;
         r.clienteVendedor->Caption = clienteVendedor;
         if (comPrazos)
-            preencherPrazos(r, somas);
+            EstatisticaPrazo::preencher(r.prazos, somas);
     };
     switch (m) {
     case 0: {
@@ -467,18 +376,8 @@ void TfParamRelLancamentosAReceber::bbVisualizarClick()
     case 7: {
         TfRelLancamentoAReceberParaVendendor rel(this);
         rel.setDataSet(lista);
-        rel.RLPeriodoDetalhadoCobrancaVendedor->Caption = periodo;
-        rel.rlFiltroCobrancaVendedor->Caption = textoFiltro(false);
-        rel.rlFiltroCobrancaVendedorRegiao->Caption =
-            QStringLiteral("Região = (") + aspas(cboxRegiaoVendedor->currentText()) + QLatin1Char(')');
-        rel.rlClienteVendedorCobrancaVendedor->Caption = clienteVendedor;
-        if (m == 6) {
-            rel.rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
-        } else {
-            rel.rlTexto->Caption =
-                QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
-            rel.variantePorVendedor();
-        }
+        rel.preencherCabecalho(periodo, textoFiltro(false), cboxRegiaoVendedor->currentText(),
+                               clienteVendedor, m == 7);
         rel.PreviewModal(this);
         break;
     }
@@ -522,11 +421,7 @@ void TfParamRelLancamentosAReceber::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     // The rows the model read: receipts, document sums or receivables.
     showGradeExportacaoOffice(dataSetDoModelo(), this);
 }

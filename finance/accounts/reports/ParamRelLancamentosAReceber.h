@@ -55,7 +55,6 @@ public slots:
     void rgModeloRelatorioClick();
 
 private:
-    QString textoClienteVendedor() const;
     QString textoFiltro(bool comLote) const;
     // The dataset the model reads: receipts, the document summary or the receivables.
     ClientDataSet *dataSetDoModelo() const;

@@ -73,12 +73,10 @@ QString quantidade(const Context &c)
     return QStringLiteral("Quantidade de registros : %1").arg(c.dataSet ? c.dataSet->recordCount() : 0);
 }
 
-// The totals block, at the band's top; with the handler, the default-rate label is worked
-// out as the band is about to print.
-void blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &rot, bool inadimplencia)
+// The four sums of a list (balance, original value, total due, total received) across the
+// band at height y, right of the count.
+void somasLista(Band &b, double y, double altura, double fonte, double largura)
 {
-    b.line({0, 0.5, largura, 0.5});
-    b.expression({0, 1.5, 55, 5}, quantidade, bold(8));
     const std::pair<const char *, const char *> somas[] = {
         {"Saldo a Receber : ", "xSaldoAPagar"},
         {"Total V.Original : ", "xValor"},
@@ -88,11 +86,36 @@ void blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &ro
     const double passo = (largura - 56) / 4;
     double x = 56;
     for (const auto &[texto, campo] : somas) {
-        b.text({x, 1.5, passo - 22, 5}, QString::fromUtf8(texto), bold(8, Qt::AlignRight | Qt::AlignVCenter));
-        b.sum({x + passo - 22, 1.5, 21, 5}, QString::fromLatin1(campo), kMoeda,
-              bold(8, Qt::AlignRight | Qt::AlignVCenter));
+        b.text({x, y, passo - 22, altura}, QString::fromUtf8(texto),
+               bold(fonte, Qt::AlignRight | Qt::AlignVCenter));
+        b.sum({x + passo - 22, y, 21, altura}, QString::fromLatin1(campo), kMoeda,
+              bold(fonte, Qt::AlignRight | Qt::AlignVCenter));
         x += passo;
     }
+}
+
+// The customer line of a group by customer: ID, name, phone, mobile and company name.
+void linhaCliente(Band &g)
+{
+    g.text({0, 1, 8, 4.5}, QStringLiteral("ID"), bold(7));
+    g.field({8, 1, 14, 4.5}, QStringLiteral("ID_CLIENTE"), bold(8));
+    g.text({23, 1, 10, 4.5}, QStringLiteral("Nome"), bold(7));
+    g.field({33, 1, 80, 4.5}, QStringLiteral("NOME"), bold(8));
+    g.text({114, 1, 16, 4.5}, QStringLiteral("Telefone 1:"), bold(7));
+    g.field({130, 1, 28, 4.5}, QStringLiteral("FONE1"), plain(8));
+    g.text({159, 1, 15, 4.5}, QStringLiteral("Celular 1:"), bold(7));
+    g.field({174, 1, 28, 4.5}, QStringLiteral("CELULAR1"), plain(8));
+    g.text({203, 1, 10, 4.5}, QStringLiteral("Razão"), bold(7));
+    g.field({213, 1, 64, 4.5}, QStringLiteral("RAZAO"), plain(8));
+}
+
+// The totals block, at the band's top; with the handler, the default-rate label is worked
+// out as the band is about to print.
+void blocoTotais(Definition &r, Band &b, double largura, RotulosListaReceber &rot, bool inadimplencia)
+{
+    b.line({0, 0.5, largura, 0.5});
+    b.expression({0, 1.5, 55, 5}, quantidade, bold(8));
+    somasLista(b, 1.5, 5, 8, largura);
     rot.inadimplencia = &b.label({0, 7, 90, 5}, QStringLiteral("Inadimplência : 0"), bold(8));
     if (!inadimplencia)
         return;
@@ -138,20 +161,7 @@ void totaisGrupo(Definition &r, const QString &campo, double largura)
 {
     Band &g = r.addBand(BandType::GroupFooter, 6.5, campo);
     g.line({0, 0.3, largura, 0.3}, 0.1);
-    const std::pair<const char *, const char *> somas[] = {
-        {"Saldo a Receber : ", "xSaldoAPagar"},
-        {"Total V.Original : ", "xValor"},
-        {"Total a Receber : ", "xTotalAPagar"},
-        {"Total Recebido : ", "xTotal_Pago"},
-    };
-    const double passo = (largura - 56) / 4;
-    double x = 56;
-    for (const auto &[texto, c] : somas) {
-        g.text({x, 1, passo - 22, 4.5}, QString::fromUtf8(texto), bold(7, Qt::AlignRight | Qt::AlignVCenter));
-        g.sum({x + passo - 22, 1, 21, 4.5}, QString::fromLatin1(c), kMoeda,
-              bold(7, Qt::AlignRight | Qt::AlignVCenter));
-        x += passo;
-    }
+    somasLista(g, 1, 4.5, 7, largura);
 }
 
 // The customer's name as the sheet prints it: the company name when the customer has one,
@@ -283,16 +293,7 @@ TfRelLancamentoAReceberDetalhado::TfRelLancamentoAReceberDetalhado(QObject *owne
                    kPaisagem, BandType::ColumnHeader);
     Band &gc = RLReportAgrupadoCliente.addBand(BandType::GroupHeader, 16, QStringLiteral("NOME"));
     gc.line({0, 0.5, kPaisagem, 0.5}, 0.1);
-    gc.text({0, 1, 8, 4.5}, QStringLiteral("ID"), bold(7));
-    gc.field({8, 1, 14, 4.5}, QStringLiteral("ID_CLIENTE"), bold(8));
-    gc.text({23, 1, 10, 4.5}, QStringLiteral("Nome"), bold(7));
-    gc.field({33, 1, 80, 4.5}, QStringLiteral("NOME"), bold(8));
-    gc.text({114, 1, 16, 4.5}, QStringLiteral("Telefone 1:"), bold(7));
-    gc.field({130, 1, 28, 4.5}, QStringLiteral("FONE1"), plain(8));
-    gc.text({159, 1, 15, 4.5}, QStringLiteral("Celular 1:"), bold(7));
-    gc.field({174, 1, 28, 4.5}, QStringLiteral("CELULAR1"), plain(8));
-    gc.text({203, 1, 10, 4.5}, QStringLiteral("Razão"), bold(7));
-    gc.field({213, 1, 64, 4.5}, QStringLiteral("RAZAO"), plain(8));
+    linhaCliente(gc);
     Band &dc = RLReportAgrupadoCliente.addBand(BandType::Detail, 4.5);
     colunasAgrupadas(gc, 11, dc, {"Vencimento", "DT_VENCIMENTO", 0, 18, nullptr},
                      {"Emissão", "DT_EMISSAO", 223, 17, nullptr});
@@ -430,6 +431,25 @@ void TfRelLancamentoAReceberParaVendendor::variantePorVendedor()
     RLDBDocumento = QStringLiteral("NUM_NOTA");
 }
 
+void TfRelLancamentoAReceberParaVendendor::preencherCabecalho(const QString &periodo,
+                                                              const QString &filtro,
+                                                              const QString &regiao,
+                                                              const QString &clienteVendedor,
+                                                              bool doVendedor)
+{
+    RLPeriodoDetalhadoCobrancaVendedor->Caption = periodo;
+    rlFiltroCobrancaVendedor->Caption = filtro;
+    rlFiltroCobrancaVendedorRegiao->Caption =
+        QStringLiteral("Região = (\"") + regiao + QStringLiteral("\")");
+    rlClienteVendedorCobrancaVendedor->Caption = clienteVendedor;
+    if (doVendedor) {
+        rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança do Vendedor(a).");
+        variantePorVendedor();
+    } else {
+        rlTexto->Caption = QStringLiteral("Relatório de  Contas à Receber - Conbrança Empresa");
+    }
+}
+
 // --- 4, 5. receipts by payment day ---------------------------------------------------------
 
 TfRelLancamentoAReceberPagos::TfRelLancamentoAReceberPagos(QObject *owner, bool contabil)
@@ -531,16 +551,7 @@ TRelLRSomenteSaldo::TRelLRSomenteSaldo(QObject *owner) : TfFormBaseRelatorio(own
     gq.text({0, 1, 30, 4.5}, QStringLiteral("Parcelas em Atraso:"), bold(8));
     gq.field({31, 1, 15, 4.5}, QStringLiteral("QTDEEMATRASO"), bold(8));
     Band &gc = RLReport.addBand(BandType::GroupHeader, 11, QStringLiteral("NOME"));
-    gc.text({0, 1, 8, 4.5}, QStringLiteral("ID"), bold(7));
-    gc.field({8, 1, 14, 4.5}, QStringLiteral("ID_CLIENTE"), bold(8));
-    gc.text({23, 1, 10, 4.5}, QStringLiteral("Nome"), bold(7));
-    gc.field({33, 1, 80, 4.5}, QStringLiteral("NOME"), bold(8));
-    gc.text({114, 1, 16, 4.5}, QStringLiteral("Telefone 1:"), bold(7));
-    gc.field({130, 1, 28, 4.5}, QStringLiteral("FONE1"), plain(8));
-    gc.text({159, 1, 15, 4.5}, QStringLiteral("Celular 1:"), bold(7));
-    gc.field({174, 1, 28, 4.5}, QStringLiteral("CELULAR1"), plain(8));
-    gc.text({203, 1, 10, 4.5}, QStringLiteral("Razão"), bold(7));
-    gc.field({213, 1, 64, 4.5}, QStringLiteral("RAZAO"), plain(8));
+    linhaCliente(gc);
     Band &d = RLReport.addBand(BandType::Detail, 4.5);
     colunasAgrupadas(gc, 6, d, {"Vencimento", "DT_VENCIMENTO", 0, 18, nullptr},
                      {"Emissão", "DT_EMISSAO", 223, 17, nullptr});

@@ -74,6 +74,10 @@ public:
 
     // The seller's variant: the note number in the document column and room for notes.
     void variantePorVendedor();
+    // The heading lines of a sheet, the company's or (doVendedor) the seller's variant; the
+    // region line reads "Região = ("<region>")".
+    void preencherCabecalho(const QString &periodo, const QString &filtro, const QString &regiao,
+                            const QString &clienteVendedor, bool doVendedor);
 };
 
 // Receipts grouped by payment day: the plain layout, or the daily-payments layout with the

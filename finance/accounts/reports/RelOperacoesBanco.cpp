@@ -100,12 +100,6 @@ std::array<Label *, 8> estatistica(Band &band, double y, const QString &titulo, 
     return rotulos;
 }
 
-void preencher(const std::array<Label *, 8> &rotulos, const EstatisticaPrazo::Somas &somas)
-{
-    for (size_t i = 0; i < rotulos.size(); ++i)
-        rotulos[i]->Caption = EstatisticaPrazo::formatar(somas[i]);
-}
-
 QString mediaPrazo(const Context &c, const QString &campo)
 {
     double soma = 0;

@@ -23,10 +23,10 @@ struct Listagem
 Listagem listaOperacoes(Report::Definition &relatorio, const QString &titulo,
                         const QString &campoQuantidade, const QString &tituloQuantidade);
 
-// The eight term sums under "Estatística ..." from y on, filled by the caller.
+// The eight term sums under "Estatística ..." from y on, filled by the caller
+// (EstatisticaPrazo::preencher).
 std::array<Report::Label *, 8> estatistica(Report::Band &band, double y, const QString &titulo,
                                            double largura);
-void preencher(const std::array<Report::Label *, 8> &rotulos, const EstatisticaPrazo::Somas &somas);
 
 // "Média do prazo :" and the average of a whole-number field over the report's records.
 QString mediaPrazo(const Report::Context &c, const QString &campo);

@@ -45,7 +45,7 @@ void TfCadCheque_Externo::ac_imprimirExecute()
         }
         TfRelCheque_Externo_Lista rel(this);
         rel.setDataSetLista(lista);
-        TfRelCheque_Externo_Lista::preencher(rel.prazosSimples, EstatisticaPrazo::somar(lista));
+        EstatisticaPrazo::preencher(rel.prazosSimples, EstatisticaPrazo::somar(lista));
         rel.PreviewModal(this);
         return;
     }

@@ -59,38 +59,9 @@ ClientDataSet *operacoes()
     return DMClient2->cdsControle_Cheque_Externo;
 }
 
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
 QString contagem(const QString &formato, int n)
 {
     return Format::formatFloat(formato, n);
-}
-
-QString dataCurta(const QDate &d)
-{
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QLabel *valor(QWidget *parent, const QString &nome)
-{
-    auto *l = new QLabel(parent);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
-QDateEdit *novaData(QWidget *parent, const QString &nome)
-{
-    auto *d = new QDateEdit(parent);
-    d->setObjectName(nome);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
 }
 
 QString condicaoOperacao(const QString &tipo, int idBancoConta, bool semDevolvidos)
@@ -160,49 +131,16 @@ TfControleChequeExterno::TfControleChequeExterno(QWidget *owner) : TfFormOperaca
 
 void TfControleChequeExterno::montarConsulta()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{cbxCampos, cboxTipoConsulta, edtPesquisa,
-                                                       lblFiltro, LProximoPacote, sbRefresh})
-        w->setVisible(false);
-    auto *filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Período de :"), pagConsulta));
-    dtpInicio = novaData(pagConsulta, QStringLiteral("dtpInicio"));
-    filtros->addWidget(dtpInicio);
-    filtros->addWidget(new QLabel(QStringLiteral("à"), pagConsulta));
-    dtpFinal = novaData(pagConsulta, QStringLiteral("dtpFinal"));
-    filtros->addWidget(dtpFinal);
-    filtros->addSpacing(20);
-    filtros->addWidget(new QLabel(QStringLiteral("Filtro Tipo Operação:"), pagConsulta));
-    CboxTipoOperacao = new QComboBox(pagConsulta);
-    CboxTipoOperacao->setObjectName(QStringLiteral("CboxTipoOperacao"));
-    CboxTipoOperacao->addItems(
-        {QStringLiteral("Nenhum"), QStringLiteral("Depósito"), QStringLiteral("Antecipação")});
-    filtros->addWidget(CboxTipoOperacao);
-    filtros->addWidget(bbLocalizar);
-    filtros->addStretch(1);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->insertLayout(0, filtros);
-
-    auto *painel = new QGroupBox(pagConsulta);
-    auto *totais = new QGridLayout(painel);
-    sbRelatorioControle =
-        NamedWidgets::botao(QStringLiteral("Relatório do Período"), painel, "sbRelatorioControle");
-    totais->addWidget(sbRelatorioControle, 0, 0, 2, 1);
-    auto total = [&](int linha, int coluna, const QString &titulo, const QString &nome) {
-        totais->addWidget(new QLabel(titulo, painel), linha, coluna, Qt::AlignRight);
-        QLabel *l = valor(painel, nome);
-        totais->addWidget(l, linha, coluna + 1);
-        return l;
-    };
-    LTotalQuantidade = total(0, 1, QStringLiteral("Total Quantidade :"), "LTotalQuantidade");
-    LQuantidade = total(1, 1, QStringLiteral("Total Operações :"), "LQuantidade");
-    LTotalValor = total(0, 3, QStringLiteral("Total Valor Bruto :"), "LTotalValor");
-    LTotalValorLiquido = total(1, 3, QStringLiteral("Total Valor Liquido :"), "LTotalValorLiquido");
-    LDesagio = total(0, 5, QStringLiteral("Média deságio financeiro :"), "LDesagio");
-    totais->setColumnStretch(6, 1);
-    if (auto *pagina = qobject_cast<QBoxLayout *>(pagConsulta->layout()))
-        pagina->addWidget(painel);
-    Handlers::connect(sbRelatorioControle, &QPushButton::clicked, this,
-                      [this] { sbRelatorioControleClick(); });
+    TfFormOperacaoBancaria::montarConsulta(
+        QStringLiteral("xQuantidadeCheque"), [this](QHBoxLayout *filtros) {
+            filtros->addSpacing(20);
+            filtros->addWidget(new QLabel(QStringLiteral("Filtro Tipo Operação:"), pagConsulta));
+            CboxTipoOperacao = new QComboBox(pagConsulta);
+            CboxTipoOperacao->setObjectName(QStringLiteral("CboxTipoOperacao"));
+            CboxTipoOperacao->addItems({QStringLiteral("Nenhum"), QStringLiteral("Depósito"),
+                                        QStringLiteral("Antecipação")});
+            filtros->addWidget(CboxTipoOperacao);
+        });
 }
 
 void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool antecipacao)
@@ -536,48 +474,11 @@ void TfControleChequeExterno::recarregarOperacoes()
         Botoes_Navegacao();
 }
 
-void TfControleChequeExterno::bbLocalizarClick()
-{
-    if (dtpFinal->date() < dtpInicio->date()) {
-        Messages::warning(
-            QStringLiteral("Atenção...\rA data inicial deve ser menor ou igual a data final."));
-        dtpInicio->setFocus();
-        return;
-    }
-    recarregarOperacoes();
-}
-
-void TfControleChequeExterno::CalcularRegistrosTela()
-{
-    ClientDataSet *ds = operacoes();
-    double bruto = 0, liquido = 0;
-    int chequesTotal = 0, quantidade = 0;
-    if (ds->active()) {
-        const Field *fBruto = ds->fieldByName(QStringLiteral("xValorBruto_Ant"));
-        const Field *fLiquido = ds->fieldByName(QStringLiteral("xValorLiquido_Ant"));
-        const Field *fQtd = ds->fieldByName(QStringLiteral("xQuantidadeCheque"));
-        quantidade = ds->recordCount();
-        for (int r = 0; r < quantidade; ++r) {
-            bruto += ds->valueAt(r, fBruto).toDouble();
-            liquido += ds->valueAt(r, fLiquido).toDouble();
-            chequesTotal += qRound(ds->valueAt(r, fQtd).toDouble());
-        }
-    }
-    // Counts of cheques and operations are whole numbers.
-    LTotalQuantidade->setText(QString::number(chequesTotal));
-    LQuantidade->setText(QString::number(quantidade));
-    LTotalValor->setText(moeda(bruto));
-    LTotalValorLiquido->setText(moeda(liquido));
-    LDesagio->setText(RelOperacoesBanco::desagio(liquido, bruto));
-}
-
 void TfControleChequeExterno::sbRelatorioControleClick()
 {
     ClientDataSet *ds = operacoes();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+    if (semRegistros(ds, QStringLiteral("a ser visualizado.")))
         return;
-    }
     static const QString tipos[] = {QStringLiteral("  - Todos os tipos de operações"),
                                     QStringLiteral("  - Tipo de Operação ( Depósito )"),
                                     QStringLiteral("  - Tipo de Operação ( Antecipação )")};
@@ -926,10 +827,8 @@ void TfControleChequeExterno::ac_visualizarExecute()
         return;
     }
     ClientDataSet *ops = operacoes();
-    if (!ops->active() || ops->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser visualizado."));
+    if (semRegistros(ops, QStringLiteral("a ser visualizado.")))
         return;
-    }
     abrirOperacao(false);
     Botoes_Navegacao();
 }
@@ -937,10 +836,8 @@ void TfControleChequeExterno::ac_visualizarExecute()
 void TfControleChequeExterno::ac_alterarExecute()
 {
     ClientDataSet *ops = operacoes();
-    if (!ops->active() || ops->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Alterado."));
+    if (semRegistros(ops, QStringLiteral("para ser Alterado.")))
         return;
-    }
     abrirOperacao(true);
     Botoes_Gravacao();
 }
@@ -958,10 +855,8 @@ void TfControleChequeExterno::sbEstornarTodosClick(bool antecipado)
 void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
 {
     ClientDataSet *ds = cheques();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro para ser Estornado."));
+    if (semRegistros(ds, QStringLiteral("para ser Estornado.")))
         return;
-    }
     {
         TfControleChequeExternoItemEstorno dialogo(this);
         if (todos) {
@@ -1030,10 +925,8 @@ void TfControleChequeExterno::ac_imprimirExecute()
         || (aba != tbsVerDepositado && aba != tbsVerAntecipado))
         return;
     ClientDataSet *ds = cheques();
-    if (!ds->active() || ds->isEmpty()) {
-        Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Impresso."));
+    if (semRegistros(ds, QStringLiteral("a ser Impresso.")))
         return;
-    }
     const EstatisticaPrazo::Somas somas = EstatisticaPrazo::somar(ds);
     TfRelCheque_Externo_Deposito_Antecipado relatorio;
     relatorio.setDataSet(ds);

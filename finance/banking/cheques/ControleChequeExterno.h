@@ -50,10 +50,7 @@ public:
     };
 
     // Search page.
-    QDateEdit *dtpInicio, *dtpFinal;
     QComboBox *CboxTipoOperacao;
-    QPushButton *sbRelatorioControle;
-    QLabel *LTotalQuantidade, *LQuantidade, *LTotalValor, *LTotalValorLiquido, *LDesagio;
     // Data page.
     QWidget *tbsVerDepositado, *tbsVerAntecipado;
     AbaNova Deposito, Antecipacao;
@@ -63,7 +60,6 @@ public:
 
 public slots:
     void FormShow() override;
-    void bbLocalizarClick() override;
     void ac_incluirExecute() override;
     void ac_alterarExecute() override;
     void ac_excluirExecute() override {}
@@ -77,11 +73,10 @@ public slots:
     void MarcarDesmarcarInverter();
     void sbEstornarClick(bool antecipado);
     void sbEstornarTodosClick(bool antecipado);
-    void sbRelatorioControleClick();
+    void sbRelatorioControleClick() override;
     // Shows the cheques of one operation ("Depositado" or "Antecipado") on its tab.
     void MostrarOperacao(const QString &tipo, int idBancoConta, const QDate &data,
                          bool semDevolvidos = false);
-    void CalcularRegistrosTela();
     void CalcularRegistrosTelaMarcacao();
 
 private:
@@ -91,7 +86,7 @@ private:
     void carregarContas();
     void mostrarConta(const AbaNova &aba);
     void carregarVazio();
-    void recarregarOperacoes();
+    void recarregarOperacoes() override;
     void mostrarMarcacao();
     void abrirOperacao(bool editar);
     void gravarNovaOperacao(bool antecipacao);

@@ -127,5 +127,5 @@ void TfRelCheque_Externo_Deposito_Antecipado::setDataSet(ClientDataSet *dataSet)
 void TfRelCheque_Externo_Deposito_Antecipado::preencherEstatistica(
     const EstatisticaPrazo::Somas &somas, bool antecipado)
 {
-    RelOperacoesBanco::preencher(antecipado ? m_prazosAntecipado : m_prazosDeposito, somas);
+    EstatisticaPrazo::preencher(antecipado ? m_prazosAntecipado : m_prazosDeposito, somas);
 }

@@ -15,21 +15,12 @@
 
 namespace ReturnedChequeSettlement {
 
+using ReceivableSettlement::senhaMaster;
+using ReceivableSettlement::usuarioAtual;
+
 namespace {
 
 const QString kTabelaPagamentos = QStringLiteral("Cheque_Externo_Dev_Pagto");
-
-int usuarioAtual()
-{
-    return FormSession::loggedUser().id;
-}
-
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
 
 // The totals are read from the payment rows this transaction wrote; then the settled flag
 // follows what is left to pay.
@@ -88,60 +79,57 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
     const int usuario = usuarioAtual();
     const int empresa = DMClient->idEmpresa_DM;
     const QString doc = documento(idCheque, idCliente);
-    try {
-        SqlTransaction tx(conexao);
-        const QDateTime quando(pagamento.data, DMClient2->agora().time());
-        const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
-        int idMovimento = 0;
-        if (destino == Destino::Caixa) {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, empresa, idPlanoConta, quando,
-                QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO"), doc, QStringLiteral("C"),
-                pagamento.valor, 0);
-        } else {
-            idMovimento = DMClient2->VincularAOCaixa(
-                usuario, empresa, idPlanoConta, quando,
-                QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
-                0, 0);
-            const int conta = lancarExtrato ? lancarExtrato() : 0;
-            if (conta > 0)
-                DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
-                                              QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
-                                                  .arg(conta)
-                                                  .arg(empresa),
-                                              false);
-        }
-        const int parcelaPg = DMClient->SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
-        const int idPagamento = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
-        // Rates are typed with four places; their columns keep two.
-        conexao.execute(
-            QStringLiteral(
-                "INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
-                "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
-                "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
-                "TAXA_MULTA, VALOR_MULTA) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
-                ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15)"),
-            {idPagamento, idCheque, empresa, pagamento.idTipoPagamento, usuario, idMovimento,
-             idMovimento == 0 ? 0 : idCaixa, parcelaPg, pagamento.data,
-             Format::roundHalfAway(pagamento.valor, 2),
-             Format::roundHalfAway(pagamento.taxaDesconto, 2),
-             Format::roundHalfAway(pagamento.desconto, 2),
-             Format::roundHalfAway(pagamento.taxaJuros, 2),
-             Format::roundHalfAway(pagamento.juros, 2),
-             Format::roundHalfAway(pagamento.taxaMulta, 2),
-             Format::roundHalfAway(pagamento.multa, 2)});
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
-                                QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento),
-                                DMClient2->agora(), kTabelaPagamentos);
-        recalcular(idCheque);
-        tx.commit();
-        return idPagamento;
-    } catch (const AbortError &) {
-        return 0;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return 0;
-    }
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            const QDateTime quando(pagamento.data, DMClient2->agora().time());
+            const int idCaixa = DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, empresa, usuario);
+            int idMovimento = 0;
+            if (destino == Destino::Caixa) {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, empresa, idPlanoConta, quando,
+                    QStringLiteral("PAGAMENTO DE CHEQUE DEVOLVIDO"), doc, QStringLiteral("C"),
+                    pagamento.valor, 0);
+            } else {
+                idMovimento = DMClient2->VincularAOCaixa(
+                    usuario, empresa, idPlanoConta, quando,
+                    QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
+                    0, 0);
+                const int conta = lancarExtrato ? lancarExtrato() : 0;
+                if (conta > 0)
+                    DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
+                                                  QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
+                                                      .arg(conta)
+                                                      .arg(empresa),
+                                                  false);
+            }
+            const int parcelaPg = DMClient->SelecionarCheque_Externo_Dev_PG_MAX(idCheque) + 1;
+            const int idPagamento = DMServer->GenID(QStringLiteral("CHEQUE_EXTERNO_DEV_PAGTO"));
+            // Rates are typed with four places; their columns keep two.
+            conexao.execute(
+                QStringLiteral(
+                    "INSERT INTO CHEQUE_EXTERNO_DEV_PAGTO (ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, "
+                    "ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, "
+                    "DT_PAGAMENTO, VALOR, TAXA_DESCONTO, VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, "
+                    "TAXA_MULTA, VALOR_MULTA) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, "
+                    ":pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, :pa14, :pa15)"),
+                {idPagamento, idCheque, empresa, pagamento.idTipoPagamento, usuario, idMovimento,
+                 idMovimento == 0 ? 0 : idCaixa, parcelaPg, pagamento.data,
+                 Format::roundHalfAway(pagamento.valor, 2),
+                 Format::roundHalfAway(pagamento.taxaDesconto, 2),
+                 Format::roundHalfAway(pagamento.desconto, 2),
+                 Format::roundHalfAway(pagamento.taxaJuros, 2),
+                 Format::roundHalfAway(pagamento.juros, 2),
+                 Format::roundHalfAway(pagamento.taxaMulta, 2),
+                 Format::roundHalfAway(pagamento.multa, 2)});
+            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                    QStringLiteral("ID Inseridos: ID:%1").arg(idPagamento),
+                                    DMClient2->agora(), kTabelaPagamentos);
+            recalcular(idCheque);
+            tx.commit();
+            return idPagamento;
+        },
+        0);
 }
 
 bool estornar(int idPagamento)
@@ -163,37 +151,25 @@ bool estornar(int idPagamento)
     const int idCaixa = q.value(6).toInt();
     const double valor = q.value(9).toDouble();
     const QString texto = ReceivableSettlement::textoAuditoria(q, 9);
-    if (usuario != usuarioAtual()) {
-        Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
-                                         "mesmo que esta tentando Estornar.")
-                              .arg(usuario));
-        Messages::warning(QStringLiteral(">>> Observação...\nAbra o Caixo do Usuário Id:%1para "
-                                         "efetuar o procedimento de Estorno.")
-                              .arg(usuario));
+    if (!ReceivableSettlement::podeEstornar(usuario))
         return false;
-    }
-    if (!senhaMaster())
-        return false;
-    try {
-        SqlTransaction tx(conexao);
-        // The placeholder movement 0 carries every payment made without the cash book: it
-        // stays, only this payment goes.
-        if (idMovimento != 0)
-            DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                          QStringLiteral("D"), valor);
-        conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
-                        {idPagamento});
-        DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                kTabelaPagamentos);
-        recalcular(idCheque);
-        tx.commit();
-        return true;
-    } catch (const AbortError &) {
-        return false;
-    } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
-        return false;
-    }
+    return ReceivableSettlement::gravarOuAvisar(
+        [&] {
+            SqlTransaction tx(conexao);
+            // The placeholder movement 0 carries every payment made without the cash book: it
+            // stays, only this payment goes.
+            if (idMovimento != 0)
+                DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
+                                              QStringLiteral("D"), valor);
+            conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
+                            {idPagamento});
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
+                                    kTabelaPagamentos);
+            recalcular(idCheque);
+            tx.commit();
+            return true;
+        },
+        false);
 }
 
 } // namespace ReturnedChequeSettlement

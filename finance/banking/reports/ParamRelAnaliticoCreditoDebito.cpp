@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 #include "finance/banking/reports/RelAnaliticoCreditoDebito.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -283,11 +284,7 @@ void TfParamRelAnaliticoCreditoDebito::bbVisualizarClick()
 void TfParamRelAnaliticoCreditoDebito::bbGradeExportacaoClick()
 {
     TfFormBaseParamRelatorio::bbGradeExportacaoClick();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     if (rgTipoRel->itemIndex() == 0)
         showGradeExportacaoOffice(cdsAnaliticoLocal, this);
 }

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
 #include "finance/banking/reports/RelCaixa_Movimento.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -132,15 +133,7 @@ void TfParamRelCaixaTesouraria::GerarConsultaSQL()
 void TfParamRelCaixaTesouraria::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
-    {
-        struct Espera
-        {
-            Espera() { IniciarScreenProgress(); }
-            ~Espera() { EncerrarScreenProgress(); }
-        } espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const int empresa = DMClient->idEmpresa_DM;
     const int modelo = rgModeloRelatorio->itemIndex();
     if (modelo <= 0) {

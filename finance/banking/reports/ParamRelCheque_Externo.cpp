@@ -29,8 +29,7 @@
 
 namespace {
 
-using ParamRelFinanceiro::vazio;
-const QString kTodos = QString::fromLatin1(ParamRelFinanceiro::kTodos);
+using namespace ParamRelFinanceiro;
 
 // A code of a filter: "" for every row ("*"), otherwise the number it holds; anything else
 // is no code at all and finds nothing.
@@ -55,32 +54,15 @@ TfParamRelCheque_Externo::TfParamRelCheque_Externo(QWidget *owner)
     auto *l = new QVBoxLayout(corpo);
 
     auto *filtros = new QGridLayout;
-    auto codigoComBusca = [&](int linha, const QString &rotulo, const char *edit, QLineEdit *&e,
-                              QLabel *&descricao, const char *botao, QPushButton *&b,
-                              const char *todos, QLabel *&t) {
-        filtros->addWidget(new QLabel(rotulo, corpo), linha, 0);
-        e = new QLineEdit(QStringLiteral("*"), corpo);
-        e->setObjectName(QString::fromLatin1(edit));
-        e->setEnabled(false);
-        e->setMaximumWidth(80);
-        b = new QPushButton(QStringLiteral("..."), corpo);
-        b->setObjectName(QString::fromLatin1(botao));
-        b->setMaximumWidth(30);
-        descricao = new QLabel(kTodos, corpo);
-        t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
-        t->setObjectName(QString::fromLatin1(todos));
-        filtros->addWidget(e, linha, 1);
-        filtros->addWidget(b, linha, 2);
-        filtros->addWidget(descricao, linha, 3);
-        filtros->addWidget(t, linha, 4);
-    };
-    codigoComBusca(0, QStringLiteral("Código Cliente"), "edtCodigoCliente", edtCodigoCliente,
-                   LClienteDescricao, "bbLocalizaCliente", bbLocalizaCliente, "LabelCliente",
-                   LabelCliente);
-    LClienteDescricao->setObjectName(QStringLiteral("LClienteDescricao"));
-    codigoComBusca(1, QStringLiteral("Código Vendedor"), "edtCodigoVendedor", edtCodigoVendedor,
-                   LVendedorDescricao, "bbLocalizaVendedor", bbLocalizaVendedor, "Label6", Label6);
-    LVendedorDescricao->setObjectName(QStringLiteral("LVendedorDescricao"));
+    linhaCodigo(filtros, 0, corpo, QStringLiteral("Código Cliente"),
+                edtCodigoCliente, "edtCodigoCliente", bbLocalizaCliente, "bbLocalizaCliente",
+                LClienteDescricao, "LClienteDescricao", LabelCliente, "LabelCliente");
+    linhaCodigo(filtros, 1, corpo, QStringLiteral("Código Vendedor"),
+                edtCodigoVendedor, "edtCodigoVendedor", bbLocalizaVendedor, "bbLocalizaVendedor",
+                LVendedorDescricao, "LVendedorDescricao", Label6, "Label6");
+    // Both codes are filled by the lookups only.
+    edtCodigoCliente->setEnabled(false);
+    edtCodigoVendedor->setEnabled(false);
     filtros->setColumnStretch(3, 1);
     l->addLayout(filtros);
 
@@ -160,63 +142,36 @@ void TfParamRelCheque_Externo::FormShow()
 {
     TfFormBaseParamRelatorio::FormShow();
     ClientDataSet *municipios = DMClient->cdsMunicipio;
-    municipios->close();
-    municipios->open();
-    municipios->first();
-    cboxMunicipios->clear();
-    ListarCampoMunicipio = {0};
-    cboxMunicipios->addItem(QStringLiteral("Nenhum"));
-    {
-        const Field *nome = municipios->fieldByName(QStringLiteral("NOMEACENTUADO"));
-        const Field *uf = municipios->fieldByName(QStringLiteral("UF"));
-        const Field *id = municipios->fieldByName(QStringLiteral("ID"));
-        for (int r = 0; r < municipios->recordCount(); ++r) {
-            cboxMunicipios->addItem(municipios->valueAt(r, nome).toString() + QLatin1Char('-')
-                                    + municipios->valueAt(r, uf).toString());
-            ListarCampoMunicipio << municipios->valueAt(r, id).toInt();
-        }
-    }
-    cboxMunicipios->setCurrentIndex(0);
+    reabrir(municipios);
+    preencherCombo(cboxMunicipios, ListarCampoMunicipio, municipios, [municipios](int r) {
+        return valor(municipios, r, "NOMEACENTUADO") + QLatin1Char('-') + valor(municipios, r, "UF");
+    });
     ClientDataSet *regioes = DMClient2->cdsVendedor_Regiao;
-    regioes->close();
-    regioes->open();
-    regioes->first();
-    cboxRegiaoVendedor->clear();
-    ListarCampoRegiaoVendedor = {0};
-    cboxRegiaoVendedor->addItem(QStringLiteral("Nenhum"));
-    {
-        const Field *descricao = regioes->fieldByName(QStringLiteral("DESCRICAO"));
-        const Field *id = regioes->fieldByName(QStringLiteral("ID"));
-        for (int r = 0; r < regioes->recordCount(); ++r) {
-            cboxRegiaoVendedor->addItem(regioes->valueAt(r, descricao).toString());
-            ListarCampoRegiaoVendedor << regioes->valueAt(r, id).toInt();
-        }
-    }
-    cboxRegiaoVendedor->setCurrentIndex(0);
+    reabrir(regioes);
+    preencherCombo(cboxRegiaoVendedor, ListarCampoRegiaoVendedor, regioes,
+                   [regioes](int r) { return valor(regioes, r, "DESCRICAO"); });
 }
 
 // --- lookups ----------------------------------------------------------------------------------
 
 void TfParamRelCheque_Externo::bbLocalizaClienteClick()
 {
-    ParamRelFinanceiro::localizarCliente(this, edtCodigoCliente, LClienteDescricao);
+    localizarCliente(this, edtCodigoCliente, LClienteDescricao);
 }
 
 void TfParamRelCheque_Externo::bbLocalizaVendedorClick()
 {
-    ParamRelFinanceiro::localizarVendedor(this, edtCodigoVendedor, LVendedorDescricao);
+    localizarVendedor(this, edtCodigoVendedor, LVendedorDescricao);
 }
 
 void TfParamRelCheque_Externo::LabelClienteClick()
 {
-    edtCodigoCliente->setText(QStringLiteral("*"));
-    LClienteDescricao->setText(kTodos);
+    paraTodos(edtCodigoCliente, LClienteDescricao);
 }
 
 void TfParamRelCheque_Externo::Label6Click()
 {
-    edtCodigoVendedor->setText(QStringLiteral("*"));
-    LVendedorDescricao->setText(kTodos);
+    paraTodos(edtCodigoVendedor, LVendedorDescricao);
 }
 
 // --- models, order and query ------------------------------------------------------------------
@@ -236,22 +191,7 @@ void TfParamRelCheque_Externo::rgModeloRelatorioClick()
 
 void TfParamRelCheque_Externo::ForcaOrdemParaRelEspecifico()
 {
-    switch (rgModeloRelatorio->itemIndex()) {
-    case 2:
-        rgOrdem->setItemIndex(5);
-        break;
-    case 3:
-        rgOrdem->setItemIndex(1);
-        break;
-    case 4:
-        rgOrdem->setItemIndex(6);
-        break;
-    case 6:
-        rgOrdem->setItemIndex(7);
-        break;
-    default:
-        break;
-    }
+    forcarOrdem(rgOrdem, rgModeloRelatorio->itemIndex(), {-1, -1, 5, 1, 6, -1, 7});
 }
 
 QString TfParamRelCheque_Externo::montarCondicao(const Filtros &f)
@@ -312,12 +252,9 @@ void TfParamRelCheque_Externo::GerarConsultaSQL()
     f.cliente = edtCodigoCliente->text();
     f.vendedor = edtCodigoVendedor->text();
     f.status = cboxStatusCheque->currentIndex();
-    const int mun = cboxMunicipios->currentIndex();
-    if (mun > 0 && mun < ListarCampoMunicipio.size())
-        f.municipio = ListarCampoMunicipio[mun];
-    const int reg = cboxRegiaoVendedor->currentIndex();
-    if (reg > 0 && reg < ListarCampoRegiaoVendedor.size())
-        f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(ListarCampoRegiaoVendedor[reg], f.empresa);
+    f.municipio = idDaPosicao(ListarCampoMunicipio, cboxMunicipios->currentIndex());
+    if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
+        f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(regiao, f.empresa);
     const QString condicao = montarCondicao(f);
     if (rgModeloRelatorio->itemIndex() == 5) {
         rgTipoData->setItemIndex(4);
@@ -343,19 +280,15 @@ QString TfParamRelCheque_Externo::textoFiltro() const
         " -- por Data Vencimento)",  " -- por Data Emissão)",   " -- por Data Cadastramento)",
         " -- por Data Repassado)",   " -- por Data Devolvido)", " -- por Data Depositado)",
         " -- por Data Antecipado)"};
-    const QChar q = QLatin1Char('"');
-    return QStringLiteral("( Filtro por Status = ") + q + cboxStatusCheque->currentText() + q
-           + QStringLiteral(" -- Filtro por Municipio = ") + q + cboxMunicipios->currentText() + q
-           + QStringLiteral(" -- por Região = ") + q + cboxRegiaoVendedor->currentText() + q
+    return QStringLiteral("( Filtro por Status = ") + aspas(cboxStatusCheque->currentText())
+           + QStringLiteral(" -- Filtro por Municipio = ") + aspas(cboxMunicipios->currentText())
+           + QStringLiteral(" -- por Região = ") + aspas(cboxRegiaoVendedor->currentText())
            + QLatin1Char(' ') + QString::fromUtf8(sufixos[qBound(0, rgTipoData->itemIndex(), 6)]);
 }
 
 QString TfParamRelCheque_Externo::textoPeriodo() const
 {
-    return QStringLiteral("Período :")
-           + Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpInicio->date())
-           + QStringLiteral(" à ")
-           + Format::formatDate(QStringLiteral("dd/mm/yyyy"), dtpFim->date());
+    return periodoTexto(dtpInicio->date(), dtpFim->date(), QStringLiteral("Período :"));
 }
 
 // --- preview and export -----------------------------------------------------------------------
@@ -364,11 +297,7 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
     ForcaOrdemParaRelEspecifico();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const QString filtro = textoFiltro();
     const QString periodo = textoPeriodo();
     ClientDataSet *ds = dataSetDoModelo();
@@ -385,7 +314,7 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
         rel.setDataSet(ds);
         rel.rlMensagemDetalhada->Caption = filtro;
         rel.rlPeriodo->Caption = periodo;
-        TfRelCheque_Externo_Lista::preencher(rel.prazos, somas);
+        EstatisticaPrazo::preencher(rel.prazos, somas);
         rel.PreviewModal(this);
         return;
     }
@@ -415,7 +344,7 @@ void TfParamRelCheque_Externo::bbVisualizarClick()
         return;
     l.mensagem->Caption = filtro;
     l.periodo->Caption = periodo;
-    TfRelCheque_Externo_Lista::preencher(*l.prazos, somas);
+    EstatisticaPrazo::preencher(*l.prazos, somas);
     previewReport(*l.relatorio, this);
 }
 

@@ -7,6 +7,7 @@
 #include "data/DMClient2.h"
 #include "finance/banking/reports/RelDRESimples.h"
 #include "finance/banking/reports/RelPlanoDeContasAdministrativo.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/EventWait.h"
@@ -126,11 +127,7 @@ void TfParamRelPlanoContasAdmin::CalcularValoresContas()
 void TfParamRelPlanoContasAdmin::bbVisualizarClick()
 {
     TfFormBaseParamRelatorio::bbVisualizarClick();
-    {
-        ScreenProgressGuard espera;
-        EventWait::processEventsFor(EventWait::showPauseMs * 5 / 2);
-        GerarConsultaSQL();
-    }
+    ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     if (rgModeloRelatorio->itemIndex() == 1) {
         // A statement that failed was told by the data module: nothing to print.
         if (!DMRelClient->cdsRelDRESimples->active())

@@ -133,11 +133,6 @@ void TfRelCheque_Externo_Lista::setDataSetFicha(ClientDataSet *cheque, ClientDat
     m_pagamentos = pagamentos;
 }
 
-void TfRelCheque_Externo_Lista::preencher(const Prazos &rotulos, const EstatisticaPrazo::Somas &somas)
-{
-    RelOperacoesBanco::preencher(rotulos, somas);
-}
-
 // --- the sheet of one cheque ------------------------------------------------------------------
 
 void TfRelCheque_Externo_Lista::montarFicha()

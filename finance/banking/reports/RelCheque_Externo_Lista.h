@@ -39,8 +39,8 @@ public:
     Report::Label *rlMensagemVendedorCidade = nullptr, *rlPeriodoAgrupadoVendedorCidade = nullptr;
     Report::Label *rlMensagemCorrentista = nullptr, *rlPeriodoAgrupadoCorrentista = nullptr;
 
-    // The eight term sums of each list: rl30 … rl211 (simple), rl30det …, rl30rep …,
-    // rl30vend …, rl30vendcidade …, rl30corr ….
+    // The eight term sums of each list (EstatisticaPrazo::preencher): rl30 … rl211 (simple),
+    // rl30det …, rl30rep …, rl30vend …, rl30vendcidade …, rl30corr ….
     Prazos prazosSimples{}, prazosDetalhe{}, prazosRepassado{}, prazosVendedor{},
         prazosVendedorCidade{}, prazosCorrentista{};
 
@@ -57,7 +57,6 @@ public:
     // and payments.
     void setDataSetLista(ClientDataSet *consulta);
     void setDataSetFicha(ClientDataSet *cheque, ClientDataSet *devolvido, ClientDataSet *pagamentos);
-    static void preencher(const Prazos &rotulos, const EstatisticaPrazo::Somas &somas);
 
     // Band handlers of the detailed list.
     void RLBand8BeforePrint();
