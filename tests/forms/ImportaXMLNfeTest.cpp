@@ -416,12 +416,13 @@ TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
 // screen; so does a file that cannot be read, which also clears what the previous file showed.
 TEST_F(ImportaXMLNfe, UnsignedTamperedAndUnreadableFilesAreRefused)
 {
-    NotaFiscal &nota = documentoAssinado();
-    const QString assinado = nota.XMLAssinado();
+    const QString assinado = documentoAssinado().XMLAssinado();
     QString alterado = assinado;
     alterado.replace(QStringLiteral("<vProd>30.00</vProd>"), QStringLiteral("<vProd>3.00</vProd>"));
     ASSERT_NE(alterado, assinado);
-    const QString semAssinatura = nota.GerarXML();
+    NotaFiscal &outra = emissor.NotasFiscais().Add();
+    preencherDocumento(outra.NFe());
+    const QString semAssinatura = outra.GerarXML();
     ASSERT_FALSE(semAssinatura.contains(QStringLiteral("<Signature")));
 
     auto tela = abrirTela();

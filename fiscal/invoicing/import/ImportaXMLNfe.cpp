@@ -363,8 +363,9 @@ void TfrmImportaXMLNfe::montarItens(QWidget *pagina)
         }
         return cores;
     });
-    for (const char *calculado : {"xTotalItem"})
-        cdsNFeItens->fieldByName(QString::fromLatin1(calculado))->setReadOnly(true);
+    // What the screen finds or computes is shown, not typed; the brand has its picker.
+    for (const char *somenteLeitura : {"xTotalItem", "RefFabr", "DescProduto", "ID"})
+        cdsNFeItens->fieldByName(QString::fromLatin1(somenteLeitura))->setReadOnly(true);
     GridItens->installEventFilter(this);
     li->addWidget(GridItens, 1);
 
@@ -876,14 +877,13 @@ bool TfrmImportaXMLNfe::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == GridItens && event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
+        // The cell editor takes its own keys: an Enter that reaches the grid posts the row.
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            if (GridItens->state() != QAbstractItemView::EditingState) {
-                Handlers::run([this] {
-                    if (cdsNFeItens->isEditing())
-                        cdsNFeItens->post();
-                });
-                return true;
-            }
+            Handlers::run([this] {
+                if (cdsNFeItens->isEditing())
+                    cdsNFeItens->post();
+            });
+            return true;
         }
         if (cbMarcaGrid->isVisible() && tecla->key() != Qt::Key_Tab
             && tecla->key() != Qt::Key_Backtab) {

@@ -143,8 +143,6 @@ private:
     void gravarItemNoDocumento();
     void aplicarSetor(const QString &campo, int valor);
     void atualizarGradeProdutos();
-    // The catalogue product of each item's supplier code, shown beside it.
-    void mostrarProdutosEncontrados();
 
     std::unique_ptr<TTucaNFe> m_tucaNFe;
     // The supplier the issuer switch chose for the loaded file (0: none).

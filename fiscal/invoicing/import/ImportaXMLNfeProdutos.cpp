@@ -3,6 +3,7 @@
 
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
 
+#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
@@ -41,13 +42,6 @@ bool semGtin(const QString &cEAN)
     return cEAN.trimmed().toUpper() == QLatin1String("SEM GTIN");
 }
 
-// An NCM code as the NCM table keys it: "9999.99.99".
-QString ncmFormatado(const QString &ncm)
-{
-    const QString d = ncm.trimmed();
-    return d.mid(0, 4) + QLatin1Char('.') + d.mid(4, 2) + QLatin1Char('.') + d.mid(6, 2);
-}
-
 int idDe(ClientDataSet *ds, const char *campo = "ID")
 {
     if (!ds->active() || ds->isEmpty())
@@ -58,7 +52,7 @@ int idDe(ClientDataSet *ds, const char *campo = "ID")
 
 int ncmDoItem(const QString &ncm)
 {
-    const QString codigo = ncmFormatado(ncm);
+    const QString codigo = FormataNCM(ncm);
     DMClient->SelecionaNcmProdutoPorNcm(codigo);
     int id = idDe(DMServer->sdsProduto_ncm_sh);
     if (id == 0) {
@@ -203,26 +197,6 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     Messages::information(QStringLiteral("Produtos incluidos com sucesso!"));
     sListaProdutosCriados = listaDeIds(cdsNovosProdutosCad);
     atualizarGradeProdutos();
-    mostrarProdutosEncontrados();
-}
-
-void TfrmImportaXMLNfe::mostrarProdutosEncontrados()
-{
-    ClientDataSet *itens = cdsNFeItens;
-    const int atual = itens->recNo();
-    m_gravandoItem = true;
-    for (itens->first(); !itens->eof(); itens->next()) {
-        const bool achou = produtoDaReferencia(txt(itens, "cProd")) > 0;
-        itens->edit();
-        itens->fieldByName(QStringLiteral("RefFabr"))
-            ->setValue(achou ? txt(DMClient->cdsConsProduto, "REFFABRICANTE") : QString());
-        itens->fieldByName(QStringLiteral("DescProduto"))
-            ->setValue(achou ? txt(DMClient->cdsConsProduto, "DESCRICAOLONGA") : QString());
-        itens->post();
-    }
-    m_gravandoItem = false;
-    if (atual > 0)
-        itens->setRecNo(atual);
 }
 
 void TfrmImportaXMLNfe::ac_AtualizarExecute()
