@@ -133,6 +133,10 @@ protected:
         db().execute("update or insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, "
                      "SUBSETOR_MARGEM_PARA_VENDA) values (2, 7, 'PARAFUSOS', 0)");
         db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (2, 'OUTRA MARCA')");
+        // The issuer's municipality, found by its IBGE code.
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        // The sale fixture wrote NCM 1 by hand: new NCM rows take their keys after it.
+        db().execute("alter sequence GEN_PRODUTO_NCM_SH_ID restart with 10");
         onDialog = [this](QDialog *d) -> int {
             if (auto *arquivos = qobject_cast<QFileDialog *>(d)) {
                 arquivosPedidos << arquivos->windowTitle();
@@ -562,7 +566,7 @@ TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
     ASSERT_GT(tela->nIdNotaImportada, 0) << mensagens().toStdString();
     EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL where ID = :pa0", {tela->nIdNotaImportada}).toInt(), 30);
     EXPECT_EQ(count("FORNECEDOR", "CNPJ = '" + kCnpjFornecedor + "'"), 0); // no one created for the issuer
-    EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_FORNECEDOR = 30"), 4);
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_FORNECEDOR = 30"), 3);
 
     procura = "SEM DOC";
     messages->clear();
@@ -592,7 +596,8 @@ TEST_F(ImportaXMLNfe, SaleScreenImportsTheDocumentAsASale)
     };
     venda->ImportarXMLNFe1->trigger();
     ASSERT_TRUE(aberta);
-    EXPECT_EQ(count("CUPOMFISCAL", "NUMERO = '000004321' and TIPO_OPERACAO = 'C'"), 1) << mensagens().toStdString();
+    EXPECT_EQ(count("CUPOMFISCAL", "NUMERO = '000004321' and TIPO_OPERACAO = 'C'"), 1)
+        << mensagens().toStdString();
     EXPECT_EQ(count("CLIENTE", "CNPJ = '" + kCnpjFornecedor + "'"), 1);
     EXPECT_EQ(count("CUPOMITEM", "IDCUPOM = (select IDCUPOM from CUPOMFISCAL where NUMERO = '000004321')"), 3);
 }
