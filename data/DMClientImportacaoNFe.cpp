@@ -299,9 +299,10 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
         const int usuario = FormSession::loggedUser().id;
         TNotasFiscais &notas = TucaNFe.NotasFiscais();
         QString frete;
-        int linha = 0;
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe &nfe = notas.Items(n).NFe();
+            // Lines are numbered within their nota, as the nota screen numbers them.
+            int linha = 0;
             confirmaDestinatario(*this, janela, nfe);
             const int idFornecedor = fornecedorDaNota(*this, janela, nIdFornecedor, nfe);
             const QString numero = numeroNota(nfe.Ide.nNF);
@@ -544,7 +545,8 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
         return 0;
     }
     janela.close();
-    cdsItemDePara->emptyDataSet();
+    if (cdsItemDePara->active())
+        cdsItemDePara->emptyDataSet();
     cdsItemDePara->close();
     Messages::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
                           + QString::number(idNota));
