@@ -364,6 +364,7 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
                                                 "22021000", "1102", 0, idFornecedor);
     ASSERT_EQ(id, 42);
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 42").toString(), "000042");
+    EXPECT_EQ(scalar("select ID_CFOP from PRODUTO where ID = 42").toString(), "1.102");
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QString("ID_PRODUTO = 42 and ID_FORNECEDOR = %1").arg(idFornecedor)), 1);
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_PRODUTO = 42 and ID_EMPRESA = 1 and PRCUSTO = 2.5 and "
                                       "ID_PRODUTOSETOR = 0 and ID_PRODUTOSUBSETOR = 1"),
@@ -600,6 +601,9 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
         TNFe &nfe = recebido.NotasFiscais().Add().NFe();
         preencherDocumento(nfe, numero);
         nfe.Emit.CNPJCPF = "52998224725";
+        // A document without an issue date is dated the day it comes in.
+        if (numero == 71)
+            nfe.Ide.dEmi = QDateTime();
         ASSERT_TRUE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
             << messages->texts().join('\n').toStdString();
     }
@@ -609,6 +613,8 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
     EXPECT_EQ(count("CUPOMFISCAL", QString("ID_CLIENTE = %1 and CPF_CNPJ_CLIENTE = '529.982.247-25'")
                                        .arg(cliente)),
               2);
+    EXPECT_EQ(scalar("select DATA from CUPOMFISCAL where NUMERO = '000000070'").toDate(), QDate(2019, 8, 10));
+    EXPECT_EQ(scalar("select DATA from CUPOMFISCAL where NUMERO = '000000071'").toDate(), QDate::currentDate());
 }
 
 TEST_F(ImportacaoNFeTest, TheDocumentReadFromItsTXTLayoutImportsAlike)
