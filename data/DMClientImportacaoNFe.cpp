@@ -28,14 +28,19 @@ namespace {
 
 using namespace ImportacaoNFe;
 
+QString soDigitos(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
 // The party's document from a number given as digits or already formatted.
 DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 {
-    QString digitos;
-    for (QChar c : sCNPJCPF)
-        if (c.isDigit())
-            digitos += c;
-    return documentoParte(digitos);
+    return documentoParte(soDigitos(sCNPJCPF));
 }
 
 } // namespace
@@ -157,15 +162,6 @@ namespace {
 double v(const Currency &c)
 {
     return c.toDouble();
-}
-
-QString soDigitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 // The issue date; today for a document without one, or with one on or before 01/01/1990.
