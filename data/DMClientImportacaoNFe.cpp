@@ -502,6 +502,8 @@ void inserirDeclaracoes(SqlConnection &c, MessageWindow &janela, int idNota, int
 
 int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int nIdFornecedor)
 {
+    if (TucaNFe.NotasFiscais().Count() == 0)
+        return 0;
     MessageWindow janela(QStringLiteral("Selecionando Produtos Korva.."), 14);
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idNota = 0;
@@ -664,6 +666,8 @@ void inserirItemVenda(SqlConnection &c, int idCupom, int empresa, int posicao, i
 bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                                           const QString &sTipoCupom)
 {
+    if (TucaNFe.NotasFiscais().Count() == 0)
+        return false;
     MessageWindow janela(QStringLiteral("Selecionando Produtos Korva.."), 14);
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idCupom = 0;
