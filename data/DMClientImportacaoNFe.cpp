@@ -28,14 +28,19 @@ namespace {
 
 using namespace ImportacaoNFe;
 
+QString soDigitos(const QString &texto)
+{
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit())
+            d += c;
+    return d;
+}
+
 // The party's document from a number given as digits or already formatted.
 DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 {
-    QString digitos;
-    for (QChar c : sCNPJCPF)
-        if (c.isDigit())
-            digitos += c;
-    return documentoParte(digitos);
+    return documentoParte(soDigitos(sCNPJCPF));
 }
 
 } // namespace
@@ -159,15 +164,6 @@ double v(const Currency &c)
     return c.toDouble();
 }
 
-QString soDigitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The issue date; today for a document without one, or with one on or before 01/01/1990.
 QDate dataDoDocumento(const QDateTime &dEmi)
 {
@@ -286,10 +282,228 @@ struct LinhaNota
     double partes[QtdePartilhados] = {};
 };
 
+// The nota lines of a document item: the item itself, or one line per de-para row, among
+// which the item's discount, taxes and import values are shared in proportion to the lines'
+// totals, so that the nota's lines add up to the document.
+QList<LinhaNota> linhasDoItem(const TDetCollectionItem &det, const QList<DePara> &dePara)
+{
+    const TProd &prod = det.Prod;
+    const TImposto &imp = det.Imposto;
+    const double valores[QtdePartilhados] = {
+        v(prod.vDesc), v(imp.ICMS.vBC), v(imp.ICMS.vICMS), v(imp.PIS.vPIS), v(imp.COFINS.vCOFINS),
+        v(imp.IPI.vIPI), v(imp.ISSQN.vISSQN), v(imp.ICMS.vICMSST), v(imp.II.vBc),
+        v(imp.II.vDespAdu), v(imp.II.vIOF), v(imp.II.vII), v(prod.vOutro)};
+    QList<LinhaNota> linhas;
+    if (dePara.isEmpty()) {
+        LinhaNota l;
+        l.referencia = prod.cProd;
+        l.quantidade = v(prod.qCom);
+        l.unitario = prod.vUnCom;
+        l.total = v(prod.vProd);
+        std::copy(std::begin(valores), std::end(valores), std::begin(l.partes));
+        return {l};
+    }
+    QVector<double> pesos;
+    for (const DePara &d : dePara) {
+        LinhaNota l;
+        l.referencia = d.referencia;
+        l.quantidade = d.quantidade;
+        l.unitario = d.unitario;
+        l.total = d.quantidade * d.unitario;
+        linhas << l;
+        pesos << l.total;
+    }
+    for (int k = 0; k < QtdePartilhados; ++k) {
+        const QVector<double> partes = rateia(valores[k], pesos);
+        for (int j = 0; j < linhas.size(); ++j)
+            linhas[j].partes[k] = partes[j];
+    }
+    return linhas;
+}
+
+// The entry nota's header from the document's totals; its new key.
+int inserirNota(SqlConnection &c, const TNFe &nfe, int empresa, int fornecedor, int usuario,
+                const QString &frete)
+{
+    double baseII = 0, aduaneiras = 0, iof = 0, ii = 0;
+    for (int i = 0; i < nfe.Det.Count(); ++i) {
+        const TII &item = nfe.Det.Items(i).Imposto.II;
+        baseII += v(item.vBc);
+        aduaneiras += v(item.vDespAdu);
+        iof += v(item.vIOF);
+        ii += v(item.vII);
+    }
+    const TICMSTot &tot = nfe.Total.ICMSTot;
+    SqlParams h;
+    h[QStringLiteral("EMPRESA")] = empresa;
+    h[QStringLiteral("FORNECEDOR")] = fornecedor;
+    h[QStringLiteral("CFOP")] =
+        nfe.Det.Count() > 0 ? FormataCFOP(nfe.Det.Items(0).Prod.CFOP) : QString();
+    h[QStringLiteral("USUARIO")] = usuario;
+    h[QStringLiteral("NUMERO")] = numeroNota(nfe.Ide.nNF);
+    h[QStringLiteral("SERIE")] = serieNota(nfe.Ide.serie);
+    h[QStringLiteral("EMISSAO")] = dataDoDocumento(nfe.Ide.dEmi);
+    h[QStringLiteral("HOJE")] = QDate::currentDate();
+    h[QStringLiteral("HORA")] = horaDoDocumento(nfe.Ide);
+    h[QStringLiteral("PRODUTOS")] = v(tot.vProd);
+    h[QStringLiteral("TOTAL")] = v(tot.vNF);
+    h[QStringLiteral("DESCONTO")] = v(tot.vDesc);
+    h[QStringLiteral("TAXADESC")] = taxa(v(tot.vDesc), v(tot.vNF));
+    h[QStringLiteral("BCICMS")] = v(tot.vBC);
+    h[QStringLiteral("ICMS")] = v(tot.vICMS);
+    h[QStringLiteral("BCST")] = v(tot.vBCST);
+    h[QStringLiteral("ST")] = v(tot.vST);
+    h[QStringLiteral("IPI")] = v(tot.vIPI);
+    h[QStringLiteral("PIS")] = v(tot.vPIS);
+    h[QStringLiteral("COFINS")] = v(tot.vCOFINS);
+    h[QStringLiteral("FRETE")] = v(tot.vFrete);
+    h[QStringLiteral("SEGURO")] = v(tot.vSeg);
+    h[QStringLiteral("OUTRAS")] = v(tot.vOutro);
+    h[QStringLiteral("PORCONTA")] = frete;
+    h[QStringLiteral("ANTT")] = nfe.Transp.veicTransp.RNTC;
+    h[QStringLiteral("PLACA")] = nfe.Transp.veicTransp.placa;
+    h[QStringLiteral("FATURAS")] = nfe.Cobr.Dup.Count();
+    h[QStringLiteral("BASEII")] = baseII;
+    h[QStringLiteral("ADUANEIRAS")] = aduaneiras;
+    h[QStringLiteral("IOF")] = iof;
+    h[QStringLiteral("II")] = ii;
+    WaitCursor wait(Qt::BusyCursor);
+    return c.value(QStringLiteral(
+                       "INSERT INTO NOTAFISCAL (ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
+                       "ID_TRANSPORTADORA, ID_USUARIO, ID_ECF, NUMERO, SERIE, STATUS_NOTA, "
+                       "CANCELADA, TIPO_OPERACAO, TIPO_NOTA, INDICADOR_FORMA_PAGAMENTO, "
+                       "CODIGO_MODELO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, HORA_ENTRADA_SAIDA, "
+                       "DATA_ALT, VALOR_TOTAL_PRODUTOS, VALOR_TOTAL_NOTA, VALOR_DESCONTO, "
+                       "TAXA_DESCONTO, DESCONTO_ITENS, VALOR_ACRESCIMO, TAXA_ACRESCIMO, "
+                       "ACRESCIMO_ITENS, BASE_CALC_ICMS, VALOR_ICMS, BASE_CALC_ICMS_ST, "
+                       "VALOR_ICMS_ST, VALOR_IPI, VALOR_PIS, VALOR_COFINS, VALOR_FRETE, "
+                       "VALOR_SEGURO, OUTRAS_DESPESAS_ACESSORIAS, FRETE_POR_CONTA, CODIGO_ANTT, "
+                       "PLACA_VEICULO, VOLUME_QUANTIDADE, VOLUME_PESO_BRUTO, VOLUME_PESO_LIQUIDO, "
+                       "VOLUME_ESPECIE, VOLUME_MARCA, VOLUME_NUMERACAO, QUANTIDADE_FATURA, "
+                       "XMLNFEGERADO, XMLNFEENVIADO, REGIME_SIMPLES, TOTAL_BASE_IMPOSTO_IMPORT, "
+                       "TOTAL_ADUANEIRAS, TOTAL_IOF_IMPOSTO_IMPORT, TOTAL_IMPOSTO_IMPORT) VALUES "
+                       "(:EMPRESA, :FORNECEDOR, :CFOP, 1, :USUARIO, 0, :NUMERO, :SERIE, 'E', '', "
+                       "'E', '1', 0, '', :EMISSAO, :HOJE, :HORA, :HOJE, :PRODUTOS, :TOTAL, "
+                       ":DESCONTO, :TAXADESC, 0, 0, 0, 0, :BCICMS, :ICMS, :BCST, :ST, :IPI, :PIS, "
+                       ":COFINS, :FRETE, :SEGURO, :OUTRAS, :PORCONTA, :ANTT, :PLACA, 0, 0, 0, '', "
+                       "'', '', :FATURAS, 'N', 'N', '', :BASEII, :ADUANEIRAS, :IOF, :II) "
+                       "RETURNING ID"),
+                   h)
+        .toInt();
+}
+
+// One nota line: the line's product, quantity and values, the item's rates and codes.
+void inserirLinha(SqlConnection &c, int idNota, int linha, int posicao, const LinhaNota &l,
+                  const TDetCollectionItem &det)
+{
+    const TProd &prod = det.Prod;
+    const TImposto &imp = det.Imposto;
+    SqlParams p;
+    p[QStringLiteral("NOTA")] = idNota;
+    p[QStringLiteral("ID")] = linha;
+    p[QStringLiteral("PRODUTO")] = l.idProduto;
+    p[QStringLiteral("CFOP")] = FormataCFOP(prod.CFOP);
+    p[QStringLiteral("QTDE")] = l.quantidade;
+    p[QStringLiteral("UNIT")] = l.unitario;
+    p[QStringLiteral("TOTAL")] = l.total;
+    p[QStringLiteral("TAXADESC")] = taxa(v(prod.vDesc), v(prod.vProd));
+    p[QStringLiteral("DESCONTO")] = l.partes[Desconto];
+    p[QStringLiteral("BCICMS")] = l.partes[BaseICMS];
+    p[QStringLiteral("PICMS")] = v(imp.ICMS.pICMS);
+    p[QStringLiteral("ICMS")] = l.partes[ICMS];
+    p[QStringLiteral("PPIS")] = v(imp.PIS.pPIS);
+    p[QStringLiteral("PIS")] = l.partes[PIS];
+    p[QStringLiteral("PCOFINS")] = v(imp.COFINS.pCOFINS);
+    p[QStringLiteral("COFINS")] = l.partes[COFINS];
+    p[QStringLiteral("PIPI")] = v(imp.IPI.pIPI);
+    p[QStringLiteral("IPI")] = l.partes[IPI];
+    p[QStringLiteral("PISSQN")] = v(imp.ISSQN.vAliq);
+    p[QStringLiteral("ISSQN")] = l.partes[ISSQN];
+    p[QStringLiteral("PST")] = v(imp.ICMS.pICMSST);
+    p[QStringLiteral("ST")] = l.partes[ICMSST];
+    p[QStringLiteral("CST")] = codigoCST(imp.ICMS);
+    p[QStringLiteral("NCM")] = prod.NCM;
+    p[QStringLiteral("REDBC")] = v(imp.ICMS.pRedBC);
+    p[QStringLiteral("RELACIONADOR")] = relacionador(posicao, idNota, l.idProduto);
+    p[QStringLiteral("BASEII")] = l.partes[BaseII];
+    p[QStringLiteral("ADUANEIRAS")] = l.partes[Aduaneiras];
+    p[QStringLiteral("IOF")] = l.partes[IOF];
+    p[QStringLiteral("II")] = l.partes[II];
+    p[QStringLiteral("OUTRO")] = l.partes[Outro];
+    c.execute(QStringLiteral(
+                  "INSERT INTO NOTAFISCAL_ITEM (ID_NOTAFISCAL, ID, ID_PRODUTO, ID_CFOP, QUANTIDADE, "
+                  "VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO, TAXA_DESCONTO, VALOR_DESCONTO, "
+                  "TAXA_ACRESCIMO, VALOR_ACRESCIMO, BASE_ICMS, TAXA_ICMS, VALOR_ICMS, TAXA_PIS, "
+                  "VALOR_PIS, TAXA_COFINS, VALOR_COFINS, TAXA_IPI, VALOR_IPI, TAXA_ISSQN, "
+                  "VALOR_ISSQN, TAXA_ICMS_ST, VALOR_ICMS_ST, CST, NCM, VALOR_RATEIO, "
+                  "RED_BASE_CALC_ICMS, RELACIONADOR_DI, BASE_IMPOSTO_IMPORT, VALOR_ADUANEIRAS, "
+                  "VALOR_IOF_IMPOSTO_IMPORT, VALOR_IMPOSTO_IMPORT, VALOR_OUTRO) VALUES (:NOTA, :ID, "
+                  ":PRODUTO, :CFOP, :QTDE, :UNIT, :TOTAL, :UNIT, :TAXADESC, :DESCONTO, 0, 0, "
+                  ":BCICMS, :PICMS, :ICMS, :PPIS, :PIS, :PCOFINS, :COFINS, :PIPI, :IPI, :PISSQN, "
+                  ":ISSQN, :PST, :ST, :CST, :NCM, 0, :REDBC, :RELACIONADOR, :BASEII, :ADUANEIRAS, "
+                  ":IOF, :II, :OUTRO)"),
+              p);
+}
+
+QVariant dataOuNula(const QDateTime &d)
+{
+    return d.isValid() ? QVariant(d.date()) : QVariant(QMetaType(QMetaType::QDate));
+}
+
+// The item's import declarations, each with its own additions. They belong to the item's
+// last line: their key points at that line and the link code at its product.
+void inserirDeclaracoes(SqlConnection &c, MessageWindow &janela, int idNota, int linha,
+                        int idProduto, const QString &vinculo, const TProd &prod)
+{
+    const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...") + prod.cEAN;
+    for (int d = 0; d < prod.DI.Count(); ++d) {
+        const TDICollectionItem &di = prod.DI.Items(d);
+        SqlParams p;
+        p[QStringLiteral("ITEM")] = linha;
+        p[QStringLiteral("NOTA")] = idNota;
+        p[QStringLiteral("PRODUTO")] = idProduto;
+        p[QStringLiteral("NUMDI")] = di.nDi;
+        p[QStringLiteral("REGISTRO")] = dataOuNula(di.dDi);
+        p[QStringLiteral("EXPORTADOR")] = di.cExportador;
+        p[QStringLiteral("UF")] = di.UFDesemb;
+        p[QStringLiteral("LOCAL")] = di.xLocDesemb;
+        p[QStringLiteral("DESEMBARACO")] = dataOuNula(di.dDesemb);
+        // The layout numbers the route and the intermediation from 1.
+        p[QStringLiteral("VIA")] = int(di.tpViaTransp) + 1;
+        p[QStringLiteral("AFRMM")] = v(di.vAFRMM);
+        p[QStringLiteral("INTERMEDIO")] = int(di.tpIntermedio) + 1;
+        p[QStringLiteral("CNPJ")] = di.CNPJ;
+        p[QStringLiteral("UFTERCEIRO")] = di.UFTerceiro;
+        p[QStringLiteral("RELACIONADOR")] = vinculo;
+        const int idDI =
+            c.value(QStringLiteral("INSERT INTO NOTAFISCAL_ITEM_DI (ID_NOTAFISCAL_ITEM, ID_NOTAFISCAL, "
+                                   "ID_PRODUTO, NUM_DI, DATA_REGISTRO, COD_EXPORTADOR, UF_DESEMBARACO, "
+                                   "LOCAL_DESEMBARACO, DATA_DESEMBARACO, VIA_TRANSP, VALOR_AFRMM, "
+                                   "INTERMEDIO, CNPJ_ADIQUIRINTE, UF_TERCEIRO, RELACIONADOR) VALUES "
+                                   "(:ITEM, :NOTA, :PRODUTO, :NUMDI, :REGISTRO, :EXPORTADOR, :UF, "
+                                   ":LOCAL, :DESEMBARACO, :VIA, :AFRMM, :INTERMEDIO, :CNPJ, "
+                                   ":UFTERCEIRO, :RELACIONADOR) RETURNING ID"),
+                    p)
+                .toInt();
+        janela.setText(aguarde);
+        for (int a = 0; a < di.adi.Count(); ++a) {
+            const TAdiCollectionItem &adi = di.adi.Items(a);
+            c.execute(QStringLiteral("INSERT INTO NF_ITEM_DI_ADICAO (ID_DI, RELACIONADOR, NUM_ADICAO, "
+                                     "SEQ_ADICAO, DESCONTO, DRAWBACK, COD_FABRICANTE) VALUES (:pa0, "
+                                     ":pa1, :pa2, :pa3, :pa4, :pa5, :pa6)"),
+                      QVariantList{idDI, vinculo, adi.nAdicao, adi.nSeqAdi, v(adi.vDescDI), adi.nDraw,
+                                   adi.cFabricante});
+            janela.setText(aguarde);
+        }
+    }
+}
+
 } // namespace
 
 int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int nIdFornecedor)
 {
+    if (TucaNFe.NotasFiscais().Count() == 0)
+        return 0;
     MessageWindow janela(QStringLiteral("Selecionando Produtos Korva.."), 14);
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idNota = 0;
@@ -299,242 +513,35 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
         const int usuario = FormSession::loggedUser().id;
         TNotasFiscais &notas = TucaNFe.NotasFiscais();
         QString frete;
-        int linha = 0;
         for (int n = 0; n < notas.Count(); ++n) {
             const TNFe &nfe = notas.Items(n).NFe();
             confirmaDestinatario(*this, janela, nfe);
             const int idFornecedor = fornecedorDaNota(*this, janela, nIdFornecedor, nfe);
-            const QString numero = numeroNota(nfe.Ide.nNF);
-            const QString serie = serieNota(nfe.Ide.serie);
-            if (!VerificaNotaFiscalFornecedorNumeroSerieSemCompara(idFornecedor, numero, serie,
-                                                                   QStringLiteral("E")))
+            if (!VerificaNotaFiscalFornecedorNumeroSerieSemCompara(
+                    idFornecedor, numeroNota(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
+                    QStringLiteral("E")))
                 abortSilently();
-
-            double totalBaseII = 0, totalAduaneiras = 0, totalIOF = 0, totalII = 0;
-            for (int i = 0; i < nfe.Det.Count(); ++i) {
-                const TII &ii = nfe.Det.Items(i).Imposto.II;
-                totalBaseII += v(ii.vBc);
-                totalAduaneiras += v(ii.vDespAdu);
-                totalIOF += v(ii.vIOF);
-                totalII += v(ii.vII);
-            }
-            const TICMSTot &tot = nfe.Total.ICMSTot;
             frete = codigoFrete(nfe.Transp.modFrete, frete);
-            const QString cfopNota =
-                nfe.Det.Count() > 0 ? FormataCFOP(nfe.Det.Items(0).Prod.CFOP) : QString();
-            SqlParams h;
-            h[QStringLiteral("EMPRESA")] = idEmpresa_DM;
-            h[QStringLiteral("FORNECEDOR")] = idFornecedor;
-            h[QStringLiteral("CFOP")] = cfopNota;
-            h[QStringLiteral("USUARIO")] = usuario;
-            h[QStringLiteral("NUMERO")] = numero;
-            h[QStringLiteral("SERIE")] = serie;
-            h[QStringLiteral("EMISSAO")] = dataDoDocumento(nfe.Ide.dEmi);
-            h[QStringLiteral("HOJE")] = QDate::currentDate();
-            h[QStringLiteral("HORA")] = horaDoDocumento(nfe.Ide);
-            h[QStringLiteral("PRODUTOS")] = v(tot.vProd);
-            h[QStringLiteral("TOTAL")] = v(tot.vNF);
-            h[QStringLiteral("DESCONTO")] = v(tot.vDesc);
-            h[QStringLiteral("TAXADESC")] = taxa(v(tot.vDesc), v(tot.vNF));
-            h[QStringLiteral("BCICMS")] = v(tot.vBC);
-            h[QStringLiteral("ICMS")] = v(tot.vICMS);
-            h[QStringLiteral("BCST")] = v(tot.vBCST);
-            h[QStringLiteral("ST")] = v(tot.vST);
-            h[QStringLiteral("IPI")] = v(tot.vIPI);
-            h[QStringLiteral("PIS")] = v(tot.vPIS);
-            h[QStringLiteral("COFINS")] = v(tot.vCOFINS);
-            h[QStringLiteral("FRETE")] = v(tot.vFrete);
-            h[QStringLiteral("SEGURO")] = v(tot.vSeg);
-            h[QStringLiteral("OUTRAS")] = v(tot.vOutro);
-            h[QStringLiteral("PORCONTA")] = frete;
-            h[QStringLiteral("ANTT")] = nfe.Transp.veicTransp.RNTC;
-            h[QStringLiteral("PLACA")] = nfe.Transp.veicTransp.placa;
-            h[QStringLiteral("FATURAS")] = nfe.Cobr.Dup.Count();
-            h[QStringLiteral("BASEII")] = totalBaseII;
-            h[QStringLiteral("ADUANEIRAS")] = totalAduaneiras;
-            h[QStringLiteral("IOF")] = totalIOF;
-            h[QStringLiteral("II")] = totalII;
-            {
-                WaitCursor wait(Qt::BusyCursor);
-                idNota =
-                    connection()
-                        ->value(
-                            QStringLiteral(
-                                "INSERT INTO NOTAFISCAL (ID_EMPRESA, ID_FORNECEDOR, ID_CFOP, "
-                                "ID_TRANSPORTADORA, ID_USUARIO, ID_ECF, NUMERO, SERIE, STATUS_NOTA, "
-                                "CANCELADA, TIPO_OPERACAO, TIPO_NOTA, INDICADOR_FORMA_PAGAMENTO, "
-                                "CODIGO_MODELO, DATA_EMISSAO, DATA_ENTRADA_SAIDA, "
-                                "HORA_ENTRADA_SAIDA, DATA_ALT, VALOR_TOTAL_PRODUTOS, "
-                                "VALOR_TOTAL_NOTA, VALOR_DESCONTO, TAXA_DESCONTO, DESCONTO_ITENS, "
-                                "VALOR_ACRESCIMO, TAXA_ACRESCIMO, ACRESCIMO_ITENS, BASE_CALC_ICMS, "
-                                "VALOR_ICMS, BASE_CALC_ICMS_ST, VALOR_ICMS_ST, VALOR_IPI, VALOR_PIS, "
-                                "VALOR_COFINS, VALOR_FRETE, VALOR_SEGURO, "
-                                "OUTRAS_DESPESAS_ACESSORIAS, FRETE_POR_CONTA, CODIGO_ANTT, "
-                                "PLACA_VEICULO, VOLUME_QUANTIDADE, VOLUME_PESO_BRUTO, "
-                                "VOLUME_PESO_LIQUIDO, VOLUME_ESPECIE, VOLUME_MARCA, "
-                                "VOLUME_NUMERACAO, QUANTIDADE_FATURA, XMLNFEGERADO, XMLNFEENVIADO, "
-                                "REGIME_SIMPLES, TOTAL_BASE_IMPOSTO_IMPORT, TOTAL_ADUANEIRAS, "
-                                "TOTAL_IOF_IMPOSTO_IMPORT, TOTAL_IMPOSTO_IMPORT) VALUES (:EMPRESA, "
-                                ":FORNECEDOR, :CFOP, 1, :USUARIO, 0, :NUMERO, :SERIE, 'E', '', 'E', "
-                                "'1', 0, '', :EMISSAO, :HOJE, :HORA, :HOJE, :PRODUTOS, :TOTAL, "
-                                ":DESCONTO, :TAXADESC, 0, 0, 0, 0, :BCICMS, :ICMS, :BCST, :ST, :IPI, "
-                                ":PIS, :COFINS, :FRETE, :SEGURO, :OUTRAS, :PORCONTA, :ANTT, :PLACA, "
-                                "0, 0, 0, '', '', '', :FATURAS, 'N', 'N', '', :BASEII, :ADUANEIRAS, "
-                                ":IOF, :II) RETURNING ID"),
-                            h)
-                        .toInt();
-            }
+            idNota = inserirNota(*connection(), nfe, idEmpresa_DM, idFornecedor, usuario, frete);
 
+            // Lines are numbered within their nota, as the nota screen numbers them.
+            int linha = 0;
             for (int i = 0; i < nfe.Det.Count(); ++i) {
                 const int posicao = i + 1;
                 const TDetCollectionItem &det = nfe.Det.Items(i);
-                const TProd &prod = det.Prod;
-                const TImposto &imp = det.Imposto;
-                const double valores[QtdePartilhados] = {
-                    v(prod.vDesc), v(imp.ICMS.vBC), v(imp.ICMS.vICMS), v(imp.PIS.vPIS),
-                    v(imp.COFINS.vCOFINS), v(imp.IPI.vIPI), v(imp.ISSQN.vISSQN),
-                    v(imp.ICMS.vICMSST), v(imp.II.vBc), v(imp.II.vDespAdu), v(imp.II.vIOF),
-                    v(imp.II.vII), v(prod.vOutro)};
-
-                QList<LinhaNota> linhas;
-                const auto deParaItem = dePara.value(posicao);
-                if (deParaItem.isEmpty()) {
-                    LinhaNota l;
-                    l.referencia = prod.cProd;
-                    l.quantidade = v(prod.qCom);
-                    l.unitario = prod.vUnCom;
-                    l.total = v(prod.vProd);
-                    std::copy(std::begin(valores), std::end(valores), std::begin(l.partes));
-                    linhas << l;
-                } else {
-                    QVector<double> pesos;
-                    for (const DePara &d : deParaItem) {
-                        LinhaNota l;
-                        l.referencia = d.referencia;
-                        l.quantidade = d.quantidade;
-                        l.unitario = d.unitario;
-                        l.total = d.quantidade * d.unitario;
-                        linhas << l;
-                        pesos << l.total;
-                    }
-                    // The item's discount, taxes and import values are shared among its lines
-                    // so that the nota's lines add up to the document.
-                    for (int k = 0; k < QtdePartilhados; ++k) {
-                        const QVector<double> partes = rateia(valores[k], pesos);
-                        for (int j = 0; j < linhas.size(); ++j)
-                            linhas[j].partes[k] = partes[j];
-                    }
-                }
-
-                const QString cfop = FormataCFOP(prod.CFOP);
-                const QString cst = codigoCST(imp.ICMS);
+                const QList<DePara> deParaItem = dePara.value(posicao);
                 int ultimoProduto = 0;
-                for (LinhaNota &l : linhas) {
+                for (LinhaNota &l : linhasDoItem(det, deParaItem)) {
                     l.idProduto = produtoDaReferencia(*this, l.referencia, nIdProdMarca);
                     if (l.idProduto == 0)
                         abandona(janela, QStringLiteral("Item não cadastrado! Código de Barras EAN: ")
-                                             + prod.cEAN);
-                    ++linha;
-                    SqlParams p;
-                    p[QStringLiteral("NOTA")] = idNota;
-                    p[QStringLiteral("ID")] = linha;
-                    p[QStringLiteral("PRODUTO")] = l.idProduto;
-                    p[QStringLiteral("CFOP")] = cfop;
-                    p[QStringLiteral("QTDE")] = l.quantidade;
-                    p[QStringLiteral("UNIT")] = l.unitario;
-                    p[QStringLiteral("TOTAL")] = l.total;
-                    p[QStringLiteral("TAXADESC")] = taxa(v(prod.vDesc), v(prod.vProd));
-                    p[QStringLiteral("DESCONTO")] = l.partes[Desconto];
-                    p[QStringLiteral("BCICMS")] = l.partes[BaseICMS];
-                    p[QStringLiteral("PICMS")] = v(imp.ICMS.pICMS);
-                    p[QStringLiteral("ICMS")] = l.partes[ICMS];
-                    p[QStringLiteral("PPIS")] = v(imp.PIS.pPIS);
-                    p[QStringLiteral("PIS")] = l.partes[PIS];
-                    p[QStringLiteral("PCOFINS")] = v(imp.COFINS.pCOFINS);
-                    p[QStringLiteral("COFINS")] = l.partes[COFINS];
-                    p[QStringLiteral("PIPI")] = v(imp.IPI.pIPI);
-                    p[QStringLiteral("IPI")] = l.partes[IPI];
-                    p[QStringLiteral("PISSQN")] = v(imp.ISSQN.vAliq);
-                    p[QStringLiteral("ISSQN")] = l.partes[ISSQN];
-                    p[QStringLiteral("PST")] = v(imp.ICMS.pICMSST);
-                    p[QStringLiteral("ST")] = l.partes[ICMSST];
-                    p[QStringLiteral("CST")] = cst;
-                    p[QStringLiteral("NCM")] = prod.NCM;
-                    p[QStringLiteral("REDBC")] = v(imp.ICMS.pRedBC);
-                    p[QStringLiteral("RELACIONADOR")] = relacionador(posicao, idNota, l.idProduto);
-                    p[QStringLiteral("BASEII")] = l.partes[BaseII];
-                    p[QStringLiteral("ADUANEIRAS")] = l.partes[Aduaneiras];
-                    p[QStringLiteral("IOF")] = l.partes[IOF];
-                    p[QStringLiteral("II")] = l.partes[II];
-                    p[QStringLiteral("OUTRO")] = l.partes[Outro];
-                    connection()->execute(
-                        QStringLiteral(
-                            "INSERT INTO NOTAFISCAL_ITEM (ID_NOTAFISCAL, ID, ID_PRODUTO, ID_CFOP, "
-                            "QUANTIDADE, VALOR_UNITARIO, VALOR_TOTAL, PRECO_CUSTO, TAXA_DESCONTO, "
-                            "VALOR_DESCONTO, TAXA_ACRESCIMO, VALOR_ACRESCIMO, BASE_ICMS, TAXA_ICMS, "
-                            "VALOR_ICMS, TAXA_PIS, VALOR_PIS, TAXA_COFINS, VALOR_COFINS, TAXA_IPI, "
-                            "VALOR_IPI, TAXA_ISSQN, VALOR_ISSQN, TAXA_ICMS_ST, VALOR_ICMS_ST, CST, "
-                            "NCM, VALOR_RATEIO, RED_BASE_CALC_ICMS, RELACIONADOR_DI, "
-                            "BASE_IMPOSTO_IMPORT, VALOR_ADUANEIRAS, VALOR_IOF_IMPOSTO_IMPORT, "
-                            "VALOR_IMPOSTO_IMPORT, VALOR_OUTRO) VALUES (:NOTA, :ID, :PRODUTO, :CFOP, "
-                            ":QTDE, :UNIT, :TOTAL, :UNIT, :TAXADESC, :DESCONTO, 0, 0, :BCICMS, "
-                            ":PICMS, :ICMS, :PPIS, :PIS, :PCOFINS, :COFINS, :PIPI, :IPI, :PISSQN, "
-                            ":ISSQN, :PST, :ST, :CST, :NCM, 0, :REDBC, :RELACIONADOR, :BASEII, "
-                            ":ADUANEIRAS, :IOF, :II, :OUTRO)"),
-                        p);
+                                             + det.Prod.cEAN);
+                    inserirLinha(*connection(), idNota, ++linha, posicao, l, det);
                     ultimoProduto = l.idProduto;
-                    janela.setText(aguarde + (deParaItem.isEmpty() ? prod.cEAN : l.referencia));
+                    janela.setText(aguarde + (deParaItem.isEmpty() ? det.Prod.cEAN : l.referencia));
                 }
-
-                // The declarations belong to the item's last line (the one their key points at).
-                const QString vinculo = relacionador(posicao, idNota, ultimoProduto);
-                for (int d = 0; d < prod.DI.Count(); ++d) {
-                    const TDICollectionItem &di = prod.DI.Items(d);
-                    SqlParams p;
-                    p[QStringLiteral("ITEM")] = linha;
-                    p[QStringLiteral("NOTA")] = idNota;
-                    p[QStringLiteral("PRODUTO")] = ultimoProduto;
-                    p[QStringLiteral("NUMDI")] = di.nDi;
-                    p[QStringLiteral("REGISTRO")] = di.dDi.isValid() ? QVariant(di.dDi.date())
-                                                                      : QVariant(QMetaType(QMetaType::QDate));
-                    p[QStringLiteral("EXPORTADOR")] = di.cExportador;
-                    p[QStringLiteral("UF")] = di.UFDesemb;
-                    p[QStringLiteral("LOCAL")] = di.xLocDesemb;
-                    p[QStringLiteral("DESEMBARACO")] = di.dDesemb.isValid()
-                                                           ? QVariant(di.dDesemb.date())
-                                                           : QVariant(QMetaType(QMetaType::QDate));
-                    p[QStringLiteral("VIA")] = int(di.tpViaTransp) + 1;
-                    p[QStringLiteral("AFRMM")] = v(di.vAFRMM);
-                    p[QStringLiteral("INTERMEDIO")] = int(di.tpIntermedio) + 1;
-                    p[QStringLiteral("CNPJ")] = di.CNPJ;
-                    p[QStringLiteral("UFTERCEIRO")] = di.UFTerceiro;
-                    p[QStringLiteral("RELACIONADOR")] = vinculo;
-                    const int idDI =
-                        connection()
-                            ->value(QStringLiteral(
-                                        "INSERT INTO NOTAFISCAL_ITEM_DI (ID_NOTAFISCAL_ITEM, "
-                                        "ID_NOTAFISCAL, ID_PRODUTO, NUM_DI, DATA_REGISTRO, "
-                                        "COD_EXPORTADOR, UF_DESEMBARACO, LOCAL_DESEMBARACO, "
-                                        "DATA_DESEMBARACO, VIA_TRANSP, VALOR_AFRMM, INTERMEDIO, "
-                                        "CNPJ_ADIQUIRINTE, UF_TERCEIRO, RELACIONADOR) VALUES (:ITEM, "
-                                        ":NOTA, :PRODUTO, :NUMDI, :REGISTRO, :EXPORTADOR, :UF, "
-                                        ":LOCAL, :DESEMBARACO, :VIA, :AFRMM, :INTERMEDIO, :CNPJ, "
-                                        ":UFTERCEIRO, :RELACIONADOR) RETURNING ID"),
-                                    p)
-                            .toInt();
-                    janela.setText(aguarde + prod.cEAN);
-                    for (int a = 0; a < di.adi.Count(); ++a) {
-                        const TAdiCollectionItem &adi = di.adi.Items(a);
-                        connection()->execute(
-                            QStringLiteral("INSERT INTO NF_ITEM_DI_ADICAO (ID_DI, RELACIONADOR, "
-                                           "NUM_ADICAO, SEQ_ADICAO, DESCONTO, DRAWBACK, "
-                                           "COD_FABRICANTE) VALUES (:pa0, :pa1, :pa2, :pa3, :pa4, "
-                                           ":pa5, :pa6)"),
-                            QVariantList{idDI, vinculo, adi.nAdicao, adi.nSeqAdi, v(adi.vDescDI),
-                                         adi.nDraw, adi.cFabricante});
-                        janela.setText(aguarde + prod.cEAN);
-                    }
-                }
+                inserirDeclaracoes(*connection(), janela, idNota, linha, ultimoProduto,
+                                   relacionador(posicao, idNota, ultimoProduto), det.Prod);
             }
         }
         tx.commit();
@@ -544,16 +551,123 @@ int TDMClient::ImportaNotaFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca, int
         return 0;
     }
     janela.close();
-    cdsItemDePara->emptyDataSet();
+    if (cdsItemDePara->active())
+        cdsItemDePara->emptyDataSet();
     cdsItemDePara->close();
     Messages::information(QStringLiteral("Nota Fiscal de Saída gradava com sucesso Número: ")
                           + QString::number(idNota));
     return idNota;
 }
 
+namespace {
+
+// The sale's header from the document's totals, under the key taken for it.
+void inserirVenda(SqlConnection &c, const TNFe &nfe, int idCupom, int empresa, int cliente,
+                  int usuario, const QString &frete, const QString &sTipoCupom)
+{
+    const TICMSTot &tot = nfe.Total.ICMSTot;
+    const QString chave = digitosChave(nfe.infNFe.ID);
+    const DocumentoParte doc = documentoParte(nfe.Emit.CNPJCPF);
+    SqlParams h;
+    h[QStringLiteral("EMPRESA")] = empresa;
+    h[QStringLiteral("CLIENTE")] = cliente;
+    h[QStringLiteral("CFOP")] =
+        nfe.Det.Count() > 0 ? FormataCFOP(nfe.Det.Items(0).Prod.CFOP) : QString();
+    h[QStringLiteral("USUARIO")] = usuario;
+    h[QStringLiteral("DATA")] = dataDoDocumento(nfe.Ide.dEmi);
+    h[QStringLiteral("BRUTO")] = v(tot.vProd);
+    h[QStringLiteral("TAXADESC")] = taxa(v(tot.vDesc), v(tot.vNF));
+    h[QStringLiteral("NF")] = v(tot.vNF);
+    h[QStringLiteral("ICMS")] = v(tot.vICMS);
+    h[QStringLiteral("PIS")] = v(tot.vPIS);
+    h[QStringLiteral("COFINS")] = v(tot.vCOFINS);
+    h[QStringLiteral("HOJE")] = QDate::currentDate();
+    h[QStringLiteral("HORA")] = QTime::currentTime();
+    h[QStringLiteral("DESCONTO")] = v(tot.vDesc);
+    h[QStringLiteral("NUMERO")] = numeroVenda(nfe.Ide.nNF);
+    h[QStringLiteral("SERIE")] = serieNota(nfe.Ide.serie);
+    h[QStringLiteral("FRETE")] = frete;
+    h[QStringLiteral("TIPO")] = sTipoCupom;
+    h[QStringLiteral("CHAVE")] = chave.left(43);
+    h[QStringLiteral("DIGITO")] = chave.mid(43, 1);
+    h[QStringLiteral("BCICMS")] = v(tot.vBC);
+    h[QStringLiteral("IPI")] = v(tot.vIPI);
+    h[QStringLiteral("VFRETE")] = v(tot.vFrete);
+    h[QStringLiteral("OUTRAS")] = v(tot.vOutro);
+    h[QStringLiteral("IDCUPOM")] = idCupom;
+    h[QStringLiteral("DOCUMENTO")] = doc.cnpj.isEmpty() ? doc.cpf : doc.cnpj;
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO CUPOMFISCAL (ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
+            "ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, TOTALBRUTO, TAXAACRESCIMO, "
+            "TAXADESCONTO, TOTALLIQUIDO, TOTICMS, TOTISS, TOTPIS, TAXAPIS, TOTCOFINS, "
+            "TAXACOFINS, VALIDADO, COMISSAO, DATA_ALT, HORA, DESCONTO, ACRESCIMO, "
+            "VALORFINAL, VALORRECEBIDO, TROCO, NUMERO, SERIE, BASE_CALC_ICMS_ST, "
+            "VALOR_ICMS_ST, TROCA, ID_TRANSPORTADORA, TIPO_FRETE, TOTALTROCA, "
+            "TIPO_OPERACAO, DESCONTO_NO_ITEM, ACRESCIMO_NO_ITEM, CHAVE_ACESSO, "
+            "DIGITO_CHAVE_ACESSO, TAXA_ICMS, BASE_CALC_ICMS, TOTIPI, TOTAL_FRETE, "
+            "TOTAL_SEGURO, MODELO_NF, OUTRAS_DESPESAS_ACESSORIAS, FINALIDADE, IDCUPOM, "
+            "ID_ECF, PDV_CANCELADO, ID_PDV, DT_CAIXA, NUM_ORCAMENTO, "
+            "ID_ORCAMENTO_TRANSFERIDO, XMLNFEGERADO, XMLNFEENVIADO, "
+            "TOTAL_IBPT_NACIONAL_FEDERAL, TOTAL_IBPT_IMPORTADO_FEDERAL, "
+            "TOTAL_IBPT_ESTADUAL, TOTAL_IBPT_MUNICIPAL, NFE_SITUACAO, VERSAO_IBPT, "
+            "INDICADOR_FORMA_PAGAMENTO, CPF_CNPJ_CLIENTE) VALUES (:EMPRESA, :CLIENTE, 1, "
+            "1, 0, :CFOP, :USUARIO, :DATA, :BRUTO, 0, :TAXADESC, :NF, :ICMS, 0, :PIS, "
+            ":PIS, :COFINS, :COFINS, 'N', 0, :HOJE, :HORA, :DESCONTO, 0, :NF, :NF, 0, "
+            ":NUMERO, :SERIE, 0, 0, 0, 0, :FRETE, 0, :TIPO, 0, 0, :CHAVE, :DIGITO, 0, "
+            ":BCICMS, :IPI, :VFRETE, 0, 55, :OUTRAS, 1, :IDCUPOM, 0, 'N', 1, :HOJE, 0, 0, "
+            "'S', 'S', 0, 0, 0, 0, 'A', '15.2.A', 1, :DOCUMENTO)"),
+        h);
+}
+
+// One sale item: the document item's own values under its position.
+void inserirItemVenda(SqlConnection &c, int idCupom, int empresa, int posicao, int idProduto,
+                      const TDetCollectionItem &det)
+{
+    const TProd &prod = det.Prod;
+    const TImposto &imp = det.Imposto;
+    SqlParams p;
+    p[QStringLiteral("CUPOM")] = idCupom;
+    p[QStringLiteral("EMPRESA")] = empresa;
+    p[QStringLiteral("PRODUTO")] = idProduto;
+    p[QStringLiteral("QTDE")] = v(prod.qCom);
+    p[QStringLiteral("PRECO")] = prod.vUnCom;
+    p[QStringLiteral("PICMS")] = v(imp.ICMS.pICMS);
+    p[QStringLiteral("PIPI")] = v(imp.IPI.pIPI);
+    p[QStringLiteral("PPIS")] = v(imp.PIS.pPIS);
+    p[QStringLiteral("PCOFINS")] = v(imp.COFINS.pCOFINS);
+    p[QStringLiteral("DESCONTO")] = v(prod.vDesc);
+    p[QStringLiteral("TOTAL")] = v(prod.vProd);
+    p[QStringLiteral("ICMS")] = v(imp.ICMS.vICMS);
+    p[QStringLiteral("BCICMS")] = v(imp.ICMS.vBC);
+    p[QStringLiteral("IPI")] = v(imp.IPI.vIPI);
+    p[QStringLiteral("PIS")] = v(imp.PIS.vPIS);
+    p[QStringLiteral("COFINS")] = v(imp.COFINS.vCOFINS);
+    p[QStringLiteral("CST")] = codigoCST(imp.ICMS);
+    p[QStringLiteral("NCM")] = prod.NCM;
+    p[QStringLiteral("CFOP")] = FormataCFOP(prod.CFOP);
+    p[QStringLiteral("ID")] = posicao;
+    c.execute(
+        QStringLiteral(
+            "INSERT INTO CUPOMITEM (IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, "
+            "PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS, "
+            "VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, VALOR_ICMS, BASE_ICMS, "
+            "VALOR_ISS, VALOR_IPI, VALOR_PIS, VALOR_COFINS, CST, NCM, TAXA_ICMS_ST, "
+            "VALOR_ICMS_ST, RED_BASE_CALC_ICMS, QTDE_EXPEDIDO, NUM_ORCAMENTO, "
+            "BASE_ICMS_ST, MVA_IVA, ID_CFOP, ID) VALUES (:CUPOM, :EMPRESA, :PRODUTO, "
+            ":QTDE, :PRECO, :PRECO, 0, 0, :PICMS, 0, :PIPI, :PPIS, :PCOFINS, :DESCONTO, "
+            "0, :TOTAL, :ICMS, :BCICMS, 0, :IPI, :PIS, :COFINS, :CST, :NCM, 0, 0, 0, 0, "
+            "0, 0, 0, :CFOP, :ID)"),
+        p);
+}
+
+} // namespace
+
 bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                                           const QString &sTipoCupom)
 {
+    if (TucaNFe.NotasFiscais().Count() == 0)
+        return false;
     MessageWindow janela(QStringLiteral("Selecionando Produtos Korva.."), 14);
     const QString aguarde = QStringLiteral("Aguarde...Atualizando Item...");
     int idCupom = 0;
@@ -570,109 +684,22 @@ bool TDMClient::ImportaCupomFiscalTucaNFe(TTucaNFe &TucaNFe, int nIdProdMarca,
                 idCliente = ImportarCliente(nfe.Emit);
             if (idCliente == 0)
                 abortSilently();
-            const QString numero = numeroVenda(nfe.Ide.nNF);
-            const QString serie = serieNota(nfe.Ide.serie);
-            if (!VerificaCupomFiscalClienteNumeroSerieSemCompara(idCliente, numero, serie,
-                                                                 QStringLiteral("C")))
+            if (!VerificaCupomFiscalClienteNumeroSerieSemCompara(
+                    idCliente, numeroVenda(nfe.Ide.nNF), serieNota(nfe.Ide.serie),
+                    QStringLiteral("C")))
                 abortSilently();
-
-            idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
-            const TICMSTot &tot = nfe.Total.ICMSTot;
             frete = codigoFrete(nfe.Transp.modFrete, frete);
-            const QString chave = digitosChave(nfe.infNFe.ID);
-            const DocumentoParte doc = documentoParte(nfe.Emit.CNPJCPF);
-            SqlParams h;
-            h[QStringLiteral("EMPRESA")] = idEmpresa_DM;
-            h[QStringLiteral("CLIENTE")] = idCliente;
-            h[QStringLiteral("CFOP")] =
-                nfe.Det.Count() > 0 ? FormataCFOP(nfe.Det.Items(0).Prod.CFOP) : QString();
-            h[QStringLiteral("USUARIO")] = usuario;
-            h[QStringLiteral("DATA")] = dataDoDocumento(nfe.Ide.dEmi);
-            h[QStringLiteral("BRUTO")] = v(tot.vProd);
-            h[QStringLiteral("TAXADESC")] = taxa(v(tot.vDesc), v(tot.vNF));
-            h[QStringLiteral("NF")] = v(tot.vNF);
-            h[QStringLiteral("ICMS")] = v(tot.vICMS);
-            h[QStringLiteral("PIS")] = v(tot.vPIS);
-            h[QStringLiteral("COFINS")] = v(tot.vCOFINS);
-            h[QStringLiteral("HOJE")] = QDate::currentDate();
-            h[QStringLiteral("HORA")] = QTime::currentTime();
-            h[QStringLiteral("DESCONTO")] = v(tot.vDesc);
-            h[QStringLiteral("NUMERO")] = numero;
-            h[QStringLiteral("SERIE")] = serie;
-            h[QStringLiteral("FRETE")] = frete;
-            h[QStringLiteral("TIPO")] = sTipoCupom;
-            h[QStringLiteral("CHAVE")] = chave.left(43);
-            h[QStringLiteral("DIGITO")] = chave.mid(43, 1);
-            h[QStringLiteral("BCICMS")] = v(tot.vBC);
-            h[QStringLiteral("IPI")] = v(tot.vIPI);
-            h[QStringLiteral("VFRETE")] = v(tot.vFrete);
-            h[QStringLiteral("OUTRAS")] = v(tot.vOutro);
-            h[QStringLiteral("IDCUPOM")] = idCupom;
-            h[QStringLiteral("DOCUMENTO")] = doc.cnpj.isEmpty() ? doc.cpf : doc.cnpj;
-            connection()->execute(
-                QStringLiteral(
-                    "INSERT INTO CUPOMFISCAL (ID_EMPRESA, ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, "
-                    "ID_VENDEDOR, ID_CFOP, ID_USUARIO, DATA, TOTALBRUTO, TAXAACRESCIMO, "
-                    "TAXADESCONTO, TOTALLIQUIDO, TOTICMS, TOTISS, TOTPIS, TAXAPIS, TOTCOFINS, "
-                    "TAXACOFINS, VALIDADO, COMISSAO, DATA_ALT, HORA, DESCONTO, ACRESCIMO, "
-                    "VALORFINAL, VALORRECEBIDO, TROCO, NUMERO, SERIE, BASE_CALC_ICMS_ST, "
-                    "VALOR_ICMS_ST, TROCA, ID_TRANSPORTADORA, TIPO_FRETE, TOTALTROCA, "
-                    "TIPO_OPERACAO, DESCONTO_NO_ITEM, ACRESCIMO_NO_ITEM, CHAVE_ACESSO, "
-                    "DIGITO_CHAVE_ACESSO, TAXA_ICMS, BASE_CALC_ICMS, TOTIPI, TOTAL_FRETE, "
-                    "TOTAL_SEGURO, MODELO_NF, OUTRAS_DESPESAS_ACESSORIAS, FINALIDADE, IDCUPOM, "
-                    "ID_ECF, PDV_CANCELADO, ID_PDV, DT_CAIXA, NUM_ORCAMENTO, "
-                    "ID_ORCAMENTO_TRANSFERIDO, XMLNFEGERADO, XMLNFEENVIADO, "
-                    "TOTAL_IBPT_NACIONAL_FEDERAL, TOTAL_IBPT_IMPORTADO_FEDERAL, "
-                    "TOTAL_IBPT_ESTADUAL, TOTAL_IBPT_MUNICIPAL, NFE_SITUACAO, VERSAO_IBPT, "
-                    "INDICADOR_FORMA_PAGAMENTO, CPF_CNPJ_CLIENTE) VALUES (:EMPRESA, :CLIENTE, 1, "
-                    "1, 0, :CFOP, :USUARIO, :DATA, :BRUTO, 0, :TAXADESC, :NF, :ICMS, 0, :PIS, "
-                    ":PIS, :COFINS, :COFINS, 'N', 0, :HOJE, :HORA, :DESCONTO, 0, :NF, :NF, 0, "
-                    ":NUMERO, :SERIE, 0, 0, 0, 0, :FRETE, 0, :TIPO, 0, 0, :CHAVE, :DIGITO, 0, "
-                    ":BCICMS, :IPI, :VFRETE, 0, 55, :OUTRAS, 1, :IDCUPOM, 0, 'N', 1, :HOJE, 0, 0, "
-                    "'S', 'S', 0, 0, 0, 0, 'A', '15.2.A', 1, :DOCUMENTO)"),
-                h);
-
+            idCupom = DMServer->GenID(QStringLiteral("CUPOMFISCAL"));
+            inserirVenda(*connection(), nfe, idCupom, idEmpresa_DM, idCliente, usuario, frete,
+                         sTipoCupom);
             for (int i = 0; i < nfe.Det.Count(); ++i) {
-                const TProd &prod = nfe.Det.Items(i).Prod;
-                const TImposto &imp = nfe.Det.Items(i).Imposto;
-                const int idProduto = produtoDaReferencia(*this, prod.cProd, nIdProdMarca);
+                const TDetCollectionItem &det = nfe.Det.Items(i);
+                const int idProduto = produtoDaReferencia(*this, det.Prod.cProd, nIdProdMarca);
                 if (idProduto == 0)
-                    abandona(janela,
-                             QStringLiteral("Item não cadastrado! Código de Barras EAN: ") + prod.cEAN);
-                SqlParams p;
-                p[QStringLiteral("CUPOM")] = idCupom;
-                p[QStringLiteral("EMPRESA")] = idEmpresa_DM;
-                p[QStringLiteral("PRODUTO")] = idProduto;
-                p[QStringLiteral("QTDE")] = v(prod.qCom);
-                p[QStringLiteral("PRECO")] = prod.vUnCom;
-                p[QStringLiteral("PICMS")] = v(imp.ICMS.pICMS);
-                p[QStringLiteral("PIPI")] = v(imp.IPI.pIPI);
-                p[QStringLiteral("PPIS")] = v(imp.PIS.pPIS);
-                p[QStringLiteral("PCOFINS")] = v(imp.COFINS.pCOFINS);
-                p[QStringLiteral("DESCONTO")] = v(prod.vDesc);
-                p[QStringLiteral("TOTAL")] = v(prod.vProd);
-                p[QStringLiteral("ICMS")] = v(imp.ICMS.vICMS);
-                p[QStringLiteral("BCICMS")] = v(imp.ICMS.vBC);
-                p[QStringLiteral("IPI")] = v(imp.IPI.vIPI);
-                p[QStringLiteral("PIS")] = v(imp.PIS.vPIS);
-                p[QStringLiteral("COFINS")] = v(imp.COFINS.vCOFINS);
-                p[QStringLiteral("CST")] = codigoCST(imp.ICMS);
-                p[QStringLiteral("NCM")] = prod.NCM;
-                p[QStringLiteral("CFOP")] = FormataCFOP(prod.CFOP);
-                p[QStringLiteral("ID")] = i + 1;
-                connection()->execute(
-                    QStringLiteral(
-                        "INSERT INTO CUPOMITEM (IDCUPOM, ID_EMPRESA, ID_PRODUTO, QUANTIDADE, PRECO, "
-                        "PRECOCUSTO, TAXADESCONTO, TAXAACRESCIMO, ICMS, ISS, IPI, PIS, COFINS, "
-                        "VALORDESCONTO, VALORACRESCIMO, VALORTOTAL, VALOR_ICMS, BASE_ICMS, "
-                        "VALOR_ISS, VALOR_IPI, VALOR_PIS, VALOR_COFINS, CST, NCM, TAXA_ICMS_ST, "
-                        "VALOR_ICMS_ST, RED_BASE_CALC_ICMS, QTDE_EXPEDIDO, NUM_ORCAMENTO, "
-                        "BASE_ICMS_ST, MVA_IVA, ID_CFOP, ID) VALUES (:CUPOM, :EMPRESA, :PRODUTO, "
-                        ":QTDE, :PRECO, :PRECO, 0, 0, :PICMS, 0, :PIPI, :PPIS, :PCOFINS, :DESCONTO, "
-                        "0, :TOTAL, :ICMS, :BCICMS, 0, :IPI, :PIS, :COFINS, :CST, :NCM, 0, 0, 0, 0, "
-                        "0, 0, 0, :CFOP, :ID)"),
-                    p);
-                janela.setText(aguarde + prod.cEAN);
+                    abandona(janela, QStringLiteral("Item não cadastrado! Código de Barras EAN: ")
+                                         + det.Prod.cEAN);
+                inserirItemVenda(*connection(), idCupom, idEmpresa_DM, i + 1, idProduto, det);
+                janela.setText(aguarde + det.Prod.cEAN);
             }
         }
         tx.commit();

@@ -7,6 +7,7 @@
 
 #include "data/DMClient.h"
 #include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
+#include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/data/ClientDataSet.h"
@@ -220,11 +221,14 @@ protected:
                      "matching (IDSETOR)");
         db().execute("update or insert into MUNICIPIO (ID, CD_PREVIDENCIA, NOME, UF) values "
                      "(3830, 3550308, 'SAO PAULO', 'SP') matching (ID)");
+        db().execute("update or insert into MUNICIPIO (ID, CD_PREVIDENCIA, NOME, UF) values "
+                     "(1, 0, 'NAO INFORMADO', 'SP') matching (ID)");
         for (const char *cfop : {"5.102", "1.102"})
             db().execute("update or insert into CFOP (ID, DESCRICAO) values (:pa0, 'VENDA') "
                          "matching (ID)",
                          {QString::fromLatin1(cfop)});
         configurarAssinatura(emissor);
+        configurarAssinatura(recebido);
     }
 
     // The document signed by the supplier and loaded as a received file is.
@@ -297,7 +301,7 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
                              "char_length(NOMEFANTASIA), ENDERECONUM, UF from FORNECEDOR where ID = :pa0",
                              {id});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "F");
+    EXPECT_EQ(q.value(0).toString().trimmed(), "F");
     EXPECT_EQ(q.value(1).toString(), "529.982.247-25");
     EXPECT_EQ(q.value(2).toString(), "");
     EXPECT_EQ(q.value(3).toString(), "01.310-100");
@@ -305,7 +309,7 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     EXPECT_EQ(q.value(5).toInt(), 79);
     EXPECT_EQ(q.value(6).toInt(), 49);
     EXPECT_EQ(q.value(7).toString(), "1234567890");
-    EXPECT_EQ(q.value(8).toString(), "SP");
+    EXPECT_EQ(q.value(8).toString().trimmed(), "SP");
     // A person is found again by the CPF, however it is written.
     EXPECT_EQ(DMClient->FornecedorDoDocumento("529.982.247-25"), id);
     EXPECT_EQ(DMClient->FornecedorDoDocumento("52998224725"), id);
@@ -314,12 +318,12 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
     e.xFant.clear();
     e.EnderEmit.cMun = 999;
     const int cliente = DMClient->ImportarCliente(e);
-    ASSERT_GT(cliente, 0);
+    ASSERT_GT(cliente, 0) << messages->texts().join('\n').toStdString();
     q = db().query("select PF_PJ, CPF, CNPJ, ID_MUNICIPIO, NOME, ID_EMPRESA, char_length(RAZAO), "
                    "ID_MUNICIPIO_COBR from CLIENTE where ID = :pa0",
                    {cliente});
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "J");
+    EXPECT_EQ(q.value(0).toString().trimmed(), "J");
     EXPECT_EQ(q.value(1).toString(), "");
     EXPECT_EQ(q.value(2).toString(), "11.222.333/0001-81");
     EXPECT_EQ(q.value(3).toInt(), 1);
@@ -332,22 +336,35 @@ TEST_F(ImportacaoNFeTest, ASupplierOrCustomerIsWrittenFromTheIssuer)
 
 TEST_F(ImportacaoNFeTest, ARowWithoutADocumentIsNeverMatched)
 {
-    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, CNPJ, CPF, ID_PLANO_CONTA) "
-                 "values (500, 0, 'SEM DOCUMENTO', '', '', 0)");
+    ASSERT_GT(DMClient->ImportarFonrcedor(TEmit()), 0);
     EXPECT_EQ(DMClient->FornecedorDoDocumento(""), 0);
     EXPECT_EQ(DMClient->FornecedorDoDocumento("123"), 0);
 }
 
 TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
 {
-    db().execute("alter sequence GEN_PRODUTO_ID restart with 41");
     TEmit e;
     e.CNPJCPF = kCNPJFornecedor;
     const int idFornecedor = DMClient->ImportarFonrcedor(e);
+    ASSERT_GT(idFornecedor, 0);
+
+    // A stock row that cannot be written (no sector 0) takes the product back with it.
+    db().execute("delete from PRODUTOSETOR where IDSETOR = 0");
+    const int antes = count("PRODUTO");
+    EXPECT_EQ(DMClient->InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca, "22021000",
+                                           "1102", 0, idFornecedor),
+              0);
+    EXPECT_EQ(count("PRODUTO"), antes);
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR"), 0);
+    EXPECT_TRUE(messages->contains("Criar - Produto"));
+
+    db().execute("insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'GERAL')");
+    db().execute("alter sequence GEN_PRODUTO_ID restart with 41");
     const int id = DMClient->InserirNovoProduto(18, 1, 40, " ", "010", "CANETA", "REF-1", 2.5, kMarca,
                                                 "22021000", "1102", 0, idFornecedor);
     ASSERT_EQ(id, 42);
     EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = 42").toString(), "000042");
+    EXPECT_EQ(scalar("select ID_CFOP from PRODUTO where ID = 42").toString(), "1.102");
     EXPECT_EQ(count("PRODUTO_FORNECEDOR", QString("ID_PRODUTO = 42 and ID_FORNECEDOR = %1").arg(idFornecedor)), 1);
     EXPECT_EQ(count("PRODUTOESTOQUE", "ID_PRODUTO = 42 and ID_EMPRESA = 1 and PRCUSTO = 2.5 and "
                                       "ID_PRODUTOSETOR = 0 and ID_PRODUTOSUBSETOR = 1"),
@@ -355,15 +372,6 @@ TEST_F(ImportacaoNFeTest, ANewProductComesWithItsSupplierLinkAndStockRow)
     // It is found as the import looks for it.
     ASSERT_TRUE(DMClient->LocalizaProdutoEmpresa(" and p.REFFABRICANTE = 'REF-1' and pe.id_empresa = 1"));
     EXPECT_EQ(DMClient->cdsConsProduto->recordCount(), 1);
-
-    // A stock row that cannot be written takes the product back with it.
-    const int antes = count("PRODUTO");
-    db().execute("delete from PRODUTOSETOR where IDSETOR = 0");
-    EXPECT_EQ(DMClient->InserirNovoProduto(18, 1, 40, "", "000", "LAPIS", "REF-2", 1, kMarca, "22021000",
-                                           "1102", 0, idFornecedor),
-              0);
-    EXPECT_EQ(count("PRODUTO"), antes);
-    EXPECT_TRUE(messages->contains("Criar - Produto"));
 }
 
 TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarations)
@@ -388,14 +396,14 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toInt(), idFornecedor);
     EXPECT_EQ(h.value(1).toString(), "00000057");
-    EXPECT_EQ(h.value(2).toString(), "001");
-    EXPECT_EQ(h.value(3).toString(), "E");
-    EXPECT_EQ(h.value(4).toString(), "E");
+    EXPECT_EQ(h.value(2).toString().trimmed(), "001");
+    EXPECT_EQ(h.value(3).toString().trimmed(), "E");
+    EXPECT_EQ(h.value(4).toString().trimmed(), "E");
     EXPECT_EQ(h.value(5).toString(), "5.102");
     EXPECT_DOUBLE_EQ(h.value(6).toDouble(), 63.61);
     EXPECT_DOUBLE_EQ(h.value(7).toDouble(), 1);
-    EXPECT_EQ(h.value(8).toString(), "1");
-    EXPECT_EQ(h.value(9).toString(), "ABC1234");
+    EXPECT_EQ(h.value(8).toString().trimmed(), "1");
+    EXPECT_EQ(h.value(9).toString().trimmed(), "ABC1234");
     EXPECT_DOUBLE_EQ(h.value(10).toDouble(), 2.1);
     EXPECT_DOUBLE_EQ(h.value(11).toDouble(), 0.3);
     EXPECT_EQ(h.value(12).toDate(), QDate(2019, 8, 10));
@@ -452,6 +460,12 @@ TEST_F(ImportacaoNFeTest, AnEntryNotaTakesTheDocumentItsSplitItemAndItsDeclarati
 
     EXPECT_EQ(count("SEQUENCIAL_NFE"), sequencias);
     EXPECT_FALSE(DMClient->cdsItemDePara->active() && DMClient->cdsItemDePara->recordCount() > 0);
+
+    // The nota screen reads it back with its lines.
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalID(id));
+    EXPECT_EQ(DMClient->cdsNotaFiscal->recordCount(), 1);
+    ASSERT_TRUE(DMClient->SelecionaNotaFiscalItem(id));
+    EXPECT_EQ(DMClient->cdsNotaFiscalItemRel->recordCount(), 4);
 }
 
 TEST_F(ImportacaoNFeTest, TheSameDocumentTwiceIsRefusedAndWritesNothing)
@@ -495,22 +509,23 @@ TEST_F(ImportacaoNFeTest, AnItemWithoutAProductOfTheCompanyTakesEverythingBack)
 TEST_F(ImportacaoNFeTest, TheSupplierIsTheChosenOneOrTheIssuersAndNeverOneWithoutADocument)
 {
     carregarAssinado();
-    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, CNPJ, CPF, ID_PLANO_CONTA) "
-                 "values (500, 0, 'SEM DOCUMENTO', '', '', 0)");
+    const int semDocumento = DMClient->ImportarFonrcedor(TEmit());
+    ASSERT_GT(semDocumento, 0);
     EXPECT_EQ(importar(), 0);
     EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
     messages->clear();
-    EXPECT_EQ(importar(500), 0);
+    EXPECT_EQ(importar(semDocumento), 0);
     EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
     EXPECT_EQ(count("NOTAFISCAL"), 0);
 
     // The supplier the user switched to is the nota's, though the file names another.
-    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, CNPJ, CPF, ID_PLANO_CONTA) "
-                 "values (501, 0, 'DISTRIBUIDOR', '', '529.982.247-25', 0)");
-    cadastrarProdutos(501);
-    const int id = importar(501);
+    TEmit distribuidor;
+    distribuidor.CNPJCPF = "52998224725";
+    const int escolhido = DMClient->ImportarFonrcedor(distribuidor);
+    cadastrarProdutos(escolhido);
+    const int id = importar(escolhido);
     ASSERT_GT(id, 0);
-    EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL where ID = :pa0", {id}).toInt(), 501);
+    EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL where ID = :pa0", {id}).toInt(), escolhido);
 }
 
 TEST_F(ImportacaoNFeTest, ADocumentToAnotherCompanyGoesInOnlyWhenTheUserAgrees)
@@ -545,14 +560,14 @@ TEST_F(ImportacaoNFeTest, ASaleIsWrittenForTheIssuerCreatedOnce)
     const int idCupom = h.value(0).toInt();
     EXPECT_TRUE(messages->contains(QString("Cupom Fiscal gradava com sucesso Número: %1").arg(idCupom)));
     EXPECT_EQ(h.value(1).toInt(), cliente);
-    EXPECT_EQ(h.value(2).toString(), "000000057");
-    EXPECT_EQ(h.value(3).toString(), "001");
-    EXPECT_EQ(h.value(4).toString(), "C");
+    EXPECT_EQ(h.value(2).toString().trimmed(), "000000057");
+    EXPECT_EQ(h.value(3).toString().trimmed(), "001");
+    EXPECT_EQ(h.value(4).toString().trimmed(), "C");
     EXPECT_EQ(h.value(5).toString(), chave.left(43));
     EXPECT_EQ(h.value(6).toString(), chave.right(1));
     EXPECT_EQ(h.value(7).toString(), "11.222.333/0001-81");
     EXPECT_EQ(h.value(8).toInt(), 55);
-    EXPECT_EQ(h.value(9).toString(), "1");
+    EXPECT_EQ(h.value(9).toString().trimmed(), "1");
     EXPECT_DOUBLE_EQ(h.value(10).toDouble(), 63.61);
     EXPECT_DOUBLE_EQ(h.value(11).toDouble(), 1);
     QSqlQuery i = db().query("select ci.ID, p.REFFABRICANTE, ci.CST, ci.VALORTOTAL from CUPOMITEM ci "
@@ -586,6 +601,9 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
         TNFe &nfe = recebido.NotasFiscais().Add().NFe();
         preencherDocumento(nfe, numero);
         nfe.Emit.CNPJCPF = "52998224725";
+        // A document without an issue date is dated the day it comes in.
+        if (numero == 71)
+            nfe.Ide.dEmi = QDateTime();
         ASSERT_TRUE(DMClient->ImportaCupomFiscalTucaNFe(recebido, kMarca, "C"))
             << messages->texts().join('\n').toStdString();
     }
@@ -595,4 +613,42 @@ TEST_F(ImportacaoNFeTest, ASaleFromAPersonFindsTheCustomerByItsCPF)
     EXPECT_EQ(count("CUPOMFISCAL", QString("ID_CLIENTE = %1 and CPF_CNPJ_CLIENTE = '529.982.247-25'")
                                        .arg(cliente)),
               2);
+    EXPECT_EQ(scalar("select DATA from CUPOMFISCAL where NUMERO = '000000070'").toDate(), QDate(2019, 8, 10));
+    EXPECT_EQ(scalar("select DATA from CUPOMFISCAL where NUMERO = '000000071'").toDate(), QDate::currentDate());
+}
+
+TEST_F(ImportacaoNFeTest, TheDocumentReadFromItsTXTLayoutImportsAlike)
+{
+    TNFe original;
+    preencherDocumento(original, 57);
+    TNFeW w(original);
+    w.Opcoes.GerarTXTSimultaneamente = true;
+    w.GerarXml();
+    const QString caminho = m_dir.filePath("nota.txt");
+    ASSERT_TRUE(w.Gerador.SalvarArquivo(caminho, fgTXT));
+    TNFe &lido = recebido.NotasFiscais().Add().NFe();
+    TNFeRTXT leitor(lido);
+    ASSERT_TRUE(leitor.CarregarArquivo(caminho));
+    ASSERT_TRUE(leitor.LerTxt());
+
+    TEmit fornecedora;
+    fornecedora.CNPJCPF = kCNPJFornecedor;
+    cadastrarProdutos(DMClient->ImportarFonrcedor(fornecedora));
+    dePara(1, "KV-A", 2, 10);
+    dePara(1, "KV-B", 3, 4);
+    const int id = importar();
+    ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(scalar("select NUMERO || '/' || SERIE from NOTAFISCAL where ID = :pa0", {id}).toString(),
+              "00000057/001");
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(id)), 4);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_TOTAL) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {id})
+                         .toDouble(),
+                     63);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1 and CST = '010'").arg(id)), 1);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QString("ID_NOTAFISCAL = %1").arg(id)), 2);
+    EXPECT_EQ(scalar("select count(*) from NF_ITEM_DI_ADICAO a join NOTAFISCAL_ITEM_DI d on d.ID = a.ID_DI "
+                     "where d.ID_NOTAFISCAL = :pa0",
+                     {id})
+                  .toInt(),
+              6);
 }
