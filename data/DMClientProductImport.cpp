@@ -7,15 +7,18 @@
 #include "platform/ui/WaitCursor.h"
 
 #include <QDate>
+#include <QDateTime>
 
 int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_sh,
                                   const QString &codbar, const QString &cst,
                                   const QString &descricao, const QString &reffabricante,
                                   double preco, int id_produto_marca, const QString &ncm,
-                                  const QString &sID_CFOP, int idProduto)
+                                  const QString &sID_CFOP, int idProduto, int idFornecedor)
 {
     WaitCursor wait(Qt::BusyCursor);
     try {
+        // With a supplier, the product, its link and its stock row go in together or not at all.
+        SqlTransaction tx(*connection());
         // The key is taken first, so the barcode that falls back on it is the product's own.
         const int id = idProduto > 0
                            ? idProduto
@@ -51,6 +54,19 @@ int TDMClient::InserirNovoProduto(int id_icms, int id_unidademedida, int id_ncm_
                 "0, 0, :CST, :ECF, :LONGA, :REF, :PRECO, :PRECO, :PRECO, 'N', :HOJE, :HOJE, 0, 0, 0, "
                 "0, 0, :NCM, :MARCA, 'N', 'S', 0, 0, 0, 0, 0, 0, 1, 0, :CFOP) RETURNING ID"),
             p);
+        if (idFornecedor > 0) {
+            connection()->execute(
+                QStringLiteral("INSERT INTO PRODUTO_FORNECEDOR (ID_PRODUTO, ID_FORNECEDOR) VALUES (:pa0, :pa1)"),
+                {chave, idFornecedor});
+            connection()->execute(
+                QStringLiteral(
+                    "INSERT INTO PRODUTOESTOQUE (ID_PRODUTO, ID_EMPRESA, ESTOQUE, DATA_ALT, "
+                    "ULTIMOBALANCO, DTULTIMOBALANCO, ESTOQUEMIN, PRCOMPRA, PRCUSTO, PRVENDA, "
+                    "PRVIAGEM, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ATIVO, MOSTRAR_APP) "
+                    "VALUES (:pa0, :pa1, 0, :pa2, 0, :pa2, 0, :pa3, :pa3, :pa3, 0, 0, 1, 'S', 'S')"),
+                {chave, idEmpresa_DM, QDateTime::currentDateTime(), preco});
+        }
+        tx.commit();
         return chave.toInt();
     } catch (const DatabaseError &e) {
         reportSqlError(QStringLiteral("Criar - Produto"), e.message());

@@ -102,7 +102,7 @@ public:
     // "Romaneio"
     DataGrid *GridRomaneio;
     QPushButton *spbImprimir;
-    QAction *ImportarXMLNFe1; // "Importar XML/TXT NF-e", off until the supplier XML import exists
+    QAction *ImportarXMLNFe1; // "Importar XML/TXT NF-e" (entry notas only)
 
     // --- items: panel, declarations, import tax, DIFAL and batch adjustments -----------------
     static inline int iIDItemAlteracao = 0; // the item the panel alters ("A")

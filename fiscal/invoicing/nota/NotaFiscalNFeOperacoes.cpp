@@ -13,6 +13,7 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/import/ImportaXMLNfe.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -604,7 +605,22 @@ void TfNotaFiscal::InutilizarNFe()
 
 void TfNotaFiscal::ImportarXMLNFe1Click()
 {
-    // The supplier XML import window does not exist yet: the menu item stays disabled.
+    int idImportada = 0;
+    {
+        TfrmImportaXMLNfe importa(this);
+        importa.sTipoNota = QStringLiteral("N");
+        ModalRunner::exec(&importa);
+        idImportada = importa.nIdNotaImportada;
+    }
+    if (idImportada <= 0)
+        return;
+    // The list shows the imported nota: by its key alone, since a supplier's document may
+    // have been issued long before it arrives.
+    const QDate hoje = QDate::currentDate();
+    DMClient->RelNotaFiscal_Resumido(hoje.addYears(-1), hoje,
+                                     QStringLiteral(" and NF.ID = %1").arg(idImportada),
+                                     vTipo_Operacao, false);
+    AtualizarTotaisConsulta();
 }
 
 // --- import tax of the item -----------------------------------------------------------------------

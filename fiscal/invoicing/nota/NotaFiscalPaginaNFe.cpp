@@ -149,7 +149,6 @@ void TfNotaFiscal::construirPaginaNFe()
     // Supplier XML import: off until its window exists.
     ImportarXMLNFe1 = new QAction(QStringLiteral("Importar XML/TXT NF-e"), this);
     ImportarXMLNFe1->setObjectName(QStringLiteral("ImportarXMLNFe1"));
-    ImportarXMLNFe1->setEnabled(false);
     PopupMenuExportar->addAction(ImportarXMLNFe1);
 
     const std::pair<QPushButton *, void (TfNotaFiscal::*)()> botoes[] = {

@@ -1,0 +1,603 @@
+#include "support/SalesFixture.h"
+
+#include "fiscal/NFeDocumentos.h"
+#include "support/Screenshots.h"
+#include "support/TestPki.h"
+
+#include "core/Utilities.h"
+#include "customers/ConsultaFornecedor.h"
+#include "data/DMClient.h"
+#include "fiscal/invoicing/import/ImportaXMLNfe.h"
+#include "fiscal/invoicing/nota/NotaFiscal.h"
+#include "fiscal/services/documents/NotasFiscais.h"
+#include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/data/ClientDataSet.h"
+#include "platform/data/Field.h"
+#include "platform/data/SqlConnection.h"
+#include "platform/os/IniFile.h"
+#include "platform/ui/DataGrid.h"
+#include "platform/ui/Handlers.h"
+#include "platform/ui/LookupCombo.h"
+#include "platform/ui/Messages.h"
+#include "reports/DMRelClient.h"
+#include "reports/DMRelServer.h"
+#include "sales/NFCupom.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using nfe_teste::c;
+
+namespace {
+
+const QString kCnpjFornecedor = QStringLiteral("11.222.333/0001-81"); // the test certificate's
+
+// A supplier's NF-e 4.00 to company 1, issued by the holder of the test certificate: three
+// items, the first imported with two declarations of three additions each, the second of five
+// units to be split among two catalogue products, the third without barcode in a unit the
+// database does not know.
+void preencherDocumento(TNFe &nfe)
+{
+    nfe_teste::cabecalho(nfe, 4.00, 55);
+    nfe.signature = TSignature();
+    nfe.Ide.nNF = 4321;
+    nfe.Ide.serie = 2;
+    nfe.Ide.tpAmb = taHomologacao;
+    nfe.Emit.xNome = QStringLiteral("DISTRIBUIDORA EXEMPLO LTDA");
+    nfe_teste::destinatario(nfe);
+
+    TDetCollectionItem &a = nfe_teste::novoItem(nfe, QStringLiteral("Parafuso importado"));
+    a.Prod.cProd = QStringLiteral("A-100");
+    a.Prod.cEAN = QStringLiteral("7891000315507");
+    a.Prod.cEANTrib = a.Prod.cEAN;
+    nfe_teste::icmsNormal(a.Imposto.ICMS, cst10, true);
+    a.Imposto.II.vBc = c(21);
+    a.Imposto.II.vDespAdu = c(1.5);
+    a.Imposto.II.vII = c(2.1);
+    a.Imposto.II.vIOF = c(0.3);
+    for (int d = 1; d <= 2; ++d) {
+        TDICollectionItem &di = *a.Prod.DI.New();
+        di.nDi = QStringLiteral("2400000%1").arg(d);
+        di.dDi = nfe_teste::quando(2019, 8, d);
+        di.xLocDesemb = QStringLiteral("SANTOS");
+        di.UFDesemb = QStringLiteral("SP");
+        di.dDesemb = nfe_teste::quando(2019, 8, 3);
+        di.tpViaTransp = tvMaritima;
+        di.vAFRMM = c(10);
+        di.tpIntermedio = tiContaPropria;
+        di.cExportador = QStringLiteral("EXP%1").arg(d);
+        for (int n = 1; n <= 3; ++n) {
+            TAdiCollectionItem &adi = *di.adi.New();
+            adi.nAdicao = n;
+            adi.nSeqAdi = n;
+            adi.cFabricante = QStringLiteral("FAB%1%2").arg(d).arg(n);
+        }
+    }
+
+    TDetCollectionItem &b = nfe_teste::novoItem(nfe, QStringLiteral("Kit ferramentas"));
+    b.Prod.cProd = QStringLiteral("B-200");
+    b.Prod.qCom = c(5);
+    b.Prod.qTrib = c(5);
+    b.Prod.vUnCom = 8;
+    b.Prod.vUnTrib = 8;
+    b.Prod.vProd = c(40);
+    b.Prod.vDesc = c(5);
+    nfe_teste::icmsNormal(b.Imposto.ICMS, cst00, true);
+
+    TDetCollectionItem &d = nfe_teste::novoItem(nfe, QStringLiteral("Caixa organizadora"));
+    d.Prod.cProd = QStringLiteral("C-300");
+    d.Prod.uCom = QStringLiteral("CXA12");
+    d.Prod.qCom = c(1);
+    d.Prod.qTrib = c(1);
+    d.Prod.vUnCom = 30;
+    d.Prod.vUnTrib = 30;
+    d.Prod.vProd = c(30);
+    nfe_teste::icmsNormal(d.Imposto.ICMS, cst00, true);
+
+    TICMSTot &t = nfe.Total.ICMSTot;
+    t.vBC = c(91);
+    t.vICMS = c(16.38);
+    t.vProd = c(91);
+    t.vDesc = c(5);
+    t.vNF = c(86);
+    nfe.Transp.modFrete = mfSemFrete;
+    TpagCollectionItem &dinheiro = *nfe.pag.New();
+    dinheiro.tPag = fpDinheiro;
+    dinheiro.vPag = c(86);
+}
+
+} // namespace
+
+class ImportaXMLNfe : public SalesTest
+{
+protected:
+    void SetUp() override
+    {
+        SalesTest::SetUp();
+        nfe_teste::fusoFixo();
+        DMRelServer = new TDMRelServer();
+        DMRelClient = new TDMRelClient();
+        db().execute("update EMPRESA set CNPJ = '11.444.777/0001-61' where ID = 1");
+        db().execute("update or insert into FORNECEDORTIPO (ID, DESCRICAO) values (0, 'GERAL')");
+        // New products start in sector 0 of the installation.
+        db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (0, 'SEM SETOR')");
+        db().execute("update or insert into PRODUTOSETOR (IDSETOR, DESCRICAO) values (2, 'FERRAGENS')");
+        db().execute("update or insert into PRODUTOSUBSETOR (IDSETOR, IDSUBSETOR, DESCRICAO, "
+                     "SUBSETOR_MARGEM_PARA_VENDA) values (2, 7, 'PARAFUSOS', 0)");
+        db().execute("update or insert into PRODUTO_MARCA (ID, DESCRICAO) values (2, 'OUTRA MARCA')");
+        // The issuer's municipality, found by its IBGE code.
+        db().execute("update MUNICIPIO set CD_PREVIDENCIA = 3550308 where ID = 3550308");
+        // The sale fixture wrote NCM 1 by hand: new NCM rows take their keys after it.
+        db().execute("alter sequence GEN_PRODUTO_NCM_SH_ID restart with 10");
+        onDialog = [this](QDialog *d) -> int {
+            if (auto *arquivos = qobject_cast<QFileDialog *>(d)) {
+                arquivosPedidos << arquivos->windowTitle();
+                if (arquivo.isEmpty())
+                    return int(QDialog::Rejected);
+                arquivos->selectFile(arquivo);
+                return int(QDialog::Accepted);
+            }
+            if (aoDialogo)
+                return aoDialogo(d);
+            return -1;
+        };
+    }
+
+    void TearDown() override
+    {
+        delete DMRelClient;
+        delete DMRelServer;
+        DMRelClient = nullptr;
+        DMRelServer = nullptr;
+        SalesTest::TearDown();
+    }
+
+    // The document signed with the test certificate by the fiscal component, as a supplier's
+    // program sends it.
+    NotaFiscal &documentoAssinado()
+    {
+        TConfiguracoesNFe &conf = emissor.Configuracoes();
+        conf.Geral().SetSSLLib(libOpenSSL);
+        conf.Arquivos().SetPathSalvar(m_dir.filePath(QStringLiteral("emissor")));
+        conf.Certificados().SetArquivoPFX(TestPki::files().companyPfx);
+        conf.Certificados().SetSenha(TestPki::kSenha);
+        conf.Certificados().SetVerificarValidade(false);
+        conf.WebServices().SetUF(QStringLiteral("SP"));
+        conf.WebServices().SetAmbiente(taHomologacao);
+        emissor.NotasFiscais().Clear();
+        NotaFiscal &nota = emissor.NotasFiscais().Add();
+        preencherDocumento(nota.NFe());
+        nota.Assinar();
+        return nota;
+    }
+
+    QString gravar(const QString &nome, const QByteArray &conteudo)
+    {
+        const QString caminho = m_dir.filePath(nome);
+        QFile f(caminho);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+        return caminho;
+    }
+
+    QString xmlAssinado() { return gravar("fornecedor.xml", documentoAssinado().XMLAssinado().toUtf8()); }
+
+    // The screen shown as its caller shows it.
+    std::unique_ptr<TfrmImportaXMLNfe> abrirTela(const QString &tipo = QStringLiteral("N"))
+    {
+        auto tela = std::make_unique<TfrmImportaXMLNfe>();
+        tela->sTipoNota = tipo;
+        tela->resize(1366, 740);
+        tela->show();
+        return tela;
+    }
+
+    // F5 with the file chosen in the open dialog.
+    void abrir(TfrmImportaXMLNfe &tela, const QString &caminho)
+    {
+        arquivo = caminho;
+        tela.ac_abrir->trigger();
+    }
+
+    // Splits the item at this position of the grid into catalogue products, as typed in the
+    // de-para panel.
+    void dePara(TfrmImportaXMLNfe &tela, int posicao, const QList<QStringList> &linhas)
+    {
+        tela.PageControl->setCurrentWidget(tela.tabItens);
+        tela.cdsNFeItens->setRecNo(posicao);
+        emit tela.lblDePara->linkActivated(QStringLiteral("#"));
+        for (const QStringList &l : linhas) {
+            tela.edtRefFabricante->setText(l[0]);
+            tela.edtDescricao->setText(l[1]);
+            tela.edtQuantidade->clear();
+            QTest::keyClicks(tela.edtQuantidade, l[2]);
+            tela.btnGravarItem->click();
+        }
+    }
+
+    // "Incluir Produtos Novos", "Atualizar Cód. Barras" and "Importar NF-e", each answered Yes.
+    void incluirAtualizarImportar(TfrmImportaXMLNfe &tela)
+    {
+        messages->answerYes();
+        tela.ac_inlcuirnovos->trigger();
+        tela.ac_Atualizar->trigger();
+        messages->answerYes();
+        tela.ac_importarNfe->trigger();
+    }
+
+    int produto(const QString &referencia, int marca = 1)
+    {
+        return scalar("select ID from PRODUTO where REFFABRICANTE = :pa0 and ID_PRODUTO_MARCA = :pa1",
+                      {referencia, marca})
+            .toInt();
+    }
+
+    QString mensagens() const { return messages->texts().join(QStringLiteral(" | ")); }
+
+    TTucaNFe emissor;
+    QString arquivo;
+    QStringList arquivosPedidos;
+    std::function<int(QDialog *)> aoDialogo;
+};
+
+// From the nota screen's menu, on a new database: the supplier's signed XML is read, one item
+// is split between two products, "Incluir Produtos Novos" creates the supplier, the NCM, the
+// unit and the products with their stock rows and supplier links, and "Importar NF-e" writes
+// one entry nota that the nota screen then lists.
+TEST_F(ImportaXMLNfe, SignedSupplierXmlBecomesAnEntryNotaListedByTheNotaScreen)
+{
+    const QString xml = xmlAssinado();
+    auto notaFiscal = std::make_unique<TfNotaFiscal>(nullptr, QStringLiteral("Entrada"));
+    notaFiscal->setNameMenuAction(QStringLiteral("ac_mov_nfentrada"));
+    notaFiscal->show();
+    ASSERT_TRUE(notaFiscal->ImportarXMLNFe1->isVisible());
+    ASSERT_TRUE(notaFiscal->ImportarXMLNFe1->isEnabled());
+
+    int idNota = 0;
+    aoDialogo = [&](QDialog *d) -> int {
+        auto *tela = qobject_cast<TfrmImportaXMLNfe *>(d);
+        if (!tela)
+            return -1;
+        EXPECT_EQ(tela->sTipoNota, "N");
+        tela->resize(1366, 740);
+        tela->show();
+        EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled());
+        abrir(*tela, xml);
+        EXPECT_EQ(arquivosPedidos, QStringList{"Abrir XML"});
+
+        ClientDataSet *emitente = tela->cdsNotasFiscaisEmitentes;
+        EXPECT_EQ(emitente->fieldByName("nNF")->asString(), "4321");
+        EXPECT_EQ(emitente->fieldByName("serie")->asString(), "2");
+        EXPECT_EQ(emitente->fieldByName("CNPJ")->asString(), "11222333000181");
+        EXPECT_EQ(tela->cdsNotasFiscaisDestinatatios->fieldByName("vNF")->asFloat(), 86);
+        EXPECT_EQ(tela->cdsNFeItens->recordCount(), 3);
+        EXPECT_EQ(tela->edtQtdeNotas->text(), "1");
+        EXPECT_EQ(tela->edtQtdeItens->text(), "3");
+        EXPECT_EQ(tela->edtValorTotalNota->text(), "86,00");
+        EXPECT_EQ(tela->edtQtdeTotalItens->text(), "8,0000");
+        EXPECT_TRUE(tela->ac_inlcuirnovos->isEnabled());
+        EXPECT_FALSE(tela->ac_Atualizar->isEnabled());
+        tela->cbMarca->setKey(1);
+
+        dePara(*tela, 2, {{"DP-1", "Chave de fenda", "2"}, {"DP-2", "Martelo", "3"}});
+        EXPECT_EQ(tela->cdsNFeItens->fieldByName("xDePara")->asString(), "S");
+        EXPECT_EQ(DMClient->cdsItemDePara->recordCount(), 2);
+        EXPECT_TRUE(tela->pnlDePara->isVisible());
+        EXPECT_FALSE(tela->lblDePara->isVisible());
+        screenshotIfAsked(tela, QStringLiteral("ImportaXMLNfe-itens-de-para"));
+
+        messages->answerYes();
+        tela->ac_inlcuirnovos->trigger();
+        EXPECT_TRUE(messages->contains("Produtos incluidos com sucesso!")) << mensagens().toStdString();
+        EXPECT_TRUE(tela->ac_Atualizar->isEnabled());
+        EXPECT_EQ(tela->cdsNovosProdutosCad->recordCount(), 4);
+        EXPECT_EQ(DMClient->cdsProduto->recordCount(), 4); // the third page's grid
+        tela->ac_Atualizar->trigger();
+        EXPECT_TRUE(messages->contains("Produtos atualizados com sucesso!"));
+        messages->answerYes();
+        tela->ac_importarNfe->trigger();
+        idNota = tela->nIdNotaImportada;
+        return int(QDialog::Accepted);
+    };
+    notaFiscal->ImportarXMLNFe1->trigger();
+    ASSERT_GT(idNota, 0) << mensagens().toStdString();
+
+    // The supplier, once, by the issuer's CNPJ; the NCM and the unit the file named.
+    EXPECT_EQ(count("FORNECEDOR", "CNPJ = '" + kCnpjFornecedor + "'"), 1);
+    const int fornecedor = scalar("select ID from FORNECEDOR where CNPJ = :pa0", {kCnpjFornecedor}).toInt();
+    EXPECT_EQ(scalar("select DESCRICAO from PRODUTO_NCM_SH where NCM_SH = '2202.10.00'").toString(),
+              "NOVO NCM CADASTRADO ATRAVÉS DO XML DA NF-E. FAVOR VERIFICAR!");
+    EXPECT_EQ(count("UNIDADEMEDIDA", "DESCRICAO = 'CXA12'"), 1);
+    // Four products (the split item gives two), each with its stock row and supplier link.
+    for (const char *ref : {"A-100", "DP-1", "DP-2", "C-300"}) {
+        const int id = produto(QString::fromLatin1(ref));
+        ASSERT_GT(id, 0) << ref;
+        EXPECT_EQ(count("PRODUTOESTOQUE", QStringLiteral("ID_PRODUTO = %1 and ID_EMPRESA = 1").arg(id)), 1) << ref;
+        EXPECT_EQ(count("PRODUTO_FORNECEDOR",
+                        QStringLiteral("ID_PRODUTO = %1 and ID_FORNECEDOR = %2").arg(id).arg(fornecedor)),
+                  1)
+            << ref;
+    }
+    EXPECT_EQ(produto("B-200"), 0);
+    EXPECT_EQ(scalar("select CODBAR from PRODUTO where ID = :pa0", {produto("A-100")}).toString(),
+              "7891000315507");
+    EXPECT_EQ(scalar("select DESCRICAOLONGA from PRODUTO where ID = :pa0", {produto("DP-2")}).toString(),
+              "MARTELO");
+
+    // One entry nota of that supplier.
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+    EXPECT_EQ(scalar("select STATUS_NOTA || '|' || TIPO_OPERACAO || '|' || ID_FORNECEDOR from NOTAFISCAL "
+                     "where ID = :pa0",
+                     {idNota})
+                  .toString(),
+              QStringLiteral("E|E|%1").arg(fornecedor));
+    EXPECT_EQ(scalar("select CST from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0 and ID_PRODUTO = :pa1",
+                     {idNota, produto("A-100")})
+                  .toString()
+                  .trimmed(),
+              "010");
+    // The split item's lines add up to the item.
+    const QString linhasDoItem = QStringLiteral("ID_NOTAFISCAL = %1 and ID_PRODUTO in (%2, %3)")
+                                     .arg(idNota)
+                                     .arg(produto("DP-1"))
+                                     .arg(produto("DP-2"));
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", linhasDoItem), 2);
+    EXPECT_DOUBLE_EQ(scalar("select sum(QUANTIDADE) from NOTAFISCAL_ITEM where " + linhasDoItem).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_TOTAL) from NOTAFISCAL_ITEM where " + linhasDoItem).toDouble(), 40);
+    EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_DESCONTO) from NOTAFISCAL_ITEM where " + linhasDoItem).toDouble(), 5);
+    // Two declarations of three additions, each addition on its own declaration.
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("ID_NOTAFISCAL = %1").arg(idNota)), 2);
+    EXPECT_EQ(scalar("select count(*) from NF_ITEM_DI_ADICAO a join NOTAFISCAL_ITEM_DI d on d.ID = a.ID_DI "
+                     "where d.ID_NOTAFISCAL = :pa0",
+                     {idNota})
+                  .toInt(),
+              6);
+    EXPECT_EQ(scalar("select count(distinct ID_DI) from NF_ITEM_DI_ADICAO").toInt(), 2);
+
+    // The nota screen's list shows the imported nota.
+    ClientDataSet *lista = DMClient->cdsNotaFiscalRel_Resumido;
+    ASSERT_TRUE(lista->active());
+    EXPECT_TRUE(lista->locate("ID", idNota));
+}
+
+// The same document again: refused by number whatever the run, and nothing more is written;
+// under a brand without those products, an item without product rolls the whole run back.
+TEST_F(ImportaXMLNfe, ReimportIsRefusedAndAnItemWithoutProductWritesNothing)
+{
+    const QString xml = xmlAssinado();
+    {
+        auto tela = abrirTela();
+        abrir(*tela, xml);
+        tela->cbMarca->setKey(1);
+        incluirAtualizarImportar(*tela);
+        ASSERT_GT(tela->nIdNotaImportada, 0) << mensagens().toStdString();
+    }
+    const int produtos = count("PRODUTO");
+    messages->clear();
+    {
+        auto tela = abrirTela();
+        abrir(*tela, xml);
+        tela->cbMarca->setKey(1);
+        incluirAtualizarImportar(*tela);
+        EXPECT_EQ(tela->nIdNotaImportada, 0);
+        EXPECT_TRUE(tela->cdsNovosProdutosCad->isEmpty()); // the products exist already
+    }
+    EXPECT_TRUE(messages->contains("Nota Fiscal Numero : ")) << mensagens().toStdString();
+    EXPECT_TRUE(messages->contains("já cadastrada.")) << mensagens().toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 1);
+    EXPECT_EQ(count("PRODUTO"), produtos);
+
+    db().execute("delete from NF_ITEM_DI_ADICAO");
+    db().execute("delete from NOTAFISCAL_ITEM_DI");
+    db().execute("delete from NOTAFISCAL_ITEM");
+    db().execute("delete from NOTAFISCAL");
+    messages->clear();
+    {
+        auto tela = abrirTela();
+        abrir(*tela, xml);
+        tela->cbMarca->setKey(2);
+        tela->ac_Atualizar->setEnabled(true);
+        messages->answerYes();
+        tela->ac_importarNfe->setEnabled(true);
+        tela->ac_importarNfe->trigger();
+        EXPECT_EQ(tela->nIdNotaImportada, 0);
+    }
+    EXPECT_TRUE(messages->contains("Item não cadastrado! Código de Barras EAN: 7891000315507"))
+        << mensagens().toStdString();
+    EXPECT_EQ(count("NOTAFISCAL"), 0);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM"), 0);
+}
+
+// A signature that is missing, or no longer matches the document, keeps the file off the
+// screen; so does a file that cannot be read, which also clears what the previous file showed.
+TEST_F(ImportaXMLNfe, UnsignedTamperedAndUnreadableFilesAreRefused)
+{
+    const QString assinado = documentoAssinado().XMLAssinado();
+    QString alterado = assinado;
+    alterado.replace(QStringLiteral("<vProd>30.00</vProd>"), QStringLiteral("<vProd>3.00</vProd>"));
+    ASSERT_NE(alterado, assinado);
+    NotaFiscal &outra = emissor.NotasFiscais().Add();
+    preencherDocumento(outra.NFe());
+    const QString semAssinatura = outra.GerarXML();
+    ASSERT_FALSE(semAssinatura.contains(QStringLiteral("<Signature")));
+
+    auto tela = abrirTela();
+    for (const auto &[nome, texto] : {std::pair{"alterado.XML", alterado}, std::pair{"sem.xml", semAssinatura}}) {
+        messages->clear();
+        abrir(*tela, gravar(QString::fromLatin1(nome), texto.toUtf8()));
+        EXPECT_TRUE(messages->contains("assinatura digital do XML da NF-e está ausente ou não confere"))
+            << nome << ": " << mensagens().toStdString();
+        EXPECT_TRUE(tela->cdsNFeItens->isEmpty()) << nome;
+        EXPECT_TRUE(tela->cdsNotasFiscaisEmitentes->isEmpty()) << nome;
+        EXPECT_EQ(tela->TucaNFe().NotasFiscais().Count(), 0) << nome;
+        EXPECT_FALSE(tela->ac_inlcuirnovos->isEnabled()) << nome;
+    }
+
+    abrir(*tela, gravar("bom.xml", assinado.toUtf8()));
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3);
+    messages->clear();
+    abrir(*tela, gravar("ruim.txt", QByteArray("isto nao e uma NF-e\r\n")));
+    EXPECT_EQ(messages->texts(), QStringList{"Arquivo não pode ser lido!"});
+    EXPECT_TRUE(tela->cdsNFeItens->isEmpty());
+    EXPECT_TRUE(tela->cdsNotasFiscaisEmitentes->isEmpty());
+    EXPECT_TRUE(tela->edtQtdeTotalItens->text().isEmpty());
+}
+
+// The document in the TXT layout (unsigned by nature) is read and imported alike.
+TEST_F(ImportaXMLNfe, TxtLayoutImportsAlike)
+{
+    NotaFiscal &nota = documentoAssinado();
+    const QString txt = m_dir.filePath(QStringLiteral("fornecedor.txt"));
+    ASSERT_TRUE(nota.GravarTXT(txt));
+    ASSERT_TRUE(QFile::exists(txt));
+
+    auto tela = abrirTela();
+    abrir(*tela, txt);
+    ASSERT_EQ(tela->cdsNFeItens->recordCount(), 3) << mensagens().toStdString();
+    EXPECT_EQ(tela->cdsNotasFiscaisEmitentes->fieldByName("nNF")->asString(), "4321");
+    EXPECT_EQ(tela->edtQtdeTotalItens->text(), "8,0000");
+    tela->cbMarca->setKey(1);
+    incluirAtualizarImportar(*tela);
+    const int idNota = tela->nIdNotaImportada;
+    ASSERT_GT(idNota, 0) << mensagens().toStdString();
+    EXPECT_EQ(count("NOTAFISCAL_ITEM", QStringLiteral("ID_NOTAFISCAL = %1").arg(idNota)), 3);
+    EXPECT_EQ(count("NOTAFISCAL_ITEM_DI", QStringLiteral("ID_NOTAFISCAL = %1").arg(idNota)), 2);
+    EXPECT_EQ(count("NF_ITEM_DI_ADICAO"), 6);
+    EXPECT_EQ(scalar("select VALOR_TOTAL_NOTA from NOTAFISCAL where ID = :pa0", {idNota}).toDouble(), 86);
+}
+
+// Editing in the grid: a new quantity keeps the item's total and changes its unit value in the
+// grid and in the document; de-para rows may not exceed the item and mark it once they cover
+// it; the brand "Aplicar" gives every item the brand shown beside it.
+TEST_F(ImportaXMLNfe, GridEditsDeParaLimitsAndBrandForAllItems)
+{
+    auto tela = abrirTela();
+    abrir(*tela, xmlAssinado());
+    ClientDataSet *itens = tela->cdsNFeItens;
+    itens->setRecNo(1);
+    itens->edit();
+    itens->fieldByName("qCom")->setAsFloat(12);
+    itens->post();
+    EXPECT_DOUBLE_EQ(itens->fieldByName("vUnCom")->asFloat(), 21.0 / 12);
+    const TProd &prod = tela->TucaNFe().NotasFiscais()[0].NFe().Det[0].Prod;
+    EXPECT_DOUBLE_EQ(prod.qCom.toDouble(), 12);
+    EXPECT_DOUBLE_EQ(prod.vUnCom, 21.0 / 12);
+    EXPECT_DOUBLE_EQ(prod.vProd.toDouble(), 21);
+
+    // The item of 5: 4 and 1 cover it; a third row of any quantity is refused.
+    dePara(*tela, 2, {{"X-1", "Primeiro", "4"}});
+    EXPECT_TRUE(itens->fieldByName("xDePara")->asString().isEmpty());
+    tela->chkManterDados->setChecked(true);
+    dePara(*tela, 2, {{"X-2", "Segundo", "1,5"}});
+    EXPECT_TRUE(messages->contains("Quantidade informada nos novos itens não pode ser superior a "
+                                   "quantidade do item do xml!"));
+    messages->clear();
+    dePara(*tela, 2, {{"X-2", "Segundo", "1"}});
+    EXPECT_EQ(itens->fieldByName("xDePara")->asString(), "S");
+    EXPECT_EQ(tela->edtRefFabricante->text(), "X-2"); // kept as asked
+    dePara(*tela, 2, {{"X-3", "Terceiro", "0,5"}});
+    EXPECT_TRUE(messages->contains("Quantidade informada nos novos itens não pode ser superior a "
+                                   "quantidade do item do xml!"));
+    EXPECT_EQ(DMClient->cdsItemDePara->recordCount(), 2);
+    messages->clear();
+    tela->edtRefFabricante->clear();
+    tela->btnGravarItem->click();
+    EXPECT_EQ(messages->texts(), QStringList{"Campo Ref. do Fabricante não pode ser nulo!"});
+    QTest::keyClicks(tela->edtQuantidade, "a.b");
+    EXPECT_FALSE(tela->edtQuantidade->text().contains('a'));
+    tela->btnVoltar->click();
+    EXPECT_FALSE(tela->pnlDePara->isVisible());
+    EXPECT_TRUE(tela->lblDePara->isVisible());
+
+    tela->cbMarca->setKey(2);
+    tela->btnAplicarMarca->click();
+    for (itens->first(); !itens->eof(); itens->next())
+        EXPECT_EQ(itens->fieldByName("ID")->asInteger(), 2);
+}
+
+// With TROCAR_EIMTENTE "sim" the supplier lookup opens after the load; the supplier chosen
+// there is the nota's, and a registry row without CNPJ or CPF is never taken.
+TEST_F(ImportaXMLNfe, IssuerSwitchChoosesTheNotasSupplier)
+{
+    IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
+    ini.writeString(QStringLiteral("ImportaXML"), QStringLiteral("TROCAR_EIMTENTE"), QStringLiteral("sim"));
+    ASSERT_TRUE(ini.save());
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+                 "INSESTADUAL, CNPJ, CPF, DEPOSITANTE) values (30, 0, 'MATRIZ', 'MATRIZ LTDA', 'J', 0, 0, 0, 1, "
+                 "3550308, 'SP', '123', '12.345.678/0001-95', '', 'N')");
+    db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
+                 "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, UF, "
+                 "INSESTADUAL, CNPJ, CPF, DEPOSITANTE) values (31, 0, 'SEM DOC', 'SEM DOCUMENTO', 'J', 0, 0, 0, 1, "
+                 "3550308, 'SP', '', '', '', 'N')");
+    QString procura = "MATRIZ";
+    int consultas = 0;
+    aoDialogo = [&](QDialog *d) -> int {
+        if (auto *c = qobject_cast<TfConsultaFornecedor *>(d)) {
+            ++consultas;
+            c->cbxCampos->setCurrentText("Nome Fantasia");
+            c->cboxTipoConsulta->setCurrentIndex(0);
+            c->edtPesquisa->setText(procura);
+            Handlers::run([c] { c->bbLocalizarClick(); });
+            c->Confirmou = true;
+            return int(QDialog::Accepted);
+        }
+        return -1;
+    };
+    auto tela = abrirTela();
+    const QString xml = xmlAssinado();
+    abrir(*tela, xml);
+    EXPECT_EQ(consultas, 1);
+    ClientDataSet *emitente = tela->cdsNotasFiscaisEmitentes;
+    EXPECT_EQ(emitente->fieldByName("xNome")->asString(), "MATRIZ LTDA");
+    EXPECT_EQ(emitente->fieldByName("CNPJ")->asString(), "12.345.678/0001-95");
+    EXPECT_EQ(tela->TucaNFe().NotasFiscais()[0].NFe().Emit.CNPJCPF, "11222333000181"); // the file stays
+
+    tela->cbMarca->setKey(1);
+    incluirAtualizarImportar(*tela);
+    ASSERT_GT(tela->nIdNotaImportada, 0) << mensagens().toStdString();
+    EXPECT_EQ(scalar("select ID_FORNECEDOR from NOTAFISCAL where ID = :pa0", {tela->nIdNotaImportada}).toInt(), 30);
+    EXPECT_EQ(count("FORNECEDOR", "CNPJ = '" + kCnpjFornecedor + "'"), 0); // no one created for the issuer
+    EXPECT_EQ(count("PRODUTO_FORNECEDOR", "ID_FORNECEDOR = 30"), 3);
+
+    procura = "SEM DOC";
+    messages->clear();
+    emit tela->lblTrocarEmitente->linkActivated(QStringLiteral("#"));
+    EXPECT_TRUE(messages->contains("Fornecedor não encontrado! O processo será abortado"));
+    EXPECT_EQ(emitente->fieldByName("xNome")->asString(), "MATRIZ LTDA");
+}
+
+// From the sale screen: the same screen imports the document as a sale of type "C", its
+// issuer registered once as a customer.
+TEST_F(ImportaXMLNfe, SaleScreenImportsTheDocumentAsASale)
+{
+    const QString xml = xmlAssinado();
+    auto venda = openScreen("C");
+    bool aberta = false;
+    aoDialogo = [&](QDialog *d) -> int {
+        auto *tela = qobject_cast<TfrmImportaXMLNfe *>(d);
+        if (!tela)
+            return -1;
+        aberta = true;
+        EXPECT_EQ(tela->sTipoNota, "C");
+        tela->show();
+        abrir(*tela, xml);
+        tela->cbMarca->setKey(1);
+        incluirAtualizarImportar(*tela);
+        return int(QDialog::Accepted);
+    };
+    venda->ImportarXMLNFe1->trigger();
+    ASSERT_TRUE(aberta);
+    EXPECT_EQ(count("CUPOMFISCAL", "NUMERO = '000004321' and TIPO_OPERACAO = 'C'"), 1)
+        << mensagens().toStdString();
+    EXPECT_EQ(count("CLIENTE", "CNPJ = '" + kCnpjFornecedor + "'"), 1);
+    EXPECT_EQ(count("CUPOMITEM", "IDCUPOM = (select IDCUPOM from CUPOMFISCAL where NUMERO = '000004321')"), 3);
+}
