@@ -292,7 +292,8 @@ public:
     // Customers born in the month between the two days, with their city (cdsAniversarioCliente).
     bool SelecionaClientesAniversariantes(int pMes, int pDiaInicio, int pDiaFim,
                                           const QString &pSqlComp);
-    // The same over another people table (a table name: letters, digits and "_" only).
+    // The same over another people table: CLIENTE, VENDEDOR, PRE_CLIENTE or LT_SOCIO (any
+    // other name is refused with an error and no rows).
     bool SelecionaAniversariantesDinamico(int pMes, int pDiaInicio, int pDiaFim,
                                           const QString &sTabela, const QString &pSqlComp);
     bool SelecionaClientes_MalaDireta(const QString &pSqlComp);
@@ -347,6 +348,12 @@ public:
     ClientDataSet *cdsRelBancoContas = nullptr;
     ClientDataSet *cdsExtratoBancario = nullptr;
     ClientDataSet *cdsRelChequesEmitidos = nullptr;
+    // The statement's rows of the period, as SelecionaRelExtatoBancario reads them, into
+    // cdsAuxiliar; and the sum of their debits (0 when there are none).
+    bool SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlComp);
+    double SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
+                                    const QString &pSqlComp);
     // === end of bank accounts ===================================================================
 
     // === quotes (reports/DMRelClientQuotes.cpp) ===============================================
