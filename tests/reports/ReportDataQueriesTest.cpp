@@ -81,7 +81,7 @@ TEST_F(ReportDataQueries, EachRecordSheetReadsItsRowByKeyAndNothingForAnUnknownK
     db().execute("update or insert into CFOP (ID, DESCRICAO) values ('5.102', 'VENDA DE MERCADORIA')");
     db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO) values (59, 'UNIDADE')");
     db().execute("update or insert into TIPOPAGAMENTO (ID, DESCRICAO, SOMAR_CAIXA, ID_NFCE_PAGTO, "
-                 "ID_NFCE_BANDEIRACARTAO) values (3, 'PIX', 'S', 17, 0)");
+                 "ID_NFCE_BANDEIRACARTAO) values (3, 'PIX', 'S', 1, 0)");
     db().execute("insert into ECF (ID, MARCA, MODELO) values (2, 'BEMATECH', 'MP-4000')");
     db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO) "
@@ -131,7 +131,7 @@ TEST_F(ReportDataQueries, EachRecordSheetReadsItsRowByKeyAndNothingForAnUnknownK
         {"empresa", [](int k) { return DMRelClient->SelecionaEmpresaID(k); },
          &TDMRelClient::cdsRelEmpresa, 1, "ENDERECO", "RUA A"},
         {"cliente", [](int k) { return DMRelClient->SelecionaClienteID(k); },
-         &TDMRelClient::cdsRelClientes, 10, "NOME_1", "SAO PAULO"},
+         &TDMRelClient::cdsRelClientes, 10, "NOMEACENTUADO", "SÃO PAULO"},
         {"fornecedor", [](int k) { return DMRelClient->SelecionaFornecedorID(k); },
          &TDMRelClient::cdsRelFornec, 80, "NOME", "SAO PAULO"},
         {"vendedor", [](int k) { return DMRelClient->SelecionaVendedorID(k); },
@@ -184,8 +184,8 @@ TEST_F(ReportDataQueries, PeopleCopiedIntoAnotherCompanyGiveTheCurrentCompanysSh
 
 TEST_F(ReportDataQueries, TheStatementNeedsTheDaysSavedBalanceTheRowsToReconcileDoNot)
 {
-    db().execute("update or insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL) "
-                 "values (50, '1.50', 'TARIFAS', '-')");
+    db().execute("update or insert into PLANO_CONTA (ID, CONTA, DESCRICAO, SINAL, ID_EMPRESA) "
+                 "values (50, '1.50', 'TARIFAS', '-', 1)");
     anAccount(1);
     aRow(1, 1, kDia, 300, 0, "DEPOSITO");
     aRow(2, 1, kDia, 0, 40, "TARIFA");
@@ -251,11 +251,12 @@ TEST_F(ReportDataQueries, OpenOwnChequesCountUpToTheirDueDayInTheirOwnCompany)
     EXPECT_FALSE(DMRelClient->cdsExecSQL->active());
 
     ClientDataSet *c = DMRelClient->cdsRelChequesEmitidos;
-    ASSERT_TRUE(DMRelClient->SelectionaRelChequeInternosEmitidos(" and CHI.ID_EMPRESA = 1 ",
-                                                                 "Order by 5 "));
+    // (cheque 0 is the company's blank cheque, in book 1 too)
+    const QString doTalao = " and CHI.ID_EMPRESA = 1 and CHI.ID > 0 ";
+    ASSERT_TRUE(DMRelClient->SelectionaRelChequeInternosEmitidos(doTalao, "Order by 5 "));
     ASSERT_EQ(c->recordCount(), 4); // each cheque once, with its own company's book
-    ASSERT_TRUE(DMRelClient->SelectionaRelChequeInternosEmitidosAteVencimento(
-        " and CHI.ID_EMPRESA = 1 ", "Order by 5 ", kDia));
+    ASSERT_TRUE(
+        DMRelClient->SelectionaRelChequeInternosEmitidosAteVencimento(doTalao, "Order by 5 ", kDia));
     ASSERT_EQ(c->recordCount(), 3);
     ASSERT_TRUE(c->locate("ID", 13));
     EXPECT_EQ(text(c, "xStatus"), "Ch.Compensado");
