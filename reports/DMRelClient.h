@@ -209,7 +209,7 @@ public:
     // have come back a second time with "_1").
     bool SelecionaClienteID(int pIDCliente);   // cdsRelClientes
     bool SelecionaFornecedorID(int pIDFornec); // cdsRelFornec
-    bool SelecionaVendedorID(int pIDVendedor); // cdsRelVendedor
+    bool SelecionaVendedorID(int pIDVendedor); // cdsRelVendedor (the selected company's)
     ClientDataSet *cdsRelClientesTipo = nullptr;
     ClientDataSet *cdsRelFornecedorTipo = nullptr;
     ClientDataSet *cdsRelClientes = nullptr;
@@ -320,7 +320,7 @@ public:
 
     // === bank accounts: bank and account sheets, the statement, own cheques ===================
     bool SelecionaBancoID(int pID);      // cdsRelBanco
-    bool SelecionaBancoContaID(int pID); // cdsRelBancoContas
+    bool SelecionaBancoContaID(int pID); // cdsRelBancoContas (the selected company's)
     // Open own cheques (status "A") of the account's books due up to the day, summed.
     double PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
                                            const QDate &dData);
