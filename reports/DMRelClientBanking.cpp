@@ -166,7 +166,8 @@ bool TDMRelClient::SelecionaBancoContaID(int pID)
                                         "CNPJ,TIPO_CONTA  From BANCO_CONTA where id = :pa0 "
                                         " and ID_EMPRESA = :pa1 "
                                         " Order By ID_BANCO,AGENCIA,NUM_CONTA,CORRENTISTA"),
-                         {pID, DMClient ? DMClient->idEmpresa_DM : 0}, QStringLiteral("Relatório Contas por Banco ID"));
+                         {pID, DMClient ? DMClient->idEmpresa_DM : 0},
+                         QStringLiteral("Relatório Contas por Banco ID"));
 }
 
 double TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
