@@ -209,7 +209,7 @@ public:
     // have come back a second time with "_1").
     bool SelecionaClienteID(int pIDCliente);   // cdsRelClientes
     bool SelecionaFornecedorID(int pIDFornec); // cdsRelFornec
-    bool SelecionaVendedorID(int pIDVendedor); // cdsRelVendedor
+    bool SelecionaVendedorID(int pIDVendedor); // cdsRelVendedor (the selected company's)
     ClientDataSet *cdsRelClientesTipo = nullptr;
     ClientDataSet *cdsRelFornecedorTipo = nullptr;
     ClientDataSet *cdsRelClientes = nullptr;
@@ -292,7 +292,8 @@ public:
     // Customers born in the month between the two days, with their city (cdsAniversarioCliente).
     bool SelecionaClientesAniversariantes(int pMes, int pDiaInicio, int pDiaFim,
                                           const QString &pSqlComp);
-    // The same over another people table (a table name: letters, digits and "_" only).
+    // The same over another people table: CLIENTE, VENDEDOR, PRE_CLIENTE or LT_SOCIO (any
+    // other name is refused with an error and no rows).
     bool SelecionaAniversariantesDinamico(int pMes, int pDiaInicio, int pDiaFim,
                                           const QString &sTabela, const QString &pSqlComp);
     bool SelecionaClientes_MalaDireta(const QString &pSqlComp);
@@ -319,7 +320,7 @@ public:
 
     // === bank accounts: bank and account sheets, the statement, own cheques ===================
     bool SelecionaBancoID(int pID);      // cdsRelBanco
-    bool SelecionaBancoContaID(int pID); // cdsRelBancoContas
+    bool SelecionaBancoContaID(int pID); // cdsRelBancoContas (the selected company's)
     // Open own cheques (status "A") of the account's books due up to the day, summed.
     double PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
                                            const QDate &dData);
@@ -347,6 +348,12 @@ public:
     ClientDataSet *cdsRelBancoContas = nullptr;
     ClientDataSet *cdsExtratoBancario = nullptr;
     ClientDataSet *cdsRelChequesEmitidos = nullptr;
+    // The statement's rows of the period, as SelecionaRelExtatoBancario reads them, into
+    // cdsAuxiliar; and the sum of their debits (0 when there are none).
+    bool SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlComp);
+    double SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
+                                    const QString &pSqlComp);
     // === end of bank accounts ===================================================================
 
     // === quotes (reports/DMRelClientQuotes.cpp) ===============================================

@@ -2,6 +2,7 @@
 // (row by row and grouped), the rows still to reconcile and the own cheques issued.
 #include "reports/DMRelClient.h"
 
+#include "data/DMClient.h"
 #include "platform/Format.h"
 
 namespace {
@@ -84,7 +85,23 @@ const char *const kChequesSelect =
     " B.URL "
     " From BANCO_CONTA BC, BANCO B ,      CHEQUE_INTERNO CHI, CHEQUE_TALAO CHT "
     " Where BC.ID_BANCO = B.ID  and BC.id = CHT.id_banco_conta "
-    " and CHT.id = CHI.id_cheque_talao ";
+    " and CHT.id = CHI.id_cheque_talao "
+    " and BC.id_empresa = CHT.id_empresa and CHT.id_empresa = CHI.id_empresa ";
+
+const QString kTituloExtrato = QStringLiteral("Relatório de Extrato Bancário");
+
+// The statement's rows of the period with their day's saved balance, in the order of the day.
+QString extratoLinhasSql(const QString &pSqlComp)
+{
+    return QString::fromLatin1(kExtratoConta)
+           + QStringLiteral(" BCE.ID as ID_EXTRATO, BCE.DATA as DATA_EXTRATO, BCE.DOCUMENTO, "
+                            " BCE.DESCRICAO, BCE.VALOR_CREDITO, BCE.VALOR_DEBITO, BCE.TIPO, "
+                            " BCE.ID_PLANO_CONTA as ID_PLANO_CONTA_EXTRATO, "
+                            " PC.DESCRICAO as PLANOCONTA_DESCRICAO, PC.CONTA as PLANOCONTA_CONTA, "
+                            " BCE.NUM_CHEQUE ")
+           + QString::fromLatin1(kExtratoJuncao) + pSqlComp
+           + QStringLiteral(" order by BCE.DATA, BCE.VALOR_CREDITO, BCE.VALOR_DEBITO ");
+}
 
 } // namespace
 
@@ -143,20 +160,32 @@ bool TDMRelClient::SelecionaBancoID(int pID)
 bool TDMRelClient::SelecionaBancoContaID(int pID)
 {
     return openSelection(cdsRelBancoContas,
-                         QStringLiteral(" select ID, ID_BANCO, AGENCIA, NUM_CONTA, CORRENTISTA, "
-                                        " CPF, CNPJ, TIPO_CONTA from banco_conta where id = :pa0 "),
-                         {pID}, QStringLiteral("Relatório Contas por Banco ID"));
+                         // Accounts are keyed within their company (each has an account 0):
+                         // the sheet is the selected company's account.
+                         QStringLiteral(" Select ID,ID_BANCO,AGENCIA,NUM_CONTA,CORRENTISTA,CPF,"
+                                        "CNPJ,TIPO_CONTA  From BANCO_CONTA where id = :pa0 "
+                                        " and ID_EMPRESA = :pa1 "
+                                        " Order By ID_BANCO,AGENCIA,NUM_CONTA,CORRENTISTA"),
+                         {pID, DMClient ? DMClient->idEmpresa_DM : 0},
+                         QStringLiteral("Relatório Contas por Banco ID"));
 }
 
 double TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iID_Empresa,
                                                      const QDate &dData)
 {
     return selectValue(cdsExecSQL,
-                       QStringLiteral(" select sum(CHI.VALOR) as VALOR_ABERTO "
-                                      " from CHEQUE_INTERNO CHI, CHEQUE_TALAO CHT "
-                                      " where CHT.ID = CHI.ID_CHEQUE_TALAO "
-                                      " and CHT.ID_BANCO_CONTA = :pa0 and CHI.ID_EMPRESA = :pa1 "
-                                      " and CHI.STATUS = 'A' and CHI.VENCIMENTO <= :pa2 "),
+                       // Books and accounts are keyed within their company: each company
+                       // has a book and an account 0, which must not meet another's cheques.
+                       QStringLiteral(" select Sum(CHI.VALOR)as VALOR_ABERTO from "
+                                      " CHEQUE_INTERNO CHI, CHEQUE_TALAO CHT, BANCO_CONTA BC "
+                                      " Where BC.ID = CHT.ID_BANCO_CONTA "
+                                      "  AND BC.ID_EMPRESA = CHT.ID_EMPRESA "
+                                      "  AND CHI.ID_CHEQUE_TALAO = CHT.ID "
+                                      "  AND CHI.ID_EMPRESA = CHT.ID_EMPRESA "
+                                      "  AND CHI.STATUS = 'A' "
+                                      "  AND CHT.ID_BANCO_CONTA = :pa0 "
+                                      "  AND CHI.ID_EMPRESA = :pa1 "
+                                      "  and chi.vencimento <= :pa2 "),
                        {iID_Banco_Conta, iID_Empresa, dData}, QStringLiteral("VALOR_ABERTO"),
                        QStringLiteral("Pega Valor de Cheques a Compensar"))
         .toDouble();
@@ -165,18 +194,28 @@ double TDMRelClient::PegarValorChequeACompensarConta(int iID_Banco_Conta, int iI
 bool TDMRelClient::SelecionaRelExtatoBancario(const QDate &pDtInicio, const QDate &pDtFim,
                                               const QString &pSqlComp)
 {
-    return openSelection(
-        cdsExtratoBancario,
-        QString::fromLatin1(kExtratoConta)
-            + QStringLiteral(" BCE.ID as ID_EXTRATO, BCE.DATA as DATA_EXTRATO, BCE.DOCUMENTO, "
-                             " BCE.DESCRICAO, BCE.VALOR_CREDITO, BCE.VALOR_DEBITO, BCE.TIPO, "
-                             " BCE.ID_PLANO_CONTA as ID_PLANO_CONTA_EXTRATO, "
-                             " PC.DESCRICAO as PLANOCONTA_DESCRICAO, PC.CONTA as PLANOCONTA_CONTA, "
-                             " BCE.NUM_CHEQUE ")
-            + QString::fromLatin1(kExtratoJuncao) + pSqlComp
-            + QStringLiteral(" order by BCE.DATA, BCE.VALOR_CREDITO, BCE.VALOR_DEBITO "),
-        periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-        QStringLiteral("Relatório de Extrato Bancário"));
+    return openSelection(cdsExtratoBancario, extratoLinhasSql(pSqlComp),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
+}
+
+bool TDMRelClient::SelecionaRelExtatoBancarioAConciliar(const QDate &pDtInicio,
+                                                        const QDate &pDtFim,
+                                                        const QString &pSqlComp)
+{
+    return openSelection(cdsAuxiliar, extratoLinhasSql(pSqlComp),
+                         periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato);
+}
+
+double TDMRelClient::SelecionaSaldoAComciliar(const QDate &pDtInicio, const QDate &pDtFim,
+                                              const QString &pSqlComp)
+{
+    // The same rows as the statement (a day without a saved balance counts nothing).
+    if (!openSelection(cdsAuxiliar,
+                       QStringLiteral(" select  sum(BCE.valor_debito) as valor_debito ")
+                           + QString::fromLatin1(kExtratoJuncao) + pSqlComp,
+                       periodParams(Period::DaysOnly, pDtInicio, pDtFim), kTituloExtrato))
+        return 0;
+    return cdsAuxiliar->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat();
 }
 
 bool TDMRelClient::SelecionaRelExtatoBancarioAgrupadoDescricao(const QDate &pDtInicio,
@@ -237,7 +276,7 @@ bool TDMRelClient::SelecionaRelExtatoBancarioTotalAConciliar(const QString &pSql
                              + QStringLiteral(" order by BCE.DATA, BCE.VALOR_CREDITO, "
                                               " BCE.VALOR_DEBITO "),
                          periodParams(Period::DaysOnly, dData, dData).mid(0, 1),
-                         QStringLiteral("Relatório de Extrato Bancário a Conciliar"));
+                         kTituloExtrato);
 }
 
 double TDMRelClient::SelecionaSaldoTotalAComciliar(const QString &pSqlComp, const QDate &dData)
@@ -249,7 +288,7 @@ double TDMRelClient::SelecionaSaldoTotalAComciliar(const QString &pSqlComp, cons
                                       " where BC.ID = BCE.ID_BANCO_CONTA and BCE.DATA <= :pa0 ")
                            + pSqlComp,
                        periodParams(Period::DaysOnly, dData, dData).mid(0, 1),
-                       QStringLiteral("Relatório de Extrato Bancário Total a Conciliar")))
+                       kTituloExtrato))
         return 0;
     return cdsAuxiliar->fieldByName(QStringLiteral("VALOR_DEBITO"))->asFloat();
 }

@@ -72,11 +72,14 @@ bool TDMRelClient::SelecionaFornecedorID(int pIDFornec)
 
 bool TDMRelClient::SelecionaVendedorID(int pIDVendedor)
 {
+    // Sellers are copied into the companies under their key, as customers are.
     return openSelection(cdsRelVendedor,
                          QStringLiteral(" select V.*  ,(M.Nome)as Cidade  ,(M.NomeAcentuado)as "
                                         "CidadeAcentuado  ,M.CD_FEDERAL  ,M.CD_ESTADUAL  "
                                         ",M.CD_PREVIDENCIA  ,M.CD_ZONAFRANCA  from vendedor v, "
-                                        "municipio m  where v.id_municipio = m.id  and v.ID = ")
-                             + QString::number(pIDVendedor),
+                                        "municipio m  where v.id_municipio = m.id  and v.ID = %1"
+                                        " and v.ID_EMPRESA = %2")
+                             .arg(pIDVendedor)
+                             .arg(DMClient ? DMClient->idEmpresa_DM : 0),
                          {}, QStringLiteral("Seleciona Vendedor ID"));
 }

@@ -2,13 +2,18 @@
 // expected billings of purchase orders.
 #include "reports/DMRelClient.h"
 
+#include "data/CalcFields.h"
+
 namespace {
 
 using namespace DeclShorthands;
 
 // clang-format off
 const DataSetDecl kPayables[] = {
-    {"cdsRelContasPagarTipoFornec", "", "dspRelContasPagarTipoFornec", "sdsRelContasPagarTipoFornec", kText, kAll},
+    {"cdsRelContasPagarTipoFornec", "", "dspRelContasPagarTipoFornec", "sdsRelContasPagarTipoFornec", kText, kAll,
+     "DESCRICAO string(30); VALORPAGO decimal(18,2) fmt(#,##0.00); "
+     "TOTALPAGOVENC decimal(18,2) fmt(#,##0.00); xValorPago float calc fmt(#,##0.00); "
+     "xTotalPago float calc fmt(#,##0.00); xSaldo float calc fmt(#,##0.00)"},
     {"cdsRelPrevFatPedidos", "", "dspRelPrevFatPedidos", "sdsRelPrevFatPedidos", kText, kAll},
 };
 // clang-format on
@@ -20,6 +25,14 @@ void TDMRelClient::declarePayables()
     for (const DataSetDecl &d : kPayables)
         declare(d);
     cdsRelContasPagarTipoFornec = dataSet(QStringLiteral("cdsRelContasPagarTipoFornec"));
+    cdsRelContasPagarTipoFornec->onCalcFields = [](ClientDataSet &ds) {
+        const CalcRow r(ds);
+        const double valor = r.num("VALORPAGO");
+        const double pago = r.num("TOTALPAGOVENC");
+        r.set("xValorPago", valor);
+        r.set("xTotalPago", pago);
+        r.set("xSaldo", valor - pago);
+    };
     cdsRelPrevFatPedidos = dataSet(QStringLiteral("cdsRelPrevFatPedidos"));
 }
 

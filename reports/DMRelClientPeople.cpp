@@ -5,9 +5,6 @@
 #include "core/Utilities.h"
 #include "data/CalcFields.h"
 #include "data/DMClient.h"
-#include "platform/ui/Messages.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -106,11 +103,14 @@ bool TDMRelClient::SelecionaAniversariantesDinamico(int pMes, int pDiaInicio, in
                                                     const QString &pSqlComp)
 {
     const QString titulo = QStringLiteral("Relatório Aniversáriantes ") + sTabela;
-    // The table comes as a name: anything else never reaches the SQL text.
-    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!nome.match(sTabela).hasMatch()) {
+    // The table name goes into the text: only the people tables that have the columns read
+    // here are taken, anything else never reaches the SQL.
+    static const QStringList tabelas = {QStringLiteral("CLIENTE"), QStringLiteral("VENDEDOR"),
+                                        QStringLiteral("PRE_CLIENTE"), QStringLiteral("LT_SOCIO")};
+    const QString tabela = sTabela.trimmed().toUpper();
+    if (!tabelas.contains(tabela)) {
         cdsAniversarioDinamico->close();
-        Messages::error(QStringLiteral("Erro SQL \"%1\":\nTabela inválida: %2").arg(titulo, sTabela));
+        reportSqlError(titulo, QStringLiteral("Tabela inválida: %1").arg(sTabela));
         return false;
     }
     return openSelection(cdsAniversarioDinamico,
@@ -119,7 +119,7 @@ bool TDMRelClient::SelecionaAniversariantesDinamico(int pMes, int pDiaInicio, in
                              " Extract(month from c.dtnascimento)As Mes, C.ID, C.NOME, C.endereco, "
                              " C.endereconum, C.complemento, C.bairro, M.nomeacentuado, C.uf, "
                              " C.dtnascimento, C.fone1, C.celular1, C.email1, C.CEP from ")
-                             + sTabela
+                             + tabela
                              + QStringLiteral(" C, MUNICIPIO M   Where C.id_municipio = M.id ")
                              + kMesDias + pSqlComp,
                          {pMes, pDiaInicio, pDiaFim}, titulo);

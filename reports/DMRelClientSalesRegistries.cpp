@@ -48,14 +48,14 @@ bool TDMRelClient::SelecionaFormaPagamentoID(int pID)
     return openSelection(cdsRelFormaPagto,
                          QStringLiteral(" select * from formapagamento where id = :pa0 "
                                         " and id_empresa = :pa1 "),
-                         {pID, DMClient->idEmpresa_DM}, QStringLiteral("Relatório Forma de Pagamento ID"));
+                         {pID, DMClient->idEmpresa_DM}, QStringLiteral("Relatório Forma Pagamento ID"));
 }
 
 bool TDMRelClient::SelecionaTipoPagamentoID(int pID)
 {
     return openSelection(cdsTipoPagamento,
                          QStringLiteral(" select * from tipopagamento where id = :pa0 "), {pID},
-                         QStringLiteral("Relatório Tipo de Pagamento ID"));
+                         QStringLiteral("Relatório Tipo Pagamento ID"));
 }
 
 bool TDMRelClient::SelecionaCFOPID(const QString &pID)
@@ -67,5 +67,5 @@ bool TDMRelClient::SelecionaCFOPID(const QString &pID)
 bool TDMRelClient::SelecionaECFID(int pID)
 {
     return openSelection(cdsRelECF, QStringLiteral(" select * from ecf where id = :pa0 "), {pID},
-                         QStringLiteral("Relatório ECF ID"));
+                         QStringLiteral("Relatório de ECF ID"));
 }
