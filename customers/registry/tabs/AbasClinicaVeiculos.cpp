@@ -339,6 +339,11 @@ void AbaProntuario::sbProntuarioSalvarClick()
         edNumeroProntuario->setFocus();
         return;
     }
+    gravarLinha(ds);
+}
+
+void AbaProntuario::gravarLinha(ClientDataSet *ds)
+{
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
     if (!gravar(ds)) {
         // The refused row goes back to editing, as the user typed it.
@@ -394,14 +399,7 @@ void AbaProntuario::sbConvenioSalvarClick()
         cbConvenioCliente->setFocus();
         return;
     }
-    ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDate::currentDate());
-    if (!gravar(ds)) {
-        if (!ds->isEmpty())
-            ds->edit();
-        atualizarBotoes();
-        return;
-    }
-    recarregar();
+    gravarLinha(ds);
 }
 
 void AbaProntuario::sbConvenioCancelarClick()

@@ -312,6 +312,7 @@ private:
     // Buttons and editors follow whether each list is being edited.
     void atualizarBotoes();
     void recarregar();
+    void gravarLinha(ClientDataSet *ds);
     int m_idCliente = 0;
 };
 

@@ -97,6 +97,16 @@ QString listaDeIds(ClientDataSet *ds)
     return ids.join(QStringLiteral(", "));
 }
 
+// A database failure in a run over the items: the wait window goes, the error shows and the
+// run stops without a further message.
+void abandonarItens(MessageWindow &espera, const std::exception &e)
+{
+    Messages::bringApplicationToFront();
+    espera.close();
+    Messages::error(QStringLiteral("Erro SQL \"Atualizar Itens NF\":\n") + QString::fromUtf8(e.what()));
+    abortSilently();
+}
+
 } // namespace
 
 int TfrmImportaXMLNfe::fornecedorDoEmitente(const NotaFiscal &nota) const
@@ -187,10 +197,7 @@ void TfrmImportaXMLNfe::ac_inlcuirnovosExecute()
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &e) {
-        Messages::bringApplicationToFront();
-        espera.close();
-        Messages::error(QStringLiteral("Erro SQL \"Atualizar Itens NF\":\n") + QString::fromUtf8(e.what()));
-        abortSilently();
+        abandonarItens(espera, e);
     }
     ac_Atualizar->setEnabled(true);
     espera.close();
@@ -231,10 +238,7 @@ void TfrmImportaXMLNfe::ac_AtualizarExecute()
     } catch (const AbortError &) {
         throw;
     } catch (const std::exception &e) {
-        Messages::bringApplicationToFront();
-        espera.close();
-        Messages::error(QStringLiteral("Erro SQL \"Atualizar Itens NF\":\n") + QString::fromUtf8(e.what()));
-        abortSilently();
+        abandonarItens(espera, e);
     }
     ac_importarNfe->setEnabled(true);
     espera.close();
