@@ -102,24 +102,26 @@ void prepare()
         DMRelClient = new TDMRelClient();
 }
 
-// The year's total, the products by value and their classes, as the preview reads them.
+// The products by value, the year's total as their sum and their classes, as the screen and
+// its preview read them.
 void CurvaABCDeUmAno(benchmark::State &state)
 {
     prepare();
     size_t produtos = 0;
     for (auto _ : state) {
-        if (!DMRelClient->SelecionarTotalRelCupomCurvaABC(kStart, kEnd, kCondition)
-            || !DMRelClient->SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition)) {
+        if (!DMRelClient->SelecionarRelCupomCurvaABC(kStart, kEnd, kCondition)) {
             state.SkipWithError(g_messages->shown.join(QLatin1Char(0x7c)).toStdString().c_str());
             return;
         }
-        const double total = DMClient->cdsAuxiliar__->fieldByName(QStringLiteral("TOTALGERAL"))->asFloat();
         ClientDataSet *ds = DMRelClient->cdsCupomVendaCurvaABC;
         const Field *valor = ds->fieldByName(QStringLiteral("VALORTOTAL"));
         std::vector<double> valores;
         valores.reserve(size_t(ds->recordCount()));
-        for (int i = 0; i < ds->recordCount(); ++i)
+        double total = 0;
+        for (int i = 0; i < ds->recordCount(); ++i) {
             valores.push_back(ds->valueAt(i, valor).toDouble());
+            total += valores.back();
+        }
         const std::vector<LinhaCurvaABC> linhas = classificarCurvaABC(valores, total);
         produtos = linhas.size();
         benchmark::DoNotOptimize(linhas.data());

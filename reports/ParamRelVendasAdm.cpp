@@ -296,7 +296,8 @@ void TfParamRelVendasAdm::GerarConsultaSQL()
     }
     case Giro: montarGiro(); break;
     case CurvaABC:
-        DMRelClient->SelecionarTotalRelCupomCurvaABC(inicio, fim, CondicaoPrincipal());
+        // The report totals the products' rows itself: the total query would sum the same
+        // lines a second time.
         DMRelClient->SelecionarRelCupomCurvaABC(inicio, fim, CondicaoPrincipal());
         break;
     case Lucratividade: DMRelClient->SelecionarRelLucroProduto(inicio, fim, CondicaoPrincipal()); break;

@@ -1,6 +1,5 @@
 #include "reports/RelCurvaABCVenda.h"
 
-#include "data/DMClient.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
@@ -18,9 +17,6 @@ TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject *owner) : TfFormBaseRelatorio(own
 {
     setObjectName(QStringLiteral("fRelCurvaABCVenda"));
     setDataSet(DMRelClient->cdsCupomVendaCurvaABC);
-    if (ClientDataSet *total = DMClient ? DMClient->cdsAuxiliar__ : nullptr;
-        total && total->active() && !total->isEmpty() && total->findField(QStringLiteral("TOTALGERAL")))
-        nTotalGeral = total->fieldByName(QStringLiteral("TOTALGERAL"))->asFloat();
 
     Band &titulo = RLReport.addBand(BandType::Title, 20);
     titulo.text({0, 1, 190, 6}, QStringLiteral("Curva ABC - Produtos com maior margem lucrativa"),
@@ -61,11 +57,16 @@ TfRelCurvaABCVenda::TfRelCurvaABCVenda(QObject *owner) : TfFormBaseRelatorio(own
         dParticipacao = 0;
         dAcumulado = 0;
         m_linha = 0;
+        // The period's total is the sum of the products' rows: both come from the same sums of
+        // the lines, so a second pass over a year of sales is not needed to read it.
         std::vector<double> valores;
+        nTotalGeral = 0;
         if (ClientDataSet *ds = dsRel(); ds && ds->active()) {
             const Field *total = ds->fieldByName(QStringLiteral("VALORTOTAL"));
-            for (int i = 0; i < ds->recordCount(); ++i)
+            for (int i = 0; i < ds->recordCount(); ++i) {
                 valores.push_back(ds->valueAt(i, total).toDouble());
+                nTotalGeral += valores.back();
+            }
         }
         m_linhas = classificarCurvaABC(valores, nTotalGeral);
     };
