@@ -3,6 +3,7 @@
 // in one transaction.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchMessages.h"
 
 #include "collection/Banco.h"
 #include "collection/Boleto.h"
@@ -22,19 +23,6 @@ namespace {
 constexpr int kTitulos = 1000;
 
 // A message box would stop the measure: any one shown fails it.
-class NoMessages : public Messages::Handler
-{
-public:
-    void show(Messages::Kind, const QString &text, const QString &) override { shown << text; }
-    bool confirm(const QString &text, const QString &, bool) override
-    {
-        shown << text;
-        return false;
-    }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QStringList shown;
-};
-
 NoMessages &messages()
 {
     static NoMessages *handler = nullptr;

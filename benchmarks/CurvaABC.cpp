@@ -4,6 +4,7 @@
 // them before its first page.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
 #include "data/DMClient.h"
@@ -27,15 +28,6 @@ const QDate kStart(2024, 1, 1);
 const QDate kEnd = kStart.addDays(kDays - 1);
 // The administrative screen's condition with no filter chosen.
 const QString kCondition = QStringLiteral("  and CU.ID_EMPRESA = 1 and CU.VALIDADO = 'S' ");
-
-class NoMessages : public Messages::Handler
-{
-public:
-    void show(Messages::Kind, const QString &text, const QString &) override { shown << text; }
-    bool confirm(const QString &, const QString &, bool) override { return false; }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QStringList shown;
-};
 
 NoMessages *g_messages = nullptr;
 

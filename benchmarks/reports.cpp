@@ -3,6 +3,7 @@
 // catalogue of 10,000 products in 40 sectors, with one payment a sale.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
 #include "data/DMClient.h"
@@ -29,15 +30,6 @@ const QDate kEnd(2025, 3, 31);
 const QString kCondition = QStringLiteral(
     "  and CU.ID_EMPRESA = 1 and CU.PDV_CANCELADO = 'N' and cu.TIPO_OPERACAO = 'C'  "
     "and Upper(CU.VALIDADO) = 'S' ");
-
-class NoMessages : public Messages::Handler
-{
-public:
-    void show(Messages::Kind, const QString &text, const QString &) override { shown << text; }
-    bool confirm(const QString &, const QString &, bool) override { return false; }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QStringList shown;
-};
 
 NoMessages *g_messages = nullptr;
 

@@ -5,6 +5,7 @@
 // read again, the tax calculator and the totals written to the sale.
 #include "support/BenchCleanup.h"
 #include "support/BenchDatabase.h"
+#include "support/BenchMessages.h"
 #include "support/ProductCatalogue.h"
 
 #include "data/DMClient.h"
@@ -29,19 +30,6 @@ constexpr int kProducts = 100000;
 constexpr int kLines = 20;
 
 // Message boxes would stop the measure: any one shown fails it.
-class NoMessages : public Messages::Handler
-{
-public:
-    void show(Messages::Kind, const QString &text, const QString &) override { shown << text; }
-    bool confirm(const QString &text, const QString &, bool) override
-    {
-        shown << text;
-        return false;
-    }
-    bool input(const QString &, const QString &, QString &, bool) override { return false; }
-    QStringList shown;
-};
-
 NoMessages *messages()
 {
     static NoMessages *handler = nullptr;

@@ -61,11 +61,7 @@ Label *cabecalhoLista(Definition &r, RotulosListaReceber &rot, const QString &te
 
 double somaCampo(const ClientDataSet *ds, const QString &campo)
 {
-    double s = 0;
-    const Field *f = ds ? ds->findField(campo) : nullptr;
-    for (int r = 0; f && r < ds->recordCount(); ++r)
-        s += ds->valueAt(r, f).toDouble();
-    return s;
+    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
 }
 
 QString quantidade(const Context &c)

@@ -364,23 +364,11 @@ void TfLancamentos_Cobranca::MarcarVinculados()
 void TfLancamentos_Cobranca::CalcularRegistrosTela()
 {
     ClientDataSet *ds = lista();
-    int quantidade = 0;
-    double valor = 0, pago = 0, saldo = 0;
-    if (ds->active()) {
-        const Field *fValor = campo(ds, "VALOR");
-        const Field *fPago = campo(ds, "TOTAL_PAGO");
-        const Field *fSaldo = campo(ds, "xSaldoAPagar");
-        quantidade = ds->recordCount();
-        for (int r = 0; r < quantidade; ++r) {
-            valor += ds->valueAt(r, fValor).toDouble();
-            pago += ds->valueAt(r, fPago).toDouble();
-            saldo += ds->valueAt(r, fSaldo).toDouble();
-        }
-    }
-    LQtdLancamentos->setText(QString::number(quantidade));
-    LTotalAReceber->setText(moeda(valor));
-    LTotalRecebido->setText(moeda(pago));
-    LTotalSaldo->setText(moeda(saldo));
+    const bool ativo = ds->active();
+    LQtdLancamentos->setText(QString::number(ativo ? ds->recordCount() : 0));
+    LTotalAReceber->setText(moeda(ativo ? ds->sum(QStringLiteral("VALOR")) : 0));
+    LTotalRecebido->setText(moeda(ativo ? ds->sum(QStringLiteral("TOTAL_PAGO")) : 0));
+    LTotalSaldo->setText(moeda(ativo ? ds->sum(QStringLiteral("xSaldoAPagar")) : 0));
     mostraQuantidade();
 }
 

@@ -27,13 +27,8 @@ QString moeda(double v)
 
 double soma(const ClientDataSet *ds, const char *campo)
 {
-    if (!ds || !ds->active())
-        return 0;
-    const Field *f = ds->findField(QString::fromLatin1(campo));
-    double total = 0;
-    for (int r = 0; f && r < ds->recordCount(); ++r)
-        total += ds->valueAt(r, f).toDouble();
-    return total;
+    const QString nome = QString::fromLatin1(campo);
+    return ds && ds->active() && ds->findField(nome) ? ds->sum(nome) : 0;
 }
 
 // A captioned read-only grid over a dataset, with the columns and titles given.

@@ -33,13 +33,7 @@ double somaGrupo(const ClientDataSet *ds, int linha, const QString &campo)
 
 double soma(const ClientDataSet *ds, const QString &campo)
 {
-    if (!ds || !ds->active())
-        return 0;
-    const Field *f = ds->findField(campo);
-    double total = 0;
-    for (int r = 0; f && r < ds->recordCount(); ++r)
-        total += ds->valueAt(r, f).toDouble();
-    return total;
+    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
 }
 
 } // namespace

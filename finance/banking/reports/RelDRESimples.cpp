@@ -22,13 +22,7 @@ const Coluna kColunas[] = {
 
 double soma(const ClientDataSet *ds, const QString &campo)
 {
-    double total = 0;
-    if (!ds || !ds->active())
-        return 0;
-    const Field *f = ds->findField(campo);
-    for (int r = 0; f && r < ds->recordCount(); ++r)
-        total += ds->valueAt(r, f).toDouble();
-    return total;
+    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
 }
 
 QString resultado(const ClientDataSet *ds, const char *creditos, const char *debitos)

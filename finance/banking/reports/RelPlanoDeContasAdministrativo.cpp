@@ -16,13 +16,7 @@ bool titulo(const Context &c)
 
 double soma(const ClientDataSet *ds, const QString &campo)
 {
-    double total = 0;
-    if (!ds || !ds->active())
-        return 0;
-    const Field *f = ds->findField(campo);
-    for (int r = 0; f && r < ds->recordCount(); ++r)
-        total += ds->valueAt(r, f).toDouble();
-    return total;
+    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
 }
 
 } // namespace
