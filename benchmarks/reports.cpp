@@ -9,6 +9,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/FirebirdRows.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "reports/DMRelClient.h"
@@ -127,9 +128,9 @@ void ListagemDetalhada(benchmark::State &s)
 {
     run(s, [] { return DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false); });
 }
-// The detailed listing's statement read by the driver alone, every column of every row
-// (ListagemDetalhadaSomenteDriver), and only run up to its first row (ListagemDetalhadaPrimeiraLinha:
-// the joins and the sort), to tell the engine, the driver and the dataset apart.
+// The detailed listing's statement read by Qt's driver alone, every column of every row
+// (ListagemDetalhadaSomenteDriver), and only run up to its first row (ListagemDetalhadaPrimeiraLinha),
+// to tell the engine, the driver and the dataset apart.
 void lerPeloDriver(benchmark::State &state, bool todas)
 {
     prepare();
@@ -156,6 +157,33 @@ void lerPeloDriver(benchmark::State &state, bool todas)
 void ListagemDetalhadaSomenteDriver(benchmark::State &s)
 {
     lerPeloDriver(s, true);
+}
+// The same rows as the dataset reads them, past the driver's row cache.
+void ListagemDetalhadaLeituraDireta(benchmark::State &state)
+{
+    prepare();
+    if (!DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
+        state.SkipWithError("the detailed listing failed");
+        return;
+    }
+    const QString sql = DMRelClient->cdsCupomVendaDetalhado->commandText();
+    SqlConnection &db = *DMServer->Conexao;
+    for (auto _ : state) {
+        QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
+        std::unique_ptr<FirebirdRows> rows = FirebirdRows::of(q);
+        if (!rows) {
+            state.SkipWithError("the statement is not read directly");
+            return;
+        }
+        const int columns = q.record().count();
+        int read = 0;
+        while (rows->next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(rows->value(c));
+            ++read;
+        }
+        state.counters["linhas"] = read;
+    }
 }
 void ListagemDetalhadaPrimeiraLinha(benchmark::State &s)
 {
@@ -207,6 +235,7 @@ void ResumoPagamentos(benchmark::State &s)
 BENCHMARK(Listagem)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListagemDetalhada)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListagemDetalhadaSomenteDriver)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ListagemDetalhadaLeituraDireta)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ListagemDetalhadaPrimeiraLinha)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VendedorTipoPagamento)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(VendedorFormaPagamento)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -384,7 +384,18 @@ const QString kAgrupaDetalhado = QStringLiteral(
     " P.prcompra, pe.id_produtosetor, pe.id_produtosubsetor, PS.DESCRICAO, PSS.DESCRICAO, "
     " CU.TIPO_OPERACAO, CU.DESCONTO_NO_ITEM, CU.ACRESCIMO_NO_ITEM, CU.TOTAL_FRETE ");
 
-const QString kOrdemDetalhado = QStringLiteral(" Order By CU.DATA, CU.IDCUPOM, P.DESCRICAOECF ");
+// The lines come by date, sale and description. The dataset orders them: sorted by the engine,
+// every line was copied with all its columns through the sort, a third of the statement's time,
+// while the dataset orders only its rows' places by the three keys.
+const QString kOrdemDetalhado = QStringLiteral("DATA;IDCUPOM;DESCRICAOECF");
+
+// Set before the open, and only when it changes: set on the open dataset, it would sort the
+// rows about to be replaced.
+void ordenarDetalhado(ClientDataSet *detalhado)
+{
+    if (detalhado->indexFieldNames() != kOrdemDetalhado)
+        detalhado->setIndexFieldNames(kOrdemDetalhado);
+}
 
 } // namespace
 
@@ -395,9 +406,10 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const 
     // grouping by every column folds them back to one.
     const QString agrupa = nomeiaRegiaoVendedor(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
                                                   : QString();
+    ordenarDetalhado(cdsCupomVendaDetalhado);
     return openSelection(cdsCupomVendaDetalhado,
                          QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa, pSqlComp)
-                             + pSqlComp + agrupa + kOrdemDetalhado,
+                             + pSqlComp + agrupa,
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Itens Detalhado"));
 }
@@ -405,9 +417,10 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const 
 bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp)
 {
+    ordenarDetalhado(cdsCupomVendaDetalhado);
     return openSelection(cdsCupomVendaDetalhado,
                          QStringLiteral(" Select ") + kColunasDetalhado + kJuncaoVendasSemRegiao
-                             + pSqlComp + kOrdemDetalhado,
+                             + pSqlComp,
                          periodParams(Period::DaysOnly, pDtInicio, pDtFim),
                          QStringLiteral("Relatório Cupom Itens Detalhado 2"));
 }

@@ -1,5 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 
+#include "platform/data/FirebirdRows.h"
+
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -32,8 +34,21 @@ struct ClientDataSet::RowReader
 struct ClientDataSet::Pending
 {
     QSqlQuery query;
+    std::unique_ptr<FirebirdRows> direct; // the query's rows read past the driver, where they can be
     RowReader reader;
     SqlConnection *connection = nullptr;
+
+    bool read(ClientDataSet &ds, int limit, std::vector<std::unique_ptr<Record>> &out)
+    {
+        return direct ? ds.readRows(reader, *direct, limit, out) : ds.readRows(reader, query, limit, out);
+    }
+    // The database's message when the rows stopped on a failure.
+    QString failure() const
+    {
+        if (direct)
+            return direct->error();
+        return query.lastError().isValid() ? SqlConnection::errorText(query.lastError()) : QString();
+    }
 };
 
 namespace {
@@ -90,6 +105,86 @@ int compareForSort(const QVariant &a, const QVariant &b, bool caseInsensitive)
     }
     }
 }
+
+// One sort key's values of every row: as numbers where every value is a number, a date, a time
+// or null (dates by their day, times and moments by their milliseconds), ordered exactly as
+// compareForSort orders them; as the values themselves otherwise.
+class SortKey
+{
+public:
+    template <typename Rows, typename ValueOf>
+    void read(const Rows &rows, ValueOf valueOf)
+    {
+        m_values.reserve(rows.size());
+        for (const auto *r : rows)
+            m_values.push_back(valueOf(r));
+        m_numbers.reserve(m_values.size());
+        m_null.reserve(m_values.size());
+        int kind = -1; // the one type of the non-null values
+        for (const QVariant &v : m_values) {
+            const bool null = isNull(v);
+            m_null.push_back(null);
+            if (null) {
+                m_numbers.push_back(0);
+                continue;
+            }
+            const int type = numberKind(v);
+            if (type < 0 || (kind >= 0 && type != kind)) {
+                m_numbers.clear();
+                m_null.clear();
+                return;
+            }
+            kind = type;
+            m_numbers.push_back(asNumber(v));
+        }
+        m_values.clear();
+    }
+    int compare(size_t a, size_t b, bool caseInsensitive) const
+    {
+        if (m_numbers.empty())
+            return compareForSort(m_values[a], m_values[b], caseInsensitive);
+        if (m_null[a] || m_null[b])
+            return m_null[a] == m_null[b] ? 0 : (m_null[a] ? -1 : 1);
+        const double x = m_numbers[a], y = m_numbers[b];
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+
+private:
+    // 0: numbers, 1: dates, 2: times, 3: moments; -1: compared as values.
+    static int numberKind(const QVariant &v)
+    {
+        switch (v.metaType().id()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Bool:
+            return 0;
+        case QMetaType::QDate:
+            return 1;
+        // An invalid time or moment orders before every valid one, which no number says.
+        case QMetaType::QTime:
+            return v.toTime().isValid() ? 2 : -1;
+        case QMetaType::QDateTime:
+            return v.toDateTime().isValid() ? 3 : -1;
+        default:
+            return -1;
+        }
+    }
+    static double asNumber(const QVariant &v)
+    {
+        switch (v.metaType().id()) {
+        case QMetaType::QDate:
+            return double(v.toDate().toJulianDay());
+        case QMetaType::QTime:
+            return double(v.toTime().msecsSinceStartOfDay());
+        case QMetaType::QDateTime:
+            return double(v.toDateTime().toMSecsSinceEpoch());
+        default:
+            return v.toDouble();
+        }
+    }
+
+    std::vector<QVariant> m_values;
+    std::vector<double> m_numbers;
+    std::vector<bool> m_null;
+};
 
 QStringList splitNames(const QString &names)
 {
@@ -243,12 +338,19 @@ void ClientDataSet::buildFieldsFrom(const QSqlRecord &rec)
     m_fieldIndex.clear();
     m_literalIndex.clear();
     m_plainCalculated.clear();
+    // A column the answer repeats ("select * from a, b" with a column in both) is known by its
+    // name the first time and by the name with "_1", "_2"... after, as declared fields name it.
+    QHash<QString, int> repeats;
     for (int i = 0; i < rec.count(); ++i) {
         const QSqlField sf = rec.field(i);
         FieldDef def;
         def.name = sf.name().toUpper();
-        if (m_fieldIndex.contains(def.name))
-            continue;
+        if (m_fieldIndex.contains(def.name)) {
+            def.name += QLatin1Char('_') + QString::number(++repeats[def.name]);
+            // A column of the answer already called so keeps the name.
+            if (m_fieldIndex.contains(def.name) || rec.indexOf(def.name) >= 0)
+                continue;
+        }
         def.type = typeFromSql(sf, def.size, def.precision);
         m_fields.push_back(std::make_unique<Field>(this, def, int(m_fields.size())));
         m_fieldIndex.insert(def.name, int(m_fields.size()) - 1);
@@ -263,12 +365,14 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     if (sql.trimmed().isEmpty())
         throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
     SqlConnection *connection = m_provider->connection();
-    QSqlQuery q = connection->query(sql, paramsUsedBy(sql, params));
-    RowReader reader = prepareRows(connection->columns(q), append);
-    if (readRows(reader, q, packet, m_records))
+    auto pending = std::make_unique<Pending>(
+        Pending{connection->query(sql, paramsUsedBy(sql, params)), nullptr, RowReader{}, connection});
+    pending->reader = prepareRows(connection->columns(pending->query), append);
+    pending->direct = FirebirdRows::of(pending->query);
+    if (pending->read(*this, packet, m_records))
         return;
     dropPending();
-    m_pending = std::make_unique<Pending>(Pending{std::move(q), std::move(reader), connection});
+    m_pending = std::move(pending);
     // The query must not outlive its connection: before the connection closes the rest is
     // read, and when it goes for good the query is let go.
     connection->holdReader(this, [this](bool connectionGoing) {
@@ -332,7 +436,7 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
         // Rows join the view in one step however many packets the time allows: each step
         // costs the grid a pass over what it shows.
         do
-            ended = readRows(m_pending->reader, m_pending->query, limit, rows);
+            ended = m_pending->read(*this, limit, rows);
         while (!ended && limit > 0 && clock.elapsed() < milliseconds);
     } catch (...) {
         m_calculateOnArrival = false;
@@ -342,8 +446,7 @@ void ClientDataSet::readPacket(int limit, int milliseconds)
     m_calculateOnArrival = false;
     QString failure;
     if (ended) {
-        if (m_pending->query.lastError().isValid())
-            failure = SqlConnection::errorText(m_pending->query.lastError());
+        failure = m_pending->failure();
         dropPending();
     }
     if (!rows.empty()) {
@@ -1841,19 +1944,18 @@ void ClientDataSet::sortView()
         keys.emplace_back(fieldByName(n), d);
     }
     // Each row's keys are read once: reading them inside the comparison would copy them
-    // some twenty times per row on a large set.
+    // some twenty times per row on a large set. A key whose values are all numbers or dates
+    // (or null) is kept as plain numbers, compared without looking at the values' types.
     const size_t n = keys.size();
-    std::vector<QVariant> valores;
-    valores.reserve(m_view.size() * n);
-    for (const Record *r : m_view) {
-        for (const auto &key : keys)
-            valores.push_back(recordValue(*r, key.first));
-    }
-    std::vector<size_t> ordem(m_view.size());
+    const size_t rows = m_view.size();
+    std::vector<SortKey> colunas(n);
+    for (size_t k = 0; k < n; ++k)
+        colunas[k].read(m_view, [&](const Record *r) { return recordValue(*r, keys[k].first); });
+    std::vector<size_t> ordem(rows);
     std::iota(ordem.begin(), ordem.end(), size_t(0));
     std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) {
         for (size_t k = 0; k < n; ++k) {
-            const int c = compareForSort(valores[a * n + k], valores[b * n + k], ci);
+            const int c = colunas[k].compare(a, b, ci);
             if (c != 0)
                 return keys[k].second ? c > 0 : c < 0;
         }

@@ -105,6 +105,47 @@ TEST(ClientDataSet, FilterAndIndexesOrderAndSelectRows)
     EXPECT_THROW(ds->setFiltered(true), DataSetError);
 }
 
+TEST(ClientDataSet, OrdersByNumbersDatesAndMomentsWithNullsFirst)
+{
+    ClientDataSet ds("cdsOrdem");
+    ds.declareFields("ID integer; DIA date; MOMENTO timestamp; VALOR decimal(15,2); QTDE integer; "
+                     "NOME string(10)");
+    ds.createDataSet();
+    struct Row { int id; QVariant dia, momento, valor, qtde, nome; };
+    const QVariant nulo;
+    const QDate d(2025, 3, 1);
+    const Row rows[] = {
+        {1, d.addDays(1), QDateTime(d, QTime(10, 0)), 2.5, 3, "b"},
+        {2, d, QDateTime(d, QTime(9, 59, 59, 999)), nulo, -4, "B"},
+        {3, nulo, nulo, -1.25, 3, nulo},
+        {4, d, QDateTime(d.addDays(-1), QTime(23, 0)), 2.5, 1000000, "a"},
+        {5, d.addDays(1), nulo, 0.0, nulo, "c"},
+    };
+    for (const Row &r : rows) {
+        ds.append();
+        ds.fieldByName("ID")->setAsInteger(r.id);
+        ds.fieldByName("DIA")->setValue(r.dia);
+        ds.fieldByName("MOMENTO")->setValue(r.momento);
+        ds.fieldByName("VALOR")->setValue(r.valor);
+        ds.fieldByName("QTDE")->setValue(r.qtde);
+        ds.fieldByName("NOME")->setValue(r.nome);
+        ds.post();
+    }
+    const auto order = [&](const IndexDef &index) {
+        ds.addIndex(index);
+        ds.setIndexName(index.name);
+        QList<int> ids;
+        for (ds.first(); !ds.eof(); ds.next())
+            ids << ds.fieldByName("ID")->asInteger();
+        return ids;
+    };
+    EXPECT_EQ(order({"I1", "DIA;VALOR"}), (QList<int>{3, 2, 4, 5, 1}));
+    EXPECT_EQ(order({"I2", "MOMENTO"}), (QList<int>{3, 5, 4, 2, 1}));
+    EXPECT_EQ(order({"I3", "QTDE;ID", "QTDE"}), (QList<int>{4, 1, 3, 2, 5}));
+    EXPECT_EQ(order({"I4", "VALOR;DIA", "", true}), (QList<int>{1, 4, 5, 3, 2}));
+    EXPECT_EQ(order({"I5", "NOME", "", false, true}), (QList<int>{3, 4, 1, 2, 5}));
+}
+
 TEST(ClientDataSet, MasterSourceShowsTheMastersRows)
 {
     ClientDataSet master("cdsPedido"), items("cdsPedidoItem");
@@ -385,6 +426,20 @@ TEST_F(ClientDataSetDbTest, AColumnTheAnswerRepeatsIsKnownWithASuffixTheSecondTi
     wrong.setProvider(provider.get());
     wrong.setCommandText(joined.commandText());
     EXPECT_THROW(wrong.open(), DataSetError);
+
+    // Without declared fields the dataset names the repeats alike; a column the answer itself
+    // calls ID_1 keeps its name and the repeat it would shadow is left out.
+    ClientDataSet undeclared("cdsSemCampos");
+    undeclared.setProvider(provider.get());
+    undeclared.setCommandText("select t.ID, t.UF, m.ID, m.UF, m.NOME as UF_1 from transportadora t, "
+                              "municipio m where t.id_municipio = m.id and t.ID = 5");
+    undeclared.open();
+    QStringList names;
+    for (const Field *f : undeclared.fields())
+        names << f->fieldName();
+    EXPECT_EQ(names, (QStringList{"ID", "UF", "ID_1", "UF_1"}));
+    EXPECT_EQ(undeclared.fieldByName("ID_1")->asInteger(), 77);
+    EXPECT_EQ(undeclared.fieldByName("UF_1")->asString(), "LUCELIA");
 }
 
 namespace {

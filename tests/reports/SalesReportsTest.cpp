@@ -292,6 +292,30 @@ TEST_F(SalesReports, OrdersNamesAndTheDuplicatedColumn)
         << messages->texts().last().toStdString();
 }
 
+TEST_F(SalesReports, TheDetailedLinesComeByDateSaleAndDescription)
+{
+    // Two later days: the second day's sale is the older number, and each sale's lines are
+    // written against the order of their descriptions.
+    const int uva = produto("UVA", 0, 2), abacate = produto("ABACATE", 0, 2), melao = produto("MELAO", 0, 2);
+    const QDate dia1 = kDia.addDays(5), dia2 = kDia.addDays(6);
+    venda(905, 1, 1, dia1, 30);
+    item(905, 1, 1, uva, 1, 10, 5);
+    item(905, 1, 2, melao, 1, 10, 5);
+    item(905, 1, 3, abacate, 1, 10, 5);
+    venda(904, 1, 1, dia2, 20);
+    item(904, 1, 1, melao, 1, 10, 5);
+    item(904, 1, 2, abacate, 1, 10, 5);
+    venda(906, 1, 1, dia1, 10);
+    item(906, 1, 1, abacate, 1, 10, 5);
+    ClientDataSet *d = DMRelClient->cdsCupomVendaDetalhado;
+    ASSERT_TRUE(DMRelClient->SelecionaRelCupomItemDetalhado(dia1, dia2, kEmpresa, false));
+    QStringList lines;
+    for (d->first(); !d->eof(); d->next())
+        lines << QStringLiteral("%1 %2").arg(d->fieldByName("IDCUPOM")->asInteger()).arg(text(d, "DESCRICAOECF"));
+    EXPECT_EQ(lines, (QStringList{"905 ABACATE", "905 MELAO", "905 UVA", "906 ABACATE", "904 ABACATE",
+                                  "904 MELAO"}));
+}
+
 TEST_F(SalesReports, TheAbcCurveIsTheSameWhetherTheConditionNamesTheProductOrNot)
 {
     // A condition on the sale alone sums the lines per product before the product and stock

@@ -1,0 +1,234 @@
+#include "platform/data/FirebirdRows.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QTime>
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <ibase.h>
+#include <vector>
+
+namespace {
+
+constexpr int kUtf8 = 4; // the connection's character set, as the engine numbers it
+
+// Days from the engine's day zero (17 November 1858) to the Julian day count QDate keeps.
+constexpr qint64 kJulianDayOfDayZero = 2400001;
+
+XSQLDA *descriptor(char *bytes)
+{
+    return reinterpret_cast<XSQLDA *>(bytes);
+}
+
+QDate fromEngineDate(ISC_DATE d)
+{
+    return QDate::fromJulianDay(qint64(d) + kJulianDayOfDayZero);
+}
+
+QTime fromEngineTime(ISC_TIME t)
+{
+    // The engine counts tenths of a millisecond; Qt keeps milliseconds.
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10));
+}
+
+} // namespace
+
+struct FirebirdRows::Column
+{
+    short type = 0; // without the nullable bit
+    short scale = 0;
+    short length = 0;
+    // Scaled numbers are the integer times ten to the scale, as the driver computes them: the
+    // same double, last bit included.
+    double factor = 1;
+    char *data = nullptr;
+    short *nullIndicator = nullptr;
+};
+
+FirebirdRows::~FirebirdRows() = default;
+
+std::unique_ptr<FirebirdRows> FirebirdRows::of(const QSqlQuery &query)
+{
+    if (!query.isActive() || !query.isSelect() || !query.driver()
+        || query.driver()->dbmsType() != QSqlDriver::Interbase || !query.result())
+        return nullptr;
+    const QVariant handle = query.result()->handle();
+    // The driver's result hands out its statement's handle, a number of the client library.
+    if (!handle.isValid() || handle.metaType() != QMetaType::fromType<isc_stmt_handle>())
+        return nullptr;
+    std::unique_ptr<FirebirdRows> rows(new FirebirdRows);
+    rows->m_statement = *static_cast<const isc_stmt_handle *>(handle.constData());
+    if (!rows->m_statement)
+        return nullptr;
+
+    // Ask the statement for its columns into a descriptor of our own: the driver's stays as
+    // the driver made it.
+    ISC_STATUS_ARRAY status;
+    int n = query.record().count();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rows->m_descriptor = std::make_unique<char[]>(XSQLDA_LENGTH(std::max(n, 1)));
+        XSQLDA *d = descriptor(rows->m_descriptor.get());
+        std::memset(d, 0, XSQLDA_LENGTH(std::max(n, 1)));
+        d->version = SQLDA_VERSION1;
+        d->sqln = short(std::max(n, 1));
+        if (isc_dsql_describe(status, &rows->m_statement, SQL_DIALECT_V6, d))
+            return nullptr;
+        if (d->sqld <= d->sqln)
+            break;
+        n = d->sqld;
+    }
+    XSQLDA *d = descriptor(rows->m_descriptor.get());
+    rows->m_count = d->sqld;
+    rows->m_columns = std::make_unique<Column[]>(size_t(std::max(rows->m_count, 1)));
+
+    // One buffer for every column, each value aligned for its type.
+    size_t size = 0;
+    std::vector<size_t> offsets(size_t(rows->m_count));
+    for (int i = 0; i < rows->m_count; ++i) {
+        XSQLVAR &v = d->sqlvar[i];
+        Column &c = rows->m_columns[size_t(i)];
+        c.type = short(v.sqltype & ~1);
+        c.scale = v.sqlscale;
+        c.length = v.sqllen;
+        switch (c.type) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+            if ((v.sqlsubtype & 0xFF) != kUtf8)
+                return nullptr;
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            c.factor = std::pow(10.0, c.scale);
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+        case SQL_TIMESTAMP:
+        case SQL_TYPE_DATE:
+        case SQL_TYPE_TIME:
+        case SQL_BOOLEAN:
+            break;
+        default: // blobs, arrays and anything newer stay with the driver
+            return nullptr;
+        }
+        size = (size + 7) & ~size_t(7);
+        offsets[size_t(i)] = size;
+        size += size_t(v.sqllen) + (c.type == SQL_VARYING ? sizeof(short) : 0);
+        size = (size + 1) & ~size_t(1);
+        size += sizeof(short); // the null indicator
+    }
+    rows->m_buffer = std::make_unique<char[]>(std::max<size_t>(size, 1));
+    for (int i = 0; i < rows->m_count; ++i) {
+        XSQLVAR &v = d->sqlvar[i];
+        Column &c = rows->m_columns[size_t(i)];
+        c.data = rows->m_buffer.get() + offsets[size_t(i)];
+        size_t indicator = offsets[size_t(i)] + size_t(v.sqllen)
+                           + (c.type == SQL_VARYING ? sizeof(short) : 0);
+        indicator = (indicator + 1) & ~size_t(1);
+        c.nullIndicator = reinterpret_cast<short *>(rows->m_buffer.get() + indicator);
+        v.sqldata = c.data;
+        v.sqlind = c.nullIndicator;
+        // Every column gets an indicator, whether or not the engine says it may be null.
+        v.sqltype = short(c.type | 1);
+    }
+    return rows;
+}
+
+bool FirebirdRows::next()
+{
+    if (!m_error.isEmpty())
+        return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS r = isc_dsql_fetch(status, &m_statement, SQL_DIALECT_V6,
+                                        descriptor(m_descriptor.get()));
+    if (r == 0)
+        return true;
+    if (r != 100) {
+        char text[1024];
+        const ISC_STATUS *p = status;
+        QString message;
+        while (fb_interpret(text, sizeof text, &p) > 0) {
+            if (!message.isEmpty())
+                message += QLatin1Char(' ');
+            message += QString::fromUtf8(text);
+        }
+        m_error = message.isEmpty() ? QStringLiteral("Falha ao ler as linhas da consulta") : message;
+    }
+    return false;
+}
+
+QVariant FirebirdRows::value(int column) const
+{
+    if (column < 0 || column >= m_count)
+        return QVariant();
+    const Column &c = m_columns[size_t(column)];
+    if (*c.nullIndicator < 0)
+        return QVariant();
+    const char *p = c.data;
+    switch (c.type) {
+    case SQL_VARYING: {
+        short length;
+        std::memcpy(&length, p, sizeof length);
+        return QString::fromUtf8(p + sizeof(short), length);
+    }
+    case SQL_TEXT:
+        return QString::fromUtf8(p, c.length);
+    case SQL_SHORT: {
+        short v;
+        std::memcpy(&v, p, sizeof v);
+        if (c.scale < 0)
+            return double(v) * c.factor;
+        return int(v);
+    }
+    case SQL_LONG: {
+        ISC_LONG v;
+        std::memcpy(&v, p, sizeof v);
+        if (c.scale < 0)
+            return double(v) * c.factor;
+        return int(v);
+    }
+    case SQL_INT64: {
+        ISC_INT64 v;
+        std::memcpy(&v, p, sizeof v);
+        if (c.scale < 0)
+            return double(v) * c.factor;
+        return qlonglong(v);
+    }
+    case SQL_FLOAT: {
+        float v;
+        std::memcpy(&v, p, sizeof v);
+        return double(v);
+    }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: {
+        double v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    case SQL_TYPE_DATE: {
+        ISC_DATE v;
+        std::memcpy(&v, p, sizeof v);
+        return fromEngineDate(v);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME v;
+        std::memcpy(&v, p, sizeof v);
+        return fromEngineTime(v);
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP v;
+        std::memcpy(&v, p, sizeof v);
+        return QDateTime(fromEngineDate(v.timestamp_date), fromEngineTime(v.timestamp_time));
+    }
+    case SQL_BOOLEAN:
+        return *p != 0;
+    default:
+        return QVariant();
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+// The rows of an executed Firebird select read straight from the client library, on the
+// statement Qt's driver prepared and ran. Qt's driver keeps each row in a cache of values of
+// its own and converts every scaled number through a power; a dataset reading a hundred
+// thousand rows spent a third of its time there. Values come as the driver gives them, so a
+// reader of either kind fills a dataset alike.
+class FirebirdRows
+{
+public:
+    // A reader of the query's answer, or none when the query is not an executed Firebird
+    // select, or has a column this reader leaves to the driver (blobs, arrays, texts in a
+    // character set other than the connection's UTF-8). The query must outlive the reader and
+    // must not be moved on by anything else.
+    static std::unique_ptr<FirebirdRows> of(const QSqlQuery &query);
+    ~FirebirdRows();
+    FirebirdRows(const FirebirdRows &) = delete;
+    FirebirdRows &operator=(const FirebirdRows &) = delete;
+
+    // Moves to the next row; false at the end of the answer or when the fetch failed (error()).
+    bool next();
+    // A column's value in the current row; null values are invalid variants.
+    QVariant value(int column) const;
+    // The database's message when a fetch failed; empty otherwise.
+    const QString &error() const { return m_error; }
+
+private:
+    struct Column;
+    FirebirdRows() = default;
+
+    unsigned int m_statement = 0;
+    std::unique_ptr<char[]> m_descriptor; // the client library's row descriptor
+    std::unique_ptr<Column[]> m_columns;
+    std::unique_ptr<char[]> m_buffer; // the values of the current row
+    int m_count = 0;
+    QString m_error;
+};
