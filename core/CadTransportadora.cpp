@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -30,11 +30,6 @@ namespace {
 ClientDataSet *transportadora()
 {
     return DMClient->cdsTransportadora;
-}
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
 }
 
 [[noreturn]] void recusa(const QString &texto, QWidget *foco)
@@ -200,9 +195,10 @@ void TfCadTransportadora::ac_salvarExecute()
     ClientDataSet *ds = transportadora();
     if (!ds->isEditing())
         return;
-    if (digitos(DBEditCPF->text()).isEmpty() && digitos(DBEditCNPJ->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusa(QStringLiteral("Atenção... é necessário informar o CPF ou CNPJ."), nullptr);
-    if (digitos(DBEditCEP->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção... é necessário informar o CEP."), DBEditCEP);
     if (DBEditNome->text().trimmed().isEmpty())
         recusa(QStringLiteral("Atenção... é necessário informar o Nome Fantasia."), DBEditNome);
@@ -247,7 +243,7 @@ void TfCadTransportadora::ac_imprimirExecute()
 void TfCadTransportadora::DBEditCNPJExit()
 {
     ClientDataSet *ds = transportadora();
-    const QString cnpj = digitos(DBEditCNPJ->text());
+    const QString cnpj = Format::onlyDigits(DBEditCNPJ->text());
     if (!ds->isEditing() || cnpj.isEmpty())
         return;
     if (cnpj.size() != 14 || !ValidaCNPJ(cnpj))
@@ -263,7 +259,7 @@ void TfCadTransportadora::DBEditCNPJExit()
 void TfCadTransportadora::DBEditCPFExit()
 {
     ClientDataSet *ds = transportadora();
-    const QString cpf = digitos(DBEditCPF->text());
+    const QString cpf = Format::onlyDigits(DBEditCPF->text());
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -39,11 +38,6 @@ namespace {
 ClientDataSet *vendedor()
 {
     return DMClient->cdsVendedor;
-}
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
 }
 
 QString configuracao(const char *campo)
@@ -276,9 +270,10 @@ void TfCadVendedor::ac_salvarExecute()
     ClientDataSet *ds = vendedor();
     if (!ds->isEditing())
         return;
-    if (configuracao("VENDEDOR_CPFCNPJ") == QLatin1String("S") && digitos(DBEditCPF->text()).isEmpty())
+    if (configuracao("VENDEDOR_CPFCNPJ") == QLatin1String("S")
+        && Format::onlyDigits(DBEditCPF->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ."), DBEditCPF);
-    if (digitos(DBEditCEP->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);
@@ -395,7 +390,7 @@ void TfCadVendedor::ac_nav_ultimoExecute()
 void TfCadVendedor::DBEditCPFExit()
 {
     ClientDataSet *ds = vendedor();
-    const QString cpf = digitos(DBEditCPF->text());
+    const QString cpf = Format::onlyDigits(DBEditCPF->text());
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))

@@ -11,6 +11,7 @@
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -28,19 +29,10 @@ namespace {
 
 using namespace ImportacaoNFe;
 
-QString soDigitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The party's document from a number given as digits or already formatted.
 DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 {
-    return documentoParte(soDigitos(sCNPJCPF));
+    return documentoParte(Format::onlyDigits(sCNPJCPF));
 }
 
 } // namespace
@@ -197,7 +189,8 @@ void confirmaDestinatario(TDMClient &dm, MessageWindow &janela, const TNFe &nfe)
             ->value(QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE ID = :pa0"), {dm.idEmpresa_DM})
             .toString()
             .trimmed();
-    if (!soDigitos(empresa).isEmpty() && soDigitos(destinatario) == soDigitos(empresa))
+    if (!Format::onlyDigits(empresa).isEmpty()
+        && Format::onlyDigits(destinatario) == Format::onlyDigits(empresa))
         return;
     janela.close();
     if (!Messages::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (") + destinatario
@@ -216,8 +209,8 @@ int fornecedorDaNota(TDMClient &dm, MessageWindow &janela, int escolhido, const 
         QSqlQuery q = dm.connection()->query(
             QStringLiteral("SELECT ID, CNPJ, CPF FROM FORNECEDOR WHERE ID = :pa0"), {escolhido});
         if (q.next()
-            && (!soDigitos(q.value(1).toString()).isEmpty()
-                || !soDigitos(q.value(2).toString()).isEmpty()))
+            && (!Format::onlyDigits(q.value(1).toString()).isEmpty()
+                || !Format::onlyDigits(q.value(2).toString()).isEmpty()))
             id = q.value(0).toInt();
     } else {
         id = dm.FornecedorDoDocumento(nfe.Emit.CNPJCPF);

@@ -17,7 +17,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QValidator>
 #include <QStyledItemDelegate>
@@ -193,11 +192,6 @@ QString configuracaoGeral(const char *campo)
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
 }
 
 QValidator *validadorMinusculas(QObject *dono)

@@ -104,12 +104,6 @@ QComboBox *comboItens(QWidget *pai, const char *nome, const QStringList &itens)
     abortSilently();
 }
 
-// The digits a masked document holds.
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
-
 QString textoDoCampo(const Field *f)
 {
     try {
@@ -741,7 +735,7 @@ void TfCadCheque_Externo::ac_alterarExecute()
 
 bool TfCadCheque_Externo::documentoValido(QLineEdit *edit, bool cpf)
 {
-    const QString d = digitos(edit->text());
+    const QString d = Format::onlyDigits(edit->text());
     if (d.isEmpty())
         return true;
     // A number left incomplete in its mask is as invalid as a wrong check digit.
@@ -778,7 +772,7 @@ void TfCadCheque_Externo::ac_salvarExecute()
     auto vazio = [ds](const char *c) { return campo(ds, c)->asString().trimmed().isEmpty(); };
     // A document left as its bare mask is no document.
     for (const char *c : {"CPF", "CNPJ"})
-        if (digitos(campo(ds, c)->asString()).isEmpty() && !campo(ds, c)->isNull())
+        if (Format::onlyDigits(campo(ds, c)->asString()).isEmpty() && !campo(ds, c)->isNull())
             campo(ds, c)->clear();
     if (campo(ds, "ID_BANCO")->isNull())
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Banco."), dbl_ID_Banco);
@@ -792,7 +786,8 @@ void TfCadCheque_Externo::ac_salvarExecute()
         recusar(QStringLiteral("Atenção...\nÉ necessário informar a Conta Bancária."), DBEditConta);
     if (vazio("CORRENTISTA"))
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Correntista."), DBEditCorrentista);
-    if (digitos(DBEditCPF->text()).isEmpty() && digitos(DBEditCNPJ->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), DBEditCPF);
     if (vazio("NUM_CHEQUE"))
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Nº do Cheque."), DBEditNum_Cheque);

@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -219,7 +219,7 @@ void TfCadEmpresaCobranca::ac_salvarExecute()
     ClientDataSet *ds = agencias();
     if (!ds->isEditing())
         return;
-    if (QString(DBEditCEP->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);

@@ -12,6 +12,7 @@
 #include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "platform/Format.h"
 #include "platform/devices/TucaPosPrinter.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
@@ -95,15 +96,6 @@ int inteiro(const QString &texto)
 Currency moeda(double v)
 {
     return Currency::fromDouble(v);
-}
-
-QString digitos(const QString &texto)
-{
-    QString d;
-    for (const QChar ch : texto)
-        if (ch.isDigit())
-            d += ch;
-    return d;
 }
 
 double campo(ClientDataSet *ds, const char *nome)
@@ -804,7 +796,7 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     e.xNome = r->Emit_Razao;
     e.xFant = r->Emit_Fantsia;
     e.EnderEmit.fone = r->Emit_Telefone;
-    e.EnderEmit.CEP = digitos(r->Emit_CEP).toInt();
+    e.EnderEmit.CEP = Format::onlyDigits(r->Emit_CEP).toInt();
     e.EnderEmit.xLgr = r->Emit_Logradouro;
     e.EnderEmit.nro = r->Emit_Logra_numero;
     e.EnderEmit.xCpl = r->Emit_Logra_Complemento;
@@ -890,8 +882,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         p.xProd = longa == QLatin1String("S") ? descLonga.left(119) : texto(itens, "DESCRICAOECF");
         if (!nfce && descLonga.size() > 119)
             det.infAdProd = descLonga;
-        p.NCM = digitos(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
-        p.CFOP = digitos(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
+        p.NCM = Format::onlyDigits(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
+        p.CFOP = Format::onlyDigits(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
                                                                        : texto(itens, "CFOP_ITEM"));
         const QString un = texto(itens, "UN_MED_ABREVIATURA").trimmed();
         p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
@@ -1388,7 +1380,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     bProcesso_Geracao_OK = false;
     bool enviado = false;
     try {
-        enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), true, false, false);
+        enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
     } catch (...) {
         // A document the authority refused stops the sending; its verdict stays for the caller.
         if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
@@ -1522,7 +1514,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     passo(lbl_transmitir, QStringLiteral("Transmitindo NFC-e..."), img_transmitindo,
           img_transmitido, img_transmitir_nao, 0);
     QCoreApplication::processEvents();
-    const bool enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, true, false);
+    const bool enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
     TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
     MemoInfo->setPlainText(envio.RetWS());
     WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
@@ -2101,7 +2093,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     ev.CNPJ = sCNPJ;
     ev.detEvento.xJust = EditJustificativa->text().trimmed();
     try {
-        m_nfe->EnviarEvento(int(digitos(sNumNF).toLongLong()));
+        m_nfe->EnviarEvento(int(Format::onlyDigits(sNumNF).toLongLong()));
     } catch (const ETucaNFeException &) {
         // A refused event still carries its own code and reason, shown below.
         if (eventos.Evento.Count() == 0 || eventos.Evento.Items(0).RetInfEvento.cStat == 0)

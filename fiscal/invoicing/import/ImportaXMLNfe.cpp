@@ -5,7 +5,6 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/dfe/Configuracoes.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -696,8 +695,8 @@ void TfrmImportaXMLNfe::carregaCabecalho()
     if (notas.Count() > 0) {
         const QString destinatario = FormataCNPJ(notas[0].NFe().Dest.CNPJCPF);
         const QString empresa = cnpjEmpresaAtual();
-        if (FiscalText::onlyDigits(empresa).isEmpty()
-            || FiscalText::onlyDigits(destinatario) != FiscalText::onlyDigits(empresa)) {
+        if (Format::onlyDigits(empresa).isEmpty()
+            || Format::onlyDigits(destinatario) != Format::onlyDigits(empresa)) {
             espera.fechar();
             if (!Messages::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (") + destinatario
                                    + QStringLiteral(") é diferente do CNPJ da empresa atual (") + empresa
