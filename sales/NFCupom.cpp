@@ -1532,13 +1532,7 @@ void TfNFCupom::VerificarLimiteCliente()
     if (!Messages::confirm(kAtencao + QStringLiteral("O Cliente %1 excedeu o limite de crédito! Limite: %2. Deseja continuar?")
                                           .arg(EditNomeCliente->text(), Format::formatFloat(QStringLiteral("#,##0.00"), lim))))
         abortSilently();
-    bool ok = false;
-    {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        ok = senha.bOKConfirmado;
-    }
-    if (!ok)
+    if (!askMasterPassword(this))
         abortSilently();
 }
 

@@ -263,9 +263,7 @@ bool TfNFCupom::CancelarNFe()
 void TfNFCupom::RetornarEstoqueCupom()
 {
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = idCupom();

@@ -844,9 +844,7 @@ bool TfOrcamento::DesvalidarOrcamento()
 void TfOrcamento::sbReabrirCupomClick()
 {
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     if (!DesvalidarOrcamento())

@@ -1026,9 +1026,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 void TfCadOrdemServico::sbReabrirCupomClick()
 {
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = idAtual();

@@ -2,7 +2,6 @@
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
-#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "data/DMClient.h"
@@ -147,13 +146,6 @@ void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo)
 } // namespace AbasCliente
 
 namespace AbasCliente {
-
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
 
 bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela)
 {

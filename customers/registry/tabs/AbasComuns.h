@@ -55,7 +55,6 @@ void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores
 namespace AbasCliente {
 
 // The supervisor's password, asked modally; whether it was confirmed.
-bool senhaMaster();
 // Deletes the current row and writes its audit row "D" with every field as "NAME:value | ";
 // false (nothing removed) when the database refused it.
 bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela);

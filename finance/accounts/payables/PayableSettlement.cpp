@@ -22,7 +22,6 @@
 
 namespace PayableSettlement {
 
-using ReceivableSettlement::senhaMaster;
 using ReceivableSettlement::usuarioAtual;
 
 namespace {
@@ -161,7 +160,7 @@ bool confirmarDataSeguranca(const QDate &pagamento)
                                      "Diferença de dias comparado a hoje : (%1)\n"
                                      "Será necessário senha para proceguir a baixa.")
                           .arg(d));
-    if (senhaMaster())
+    if (askMasterPassword())
         return true;
     janela(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."), QStringLiteral("Modulo - CAIXA"));
     return false;

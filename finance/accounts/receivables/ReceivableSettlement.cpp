@@ -90,13 +90,6 @@ void ServicosAluguel::definir(ServicosAluguel *servicos)
     g_servicos = servicos;
 }
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 int usuarioAtual()
 {
     return FormSession::loggedUser().id;
@@ -114,7 +107,7 @@ bool podeEstornar(int usuarioDoPagamento, const QString &observacao)
                                 .arg(usuarioDoPagamento));
         return false;
     }
-    return senhaMaster();
+    return askMasterPassword();
 }
 
 QString textoAuditoria(const QSqlQuery &q, int colunas)
@@ -229,7 +222,7 @@ bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
                              : inicio +
                                    QStringLiteral("Diferença de dias comparado a hoje : (%1)").arg(d) +
                                    QStringLiteral("\nSerá necessário senha para proceguir a baixa."));
-    if (senhaMaster())
+    if (askMasterPassword())
         return true;
     janelaCaixa(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."));
     return false;

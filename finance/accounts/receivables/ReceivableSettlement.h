@@ -59,8 +59,6 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
 
 // The user logged in.
 int usuarioAtual();
-// Asks the master password; true when it was given.
-bool senhaMaster();
 // A payment row is reversed only by the user who made it: another user is told so twice (the
 // second warning opens with `observacao`) and refused; then the master password is asked.
 // True when the reversal may go on.

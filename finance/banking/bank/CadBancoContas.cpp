@@ -89,13 +89,6 @@ void lerPlanoContas()
         QStringLiteral(" Order by DESCRICAO"));
 }
 
-bool senhaMaster(QWidget *owner)
-{
-    TfSenhaMaster senha(owner);
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 } // namespace
 
 TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
@@ -601,7 +594,7 @@ void TfCadBancoContas::ac_excluirExecute()
     if (!Messages::confirm(QStringLiteral("Isso apagará todos os registros vinculados\nDeseja "
                                           "realmente excluir este registro ?")))
         abortSilently();
-    if (!senhaMaster(this))
+    if (!askMasterPassword(this))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     QString campos;
@@ -912,7 +905,7 @@ void TfCadBancoContas::sbExcluirClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    if (!senhaMaster(this))
+    if (!askMasterPassword(this))
         abortSilently();
     const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();

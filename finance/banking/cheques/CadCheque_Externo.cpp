@@ -1381,9 +1381,7 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
                                "Estorne antes os pagamentos."));
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword())
         return;
     const QString texto = textoDaLinha(dv);
     const int id = idCheque();

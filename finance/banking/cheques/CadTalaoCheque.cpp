@@ -517,9 +517,7 @@ void TfCadTalaoCheque::sbExcluirClick()
         ModalRunner::exec(&janela);
         abortSilently();
     }
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         abortSilently();
     QString campos;
     for (int i = 0; i < ds->fieldCount(); ++i) {

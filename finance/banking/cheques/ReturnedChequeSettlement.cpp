@@ -1,7 +1,6 @@
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
 
 #include "core/FormSession.h"
-#include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -15,7 +14,6 @@
 
 namespace ReturnedChequeSettlement {
 
-using ReceivableSettlement::senhaMaster;
 using ReceivableSettlement::usuarioAtual;
 
 namespace {
