@@ -35,29 +35,38 @@ DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
     return documentoParte(Format::onlyDigits(sCNPJCPF));
 }
 
+// The parameters a supplier and a customer made from an NF-e's issuer share: the address cut
+// to the columns' sizes, the municipality (1 when the code is not known here), the document
+// and the day of the registration.
+SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
+{
+    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
+    SqlParams p;
+    p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
+    p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
+    p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
+    p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
+    p[QStringLiteral("MUNICIPIO")] = municipio > 0 ? municipio : 1;
+    p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
+    p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
+    p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
+    p[QStringLiteral("CPF")] = doc.cpf;
+    p[QStringLiteral("CNPJ")] = doc.cnpj;
+    p[QStringLiteral("PESSOA")] = doc.pessoa;
+    p[QStringLiteral("HOJE")] = QDate::currentDate();
+    return p;
+}
+
 } // namespace
 
 int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 {
     WaitCursor wait(Qt::BusyCursor);
-    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
     const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
-        SqlParams p;
+        SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("FANTASIA")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(79);
-        p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
-        p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
-        p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
-        p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
-        p[QStringLiteral("MUNICIPIO")] = municipio > 0 ? municipio : 1;
-        p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
-        p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
-        p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
-        p[QStringLiteral("CPF")] = doc.cpf;
-        p[QStringLiteral("CNPJ")] = doc.cnpj;
-        p[QStringLiteral("PESSOA")] = doc.pessoa;
-        p[QStringLiteral("HOJE")] = QDate::currentDate();
         return connection()
             ->value(QStringLiteral(
                         "INSERT INTO FORNECEDOR (ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
@@ -83,27 +92,12 @@ int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 int TDMClient::ImportarCliente(const TEmit &Emit)
 {
     WaitCursor wait(Qt::BusyCursor);
-    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
-    int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
-    if (municipio <= 0)
-        municipio = 1;
+    const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
-        SqlParams p;
+        SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("EMPRESA")] = idEmpresa_DM;
         p[QStringLiteral("NOME")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(49);
-        p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
-        p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
-        p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
-        p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
-        p[QStringLiteral("MUNICIPIO")] = municipio;
-        p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
-        p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
-        p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
-        p[QStringLiteral("PESSOA")] = doc.pessoa;
-        p[QStringLiteral("CPF")] = doc.cpf;
-        p[QStringLiteral("CNPJ")] = doc.cnpj;
-        p[QStringLiteral("HOJE")] = QDate::currentDate();
         p[QStringLiteral("AGORA")] = QDateTime::currentDateTime();
         return connection()
             ->value(QStringLiteral(
