@@ -50,21 +50,6 @@ namespace {
 
 const QString kJustContingencia = QStringLiteral("Site Receita fora do ar / sem internet.");
 
-// The access key's 44 digits: "NFe" or "CFe" before them is cut; anything else is refused,
-// since the key becomes a file name and an event's chNFe.
-QString chave44(const QString &texto)
-{
-    QString t = texto.trimmed();
-    if (t.startsWith(QLatin1String("NFe")) || t.startsWith(QLatin1String("CFe")))
-        t = t.mid(3);
-    if (t.size() != 44)
-        return QString();
-    for (const QChar ch : std::as_const(t))
-        if (!ch.isDigit())
-            return QString();
-    return t;
-}
-
 QString semCaracteres(QString texto, const QString &remover)
 {
     for (const QChar ch : remover)
