@@ -100,7 +100,7 @@ std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idP
 {
     PagamentoAEstornar p;
     p.linha = DMServer->Conexao->query(sql, {idPagamento});
-    const QSqlQuery &q = p.linha;
+    QSqlQuery &q = p.linha;
     if (!q.next()) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         return std::nullopt;
