@@ -18,4 +18,12 @@ QPushButton *botao(const QString &texto, QWidget *parent, const char *nome);
 QLineEdit *edit(QWidget *parent, const char *nome, bool somenteLeitura = false, int largura = 0);
 QComboBox *combo(QWidget *parent, const char *nome);
 
+// Any other control, given its object name as it is made.
+template <typename W>
+W *nomeado(W *w, const char *nome)
+{
+    w->setObjectName(QLatin1String(nome));
+    return w;
+}
+
 } // namespace NamedWidgets

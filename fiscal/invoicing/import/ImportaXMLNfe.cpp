@@ -56,13 +56,6 @@ const QString kAguardeItens = QStringLiteral("Aguarde...Inserindo Itens Produto 
 const QString kFinalizado = QStringLiteral("Processo finalizado com sucesso!!!");
 constexpr int kFonteEspera = 14;
 
-template <typename W>
-W *nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
-
 QString txt(const ClientDataSet *ds, const char *campo)
 {
     return ds->fieldByName(QString::fromLatin1(campo))->asString();
