@@ -79,15 +79,6 @@ bool temLinha(ClientDataSet *ds)
     return ds->active() && !ds->isEmpty();
 }
 
-QDateEdit *novaData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QComboBox *comboItens(QWidget *pai, const char *nome, const QStringList &itens)
 {
     QComboBox *c = NamedWidgets::combo(pai, nome);
@@ -203,8 +194,8 @@ void TfCadCheque_Externo::construirConsulta()
     rgDataPesquisa->setItems({QStringLiteral("Emissão"), QStringLiteral("Vencimento")});
     rgDataPesquisa->setItemIndex(1);
     g->addWidget(rgDataPesquisa, 0, 1, 2, 1);
-    dtpInicio = novaData(barra, "dtpInicio");
-    dtpFinal = novaData(barra, "dtpFinal");
+    dtpInicio = NamedWidgets::campoData(barra, "dtpInicio");
+    dtpFinal = NamedWidgets::campoData(barra, "dtpFinal");
     g->addWidget(NamedWidgets::rotulo(QStringLiteral("Período de :"), barra), 0, 2);
     g->addWidget(dtpInicio, 1, 2);
     g->addWidget(NamedWidgets::rotulo(QStringLiteral("à"), barra), 1, 3);
@@ -302,9 +293,9 @@ void TfCadCheque_Externo::construirCheque()
     DBEditNum_Cheque = criarCampo(GroupBox1, "DBEditNum_Cheque", ds, "NUM_CHEQUE");
     DBEditNum_Cheque->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Cheque));
-    DBEditEmissao = novaData(GroupBox1, "DBEditEmissao");
+    DBEditEmissao = NamedWidgets::campoData(GroupBox1, "DBEditEmissao");
     FieldBinding::bind(DBEditEmissao, ds, QStringLiteral("EMISSAO"));
-    DBEditVencimento = novaData(GroupBox1, "DBEditVencimento");
+    DBEditVencimento = NamedWidgets::campoData(GroupBox1, "DBEditVencimento");
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("VENCIMENTO"));
     DBEditValorCheque = criarCampo(GroupBox1, "DBEditValorCheque", ds, "VALOR");
     DBEditValorCheque->setAlignment(Qt::AlignRight);
@@ -428,7 +419,7 @@ void TfCadCheque_Externo::construirRepasse()
     painelDadosRepasse = new QGroupBox(QStringLiteral(" Dados do Repasse "), tshHistorio);
     painelDadosRepasse->setObjectName(QStringLiteral("painelDadosRepasse"));
     auto *g = new QGridLayout(painelDadosRepasse);
-    DBEditDataRepasse = novaData(painelDadosRepasse, "DBEditDataRepasse");
+    DBEditDataRepasse = NamedWidgets::campoData(painelDadosRepasse, "DBEditDataRepasse");
     FieldBinding::bind(DBEditDataRepasse, ds, QStringLiteral("DATA_REPASSE"));
     DBEditNomeRepasse = criarCampo(painelDadosRepasse, "DBEditNomeRepasse", ds, "NOME_REPASSE");
     setUpperCaseInput(DBEditNomeRepasse);
