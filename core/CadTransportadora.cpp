@@ -32,15 +32,6 @@ ClientDataSet *transportadora()
     return DMClient->cdsTransportadora;
 }
 
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
-}
-
 } // namespace
 
 TfCadTransportadora::TfCadTransportadora(QWidget *owner) : TfFormBase(owner)
@@ -197,15 +188,18 @@ void TfCadTransportadora::ac_salvarExecute()
         return;
     if (Format::onlyDigits(DBEditCPF->text()).isEmpty()
         && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o CPF ou CNPJ."), nullptr);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o CPF ou CNPJ."), nullptr);
     if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o CEP."), DBEditCEP);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o CEP."), DBEditCEP);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o Nome Fantasia."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Nome Fantasia."),
+                     DBEditNome);
     if (DBEditRazao->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o Razão Social."), DBEditRazao);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Razão Social."),
+                     DBEditRazao);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção... é necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Municipio."),
+                     dblIDMunicipio);
     const QDateTime agora = QDateTime::currentDateTime();
     // The registration date is the insert's; a change moves only the change date.
     if (ds->state() == DataSetState::Insert || ds->fieldByName(QStringLiteral("DTCADASTRO"))->isNull())
@@ -247,7 +241,7 @@ void TfCadTransportadora::DBEditCNPJExit()
     if (!ds->isEditing() || cnpj.isEmpty())
         return;
     if (cnpj.size() != 14 || !ValidaCNPJ(cnpj))
-        recusa(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
+        recusarCampo(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
     // The same CNPJ among the carriers of any company is told.
     if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
                                             QStringLiteral("CNPJ"),
@@ -263,7 +257,7 @@ void TfCadTransportadora::DBEditCPFExit()
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))
-        recusa(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
+        recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     // Carriers belong to no company (the table has no company column), so a CPF is looked up
     // among all of them, as a CNPJ is.
     if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),

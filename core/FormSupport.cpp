@@ -55,6 +55,15 @@ void followVisibility(QWidget *widget, QAction *place)
     widget->installEventFilter(new VisibilityFollower(widget, place));
 }
 
+void recusarCampo(const QString &texto, QWidget *foco)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(texto);
+    if (foco)
+        foco->setFocus();
+    abortSilently();
+}
+
 void FecharFormulario(QWidget *form)
 {
     if (!form)

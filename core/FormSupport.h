@@ -27,6 +27,10 @@ class TfFormBase;
 // (FormSession::closePageHook), otherwise the screen's own window closes.
 void FecharFormulario(QWidget *form);
 
+// Refuses what was typed on a registry: the program comes to the front, the warning shows, the
+// focus goes to the control at fault (when one is given) and the handler ends silently.
+[[noreturn]] void recusarCampo(const QString &texto, QWidget *foco = nullptr);
+
 // The title click of the screens' grids: the first click on a column sorts ascending by its
 // field, the next one descending through an index named after the field with "_INV", the
 // next one ascending again; then the first row. A field that cannot be sorted shows

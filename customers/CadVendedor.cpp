@@ -51,15 +51,6 @@ QString configuracao(const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
-}
-
 QString dinheiro(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
@@ -272,15 +263,17 @@ void TfCadVendedor::ac_salvarExecute()
         return;
     if (configuracao("VENDEDOR_CPFCNPJ") == QLatin1String("S")
         && Format::onlyDigits(DBEditCPF->text()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ."), DBEditCPF);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CPF ."), DBEditCPF);
     if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
+                     dblIDMunicipio);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
     if (ds->fieldByName(QStringLiteral("DTNASCIMENTO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."), DBEditNascimento);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."),
+                     DBEditNascimento);
     const QDateTime agora = QDateTime::currentDateTime();
     if (ds->state() == DataSetState::Insert || ds->fieldByName(QStringLiteral("DTCADASTRO"))->isNull())
         ds->fieldByName(QStringLiteral("DTCADASTRO"))->setValue(agora.date());
@@ -394,7 +387,7 @@ void TfCadVendedor::DBEditCPFExit()
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))
-        recusa(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
+        recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     DMClient->LocalizaDocPessoaDinamico(QStringLiteral("VENDEDOR"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"),
                                         ds->fieldByName(QStringLiteral("CPF"))->asString(),
                                         ds->fieldByName(QStringLiteral("ID"))->asInteger(),

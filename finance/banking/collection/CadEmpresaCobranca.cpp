@@ -42,15 +42,6 @@ QString configuracao(const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
-}
-
 void minusculas(QLineEdit *e)
 {
     QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &t) {
@@ -220,11 +211,12 @@ void TfCadEmpresaCobranca::ac_salvarExecute()
     if (!ds->isEditing())
         return;
     if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
+                     dblIDMunicipio);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
     TfFormBase::ac_salvarExecute();
 }
 
