@@ -269,20 +269,8 @@ void TfCadTransportadora::DBEditCPFExit()
 
 void TfCadTransportadora::dblIDMunicipioExit()
 {
-    ClientDataSet *ds = transportadora();
-    if (!ds->isEditing())
-        return;
-    const QString uf = DMClient->cdsMunicipio
-                           ->lookup(QStringLiteral("ID"), ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
-                                    QStringLiteral("UF"))
-                           .toString()
-                           .trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção.. o UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(transportadora(), DBEditUF,
+                        QStringLiteral("Atenção.. o UF digitado é inválido."));
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfCadTransportadora>();

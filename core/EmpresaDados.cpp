@@ -190,18 +190,8 @@ void TEmpresaDados::CopiaNomeParaRazao()
 
 void TEmpresaDados::CopiaUFdoMunicipio()
 {
-    ClientDataSet *ds = empresa();
-    if (!ds->isEditing())
-        return;
-    const QVariant id = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
-    const QString uf =
-        DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), id, QStringLiteral("UF")).toString().trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(kAtencao + QStringLiteral("O UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(empresa(), DBEditUF,
+                        kAtencao + QStringLiteral("O UF digitado é inválido."));
 }
 
 void TEmpresaDados::VerificaObrigatorios(QWidget *regime)

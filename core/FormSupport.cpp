@@ -1,6 +1,7 @@
 #include "core/FormSupport.h"
 
 #include "core/FormBase.h"
+#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -62,6 +63,23 @@ void recusarCampo(const QString &texto, QWidget *foco)
     if (foco)
         foco->setFocus();
     abortSilently();
+}
+
+void copiarUFDoMunicipio(ClientDataSet *ds, QLineEdit *editUF, const QString &aviso)
+{
+    if (!ds->isEditing())
+        return;
+    const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
+    const QString uf = DMClient->cdsMunicipio
+                           ->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"))
+                           .toString()
+                           .trimmed();
+    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
+    if (!ValidaUF(uf)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(aviso);
+        editUF->setFocus();
+    }
 }
 
 void FecharFormulario(QWidget *form)

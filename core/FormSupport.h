@@ -31,6 +31,10 @@ void FecharFormulario(QWidget *form);
 // focus goes to the control at fault (when one is given) and the handler ends silently.
 [[noreturn]] void recusarCampo(const QString &texto, QWidget *foco = nullptr);
 
+// On leaving the municipality of an address being edited: the municipality's state goes into
+// UF; a state the program does not know shows `aviso`, with the focus on the state's edit.
+void copiarUFDoMunicipio(ClientDataSet *ds, QLineEdit *editUF, const QString &aviso);
+
 // The title click of the screens' grids: the first click on a column sorts ascending by its
 // field, the next one descending through an index named after the field with "_INV", the
 // next one ascending again; then the first row. A field that cannot be sorted shows

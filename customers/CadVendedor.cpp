@@ -396,20 +396,8 @@ void TfCadVendedor::DBEditCPFExit()
 
 void TfCadVendedor::dblIDMunicipioExit()
 {
-    ClientDataSet *ds = vendedor();
-    if (!ds->isEditing())
-        return;
-    const QString uf = DMClient->cdsMunicipio
-                           ->lookup(QStringLiteral("ID"), ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
-                                    QStringLiteral("UF"))
-                           .toString()
-                           .trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção.. o UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(vendedor(), DBEditUF,
+                        QStringLiteral("Atenção.. o UF digitado é inválido."));
 }
 
 void TfCadVendedor::ac_imprimirExecute()
