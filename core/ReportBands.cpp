@@ -34,10 +34,10 @@ void adicionarResumoQuantidade(Definition &relatorio, ClientDataSet *ds, const Q
                    bold(pontos));
 }
 
-void adicionarColunas(Band &cabecalho, Band &detalhe, std::span<const ColunaListagem> colunas,
+void adicionarColunas(Band &cabecalho, Band &detalhe, std::span<const ColunaFormatada> colunas,
                       double yTitulo)
 {
-    for (const ColunaListagem &c : colunas) {
+    for (const ColunaFormatada &c : colunas) {
         const Qt::Alignment alinhamento =
             c.formato ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
         cabecalho.text({c.x, yTitulo, c.w, 5}, QString::fromUtf8(c.titulo), bold(8, alinhamento));

@@ -26,9 +26,10 @@ TituloPeriodo adicionarTituloPeriodo(Report::Definition &relatorio, const QStrin
 void adicionarResumoQuantidade(Report::Definition &relatorio, ClientDataSet *ds, const QString &rotulo,
                                double pontos);
 
-// A column of a listing: its caption and the field printed under it. A column with a number
-// format is aligned right and prints the field in that format; one without is text on the left.
-struct ColunaListagem
+// A column of a listing with figures: its caption and the field printed under it. A column with
+// a number format is aligned right and prints the field in that format; one without is text on
+// the left. (A listing of text alone is TfFormBaseRelatorio::montarListagem's.)
+struct ColunaFormatada
 {
     const char *titulo, *campo;
     double x, w;
@@ -37,4 +38,4 @@ struct ColunaListagem
 // The columns of a listing: each caption in bold 8 points on the header band, `yTitulo` mm
 // from its top, and each field in 8 points at the top of the detail band, both 5 mm high.
 void adicionarColunas(Report::Band &cabecalho, Report::Band &detalhe,
-                      std::span<const ColunaListagem> colunas, double yTitulo = 0.5);
+                      std::span<const ColunaFormatada> colunas, double yTitulo = 0.5);

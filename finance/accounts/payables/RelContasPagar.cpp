@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kLargura = 277; // landscape
 
-using Coluna = ColunaListagem;
+using Coluna = ColunaFormatada;
 
 const TextStyle kDireita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
 const TextStyle kSoma = bold(8, Qt::AlignRight | Qt::AlignVCenter);

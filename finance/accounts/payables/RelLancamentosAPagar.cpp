@@ -23,7 +23,7 @@ TfRelLancamentosAPagar::TfRelLancamentosAPagar(QObject *owner) : TfFormBaseRelat
                 bold(12, Qt::AlignCenter));
     RLPeriodo = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    const ColunaListagem colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"ID", "ID", 0, 14, nullptr},
         {"Fornecedor", "NOMEFANTASIA", 15, 60, nullptr},
         {"Parcela", "PARCELA", 76, 12, nullptr},
@@ -95,7 +95,7 @@ TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject *owne
     rlSaldo = campo(122, 28, 34, QStringLiteral("Saldo :"), 30);
     titulo.line({0, 35, 190, 35});
 
-    const ColunaListagem colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"Dt.Pagamento", "DT_PAGAMENTO", 0, 22, nullptr},
         {"Pagto. Nº", "PARCELA_PG", 23, 14, nullptr},
         {"Valor Pago", "VALOR", 38, 20, "#,##0.00"},

@@ -14,7 +14,7 @@ TfRelLancamentosAReceber::TfRelLancamentosAReceber(QObject *owner) : TfFormBaseR
                 bold(12, Qt::AlignCenter));
     RLLabelPeriodo = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    const ColunaListagem colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"ID", "ID", 0, 14, nullptr},
         {"Nome", "NOME", 15, 62, nullptr},
         {"Parcela", "PARCELA", 78, 12, nullptr},

@@ -32,7 +32,7 @@ TfRelLancamentosAReceberPagamentos::TfRelLancamentosAReceberPagamentos(QObject *
     rlSaldo = campo(122, 28, 34, QStringLiteral("Saldo :"), 30);
     titulo.line({0, 35, 190, 35});
 
-    const ColunaListagem colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"Dt.Pagamento", "DT_PAGAMENTO", 0, 22, nullptr},
         {"Valor Pago", "VALOR", 23, 20, "#,##0.00"},
         {"Taxa Desc.", "TAXA_DESCONTO", 44, 16, "0.00 %"},

@@ -14,7 +14,7 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject *owner) : TfFormBaseRel
     titulo.text({0, 1, 277, 7}, QStringLiteral("Relação de Caixa"), bold(12, Qt::AlignCenter));
     RLLabelMensagem = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    const ColunaListagem colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"Data Caixa", "DATA", 0, 20, nullptr},
         {"Hs Abertura", "HORA_ABERTURA", 21, 19, nullptr},
         {"Hs Fechamento", "HORA_FECHAMENTO", 41, 21, nullptr},
@@ -36,7 +36,7 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject *owner) : TfFormBaseRel
     resumo.line({0, 0.5, 277, 0.5});
     resumo.text({63, 1.5, 38, 5}, QStringLiteral("Total Geral :"), bold(8));
     const TextStyle soma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const ColunaListagem &c : colunas) {
+    for (const ColunaFormatada &c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         if (campo == QLatin1String("xSoma_Gaveta") || campo == QLatin1String("CREDITO_MOVIMENTO")
             || campo == QLatin1String("DEBITO_MOVIMENTO")
