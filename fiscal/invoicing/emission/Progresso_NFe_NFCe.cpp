@@ -1246,6 +1246,21 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 
 // ---- steps -----------------------------------------------------------------------------------
 
+void TfProgresso_NFe_NFCe::prepararNFe(bool repintar)
+{
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    if (repintar)
+        QCoreApplication::processEvents();
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
+}
+
 void TfProgresso_NFe_NFCe::falhaDoPasso(const QStringList &linhasMemo)
 {
     for (const QString &l : linhasMemo)
@@ -1313,16 +1328,7 @@ void TfProgresso_NFe_NFCe::gravarAutorizada(const QString &chave, NotaFiscal &no
 
 void TfProgresso_NFe_NFCe::TransmitirNFe()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    QCoreApplication::processEvents();
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(true);
 
     m_nfe->NotasFiscais().GerarNFe();
     bProcesso_Geracao_OK = true;
@@ -1531,15 +1537,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
 
 void TfProgresso_NFe_NFCe::VerificarNFe()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(false);
     m_nfe->NotasFiscais().GerarNFe();
     passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
           img_validando_nao, 1);
@@ -1601,16 +1599,7 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
 
 void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    QCoreApplication::processEvents();
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(true);
     // The unsigned document in the preview: nothing is sent or stored.
     m_nfe->NotasFiscais().Imprimir();
     JvGIFAnimatorProgresso->stop();
