@@ -285,3 +285,35 @@ ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWid
         l->addWidget(texto);
     return r;
 }
+
+void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
+                                                  const QString &liquido, const QString &situacao,
+                                                  const QString &fechado)
+{
+    int quantidade = 0, abertos = 0;
+    double somaBruto = 0, somaLiquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
+    if (lista->active()) {
+        const Field *fBruto = lista->fieldByName(bruto);
+        const Field *fLiquido = lista->fieldByName(liquido);
+        const Field *fSituacao = lista->fieldByName(situacao);
+        for (int r = 0; r < lista->recordCount(); ++r) {
+            const double b = lista->valueAt(r, fBruto).toDouble();
+            const double l = lista->valueAt(r, fLiquido).toDouble();
+            ++quantidade;
+            somaBruto += b;
+            somaLiquido += l;
+            if (lista->valueAt(r, fSituacao).toString().trimmed() != fechado) {
+                ++abertos;
+                brutoAbertos += b;
+                liquidoAbertos += l;
+            }
+        }
+    }
+    auto moeda = [](double v) { return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v); };
+    LQuantidade->setText(QString::number(quantidade));
+    LTotalValorBruto->setText(moeda(somaBruto));
+    LTotalValorLiquido->setText(moeda(somaLiquido));
+    LQuantidadeNaoFechado->setText(QString::number(abertos));
+    LTotalValorBrutoNaoFechado->setText(moeda(brutoAbertos));
+    LTotalValorLiquidoNaoFechado->setText(moeda(liquidoAbertos));
+}

@@ -96,6 +96,12 @@ struct ControlesListaDocumentos
         QLabel *rotuloQuantidade, *rotuloQuantidadeNaoFechado;
     };
     Totais criarTotaisLista(QWidget *pagina, const QStringList &rotulos);
+    // Shows the totals of the list's rows: how many, the sums of the `bruto` and `liquido`
+    // columns, and the same for the rows whose `situacao` is not `fechado`; sums in
+    // "R$ #,##0.00".
+    void mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
+                            const QString &liquido, const QString &situacao,
+                            const QString &fechado);
 };
 
 // The toolbar of a registry whose record page and history swap in place: the record's
