@@ -254,6 +254,15 @@ void ControlesListaDocumentos::criarPesquisaPeriodo(QWidget *barra)
     }
 }
 
+void ControlesListaDocumentos::colocarPesquisaPeriodo(QGridLayout *grade)
+{
+    grade->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
+    grade->addWidget(lblPeriodo, 0, 1);
+    grade->addWidget(dtpInicio, 1, 1);
+    grade->addWidget(lblPeriodoA, 1, 2);
+    grade->addWidget(dtpFinal, 1, 3);
+}
+
 ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWidget *pagina,
                                                                             const QStringList &rotulos)
 {

@@ -15,6 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QDialog;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,6 +89,9 @@ struct ControlesListaDocumentos
 
     // Makes the search's controls on the bar; the caller places them.
     void criarPesquisaPeriodo(QWidget *barra);
+    // Places them in the first two rows of the bar's grid: the kind over both rows in column
+    // 0, the period's caption over its start in column 1, then "à" and the end.
+    void colocarPesquisaPeriodo(QGridLayout *grade);
     // The panel "PTexto" at the foot of the page, each value after its caption (the six
     // captions in that order); the panel and the two quantity captions come back.
     struct Totais

@@ -153,11 +153,7 @@ void TfNotaFiscal::construirConsulta()
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
     criarPesquisaPeriodo(barra);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    g->addWidget(lblPeriodo, 0, 1);
-    g->addWidget(dtpInicio, 1, 1);
-    g->addWidget(lblPeriodoA, 1, 2);
-    g->addWidget(dtpFinal, 1, 3);
+    colocarPesquisaPeriodo(g);
     // The base's field search moves beside the period.
     lblCampos = rotulo(QStringLiteral("Campo :"), barra, "lblCampos");
     lblTipoConsulta = rotulo(QStringLiteral("Tipo :"), barra, "lblTipoConsulta");
