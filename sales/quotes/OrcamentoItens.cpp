@@ -41,16 +41,6 @@ double valor(ClientDataSet *ds, const char *campo)
     return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
 }
 
-QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setFixedWidth(largura);
-    if (numerico)
-        e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 } // namespace
 
 void TfOrcamento::construirItem(QWidget *pai)

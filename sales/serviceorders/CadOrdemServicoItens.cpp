@@ -42,16 +42,6 @@ double arred2(double v)
     return std::round(v * 100.0) / 100.0;
 }
 
-QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setFixedWidth(largura);
-    if (numerico)
-        e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 bool localizarProduto(const QString &codigo)
 {
     return DMClient->LocalizaProdutoEmpresa(QStringLiteral(" and PE.id_empresa = :pa0 and P.CODBAR = :pa1"),
