@@ -6,6 +6,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 
 namespace {
@@ -30,20 +30,6 @@ namespace {
 ClientDataSet *transportadora()
 {
     return DMClient->cdsTransportadora;
-}
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
-
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
 }
 
 } // namespace
@@ -200,16 +186,20 @@ void TfCadTransportadora::ac_salvarExecute()
     ClientDataSet *ds = transportadora();
     if (!ds->isEditing())
         return;
-    if (digitos(DBEditCPF->text()).isEmpty() && digitos(DBEditCNPJ->text()).isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o CPF ou CNPJ."), nullptr);
-    if (digitos(DBEditCEP->text()).isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o CEP."), DBEditCEP);
+    if (Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o CPF ou CNPJ."), nullptr);
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o CEP."), DBEditCEP);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o Nome Fantasia."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Nome Fantasia."),
+                     DBEditNome);
     if (DBEditRazao->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção... é necessário informar o Razão Social."), DBEditRazao);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Razão Social."),
+                     DBEditRazao);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção... é necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção... é necessário informar o Municipio."),
+                     dblIDMunicipio);
     const QDateTime agora = QDateTime::currentDateTime();
     // The registration date is the insert's; a change moves only the change date.
     if (ds->state() == DataSetState::Insert || ds->fieldByName(QStringLiteral("DTCADASTRO"))->isNull())
@@ -247,11 +237,11 @@ void TfCadTransportadora::ac_imprimirExecute()
 void TfCadTransportadora::DBEditCNPJExit()
 {
     ClientDataSet *ds = transportadora();
-    const QString cnpj = digitos(DBEditCNPJ->text());
+    const QString cnpj = Format::onlyDigits(DBEditCNPJ->text());
     if (!ds->isEditing() || cnpj.isEmpty())
         return;
     if (cnpj.size() != 14 || !ValidaCNPJ(cnpj))
-        recusa(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
+        recusarCampo(QStringLiteral("Atenção.. o CNPJ digitado é inválido."), DBEditCNPJ);
     // The same CNPJ among the carriers of any company is told.
     if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
                                             QStringLiteral("CNPJ"),
@@ -263,11 +253,11 @@ void TfCadTransportadora::DBEditCNPJExit()
 void TfCadTransportadora::DBEditCPFExit()
 {
     ClientDataSet *ds = transportadora();
-    const QString cpf = digitos(DBEditCPF->text());
+    const QString cpf = Format::onlyDigits(DBEditCPF->text());
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))
-        recusa(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
+        recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     // Carriers belong to no company (the table has no company column), so a CPF is looked up
     // among all of them, as a CNPJ is.
     if (DMClient->LocalizaDocPessoaDinamico(QStringLiteral("TRANSPORTADORA"), QStringLiteral("ID,NOMEFANTASIA"),
@@ -279,20 +269,8 @@ void TfCadTransportadora::DBEditCPFExit()
 
 void TfCadTransportadora::dblIDMunicipioExit()
 {
-    ClientDataSet *ds = transportadora();
-    if (!ds->isEditing())
-        return;
-    const QString uf = DMClient->cdsMunicipio
-                           ->lookup(QStringLiteral("ID"), ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
-                                    QStringLiteral("UF"))
-                           .toString()
-                           .trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção.. o UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(transportadora(), DBEditUF,
+                        QStringLiteral("Atenção.. o UF digitado é inválido."));
 }
 
 static const bool registeredScreen = ScreenRegistry::add<TfCadTransportadora>();

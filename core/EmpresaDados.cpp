@@ -5,6 +5,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
@@ -20,7 +21,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 
 #include <cmath>
@@ -28,11 +28,6 @@
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção...\n");
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
 
 ClientDataSet *empresa()
 {
@@ -179,7 +174,7 @@ TEmpresaDados::TEmpresaDados(QWidget *parent) : QWidget(parent)
 
 bool TEmpresaDados::VerificaCNPJ()
 {
-    const QString numeros = digitos(DBEditCNPJ->text());
+    const QString numeros = Format::onlyDigits(DBEditCNPJ->text());
     if (numeros.isEmpty())
         return false;
     if (numeros.size() != 14 || !ValidaCNPJ(numeros))
@@ -195,26 +190,16 @@ void TEmpresaDados::CopiaNomeParaRazao()
 
 void TEmpresaDados::CopiaUFdoMunicipio()
 {
-    ClientDataSet *ds = empresa();
-    if (!ds->isEditing())
-        return;
-    const QVariant id = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
-    const QString uf =
-        DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), id, QStringLiteral("UF")).toString().trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(kAtencao + QStringLiteral("O UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(empresa(), DBEditUF,
+                        kAtencao + QStringLiteral("O UF digitado é inválido."));
 }
 
 void TEmpresaDados::VerificaObrigatorios(QWidget *regime)
 {
     ClientDataSet *ds = empresa();
-    if (digitos(DBEditCNPJ->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusa(QStringLiteral("É necessário informar o CNPJ."), nullptr);
-    if (digitos(DBEditCEP->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("É necessário informar o CEP."), DBEditCEP);
     if (DBEditNome->text().trimmed().isEmpty())
         recusa(QStringLiteral("É necessário informar o Nome Fantasia."), DBEditNome);

@@ -1,6 +1,7 @@
 #include "core/FormSupport.h"
 
 #include "core/FormBase.h"
+#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -53,6 +54,32 @@ private:
 void followVisibility(QWidget *widget, QAction *place)
 {
     widget->installEventFilter(new VisibilityFollower(widget, place));
+}
+
+void recusarCampo(const QString &texto, QWidget *foco)
+{
+    Messages::bringApplicationToFront();
+    Messages::warning(texto);
+    if (foco)
+        foco->setFocus();
+    abortSilently();
+}
+
+void copiarUFDoMunicipio(ClientDataSet *ds, QLineEdit *editUF, const QString &aviso)
+{
+    if (!ds->isEditing())
+        return;
+    const QVariant municipio = ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value();
+    const QString uf = DMClient->cdsMunicipio
+                           ->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"))
+                           .toString()
+                           .trimmed();
+    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
+    if (!ValidaUF(uf)) {
+        Messages::bringApplicationToFront();
+        Messages::warning(aviso);
+        editUF->setFocus();
+    }
 }
 
 void FecharFormulario(QWidget *form)
@@ -227,6 +254,15 @@ void ControlesListaDocumentos::criarPesquisaPeriodo(QWidget *barra)
     }
 }
 
+void ControlesListaDocumentos::colocarPesquisaPeriodo(QGridLayout *grade)
+{
+    grade->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
+    grade->addWidget(lblPeriodo, 0, 1);
+    grade->addWidget(dtpInicio, 1, 1);
+    grade->addWidget(lblPeriodoA, 1, 2);
+    grade->addWidget(dtpFinal, 1, 3);
+}
+
 ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWidget *pagina,
                                                                             const QStringList &rotulos)
 {
@@ -257,4 +293,36 @@ ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWid
     if (auto *l = qobject_cast<QVBoxLayout *>(pagina->layout()))
         l->addWidget(texto);
     return r;
+}
+
+void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
+                                                  const QString &liquido, const QString &situacao,
+                                                  const QString &fechado)
+{
+    int quantidade = 0, abertos = 0;
+    double somaBruto = 0, somaLiquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
+    if (lista->active()) {
+        const Field *fBruto = lista->fieldByName(bruto);
+        const Field *fLiquido = lista->fieldByName(liquido);
+        const Field *fSituacao = lista->fieldByName(situacao);
+        for (int r = 0; r < lista->recordCount(); ++r) {
+            const double b = lista->valueAt(r, fBruto).toDouble();
+            const double l = lista->valueAt(r, fLiquido).toDouble();
+            ++quantidade;
+            somaBruto += b;
+            somaLiquido += l;
+            if (lista->valueAt(r, fSituacao).toString().trimmed() != fechado) {
+                ++abertos;
+                brutoAbertos += b;
+                liquidoAbertos += l;
+            }
+        }
+    }
+    auto moeda = [](double v) { return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v); };
+    LQuantidade->setText(QString::number(quantidade));
+    LTotalValorBruto->setText(moeda(somaBruto));
+    LTotalValorLiquido->setText(moeda(somaLiquido));
+    LQuantidadeNaoFechado->setText(QString::number(abertos));
+    LTotalValorBrutoNaoFechado->setText(moeda(brutoAbertos));
+    LTotalValorLiquidoNaoFechado->setText(moeda(liquidoAbertos));
 }

@@ -15,6 +15,7 @@ class QComboBox;
 class QDateEdit;
 class QDialog;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,6 +27,14 @@ class TfFormBase;
 // Closes a screen: through the main window when the screen sits on one of its tab pages
 // (FormSession::closePageHook), otherwise the screen's own window closes.
 void FecharFormulario(QWidget *form);
+
+// Refuses what was typed on a registry: the program comes to the front, the warning shows, the
+// focus goes to the control at fault (when one is given) and the handler ends silently.
+[[noreturn]] void recusarCampo(const QString &texto, QWidget *foco = nullptr);
+
+// On leaving the municipality of an address being edited: the municipality's state goes into
+// UF; a state the program does not know shows `aviso`, with the focus on the state's edit.
+void copiarUFDoMunicipio(ClientDataSet *ds, QLineEdit *editUF, const QString &aviso);
 
 // The title click of the screens' grids: the first click on a column sorts ascending by its
 // field, the next one descending through an index named after the field with "_INV", the
@@ -80,6 +89,9 @@ struct ControlesListaDocumentos
 
     // Makes the search's controls on the bar; the caller places them.
     void criarPesquisaPeriodo(QWidget *barra);
+    // Places them in the first two rows of the bar's grid: the kind over both rows in column
+    // 0, the period's caption over its start in column 1, then "à" and the end.
+    void colocarPesquisaPeriodo(QGridLayout *grade);
     // The panel "PTexto" at the foot of the page, each value after its caption (the six
     // captions in that order); the panel and the two quantity captions come back.
     struct Totais
@@ -88,6 +100,12 @@ struct ControlesListaDocumentos
         QLabel *rotuloQuantidade, *rotuloQuantidadeNaoFechado;
     };
     Totais criarTotaisLista(QWidget *pagina, const QStringList &rotulos);
+    // Shows the totals of the list's rows: how many, the sums of the `bruto` and `liquido`
+    // columns, and the same for the rows whose `situacao` is not `fechado`; sums in
+    // "R$ #,##0.00".
+    void mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
+                            const QString &liquido, const QString &situacao,
+                            const QString &fechado);
 };
 
 // The toolbar of a registry whose record page and history swap in place: the record's

@@ -33,3 +33,15 @@ void adicionarResumoQuantidade(Definition &relatorio, ClientDataSet *ds, const Q
                    },
                    bold(pontos));
 }
+
+void adicionarColunas(Band &cabecalho, Band &detalhe, std::span<const ColunaFormatada> colunas,
+                      double yTitulo)
+{
+    for (const ColunaFormatada &c : colunas) {
+        const Qt::Alignment alinhamento =
+            c.formato ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignLeft | Qt::AlignVCenter;
+        cabecalho.text({c.x, yTitulo, c.w, 5}, QString::fromUtf8(c.titulo), bold(8, alinhamento));
+        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), plain(8, alinhamento),
+                      c.formato ? QString::fromLatin1(c.formato) : QString());
+    }
+}

@@ -2,6 +2,8 @@
 
 #include "platform/report/Report.h"
 
+#include <span>
+
 class ClientDataSet;
 
 // Bands several of the system's reports lay out alike, added to the report's definition.
@@ -23,3 +25,17 @@ TituloPeriodo adicionarTituloPeriodo(Report::Definition &relatorio, const QStrin
 // how many records the dataset holds as it prints.
 void adicionarResumoQuantidade(Report::Definition &relatorio, ClientDataSet *ds, const QString &rotulo,
                                double pontos);
+
+// A column of a listing with figures: its caption and the field printed under it. A column with
+// a number format is aligned right and prints the field in that format; one without is text on
+// the left. (A listing of text alone is TfFormBaseRelatorio::montarListagem's.)
+struct ColunaFormatada
+{
+    const char *titulo, *campo;
+    double x, w;
+    const char *formato = nullptr;
+};
+// The columns of a listing: each caption in bold 8 points on the header band, `yTitulo` mm
+// from its top, and each field in 8 points at the top of the detail band, both 5 mm high.
+void adicionarColunas(Report::Band &cabecalho, Report::Band &detalhe,
+                      std::span<const ColunaFormatada> colunas, double yTitulo = 0.5);

@@ -81,3 +81,10 @@ void TfSenhaMaster::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     EditSenhaMasterConfirma->setFocus();
 }
+
+bool askMasterPassword(QWidget *owner)
+{
+    TfSenhaMaster senha(owner);
+    ModalRunner::exec(&senha);
+    return senha.bOKConfirmado;
+}

@@ -28,3 +28,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
 };
+
+// Shows the master password dialog modally; true only when the right password was given.
+bool askMasterPassword(QWidget *owner = nullptr);

@@ -29,7 +29,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -41,11 +40,6 @@ ClientDataSet *vendedor()
     return DMClient->cdsVendedor;
 }
 
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
-}
-
 QString configuracao(const char *campo)
 {
     ClientDataSet *config = DMClient->cdsConfiguracoesGerais;
@@ -55,15 +49,6 @@ QString configuracao(const char *campo)
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
 }
 
 QString dinheiro(double v)
@@ -276,16 +261,19 @@ void TfCadVendedor::ac_salvarExecute()
     ClientDataSet *ds = vendedor();
     if (!ds->isEditing())
         return;
-    if (configuracao("VENDEDOR_CPFCNPJ") == QLatin1String("S") && digitos(DBEditCPF->text()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ."), DBEditCPF);
-    if (digitos(DBEditCEP->text()).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
+    if (configuracao("VENDEDOR_CPFCNPJ") == QLatin1String("S")
+        && Format::onlyDigits(DBEditCPF->text()).isEmpty())
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CPF ."), DBEditCPF);
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
+                     dblIDMunicipio);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
     if (ds->fieldByName(QStringLiteral("DTNASCIMENTO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."), DBEditNascimento);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."),
+                     DBEditNascimento);
     const QDateTime agora = QDateTime::currentDateTime();
     if (ds->state() == DataSetState::Insert || ds->fieldByName(QStringLiteral("DTCADASTRO"))->isNull())
         ds->fieldByName(QStringLiteral("DTCADASTRO"))->setValue(agora.date());
@@ -395,11 +383,11 @@ void TfCadVendedor::ac_nav_ultimoExecute()
 void TfCadVendedor::DBEditCPFExit()
 {
     ClientDataSet *ds = vendedor();
-    const QString cpf = digitos(DBEditCPF->text());
+    const QString cpf = Format::onlyDigits(DBEditCPF->text());
     if (!ds->isEditing() || cpf.isEmpty())
         return;
     if (cpf.size() != 11 || !ValidaCPF(cpf))
-        recusa(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
+        recusarCampo(QStringLiteral("Atenção.. o CPF digitado é inválido."), DBEditCPF);
     DMClient->LocalizaDocPessoaDinamico(QStringLiteral("VENDEDOR"), QStringLiteral("ID,NOME"), QStringLiteral("CPF"),
                                         ds->fieldByName(QStringLiteral("CPF"))->asString(),
                                         ds->fieldByName(QStringLiteral("ID"))->asInteger(),
@@ -408,20 +396,8 @@ void TfCadVendedor::DBEditCPFExit()
 
 void TfCadVendedor::dblIDMunicipioExit()
 {
-    ClientDataSet *ds = vendedor();
-    if (!ds->isEditing())
-        return;
-    const QString uf = DMClient->cdsMunicipio
-                           ->lookup(QStringLiteral("ID"), ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->value(),
-                                    QStringLiteral("UF"))
-                           .toString()
-                           .trimmed();
-    ds->fieldByName(QStringLiteral("UF"))->setAsString(uf);
-    if (!ValidaUF(uf)) {
-        Messages::bringApplicationToFront();
-        Messages::warning(QStringLiteral("Atenção.. o UF digitado é inválido."));
-        DBEditUF->setFocus();
-    }
+    copiarUFDoMunicipio(vendedor(), DBEditUF,
+                        QStringLiteral("Atenção.. o UF digitado é inválido."));
 }
 
 void TfCadVendedor::ac_imprimirExecute()

@@ -304,9 +304,7 @@ void TfCadVendedor::saldarOuExcluir(bool saldar)
                                    : QStringLiteral("Deseja excluir todos os condicionais do vendedor: "))
                            + nomeVendedor()))
         return;
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         return;
     // Only the current company's consignments: the registry shows that company's seller.
     QString condicao = QStringLiteral(" id_vendedor = %1 and id_empresa = %2").arg(id).arg(DMClient->idEmpresa_DM);

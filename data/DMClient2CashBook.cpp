@@ -203,9 +203,7 @@ int TDMClient2::VincularAOCaixa(int idUsuario, int iIDEmpresa, int iIDPlanoConta
         if (!Messages::confirm(QStringLiteral("Atenção o Caixa precisa ser aberto para este Dia.\n"
                                               " Deseja baixar sem movimentar o Caixa ?")))
             abortSilently();
-        TfSenhaMaster senha;
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword())
             abortSilently();
         DMClient->ExecutaSQLLog(
             idUsuario, QStringLiteral("B"),

@@ -11,6 +11,7 @@
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WaitCursor.h"
@@ -28,19 +29,32 @@ namespace {
 
 using namespace ImportacaoNFe;
 
-QString soDigitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // The party's document from a number given as digits or already formatted.
 DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 {
-    return documentoParte(soDigitos(sCNPJCPF));
+    return documentoParte(Format::onlyDigits(sCNPJCPF));
+}
+
+// The parameters a supplier and a customer made from an NF-e's issuer share: the address cut
+// to the columns' sizes, the municipality (1 when the code is not known here), the document
+// and the day of the registration.
+SqlParams parametrosDoEmitente(const TEmit &Emit, int municipio)
+{
+    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
+    SqlParams p;
+    p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
+    p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
+    p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
+    p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
+    p[QStringLiteral("MUNICIPIO")] = municipio > 0 ? municipio : 1;
+    p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
+    p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
+    p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
+    p[QStringLiteral("CPF")] = doc.cpf;
+    p[QStringLiteral("CNPJ")] = doc.cnpj;
+    p[QStringLiteral("PESSOA")] = doc.pessoa;
+    p[QStringLiteral("HOJE")] = QDate::currentDate();
+    return p;
 }
 
 } // namespace
@@ -48,24 +62,11 @@ DocumentoParte documentoDoNumero(const QString &sCNPJCPF)
 int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 {
     WaitCursor wait(Qt::BusyCursor);
-    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
     const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
-        SqlParams p;
+        SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("FANTASIA")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(79);
-        p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
-        p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
-        p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
-        p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
-        p[QStringLiteral("MUNICIPIO")] = municipio > 0 ? municipio : 1;
-        p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
-        p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
-        p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
-        p[QStringLiteral("CPF")] = doc.cpf;
-        p[QStringLiteral("CNPJ")] = doc.cnpj;
-        p[QStringLiteral("PESSOA")] = doc.pessoa;
-        p[QStringLiteral("HOJE")] = QDate::currentDate();
         return connection()
             ->value(QStringLiteral(
                         "INSERT INTO FORNECEDOR (ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, "
@@ -91,27 +92,12 @@ int TDMClient::ImportarFonrcedor(const TEmit &Emit)
 int TDMClient::ImportarCliente(const TEmit &Emit)
 {
     WaitCursor wait(Qt::BusyCursor);
-    const DocumentoParte doc = documentoParte(Emit.CNPJCPF);
-    int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
-    if (municipio <= 0)
-        municipio = 1;
+    const int municipio = SelecionaMunicipioIBGELocal(Emit.EnderEmit.cMun);
     try {
-        SqlParams p;
+        SqlParams p = parametrosDoEmitente(Emit, municipio);
         p[QStringLiteral("EMPRESA")] = idEmpresa_DM;
         p[QStringLiteral("NOME")] = Emit.xFant.left(49);
         p[QStringLiteral("RAZAO")] = Emit.xNome.left(49);
-        p[QStringLiteral("ENDERECO")] = Emit.EnderEmit.xLgr.left(49);
-        p[QStringLiteral("NUMERO")] = Emit.EnderEmit.nro.left(10);
-        p[QStringLiteral("COMPLEMENTO")] = Emit.EnderEmit.xCpl.left(29);
-        p[QStringLiteral("BAIRRO")] = Emit.EnderEmit.xBairro.left(29);
-        p[QStringLiteral("MUNICIPIO")] = municipio;
-        p[QStringLiteral("CEP")] = formataCEP(Emit.EnderEmit.CEP);
-        p[QStringLiteral("UF")] = Emit.EnderEmit.UF.left(2);
-        p[QStringLiteral("FONE")] = Emit.EnderEmit.fone.left(18);
-        p[QStringLiteral("PESSOA")] = doc.pessoa;
-        p[QStringLiteral("CPF")] = doc.cpf;
-        p[QStringLiteral("CNPJ")] = doc.cnpj;
-        p[QStringLiteral("HOJE")] = QDate::currentDate();
         p[QStringLiteral("AGORA")] = QDateTime::currentDateTime();
         return connection()
             ->value(QStringLiteral(
@@ -197,7 +183,8 @@ void confirmaDestinatario(TDMClient &dm, MessageWindow &janela, const TNFe &nfe)
             ->value(QStringLiteral("SELECT CNPJ FROM EMPRESA WHERE ID = :pa0"), {dm.idEmpresa_DM})
             .toString()
             .trimmed();
-    if (!soDigitos(empresa).isEmpty() && soDigitos(destinatario) == soDigitos(empresa))
+    if (!Format::onlyDigits(empresa).isEmpty()
+        && Format::onlyDigits(destinatario) == Format::onlyDigits(empresa))
         return;
     janela.close();
     if (!Messages::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (") + destinatario
@@ -216,8 +203,8 @@ int fornecedorDaNota(TDMClient &dm, MessageWindow &janela, int escolhido, const 
         QSqlQuery q = dm.connection()->query(
             QStringLiteral("SELECT ID, CNPJ, CPF FROM FORNECEDOR WHERE ID = :pa0"), {escolhido});
         if (q.next()
-            && (!soDigitos(q.value(1).toString()).isEmpty()
-                || !soDigitos(q.value(2).toString()).isEmpty()))
+            && (!Format::onlyDigits(q.value(1).toString()).isEmpty()
+                || !Format::onlyDigits(q.value(2).toString()).isEmpty()))
             id = q.value(0).toInt();
     } else {
         id = dm.FornecedorDoDocumento(nfe.Emit.CNPJCPF);

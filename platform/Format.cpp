@@ -538,4 +538,15 @@ QDateTime parseDateTime(const QString &text, bool *ok)
     return out;
 }
 
+QString onlyDigits(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out += c;
+    }
+    return out;
+}
+
 } // namespace Format

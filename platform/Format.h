@@ -40,4 +40,9 @@ double roundHalfAway(double value, int decimals);
 // "1234.5", "0.00001", "1E-6", "1E15" - scientific below 0.00001 and from 15 whole digits.
 QString generalText(double value);
 
+// The ASCII digits of the text, in order: a document, phone or postal code as typed with its
+// mask ("12.345-678" -> "12345678"). Other digits (full-width, Arabic-Indic) are dropped,
+// since files, barcodes and check digits take only 0-9.
+QString onlyDigits(const QString &text);
+
 } // namespace Format

@@ -45,3 +45,13 @@ void filtrarTeclasCodigoBarra(QLineEdit *edit, bool aceitaMenos)
 {
     edit->installEventFilter(new FiltroCodigoBarra(edit, aceitaMenos));
 }
+
+QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setFixedWidth(largura);
+    if (numerico)
+        e->setAlignment(Qt::AlignRight);
+    return e;
+}

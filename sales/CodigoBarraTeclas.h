@@ -1,7 +1,12 @@
 #pragma once
 
 class QLineEdit;
+class QWidget;
 
 // A barcode edit takes digits, the letters A to Z and a to z, Backspace and Enter (and "-"
 // where asked); any other key sounds the beep and is dropped.
 void filtrarTeclasCodigoBarra(QLineEdit *edit, bool aceitaMenos);
+
+// An edit of the item line of a sale, quote or service order: named, of a fixed width, and
+// aligned right when it holds a number.
+QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true);

@@ -35,11 +35,7 @@ void TfDocumentoVendaTela::construirConsulta(const TextosConsulta &textos)
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
     criarPesquisaPeriodo(barra);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    g->addWidget(lblPeriodo, 0, 1);
-    g->addWidget(dtpInicio, 1, 1);
-    g->addWidget(lblPeriodoA, 1, 2);
-    g->addWidget(dtpFinal, 1, 3);
+    colocarPesquisaPeriodo(g);
     cboxFiltro = combo(barra, "cboxFiltro");
     cboxFiltro->addItems(textos.filtros);
     cboxFiltroVendedor = combo(barra, "cboxFiltroVendedor");

@@ -157,11 +157,7 @@ void TfNFCupom::construirConsulta()
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
     criarPesquisaPeriodo(barra);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    g->addWidget(lblPeriodo, 0, 1);
-    g->addWidget(dtpInicio, 1, 1);
-    g->addWidget(lblPeriodoA, 1, 2);
-    g->addWidget(dtpFinal, 1, 3);
+    colocarPesquisaPeriodo(g);
     lblCamposPesquisa = rotulo(QStringLiteral("Filtro :"), barra);
     cboxFiltro = new QComboBox(barra);
     cboxFiltro->setObjectName(QStringLiteral("cboxFiltro"));
@@ -856,31 +852,8 @@ void TfNFCupom::bbLocalizarClick()
 void TfNFCupom::CalcularRegistrosTela()
 {
     ClientDataSet *lista = DMClient->cdsCupomRel;
-    int qtd = 0, qtdAbertos = 0;
-    double bruto = 0, liquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
-    if (lista->active()) {
-        Field *validado = lista->fieldByName(QStringLiteral("VALIDADO"));
-        Field *tb = lista->fieldByName(QStringLiteral("TOTALBRUTO"));
-        Field *tl = lista->fieldByName(QStringLiteral("TOTALLIQUIDO"));
-        for (int r = 0; r < lista->recordCount(); ++r) {
-            const double b = lista->valueAt(r, tb).toDouble();
-            const double l = lista->valueAt(r, tl).toDouble();
-            ++qtd;
-            bruto += b;
-            liquido += l;
-            if (lista->valueAt(r, validado).toString() != QStringLiteral("S")) {
-                ++qtdAbertos;
-                brutoAbertos += b;
-                liquidoAbertos += l;
-            }
-        }
-    }
-    LQuantidade->setText(QString::number(qtd));
-    LTotalValorBruto->setText(money(bruto));
-    LTotalValorLiquido->setText(money(liquido));
-    LQuantidadeNaoFechado->setText(QString::number(qtdAbertos));
-    LTotalValorBrutoNaoFechado->setText(money(brutoAbertos));
-    LTotalValorLiquidoNaoFechado->setText(money(liquidoAbertos));
+    mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
+                       QStringLiteral("VALIDADO"), QStringLiteral("S"));
     mostraQuantidade();
 }
 
@@ -1532,13 +1505,7 @@ void TfNFCupom::VerificarLimiteCliente()
     if (!Messages::confirm(kAtencao + QStringLiteral("O Cliente %1 excedeu o limite de crédito! Limite: %2. Deseja continuar?")
                                           .arg(EditNomeCliente->text(), Format::formatFloat(QStringLiteral("#,##0.00"), lim))))
         abortSilently();
-    bool ok = false;
-    {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        ok = senha.bOKConfirmado;
-    }
-    if (!ok)
+    if (!askMasterPassword(this))
         abortSilently();
 }
 

@@ -93,16 +93,6 @@ private:
     std::function<void(int)> m_fn;
 };
 
-QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setFixedWidth(largura);
-    if (numerico)
-        e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
 } // namespace
 
 // --- building ------------------------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include "collection/printing/BoletoFCFortes.h"
 #include "collection/printing/BoletoFCFortesFrParts.h"
 #include "collection/printing/BoletoFields.h"
+#include "platform/Format.h"
 
-#include <QRegularExpression>
 
 using namespace BoletoFields;
 using Report::Band;
@@ -376,7 +376,7 @@ void TTucaBoletoFCFortesFr::rlbndComprovanteEntrega2BeforePrint(bool &)
                                   QStringLiteral(" / "), c.UF, QStringLiteral(" - "), c.CEP});
     const TTucaSacado &s = t.Sacado;
     // The payer's document is told by its length: more than eleven digits is a CNPJ.
-    const QString digits = QString(s.CNPJCPF).remove(QRegularExpression(QStringLiteral("\\D")));
+    const QString digits = Format::onlyDigits(s.CNPJCPF);
     const QString label = digits.size() > 11 ? QStringLiteral("CNPJ: ") : QStringLiteral("CPF: ");
     e.rlmPagador5->Lines.clear();
     e.rlmPagador5->Lines << s.NomeSacado + QStringLiteral(" - ") + label + s.CNPJCPF

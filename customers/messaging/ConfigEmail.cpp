@@ -5,6 +5,7 @@
 #include "customers/messaging/ListaAnexos.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,16 +18,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-namespace {
+using NamedWidgets::nomeado;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 TfConfigEmail::TfConfigEmail(QWidget *owner) : QDialog(owner)
 {

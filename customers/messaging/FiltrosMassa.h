@@ -67,13 +67,6 @@ void localizarFiltro(std::unique_ptr<TfFormBaseConsulta> consulta, ClientDataSet
 int codigoFiltro(const QLineEdit *edit, const QString &nome);
 constexpr int kTodos = -1;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
 // A list row's number as the status bar shows it: three digits, zero-padded.
 QString tresDigitos(int n);
 

@@ -18,6 +18,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,6 +37,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+
+using NamedWidgets::nomeado;
 
 namespace {
 

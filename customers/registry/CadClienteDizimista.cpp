@@ -9,6 +9,7 @@
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -29,7 +30,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -63,7 +63,7 @@ public:
         Field *f = m_ds->active() ? m_ds->findField(m_field) : nullptr;
         const QDate d = f && !f->isNull() ? f->asDate() : QDate();
         const QString text = d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        if (m_edit->text().remove(QRegularExpression(QStringLiteral("[^0-9]")))
+        if (Format::onlyDigits(m_edit->text())
             != QString(text).remove(QLatin1Char('/')))
             m_edit->setText(text);
     }
@@ -73,7 +73,7 @@ private:
     {
         if (!m_ds->active() || !m_ds->isEditing())
             return;
-        const QString digits = m_edit->text().remove(QRegularExpression(QStringLiteral("[^0-9]")));
+        const QString digits = Format::onlyDigits(m_edit->text());
         QVariant value;
         if (!digits.isEmpty()) {
             const QDate d = QDate::fromString(m_edit->text(), QStringLiteral("dd/MM/yyyy"));

@@ -19,6 +19,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EventWait.h"
@@ -34,14 +35,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolBar>
 
 namespace {
-
-using AbasCliente::digitos;
 
 bool vazio(const Field *f)
 {
@@ -314,7 +312,7 @@ bool TfCadClienteDizimista::documentoValido(QLineEdit *edit, bool cnpj, bool ver
         return true;
     m_verificandoDocumento = true;
     const auto fim = qScopeGuard([this] { m_verificandoDocumento = false; });
-    const QString d = digitos(edit->text());
+    const QString d = Format::onlyDigits(edit->text());
     // Nothing typed, or the zeros some customers are registered with: nothing to check.
     if (d.isEmpty() || d.count(QLatin1Char('0')) == d.size())
         return true;
@@ -367,7 +365,7 @@ bool TfCadClienteDizimista::dataValida(QLineEdit *edit)
         return true;
     QString texto = edit->text();
     // The edit's blanks as the masked edit shows them.
-    if (digitos(texto).isEmpty())
+    if (Format::onlyDigits(texto).isEmpty())
         texto = QStringLiteral("  /  /    ");
     if (ValidaData(texto))
         return true;
@@ -578,10 +576,11 @@ bool TfCadClienteDizimista::ValidarCamposObrigatorios()
     if (dbrgTipoPessoa->itemIndex() < 0)
         recusa(QStringLiteral("Atenção...\nÉ necessário informar se é Pessoa Fisica ou Juridica."),
                dbrgTipoPessoa, true);
-    if (configuracao("CLIENTE_CPFCNPJ") == QLatin1String("S") && digitos(DBEditCPF->text()).isEmpty()
-        && digitos(DBEditCNPJ->text()).isEmpty())
+    if (configuracao("CLIENTE_CPFCNPJ") == QLatin1String("S")
+        && Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), nullptr, false);
-    if (digitos(DBEditCEP->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP, true);
     if (semValor("ID_CLIENTETIPO"))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Tipo do Cliente."), dblClienteTipo, true);
@@ -595,7 +594,7 @@ bool TfCadClienteDizimista::ValidarCamposObrigatorios()
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Estado Civil."), DBComboEstCivil, true);
     if (texto("NOME").isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome, true);
-    if (digitos(DBEditNascimento->text()).isEmpty())
+    if (Format::onlyDigits(DBEditNascimento->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar a Data de Nascimento."), DBEditNascimento, true);
     return true;
 }

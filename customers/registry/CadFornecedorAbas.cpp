@@ -3,6 +3,7 @@
 #include "customers/registry/CadFornecedor.h"
 
 #include "core/FormSupport.h"
+#include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/RelClienteAcompanhamento.h"
 #include "reports/RelProdutosGiro.h"
@@ -237,7 +238,7 @@ void TfCadFornecedor::sbExcluirAcompanhamentoClick()
                        QStringLiteral("Modulo - ") + QLatin1String(kModulo));
         abortSilently();
     }
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !senhaMaster())
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
         return;
     if (!excluirComAuditoria(ds, QStringLiteral("Fornecedor_Acompanhar")))
         return;

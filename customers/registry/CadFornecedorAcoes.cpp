@@ -16,6 +16,7 @@
 #include "data/DMClient2.h"
 #include "finance/banking/chart/ConsultaPlanoContas.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/EventWait.h"
@@ -26,15 +27,12 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QToolButton>
 
 namespace {
-
-using AbasCliente::digitos;
 
 QList<ClientDataSet *> crmListas()
 {
@@ -245,7 +243,7 @@ bool TfCadFornecedor::documentoValido(QLineEdit *edit, bool cnpj)
         return true;
     m_verificandoDocumento = true;
     const auto fim = qScopeGuard([this] { m_verificandoDocumento = false; });
-    const QString d = digitos(edit->text());
+    const QString d = Format::onlyDigits(edit->text());
     // Nothing typed, or the zeros of a supplier without the document: nothing to check.
     if (d.isEmpty() || d.count(QLatin1Char('0')) == d.size())
         return true;
@@ -436,10 +434,11 @@ void TfCadFornecedor::ac_salvarExecute()
         const Field *f = ds->fieldByName(QString::fromLatin1(campo));
         return f->isNull() || f->asString().trimmed().isEmpty();
     };
-    if (configuracao("FORNECEDOR_CPFCNPJ") == QLatin1String("S") && digitos(DBEditCPF->text()).isEmpty()
-        && digitos(DBEditCNPJ->text()).isEmpty())
+    if (configuracao("FORNECEDOR_CPFCNPJ") == QLatin1String("S")
+        && Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), nullptr, false);
-    if (digitos(DBEditCEP->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP, true);
     if (vazio("NOMEFANTASIA"))
         recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome Fantasia."), DBEditNome, true);

@@ -3,6 +3,7 @@
 // receipt.
 #include "customers/registry/CadFornecedor.h"
 
+#include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "data/DMClient.h"
@@ -308,7 +309,7 @@ void TfCadFornecedor::sbExluirAReceberClick()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !senhaMaster())
+    if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")) || !askMasterPassword())
         abortSilently();
     if (!excluirComAuditoria(ds, QStringLiteral("Lancamento_A_Pagar")))
         abortSilently();

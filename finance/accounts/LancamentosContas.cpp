@@ -12,6 +12,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QAction>
@@ -48,15 +49,6 @@ QString valor(double v)
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
-QDateEdit *campoData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 // Fills a combo from a dataset's DESCRICAO, with each row's ID as the item's data when asked.
 void preencher(QComboBox *combo, ClientDataSet *ds, QVector<int> *ids)
 {
@@ -88,8 +80,8 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
     rgTipoPesquisa->setItems({QStringLiteral("Período"), QStringLiteral("Campos")});
     rgTipoPesquisa->setItemIndex(0);
     filtros->addWidget(rgTipoPesquisa);
-    dtpInicio = campoData(pagConsulta, "dtpInicio");
-    dtpFinal = campoData(pagConsulta, "dtpFinal");
+    dtpInicio = NamedWidgets::campoData(pagConsulta, "dtpInicio");
+    dtpFinal = NamedWidgets::campoData(pagConsulta, "dtpFinal");
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel(config.rotuloPeriodo, pagConsulta));
     periodo->addWidget(dtpInicio);
@@ -247,7 +239,7 @@ TfLancamentosContas::TfLancamentosContas(const Config &config, QWidget *owner)
     GroupBox1->setTitle(QStringLiteral("  Dados para Pagamento : "));
     auto *pgLayout = new QVBoxLayout(GroupBox1);
     camposPagamento = new QGridLayout;
-    JvDBDateEditPagamento = campoData(GroupBox1, "JvDBDateEditPagamento");
+    JvDBDateEditPagamento = NamedWidgets::campoData(GroupBox1, "JvDBDateEditPagamento");
     dblTipoPagamento = new QComboBox(GroupBox1);
     dblTipoPagamento->setObjectName(QStringLiteral("dblTipoPagamento"));
     dblTipoPagamento->setMinimumWidth(200);

@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/TimeZoneConf.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
 namespace {
@@ -138,7 +139,7 @@ bool ValidarUF(const QString &UF)
 
 bool CalcularDigitoChave(int &digito, const QString &chave)
 {
-    const QString d = FiscalText::onlyDigits(chave);
+    const QString d = Format::onlyDigits(chave);
     int soma = 0;
     for (int i = 0; i < 43 && i < d.size(); ++i)
         soma += d.at(i).digitValue() * kPesosChave.at(i).digitValue();
@@ -157,7 +158,7 @@ bool ValidarAnoMes(const QString &anoMes)
 
 bool ValidarChaveAcesso(const QString &chave)
 {
-    const QString d = FiscalText::onlyDigits(chave);
+    const QString d = Format::onlyDigits(chave);
     if (d.size() != 44)
         return false;
     int digito = 0;
@@ -176,17 +177,17 @@ QString ModeloDaChave(const QString &chave)
 {
     if (!ValidarChaveAcesso(chave))
         return QString();
-    return FiscalText::onlyDigits(chave).mid(20, 2);
+    return Format::onlyDigits(chave).mid(20, 2);
 }
 
 int CodigoUFDaChave(const QString &chave)
 {
-    return toIntOrZero(FiscalText::onlyDigits(chave).left(2));
+    return toIntOrZero(Format::onlyDigits(chave).left(2));
 }
 
 int CodigoNumericoDaChave(const QString &chave)
 {
-    const QString d = FiscalText::onlyDigits(chave);
+    const QString d = Format::onlyDigits(chave);
     // A CF-e key keeps six digits of code after its cash-register number.
     if (ModeloDaChave(chave) == QLatin1String("59"))
         return toIntOrZero(d.mid(37, 6));
@@ -197,12 +198,12 @@ int TipoEmissaoDaChave(const QString &chave)
 {
     if (ModeloDaChave(chave) == QLatin1String("59"))
         return 0;
-    return toIntOrZero(FiscalText::onlyDigits(chave).mid(34, 1));
+    return toIntOrZero(Format::onlyDigits(chave).mid(34, 1));
 }
 
 int DigitoDaChave(const QString &chave)
 {
-    return toIntOrZero(FiscalText::onlyDigits(chave).right(1));
+    return toIntOrZero(Format::onlyDigits(chave).right(1));
 }
 
 bool ValidarMunicipio(int codigo)
@@ -245,7 +246,7 @@ int ValidarPais(int codigo)
 
 bool ValidarSUFRAMA(const QString &suframa)
 {
-    const QString d = FiscalText::onlyDigits(suframa);
+    const QString d = Format::onlyDigits(suframa);
     if (d.size() < 9)
         return false;
     int soma = 0;

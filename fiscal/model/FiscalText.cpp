@@ -1,6 +1,7 @@
 #include "fiscal/model/FiscalText.h"
 
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
 #include <QFile>
@@ -17,20 +18,9 @@ static_assert(std::size(kBase) == 64 + 1);
 
 namespace FiscalText {
 
-QString onlyDigits(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    }
-    return out;
-}
-
 bool isAllDigits(const QString &text)
 {
-    return !text.isEmpty() && onlyDigits(text).size() == text.size();
+    return !text.isEmpty() && Format::onlyDigits(text).size() == text.size();
 }
 
 QString removeAccents(const QString &text)

@@ -3,12 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// Text helpers of the fiscal layouts: digit filter, accent removal, XML escaping, and the
+// Text helpers of the fiscal layouts: digit check, accent removal, XML escaping, and the
 // line and file handling of the fiscal text files.
 namespace FiscalText {
 
-// The ASCII digits of the text, in order.
-QString onlyDigits(const QString &text);
 // True when the text is not empty and holds ASCII digits only.
 bool isAllDigits(const QString &text);
 

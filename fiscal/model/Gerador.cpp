@@ -414,7 +414,7 @@ void TGerador::wCampo(TpcnTipoCampo Tipo, const QString &aID, const QString &aTA
 void TGerador::wCampoCNPJCPF(const QString &ID1, const QString &ID2, const QString &CNPJCPF,
                              bool obrigatorio, bool PreencheZeros)
 {
-    QString digitos = FiscalText::onlyDigits(CNPJCPF.trimmed());
+    QString digitos = Format::onlyDigits(CNPJCPF.trimmed());
     const qsizetype informado = digitos.size();
     const int ocorrencias = obrigatorio ? 1 : 0;
     if (informado >= 1 && informado <= 11) {
@@ -443,7 +443,7 @@ void TGerador::wCampoCNPJ(const QString &ID, const QString &CNPJ, int cPais, boo
         wCampo(tcStr, ID, QStringLiteral("CNPJ"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = FiscalText::onlyDigits(CNPJ.trimmed());
+    const QString digitos = Format::onlyDigits(CNPJ.trimmed());
     wCampo(tcEsp, ID, QStringLiteral("CNPJ"), 14, 14, obrigatorio ? 1 : 0, digitos,
            QStringLiteral("CNPJ(MF)"));
     if (!ValidarCNPJ(digitos))
@@ -456,7 +456,7 @@ void TGerador::wCampoCPF(const QString &ID, const QString &CPF, int cPais, bool 
         wCampo(tcStr, ID, QStringLiteral("CPF"), 0, 0, 1, QString());
         return;
     }
-    const QString digitos = FiscalText::onlyDigits(CPF.trimmed());
+    const QString digitos = Format::onlyDigits(CPF.trimmed());
     wCampo(tcEsp, ID, QStringLiteral("CPF"), 11, 11, obrigatorio ? 1 : 0, digitos,
            QStringLiteral("CPF"));
     if (!ValidarCPF(digitos))

@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ QVariant TLeitor::rCampo(TpcnTipoCampo Tipo, const QString &aTAG, const QString 
         return conteudo;
     case tcInt: {
         bool ok = false;
-        const int v = FiscalText::onlyDigits(conteudo).toInt(&ok);
+        const int v = Format::onlyDigits(conteudo).toInt(&ok);
         return ok ? v : 0;
     }
     case tcDe2: case tcDe3: case tcDe4: case tcDe6: case tcDe10: {

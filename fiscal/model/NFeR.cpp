@@ -1,8 +1,8 @@
 #include "fiscal/model/NFeR.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -185,7 +185,7 @@ TNFeR::TNFeR(TNFe &AOwner) : NFe(AOwner) {}
 int TNFeR::inteiro(const QString &tag)
 {
     // A number that does not fit its field is an error, not a zero.
-    const QString digitos = FiscalText::onlyDigits(bruto(tag));
+    const QString digitos = Format::onlyDigits(bruto(tag));
     bool ok = false;
     const int v = digitos.toInt(&ok);
     if (!digitos.isEmpty() && !ok) {
@@ -213,7 +213,7 @@ bool TNFeR::LerXml()
                                                                     : QLatin1Char('\'');
 
     NFe.infNFe.ID = Leitor.rAtributo(QStringLiteral("Id="), QStringLiteral("infNFe")).toString();
-    if (FiscalText::onlyDigits(NFe.infNFe.ID).isEmpty())
+    if (Format::onlyDigits(NFe.infNFe.ID).isEmpty())
         throw Error(QStringLiteral("Não encontrei o atributo: Id"));
     QString versao =
         Leitor.rAtributo(QStringLiteral("versao="), QStringLiteral("infNFe")).toString();

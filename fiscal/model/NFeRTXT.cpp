@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/LayoutTXT.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 
 #include <QFile>
 
@@ -126,7 +127,7 @@ QVariant TNFeRTXT::LerCampo(TpcnTipoCampo Tipo, const QString &TAG)
     case tcEsp:
         return ausente ? QString() : texto;
     case tcInt: {
-        const int v = (QLatin1Char('0') + FiscalText::onlyDigits(aparado)).toInt(&ok);
+        const int v = (QLatin1Char('0') + Format::onlyDigits(aparado)).toInt(&ok);
         if (!ok)
             throw ConversionError(erroCampo(TAG, texto));
         return v;

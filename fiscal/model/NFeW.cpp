@@ -25,7 +25,7 @@ const QString kDescPais = QStringLiteral("Código do País");
 // "ISENTO" is kept as it is; any other registration is written as its digits.
 QString textoIE(const QString &IE)
 {
-    return IE == QLatin1String("ISENTO") ? IE : digitos(IE);
+    return IE == QLatin1String("ISENTO") ? IE : Format::onlyDigits(IE);
 }
 
 // A fiscal date-time with the UTC offset of the state in force at that moment.
@@ -55,7 +55,7 @@ TNFeW::TNFeW(TNFe &AOwner) : NFe(AOwner)
 
 QString TNFeW::ObterNomeArquivo() const
 {
-    return digitos(NFe.infNFe.ID) + QLatin1String("-nfe.xml");
+    return Format::onlyDigits(NFe.infNFe.ID) + QLatin1String("-nfe.xml");
 }
 
 void TNFeW::wTaxa(const QString &id, const QString &tag, int ocorrencias, Currency valor,
@@ -87,7 +87,7 @@ bool TNFeW::GerarXml()
                                 NFe.Ide.modelo);
     // A document that already had a key (read, or written before) whose identification now
     // gives another one is another document: the change is told, never made silently.
-    const QString chaveAnterior = digitos(NFe.infNFe.ID);
+    const QString chaveAnterior = Format::onlyDigits(NFe.infNFe.ID);
     if (!chaveAnterior.isEmpty() && chaveAnterior != ChaveNFe) {
         Gerador.wAlerta(QStringLiteral("A03"), QStringLiteral("Id"),
                         QStringLiteral("Chave de acesso"),
@@ -206,7 +206,7 @@ void TNFeW::GerarSignature()
     }
     if (!gerar)
         return;
-    assinatura.URI = QLatin1String("#NFe") + digitos(NFe.infNFe.ID);
+    assinatura.URI = QLatin1String("#NFe") + Format::onlyDigits(NFe.infNFe.ID);
     assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
     assinatura.GerarXML();
     Gerador.wTexto(assinatura.Gerador.ArquivoFormatoXML);
@@ -363,7 +363,7 @@ void TNFeW::GerarNFref()
 void TNFeW::gerarChaveReferenciada(const QString &id, const QString &tag, const QString &chave,
                                    const QString &descricao)
 {
-    Gerador.wCampo(tcEsp, id, tag, 44, 44, 1, digitos(chave), descricao);
+    Gerador.wCampo(tcEsp, id, tag, 44, 44, 1, Format::onlyDigits(chave), descricao);
     if (!ValidarChaveAcesso(chave))
         Gerador.wAlerta(id, tag, descricao, kInvalido);
 }
@@ -544,7 +544,7 @@ void TNFeW::gerarEndereco(const Endereco &ender, QChar letra, int primeiro, cons
     }
     g.wCampo(tcStr, id(9), QStringLiteral("xPais"), doEmitente ? 1 : 2, 60, 0, ender.xPais,
              QStringLiteral("Nome do País"));
-    g.wCampo(tcStr, id(10), QStringLiteral("fone"), 6, 14, 0, digitos(ender.fone),
+    g.wCampo(tcStr, id(10), QStringLiteral("fone"), 6, 14, 0, Format::onlyDigits(ender.fone),
              QStringLiteral("Telefone"));
 }
 
@@ -576,8 +576,8 @@ void TNFeW::GerarAvulsa()
              QStringLiteral("Matrícula do agente"));
     g.wCampo(tcStr, QStringLiteral("D05"), QStringLiteral("xAgente"), 1, 60, 1, a.xAgente,
              QStringLiteral("Nome do agente"));
-    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0, digitos(a.fone),
-             QStringLiteral("Telefone"));
+    g.wCampo(tcStr, QStringLiteral("D06"), QStringLiteral("fone"), 6, 14, 0,
+             Format::onlyDigits(a.fone), QStringLiteral("Telefone"));
     g.wCampo(tcStr, QStringLiteral("D07"), QStringLiteral("UF"), 2, 2, 1, a.UF, kDescUF);
     if (!ValidarUF(a.UF))
         g.wAlerta(QStringLiteral("D07"), QStringLiteral("UF"), kDescUF, kInvalido);
@@ -631,7 +631,7 @@ void TNFeW::GerarDest()
                      kDescIE);
         else if (!(dest.IE.trimmed().isEmpty() && NFe.Ide.modelo == 65))
             g.wCampo(tcStr, QStringLiteral("E17"), QStringLiteral("IE"), 0, 14, 1,
-                     digitos(dest.IE), kDescIE);
+                     Format::onlyDigits(dest.IE), kDescIE);
         if (Opcoes.ValidarInscricoes && !dest.IE.isEmpty() && dest.IE != QLatin1String("ISENTO")
             && !ValidarIE(dest.IE, UF))
             g.wAlerta(QStringLiteral("E17"), QStringLiteral("IE"), kDescIE, kInvalido);
@@ -876,8 +876,8 @@ void TNFeW::GerarTransporta()
     if (t.IE.trimmed() == QLatin1String("ISENTO")) {
         g.wCampo(tcStr, QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, t.IE, kDescIE);
     } else {
-        g.wCampo(tcStr, QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0, digitos(t.IE),
-                 kDescIE);
+        g.wCampo(tcStr, QStringLiteral("X07"), QStringLiteral("IE"), 2, 14, 0,
+                 Format::onlyDigits(t.IE), kDescIE);
         if (Opcoes.ValidarInscricoes && !t.IE.isEmpty() && !ValidarIE(t.IE, t.UF))
             g.wAlerta(QStringLiteral("X07"), QStringLiteral("IE"), kDescIE, kInvalido);
     }
@@ -910,8 +910,8 @@ void TNFeW::GerarRetTransp()
              QStringLiteral("Alíquota da Retenção"));
     g.wCampo(tcDe2, QStringLiteral("X15"), QStringLiteral("vICMSRet"), 1, 15, 1, r.vICMSRet,
              QStringLiteral("Valor do ICMS Retido"));
-    g.wCampo(tcEsp, QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1, digitos(r.CFOP),
-             QStringLiteral("CFOP"));
+    g.wCampo(tcEsp, QStringLiteral("X16"), QStringLiteral("CFOP"), 4, 4, 1,
+             Format::onlyDigits(r.CFOP), QStringLiteral("CFOP"));
     g.wCampo(tcStr, QStringLiteral("X17"), QStringLiteral("cMunFG"), 7, 7, 1,
              QString::number(r.cMunFG), QStringLiteral("Código do Município FG"));
     if (!ValidarMunicipio(r.cMunFG))

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/Gerador.h"
+#include "platform/Format.h"
 
 #include <QVariant>
 
@@ -14,11 +15,6 @@
 namespace nfe_escrita {
 
 inline const QString kInvalido = QStringLiteral("Conteúdo inválido");
-
-inline QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
 
 inline bool positivo(Currency c)
 {

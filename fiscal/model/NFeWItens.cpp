@@ -3,7 +3,6 @@
 
 #include "fiscal/model/DocumentValidator.h"
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/DFeUtilities.h"
 
 // The item list: det, prod with its customs, export and traceability groups, and the groups
@@ -188,9 +187,9 @@ void TNFeW::GerarProd(int i)
     GerarNVE(i);
     const QString descCEST = QStringLiteral("Código Identificador da Substitução Tributária");
     if (v >= 4.00) {
-        if (!digitos(p.CEST).isEmpty()) {
+        if (!Format::onlyDigits(p.CEST).isEmpty()) {
             g.wCampo(tcStr, QStringLiteral("I05c"), QStringLiteral("CEST"), 7, 7, 1,
-                     digitos(p.CEST), descCEST);
+                     Format::onlyDigits(p.CEST), descCEST);
             g.wCampo(tcStr, QStringLiteral("I05d"), QStringLiteral("indEscala"), 1, 1, 0,
                      IndEscalaToStr(p.indEscala),
                      QStringLiteral("Indicador de Escala de Produção"));
@@ -200,13 +199,13 @@ void TNFeW::GerarProd(int i)
         g.wCampo(tcStr, QStringLiteral("I05f"), QStringLiteral("cBenef"), 8, 10, 0, p.cBenef,
                  QStringLiteral("Código de Benefício Fiscal na UF aplicado ao item"));
     } else {
-        g.wCampo(tcStr, QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, digitos(p.CEST),
-                 descCEST);
+        g.wCampo(tcStr, QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0,
+                 Format::onlyDigits(p.CEST), descCEST);
     }
     g.wCampo(tcStr, QStringLiteral("I06"), QStringLiteral("EXTIPI"), 2, 3, 0, p.EXTIPI,
              QStringLiteral("EX_TIPI"));
-    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1, digitos(p.CFOP),
-             QStringLiteral("CFOP"));
+    g.wCampo(tcEsp, QStringLiteral("I08"), QStringLiteral("CFOP"), 4, 4, 1,
+             Format::onlyDigits(p.CFOP), QStringLiteral("CFOP"));
     g.wCampo(tcStr, QStringLiteral("I09"), QStringLiteral("uCom"), 1, 6, 1, p.uCom,
              QStringLiteral("Unidade Comercial"));
     g.wCampo(tcDe4, QStringLiteral("I10"), QStringLiteral("qCom"), 0, 15, 1, p.qCom,
@@ -240,7 +239,8 @@ void TNFeW::GerarProd(int i)
     g.wCampo(tcStr, QStringLiteral("I30"), QStringLiteral("xPed"), 1, 15, 0, p.xPed,
              QStringLiteral("Pedido"));
     g.wCampo(tcStr, QStringLiteral("I31"), QStringLiteral("nItemPed"), 6, 6, 0,
-             digitos(p.nItemPed), QStringLiteral("Item do Pedido de Compra da DI – adição"));
+             Format::onlyDigits(p.nItemPed),
+             QStringLiteral("Item do Pedido de Compra da DI – adição"));
     g.wCampo(tcStr, QStringLiteral("I70"), QStringLiteral("nFCI"), 36, 36, 0, p.nFCI,
              QStringLiteral("Número de Controle da FCI"));
     if (v >= 4.00)
@@ -365,7 +365,7 @@ void TNFeW::GerarDetExport(int i)
                 g.wAlerta(QStringLiteral("I53"), QStringLiteral("nRE"), descRE, kInvalido);
             const QString descChave = QStringLiteral("Chave de acesso das NF-e referenciadas");
             g.wCampo(tcEsp, QStringLiteral("I54"), QStringLiteral("chNFe"), 44, 44, 1,
-                     digitos(e.chNFe), descChave);
+                     Format::onlyDigits(e.chNFe), descChave);
             if (!ValidarChaveAcesso(e.chNFe))
                 g.wAlerta(QStringLiteral("I54"), QStringLiteral("chNFe"), descChave, kInvalido);
             g.wCampo(tcDe4, QStringLiteral("I55"), QStringLiteral("qExport"), 0, 15, 1, e.qExport,

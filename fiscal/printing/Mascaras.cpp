@@ -1,6 +1,7 @@
 #include "fiscal/printing/Mascaras.h"
 
 #include "fiscal/printing/danfe/DANFeFormats.h"
+#include "platform/Format.h"
 
 #include <QHash>
 
@@ -22,7 +23,7 @@ QString aplicar(const QString &digitos, const QString &mascara)
 
 QString MascaraIE(const QString &Numero, const QString &UF)
 {
-    const QString d = DANFeFormats::digitos(Numero);
+    const QString d = Format::onlyDigits(Numero);
     if (d.isEmpty())
         return Numero.trimmed();
     static const QHash<QString, QString> mascaras = {

@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -67,7 +68,7 @@ QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &
         codigo = 0;
 
     const QDate data = ADataEmissao.isValid() ? ADataEmissao.date() : fiscalZeroDate();
-    const QString documento = FiscalText::onlyDigits(ACNPJCPF);
+    const QString documento = Format::onlyDigits(ACNPJCPF);
     const QString chave = fixedWidth(AUF, 2) + fixedWidth(data.year() % 100, 2)
         + fixedWidth(data.month(), 2)
         + (documento.size() < 14 ? documento.rightJustified(14, QLatin1Char('0'))
@@ -79,7 +80,7 @@ QString GerarChaveAcesso(int AUF, const QDateTime &ADataEmissao, const QString &
 
 QString FormatarChaveAcesso(const QString &AChave)
 {
-    const QString digitos = FiscalText::onlyDigits(AChave);
+    const QString digitos = Format::onlyDigits(AChave);
     QStringList grupos;
     for (qsizetype i = 0; i < digitos.size(); i += 4)
         grupos << digitos.mid(i, 4);
@@ -88,7 +89,7 @@ QString FormatarChaveAcesso(const QString &AChave)
 
 bool ValidarNumeroDI(const QString &ADI)
 {
-    const QString d = FiscalText::onlyDigits(ADI);
+    const QString d = Format::onlyDigits(ADI);
     if (d.size() != 11 && d.size() != 12)
         return false;
     if (d.at(0) != QLatin1Char('2') && d.at(0) != QLatin1Char('4'))
@@ -113,7 +114,7 @@ bool ValidarNumeroRE(const QString &ARE)
 
 bool ValidarDrawback(const QString &ADrawback)
 {
-    QString d = FiscalText::onlyDigits(ADrawback);
+    QString d = Format::onlyDigits(ADrawback);
     if (d.size() == 11)
         d = d.mid(2);
     if (d.size() != 9 || !yearWithin(d.left(2), 2))
@@ -123,7 +124,7 @@ bool ValidarDrawback(const QString &ADrawback)
 
 bool ValidarRECOPI(const QString &ARECOPI)
 {
-    const QString d = FiscalText::onlyDigits(ARECOPI);
+    const QString d = Format::onlyDigits(ARECOPI);
     if (d.size() != 20)
         return false;
     return CheckDigit::modulo11(d.left(18), 1, 18) == d.at(18).digitValue()

@@ -1,6 +1,7 @@
 #include "platform/ui/NamedWidgets.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,15 @@ QComboBox *combo(QWidget *parent, const char *nome)
     auto *c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(nome));
     return c;
+}
+
+QDateEdit *campoData(QWidget *parent, const char *nome)
+{
+    auto *d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(nome));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
 }
 
 } // namespace NamedWidgets

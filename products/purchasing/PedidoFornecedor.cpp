@@ -780,9 +780,7 @@ void TfPedidoFornecedor::sbFecharCupomClick()
 
 void TfPedidoFornecedor::sbReabrirCupomClick()
 {
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         return;
     const int id = pedidoAtual();
     {

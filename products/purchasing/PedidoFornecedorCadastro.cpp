@@ -52,10 +52,7 @@ QString doisDecimais(double v)
 // Digits only, as a number padded with zeros to the width (an empty text is 0).
 QString codigoFiscal(const QString &texto, int largura)
 {
-    QString digitos;
-    for (QChar c : texto)
-        if (c.isDigit())
-            digitos += c;
+    const QString digitos = Format::onlyDigits(texto);
     const qlonglong n = digitos.isEmpty() ? 0 : digitos.right(largura).toLongLong();
     return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
 }

@@ -674,9 +674,7 @@ void TfCadProduto::DBEditRefFabricanteExit()
 
 void TfCadProduto::sbLiberaAltDataEntradaClick()
 {
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (senha.bOKConfirmado)
+    if (askMasterPassword(this))
         DBEditDtUltimaEntrada->setReadOnly(false);
 }
 

@@ -189,9 +189,7 @@ void TfCadProduto::sbAplicarCSTClick()
     if (!Messages::confirm(QStringLiteral(
             "Deseja realmente definir essa CST Saída para todos os produtos cadastrados ?")))
         return;
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         return;
     bool alterou = false;
     try {

@@ -1,10 +1,10 @@
 #include "products/registry/NewProducts.h"
 
+#include "platform/Format.h"
 #include "platform/data/SqlConnection.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -19,8 +19,7 @@ int gravaNovoProduto(SqlConnection &connection, const NovoProduto &p, const QLis
                                : p.codbar.trimmed();
     const QDateTime agora = QDateTime::currentDateTime();
     // The product's NCM column holds the eight digits; the fiscal class the formatted code.
-    QString digitos = p.ncmSh;
-    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString digitos = Format::onlyDigits(p.ncmSh);
     connection.execute(
         QStringLiteral("insert into PRODUTO (ID, ID_PRODUTOSETOR, ID_PRODUTOSUBSETOR, ID_ICMS, "
                        "ID_UNIDADEMEDIDA, ID_UNIDADE_MEDIDA_ENTRADA, ID_NCM_SH, NCM_SH, CLAFISC, "

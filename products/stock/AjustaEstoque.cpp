@@ -272,9 +272,7 @@ void TfAjustaEstoque::ac_excluirExecute()
         Messages::information(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         return;
     }
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (senha.bOKConfirmado)
+    if (askMasterPassword(this))
         TfFormBase::ac_excluirExecute();
 }
 

@@ -277,9 +277,7 @@ void TfBalanco::ac_excluirExecute()
         Messages::information(QStringLiteral("Atenção...\nBalanço válidado, não pode ser excluido."));
         return;
     }
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (senha.bOKConfirmado)
+    if (askMasterPassword(this))
         TfFormBase::ac_excluirExecute();
 }
 

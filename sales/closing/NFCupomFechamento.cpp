@@ -67,9 +67,7 @@ void TfNFCupom::sbReabrirCupomClick()
         return;
     }
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = cab->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();

@@ -851,9 +851,7 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
         ImagemValidada();
         recusa(QStringLiteral("Consignado já se encontra aberto."));
     }
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (senha.bOKConfirmado) {
+    if (askMasterPassword(this)) {
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
         SqlConnection &conexao = *DMServer->Conexao;

@@ -68,12 +68,6 @@ void aplicarVenda()
         abortSilently();
 }
 
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-
 int geral(const char *coluna)
 {
     ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
@@ -89,51 +83,10 @@ void avisar(const QString &mensagem)
     Messages::warning(mensagem);
 }
 
-// The row of a list positioned on the sale's key (the lists hold every active row).
-ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
-{
-    if (!lista->active())
-        lista->open();
-    return lista->locate(chave, valorChave) ? lista : nullptr;
-}
-
-QString deLinha(ClientDataSet *linha, const char *coluna)
-{
-    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
-}
-
 QDateTime momentoDaVenda()
 {
     const QTime hora = venda()->fieldByName(QStringLiteral("HORA"))->asDateTime().time();
     return QDateTime(venda()->fieldByName(QStringLiteral("DATA"))->asDate(), hora.isValid() ? hora : QTime(0, 0));
-}
-
-// What a window reports after its job.
-struct Retorno
-{
-    bool ok = false;
-    QString chave;
-    int cStat = 0;
-    QString resposta;
-    QString protocolo;
-    QString xml;
-    QString pasta;
-    QString arquivoTxt;
-};
-
-template <typename Janela>
-Retorno lerRetorno(const Janela &j)
-{
-    Retorno r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.xml = j.sNomeCaminhoArquivoXML;
-    r.pasta = j.sCaminho_integracao_nfe + QStringLiteral("/");
-    r.arquivoTxt = j.sNomeArquivoTxtGerado;
-    return r;
 }
 
 enum class Janela { Integrador, Tuca };
@@ -469,13 +422,6 @@ bool preencherJanelaTuca(TfNFCupom &tela, TfProgresso_NFe_NFCe &j, Acao acao, Nu
     return true;
 }
 
-// Runs a window modally and reads its results; the window goes when this returns.
-template <typename Janela>
-Retorno mostrar(Janela &j)
-{
-    ModalRunner::exec(&j);
-    return lerRetorno(j);
-}
 
 } // namespace
 

@@ -46,12 +46,6 @@ QString chaveDaVenda()
     return texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
 }
 
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-
 QString cnpjDaEmpresa()
 {
     if (!DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM))
@@ -104,7 +98,7 @@ void TfNFCupom::EnviarCCeIntegrador()
     j->Tipo_Operacao_NF = obCCe_V;
     j->sID_NumeroNF_Vinco = QString::number(idCupom());
     j->NFe_Executar = obCartaCorrecaoNFe_v;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iTipoEmissao = 1;
     j->Modulo_Emissao_Sistema = mCartaCorrecao_v;
     j->bSAT = bSAT;
@@ -120,7 +114,7 @@ void TfNFCupom::EnviarCCeTuca()
 {
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
     j->NFe_Executar = obCartaCorrecaoNFe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
     j->sChaveAcessoNFe = chaveDaVenda();
     j->EditChave->setText(j->sChaveAcessoNFe);
@@ -136,7 +130,7 @@ void TfNFCupom::VisualizarCCe()
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
     j->sID_NumeroNF_Vinco = QString::number(idCupom());
     j->NFe_Executar = obImprimirCCe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
     j->NFe_Referencia = obSemReferencia;
     j->Modulo_Emissao_Sistema = mVendaCupom;
@@ -169,7 +163,7 @@ bool TfNFCupom::CancelarNFe()
     j->Tipo_Operacao_NF = venda_ ? obSaida : obEntrada;
     j->sID_NumeroNF_Vinco = QString::number(idCupom());
     j->NFe_Executar = obCancelaNFe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iID_Destinatario = DBEditIDCliente->text().trimmed().toInt();
     j->sNumNF = texto("NUMERO");
     j->iSerie = texto("SERIE").trimmed().toInt();
@@ -263,9 +257,7 @@ bool TfNFCupom::CancelarNFe()
 void TfNFCupom::RetornarEstoqueCupom()
 {
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = idCupom();
@@ -287,7 +279,7 @@ void TfNFCupom::InutilizarNFe()
     j->Tipo_Operacao_NF = vTipoCupomCouT == QLatin1String("C") ? obSaida : obEntrada;
     j->sID_NumeroNF_Vinco = QString::number(idCupom());
     j->NFe_Executar = obInutilizarNFe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->sNumNF = texto("NUMERO");
     j->iSerie = texto("SERIE").trimmed().toInt();
     j->dtDataEntrada = QDateTime(venda()->fieldByName(QStringLiteral("DATA"))->asDate(), QTime(0, 0));

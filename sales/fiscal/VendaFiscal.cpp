@@ -1,5 +1,6 @@
 #include "sales/fiscal/VendaFiscal.h"
 
+#include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer2.h"
@@ -124,6 +125,24 @@ QString NumeroDoc(FormaDocumento forma, int parcela, const QString &numero, int 
 int ModalidadeFrete(int tipoFrete)
 {
     return tipoFrete >= 0 && tipoFrete <= 2 ? tipoFrete : 9;
+}
+
+QString pastaIntegracao()
+{
+    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"),
+                       QStringLiteral("NFe"), QStringLiteral("DiretorioNFe"));
+}
+
+ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
+{
+    if (!lista->active())
+        lista->open();
+    return lista->locate(chave, valorChave) ? lista : nullptr;
+}
+
+QString deLinha(ClientDataSet *linha, const char *coluna)
+{
+    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
 }
 
 } // namespace VendaFiscal

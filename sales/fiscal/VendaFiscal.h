@@ -1,12 +1,17 @@
 #pragma once
 
-#include <QString>
+#include "platform/ui/Messages.h"
 
+#include <QString>
+#include <QVariant>
+
+class ClientDataSet;
 class TfNFCupom;
 class TfProgresso_NFe_NFCe;
 
-// What the sale's fiscal actions share: the sale's number for its document, the status a
-// tax-authority code gives, and the sale's write-back of a window's results.
+// What the sale's and the nota's fiscal actions share: the document's number, the status a
+// tax-authority code gives, the integrator's folder, the lookup rows the emission windows are
+// filled from, and what a window reports.
 namespace VendaFiscal {
 
 // How an action settles the number and series of the document it builds.
@@ -49,5 +54,43 @@ QString NumeroDoc(FormaDocumento forma, int parcela, const QString &numero, int 
 
 // The freight mode handed to the window: 0, 1 and 2 as they are, anything else 9.
 int ModalidadeFrete(int tipoFrete);
+
+// The outside integrator's folder: DiretorioNFe of the [NFe] section of ConfigCaminhos.ini.
+QString pastaIntegracao();
+
+// The row of a lookup list (opened when closed) whose key has the value, or nullptr.
+ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave);
+// A column of such a row as text; empty without a row.
+QString deLinha(ClientDataSet *linha, const char *coluna);
+
+// What an emission window reports after its job.
+struct Retorno
+{
+    bool ok = false;
+    QString chave;
+    int cStat = 0;
+    QString resposta;
+    QString protocolo;
+    QString xml;
+    QString pasta;
+    QString arquivoTxt;
+};
+
+// Runs an emission window (either kind) modally and reads what it reports.
+template <typename Janela>
+Retorno mostrar(Janela &j)
+{
+    ModalRunner::exec(&j);
+    Retorno r;
+    r.ok = j.bProcesso_Geracao_OK;
+    r.chave = j.sChaveAcessoNFe;
+    r.cStat = j.WS_cStat;
+    r.resposta = j.sRespostaSEFAZ;
+    r.protocolo = j.sWS_Protocolo;
+    r.xml = j.sNomeCaminhoArquivoXML;
+    r.pasta = j.sCaminho_integracao_nfe + QStringLiteral("/");
+    r.arquivoTxt = j.sNomeArquivoTxtGerado;
+    return r;
+}
 
 } // namespace VendaFiscal

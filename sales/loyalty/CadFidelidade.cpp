@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -617,8 +616,7 @@ void TfrmCadFidelidade::rgTipoPessoaClick()
 void TfrmCadFidelidade::bbPesquisarClick()
 {
     const QString documento = edtCPFCNPJ->text();
-    QString digitos = documento;
-    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString digitos = Format::onlyDigits(documento);
     if (digitos.isEmpty()) {
         Messages::warning(QStringLiteral("Por favor informe o CPF ou o CNPJ desejado!"));
         edtCPFCNPJ->setFocus();

@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,36 +40,6 @@ double valor(ClientDataSet *ds, const char *campo)
 {
     return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
 }
-
-QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setFixedWidth(largura);
-    if (numerico)
-        e->setAlignment(Qt::AlignRight);
-    return e;
-}
-
-// Delete on the line grid and on the payment grid.
-class TeclaGrade : public QObject
-{
-public:
-    TeclaGrade(QObject *parent, std::function<void(int)> fn) : QObject(parent), m_fn(std::move(fn)) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
-            Handlers::run([this] { m_fn(Qt::Key_Delete); });
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void(int)> m_fn;
-};
 
 } // namespace
 

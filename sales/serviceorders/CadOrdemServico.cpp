@@ -560,31 +560,8 @@ void TfCadOrdemServico::bbLocalizarClick()
 void TfCadOrdemServico::CalcularRegistrosTela()
 {
     ClientDataSet *lista = DMClient2->cdsOrdemServicoRel;
-    int qtd = 0, abertos = 0;
-    double bruto = 0, liquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
-    if (lista->active()) {
-        Field *validado = lista->fieldByName(QStringLiteral("VALIDADO"));
-        Field *tb = lista->fieldByName(QStringLiteral("TOTALBRUTO"));
-        Field *tl = lista->fieldByName(QStringLiteral("TOTALLIQUIDO"));
-        for (int r = 0; r < lista->recordCount(); ++r) {
-            const double b = lista->valueAt(r, tb).toDouble();
-            const double l = lista->valueAt(r, tl).toDouble();
-            ++qtd;
-            bruto += b;
-            liquido += l;
-            if (lista->valueAt(r, validado).toString().trimmed() != QStringLiteral("S")) {
-                ++abertos;
-                brutoAbertos += b;
-                liquidoAbertos += l;
-            }
-        }
-    }
-    LQuantidade->setText(QString::number(qtd));
-    LTotalValorBruto->setText(money(bruto));
-    LTotalValorLiquido->setText(money(liquido));
-    LQuantidadeNaoFechado->setText(QString::number(abertos));
-    LTotalValorBrutoNaoFechado->setText(money(brutoAbertos));
-    LTotalValorLiquidoNaoFechado->setText(money(liquidoAbertos));
+    mostrarTotaisLista(lista, QStringLiteral("TOTALBRUTO"), QStringLiteral("TOTALLIQUIDO"),
+                       QStringLiteral("VALIDADO"), QStringLiteral("S"));
 }
 
 void TfCadOrdemServico::FiltroRapidoOS()
@@ -1026,9 +1003,7 @@ void TfCadOrdemServico::sbFecharCupomClick()
 void TfCadOrdemServico::sbReabrirCupomClick()
 {
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = idAtual();

@@ -1,10 +1,10 @@
 #include "TucaNFeTestSupport.h"
 
+#include "platform/Format.h"
 #include "support/LoopbackSmtpServer.h"
 #include "support/MimeMessage.h"
 
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
-#include "fiscal/model/FiscalText.h"
 #include "platform/report/Report.h"
 
 #include <QBuffer>
@@ -26,7 +26,7 @@ public:
     {
         Report::Definition definicao;
         definicao.title = QStringLiteral("DANFE");
-        const QString chave = FiscalText::onlyDigits(NFE->infNFe.ID);
+        const QString chave = Format::onlyDigits(NFE->infNFe.ID);
         definicao.addBand(Report::BandType::Title, 20)
             .text(QRectF(0, 0, 190, 10), QStringLiteral("DANFE ") + chave);
         const QString arquivo = PathPDF() + chave + QLatin1String("-nfe.pdf");

@@ -1,3 +1,4 @@
+#include "core/SenhaMaster.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
@@ -248,7 +249,7 @@ void AbaAcompanhamento::sbExcluirAcompanhamentoClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!senhaMaster())
+    if (!askMasterPassword())
         return;
     if (!excluirComAuditoria(ds, QStringLiteral("Cliente_Acompanhar")))
         return;

@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "core/FormSession.h"
+#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
@@ -480,7 +481,7 @@ void AbaContasReceber::sbExluirAReceberClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!senhaMaster())
+    if (!askMasterPassword())
         return;
     if (!excluirComAuditoria(receber(), QStringLiteral("Lancamento_A_Receber")))
         return;

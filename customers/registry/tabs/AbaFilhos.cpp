@@ -1,3 +1,4 @@
+#include "core/SenhaMaster.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
@@ -102,7 +103,7 @@ void AbaFilhos::SpeedButton1Click()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    if (!senhaMaster())
+    if (!askMasterPassword())
         return;
     if (!excluirComAuditoria(ds, QStringLiteral("ClienteFilhos")))
         return;

@@ -1,3 +1,4 @@
+#include "core/SenhaMaster.h"
 #include "customers/registry/tabs/AbasComuns.h"
 #include "customers/registry/tabs/ClienteAbas.h"
 
@@ -75,7 +76,7 @@ void AbaTrocaHaver::sbResetHaverClick()
 {
     if (!Messages::confirm(QStringLiteral("Atenção...\nProcesso irreversivel, deseja realmente continuar ?")))
         return;
-    if (!senhaMaster())
+    if (!askMasterPassword())
         return;
     ClientDataSet *ds = DMClient2->cdsCliente_Troca_Haver;
     const double anterior = ds->active() && !ds->isEmpty()

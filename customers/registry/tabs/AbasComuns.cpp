@@ -2,7 +2,6 @@
 
 #include "core/FormSession.h"
 #include "core/Mensagem.h"
-#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "platform/Exceptions.h"
 #include "data/DMClient.h"
@@ -17,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QValidator>
 #include <QStyledItemDelegate>
@@ -149,13 +147,6 @@ void janelaMensagem(const QString &texto, const QString &modulo, bool amarelo)
 
 namespace AbasCliente {
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela)
 {
     QString texto;
@@ -193,11 +184,6 @@ QString configuracaoGeral(const char *campo)
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
 }
 
 QValidator *validadorMinusculas(QObject *dono)

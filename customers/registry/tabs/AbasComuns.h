@@ -55,7 +55,6 @@ void listarPagamentos(ClientDataSet *p, QStringList &tipos, QStringList &valores
 namespace AbasCliente {
 
 // The supervisor's password, asked modally; whether it was confirmed.
-bool senhaMaster();
 // Deletes the current row and writes its audit row "D" with every field as "NAME:value | ";
 // false (nothing removed) when the database refused it.
 bool excluirComAuditoria(ClientDataSet *ds, const QString &tabela);
@@ -68,8 +67,6 @@ namespace AbasCliente {
 // A setting of the company's general settings row, trimmed ("" when absent); the row is
 // read when it is not open yet.
 QString configuracaoGeral(const char *campo);
-// The digits of a typed document, without its dots, dashes and slashes.
-QString digitos(const QString &texto);
 // A validator that turns the letters typed into lower case as they are typed.
 QValidator *validadorMinusculas(QObject *dono);
 // Refuses the step: warns (bringing the data tab `cadastro` of `paginas` to the front when

@@ -64,15 +64,6 @@ QString texto(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
-QString digitos(const QString &valor)
-{
-    QString d;
-    for (const QChar c : valor)
-        if (c.isDigit())
-            d += c;
-    return d;
-}
-
 // An instruction code of the account: two characters, zeros on the left, the first two of a
 // longer text.
 QString instrucao(const QString &valor)
@@ -504,13 +495,14 @@ void TfConsultaLanctoReceber::gerarRemessa()
                 t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
                 const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
                 t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-                t.Sacado.CNPJCPF = digitos(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
+                t.Sacado.CNPJCPF =
+                    Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
                 t.Sacado.Logradouro = texto(cli, "ENDERECO");
                 t.Sacado.Numero = texto(cli, "ENDERECONUM");
                 t.Sacado.Bairro = texto(cli, "BAIRRO");
                 t.Sacado.UF = texto(cli, "UF");
                 t.Sacado.Cidade = texto(cli, "CIDADE");
-                t.Sacado.CEP = digitos(texto(cli, "CEP"));
+                t.Sacado.CEP = Format::onlyDigits(texto(cli, "CEP"));
             }
             t.ValorAbatimento = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_ABATIMENTO"))->asFloat());
             t.ValorMoraJuros = Currency::fromDouble(conta->fieldByName(QStringLiteral("VALOR_MORA_JUROS"))->asFloat());

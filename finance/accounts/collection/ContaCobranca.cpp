@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/Messages.h"
 
@@ -37,15 +38,6 @@ QString instrucao(const QString &valor)
 {
     const QString t = valor.trimmed();
     return t.size() > 2 ? t.left(2) : t.rightJustified(2, QLatin1Char('0'));
-}
-
-QString digitos(const QString &valor)
-{
-    QString d;
-    for (const QChar c : valor)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 } // namespace
@@ -169,13 +161,13 @@ void preencherTitulo(TTucaTitulo &t, ClientDataSet &receber, const QString &nume
         t.Sacado.NomeSacado = nome.trimmed().isEmpty() ? texto(cli, "RAZAO") : nome;
         const bool fisica = texto(cli, "PF_PJ") == QLatin1String("F");
         t.Sacado.Pessoa = fisica ? TTucaPessoa::pFisica : TTucaPessoa::pJuridica;
-        t.Sacado.CNPJCPF = digitos(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
+        t.Sacado.CNPJCPF = Format::onlyDigits(fisica ? texto(cli, "CPF") : texto(cli, "CNPJ"));
         t.Sacado.Logradouro = texto(cli, "ENDERECO");
         t.Sacado.Numero = texto(cli, "ENDERECONUM");
         t.Sacado.Bairro = texto(cli, "BAIRRO");
         t.Sacado.Cidade = texto(cli, "CIDADE");
         t.Sacado.UF = texto(cli, "UF");
-        t.Sacado.CEP = digitos(texto(cli, "CEP"));
+        t.Sacado.CEP = Format::onlyDigits(texto(cli, "CEP"));
     }
 
     t.ValorAbatimento = Currency::fromDouble(campo(conta, "VALOR_ABATIMENTO")->asFloat());

@@ -14,6 +14,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QApplication>
@@ -27,16 +28,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using NamedWidgets::nomeado;
+
 namespace {
 
 const bool registrado = ScreenRegistry::add<TfCalcularValorPresente>();
-
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 // The please-wait window around a calculation, closed when the step ends.
 class Aguarde

@@ -198,8 +198,7 @@ void TfConsultaRefinanciamento::BitBtn1Click()
         atualizar();
         return;
     }
-    TfSenhaMaster senha(this);
-    if (ModalRunner::exec(&senha) == QDialog::Accepted && Desfazer_Refinanciamento(f))
+    if (askMasterPassword(this) && Desfazer_Refinanciamento(f))
         Messages::information(QStringLiteral("Refinanciamento desfeito com sucesso!!!"));
     atualizar();
 }

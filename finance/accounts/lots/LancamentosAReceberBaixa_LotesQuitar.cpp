@@ -15,6 +15,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
@@ -29,14 +30,9 @@
 
 #include <algorithm>
 
-namespace {
+using NamedWidgets::nomeado;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 constexpr int kTamanhoTabela = 500;
 

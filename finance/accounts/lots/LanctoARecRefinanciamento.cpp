@@ -16,6 +16,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QApplication>
@@ -30,14 +31,9 @@
 
 #include <algorithm>
 
-namespace {
+using NamedWidgets::nomeado;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 // A refinancing the run could not record: nothing else may be written under it.
 struct SemControle

@@ -11,6 +11,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QDateEdit>
@@ -22,16 +23,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using NamedWidgets::nomeado;
+
 namespace {
 
 const bool registrado = ScreenRegistry::add<TfReajusteIGPM>();
-
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 } // namespace
 

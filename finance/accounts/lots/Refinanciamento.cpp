@@ -14,6 +14,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QDateEdit>
@@ -31,14 +32,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
+using NamedWidgets::nomeado;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 // A Price-table column drawn in its own colour, bold where it is a money total; the selected
 // row in bold white on blue.

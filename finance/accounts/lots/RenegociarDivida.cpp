@@ -13,6 +13,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QDateEdit>
@@ -26,14 +27,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using NamedWidgets::nomeado;
 
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
+namespace {
 
 const QString kSemCobranca =
     QStringLiteral("Atenção...\nNão existe empresa de cobrança cadastradas para a Empresa corrente.");

@@ -13,6 +13,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "verticals/lots/DMLoteamentoClient.h"
 
 #include <QGridLayout>
@@ -23,16 +24,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using NamedWidgets::nomeado;
+
 namespace {
 
 const bool registrado = ScreenRegistry::add<TfTransferirLoteCliente>();
-
-template <typename W>
-W *nomeado(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 } // namespace
 

@@ -77,13 +77,6 @@ Field *campo(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome));
 }
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 void janelaPagar(const QString &texto)
 {
     Messages::bringApplicationToFront();
@@ -580,7 +573,7 @@ void TfLancamentosAPagar::ac_excluirExecute()
         Messages::warning(QStringLiteral("Lançamento possui pagamentos. Estorne-os antes de excluir."));
         abortSilently();
     }
-    if (!senhaMaster())
+    if (!askMasterPassword())
         abortSilently();
     DMClient2->ExcluirRegContasAPagar(campo(ds, "ID")->asInteger(),
                                       campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);

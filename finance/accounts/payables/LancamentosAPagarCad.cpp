@@ -1,5 +1,6 @@
 #include "finance/accounts/payables/LancamentosAPagarCad.h"
 
+#include "core/FormSupport.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/payables/PayableSettlement.h"
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-[[noreturn]] void recusar(QWidget *campo, const QString &texto)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    campo->setFocus();
-    abortSilently();
-}
 
 const QString kParcela =
     QStringLiteral("Atenção... \nO campo \"Parcela\" deve conter no minimo um ( 1 ).");
@@ -236,25 +229,29 @@ void TfLancamentosAPagarCad::bbGravarClick()
     ClientDataSet *ds = dsPrinc();
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };
     if (DBEditNum_Nota->text().trimmed().isEmpty())
-        recusar(DBEditNum_Nota, QStringLiteral("Atenção... \nO campo \"Nº Cupom / Nota\" deve "
-                                               "conter no minimo zero ( 0 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Nº Cupom / Nota\" deve "
+                                    "conter no minimo zero ( 0 )."),
+                     DBEditNum_Nota);
     if (DBEditParcela->text().trimmed().isEmpty())
-        recusar(DBEditParcela, kParcela);
+        recusarCampo(kParcela, DBEditParcela);
     if (DBEditParcela_de->text().trimmed().isEmpty())
-        recusar(DBEditParcela_de, kParcelaDe);
+        recusarCampo(kParcelaDe, DBEditParcela_de);
     if (campo("PARCELA")->asInteger() <= 0)
-        recusar(DBEditParcela, kParcela);
+        recusarCampo(kParcela, DBEditParcela);
     if (campo("PARCELA_DE")->asInteger() <= 0)
-        recusar(DBEditParcela_de, kParcelaDe);
+        recusarCampo(kParcelaDe, DBEditParcela_de);
     if (!(campo("VALOR")->asFloat() > 0))
-        recusar(DBEditValor, QStringLiteral("Atenção... \nO campo \"Valor\" deve ser maior que "
-                                            "zero ( 0 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Valor\" deve ser maior que "
+                                    "zero ( 0 )."),
+                     DBEditValor);
     if (campo("ID_TIPO_DOCUMENTO")->isNull() || campo("ID_TIPO_DOCUMENTO")->asInteger() <= 0)
-        recusar(dbl_id_tidodocumento, QStringLiteral("Atenção... \nO campo \"Tipo de Documento\" "
-                                                     "deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Tipo de Documento\" "
+                                    "deve ser preenchido."),
+                     dbl_id_tidodocumento);
     if (campo("ID_PLANO_CONTA")->isNull() || campo("ID_PLANO_CONTA")->asInteger() <= 0)
-        recusar(DBLboxPlano_Contas, QStringLiteral("Atenção... \nO campo \"Plano de Contas\" "
-                                                   "deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Plano de Contas\" "
+                                    "deve ser preenchido."),
+                     DBLboxPlano_Contas);
 
     if (bInserir) {
         const int n = campo("PARCELA_DE")->asInteger();
@@ -262,11 +259,12 @@ void TfLancamentosAPagarCad::bbGravarClick()
         // A form that cannot give each instalment a due date is refused, as at a sale's
         // closing.
         if (comForma && ListaIntervalo.size() < n)
-            recusar(dblID_FormaPagamento,
-                    QStringLiteral("Atenção...\nA Forma de Pagamento \"%1\" não tem os dias de "
-                                   "vencimento de todas as %2 parcelas.")
-                        .arg(dblID_FormaPagamento->currentText())
-                        .arg(n));
+            recusarCampo(
+                QStringLiteral("Atenção...\nA Forma de Pagamento \"%1\" não tem os dias de "
+                               "vencimento de todas as %2 parcelas.")
+                    .arg(dblID_FormaPagamento->currentText())
+                    .arg(n),
+                dblID_FormaPagamento);
         const QString nota = campo("NUM_NOTA")->asString();
         const QDate emissao = campo("DT_EMISSAO")->asDate();
         QDate vencimento = campo("DT_VENCIMENTO")->asDate();

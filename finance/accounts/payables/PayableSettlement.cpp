@@ -22,7 +22,6 @@
 
 namespace PayableSettlement {
 
-using ReceivableSettlement::senhaMaster;
 using ReceivableSettlement::usuarioAtual;
 
 namespace {
@@ -161,7 +160,7 @@ bool confirmarDataSeguranca(const QDate &pagamento)
                                      "Diferença de dias comparado a hoje : (%1)\n"
                                      "Será necessário senha para proceguir a baixa.")
                           .arg(d));
-    if (senhaMaster())
+    if (askMasterPassword())
         return true;
     janela(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."), QStringLiteral("Modulo - CAIXA"));
     return false;
@@ -249,39 +248,31 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 
 bool estornar(int idPagamento)
 {
+    const std::optional<ReceivableSettlement::PagamentoAEstornar> pg =
+        ReceivableSettlement::pagamentoAEstornar(
+            QStringLiteral("SELECT ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                           "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
+                           "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
+                           "ID_BANCO_CONTA_EXTRATO FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+            idPagamento);
+    if (!pg)
+        return false;
     SqlConnection &conexao = *DMServer->Conexao;
-    QSqlQuery q = conexao.query(
-        QStringLiteral("SELECT ID, ID_LANCAMENTO_A_PAGAR, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
-                       "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_PLANO_CONTA, ID_CAIXA, "
-                       "ID_CHEQUE_INTERNO, PARCELA_PG, DT_PAGAMENTO, VALOR, "
-                       "ID_BANCO_CONTA_EXTRATO FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
-        {idPagamento});
-    if (!q.next()) {
-        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
-        return false;
-    }
-    const int idPagar = q.value(1).toInt();
-    const int empresa = q.value(2).toInt();
-    const int usuario = q.value(4).toInt();
-    const int idMovimento = q.value(5).toInt();
-    const int idCaixa = q.value(7).toInt();
-    const double valor = q.value(11).toDouble();
-    const int idExtrato = q.value(12).toInt();
-    const QString texto = ReceivableSettlement::textoAuditoria(q, 11);
-
-    if (!ReceivableSettlement::podeEstornar(usuario))
-        return false;
+    const int idPagar = pg->linha.value(1).toInt();
+    const int empresa = pg->linha.value(2).toInt();
+    const int idExtrato = pg->linha.value(12).toInt();
 
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
-            if (idMovimento == 0) {
+            if (pg->idMovimento == 0) {
                 // The placeholder movement carries every payment made without the cash book:
                 // only this payment goes.
                 conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
                                 {idPagamento});
-            } else if (!DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                                      QStringLiteral("D"), valor)) {
+            } else if (!DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
+                                                      pg->idMovimento, QStringLiteral("D"),
+                                                      pg->valor)) {
                 return false; // told by the cash book (closed cash)
             }
             if (idExtrato > 0) {
@@ -304,8 +295,8 @@ bool estornar(int idPagamento)
                         {conta, dia});
                 }
             }
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                    kTabelaPagamentos);
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                    DMClient2->agora(), kTabelaPagamentos);
             recalcular(idPagar);
             tx.commit();
             return true;

@@ -1,5 +1,6 @@
 #include "finance/accounts/payables/RelContasPagar.h"
 
+#include "core/ReportBands.h"
 #include "finance/accounts/reports/EstatisticaPrazo.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -10,24 +11,14 @@ namespace {
 
 constexpr double kLargura = 277; // landscape
 
-struct Coluna
-{
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato;
-};
+using Coluna = ColunaFormatada;
 
 const TextStyle kDireita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
 const TextStyle kSoma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
 
 void colunas(Band &cabecalho, Band &detalhe, std::initializer_list<Coluna> lista)
 {
-    for (const Coluna &c : lista) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? kDireita : plain(8),
-                      c.formato ? QString::fromLatin1(c.formato) : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, {lista.begin(), lista.size()});
     cabecalho.line({0, 5.8, kLargura, 5.8});
 }
 
@@ -168,13 +159,8 @@ TfRelLancamentoAPagarDetalhado::TfRelLancamentoAPagarDetalhado(QObject *owner)
         {"Emissão", "DT_EMISSAO", 224, 18, nullptr},
         {"Prazo", "PRAZO", 243, 10, "0"},
     };
-    for (const Coluna &c : porFornecedor)
-        gf.text({c.x, 6.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
     Band &df = RLReportAgrupadoFornecedor.addBand(BandType::Detail, 5);
-    for (const Coluna &c : porFornecedor)
-        df.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? kDireita : plain(8),
-                 c.formato ? QString::fromLatin1(c.formato) : QString());
+    adicionarColunas(gf, df, porFornecedor, 6.5);
     Band &rf = RLReportAgrupadoFornecedor.addBand(BandType::GroupFooter, 7, QStringLiteral("NOMEFANTASIA"));
     rf.line({0, 0.5, kLargura, 0.5}, 0.1);
     rf.text({0, 1, 30, 5}, QStringLiteral("Total do Fornecedor :"), bold(8));
@@ -257,17 +243,12 @@ TfRelLancamentoAPagarPagos::TfRelLancamentoAPagarPagos(QObject *owner) : TfFormB
             {"Cidade", "NOMEACENTUADO", 206, 28, nullptr},
             {"Tipo Pagto.", "V_TIPODEPAGAMENTO", 235, 24, nullptr},
         };
-        for (const Coluna &c : cols)
-            g.text({c.x, 7, c.w, 5}, QString::fromUtf8(c.titulo),
-                   c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        if (porFornecedor)
-            g.text({260, 7, 17, 5}, QStringLiteral("Documento"), bold(8));
         Band &d = r.addBand(BandType::Detail, 5);
-        for (const Coluna &c : cols)
-            d.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? kDireita : plain(8),
-                    c.formato ? QString::fromLatin1(c.formato) : QString());
-        if (porFornecedor)
+        adicionarColunas(g, d, cols, 7);
+        if (porFornecedor) {
+            g.text({260, 7, 17, 5}, QStringLiteral("Documento"), bold(8));
             d.field({260, 0, 17, 5}, QStringLiteral("NUM_DOCUMENTO"), plain(8));
+        }
         Band &rg = r.addBand(BandType::GroupFooter, 7, grupo);
         rg.line({0, 0.5, kLargura, 0.5}, 0.1);
         rg.text({130, 1, 56, 5},

@@ -1,17 +1,11 @@
 #include "finance/accounts/payables/RelLancamentosAPagar.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 
 using namespace Report;
 
 namespace {
-
-struct Coluna
-{
-    const char *titulo, *campo;
-    double x, w;
-    const char *formato;
-};
 
 QString contagem(const Context &c)
 {
@@ -29,7 +23,7 @@ TfRelLancamentosAPagar::TfRelLancamentosAPagar(QObject *owner) : TfFormBaseRelat
                 bold(12, Qt::AlignCenter));
     RLPeriodo = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    const Coluna colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"ID", "ID", 0, 14, nullptr},
         {"Fornecedor", "NOMEFANTASIA", 15, 60, nullptr},
         {"Parcela", "PARCELA", 76, 12, nullptr},
@@ -44,13 +38,7 @@ TfRelLancamentosAPagar::TfRelLancamentosAPagar(QObject *owner) : TfFormBaseRelat
     };
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? direita : plain(8),
-                      c.formato ? QString::fromLatin1(c.formato) : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, colunas);
     RLLabel16 = &cabecalho.label({207, 0.5, 22, 5}, QStringLiteral("Nº Documento"), bold(8));
     detalhe.expression({207, 0, 22, 5},
                        [this](const Context &c) { return c.text(campoDocumento); }, plain(8));
@@ -107,7 +95,7 @@ TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject *owne
     rlSaldo = campo(122, 28, 34, QStringLiteral("Saldo :"), 30);
     titulo.line({0, 35, 190, 35});
 
-    const Coluna colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"Dt.Pagamento", "DT_PAGAMENTO", 0, 22, nullptr},
         {"Pagto. Nº", "PARCELA_PG", 23, 14, nullptr},
         {"Valor Pago", "VALOR", 38, 20, "#,##0.00"},
@@ -121,13 +109,7 @@ TfRelLancamentosAPagarPagamentos::TfRelLancamentosAPagarPagamentos(QObject *owne
     };
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? direita : plain(8),
-                      c.formato ? QString::fromLatin1(c.formato) : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, colunas);
     cabecalho.line({0, 5.8, 190, 5.8});
 
     Band &resumo = RLReport.addBand(BandType::Summary, 14);

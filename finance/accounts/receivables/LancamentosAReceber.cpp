@@ -413,7 +413,7 @@ void TfLancamentosAReceber::ac_excluirExecute()
         Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
         abortSilently();
     }
-    if (!senhaMaster())
+    if (!askMasterPassword())
         abortSilently();
     DMClient2->ExcluirRegContasAReceber(campo(ds, "ID")->asInteger(),
                                         campo(ds, "ID_EMPRESA")->asInteger(), IDUsuario);

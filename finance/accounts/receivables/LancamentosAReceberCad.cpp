@@ -1,5 +1,6 @@
 #include "finance/accounts/receivables/LancamentosAReceberCad.h"
 
+#include "core/FormSupport.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace {
-
-[[noreturn]] void recusar(QWidget *campo, const QString &texto)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    campo->setFocus();
-    abortSilently();
-}
-
-} // namespace
 
 TfLancamentosAReceberCad::TfLancamentosAReceberCad(QWidget *owner) : TfFormBaseLancamentos(owner)
 {
@@ -134,23 +123,29 @@ void TfLancamentosAReceberCad::bbGravarClick()
     ClientDataSet *ds = dsPrinc();
     auto campo = [ds](const char *nome) { return ds->fieldByName(QString::fromLatin1(nome)); };
     if (DBEditNumNota->text().trimmed().isEmpty())
-        recusar(DBEditNumNota, QStringLiteral("Atenção... \nO campo \"Nº Cupom / Nota\" deve "
-                                              "conter no minimo zero ( 0 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Nº Cupom / Nota\" deve "
+                                    "conter no minimo zero ( 0 )."),
+                     DBEditNumNota);
     if (DBEditParcela->text().trimmed().isEmpty())
-        recusar(DBEditParcela, QStringLiteral("Atenção... \nO campo \"Parcela\" deve conter no "
-                                              "minimo um ( 1 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Parcela\" deve conter no "
+                                    "minimo um ( 1 )."),
+                     DBEditParcela);
     if (DBEditParcelaDe->text().trimmed().isEmpty())
-        recusar(DBEditParcelaDe, QStringLiteral("Atenção... \nO campo \"Parcela de\" deve conter "
-                                                "no minimo um ( 1 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Parcela de\" deve conter "
+                                    "no minimo um ( 1 )."),
+                     DBEditParcelaDe);
     if (!(campo("VALOR")->asFloat() > 0))
-        recusar(DBEditValor, QStringLiteral("Atenção... \nO campo \"Valor\" deve ser maior que "
-                                            "zero ( 0 )."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Valor\" deve ser maior que "
+                                    "zero ( 0 )."),
+                     DBEditValor);
     if (campo("ID_TIPO_DOCUMENTO")->isNull())
-        recusar(DBLookupTipoDocumento, QStringLiteral("Atenção... \nO campo \"Tipo de Documento\" "
-                                                      "deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Tipo de Documento\" "
+                                    "deve ser preenchido."),
+                     DBLookupTipoDocumento);
     if (campo("ID_VENDEDOR")->isNull())
-        recusar(DBLookupVendedor, QStringLiteral("Atenção... \nO campo \"Nome Vendedor\" deve ser "
-                                                 "preenchido."));
+        recusarCampo(QStringLiteral("Atenção... \nO campo \"Nome Vendedor\" deve ser "
+                                    "preenchido."),
+                     DBLookupVendedor);
     const int id = campo("ID")->asInteger();
     TfFormBaseLancamentos::bbGravarClick();
     iID = id;

@@ -90,43 +90,46 @@ void ServicosAluguel::definir(ServicosAluguel *servicos)
     g_servicos = servicos;
 }
 
-bool senhaMaster()
-{
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
-}
-
 int usuarioAtual()
 {
     return FormSession::loggedUser().id;
 }
 
-bool podeEstornar(int usuarioDoPagamento, const QString &observacao)
+std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idPagamento,
+                                                     const QString &observacao)
 {
-    if (usuarioDoPagamento != usuarioAtual()) {
+    PagamentoAEstornar p;
+    p.linha = DMServer->Conexao->query(sql, {idPagamento});
+    QSqlQuery &q = p.linha;
+    if (!q.next()) {
+        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        return std::nullopt;
+    }
+    const QSqlRecord colunas = q.record();
+    p.usuario = q.value(colunas.indexOf(QStringLiteral("ID_USUARIO"))).toInt();
+    p.idMovimento = q.value(colunas.indexOf(QStringLiteral("ID_CAIXA_MOVIMENTO"))).toInt();
+    p.idCaixa = q.value(colunas.indexOf(QStringLiteral("ID_CAIXA"))).toInt();
+    const int colunaValor = colunas.indexOf(QStringLiteral("VALOR"));
+    p.valor = q.value(colunaValor).toDouble();
+    for (int i = 0; i < colunaValor; ++i) {
+        const QVariant v = q.value(i);
+        p.texto += colunas.fieldName(i) + QLatin1Char(':')
+                   + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
+                   + QStringLiteral(" | ");
+    }
+    if (p.usuario != usuarioAtual()) {
         Messages::warning(QStringLiteral("Atenção...\nO USUÁRIO que baixou (Usuário Id:%1) não é o "
                                          "mesmo que esta tentando Estornar.")
-                              .arg(usuarioDoPagamento));
+                              .arg(p.usuario));
         Messages::warning(observacao
                           + QStringLiteral("\nAbra o Caixo do Usuário Id:%1para "
                                            "efetuar o procedimento de Estorno.")
-                                .arg(usuarioDoPagamento));
-        return false;
+                                .arg(p.usuario));
+        return std::nullopt;
     }
-    return senhaMaster();
-}
-
-QString textoAuditoria(const QSqlQuery &q, int colunas)
-{
-    QString texto;
-    for (int i = 0; i < colunas; ++i) {
-        const QVariant v = q.value(i);
-        texto += q.record().fieldName(i) + QLatin1Char(':')
-                 + (v.metaType().id() == QMetaType::QDate ? dataTexto(v.toDate()) : v.toString())
-                 + QStringLiteral(" | ");
-    }
-    return texto;
+    if (!askMasterPassword())
+        return std::nullopt;
+    return p;
 }
 
 QString historico(const Titulo &t)
@@ -229,7 +232,7 @@ bool confirmarDataSeguranca(const QDate &pagamento, bool emLote)
                              : inicio +
                                    QStringLiteral("Diferença de dias comparado a hoje : (%1)").arg(d) +
                                    QStringLiteral("\nSerá necessário senha para proceguir a baixa."));
-    if (senhaMaster())
+    if (askMasterPassword())
         return true;
     janelaCaixa(QStringLiteral("OPERAÇÃO ABORTADA !!!\nSenha incorreta."));
     return false;
@@ -319,8 +322,7 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
 
 bool estornar(int idPagamento, bool desfazerQuitacaoLote)
 {
-    SqlConnection &conexao = *DMServer->Conexao;
-    QSqlQuery q = conexao.query(
+    const std::optional<PagamentoAEstornar> pg = pagamentoAEstornar(
         QStringLiteral("SELECT PG.ID, PG.ID_LANCAMENTO_A_RECEBER, PG.ID_TIPO_PAGAMENTO, "
                        "PG.ID_EMPRESA, PG.ID_USUARIO, PG.PARCELA_PG, PG.ID_CAIXA_MOVIMENTO, "
                        "PG.ID_CAIXA, PG.DT_PAGAMENTO, PG.VALOR, LAR.NUM_NOTA, LAR.TIPO_LANCAMENTO, "
@@ -328,27 +330,19 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                        "FROM LANCAMENTO_A_RECEBER_PG PG JOIN LANCAMENTO_A_RECEBER LAR "
                        "ON LAR.ID = PG.ID_LANCAMENTO_A_RECEBER AND LAR.ID_EMPRESA = PG.ID_EMPRESA "
                        "WHERE PG.ID = :pa0"),
-        {idPagamento});
-    if (!q.next()) {
-        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        idPagamento, QStringLiteral(">>>Observação..."));
+    if (!pg)
         return false;
-    }
+    SqlConnection &conexao = *DMServer->Conexao;
+    const QSqlQuery &q = pg->linha;
     const int idReceber = q.value(1).toInt();
     const int empresa = q.value(3).toInt();
-    const int usuario = q.value(4).toInt();
-    const int idMovimento = q.value(6).toInt();
-    const int idCaixa = q.value(7).toInt();
-    const double valor = q.value(9).toDouble();
     const int numNota = q.value(10).toInt();
     const QString tipo = q.value(11).toString().trimmed();
     const bool quitado = q.value(12).toString().trimmed() == QLatin1String("S");
     const int idCliente = q.value(13).toInt();
     const int parcela = q.value(14).toInt();
     const QString numDocumento = q.value(15).toString();
-    const QString texto = textoAuditoria(q, 9);
-
-    if (!podeEstornar(usuario, QStringLiteral(">>>Observação...")))
-        return false;
 
     return gravarOuAvisar(
         [&] {
@@ -361,17 +355,17 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                     !aluguel.estornarContasProprietario(contrato, imovel, idReceber))
                     return false;
             }
-            if (idMovimento == 0) {
+            if (pg->idMovimento == 0) {
                 // The placeholder movement carries every payment made without the cash book:
                 // only this payment goes.
                 conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_RECEBER_PG WHERE ID = :pa0"),
                                 {idPagamento});
             } else {
-                DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                              QStringLiteral("D"), valor);
+                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
+                                              QStringLiteral("D"), pg->valor);
             }
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                    kTabelaPagamentos);
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                    DMClient2->agora(), kTabelaPagamentos);
             if (desfazerQuitacaoLote && quitado) {
                 // A present-value settlement lowered this and the later instalments of the plot
                 // contract: they owe their original amounts again. An instalment without an

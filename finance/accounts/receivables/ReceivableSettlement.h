@@ -5,10 +5,10 @@
 #include "platform/ui/Messages.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QString>
 #include <functional>
-
-class QSqlQuery;
+#include <optional>
 
 // Recording and reversing a receivable's payment: the cash movement (or the zero movement of
 // a bank payment with its statement row), the payment row, the audit rows and the recomputed
@@ -59,13 +59,6 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
 
 // The user logged in.
 int usuarioAtual();
-// Asks the master password; true when it was given.
-bool senhaMaster();
-// A payment row is reversed only by the user who made it: another user is told so twice (the
-// second warning opens with `observacao`) and refused; then the master password is asked.
-// True when the reversal may go on.
-bool podeEstornar(int usuarioDoPagamento,
-                  const QString &observacao = QStringLiteral(">>> Observação..."));
 // Runs the writing of a payment or of its reversal, which goes as one unit: a silent abort
 // answers `falha`; an error is shown ("Erro ao Gravar : " and its message) and answers `falha`.
 template <typename T, typename Gravar>
@@ -81,9 +74,26 @@ T gravarOuAvisar(Gravar &&gravar, T falha)
     }
 }
 
-// The audit text of a payment row being reversed: the first `colunas` columns of `q` as they
-// stand, name, ":", value (dates as dd/mm/yyyy) and " | ".
-QString textoAuditoria(const QSqlQuery &q, int colunas);
+// The payment row a reversal starts from (receivable, payable or returned cheque).
+struct PagamentoAEstornar
+{
+    QSqlQuery linha; // the row as read, for the columns of the caller's own steps
+    int usuario = 0; // who made the payment
+    int idMovimento = 0; // its cash movement; 0 is the placeholder of payments without it
+    int idCaixa = 0;
+    double valor = 0;
+    // The audit text of the deletion: the columns before VALOR as they stand, name, ":",
+    // value (dates as dd/mm/yyyy) and " | ".
+    QString texto;
+};
+// Reads the payment to reverse with `sql` (its ID goes as :pa0; ID_USUARIO,
+// ID_CAIXA_MOVIMENTO, ID_CAIXA and VALOR are found by name) and checks that it may be
+// reversed. Empty when there is no such payment ("Nenhum Registro para ser Excluido.") or when
+// refused: a payment row is reversed only by the user who made it, another user is told so
+// twice (the second warning opens with `observacao`); then the master password is asked.
+std::optional<PagamentoAEstornar>
+pagamentoAEstornar(const QString &sql, int idPagamento,
+                   const QString &observacao = QStringLiteral(">>> Observação..."));
 
 // The cash movement's history: "VENC." + due date + " Parc.Nº" + instalment/of + blank +
 // document, cut to 39 characters.

@@ -1,5 +1,6 @@
 #include "finance/accounts/receivables/RelLancamentosAReceber.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 
 using namespace Report;
@@ -13,35 +14,23 @@ TfRelLancamentosAReceber::TfRelLancamentosAReceber(QObject *owner) : TfFormBaseR
                 bold(12, Qt::AlignCenter));
     RLLabelPeriodo = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    struct Coluna
-    {
-        const char *titulo, *campo;
-        double x, w;
-        bool valor;
-    };
-    const Coluna colunas[] = {
-        {"ID", "ID", 0, 14, false},
-        {"Nome", "NOME", 15, 62, false},
-        {"Parcela", "PARCELA", 78, 12, false},
-        {"/ De", "PARCELA_DE", 91, 9, false},
-        {"Dt.Vencimento", "DT_VENCIMENTO", 101, 21, false},
-        {"Valor Original", "VALOR", 123, 21, true},
-        {"Saldo a Pagar", "xSaldoAPagar", 145, 21, true},
-        {"ID Cliente", "ID_CLIENTE", 167, 15, false},
-        {"Total a Pagar", "xTotalAPagar", 183, 20, true},
-        {"Total Pago", "xTotal_Pago", 204, 20, true},
-        {"Tipo de Documento", "TIPODEDOCUMENTOS", 225, 31, false},
-        {"Dt.Últ.Pagto.", "DT_ULT_PAGTO", 257, 20, false},
+    const ColunaFormatada colunas[] = {
+        {"ID", "ID", 0, 14, nullptr},
+        {"Nome", "NOME", 15, 62, nullptr},
+        {"Parcela", "PARCELA", 78, 12, nullptr},
+        {"/ De", "PARCELA_DE", 91, 9, nullptr},
+        {"Dt.Vencimento", "DT_VENCIMENTO", 101, 21, nullptr},
+        {"Valor Original", "VALOR", 123, 21, "#,##0.00"},
+        {"Saldo a Pagar", "xSaldoAPagar", 145, 21, "#,##0.00"},
+        {"ID Cliente", "ID_CLIENTE", 167, 15, nullptr},
+        {"Total a Pagar", "xTotalAPagar", 183, 20, "#,##0.00"},
+        {"Total Pago", "xTotal_Pago", 204, 20, "#,##0.00"},
+        {"Tipo de Documento", "TIPODEDOCUMENTOS", 225, 31, nullptr},
+        {"Dt.Últ.Pagto.", "DT_ULT_PAGTO", 257, 20, nullptr},
     };
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.valor ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.valor ? direita : plain(8),
-                      c.valor ? QStringLiteral("#,##0.00") : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, colunas);
     cabecalho.line({0, 5.8, 277, 5.8});
 
     Band &resumo = RLReport.addBand(BandType::Summary, 20);

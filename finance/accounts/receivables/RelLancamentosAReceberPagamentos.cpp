@@ -1,5 +1,6 @@
 #include "finance/accounts/receivables/RelLancamentosAReceberPagamentos.h"
 
+#include "core/ReportBands.h"
 #include "platform/data/ClientDataSet.h"
 
 using namespace Report;
@@ -31,13 +32,7 @@ TfRelLancamentosAReceberPagamentos::TfRelLancamentosAReceberPagamentos(QObject *
     rlSaldo = campo(122, 28, 34, QStringLiteral("Saldo :"), 30);
     titulo.line({0, 35, 190, 35});
 
-    struct Coluna
-    {
-        const char *titulo, *campo;
-        double x, w;
-        const char *formato;
-    };
-    const Coluna colunas[] = {
+    const ColunaFormatada colunas[] = {
         {"Dt.Pagamento", "DT_PAGAMENTO", 0, 22, nullptr},
         {"Valor Pago", "VALOR", 23, 20, "#,##0.00"},
         {"Taxa Desc.", "TAXA_DESCONTO", 44, 16, "0.00 %"},
@@ -50,13 +45,7 @@ TfRelLancamentosAReceberPagamentos::TfRelLancamentosAReceberPagamentos(QObject *
     };
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.formato ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.formato ? direita : plain(8),
-                      c.formato ? QString::fromLatin1(c.formato) : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, colunas);
     cabecalho.line({0, 5.8, 190, 5.8});
 
     Band &resumo = RLReport.addBand(BandType::Summary, 9);

@@ -249,19 +249,10 @@ void TfParamRelCobranca::ForcaOrdemParaRelEspecifico()
 
 CondicaoRelReceber::Filtros TfParamRelCobranca::filtros() const
 {
-    CondicaoRelReceber::Filtros f;
-    f.empresa = DMClient->idEmpresa_DM;
-    f.cliente = edtCodigoCliente->text();
-    f.vendedor = edtCodigoVendedor->text();
-    if (comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
-        f.tipoCliente = idDaPosicao(ListarTiposCliente, comboTipoCliente->currentIndex());
-    f.saldo = cboxFiltroSaldo->currentIndex();
-    f.tipoDocumento = idDaPosicao(ListarCampo, cboxTipoDeDocumento->currentIndex());
+    CondicaoRelReceber::Filtros f = filtrosReceber(*this);
     f.municipios = municipiosDaLista();
-    f.municipio = idDaPosicao(ListarCampoMunicipio, cboxMunicipios->currentIndex());
     if (const int regiao = idDaPosicao(ListarCampoRegiaoVendedor, cboxRegiaoVendedor->currentIndex()))
         f.cidadesRegiao = DMClient2->RetornaIDCidadesRegiao(regiao, DMClient->idEmpresa_DM);
-    f.origem = cboxCupomOS->currentIndex();
     return f;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/DMClient.h"
+#include "finance/accounts/reports/CondicaoRelReceber.h"
 #include "platform/ui/Messages.h"
 
 #include <QDate>
@@ -100,6 +102,26 @@ void preencherCombo(QComboBox *combo, QVector<int> &ids, const ClientDataSet *ds
                     const std::function<bool(int)> &incluir = {});
 // The ID at a combo position: 0 for "Nenhum" or a position out of the list.
 int idDaPosicao(const QVector<int> &ids, int posicao);
+
+// The choices the receivables and the collection report screens read alike, from controls of
+// the same names: the company, the customer and seller codes, the customer type (unless
+// "Nenhum"), the balance, the document type, the municipality combo and the origin. Each
+// screen adds the filters of its own.
+template <typename Tela>
+CondicaoRelReceber::Filtros filtrosReceber(const Tela &tela)
+{
+    CondicaoRelReceber::Filtros f;
+    f.empresa = DMClient->idEmpresa_DM;
+    f.cliente = tela.edtCodigoCliente->text();
+    f.vendedor = tela.edtCodigoVendedor->text();
+    if (tela.comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
+        f.tipoCliente = idDaPosicao(tela.ListarTiposCliente, tela.comboTipoCliente->currentIndex());
+    f.saldo = tela.cboxFiltroSaldo->currentIndex();
+    f.tipoDocumento = idDaPosicao(tela.ListarCampo, tela.cboxTipoDeDocumento->currentIndex());
+    f.municipio = idDaPosicao(tela.ListarCampoMunicipio, tela.cboxMunicipios->currentIndex());
+    f.origem = tela.cboxCupomOS->currentIndex();
+    return f;
+}
 
 // Some report models print in one order only: `ordens` holds, by model, the position of the
 // order to force, or -1 to leave the user's choice.

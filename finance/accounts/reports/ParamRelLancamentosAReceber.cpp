@@ -241,20 +241,11 @@ void TfParamRelLancamentosAReceber::ForcaOrdemParaRelEspecifico()
 
 CondicaoRelReceber::Filtros TfParamRelLancamentosAReceber::filtros() const
 {
-    CondicaoRelReceber::Filtros f;
-    f.empresa = DMClient->idEmpresa_DM;
-    f.cliente = edtCodigoCliente->text();
-    f.vendedor = edtCodigoVendedor->text();
-    if (comboTipoCliente->currentText().trimmed() != QLatin1String("Nenhum"))
-        f.tipoCliente = idDaPosicao(ListarTiposCliente, comboTipoCliente->currentIndex());
-    f.saldo = cboxFiltroSaldo->currentIndex();
-    f.tipoDocumento = idDaPosicao(ListarCampo, cboxTipoDeDocumento->currentIndex());
-    f.municipio = idDaPosicao(ListarCampoMunicipio, cboxMunicipios->currentIndex());
+    CondicaoRelReceber::Filtros f = filtrosReceber(*this);
     const int lote = cboxRegiaoVendedor->currentIndex();
     if (lote > 0 && lote < ListarCampoLotes.size() && lote < m_empreendimentoLotes.size())
         f.numeroNotaLote =
             CondicaoRelReceber::numeroNotaDoLote(m_empreendimentoLotes[lote], ListarCampoLotes[lote]);
-    f.origem = cboxCupomOS->currentIndex();
     f.antecipados = cboxTitulosAntecipados->currentIndex();
     return f;
 }

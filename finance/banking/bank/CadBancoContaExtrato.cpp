@@ -1,5 +1,6 @@
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 
+#include "core/FormSupport.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -27,15 +28,6 @@ QString configuracao(const char *campo)
 {
     const Field *f = DMClient->cdsConfiguracoesGerais->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-// Stops the save with the message and the focus on the field.
-[[noreturn]] void recusar(QWidget *campo, const QString &texto)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    campo->setFocus();
-    abortSilently();
 }
 
 } // namespace
@@ -223,25 +215,28 @@ void TfCadBancoContaExtrato::bbGravarClick()
     ClientDataSet *ds = dsPrinc();
     const DataSetState estado = ds->state();
     if (estado != DataSetState::Insert && estado != DataSetState::Edit)
-        recusar(bbGravar, QStringLiteral("Atenção...\nOcorreu um erro ao saldar o vencimento!"));
+        recusarCampo(QStringLiteral("Atenção...\nOcorreu um erro ao saldar o vencimento!"),
+                     bbGravar);
     if (DBEditDescricao->text().trimmed().isEmpty())
-        recusar(DBEditDescricao,
-                QStringLiteral("Atenção...\nO campo descrição deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção...\nO campo descrição deve ser preenchido."),
+                     DBEditDescricao);
     if (DBEditNumDocumento->text().trimmed().isEmpty())
-        recusar(DBEditNumDocumento,
-                QStringLiteral("Atenção...\nO campo Nº Documento deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção...\nO campo Nº Documento deve ser preenchido."),
+                     DBEditNumDocumento);
     if (ds->fieldByName(QStringLiteral("ID_PLANO_CONTA"))->asInteger() <= 0
         || DBLcboxPlanoConta->currentIndex() < 0)
-        recusar(DBLcboxPlanoConta,
-                QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."));
+        recusarCampo(QStringLiteral("Atenção...\nO campo Plano de Contas deve ser preenchido."),
+                     DBLcboxPlanoConta);
     const double v = valor();
     if (!(v > 0))
-        recusar(editValor,
-                QStringLiteral("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 )."));
+        recusarCampo(
+            QStringLiteral("Atenção...\nO campo Valor deve ser maior ou diferente de zero ( 0 )."),
+            editValor);
     const int conta = ds->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger();
     if (conta <= 0)
-        recusar(DBLCBOxIDContaBancaria,
-                QStringLiteral("Atenção...\nO campo Nº da Conta Bancária deve ser preenchido."));
+        recusarCampo(
+            QStringLiteral("Atenção...\nO campo Nº da Conta Bancária deve ser preenchido."),
+            DBLCBOxIDContaBancaria);
 
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setAsDateTime(DMClient2->agora());
     const bool credito = sSinal == QLatin1String("+");

@@ -26,6 +26,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 #include "sales/closing/ConsultaBanco.h"
@@ -53,15 +54,6 @@ namespace {
 const QString kModuloContas = QStringLiteral("Módulo - CONTAS BANCÁRIAS");
 const QString kModuloExtrato = QStringLiteral("Modulo - Extrato Bancário");
 
-QDateEdit *novaData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
@@ -87,13 +79,6 @@ void lerPlanoContas()
     DMClient2->SelecionaPlano_de_Contas_Crud(
         QStringLiteral(" and ID_EMPRESA = %1").arg(DMClient->idEmpresa_DM),
         QStringLiteral(" Order by DESCRICAO"));
-}
-
-bool senhaMaster(QWidget *owner)
-{
-    TfSenhaMaster senha(owner);
-    ModalRunner::exec(&senha);
-    return senha.bOKConfirmado;
 }
 
 } // namespace
@@ -197,10 +182,10 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     par(0, QStringLiteral("e-mail 1"), campo("DBEditEmail1", "EMAIL1"));
     par(2, QStringLiteral("e-mail 2"), campo("DBEditEmail2", "EMAIL2"));
     ++linha;
-    auto *abertura = novaData(GroupBox1, "DBDateAbertura");
+    auto *abertura = NamedWidgets::campoData(GroupBox1, "DBDateAbertura");
     FieldBinding::bind(abertura, ds, QStringLiteral("DATA_ABERTURA"));
     par(0, QStringLiteral("Data Abertura"), abertura);
-    auto *fechamento = novaData(GroupBox1, "DBDateFechamento");
+    auto *fechamento = NamedWidgets::campoData(GroupBox1, "DBDateFechamento");
     FieldBinding::bind(fechamento, ds, QStringLiteral("DATA_FECHAMENTO"));
     par(2, QStringLiteral("Data Fechamento"), fechamento);
     ++linha;
@@ -353,10 +338,10 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     edtValor->setMaximumWidth(100);
     filtro->addWidget(edtValor);
     rotulo(filtro, QStringLiteral("Período de :"), tshHistorio);
-    dtpInicio = novaData(tshHistorio, "dtpInicio");
+    dtpInicio = NamedWidgets::campoData(tshHistorio, "dtpInicio");
     filtro->addWidget(dtpInicio);
     rotulo(filtro, QStringLiteral("à"), tshHistorio);
-    dtpFinal = novaData(tshHistorio, "dtpFinal");
+    dtpFinal = NamedWidgets::campoData(tshHistorio, "dtpFinal");
     filtro->addWidget(dtpFinal);
     rotulo(filtro, QStringLiteral("Filtro :"), tshHistorio);
     cboxFiltroCredDeb = new QComboBox(tshHistorio);
@@ -432,10 +417,10 @@ TfCadBancoContas::TfCadBancoContas(QWidget *owner) : TfFormBase(owner)
     saldo->addWidget(lblContaCabecalhoSaldo);
     auto *fs = new QHBoxLayout;
     rotulo(fs, QStringLiteral("Período de :"), tsbSaldoDiario);
-    dtpInicioSaldoDia = novaData(tsbSaldoDiario, "dtpInicioSaldoDia");
+    dtpInicioSaldoDia = NamedWidgets::campoData(tsbSaldoDiario, "dtpInicioSaldoDia");
     fs->addWidget(dtpInicioSaldoDia);
     rotulo(fs, QStringLiteral("à"), tsbSaldoDiario);
-    dtpFinalSaldoDia = novaData(tsbSaldoDiario, "dtpFinalSaldoDia");
+    dtpFinalSaldoDia = NamedWidgets::campoData(tsbSaldoDiario, "dtpFinalSaldoDia");
     fs->addWidget(dtpFinalSaldoDia);
     sbFiltrarSaldo = novoBotao(tsbSaldoDiario, "sbFiltrarSaldo", QStringLiteral("Filtrar"));
     sbRecalcularSaldos = novoBotao(tsbSaldoDiario, "sbRecalcularSaldos",
@@ -601,7 +586,7 @@ void TfCadBancoContas::ac_excluirExecute()
     if (!Messages::confirm(QStringLiteral("Isso apagará todos os registros vinculados\nDeseja "
                                           "realmente excluir este registro ?")))
         abortSilently();
-    if (!senhaMaster(this))
+    if (!askMasterPassword(this))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     QString campos;
@@ -912,7 +897,7 @@ void TfCadBancoContas::sbExcluirClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    if (!senhaMaster(this))
+    if (!askMasterPassword(this))
         abortSilently();
     const int linha = ds->fieldByName(QStringLiteral("ID"))->asInteger();
     const QDate dia = ds->fieldByName(QStringLiteral("DATA"))->asDate();

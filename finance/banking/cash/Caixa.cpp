@@ -813,9 +813,7 @@ void TfCaixa::ac_cancelarExecute()
 void TfCaixa::ac_excluirExecute()
 {
     semCaixaAborta();
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         abortSilently();
     TfFormBase::ac_excluirExecute();
     GroupBox1->setEnabled(false);
@@ -960,9 +958,7 @@ void TfCaixa::ac_pad_reabrircaixaExecute()
     semCaixaAborta();
     if (!caixaFechado())
         return;
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         abortSilently();
     ClientDataSet *ds = DsPrinc();
     ds->edit();
@@ -1352,9 +1348,7 @@ void TfCaixa::sbExluirLancamentoClick()
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         abortSilently();
     QString texto;
     for (Field *f : mov->fields())

@@ -79,15 +79,6 @@ bool temLinha(ClientDataSet *ds)
     return ds->active() && !ds->isEmpty();
 }
 
-QDateEdit *novaData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 QComboBox *comboItens(QWidget *pai, const char *nome, const QStringList &itens)
 {
     QComboBox *c = NamedWidgets::combo(pai, nome);
@@ -102,12 +93,6 @@ QComboBox *comboItens(QWidget *pai, const char *nome, const QStringList &itens)
     if (foco)
         foco->setFocus();
     abortSilently();
-}
-
-// The digits a masked document holds.
-QString digitos(const QString &texto)
-{
-    return QString(texto).remove(QRegularExpression(QStringLiteral("[^0-9]")));
 }
 
 QString textoDoCampo(const Field *f)
@@ -209,8 +194,8 @@ void TfCadCheque_Externo::construirConsulta()
     rgDataPesquisa->setItems({QStringLiteral("Emissão"), QStringLiteral("Vencimento")});
     rgDataPesquisa->setItemIndex(1);
     g->addWidget(rgDataPesquisa, 0, 1, 2, 1);
-    dtpInicio = novaData(barra, "dtpInicio");
-    dtpFinal = novaData(barra, "dtpFinal");
+    dtpInicio = NamedWidgets::campoData(barra, "dtpInicio");
+    dtpFinal = NamedWidgets::campoData(barra, "dtpFinal");
     g->addWidget(NamedWidgets::rotulo(QStringLiteral("Período de :"), barra), 0, 2);
     g->addWidget(dtpInicio, 1, 2);
     g->addWidget(NamedWidgets::rotulo(QStringLiteral("à"), barra), 1, 3);
@@ -308,9 +293,9 @@ void TfCadCheque_Externo::construirCheque()
     DBEditNum_Cheque = criarCampo(GroupBox1, "DBEditNum_Cheque", ds, "NUM_CHEQUE");
     DBEditNum_Cheque->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,9}")), DBEditNum_Cheque));
-    DBEditEmissao = novaData(GroupBox1, "DBEditEmissao");
+    DBEditEmissao = NamedWidgets::campoData(GroupBox1, "DBEditEmissao");
     FieldBinding::bind(DBEditEmissao, ds, QStringLiteral("EMISSAO"));
-    DBEditVencimento = novaData(GroupBox1, "DBEditVencimento");
+    DBEditVencimento = NamedWidgets::campoData(GroupBox1, "DBEditVencimento");
     FieldBinding::bind(DBEditVencimento, ds, QStringLiteral("VENCIMENTO"));
     DBEditValorCheque = criarCampo(GroupBox1, "DBEditValorCheque", ds, "VALOR");
     DBEditValorCheque->setAlignment(Qt::AlignRight);
@@ -434,7 +419,7 @@ void TfCadCheque_Externo::construirRepasse()
     painelDadosRepasse = new QGroupBox(QStringLiteral(" Dados do Repasse "), tshHistorio);
     painelDadosRepasse->setObjectName(QStringLiteral("painelDadosRepasse"));
     auto *g = new QGridLayout(painelDadosRepasse);
-    DBEditDataRepasse = novaData(painelDadosRepasse, "DBEditDataRepasse");
+    DBEditDataRepasse = NamedWidgets::campoData(painelDadosRepasse, "DBEditDataRepasse");
     FieldBinding::bind(DBEditDataRepasse, ds, QStringLiteral("DATA_REPASSE"));
     DBEditNomeRepasse = criarCampo(painelDadosRepasse, "DBEditNomeRepasse", ds, "NOME_REPASSE");
     setUpperCaseInput(DBEditNomeRepasse);
@@ -741,7 +726,7 @@ void TfCadCheque_Externo::ac_alterarExecute()
 
 bool TfCadCheque_Externo::documentoValido(QLineEdit *edit, bool cpf)
 {
-    const QString d = digitos(edit->text());
+    const QString d = Format::onlyDigits(edit->text());
     if (d.isEmpty())
         return true;
     // A number left incomplete in its mask is as invalid as a wrong check digit.
@@ -778,7 +763,7 @@ void TfCadCheque_Externo::ac_salvarExecute()
     auto vazio = [ds](const char *c) { return campo(ds, c)->asString().trimmed().isEmpty(); };
     // A document left as its bare mask is no document.
     for (const char *c : {"CPF", "CNPJ"})
-        if (digitos(campo(ds, c)->asString()).isEmpty() && !campo(ds, c)->isNull())
+        if (Format::onlyDigits(campo(ds, c)->asString()).isEmpty() && !campo(ds, c)->isNull())
             campo(ds, c)->clear();
     if (campo(ds, "ID_BANCO")->isNull())
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Banco."), dbl_ID_Banco);
@@ -792,7 +777,8 @@ void TfCadCheque_Externo::ac_salvarExecute()
         recusar(QStringLiteral("Atenção...\nÉ necessário informar a Conta Bancária."), DBEditConta);
     if (vazio("CORRENTISTA"))
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Correntista."), DBEditCorrentista);
-    if (digitos(DBEditCPF->text()).isEmpty() && digitos(DBEditCNPJ->text()).isEmpty())
+    if (Format::onlyDigits(DBEditCPF->text()).isEmpty()
+        && Format::onlyDigits(DBEditCNPJ->text()).isEmpty())
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o CPF ou CNPJ."), DBEditCPF);
     if (vazio("NUM_CHEQUE"))
         recusar(QStringLiteral("Atenção...\nÉ necessário informar o Nº do Cheque."), DBEditNum_Cheque);
@@ -1386,9 +1372,7 @@ void TfCadCheque_Externo::sbExcluirDevolvidoClick()
                                "Estorne antes os pagamentos."));
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         return;
-    TfSenhaMaster senha;
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword())
         return;
     const QString texto = textoDaLinha(dv);
     const int id = idCheque();

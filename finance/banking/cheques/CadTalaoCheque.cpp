@@ -23,6 +23,7 @@
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 #include "reports/DMRelClient.h"
 
@@ -39,15 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit *novaData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
 
 QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
 {
@@ -116,10 +108,10 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     DBEditNumFim = criarCampo(GroupBox1, "DBEditNumFim", ds, "NUM_FIM");
     DBEditNumFim->setMaximumWidth(120);
     form->addRow(QStringLiteral("Nº Final"), DBEditNumFim);
-    DBDateRecebido = novaData(GroupBox1, "DBDateRecebido");
+    DBDateRecebido = NamedWidgets::campoData(GroupBox1, "DBDateRecebido");
     FieldBinding::bind(DBDateRecebido, ds, QStringLiteral("DATA_RECEBIDO"));
     form->addRow(QStringLiteral("Dt.Recebido"), DBDateRecebido);
-    DBDateDesbloqueio = novaData(GroupBox1, "DBDateDesbloqueio");
+    DBDateDesbloqueio = NamedWidgets::campoData(GroupBox1, "DBDateDesbloqueio");
     FieldBinding::bind(DBDateDesbloqueio, ds, QStringLiteral("DATA_DESBLOQUEIO"));
     form->addRow(QStringLiteral("Dt.Desbloqueio"), DBDateDesbloqueio);
     DBLcboxContaBancaria = new QComboBox(GroupBox1);
@@ -166,10 +158,10 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     setUpperCaseInput(edtObs);
     filtro->addWidget(edtObs, 1);
     filtro->addWidget(new QLabel(QStringLiteral("Vencimento :"), tshHistorio));
-    dtpInicio = novaData(tshHistorio, "dtpInicio");
+    dtpInicio = NamedWidgets::campoData(tshHistorio, "dtpInicio");
     filtro->addWidget(dtpInicio);
     filtro->addWidget(new QLabel(QStringLiteral("à"), tshHistorio));
-    dtpFinal = novaData(tshHistorio, "dtpFinal");
+    dtpFinal = NamedWidgets::campoData(tshHistorio, "dtpFinal");
     filtro->addWidget(dtpFinal);
     filtro->addWidget(new QLabel(QStringLiteral("Valor :"), tshHistorio));
     edtValor = new DecimalEdit(tshHistorio);
@@ -517,9 +509,7 @@ void TfCadTalaoCheque::sbExcluirClick()
         ModalRunner::exec(&janela);
         abortSilently();
     }
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         abortSilently();
     QString campos;
     for (int i = 0; i < ds->fieldCount(); ++i) {

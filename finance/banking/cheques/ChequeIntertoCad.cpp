@@ -11,6 +11,7 @@
 #include "platform/ui/DecimalEdit.h"
 #include "platform/ui/FieldBinding.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/RadioGroup.h"
 
 #include <QCheckBox>
@@ -39,15 +40,6 @@ QString configuracao(const char *campo)
     abortSilently();
 }
 
-QDateEdit *novaData(QWidget *pai, const char *nome)
-{
-    auto *d = new QDateEdit(pai);
-    d->setObjectName(QString::fromLatin1(nome));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
 } // namespace
 
 QString TfChequeIntertoCad::DocumentoExtrato(const QDate &vencimento, int numero)
@@ -71,10 +63,10 @@ TfChequeIntertoCad::TfChequeIntertoCad(QWidget *owner) : TfFormBaseLancamentos(o
     DBEditNumCheque->setValidator(nullptr);
     FieldBinding::bind(DBEditNumCheque, ds, QStringLiteral("NUM_CHEQUE"));
     form->addRow(QStringLiteral("Nº do  Cheque"), DBEditNumCheque);
-    DBDateEmissao = novaData(corpo, "DBDateEmissao");
+    DBDateEmissao = NamedWidgets::campoData(corpo, "DBDateEmissao");
     FieldBinding::bind(DBDateEmissao, ds, QStringLiteral("EMISSAO"));
     form->addRow(QStringLiteral("Emissão"), DBDateEmissao);
-    DBDateVencimento = novaData(corpo, "DBDateVencimento");
+    DBDateVencimento = NamedWidgets::campoData(corpo, "DBDateVencimento");
     FieldBinding::bind(DBDateVencimento, ds, QStringLiteral("VENCIMENTO"));
     form->addRow(QStringLiteral("Vencimento"), DBDateVencimento);
     editValor = new DecimalEdit(corpo, 2);

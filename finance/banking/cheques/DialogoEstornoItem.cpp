@@ -64,9 +64,7 @@ void DialogoEstornoItem::mostrarSoTodos(const QString &texto)
 
 void DialogoEstornoItem::bbOKClick()
 {
-    TfSenhaMaster senha(this);
-    ModalRunner::exec(&senha);
-    if (!senha.bOKConfirmado)
+    if (!askMasterPassword(this))
         return;
     bConfirmado = true;
     accept();

@@ -1,7 +1,6 @@
 #include "finance/banking/cheques/ReturnedChequeSettlement.h"
 
 #include "core/FormSession.h"
-#include "core/SenhaMaster.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
@@ -15,7 +14,6 @@
 
 namespace ReturnedChequeSettlement {
 
-using ReceivableSettlement::senhaMaster;
 using ReceivableSettlement::usuarioAtual;
 
 namespace {
@@ -134,37 +132,29 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
 
 bool estornar(int idPagamento)
 {
+    const std::optional<ReceivableSettlement::PagamentoAEstornar> pg =
+        ReceivableSettlement::pagamentoAEstornar(
+            QStringLiteral("SELECT ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, "
+                           "ID_USUARIO, ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, "
+                           "VALOR FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
+            idPagamento);
+    if (!pg)
+        return false;
     SqlConnection &conexao = *DMServer->Conexao;
-    QSqlQuery q = conexao.query(
-        QStringLiteral("SELECT ID, ID_CHEQUE_EXTERNO, ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, "
-                       "ID_CAIXA_MOVIMENTO, ID_CAIXA, PARCELA_PG, DT_PAGAMENTO, VALOR "
-                       "FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
-        {idPagamento});
-    if (!q.next()) {
-        Messages::warning(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
-        return false;
-    }
-    const int idCheque = q.value(1).toInt();
-    const int empresa = q.value(2).toInt();
-    const int usuario = q.value(4).toInt();
-    const int idMovimento = q.value(5).toInt();
-    const int idCaixa = q.value(6).toInt();
-    const double valor = q.value(9).toDouble();
-    const QString texto = ReceivableSettlement::textoAuditoria(q, 9);
-    if (!ReceivableSettlement::podeEstornar(usuario))
-        return false;
+    const int idCheque = pg->linha.value(1).toInt();
+    const int empresa = pg->linha.value(2).toInt();
     return ReceivableSettlement::gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
             // The placeholder movement 0 carries every payment made without the cash book: it
             // stays, only this payment goes.
-            if (idMovimento != 0)
-                DMClient2->DesvincularAOCaixa(usuario, empresa, idCaixa, idMovimento,
-                                              QStringLiteral("D"), valor);
+            if (pg->idMovimento != 0)
+                DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
+                                              QStringLiteral("D"), pg->valor);
             conexao.execute(QStringLiteral("DELETE FROM CHEQUE_EXTERNO_DEV_PAGTO WHERE ID = :pa0"),
                             {idPagamento});
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), texto, DMClient2->agora(),
-                                    kTabelaPagamentos);
+            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                    DMClient2->agora(), kTabelaPagamentos);
             recalcular(idCheque);
             tx.commit();
             return true;

@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -20,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -40,15 +40,6 @@ QString configuracao(const char *campo)
         return {};
     const Field *f = config->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
-}
-
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
-{
-    Messages::bringApplicationToFront();
-    Messages::warning(texto);
-    if (foco)
-        foco->setFocus();
-    abortSilently();
 }
 
 void minusculas(QLineEdit *e)
@@ -219,12 +210,13 @@ void TfCadEmpresaCobranca::ac_salvarExecute()
     ClientDataSet *ds = agencias();
     if (!ds->isEditing())
         return;
-    if (QString(DBEditCEP->text()).remove(QRegularExpression(QStringLiteral("[^0-9]"))).isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
+    if (Format::onlyDigits(DBEditCEP->text()).isEmpty())
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o CEP."), DBEditCEP);
     if (ds->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblIDMunicipio);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
+                     dblIDMunicipio);
     if (DBEditNome->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
+        recusarCampo(QStringLiteral("Atenção...\nÉ necessário informar o Nome."), DBEditNome);
     TfFormBase::ac_salvarExecute();
 }
 

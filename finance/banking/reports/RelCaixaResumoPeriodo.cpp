@@ -1,5 +1,6 @@
 #include "finance/banking/reports/RelCaixaResumoPeriodo.h"
 
+#include "core/ReportBands.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -13,42 +14,29 @@ TfRelCaixaResumoPeriodo::TfRelCaixaResumoPeriodo(QObject *owner) : TfFormBaseRel
     titulo.text({0, 1, 277, 7}, QStringLiteral("Relação de Caixa"), bold(12, Qt::AlignCenter));
     RLLabelMensagem = &titulo.label({0, 8, 277, 5}, QString(), plain(9, Qt::AlignCenter));
 
-    struct Coluna
-    {
-        const char *titulo;
-        const char *campo;
-        double x, w;
-        bool numero;
-    };
-    const Coluna colunas[] = {
-        {"Data Caixa", "DATA", 0, 20, false},
-        {"Hs Abertura", "HORA_ABERTURA", 21, 19, false},
-        {"Hs Fechamento", "HORA_FECHAMENTO", 41, 21, false},
-        {"Usuário", "lookupUsuario", 63, 38, false},
-        {"Saldo Inicial", "SALDO_INICIAL", 102, 22, true},
-        {"Soma Gaveta", "xSoma_Gaveta", 125, 22, true},
-        {"Crédito Mov.", "CREDITO_MOVIMENTO", 148, 22, true},
-        {"Débito Mov.", "DEBITO_MOVIMENTO", 171, 22, true},
-        {"Fat. Dinheiro", "FATURAMENTO_DINHEIRO", 194, 22, true},
-        {"Diferença (+ - )", "DIFERENCA", 217, 26, true},
-        {"Saldo Final", "SALDO_FINAL", 244, 22, true},
+    const ColunaFormatada colunas[] = {
+        {"Data Caixa", "DATA", 0, 20, nullptr},
+        {"Hs Abertura", "HORA_ABERTURA", 21, 19, nullptr},
+        {"Hs Fechamento", "HORA_FECHAMENTO", 41, 21, nullptr},
+        {"Usuário", "lookupUsuario", 63, 38, nullptr},
+        {"Saldo Inicial", "SALDO_INICIAL", 102, 22, "#,##0.00"},
+        {"Soma Gaveta", "xSoma_Gaveta", 125, 22, "#,##0.00"},
+        {"Crédito Mov.", "CREDITO_MOVIMENTO", 148, 22, "#,##0.00"},
+        {"Débito Mov.", "DEBITO_MOVIMENTO", 171, 22, "#,##0.00"},
+        {"Fat. Dinheiro", "FATURAMENTO_DINHEIRO", 194, 22, "#,##0.00"},
+        {"Diferença (+ - )", "DIFERENCA", 217, 26, "#,##0.00"},
+        {"Saldo Final", "SALDO_FINAL", 244, 22, "#,##0.00"},
     };
     Band &cabecalho = RLReport.addBand(BandType::ColumnHeader, 6);
     Band &detalhe = RLReport.addBand(BandType::Detail, 5);
-    const TextStyle direita = plain(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
-        cabecalho.text({c.x, 0.5, c.w, 5}, QString::fromUtf8(c.titulo),
-                       c.numero ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
-        detalhe.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.numero ? direita : plain(8),
-                      c.numero ? QStringLiteral("#,##0.00") : QString());
-    }
+    adicionarColunas(cabecalho, detalhe, colunas);
     cabecalho.line({0, 5.8, 277, 5.8});
 
     Band &resumo = RLReport.addBand(BandType::Summary, 8);
     resumo.line({0, 0.5, 277, 0.5});
     resumo.text({63, 1.5, 38, 5}, QStringLiteral("Total Geral :"), bold(8));
     const TextStyle soma = bold(8, Qt::AlignRight | Qt::AlignVCenter);
-    for (const Coluna &c : colunas) {
+    for (const ColunaFormatada &c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
         if (campo == QLatin1String("xSoma_Gaveta") || campo == QLatin1String("CREDITO_MOVIMENTO")
             || campo == QLatin1String("DEBITO_MOVIMENTO")

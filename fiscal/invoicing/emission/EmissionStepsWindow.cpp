@@ -1,5 +1,6 @@
 #include "fiscal/invoicing/emission/EmissionStepsWindow.h"
 
+#include "fiscal/model/FiscalText.h"
 #include "platform/ui/EventWait.h"
 
 #include <QGridLayout>
@@ -110,4 +111,12 @@ void EmissionStepsWindow::passo(QLabel *rotulo, const QString &texto, QLabel *ro
         rodando->setVisible(estado == 0);
     feito->setVisible(estado == 1);
     falhou->setVisible(estado == 2);
+}
+
+QString chave44(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("NFe")) || t.startsWith(QLatin1String("CFe")))
+        t = t.mid(3);
+    return t.size() == 44 && FiscalText::isAllDigits(t) ? t : QString();
 }

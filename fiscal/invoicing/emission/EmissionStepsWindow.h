@@ -52,3 +52,7 @@ protected:
     void passo(QLabel *rotulo, const QString &texto, QLabel *rodando, QLabel *feito,
                QLabel *falhou, int estado);
 };
+
+// The access key's 44 digits, the "NFe" or "CFe" before them cut; empty for anything else,
+// since the key becomes a file name and an event's chNFe.
+QString chave44(const QString &texto);

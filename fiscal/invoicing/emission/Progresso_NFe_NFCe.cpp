@@ -12,6 +12,7 @@
 #include "fiscal/printing/danfe/TucaNFeDANFeESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoESCPOS.h"
 #include "fiscal/printing/sat/TucaSATExtratoFortes.h"
+#include "platform/Format.h"
 #include "platform/devices/TucaPosPrinter.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
@@ -49,21 +50,6 @@ namespace {
 
 const QString kJustContingencia = QStringLiteral("Site Receita fora do ar / sem internet.");
 
-// The access key's 44 digits: "NFe" or "CFe" before them is cut; anything else is refused,
-// since the key becomes a file name and an event's chNFe.
-QString chave44(const QString &texto)
-{
-    QString t = texto.trimmed();
-    if (t.startsWith(QLatin1String("NFe")) || t.startsWith(QLatin1String("CFe")))
-        t = t.mid(3);
-    if (t.size() != 44)
-        return QString();
-    for (const QChar ch : std::as_const(t))
-        if (!ch.isDigit())
-            return QString();
-    return t;
-}
-
 QString semCaracteres(QString texto, const QString &remover)
 {
     for (const QChar ch : remover)
@@ -95,15 +81,6 @@ int inteiro(const QString &texto)
 Currency moeda(double v)
 {
     return Currency::fromDouble(v);
-}
-
-QString digitos(const QString &texto)
-{
-    QString d;
-    for (const QChar ch : texto)
-        if (ch.isDigit())
-            d += ch;
-    return d;
 }
 
 double campo(ClientDataSet *ds, const char *nome)
@@ -804,7 +781,7 @@ void TfProgresso_NFe_NFCe::preencherCabecalho(NotaFiscal &nota, bool nfce)
     e.xNome = r->Emit_Razao;
     e.xFant = r->Emit_Fantsia;
     e.EnderEmit.fone = r->Emit_Telefone;
-    e.EnderEmit.CEP = digitos(r->Emit_CEP).toInt();
+    e.EnderEmit.CEP = Format::onlyDigits(r->Emit_CEP).toInt();
     e.EnderEmit.xLgr = r->Emit_Logradouro;
     e.EnderEmit.nro = r->Emit_Logra_numero;
     e.EnderEmit.xCpl = r->Emit_Logra_Complemento;
@@ -890,8 +867,8 @@ void TfProgresso_NFe_NFCe::preencherItens(NotaFiscal &nota, bool nfce)
         p.xProd = longa == QLatin1String("S") ? descLonga.left(119) : texto(itens, "DESCRICAOECF");
         if (!nfce && descLonga.size() > 119)
             det.infAdProd = descLonga;
-        p.NCM = digitos(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
-        p.CFOP = digitos(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
+        p.NCM = Format::onlyDigits(nfce ? texto(itens, "NCM_SH") : texto(itens, "NCM_DIRETO_ITEM"));
+        p.CFOP = Format::onlyDigits(nfce && Modulo_Emissao_Sistema == mVendaCupom ? sCFOP
                                                                        : texto(itens, "CFOP_ITEM"));
         const QString un = texto(itens, "UN_MED_ABREVIATURA").trimmed();
         p.uCom = un.size() <= 2 ? un + QLatin1Char('.') : un;
@@ -1269,6 +1246,21 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 
 // ---- steps -----------------------------------------------------------------------------------
 
+void TfProgresso_NFe_NFCe::prepararNFe(bool repintar)
+{
+    if (!abrirDocumento(false)) {
+        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
+              img_validado, img_validando_nao, 2);
+        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
+                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
+    }
+    if (repintar)
+        QCoreApplication::processEvents();
+    m_nfe->NotasFiscais().Clear();
+    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
+    PreencherNFeTuca();
+}
+
 void TfProgresso_NFe_NFCe::falhaDoPasso(const QStringList &linhasMemo)
 {
     for (const QString &l : linhasMemo)
@@ -1336,16 +1328,7 @@ void TfProgresso_NFe_NFCe::gravarAutorizada(const QString &chave, NotaFiscal &no
 
 void TfProgresso_NFe_NFCe::TransmitirNFe()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    QCoreApplication::processEvents();
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(true);
 
     m_nfe->NotasFiscais().GerarNFe();
     bProcesso_Geracao_OK = true;
@@ -1388,7 +1371,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFe()
     bProcesso_Geracao_OK = false;
     bool enviado = false;
     try {
-        enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), true, false, false);
+        enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), true, false, false);
     } catch (...) {
         // A document the authority refused stops the sending; its verdict stays for the caller.
         if (m_nfe->NotasFiscais().Count() > 0 && m_nfe->NotasFiscais().Items(0).cStat() != 0) {
@@ -1522,7 +1505,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
     passo(lbl_transmitir, QStringLiteral("Transmitindo NFC-e..."), img_transmitindo,
           img_transmitido, img_transmitir_nao, 0);
     QCoreApplication::processEvents();
-    const bool enviado = m_nfe->Enviar(digitos(sNumNF).toLongLong(), false, true, false);
+    const bool enviado = m_nfe->Enviar(Format::onlyDigits(sNumNF).toLongLong(), false, true, false);
     TNFeRecepcao &envio = *m_nfe->WebServices().Enviar;
     MemoInfo->setPlainText(envio.RetWS());
     WS_cStat = nota.cStat() != 0 ? nota.cStat() : envio.cStat;
@@ -1554,15 +1537,7 @@ void TfProgresso_NFe_NFCe::TransmitirNFCe()
 
 void TfProgresso_NFe_NFCe::VerificarNFe()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(false);
     m_nfe->NotasFiscais().GerarNFe();
     passo(lbl_validar, QStringLiteral("NF-e Validada."), img_validando, img_validado,
           img_validando_nao, 1);
@@ -1624,16 +1599,7 @@ void TfProgresso_NFe_NFCe::VerificarNFe()
 
 void TfProgresso_NFe_NFCe::PreVisualizarDANFE()
 {
-    if (!abrirDocumento(false)) {
-        passo(lbl_validar, QStringLiteral("Problemas na validação dos \"Dados\"."), img_validando,
-              img_validado, img_validando_nao, 2);
-        falhaDoPasso({QStringLiteral("Alerta : analisar os erros apontados acima. NFe:") + sNumNF,
-                      QStringLiteral("**** Dados do Emissor/Destinatário/Itens NF com problemas ***")});
-    }
-    QCoreApplication::processEvents();
-    m_nfe->NotasFiscais().Clear();
-    m_nfe->Configuracoes().Geral().SetModeloDF(moNFe);
-    PreencherNFeTuca();
+    prepararNFe(true);
     // The unsigned document in the preview: nothing is sent or stored.
     m_nfe->NotasFiscais().Imprimir();
     JvGIFAnimatorProgresso->stop();
@@ -2101,7 +2067,7 @@ void TfProgresso_NFe_NFCe::CancelarNFe()
     ev.CNPJ = sCNPJ;
     ev.detEvento.xJust = EditJustificativa->text().trimmed();
     try {
-        m_nfe->EnviarEvento(int(digitos(sNumNF).toLongLong()));
+        m_nfe->EnviarEvento(int(Format::onlyDigits(sNumNF).toLongLong()));
     } catch (const ETucaNFeException &) {
         // A refused event still carries its own code and reason, shown below.
         if (eventos.Evento.Count() == 0 || eventos.Evento.Items(0).RetInfEvento.cStat == 0)

@@ -228,6 +228,9 @@ private:
     void criarTabelasEmMemoria();
     void falhaDoPasso(const QStringList &linhasMemo);
     bool abrirDocumento(bool nfce);
+    // The job's NF-e read and filled afresh; a document that cannot be read fails the
+    // validation step and ends the job. `repintar` lets the window repaint in between.
+    void prepararNFe(bool repintar);
     bool verificarConexaoDaVista(bool cancelamento);
     void prepararVistaDeEvento();
     void inutilizar(int inicial, int final);

@@ -49,16 +49,6 @@ bool ehSomenteDigitos(const QString &t, int tamanho)
     return true;
 }
 
-// The access key's 44 digits, the "NFe" or "CFe" before them cut; empty for anything else,
-// since the key becomes a file name.
-QString chave44(const QString &texto)
-{
-    QString t = texto.trimmed();
-    if (t.startsWith(QLatin1String("NFe")) || t.startsWith(QLatin1String("CFe")))
-        t = t.mid(3);
-    return ehSomenteDigitos(t, 44) ? t : QString();
-}
-
 } // namespace
 
 TfProgresso_NFe_NFCe_Vinco::TfProgresso_NFe_NFCe_Vinco(QWidget *owner)

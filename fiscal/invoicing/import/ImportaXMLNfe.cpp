@@ -5,7 +5,6 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/dfe/Configuracoes.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -56,13 +55,6 @@ const QString kAguardeNotas = QStringLiteral("Aguarde...Inserindo Notas Fiscais 
 const QString kAguardeItens = QStringLiteral("Aguarde...Inserindo Itens Produto do XML...");
 const QString kFinalizado = QStringLiteral("Processo finalizado com sucesso!!!");
 constexpr int kFonteEspera = 14;
-
-template <typename W>
-W *nomeado(W *w, const char *nome)
-{
-    w->setObjectName(QLatin1String(nome));
-    return w;
-}
 
 QString txt(const ClientDataSet *ds, const char *campo)
 {
@@ -696,8 +688,8 @@ void TfrmImportaXMLNfe::carregaCabecalho()
     if (notas.Count() > 0) {
         const QString destinatario = FormataCNPJ(notas[0].NFe().Dest.CNPJCPF);
         const QString empresa = cnpjEmpresaAtual();
-        if (FiscalText::onlyDigits(empresa).isEmpty()
-            || FiscalText::onlyDigits(destinatario) != FiscalText::onlyDigits(empresa)) {
+        if (Format::onlyDigits(empresa).isEmpty()
+            || Format::onlyDigits(destinatario) != Format::onlyDigits(empresa)) {
             espera.fechar();
             if (!Messages::confirm(QStringLiteral("O CNPJ do destinatário do XML da NF-e (") + destinatario
                                    + QStringLiteral(") é diferente do CNPJ da empresa atual (") + empresa

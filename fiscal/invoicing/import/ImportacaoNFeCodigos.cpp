@@ -2,6 +2,7 @@
 
 #include "core/Utilities.h"
 #include "fiscal/model/NFe.h"
+#include "platform/Format.h"
 
 #include <cmath>
 
@@ -76,11 +77,7 @@ QString relacionador(int posicao, int idNota, int idProduto)
 
 QString digitosChave(const QString &id)
 {
-    QString d;
-    for (QChar c : id)
-        if (c.isDigit())
-            d += c;
-    return d.left(44);
+    return Format::onlyDigits(id).left(44);
 }
 
 QVector<double> rateia(double valor, const QVector<double> &pesos)

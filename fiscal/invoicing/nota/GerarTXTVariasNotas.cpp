@@ -20,6 +20,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
 #include "sales/NFCupom.h"
+#include "sales/fiscal/VendaFiscal.h"
 
 #include <QDateEdit>
 #include <QFile>
@@ -63,12 +64,6 @@ QString txt(ClientDataSet *ds, const char *coluna)
 double num(ClientDataSet *ds, const char *coluna)
 {
     return ds->fieldByName(QString::fromLatin1(coluna))->asFloat();
-}
-
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
 }
 
 QString seriePrincipal()
@@ -430,7 +425,7 @@ bool TfrmGerarTXTVariasNotas::montarModelo(NFe::TNFe &modelo, const QString &num
 
         const QDate data = venda()->fieldByName(QStringLiteral("DATA"))->asDate();
         const QString dataTexto = data.toString(QStringLiteral("dd/MM/yyyy"));
-        modelo.CaminhoNFe = pastaIntegracao();
+        modelo.CaminhoNFe = VendaFiscal::pastaIntegracao();
 
         // Company and its municipality.
         DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM);

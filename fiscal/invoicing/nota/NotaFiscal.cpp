@@ -153,11 +153,7 @@ void TfNotaFiscal::construirConsulta()
     auto *g = new QGridLayout(barra);
     g->setContentsMargins(4, 4, 4, 4);
     criarPesquisaPeriodo(barra);
-    g->addWidget(rgTipoPesquisa, 0, 0, 2, 1);
-    g->addWidget(lblPeriodo, 0, 1);
-    g->addWidget(dtpInicio, 1, 1);
-    g->addWidget(lblPeriodoA, 1, 2);
-    g->addWidget(dtpFinal, 1, 3);
+    colocarPesquisaPeriodo(g);
     // The base's field search moves beside the period.
     lblCampos = rotulo(QStringLiteral("Campo :"), barra, "lblCampos");
     lblTipoConsulta = rotulo(QStringLiteral("Tipo :"), barra, "lblTipoConsulta");
@@ -850,31 +846,9 @@ void TfNotaFiscal::bbLocalizarClick()
 void TfNotaFiscal::AtualizarTotaisConsulta()
 {
     ClientDataSet *c = consulta();
-    int qtd = 0, qtdAbertas = 0;
-    double bruto = 0, liquido = 0, brutoAbertas = 0, liquidoAbertas = 0;
-    if (c->active()) {
-        Field *status = c->fieldByName(QStringLiteral("STATUS_NOTA"));
-        Field *produtos = c->fieldByName(QStringLiteral("VALOR_TOTAL_PRODUTOS"));
-        Field *total = c->fieldByName(QStringLiteral("VALOR_TOTAL_NOTA"));
-        for (int r = 0; r < c->recordCount(); ++r) {
-            const double b = c->valueAt(r, produtos).toDouble();
-            const double l = c->valueAt(r, total).toDouble();
-            ++qtd;
-            bruto += b;
-            liquido += l;
-            if (c->valueAt(r, status).toString() != QStringLiteral("V")) {
-                ++qtdAbertas;
-                brutoAbertas += b;
-                liquidoAbertas += l;
-            }
-        }
-    }
-    LQuantidade->setText(Format::formatFloat(QStringLiteral("0"), qtd));
-    LTotalValorBruto->setText(money(bruto));
-    LTotalValorLiquido->setText(money(liquido));
-    LQuantidadeNaoFechado->setText(Format::formatFloat(QStringLiteral("0"), qtdAbertas));
-    LTotalValorBrutoNaoFechado->setText(money(brutoAbertas));
-    LTotalValorLiquidoNaoFechado->setText(money(liquidoAbertas));
+    mostrarTotaisLista(c, QStringLiteral("VALOR_TOTAL_PRODUTOS"),
+                       QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_NOTA"),
+                       QStringLiteral("V"));
     mostraQuantidade();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/NamedWidgets.h"
+#include "sales/fiscal/VendaFiscal.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -66,12 +67,6 @@ QString chaveDaNota()
 bool semCartas()
 {
     return !cartas()->active() || cartas()->isEmpty();
-}
-
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
 }
 
 // Every handler of the page shows its failure as "Erro: " and the text.
@@ -272,7 +267,7 @@ void TfNotaFiscal::EnviarCCeTuca()
 {
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
     j->NFe_Executar = obCartaCorrecaoNFe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->Modulo_Emissao_Sistema = mNotaSaida;
     j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(daNota("TIPO_NOTA").trimmed().toInt());
@@ -292,7 +287,7 @@ void TfNotaFiscal::EnviarCCeIntegrador()
     // The nota on screen, whatever row the search list is on.
     j->sID_NumeroNF_Vinco = QString::number(idNota());
     j->NFe_Executar = obCartaCorrecaoNFe_v;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->nIDCarta = cartas()->fieldByName(QStringLiteral("NUMERO"))->asString();
     j->EditJustificativa->setText(cartas()->fieldByName(QStringLiteral("CARTA_CORRECAO"))->asString());
     j->iTipoEmissao = 1;
@@ -310,7 +305,7 @@ void TfNotaFiscal::VisualizarCCe()
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
     j->sID_NumeroNF_Vinco = QString::number(idNota());
     j->NFe_Executar = obImprimirCCe;
-    j->sCaminho_integracao_nfe = pastaIntegracao();
+    j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     j->NFe_Referencia = obSemReferencia;
     j->Modulo_Emissao_Sistema = mNotaSaida;

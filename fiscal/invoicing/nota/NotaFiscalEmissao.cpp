@@ -75,12 +75,6 @@ QString formatar(const char *padrao, double v)
     return Format::formatFloat(QString::fromLatin1(padrao), v);
 }
 
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
-}
-
 // A column of the company's general settings, loaded when the screen was shown.
 QString geral(const char *coluna)
 {
@@ -103,47 +97,9 @@ int formaVisualizar()
     return geral("FORMA_VISUALIZAR_PREDANFE").toInt();
 }
 
-// The row of a lookup list with that key, or none.
-ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
-{
-    if (!lista->active())
-        lista->open();
-    return lista->locate(chave, valorChave) ? lista : nullptr;
-}
-
-QString deLinha(ClientDataSet *linha, const char *coluna)
-{
-    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
-}
-
 ClientDataSet *linhaCFOP()
 {
     return linhaDe(DMClient->cdsCFOP, QStringLiteral("ID"), texto("ID_CFOP").trimmed());
-}
-
-// What a window reports after its job.
-struct Retorno
-{
-    bool ok = false;
-    QString chave;
-    int cStat = 0;
-    QString resposta;
-    QString protocolo;
-    QString xml;
-};
-
-template <typename Janela>
-Retorno mostrar(Janela &j)
-{
-    ModalRunner::exec(&j);
-    Retorno r;
-    r.ok = j.bProcesso_Geracao_OK;
-    r.chave = j.sChaveAcessoNFe;
-    r.cStat = j.WS_cStat;
-    r.resposta = j.sRespostaSEFAZ;
-    r.protocolo = j.sWS_Protocolo;
-    r.xml = j.sNomeCaminhoArquivoXML;
-    return r;
 }
 
 enum class Acao { Emissao, Contingencia, Consulta };

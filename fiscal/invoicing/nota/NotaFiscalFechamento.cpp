@@ -516,9 +516,7 @@ void TfNotaFiscal::ReabrirNota()
 {
     ClientDataSet *nf = nota();
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     if (nf->fieldByName(QStringLiteral("STATUS_NOTA"))->asString().trimmed() != QLatin1String("V"))
@@ -639,9 +637,7 @@ void TfNotaFiscal::sbCorrigirCustoNFClick()
     if (!Messages::confirm(QStringLiteral("Deseja realmente refazer o preço de custo dos produtos desta nota ?")))
         return;
     {
-        TfSenhaMaster senha(this);
-        ModalRunner::exec(&senha);
-        if (!senha.bOKConfirmado)
+        if (!askMasterPassword(this))
             return;
     }
     const int id = nf->fieldByName(QStringLiteral("ID"))->asInteger();

@@ -122,7 +122,7 @@ private:
     TfNotaFiscal *m_form;
 };
 
-QLineEdit *campoItem(QWidget *pai, const char *nome, int largura, bool numerico = true)
+QLineEdit *campoDaNota(QWidget *pai, const char *nome, int largura, bool numerico = true)
 {
     QLineEdit *e = NamedWidgets::edit(pai, nome);
     e->setMinimumWidth(largura);
@@ -147,7 +147,7 @@ void TfNotaFiscal::construirItens()
     g->setContentsMargins(0, 0, 0, 0);
     g->setHorizontalSpacing(4);
     g->setVerticalSpacing(1);
-    EdtCodigoBarra = campoItem(pnlItem, "EdtCodigoBarra", 130, false);
+    EdtCodigoBarra = campoDaNota(pnlItem, "EdtCodigoBarra", 130, false);
     EdtCodigoBarra->setMaxLength(14);
     filtrarTeclasCodigoBarra(EdtCodigoBarra, true);
     bbLocalizaProduto = NamedWidgets::botao(QStringLiteral("..."), pnlItem, "bbLocalizaProduto");
@@ -159,24 +159,24 @@ void TfNotaFiscal::construirItens()
     cBoxItemCFOP = NamedWidgets::combo(pnlItem, "cBoxItemCFOP");
     cBoxItemCFOP->setEditable(true);
     cBoxItemCFOP->setMinimumWidth(75);
-    editItemQuantidade = campoItem(pnlItem, "editItemQuantidade", 60);
-    editItemValorItem = campoItem(pnlItem, "editItemValorItem", 70);
-    editItemDesconto = campoItem(pnlItem, "editItemDesconto", 60);
-    editItemValorOutros = campoItem(pnlItem, "editItemValorOutros", 60);
-    editItemValorTotal = campoItem(pnlItem, "editItemValorTotal", 75);
-    editItemAliqICMS = campoItem(pnlItem, "editItemAliqICMS", 45);
-    edtRedBaseCalcICMS = campoItem(pnlItem, "edtRedBaseCalcICMS", 50);
-    editItemAliqICMS_ST = campoItem(pnlItem, "editItemAliqICMS_ST", 45);
-    editItemAliqIPI = campoItem(pnlItem, "editItemAliqIPI", 45);
-    editItemValorIPI = campoItem(pnlItem, "editItemValorIPI", 55);
+    editItemQuantidade = campoDaNota(pnlItem, "editItemQuantidade", 60);
+    editItemValorItem = campoDaNota(pnlItem, "editItemValorItem", 70);
+    editItemDesconto = campoDaNota(pnlItem, "editItemDesconto", 60);
+    editItemValorOutros = campoDaNota(pnlItem, "editItemValorOutros", 60);
+    editItemValorTotal = campoDaNota(pnlItem, "editItemValorTotal", 75);
+    editItemAliqICMS = campoDaNota(pnlItem, "editItemAliqICMS", 45);
+    edtRedBaseCalcICMS = campoDaNota(pnlItem, "edtRedBaseCalcICMS", 50);
+    editItemAliqICMS_ST = campoDaNota(pnlItem, "editItemAliqICMS_ST", 45);
+    editItemAliqIPI = campoDaNota(pnlItem, "editItemAliqIPI", 45);
+    editItemValorIPI = campoDaNota(pnlItem, "editItemValorIPI", 55);
     editItemValorIPI->setReadOnly(true);
-    edtTaxaII = campoItem(pnlItem, "edtTaxaII", 45);
-    editItemCST = campoItem(pnlItem, "editItemCST", 45, false);
+    edtTaxaII = campoDaNota(pnlItem, "edtTaxaII", 45);
+    editItemCST = campoDaNota(pnlItem, "editItemCST", 45, false);
     editItemCST->setMaxLength(4);
     editItemCST->installEventFilter(new FiltroCST(editItemCST));
-    edtItemCST_IPI = campoItem(pnlItem, "edtItemCST_IPI", 40, false);
+    edtItemCST_IPI = campoDaNota(pnlItem, "edtItemCST_IPI", 40, false);
     edtItemCST_IPI->setMaxLength(3);
-    editItemNCM = campoItem(pnlItem, "editItemNCM", 75, false);
+    editItemNCM = campoDaNota(pnlItem, "editItemNCM", 75, false);
     editItemNCM->setMaxLength(8);
     btGravarItem = NamedWidgets::botao(QStringLiteral("Gravar Item"), pnlItem, "btGravarItem");
 
@@ -209,10 +209,10 @@ void TfNotaFiscal::construirItens()
     // The import-tax page: the panel's base and value of the import tax and the item's
     // customs and IOF values.
     auto *imp = qobject_cast<QGridLayout *>(tbsImpostoImportacao->layout());
-    edtBaseII = campoItem(tbsImpostoImportacao, "edtBaseII", 90);
-    edtValorII = campoItem(tbsImpostoImportacao, "edtValorII", 90);
-    DBEditValorAduaneiras = campoItem(tbsImpostoImportacao, "DBEditValorAduaneiras", 90);
-    DBEditValorIOF = campoItem(tbsImpostoImportacao, "DBEditValorIOF", 90);
+    edtBaseII = campoDaNota(tbsImpostoImportacao, "edtBaseII", 90);
+    edtValorII = campoDaNota(tbsImpostoImportacao, "edtValorII", 90);
+    DBEditValorAduaneiras = campoDaNota(tbsImpostoImportacao, "DBEditValorAduaneiras", 90);
+    DBEditValorIOF = campoDaNota(tbsImpostoImportacao, "DBEditValorIOF", 90);
     BitBtn4 = NamedWidgets::botao(QStringLiteral("Salvar Imposto de Importação no item"),
                                                  tbsImpostoImportacao, "BitBtn4");
     if (imp) {

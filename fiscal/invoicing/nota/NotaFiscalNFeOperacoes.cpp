@@ -31,6 +31,10 @@
 
 #include <memory>
 
+using VendaFiscal::deLinha;
+using VendaFiscal::linhaDe;
+using VendaFiscal::pastaIntegracao;
+
 namespace {
 
 ClientDataSet *nf()
@@ -66,12 +70,6 @@ int idNota()
 QString chaveDaNota()
 {
     return texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
-}
-
-QString pastaIntegracao()
-{
-    return LerValorIni(PastaExecutavel() + QStringLiteral("ConfigCaminhos.ini"), QStringLiteral("NFe"),
-                       QStringLiteral("DiretorioNFe"));
 }
 
 QString cnpjDaEmpresa()
@@ -129,19 +127,6 @@ TIndicador_Pagamento indicadorPagamento()
     default:
         return obVista;
     }
-}
-
-// The row of a list whose key has the value, or nullptr.
-ClientDataSet *linhaDe(ClientDataSet *lista, const QString &chave, const QVariant &valorChave)
-{
-    if (!lista->active())
-        lista->open();
-    return lista->locate(chave, valorChave) ? lista : nullptr;
-}
-
-QString deLinha(ClientDataSet *linha, const char *coluna)
-{
-    return linha ? linha->fieldByName(QString::fromLatin1(coluna))->asString() : QString();
 }
 
 // Shows the window; whatever happens, it is freed and the screen's buttons follow the nota.

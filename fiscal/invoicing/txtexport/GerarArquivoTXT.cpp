@@ -326,13 +326,11 @@ void TNFe::GerarDestinatario()
     });
 }
 
-void TNFe::GerarRetirada()
+void TNFe::gerarLocal(const QString &codigo, const QString &cnpj, const TEndereco &a)
 {
-    const TLocalRetirada &l = LocalRetirada;
-    if (vazio(l.CNPJ))
+    if (vazio(cnpj))
         return;
-    const TEndereco &a = l.endRetirada;
-    registro(QStringLiteral("F"), {
+    registro(codigo, {
         {"xLgr", L(60), a.xLgr},
         {"nro", L(60), a.nro},
         {"xCpl", L(60), a.xCpl},
@@ -341,25 +339,17 @@ void TNFe::GerarRetirada()
         {"xMun", L(60), a.xMun},
         {"UF", L(2), a.UF},
     });
-    registro(QStringLiteral("F02"), {{"CNPJ", L(14), l.CNPJ}});
+    registro(codigo + QStringLiteral("02"), {{"CNPJ", L(14), cnpj}});
+}
+
+void TNFe::GerarRetirada()
+{
+    gerarLocal(QStringLiteral("F"), LocalRetirada.CNPJ, LocalRetirada.endRetirada);
 }
 
 void TNFe::GerarEntrega()
 {
-    const TLocalEntrega &l = LocalEntrega;
-    if (vazio(l.CNPJ))
-        return;
-    const TEndereco &a = l.endRetirada;
-    registro(QStringLiteral("G"), {
-        {"xLgr", L(60), a.xLgr},
-        {"nro", L(60), a.nro},
-        {"xCpl", L(60), a.xCpl},
-        {"xBairro", L(60), a.xBairro},
-        {"cMun", L(7), a.cMun},
-        {"xMun", L(60), a.xMun},
-        {"UF", L(2), a.UF},
-    });
-    registro(QStringLiteral("G02"), {{"CNPJ", L(14), l.CNPJ}});
+    gerarLocal(QStringLiteral("G"), LocalEntrega.CNPJ, LocalEntrega.endRetirada);
 }
 
 void TNFe::GerarProdutos()

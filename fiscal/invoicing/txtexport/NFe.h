@@ -82,6 +82,9 @@ private:
     struct Campo;
     void registro(const QString &codigo, const std::vector<Campo> &campos);
     QString dataHora(const QString &registro, const char *campo, const QString &data) const;
+    // A pick-up or delivery place: its address record under `codigo`, then its CNPJ under
+    // `codigo` + "02"; nothing for a place without a CNPJ.
+    void gerarLocal(const QString &codigo, const QString &cnpj, const TEndereco &a);
     void gerarICMS(const TICMS &icms);
     void gerarIPI(const TIPI &ipi);
     void gerarPISCofins(const TProdutosServicos &item);

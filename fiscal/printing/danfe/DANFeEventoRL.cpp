@@ -8,6 +8,7 @@
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/messages/EventoNFe.h"
 #include "fiscal/services/messages/InutNFe.h"
+#include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 
@@ -202,7 +203,7 @@ void TfrlDANFeEventoRLRetrato::RLEventoBeforePrint()
     }
 
     // The document as its key tells it.
-    const QString chave = digitos(ev.chNFe);
+    const QString chave = Format::onlyDigits(ev.chNFe);
     const double moldura = 0.2;
     Report::Band &nf = f.quadro(QStringLiteral("NOTA FISCAL ELETRÔNICA"),
                                 {{{0.12, QStringLiteral("MODELO"), chave.mid(20, 2)},

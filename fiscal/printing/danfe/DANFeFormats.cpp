@@ -38,7 +38,7 @@ QString dataHoraSistema(const QDateTime &valor)
 
 QString cnpjCpf(const QString &numero)
 {
-    const QString d = digitos(numero);
+    const QString d = Format::onlyDigits(numero);
     if (d.isEmpty())
         return numero;
     if (d.size() == 14)
@@ -59,22 +59,12 @@ QString cep(int numero)
 
 QString fone(const QString &numero)
 {
-    const QString d = digitos(numero);
+    const QString d = Format::onlyDigits(numero);
     if (d.size() < 10 || d.size() > 11)
         return numero;
     const QString local = d.mid(2);
     return QLatin1Char('(') + d.left(2) + QLatin1Char(')') + local.left(local.size() - 4)
         + QLatin1Char('-') + local.right(4);
-}
-
-QString digitos(const QString &texto)
-{
-    QString d;
-    for (QChar c : texto) {
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            d += c;
-    }
-    return d;
 }
 
 QString numeroNota(int numero)

@@ -21,8 +21,6 @@ QString cnpjCpf(const QString &numero);
 QString cep(int numero);
 // Area code in brackets, then the number with a hyphen before its last four digits.
 QString fone(const QString &numero);
-// The digits of a text only (keys and identifiers that become file names).
-QString digitos(const QString &texto);
 // The integer with the mask "000,000,000": nine digits, "." every three.
 QString numeroNota(int numero);
 

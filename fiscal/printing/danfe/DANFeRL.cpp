@@ -4,6 +4,7 @@
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "platform/Format.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
 
@@ -101,7 +102,7 @@ void TfrlDANFeRL::Imprimir(const Layout &ALayout, TTucaNFeDANFeRL &ADANFe,
         preview.resize(1366, 740);
         preview.setPrintSettings(impressao);
         const TNFe &ultimo = *ANFes.back();
-        preview.setDefaultSaveFile(DANFeFormats::digitos(ultimo.infNFe.ID)
+        preview.setDefaultSaveFile(Format::onlyDigits(ultimo.infNFe.ID)
                                    + QStringLiteral("-nfe.pdf"));
         ModalRunner::exec(&preview);
         return;

@@ -6,6 +6,7 @@
 #include "fiscal/printing/danfe/NFeDANFeRL.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/Format.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -560,7 +561,7 @@ void TfrlDANFeRLA4::PreencherDadosIniciais()
     const TTucaNFeDANFeRL &d = *fpDANFe;
     const TNFe &nfe = *fpNFe;
     TDFeReportFortes::AjustarMargem(RLNFe, d);
-    RLNFe.title = digitos(nfe.infNFe.ID);
+    RLNFe.title = Format::onlyDigits(nfe.infNFe.ID);
     desenhar();
     RLNFe.pageStarted = [this](int pagina) { rlbEmitenteBeforePrint(pagina); };
 
@@ -770,7 +771,7 @@ void TfrlDANFeRLA4::PreencherCabecalho()
 {
     const TNFe &nfe = *fpNFe;
     const TTucaNFeDANFeRL &d = *fpDANFe;
-    const QString chave = digitos(nfe.infNFe.ID);
+    const QString chave = Format::onlyDigits(nfe.infNFe.ID);
     rllChave->Caption = FormatarChaveAcesso(chave);
     rlbCodigoBarras->Caption = chave;
     const QString numero = FPaisagem ? numeroNota(nfe.Ide.nNF)

@@ -52,7 +52,7 @@ void TfrlDANFeRLSimplificado::RLNFeBeforePrint()
     const double W = pagina.paintRect(QPageLayout::Millimeter).width();
     const int cStat = nfe.procNFe.cStat;
     const TpcnTipoEmissao tp = nfe.Ide.tpEmis;
-    const QString chave = digitos(nfe.infNFe.ID);
+    const QString chave = Format::onlyDigits(nfe.infNFe.ID);
 
     // Key band, first page only.
     Report::Band &b1 = RLNFe.addBand(BandType::Title, 30);

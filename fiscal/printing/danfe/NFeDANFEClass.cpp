@@ -5,6 +5,7 @@
 #include "fiscal/model/NFeCodeTables.h"
 #include "fiscal/printing/danfe/DANFeFormats.h"
 #include "fiscal/services/DFeUtilities.h"
+#include "platform/Format.h"
 
 using namespace DANFeFormats;
 
@@ -253,7 +254,7 @@ QString TTucaNFeDANFEClass::ManterDocreferenciados(const TNFe &aNFE)
     };
     for (const TNFrefCollectionItem &ref : aNFE.Ide.NFref) {
         if (!ref.refNFe.isEmpty()) {
-            const QString modelo = digitos(ref.refNFe).mid(20, 2);
+            const QString modelo = Format::onlyDigits(ref.refNFe).mid(20, 2);
             const QString rotulo = modelo == QLatin1String("59")   ? QStringLiteral("CFe-SAT Ref.:")
                                    : modelo == QLatin1String("65") ? QStringLiteral("NFCe Ref.:")
                                                                    : QStringLiteral("NFe Ref.:");

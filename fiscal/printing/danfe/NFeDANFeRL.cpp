@@ -7,6 +7,7 @@
 #include "fiscal/printing/danfe/DANFeRLSimplificado.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/Format.h"
 
 QString TFonte::Familia() const
 {
@@ -99,7 +100,8 @@ void TTucaNFeDANFeRL::ImprimirDANFEPDF(const TNFe *NFE)
     QStringList arquivos;
     const auto layout = layoutDe(TipoDANFE());
     for (const TNFe *nfe : documentos(NFE)) {
-        const QString arquivo = PathPDF() + DANFeFormats::digitos(nfe->infNFe.ID) + QStringLiteral("-nfe.pdf");
+        const QString arquivo =
+            PathPDF() + Format::onlyDigits(nfe->infNFe.ID) + QStringLiteral("-nfe.pdf");
         TfrlDANFeRL::SalvarPDF(layout, *this, *nfe, arquivo);
         arquivos << arquivo;
         FArquivoPDF = arquivos.join(QLatin1Char('\n'));
@@ -111,10 +113,10 @@ const TNFe *TTucaNFeDANFeRL::documentoDoEvento(const TNFe *NFE, const QString &c
     if (NFE)
         return NFE;
     TNotasFiscais &notas = componente().NotasFiscais();
-    const QString digitos = DANFeFormats::digitos(chave);
+    const QString digitos = Format::onlyDigits(chave);
     for (int i = 0; i < notas.Count(); ++i) {
         const TNFe &nfe = notas.Items(i).NFe();
-        if (DANFeFormats::digitos(nfe.infNFe.ID) == digitos)
+        if (Format::onlyDigits(nfe.infNFe.ID) == digitos)
             return &nfe;
     }
     return nullptr;
@@ -133,7 +135,7 @@ void TTucaNFeDANFeRL::ImprimirEVENTOPDF(const TNFe *NFE)
     FArquivoPDF.clear();
     QStringList arquivos;
     for (const TInfEventoCollectionItem &evento : nfe.EventoNFe().Evento) {
-        const QString arquivo = PathPDF() + DANFeFormats::digitos(evento.InfEvento.id)
+        const QString arquivo = PathPDF() + Format::onlyDigits(evento.InfEvento.id)
             + QStringLiteral("-procEventoNFe.pdf");
         TfrlDANFeEventoRL::SalvarPDF(*this, evento, documentoDoEvento(NFE, evento.InfEvento.chNFe), arquivo);
         arquivos << arquivo;
@@ -149,6 +151,6 @@ void TTucaNFeDANFeRL::ImprimirINUTILIZACAO(const TNFe *NFE)
 void TTucaNFeDANFeRL::ImprimirINUTILIZACAOPDF(const TNFe *NFE)
 {
     const TinutNFe &inut = componente().InutNFe();
-    FArquivoPDF = PathPDF() + DANFeFormats::digitos(inut.ID) + QStringLiteral("-procInutNFe.pdf");
+    FArquivoPDF = PathPDF() + Format::onlyDigits(inut.ID) + QStringLiteral("-procInutNFe.pdf");
     TfrmNFeDAInutRL::SalvarPDF(*this, inut, NFE, FArquivoPDF);
 }

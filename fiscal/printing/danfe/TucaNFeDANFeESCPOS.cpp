@@ -27,7 +27,7 @@ QString dinheiro(double v, const QString &mascara = QStringLiteral(",0.00"))
 
 QString chaveDoDocumento(const TNFe &nfe)
 {
-    return DANFeFormats::digitos(nfe.infNFe.ID);
+    return Format::onlyDigits(nfe.infNFe.ID);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "fiscal/printing/sat/SatXmlText.h"
+#include "platform/Format.h"
 
 namespace K = CFeCancSat;
 
@@ -24,7 +25,7 @@ TCFeCancW::TCFeCancW(TCFeCanc &AOwner) : CFeCanc(AOwner)
 
 QString TCFeCancW::ObterNomeArquivo() const
 {
-    return FiscalText::onlyDigits(CFeCanc.infCFe.ID) + QLatin1String("-can-cfe.xml");
+    return Format::onlyDigits(CFeCanc.infCFe.ID) + QLatin1String("-can-cfe.xml");
 }
 
 bool TCFeCancW::GerarXml(bool AApenasTagsAplicacao)
@@ -42,7 +43,7 @@ bool TCFeCancW::GerarXml(bool AApenasTagsAplicacao)
     QString tag = QStringLiteral("infCFe");
     if (completo()) {
         tag += atributo(QStringLiteral("versao"), QString::number(inf.versao, 'f', 2));
-        tag += atributo(QStringLiteral("Id"), QLatin1String("CFe") + FiscalText::onlyDigits(inf.ID));
+        tag += atributo(QStringLiteral("Id"), QLatin1String("CFe") + Format::onlyDigits(inf.ID));
     }
     tag += atributo(QStringLiteral("chCanc"), inf.chCanc);
     Gerador.wGrupo(tag);
@@ -79,7 +80,7 @@ bool TCFeCancW::GerarXml(bool AApenasTagsAplicacao)
         || (Opcoes.GerarTagAssinatura == taSomenteSeAssinada && cheia)
         || (Opcoes.GerarTagAssinatura == taSomenteParaNaoAssinada && vazia);
     if (gerar) {
-        assinatura.URI = QLatin1String("#CFe") + FiscalText::onlyDigits(inf.ID);
+        assinatura.URI = QLatin1String("#CFe") + Format::onlyDigits(inf.ID);
         assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
         assinatura.Gerador.Opcoes.TamanhoIdentacao = Gerador.Opcoes.TamanhoIdentacao;
         assinatura.GerarXML();
@@ -154,7 +155,7 @@ void TCFeCancW::GerarEmit()
                        QStringLiteral("Código do CEP"));
         Gerador.wGrupo(QStringLiteral("/enderEmit"));
         Gerador.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("IE"), 2, 14, 1,
-                       FiscalText::onlyDigits(emitente.IE), QStringLiteral("Inscrição Estadual"));
+                       Format::onlyDigits(emitente.IE), QStringLiteral("Inscrição Estadual"));
         Gerador.wCampo(tcStr, QStringLiteral("C13"), QStringLiteral("IM"), 1, 15, 0, emitente.IM,
                        QStringLiteral("Inscrição Municipal"));
     }

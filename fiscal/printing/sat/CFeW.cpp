@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/printing/sat/CFe.h"
+#include "platform/Format.h"
 
 namespace C = CFeSat;
 
@@ -66,7 +67,7 @@ bool TCFeW::layout008() const
 
 QString TCFeW::ObterNomeArquivo() const
 {
-    return FiscalText::onlyDigits(CFe.infCFe.ID) + QLatin1String("-cfe.xml");
+    return Format::onlyDigits(CFe.infCFe.ID) + QLatin1String("-cfe.xml");
 }
 
 bool TCFeW::GerarXml(bool AApenasTagsAplicacao)
@@ -93,7 +94,7 @@ void TCFeW::GerarInfCFe()
     if (completo()) {
         tag += atributo(QStringLiteral("versaoSB"), IntToStrZeros(CFe.infCFe.versaoSB, 6));
         tag += atributo(QStringLiteral("Id"),
-                        QLatin1String("CFe") + FiscalText::onlyDigits(CFe.infCFe.ID));
+                        QLatin1String("CFe") + Format::onlyDigits(CFe.infCFe.ID));
     }
     Gerador.wGrupo(tag);
     GerarIde();
@@ -166,7 +167,7 @@ void TCFeW::GerarEmit()
         GerarEnderEmit();
     }
     Gerador.wCampo(tcStr, QStringLiteral("C12"), QStringLiteral("IE"), 2, 14, 1,
-                   FiscalText::onlyDigits(emitente.IE), QStringLiteral("Inscrição Estadual"));
+                   Format::onlyDigits(emitente.IE), QStringLiteral("Inscrição Estadual"));
     const bool temIM = !emitente.IM.trimmed().isEmpty();
     if (temIM)
         Gerador.wCampo(tcStr, QStringLiteral("C13"), QStringLiteral("IM"), 1, 15, 1, emitente.IM,
@@ -274,7 +275,7 @@ void TCFeW::GerarProd(int i)
         Gerador.wCampo(tcStr, QStringLiteral("I05w"), QStringLiteral("CEST"), 7, 7, 0, p.CEST,
                        QStringLiteral("Código Especificador da Substituição Tributária"));
     Gerador.wCampo(tcEsp, QStringLiteral("I06"), QStringLiteral("CFOP"), 4, 4, 1,
-                   FiscalText::onlyDigits(p.CFOP), QStringLiteral("Código Fiscal de Operações"));
+                   Format::onlyDigits(p.CFOP), QStringLiteral("Código Fiscal de Operações"));
     Gerador.wCampo(tcStr, QStringLiteral("I07"), QStringLiteral("uCom"), 1, 6, 1, p.uCom,
                    QStringLiteral("Unidade Comercial"));
     Gerador.wCampo(tcDe4, QStringLiteral("I08"), QStringLiteral("qCom"), 1, 15, 1, p.qCom,
@@ -560,7 +561,7 @@ void TCFeW::GerarISSQN(int i)
     Gerador.wCampo(tcStr, QStringLiteral("U07"), QStringLiteral("cListServ"), 5, 5, 0,
                    iss.cListServ, QStringLiteral("Item da Lista de Serviços"));
     if (Opcoes.ValidarListaServicos && !iss.cListServ.trimmed().isEmpty()
-        && !ValidarItemListaServicos(FiscalText::onlyDigits(iss.cListServ).toInt()))
+        && !ValidarItemListaServicos(Format::onlyDigits(iss.cListServ).toInt()))
         Gerador.wAlerta(QStringLiteral("U07"), QStringLiteral("cListServ"),
                         QStringLiteral("Item da Lista de Serviços"), kConteudoInvalido);
     Gerador.wCampo(tcStr, QStringLiteral("U08"), QStringLiteral("cServTribMun"), 20, 20, 0,
@@ -710,7 +711,7 @@ void TCFeW::GerarSignature()
     }
     if (!gerar)
         return;
-    assinatura.URI = QLatin1String("#CFe") + FiscalText::onlyDigits(CFe.infCFe.ID);
+    assinatura.URI = QLatin1String("#CFe") + Format::onlyDigits(CFe.infCFe.ID);
     assinatura.Gerador.Opcoes.IdentarXML = Gerador.Opcoes.IdentarXML;
     assinatura.Gerador.Opcoes.TamanhoIdentacao = Gerador.Opcoes.TamanhoIdentacao;
     assinatura.GerarXML();

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/printing/sat/Rede.h"
+#include "platform/Format.h"
 #include "platform/os/ProgramFolder.h"
 
 namespace {
@@ -169,9 +170,9 @@ QString TTucaSATConfigArquivos::CalcPath(const QString &APath, const QString &CN
     QString p = APath.trimmed().isEmpty() ? PastaCFeVenda() : APath.trimmed();
 
     if (SepararPorCNPJ) {
-        QString c = FiscalText::onlyDigits(CNPJ);
+        QString c = Format::onlyDigits(CNPJ);
         if (c.isEmpty())
-            c = FiscalText::onlyDigits(FOwner->satIssuerCnpj());
+            c = Format::onlyDigits(FOwner->satIssuerCnpj());
         if (!c.isEmpty())
             p = comSeparador(p) + c;
     }

@@ -3,6 +3,7 @@
 #include "fiscal/printing/sat/TucaSATDrivers.h"
 #include "fiscal/printing/sat/TucaSATExtrato.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "platform/Format.h"
 #include "platform/net/DAVeZivo.h"
 #include "platform/os/Cp1252.h"
 
@@ -21,15 +22,6 @@ const QString kDeclaracaoUtf8 = QStringLiteral("<?xml version=\"1.0\" encoding=\
 [[noreturn]] void falhar(const QString &msg)
 {
     throw ETucaSATErro(msg);
-}
-
-QString digitos(const QString &s)
-{
-    QString d;
-    for (QChar c : s)
-        if (c.isDigit())
-            d += c;
-    return d;
 }
 
 QString parametroNaoInformado(const QString &nome)
@@ -381,14 +373,14 @@ QByteArray TTucaSAT::paraXmlUtf8(const QString &dados)
 
 QString TTucaSAT::AssociarAssinatura(const QString &CNPJvalue, const QString &assinaturaCNPJs)
 {
-    const QString cnpj = digitos(CNPJvalue);
+    const QString cnpj = Format::onlyDigits(CNPJvalue);
     fsComandoLog = QStringLiteral("AssociarAssinatura( %1, *** )").arg(cnpj);
     return executar([&] { return FSAT->AssociarAssinatura(cnpj, assinaturaCNPJs); });
 }
 
 QString TTucaSAT::AtivarSAT(int subComando, const QString &CNPJ, int cUF)
 {
-    const QString cnpj = digitos(CNPJ);
+    const QString cnpj = Format::onlyDigits(CNPJ);
     fsComandoLog = QStringLiteral("AtivarSAT( %1, %2, %3 )").arg(subComando).arg(cnpj).arg(cUF);
     return executar([&] { return FSAT->AtivarSAT(subComando, cnpj, cUF); });
 }
@@ -720,7 +712,8 @@ QString TTucaSAT::CalcCFeCancNomeArq(const QString &Pasta, const QString &NomeAr
     QString nome = NomeArquivo;
     if (nome.isEmpty())
         nome = FConfigArquivos->PrefixoArqCFeCanc
-            + (FCFeCanc.infCFe.ID.isEmpty() ? digitos(FCFeCanc.infCFe.chCanc) : FCFeCanc.infCFe.ID);
+            + (FCFeCanc.infCFe.ID.isEmpty() ? Format::onlyDigits(FCFeCanc.infCFe.chCanc)
+                                            : FCFeCanc.infCFe.ID);
     return pasta + nome + Sufixo + Extensao;
 }
 

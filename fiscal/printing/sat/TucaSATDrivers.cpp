@@ -3,10 +3,10 @@
 #include "fiscal/printing/sat/TucaSAT.h"
 #include "fiscal/services/integrator/VFPe.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -387,12 +387,8 @@ QByteArray TTucaSATMFe_integrador_XML::BloquearSAT()
 QByteArray TTucaSATMFe_integrador_XML::CancelarUltimaVenda(const QString &chave,
                                                            const QByteArray &dadosCancelamento)
 {
-    QString digitos;
-    for (QChar c : chave)
-        if (c.isDigit())
-            digitos += c;
     return enviar(QStringLiteral("CancelarUltimaVenda"),
-                  {QStringLiteral("chave=") + digitos,
+                  {QStringLiteral("chave=") + Format::onlyDigits(chave),
                    QStringLiteral("dadosCancelamento=")
                        + CompactarXMLIntegrador(QString::fromUtf8(dadosCancelamento))});
 }

@@ -8,6 +8,7 @@
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "fiscal/printing/sat/SATRecords.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/devices/TucaPosPrinter.h"
 
 #include <cmath>
@@ -396,9 +397,9 @@ void TTucaSATExtratoESCPOS::gerarRodape(bool cancelamento)
     const QString id = CFe->infCFe.ID;
     QString chave = ExtratoSAT::ChaveEmGrupos(id);
     if (chave.size() > W)
-        chave = DANFeFormats::digitos(id);
+        chave = Format::onlyDigits(id);
     linha(QStringLiteral("</ce><c>") + chave);
-    barrasChave(DANFeFormats::digitos(id), true);
+    barrasChave(Format::onlyDigits(id), true);
 
     if (!ImprimeQRCode)
         return;
@@ -446,9 +447,9 @@ void TTucaSATExtratoESCPOS::gerarDadosCancelamento()
     const QString id = CFeCanc->infCFe.ID;
     QString chave = ExtratoSAT::ChaveEmGrupos(id);
     if (chave.size() > W)
-        chave = DANFeFormats::digitos(id);
+        chave = Format::onlyDigits(id);
     linha(QStringLiteral("<c>") + chave);
-    barrasChave(DANFeFormats::digitos(id), false);
+    barrasChave(Format::onlyDigits(id), false);
 
     if (!ImprimeQRCode)
         return;

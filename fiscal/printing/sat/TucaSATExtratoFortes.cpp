@@ -6,6 +6,7 @@
 #include "fiscal/printing/sat/CFe.h"
 #include "fiscal/printing/sat/CFeCanc.h"
 #include "platform/Exceptions.h"
+#include "platform/Format.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/Messages.h"
@@ -326,7 +327,7 @@ public:
             m.centro(dataHora, estilo(11));
         }
         m.centro(ExtratoSAT::ChaveEmGrupos(chave), estilo(9, true));
-        const QString digitos = DANFeFormats::digitos(chave);
+        const QString digitos = Format::onlyDigits(chave);
         for (const QString &parte : {digitos.left(22), digitos.mid(22, 22)}) {
             Report::Band &b = m.banda(9);
             b.barcode(QRectF(2, 0.5, m.largura() - 4, 8), Barcode::Kind::Code128,

@@ -6,6 +6,7 @@
 #include "fiscal/services/dfe/ServiceAddressTable.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "platform/Format.h"
 #include "platform/os/IniFile.h"
 #include "platform/os/ProgramFolder.h"
 
@@ -578,9 +579,9 @@ QString TArquivosConf::GetPath(const QString &APath, const QString &ALiteral,
     for (const TOrdenacaoPathItem &item : std::as_const(FOrdenacaoPath)) {
         switch (item.Item) {
         case opCNPJ: {
-            QString documento = FiscalText::onlyDigits(CNPJ);
+            QString documento = Format::onlyDigits(CNPJ);
             if (documento.isEmpty() && FConfiguracoes->SSL())
-                documento = FiscalText::onlyDigits(FConfiguracoes->SSL()->CertCNPJ());
+                documento = Format::onlyDigits(FConfiguracoes->SSL()->CertCNPJ());
             if (!documento.isEmpty())
                 pasta = acrescentarNivel(pasta, documento);
             break;

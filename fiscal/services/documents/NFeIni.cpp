@@ -1,11 +1,11 @@
 #include "fiscal/services/documents/NFeIni.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NFeIniTabelas.h"
 #include "fiscal/services/messages/MessageSupport.h"
 #include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/Format.h"
 #include "platform/os/IniFile.h"
 
 void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroes)
@@ -18,7 +18,7 @@ void LerNFeIni(TNFe &NFe, const QString &AIniString, const PadroesNFeIni &Padroe
 
 QString GerarNFeIni(const TNFe &NFe)
 {
-    if (!ValidarChaveAcesso(FiscalText::onlyDigits(NFe.infNFe.ID)))
+    if (!ValidarChaveAcesso(Format::onlyDigits(NFe.infNFe.ID)))
         throw ETucaNFeException(
             QStringLiteral("NFe Inconsistente para gerar INI. Chave Inválida."));
     // The tables bind their rows to the fields of a document they may change when reading;

@@ -3,10 +3,10 @@
 // parties authorised to the XML.
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/documents/NFeIni.h"
 #include "fiscal/services/documents/NFeIniTabelas.h"
+#include "platform/Format.h"
 #include "platform/os/IniFile.h"
 
 namespace NFeIni {
@@ -305,7 +305,7 @@ void escreverLocal(IniFile &ini, const QString &secao, TLocal &l)
 void lerAutXML(const IniFile &ini, TNFe &n)
 {
     for (int i = 1; i <= kUltimoNumero; ++i) {
-        const QString digitos = FiscalText::onlyDigits(
+        const QString digitos = Format::onlyDigits(
             valor(ini, QStringLiteral("autXML") + numero(i), kCNPJCPFLocal));
         if (digitos.isEmpty())
             return;

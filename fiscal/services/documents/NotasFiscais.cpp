@@ -7,6 +7,7 @@
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
 #include <QBuffer>
@@ -386,7 +387,7 @@ QString NotaFiscal::Msg() const
 
 QString NotaFiscal::NumID() const
 {
-    return FiscalText::onlyDigits(FNFe.infNFe.ID);
+    return Format::onlyDigits(FNFe.infNFe.ID);
 }
 
 // ---- TNotasFiscais -----------------------------------------------------------------------

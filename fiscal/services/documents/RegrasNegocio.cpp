@@ -5,8 +5,8 @@
 #include "fiscal/services/documents/NotasFiscais.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/nfe/TucaNFe.h"
+#include "platform/Format.h"
 
 #include <cmath>
 #include <functional>
@@ -27,11 +27,6 @@ struct Regra
 bool branco(const QString &texto)
 {
     return texto.trimmed().isEmpty();
-}
-
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
 }
 
 // The first two digits of a municipality (or any) code; 0 when it has fewer.
@@ -66,10 +61,10 @@ bool positivo(Currency valor)
 // The access key against the fields it is made of.
 bool chaveConfere(const TNFe &nfe)
 {
-    const QString chave = QLatin1String("NFe") + digitos(nfe.infNFe.ID);
+    const QString chave = QLatin1String("NFe") + Format::onlyDigits(nfe.infNFe.ID);
     const TIde &ide = nfe.Ide;
     const auto trecho = [&](int de, int ate) { return chave.mid(de - 1, ate - de + 1); };
-    QString cnpj = digitos(nfe.Emit.CNPJCPF);
+    QString cnpj = Format::onlyDigits(nfe.Emit.CNPJCPF);
     cnpj = cnpj.rightJustified(14, QLatin1Char('0'));
     return trecho(4, 5) == zeros(ide.cUF, 2)
         && trecho(6, 7) == zeros(ide.dEmi.date().year(), 4).right(2)
@@ -117,8 +112,8 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     const bool contingenciaSVC = ide.tpEmis == teSVCAN || ide.tpEmis == teSVCRS;
     const TTransporta &transportadora = nfe.Transp.Transporta;
     const TveicTransp &veiculo = nfe.Transp.veicTransp;
-    const QString digitosDest = digitos(nfe.Dest.CNPJCPF);
-    const QString digitosTransp = digitos(transportadora.CNPJCPF);
+    const QString digitosDest = Format::onlyDigits(nfe.Dest.CNPJCPF);
+    const QString digitosTransp = Format::onlyDigits(transportadora.CNPJCPF);
 
     QString erros;
     auto aplicar = [&erros](const std::vector<Regra> &regras) {
@@ -283,11 +278,11 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
         bool ufReferencia = false;
         if (umaReferencia) {
             const TNFrefCollectionItem &ref = ide.NFref[0];
-            const QString emitente = digitos(nfe.Emit.CNPJCPF);
+            const QString emitente = Format::onlyDigits(nfe.Emit.CNPJCPF);
             if (!ref.RefNF.CNPJ.isEmpty())
-                cnpjReferencia = digitos(ref.RefNF.CNPJ) != emitente;
+                cnpjReferencia = Format::onlyDigits(ref.RefNF.CNPJ) != emitente;
             else if (!ref.RefNFP.CNPJCPF.isEmpty())
-                cnpjReferencia = digitos(ref.RefNFP.CNPJCPF) != emitente;
+                cnpjReferencia = Format::onlyDigits(ref.RefNFP.CNPJCPF) != emitente;
             const int ufCodigo = UFToCodigoUF(ufEmitente);
             if (ref.RefNF.nNF > 0)
                 ufReferencia = ref.RefNF.cUF != ufCodigo;
@@ -389,7 +384,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
 
     // Authorised downloaders.
     for (const TautXMLCollectionItem &aut : nfe.autXML) {
-        const qsizetype tamanho = digitos(aut.CNPJCPF).size();
+        const qsizetype tamanho = Format::onlyDigits(aut.CNPJCPF).size();
         aplicar({
             {tamanho <= 11 && !ValidarCPF(aut.CNPJCPF),
              "325-Rejeição: CPF autorizado para download inválido"},
@@ -430,7 +425,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
             item.insert(
                 item.end(),
                 {
-                    {!cfopsNFCe.contains(digitos(prod.CFOP)),
+                    {!cfopsNFCe.contains(Format::onlyDigits(prod.CFOP)),
                      "725-Rejeição: NFC-e com CFOP inválido [nItem: "},
                     {prod.IndTot == itNaoSomaTotalNFe,
                      "774-Rejeição: NFC-e com indicador de item não participante do total "
@@ -575,7 +570,7 @@ bool NotaFiscal::ValidarRegrasdeNegocios()
     const TICMSTot &t = nfe.Total.ICMSTot;
     aplicar({
         {!ufConsumo && ide.idDest == doInterestadual && nfe.Dest.EnderDest.UF == ufEmitente
-             && digitos(nfe.Dest.CNPJCPF) != digitos(nfe.Emit.CNPJCPF),
+             && Format::onlyDigits(nfe.Dest.CNPJCPF) != Format::onlyDigits(nfe.Emit.CNPJCPF),
          "772-Rejeição: Operação Interestadual e UF de destino igual à UF do emitente"},
         {s.vBC != t.vBC, "531-Rejeição: Total da BC ICMS difere do somatório dos itens"},
         {s.vICMS != t.vICMS, "532-Rejeição: Total do ICMS difere do somatório dos itens"},

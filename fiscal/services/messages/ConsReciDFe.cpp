@@ -1,7 +1,7 @@
 #include "fiscal/services/messages/ConsReciDFe.h"
 
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/messages/MessageSupport.h"
+#include "platform/Format.h"
 
 using namespace MessageSupport;
 
@@ -25,7 +25,7 @@ bool TConsReciDFe::GerarXML()
 
 QString TConsReciDFe::ObterNomeArquivo() const
 {
-    return FiscalText::onlyDigits(nRec) + QLatin1String("-ped-rec.xml");
+    return Format::onlyDigits(nRec) + QLatin1String("-ped-rec.xml");
 }
 
 TRetConsReciDFe::TRetConsReciDFe(const QString &AtagGrupoMsg) : tagGrupoMsg(AtagGrupoMsg) {}

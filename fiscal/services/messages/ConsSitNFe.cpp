@@ -1,8 +1,8 @@
 #include "fiscal/services/messages/ConsSitNFe.h"
 
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/messages/MessageSupport.h"
+#include "platform/Format.h"
 
 using namespace MessageSupport;
 
@@ -22,7 +22,7 @@ bool TConsSitNFe::GerarXML()
 
 QString TConsSitNFe::ObterNomeArquivo() const
 {
-    return FiscalText::onlyDigits(chNFe) + QLatin1String("-ped-sit.xml");
+    return Format::onlyDigits(chNFe) + QLatin1String("-ped-sit.xml");
 }
 
 bool TRetConsSitNFe::LerXml()

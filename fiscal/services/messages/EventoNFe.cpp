@@ -76,11 +76,6 @@ const DescricaoEvento *descricao(TpcnTpEvento tipo)
 const QString kNamespace = NAME_SPACE_NFE_ATRIBUTO;
 const QString kInvalido = QStringLiteral("Conteúdo inválido");
 
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
-
 // The UTC offset of the state of a body's code (the national codes 90 and 91 count as DF).
 QString comFuso(const QDateTime &momento, int codigoUF)
 {
@@ -149,7 +144,7 @@ bool TEventoNFe::GerarXML()
 
     for (TInfEventoCollectionItem &item : Evento) {
         TInfEvento &e = item.InfEvento;
-        e.id = QLatin1String("ID") + e.TipoEvento() + digitos(e.chNFe)
+        e.id = QLatin1String("ID") + e.TipoEvento() + Format::onlyDigits(e.chNFe)
             + QString::number(e.nSeqEvento).rightJustified(2, QLatin1Char('0'));
 
         g.wGrupo(MessageSupport::raiz(QStringLiteral("evento"), kNamespace, Versao));
@@ -161,7 +156,7 @@ bool TEventoNFe::GerarXML()
         g.wCampo(tcInt, QStringLiteral("HP08"), QStringLiteral("cOrgao"), 1, 2, 1, e.cOrgao());
         g.wCampo(tcStr, QStringLiteral("HP09"), QStringLiteral("tpAmb"), 1, 1, 1,
                  TipoAmbienteToStr(e.tpAmb), QStringLiteral("Identificação do Ambiente"));
-        const QString autor = digitos(e.CNPJ);
+        const QString autor = Format::onlyDigits(e.CNPJ);
         if (autor.size() == 14) {
             g.wCampo(tcStr, QStringLiteral("HP10"), QStringLiteral("CNPJ"), 14, 14, 1, autor,
                      QStringLiteral("CNPJ(MF)"));
@@ -283,7 +278,7 @@ void TEventoNFe::gerarEPEC(const TInfEvento &e)
                      d.dest.idEstrangeiro);
             return;
         }
-        const QString numero = digitos(d.dest.CNPJCPF);
+        const QString numero = Format::onlyDigits(d.dest.CNPJCPF);
         if (numero.size() == 11) {
             g.wCampo(tcStr, QStringLiteral("P29"), QStringLiteral("CPF"), 11, 11, 1, numero);
             if (!ValidarCPF(numero))
@@ -301,7 +296,7 @@ void TEventoNFe::gerarEPEC(const TInfEvento &e)
                  QString::fromUtf8(descricao));
     };
 
-    if (FiscalText::onlyDigits(e.chNFe).mid(20, 2) == QLatin1String("55")) {
+    if (Format::onlyDigits(e.chNFe).mid(20, 2) == QLatin1String("55")) {
         g.wGrupo(QStringLiteral("dest"));
         g.wCampo(tcStr, QStringLiteral("P27"), QStringLiteral("UF"), 2, 2, 1, d.dest.UF);
         identificacao();

@@ -4,6 +4,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/messages/MessageSupport.h"
+#include "platform/Format.h"
 
 using namespace MessageSupport;
 
@@ -20,7 +21,7 @@ QString zeros(qint64 numero, int largura)
 bool TinutNFe::GerarXML()
 {
     ID = QLatin1String("ID") + zeros(cUF, 2) + zeros(ano, 4).right(2)
-        + FiscalText::onlyDigits(CNPJ) + zeros(modelo, 2) + zeros(serie, 3) + zeros(nNFIni, 9)
+        + Format::onlyDigits(CNPJ) + zeros(modelo, 2) + zeros(serie, 3) + zeros(nNFIni, 9)
         + zeros(nNFFin, 9);
 
     TGerador &g = Gerador;
@@ -43,7 +44,7 @@ bool TinutNFe::GerarXML()
         ano -= 2000;
     g.wCampo(tcInt, QStringLiteral("DP08"), QStringLiteral("ano"), 2, 2, 1, ano,
              QStringLiteral("Ano"));
-    const QString cnpj = FiscalText::onlyDigits(CNPJ);
+    const QString cnpj = Format::onlyDigits(CNPJ);
     g.wCampo(tcStr, QStringLiteral("DP09"), QStringLiteral("CNPJ"), 14, 14, 1, cnpj,
              QStringLiteral("CNPJ(MF)"));
     if (!ValidarCNPJ(cnpj))
@@ -74,7 +75,7 @@ bool TinutNFe::GerarXML()
 
 QString TinutNFe::ObterNomeArquivo() const
 {
-    return FiscalText::onlyDigits(ID) + QLatin1String("-ped-inu.xml");
+    return Format::onlyDigits(ID) + QLatin1String("-ped-inu.xml");
 }
 
 bool TinutNFe::LerXML(const QString &CaminhoArquivo)

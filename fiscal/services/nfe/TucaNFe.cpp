@@ -1,26 +1,18 @@
 #include "fiscal/services/nfe/TucaNFe.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/NFe.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/WebServices.h"
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
+#include "platform/Format.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 
 #include <cmath>
 
-namespace {
-
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
-
-} // namespace
 
 bool CstatProcessado(int cStat)
 {
@@ -247,7 +239,7 @@ bool TTucaNFe::EnviarEvento(int idLote)
         evento.tpAmb = Configuracoes().WebServices().Ambiente();
 
         if (FNotasFiscais->Count() > 0) {
-            const QString chave = digitos(evento.chNFe);
+            const QString chave = Format::onlyDigits(evento.chNFe);
             NotaFiscal *nota = nullptr;
             if (!chave.isEmpty()) {
                 nota = FNotasFiscais->notaDaChave(chave);
@@ -318,7 +310,7 @@ bool TTucaNFe::Cancelamento(const QString &AJustificativa, int ALote)
 
         FEventoNFe->Evento.Clear();
         TInfEvento &evento = FEventoNFe->Evento.New()->InfEvento;
-        const QString chave = digitos(ws.Consulta->NFeChave());
+        const QString chave = Format::onlyDigits(ws.Consulta->NFeChave());
         evento.CNPJ = chave.mid(6, 14);
         bool ok = false;
         const int orgao = chave.left(2).toInt(&ok);
@@ -456,7 +448,7 @@ void TTucaNFe::EnviarEmailEvento(const QString &sPara, const QString &sAssunto,
     if (!pasta.endsWith(QLatin1Char('/')))
         pasta += QLatin1Char('/');
     const QString id = FEventoNFe->Evento.Count() > 0
-        ? digitos(FEventoNFe->Evento[0].InfEvento.id)
+        ? Format::onlyDigits(FEventoNFe->Evento[0].InfEvento.id)
         : QString();
     anexos << pasta + id + QLatin1String("-procEventoNFe.pdf");
     EnviarEmail(sPara, sAssunto, sMensagem, sCC, anexos, nullptr, QString(), sReplyTo);
@@ -501,7 +493,7 @@ QString TTucaNFe::GetURLQRCode(int CUF, TpcnTipoAmbiente TipoAmbiente, const QSt
                                         QStringLiteral("URL-QRCode"),
                                         VersaoQrCodeToDbl(versaoQR));
 
-    const QString chave = digitos(AChaveNFe);
+    const QString chave = Format::onlyDigits(AChaveNFe);
     const QString destinatario = Destinatario.trimmed();
     const QString dataHora = DataHoraToStrXML(DataHoraEmissao)
         + FusoHorarioDaUF(uf, DataHoraEmissao);

@@ -1,12 +1,12 @@
 #include "fiscal/services/nfe/WebServices.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/model/ProcNFe.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "platform/Format.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -17,11 +17,6 @@
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
 
 QByteArray gzip(const QByteArray &dados)
 {
@@ -493,7 +488,7 @@ void TNFeRecepcao::DefinirParamsIntegrador()
         const TNFe &primeira = FNotasFiscais.Items(0).NFe();
         integrador->Parametros
             << QLatin1String("versaoDados=") + QString::number(primeira.infNFe.Versao(), 'f', 2)
-            << QLatin1String("NumeroNFCe=") + digitos(primeira.infNFe.ID)
+            << QLatin1String("NumeroNFCe=") + Format::onlyDigits(primeira.infNFe.ID)
             << QLatin1String("DataHoraNFCeGerado=")
                 + primeira.Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss"))
             << QLatin1String("ValorNFCe=")
@@ -563,7 +558,8 @@ bool TNFeRecepcao::TratarResposta()
     xMotivo = r.protNFe.xMotivo.isEmpty() ? r.xMotivo : r.protNFe.xMotivo;
     FPMsg = xMotivo;
     const bool sucesso = r.cStat == 104 && CstatProcessado(r.protNFe.cStat);
-    NotaFiscal *nota = sucesso ? FNotasFiscais.notaDaChave(digitos(r.protNFe.chNFe)) : nullptr;
+    NotaFiscal *nota =
+        sucesso ? FNotasFiscais.notaDaChave(Format::onlyDigits(r.protNFe.chNFe)) : nullptr;
     if (nota) {
         TProtocoloNFe p;
         p.tpAmb = r.tpAmb;
@@ -651,7 +647,7 @@ void TNFeRetRecepcao::Clear()
     // The protocols of the previous answer leave the documents they were applied to.
     if (FNFeRetorno) {
         for (const TProtDFeCollectionItem &prot : FNFeRetorno->ProtDFe) {
-            NotaFiscal *nota = FNotasFiscais.notaDaChave(digitos(prot.chDFe));
+            NotaFiscal *nota = FNotasFiscais.notaDaChave(Format::onlyDigits(prot.chDFe));
             if (!nota)
                 continue;
             TProcNFe &p = nota->NFe().procNFe;
@@ -749,7 +745,7 @@ bool TNFeRetRecepcao::processarProtocolos()
         xMotivo = FPMsg;
     }
     for (const TProtDFeCollectionItem &prot : protocolos) {
-        NotaFiscal *nota = FNotasFiscais.notaDaChave(digitos(prot.chDFe));
+        NotaFiscal *nota = FNotasFiscais.notaDaChave(Format::onlyDigits(prot.chDFe));
         if (!nota)
             continue;
         TProtocoloNFe p;
@@ -921,7 +917,7 @@ bool TWebServices::Envia(const QString &ALote, bool ASincrono, bool AZipado)
 void TWebServices::Inutiliza(const QString &ACNPJ, const QString &AJustificativa, int Ano,
                              int Modelo, int Serie, int NumeroInicial, int NumeroFinal)
 {
-    const QString cnpj = digitos(ACNPJ);
+    const QString cnpj = Format::onlyDigits(ACNPJ);
     if (!ValidarCNPJ(cnpj))
         throw ETucaNFeException(QStringLiteral("CNPJ: ") + cnpj + QStringLiteral(", inválido."));
     Inutilizacao->CNPJ = cnpj;

@@ -4,20 +4,15 @@
 #include "fiscal/services/nfe/WebServices.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
+#include "platform/Format.h"
 
 namespace {
 
 const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
 
 QString semDeclaracao(QString xml)
 {
@@ -62,7 +57,7 @@ void TNFeConsulta::SetNFeChave(const QString &AValue)
 {
     if (AValue == FNFeChave)
         return;
-    const QString chave = digitos(AValue);
+    const QString chave = Format::onlyDigits(AValue);
     if (!ValidarChaveAcesso(chave))
         throw ETucaNFeException(QStringLiteral("Chave \"") + AValue
                                 + QStringLiteral("\" inválida."));
@@ -436,7 +431,7 @@ QString TNFeInutilizacao::GerarMsgLog()
 
 QString TNFeInutilizacao::GerarPrefixoArquivo()
 {
-    return digitos(ID).trimmed();
+    return Format::onlyDigits(ID).trimmed();
 }
 
 // ---- taxpayer registry -------------------------------------------------------------------

@@ -3,23 +3,18 @@
 #include "fiscal/services/nfe/WebServices.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/NFeNamespace.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/integrator/ZODAvOvevivadud.h"
 #include "fiscal/services/security/DFeSSL.h"
 #include "fiscal/services/security/DFeSSLXmlSignClass.h"
+#include "platform/Format.h"
 
 #include <QRegularExpression>
 
 namespace {
 
 const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-
-QString digitos(const QString &texto)
-{
-    return FiscalText::onlyDigits(texto);
-}
 
 // Occurrence n (from 1) of the element, tags included; empty when there is none.
 QString elementoN(const QString &texto, const QString &tag, int n)
@@ -131,7 +126,7 @@ void TNFeEnvEvento::DefinirParamsIntegrador()
         const TNFe &primeira = FPNFe->NotasFiscais().Items(0).NFe();
         integrador->Parametros
             << QStringLiteral("versaoDados=1.00")
-            << QLatin1String("NumeroNFCe=") + digitos(primeira.infNFe.ID)
+            << QLatin1String("NumeroNFCe=") + Format::onlyDigits(primeira.infNFe.ID)
             << QLatin1String("DataHoraNFCeGerado=")
                 + primeira.Ide.dEmi.toString(QStringLiteral("yyyyMMddHHmmss"))
             << QLatin1String("ValorNFCe=")
@@ -335,7 +330,7 @@ bool TNFeEnvEvento::TratarResposta()
                         enviado.InfEvento.tpEvento, enviado.InfEvento.CNPJ);
                     if (!pasta.endsWith(QLatin1Char('/')))
                         pasta += QLatin1Char('/');
-                    const QString nome = pasta + digitos(enviado.InfEvento.id)
+                    const QString nome = pasta + Format::onlyDigits(enviado.InfEvento.id)
                         + QLatin1String("-procEventoNFe.xml");
                     FPDFeOwner->Gravar(nome, prova);
                     resultado.NomeArquivo = nome;
@@ -493,16 +488,16 @@ bool TDistribuicaoDFe::TratarResposta()
             continue;
         // Names come only from the digits of a whole access key or an event id: nothing
         // else an answer says becomes part of a path.
-        const QString chave = digitos(doc.resDFe.chDFe);
+        const QString chave = Format::onlyDigits(doc.resDFe.chDFe);
         switch (doc.schema) {
         case schresNFe:
             if (chave.size() == 44)
                 FNomeArq = chave + QLatin1String("-resNFe.xml");
             break;
         case schresEvento: {
-            const QString chaveEvento = digitos(doc.resEvento.chDFe);
+            const QString chaveEvento = Format::onlyDigits(doc.resEvento.chDFe);
             if (chaveEvento.size() == 44)
-                FNomeArq = digitos(TpEventoToStr(doc.resEvento.tpEvento) + chaveEvento
+                FNomeArq = Format::onlyDigits(TpEventoToStr(doc.resEvento.tpEvento) + chaveEvento
                                    + QString::number(doc.resEvento.nSeqEvento)
                                          .rightJustified(2, QLatin1Char('0')))
                     + QLatin1String("-resEventoNFe.xml");
@@ -513,7 +508,7 @@ bool TDistribuicaoDFe::TratarResposta()
                 FNomeArq = chave + QLatin1String("-nfe.xml");
             break;
         case schprocEventoNFe: {
-            const QString id = digitos(doc.procEvento.Id);
+            const QString id = Format::onlyDigits(doc.procEvento.Id);
             if (!id.isEmpty())
                 FNomeArq = id + QLatin1String("-procEventoNFe.xml");
             break;

@@ -1,13 +1,13 @@
 #include "fiscal/services/security/DFeSSL.h"
 
 #include "fiscal/model/DocumentValidator.h"
-#include "fiscal/model/FiscalText.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeHttpOpenSSL.h"
 #include "fiscal/services/security/DFeOpenSSL.h"
 #include "fiscal/services/security/DFeSSLXmlSignLibXml2.h"
 #include "fiscal/services/security/DFeSendThread.h"
+#include "platform/Format.h"
 #include "platform/os/Cp1252.h"
 
 #include <QBuffer>
@@ -266,10 +266,10 @@ TSSLTipoCertificado TDFeSSL::CertTipo()
 
 void TDFeSSL::ValidarCNPJCertificado(const QString &CNPJDocumento)
 {
-    const QString documento = FiscalText::onlyDigits(CNPJDocumento);
+    const QString documento = Format::onlyDigits(CNPJDocumento);
     if (documento.size() != 14)
         return;
-    const QString certificado = FiscalText::onlyDigits(CertCNPJ());
+    const QString certificado = Format::onlyDigits(CertCNPJ());
     if (certificado.size() != 14)
         return;
     const QString erro = DocumentValidator::validate(DocumentValidator::Cnpj, documento);

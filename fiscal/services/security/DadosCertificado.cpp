@@ -1,7 +1,7 @@
 #include "fiscal/services/security/DadosCertificado.h"
 
 #include "fiscal/model/FiscalRoutines.h"
-#include "fiscal/model/FiscalText.h"
+#include "platform/Format.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void TDadosCertificado::SetSubjectName(const QString &value)
     const qsizetype cn = value.indexOf(kCN);
     const qsizetype colon = cn < 0 ? -1 : value.indexOf(QLatin1Char(':'), cn + kCN.size());
     if (colon >= 0) {
-        const QString digits = FiscalText::onlyDigits(value.mid(colon + 1, 14));
+        const QString digits = Format::onlyDigits(value.mid(colon + 1, 14));
         if (ValidarCNPJ(digits) || ValidarCPF(digits))
             FCNPJ = digits;
     }
