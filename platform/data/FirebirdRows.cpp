@@ -9,6 +9,9 @@
 #include <QTime>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <cmath>
 #include <ibase.h>
 #include <vector>
@@ -36,6 +39,36 @@ QTime fromEngineTime(ISC_TIME t)
     return QTime::fromMSecsSinceStartOfDay(int(t / 10));
 }
 
+// Texts repeat down a column (a customer's name on each line of the sale, a product on each of
+// its sales): a column's rows share one copy of each text, up to a bound, so an answer of a
+// hundred thousand rows keeps its names once instead of once per row.
+class SharedTexts
+{
+public:
+    QString text(const char *bytes, qsizetype size)
+    {
+        if (size > kLongest)
+            return QString::fromUtf8(bytes, size);
+        const std::string_view key(bytes, size_t(size));
+        if (const auto found = m_texts.find(key); found != m_texts.end())
+            return found->second;
+        QString text = QString::fromUtf8(bytes, size);
+        if (m_texts.size() < kMostTexts)
+            m_texts.emplace(std::string(key), text);
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kLongest = 200;
+    static constexpr size_t kMostTexts = 4096;
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> m_texts;
+};
+
 } // namespace
 
 struct FirebirdRows::Column
@@ -48,6 +81,7 @@ struct FirebirdRows::Column
     double factor = 1;
     char *data = nullptr;
     short *nullIndicator = nullptr;
+    mutable SharedTexts texts;
 };
 
 FirebirdRows::~FirebirdRows() = default;
@@ -175,10 +209,10 @@ QVariant FirebirdRows::value(int column) const
     case SQL_VARYING: {
         short length;
         std::memcpy(&length, p, sizeof length);
-        return QString::fromUtf8(p + sizeof(short), length);
+        return c.texts.text(p + sizeof(short), length);
     }
     case SQL_TEXT:
-        return QString::fromUtf8(p, c.length);
+        return c.texts.text(p, c.length);
     case SQL_SHORT: {
         short v;
         std::memcpy(&v, p, sizeof v);
