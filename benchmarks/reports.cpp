@@ -128,10 +128,12 @@ void ListagemDetalhada(benchmark::State &s)
 {
     run(s, [] { return DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false); });
 }
-// The detailed listing's statement read by Qt's driver alone, every column of every row
-// (ListagemDetalhadaSomenteDriver), and only run up to its first row (ListagemDetalhadaPrimeiraLinha),
+// The detailed listing's statement read alone, every column of every row: by Qt's driver
+// (ListagemDetalhadaSomenteDriver), as the dataset reads it past the driver's row cache
+// (ListagemDetalhadaLeituraDireta), and only up to its first row (ListagemDetalhadaPrimeiraLinha),
 // to tell the engine, the driver and the dataset apart.
-void lerPeloDriver(benchmark::State &state, bool todas)
+enum class Leitura { Driver, Direta, PrimeiraLinha };
+void lerSomente(benchmark::State &state, Leitura como)
 {
     prepare();
     if (!DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
@@ -142,12 +144,17 @@ void lerPeloDriver(benchmark::State &state, bool todas)
     SqlConnection &db = *DMServer->Conexao;
     for (auto _ : state) {
         QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
+        std::unique_ptr<FirebirdRows> direta;
+        if (como == Leitura::Direta && !(direta = FirebirdRows::of(q))) {
+            state.SkipWithError("the statement is not read directly");
+            return;
+        }
         const int columns = q.record().count();
         int rows = 0;
-        while (q.next()) {
+        while (direta ? direta->next() : q.next()) {
             for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            if (!todas)
+                benchmark::DoNotOptimize(direta ? direta->value(c) : q.value(c));
+            if (como == Leitura::PrimeiraLinha)
                 break;
             ++rows;
         }
@@ -156,38 +163,15 @@ void lerPeloDriver(benchmark::State &state, bool todas)
 }
 void ListagemDetalhadaSomenteDriver(benchmark::State &s)
 {
-    lerPeloDriver(s, true);
+    lerSomente(s, Leitura::Driver);
 }
-// The same rows as the dataset reads them, past the driver's row cache.
-void ListagemDetalhadaLeituraDireta(benchmark::State &state)
+void ListagemDetalhadaLeituraDireta(benchmark::State &s)
 {
-    prepare();
-    if (!DMRelClient->SelecionaRelCupomItemDetalhado(kStart, kEnd, kCondition, false)) {
-        state.SkipWithError("the detailed listing failed");
-        return;
-    }
-    const QString sql = DMRelClient->cdsCupomVendaDetalhado->commandText();
-    SqlConnection &db = *DMServer->Conexao;
-    for (auto _ : state) {
-        QSqlQuery q = db.query(sql, QVariantList{kStart, kEnd});
-        std::unique_ptr<FirebirdRows> rows = FirebirdRows::of(q);
-        if (!rows) {
-            state.SkipWithError("the statement is not read directly");
-            return;
-        }
-        const int columns = q.record().count();
-        int read = 0;
-        while (rows->next()) {
-            for (int c = 0; c < columns; ++c)
-                benchmark::DoNotOptimize(rows->value(c));
-            ++read;
-        }
-        state.counters["linhas"] = read;
-    }
+    lerSomente(s, Leitura::Direta);
 }
 void ListagemDetalhadaPrimeiraLinha(benchmark::State &s)
 {
-    lerPeloDriver(s, false);
+    lerSomente(s, Leitura::PrimeiraLinha);
 }
 void VendedorTipoPagamento(benchmark::State &s)
 {

@@ -33,6 +33,15 @@ QDate fromEngineDate(ISC_DATE d)
     return QDate::fromJulianDay(qint64(d) + kJulianDayOfDayZero);
 }
 
+// A value of the engine's type T, unaligned in the row buffer.
+template <typename T>
+T read(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 QTime fromEngineTime(ISC_TIME t)
 {
     // The engine counts tenths of a millisecond; Qt keeps milliseconds.
@@ -82,6 +91,16 @@ struct FirebirdRows::Column
     char *data = nullptr;
     short *nullIndicator = nullptr;
     mutable SharedTexts texts;
+
+    // An integer column as the driver gives it: a double when scaled, else the integer itself.
+    template <typename Stored, typename Given>
+    QVariant integer() const
+    {
+        const Stored v = read<Stored>(data);
+        if (scale < 0)
+            return double(v) * factor;
+        return Given(v);
+    }
 };
 
 FirebirdRows::~FirebirdRows() = default;
@@ -206,58 +225,27 @@ QVariant FirebirdRows::value(int column) const
         return QVariant();
     const char *p = c.data;
     switch (c.type) {
-    case SQL_VARYING: {
-        short length;
-        std::memcpy(&length, p, sizeof length);
-        return c.texts.text(p + sizeof(short), length);
-    }
+    case SQL_VARYING:
+        return c.texts.text(p + sizeof(short), read<short>(p));
     case SQL_TEXT:
         return c.texts.text(p, c.length);
-    case SQL_SHORT: {
-        short v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0)
-            return double(v) * c.factor;
-        return int(v);
-    }
-    case SQL_LONG: {
-        ISC_LONG v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0)
-            return double(v) * c.factor;
-        return int(v);
-    }
-    case SQL_INT64: {
-        ISC_INT64 v;
-        std::memcpy(&v, p, sizeof v);
-        if (c.scale < 0)
-            return double(v) * c.factor;
-        return qlonglong(v);
-    }
-    case SQL_FLOAT: {
-        float v;
-        std::memcpy(&v, p, sizeof v);
-        return double(v);
-    }
+    case SQL_SHORT:
+        return c.integer<short, int>();
+    case SQL_LONG:
+        return c.integer<ISC_LONG, int>();
+    case SQL_INT64:
+        return c.integer<ISC_INT64, qlonglong>();
+    case SQL_FLOAT:
+        return double(read<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: {
-        double v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    case SQL_TYPE_DATE: {
-        ISC_DATE v;
-        std::memcpy(&v, p, sizeof v);
-        return fromEngineDate(v);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME v;
-        std::memcpy(&v, p, sizeof v);
-        return fromEngineTime(v);
-    }
+    case SQL_D_FLOAT:
+        return read<double>(p);
+    case SQL_TYPE_DATE:
+        return fromEngineDate(read<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return fromEngineTime(read<ISC_TIME>(p));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP v;
-        std::memcpy(&v, p, sizeof v);
+        const auto v = read<ISC_TIMESTAMP>(p);
         return QDateTime(fromEngineDate(v.timestamp_date), fromEngineTime(v.timestamp_time));
     }
     case SQL_BOOLEAN:
