@@ -8,12 +8,12 @@
 #include <QSqlResult>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <ibase.h>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <cmath>
-#include <ibase.h>
 #include <vector>
 
 namespace {
