@@ -201,12 +201,29 @@ void DataModule::reportSqlError(const QString &title, const QString &message, co
 
 namespace {
 
-// Closes a dataset and opens it again with a text and the values of :pa0, :pa1, ...
-void reopen(ClientDataSet *target, const QString &sql, const QVariantList &params)
+SqlParams positional(const QVariantList &values)
+{
+    SqlParams params;
+    for (int i = 0; i < values.size(); ++i)
+        params.insert(QStringLiteral("pa%1").arg(i), values[i]);
+    return params;
+}
+
+// Closes a dataset and opens it again with a text and the values of :pa0, :pa1, ... (or those
+// of each part, read at once).
+void reopen(ClientDataSet *target, const QString &sql, const QVariantList &params,
+            const std::vector<QVariantList> &parts = {})
 {
     target->close();
     target->clearParams();
     target->setCommandText(sql);
+    if (!parts.empty()) {
+        std::vector<SqlParams> each;
+        for (const QVariantList &part : parts)
+            each.push_back(positional(part));
+        target->openInParts(each);
+        return;
+    }
     for (int i = 0; i < params.size(); ++i)
         target->setParam(QStringLiteral("pa%1").arg(i), params[i]);
     target->open();
@@ -217,6 +234,20 @@ void reopen(ClientDataSet *target, const QString &sql, const QVariantList &param
 bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
                                const QVariantList &params, const QString &errorTitle,
                                const Selection &how)
+{
+    return selectInto(target, sql, params, {}, errorTitle, how);
+}
+
+bool DataModule::openSelectionInParts(ClientDataSet *target, const QString &sql,
+                                      const std::vector<QVariantList> &parts,
+                                      const QString &errorTitle, const Selection &how)
+{
+    return selectInto(target, sql, {}, parts, errorTitle, how);
+}
+
+bool DataModule::selectInto(ClientDataSet *target, const QString &sql, const QVariantList &params,
+                            const std::vector<QVariantList> &parts, const QString &errorTitle,
+                            const Selection &how)
 {
     WaitCursor wait(Qt::BusyCursor);
     if (how.disableControls)
@@ -229,7 +260,7 @@ bool DataModule::openSelection(ClientDataSet *target, const QString &sql,
             how.closeFirst->close();
         if (how.resetIndex)
             target->clearIndexDefs();
-        reopen(target, sql, params);
+        reopen(target, sql, params, parts);
         found = !target->isEmpty();
     } catch (const Error &e) {
         if (how.disableControls)
@@ -319,6 +350,20 @@ QVariantList DataModule::periodParams(Period form, const QDateTime &start, const
         return {QDateTime(start.date(), QTime(0, 0)), QDateTime(end.date(), QTime(0, 0))};
     }
     return {};
+}
+
+std::vector<QVariantList> DataModule::periodParts(Period form, const QDate &start, const QDate &end)
+{
+    const qint64 days = start.daysTo(end) + 1;
+    const bool wholeDays = form == Period::DaysOnly || form == Period::WholeDays;
+    if (!wholeDays || !start.isValid() || !end.isValid() || days < 2)
+        return {periodParams(form, start, end)};
+    const qint64 count = std::min<qint64>(days, ClientDataSet::concurrentReads());
+    std::vector<QVariantList> parts;
+    for (qint64 i = 0; i < count; ++i)
+        parts.push_back(periodParams(form, start.addDays(days * i / count),
+                                     start.addDays(days * (i + 1) / count - 1)));
+    return parts;
 }
 
 // --- removals of dependent rows ----------------------------------------------------------------

@@ -147,6 +147,11 @@ protected:
     // the target then closed).
     static bool openSelection(ClientDataSet *target, const QString &sql, const QVariantList &params,
                               const QString &errorTitle, const Selection &how = {});
+    // The same with the query run once per list of values, the lists read at once
+    // (ClientDataSet::openInParts; see periodParts).
+    static bool openSelectionInParts(ClientDataSet *target, const QString &sql,
+                                     const std::vector<QVariantList> &parts,
+                                     const QString &errorTitle, const Selection &how = {});
     // Value getter: one column of the first row, null (reads as 0) when no row came back or on
     // error; the target is closed again.
     static QVariant selectValue(ClientDataSet *target, const QString &sql,
@@ -165,6 +170,11 @@ protected:
     // The values of a period's two parameters, bound the way given.
     static QVariantList periodParams(Period form, const QDate &start, const QDate &end);
     static QVariantList periodParams(Period form, const QDateTime &start, const QDateTime &end);
+    // A period's days in as many runs of whole days as the machine reads at once, each bound
+    // as periodParams binds a period, for a selector whose only period is these two values:
+    // together the runs select what the whole period does. A single day, dates out of order
+    // and forms whose ends are not whole days give the whole period alone.
+    static std::vector<QVariantList> periodParts(Period form, const QDate &start, const QDate &end);
 
     // --- removals of dependent rows -----------------------------------------------------------
     // Each removes what it selects and writes the audit rows of the rows it removed, all in one
@@ -182,6 +192,10 @@ protected:
     // The text of the current row: each column as label and value, joined by " | ".
     static QString auditText(const ClientDataSet &row, const std::vector<AuditColumn> &columns);
     static bool removeAudited(const AuditedRemoval &removal, bool everyRow);
+    // The selectors' common body: the parts, when given, in place of the parameters.
+    static bool selectInto(ClientDataSet *target, const QString &sql, const QVariantList &params,
+                           const std::vector<QVariantList> &parts, const QString &errorTitle,
+                           const Selection &how);
 
     std::map<QString, std::unique_ptr<DataSetProvider>> m_providers;
     std::map<QString, std::unique_ptr<ClientDataSet>> m_dataSets;

@@ -406,23 +406,25 @@ bool TDMRelClient::SelecionaRelCupomItemDetalhado(const QDate &pDtInicio, const 
     // grouping by every column folds them back to one.
     const QString agrupa = nomeiaRegiaoVendedor(pSqlComp) ? QStringLiteral(" Group By ") + kAgrupaDetalhado
                                                   : QString();
+    // A month of lines is read in runs of days at once: the engine's joins are most of its
+    // time. Each sale falls in one run, so lines grouped by sale never span two.
     ordenarDetalhado(cdsCupomVendaDetalhado);
-    return openSelection(cdsCupomVendaDetalhado,
-                         QStringLiteral(" Select ") + kColunasDetalhado + juncaoVendas(pDT_Caixa, pSqlComp)
-                             + pSqlComp + agrupa,
-                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Cupom Itens Detalhado"));
+    return openSelectionInParts(cdsCupomVendaDetalhado,
+                                QStringLiteral(" Select ") + kColunasDetalhado
+                                    + juncaoVendas(pDT_Caixa, pSqlComp) + pSqlComp + agrupa,
+                                periodParts(Period::DaysOnly, pDtInicio, pDtFim),
+                                QStringLiteral("Relatório Cupom Itens Detalhado"));
 }
 
 bool TDMRelClient::SelecionaRelCupomItemDetalhado2(const QDate &pDtInicio, const QDate &pDtFim,
                                                    const QString &pSqlComp)
 {
     ordenarDetalhado(cdsCupomVendaDetalhado);
-    return openSelection(cdsCupomVendaDetalhado,
-                         QStringLiteral(" Select ") + kColunasDetalhado + kJuncaoVendasSemRegiao
-                             + pSqlComp,
-                         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
-                         QStringLiteral("Relatório Cupom Itens Detalhado 2"));
+    return openSelectionInParts(cdsCupomVendaDetalhado,
+                                QStringLiteral(" Select ") + kColunasDetalhado
+                                    + kJuncaoVendasSemRegiao + pSqlComp,
+                                periodParts(Period::DaysOnly, pDtInicio, pDtFim),
+                                QStringLiteral("Relatório Cupom Itens Detalhado 2"));
 }
 
 // --- sectors and sub-sectors --------------------------------------------------------------------

@@ -4,12 +4,15 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <algorithm>
 #include <numeric>
+#include <thread>
 
 struct ClientDataSet::Record
 {
@@ -384,6 +387,104 @@ void ClientDataSet::loadRows(const QString &sql, const SqlParams &params, bool a
     });
 }
 
+void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &parts)
+{
+    if (!m_provider || !m_provider->connection())
+        throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
+    if (sql.trimmed().isEmpty())
+        throw DataSetError(QStringLiteral("%1: sem texto de comando").arg(name()));
+    SqlConnection *connection = m_provider->connection();
+    std::vector<SqlParams> values;
+    for (const SqlParams &part : parts) {
+        SqlParams p = m_params;
+        for (auto it = part.cbegin(); it != part.cend(); ++it)
+            p.insert(it.key(), it.value());
+        values.push_back(paramsUsedBy(sql, p));
+    }
+    // What a transaction of this connection has written only its own login sees, and other
+    // drivers are not read from threads: there the parts come one after another.
+    if (values.size() < 2 || connection->inTransaction()
+        || connection->database().driverName() != QLatin1String("QIBASE")) {
+        for (size_t i = 0; i < values.size(); ++i)
+            loadRows(sql, values[i], i > 0);
+        return;
+    }
+
+    QSqlQuery first = connection->query(sql, values[0]);
+    const RowReader reader = prepareRows(connection->columns(first), false);
+    const ConnectionParams login = connection->params();
+    const QString loginName = connection->name();
+    const int timeout = connection->connectTimeout();
+
+    // Each other part on a login of its own, made, used and closed by its thread. Its rows get
+    // their values there; they are numbered and calculated here, where the dataset lives.
+    struct Part
+    {
+        std::vector<std::unique_ptr<Record>> rows;
+        std::exception_ptr failure;
+    };
+    std::vector<Part> others(values.size() - 1);
+    std::vector<std::thread> threads;
+    auto joinAll = qScopeGuard([&threads] {
+        for (std::thread &t : threads)
+            t.join();
+    });
+    for (size_t i = 1; i < values.size(); ++i) {
+        threads.emplace_back([this, &sql, &values, &others, login, loginName, timeout, i,
+                              mine = reader]() mutable {
+            Part &part = others[i - 1];
+            try {
+                SqlConnection own(loginName);
+                own.setParams(login);
+                own.setConnectTimeout(timeout);
+                QSqlQuery q = own.query(sql, values[i]);
+                const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(q);
+                if (direct) {
+                    while (direct->next())
+                        part.rows.push_back(recordFrom(mine, *direct));
+                    if (!direct->error().isEmpty())
+                        throw DatabaseError(direct->error());
+                } else {
+                    while (q.next())
+                        part.rows.push_back(recordFrom(mine, q));
+                    if (q.lastError().isValid())
+                        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+                }
+            } catch (...) {
+                part.failure = std::current_exception();
+            }
+        });
+    }
+
+    RowReader firstReader = reader;
+    const std::unique_ptr<FirebirdRows> direct = FirebirdRows::of(first);
+    if (direct)
+        readRows(firstReader, *direct, -1, m_records);
+    else
+        readRows(firstReader, first, -1, m_records);
+    joinAll.dismiss();
+    for (std::thread &t : threads)
+        t.join();
+    if (direct && !direct->error().isEmpty())
+        throw DatabaseError(direct->error());
+    for (const Part &part : others) {
+        if (part.failure)
+            std::rethrow_exception(part.failure);
+    }
+    size_t total = m_records.size();
+    for (const Part &part : others)
+        total += part.rows.size();
+    m_records.reserve(total);
+    for (Part &part : others) {
+        for (std::unique_ptr<Record> &r : part.rows) {
+            r->seq = m_nextSeq++;
+            if (m_calculateOnArrival)
+                calculate(*r);
+            m_records.push_back(std::move(r));
+        }
+    }
+}
+
 bool ClientDataSet::mayReadInPackets() const
 {
     if (m_packetRecords <= 0 || !m_provider || !m_provider->connection())
@@ -581,78 +682,11 @@ template <typename Source>
 bool ClientDataSet::readRows(RowReader &reader, Source &q, int limit,
                              std::vector<std::unique_ptr<Record>> &out)
 {
-    const std::vector<int> &column = reader.column;
-    const std::vector<bool> &padded = reader.padded;
-    const size_t n = m_fields.size();
-    // Fixed-width codes repeat from row to row ("S", "N", a state): rows share one text of each.
-    QHash<QStringView, QString> &codes = reader.codes;
     for (int read = 0; limit < 0 || read < limit; ++read) {
         if (!q.next())
             return true;
-        auto r = std::make_unique<Record>();
-        r->values.resize(n);
+        std::unique_ptr<Record> r = recordFrom(reader, q);
         r->seq = m_nextSeq++;
-        for (size_t i = 0; i < n; ++i) {
-            if (column[i] < 0)
-                continue;
-            QVariant v = q.value(column[i]);
-            if (isNull(v))
-                continue;
-            const Field *f = m_fields[i].get();
-            switch (f->dataType()) {
-            case FieldType::String:
-            case FieldType::FixedChar:
-            case FieldType::Memo:
-                if (v.metaType().id() == QMetaType::QString) {
-                    if (!padded[i]) {
-                        if (!static_cast<const QString *>(v.constData())->isEmpty())
-                            r->values[i] = std::move(v);
-                        continue;
-                    }
-                    QString text = v.toString();
-                    QStringView trimmed(text);
-                    while (!trimmed.isEmpty() && trimmed.back() == u' ')
-                        trimmed.chop(1);
-                    if (trimmed.size() <= 2) {
-                        auto code = codes.constFind(trimmed);
-                        if (code == codes.cend()) {
-                            const QString shared = trimmed.toString();
-                            code = codes.insert(QStringView(shared), shared);
-                        }
-                        text = *code;
-                    } else {
-                        text.chop(text.size() - trimmed.size());
-                    }
-                    if (!text.isEmpty())
-                        r->values[i] = text;
-                    continue;
-                }
-                if (v.metaType().id() == QMetaType::QByteArray) {
-                    r->values[i] = QString::fromUtf8(v.toByteArray());
-                    continue;
-                }
-                break;
-            case FieldType::SmallInt:
-            case FieldType::Integer:
-                if (v.metaType().id() == QMetaType::Int) {
-                    r->values[i] = std::move(v);
-                    continue;
-                }
-                break;
-            case FieldType::Float:
-            case FieldType::Single:
-            case FieldType::Currency:
-            case FieldType::BCD:
-                if (v.metaType().id() == QMetaType::Double) {
-                    r->values[i] = std::move(v);
-                    continue;
-                }
-                break;
-            default:
-                break;
-            }
-            r->values[i] = f->coerce(v);
-        }
         if (m_calculateOnArrival)
             calculate(*r);
         out.push_back(std::move(r));
@@ -660,17 +694,106 @@ bool ClientDataSet::readRows(RowReader &reader, Source &q, int limit,
     return false;
 }
 
+template <typename Source>
+std::unique_ptr<ClientDataSet::Record> ClientDataSet::recordFrom(RowReader &reader,
+                                                                 const Source &q) const
+{
+    const std::vector<int> &column = reader.column;
+    const std::vector<bool> &padded = reader.padded;
+    const size_t n = m_fields.size();
+    // Fixed-width codes repeat from row to row ("S", "N", a state): rows share one text of each.
+    QHash<QStringView, QString> &codes = reader.codes;
+    auto r = std::make_unique<Record>();
+    r->values.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (column[i] < 0)
+            continue;
+        QVariant v = q.value(column[i]);
+        if (isNull(v))
+            continue;
+        const Field *f = m_fields[i].get();
+        switch (f->dataType()) {
+        case FieldType::String:
+        case FieldType::FixedChar:
+        case FieldType::Memo:
+            if (v.metaType().id() == QMetaType::QString) {
+                if (!padded[i]) {
+                    if (!static_cast<const QString *>(v.constData())->isEmpty())
+                        r->values[i] = std::move(v);
+                    continue;
+                }
+                QString text = v.toString();
+                QStringView trimmed(text);
+                while (!trimmed.isEmpty() && trimmed.back() == u' ')
+                    trimmed.chop(1);
+                if (trimmed.size() <= 2) {
+                    auto code = codes.constFind(trimmed);
+                    if (code == codes.cend()) {
+                        const QString shared = trimmed.toString();
+                        code = codes.insert(QStringView(shared), shared);
+                    }
+                    text = *code;
+                } else {
+                    text.chop(text.size() - trimmed.size());
+                }
+                if (!text.isEmpty())
+                    r->values[i] = text;
+                continue;
+            }
+            if (v.metaType().id() == QMetaType::QByteArray) {
+                r->values[i] = QString::fromUtf8(v.toByteArray());
+                continue;
+            }
+            break;
+        case FieldType::SmallInt:
+        case FieldType::Integer:
+            if (v.metaType().id() == QMetaType::Int) {
+                r->values[i] = std::move(v);
+                continue;
+            }
+            break;
+        case FieldType::Float:
+        case FieldType::Single:
+        case FieldType::Currency:
+        case FieldType::BCD:
+            if (v.metaType().id() == QMetaType::Double) {
+                r->values[i] = std::move(v);
+                continue;
+            }
+            break;
+        default:
+            break;
+        }
+        r->values[i] = f->coerce(v);
+    }
+    return r;
+}
+
 void ClientDataSet::open()
 {
+    m_parts.clear();
     openWith(nullptr);
 }
 
 void ClientDataSet::openFetched(const FetchedRows &rows)
 {
+    m_parts.clear();
     openWith(&rows);
 }
 
-void ClientDataSet::openWith(const FetchedRows *fetched)
+void ClientDataSet::openInParts(const std::vector<SqlParams> &parts)
+{
+    m_parts = parts;
+    openWith(nullptr, &m_parts);
+}
+
+int ClientDataSet::concurrentReads()
+{
+    // Past four the engine's own locks eat what more logins would win.
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+void ClientDataSet::openWith(const FetchedRows *fetched, const std::vector<SqlParams> *parts)
 {
     if (active())
         return;
@@ -692,7 +815,10 @@ void ClientDataSet::openWith(const FetchedRows *fetched)
             const QString sql = !m_commandText.trimmed().isEmpty()
                                     ? m_commandText
                                     : (m_provider->dataSet() ? m_provider->dataSet()->commandText() : QString());
-            loadRows(sql, m_params, false, mayReadInPackets() ? m_packetRecords : -1);
+            if (parts && !parts->empty())
+                loadParts(sql, *parts);
+            else
+                loadRows(sql, m_params, false, mayReadInPackets() ? m_packetRecords : -1);
         } else if (!m_persistentFields) {
             throw DataSetError(QStringLiteral("%1: sem provedor de dados").arg(name()));
         }
@@ -795,7 +921,11 @@ void ClientDataSet::refresh()
     disableControls();
     try {
         close();
-        open();
+        // Rows read in parts are read again in the same parts.
+        if (m_parts.empty())
+            open();
+        else
+            openInParts(m_parts);
         if (hadRow && !keyNames.isEmpty()
             && !locate(keyNames.join(';'), keyNames.size() == 1 ? keyValues[0] : QVariant(keyValues)))
             setRecNo(qMin(oldRow + 1, recordCount()));

@@ -110,6 +110,16 @@ public:
     static FetchedRows fetch(SqlConnection &connection, const FetchRequest &request);
     // Opens with rows read ahead by fetch(), as open() does with the rows it reads itself.
     void openFetched(const FetchedRows &rows);
+    // Opens with the rows of the command text run once for each set of parameter values
+    // (each set over the dataset's own parameters), the sets' rows joined in their order.
+    // On a Firebird connection outside a transaction the sets are read at once, each but the
+    // first on a login of its own in a thread of its own, so a long period read in parts
+    // comes back in a fraction of the time; each login reads in a transaction of its own.
+    // Elsewhere the sets are read one after another on the dataset's connection. refresh()
+    // reads the same sets again.
+    void openInParts(const std::vector<SqlParams> &parts);
+    // How many reads at once a caller of openInParts should ask for on this machine.
+    static int concurrentReads();
     // An empty in-memory dataset with the declared fields.
     void createDataSet();
     // Discards the rows and loads them again (pending changes must be applied first).
@@ -263,7 +273,7 @@ private:
     void checkActive() const;
     void insertRow(bool atEnd);
     void checkCurrent() const;
-    void openWith(const FetchedRows *fetched);
+    void openWith(const FetchedRows *fetched, const std::vector<SqlParams> *parts = nullptr);
     // Reads the rows of a query; with a packet size above 0, only that many, keeping the query
     // open for the rest.
     void loadRows(const QString &sql, const SqlParams &params, bool append, int packet = -1);
@@ -273,10 +283,17 @@ private:
     // The columns of the answer that feed each field (the fields made from it first, unless
     // appending or declared).
     RowReader prepareRows(const QSqlRecord &rec, bool append);
+    // Reads the sets of parameter values of openInParts.
+    void loadParts(const QString &sql, const std::vector<SqlParams> &parts);
     // Reads up to limit rows (all with limit < 0) into out; true when the source has ended.
     template <typename Source>
     bool readRows(RowReader &reader, Source &source, int limit,
                   std::vector<std::unique_ptr<Record>> &out);
+    // A row of the source's current values, neither numbered nor calculated. It reads only
+    // the fields' definitions, so threads reading other answers for the dataset may call it
+    // at once, each with a reader of its own.
+    template <typename Source>
+    std::unique_ptr<Record> recordFrom(RowReader &reader, const Source &source) const;
     // Whether an open may read in packets: a plain view of a Firebird query outside a
     // transaction.
     bool mayReadInPackets() const;
@@ -319,6 +336,7 @@ private:
     SqlParams m_params;
     int m_packetRecords = -1;
     std::unique_ptr<Pending> m_pending; // the open query of a dataset reading in packets
+    std::vector<SqlParams> m_parts;     // the sets of values of the last openInParts
 
     std::vector<std::unique_ptr<Record>> m_records;
     std::vector<std::unique_ptr<Record>> m_deleted;

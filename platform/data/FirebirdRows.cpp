@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QSqlResult>
 #include <QTime>
 #include <algorithm>
@@ -120,9 +119,11 @@ std::unique_ptr<FirebirdRows> FirebirdRows::of(const QSqlQuery &query)
         return nullptr;
 
     // Ask the statement for its columns into a descriptor of our own: the driver's stays as
-    // the driver made it.
+    // the driver made it. Nor is the driver's record of the columns asked for the count: it
+    // reads the catalogue once per column each time. A first guess is described again when
+    // short.
     ISC_STATUS_ARRAY status;
-    int n = query.record().count();
+    int n = 64;
     for (int attempt = 0; attempt < 2; ++attempt) {
         rows->m_descriptor = std::make_unique<char[]>(XSQLDA_LENGTH(std::max(n, 1)));
         XSQLDA *d = descriptor(rows->m_descriptor.get());

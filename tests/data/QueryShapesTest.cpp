@@ -4,6 +4,7 @@
 #include "data/DMServer2.h"
 #include "platform/data/SqlConnection.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,7 +13,9 @@ namespace {
 struct Shapes : DataModule
 {
     using DataModule::openSelection;
+    using DataModule::openSelectionInParts;
     using DataModule::periodParams;
+    using DataModule::periodParts;
     using DataModule::runStatement;
     using DataModule::selectExists;
     using DataModule::selectValue;
@@ -149,6 +152,55 @@ TEST_F(QueryShapes, AWholeDaysPeriodHoldsBothDaysFromTheirFirstToTheirLastMoment
     EXPECT_EQ(Shapes::periodParams(Period::Midnights, from, to),
               (QVariantList{QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
                             QDateTime(QDate(2024, 3, 31), QTime(0, 0))}));
+}
+
+TEST_F(QueryShapes, APeriodReadInPartsSelectsWhatTheWholePeriodDoes)
+{
+    const QDate first(2024, 3, 1), last(2024, 3, 31);
+    aMovement(1, QDateTime(first.addDays(-1), QTime(23, 59, 59, 900)));
+    for (int day = 0; day < 31; ++day)
+        aMovement(10 + day, QDateTime(first.addDays(day), QTime(day % 2 ? 0 : 23, 0)));
+    aMovement(2, QDateTime(last.addDays(1), QTime(0, 0)));
+    const QString sql = " select * from CAIXA_MOVIMENTO where DATA_HORA between :pa0 and :pa1 ";
+    auto ids = [](ClientDataSet *ds) {
+        QList<int> out;
+        for (ds->first(); !ds->eof(); ds->next())
+            out << ds->fieldByName("ID")->asInteger();
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    ClientDataSet *movimento = DMClient2->cdsCaixa_Movimento;
+    ASSERT_TRUE(Shapes::openSelection(movimento, sql, Shapes::periodParams(Period::WholeDays, first, last),
+                                      "Movimento"));
+    const QList<int> whole = ids(movimento);
+    EXPECT_EQ(whole.size(), 31);
+    ASSERT_TRUE(Shapes::openSelectionInParts(
+        movimento, sql, Shapes::periodParts(Period::WholeDays, first, last), "Movimento"));
+    EXPECT_EQ(ids(movimento), whole);
+
+    // The runs cover the days once, in order; what cannot be split stays whole.
+    const auto parts = Shapes::periodParts(Period::DaysOnly, first, last);
+    ASSERT_EQ(int(parts.size()), std::min(31, ClientDataSet::concurrentReads()));
+    QDate next = first;
+    for (const QVariantList &part : parts) {
+        EXPECT_EQ(part.value(0).toDate(), next);
+        next = part.value(1).toDate().addDays(1);
+    }
+    EXPECT_EQ(next, last.addDays(1));
+    const struct { Period form; QDate start, end; } whole_[] = {
+        {Period::DaysOnly, first, first}, {Period::DaysOnly, last, first},
+        {Period::Midnights, first, last}, {Period::AsGiven, first, last}, {Period::DaysOnly, {}, last}};
+    for (const auto &c : whole_)
+        EXPECT_EQ(Shapes::periodParts(c.form, c.start, c.end),
+                  std::vector<QVariantList>{Shapes::periodParams(c.form, c.start, c.end)});
+
+    // A part that fails is reported under the title, as a selector's failure is.
+    EXPECT_FALSE(Shapes::openSelectionInParts(
+        movimento, " select ID, 1 / (ID - 40) from CAIXA_MOVIMENTO where DATA_HORA between :pa0 and :pa1 ",
+        Shapes::periodParts(Period::WholeDays, first, last), "Movimento"));
+    EXPECT_FALSE(movimento->active());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().first().startsWith("Erro SQL \"Movimento\"")) << messages->texts().first().toStdString();
 }
 
 TEST_F(QueryShapes, ASelectorPreparesItsTargetAsAsked)

@@ -442,6 +442,64 @@ TEST_F(ClientDataSetDbTest, AColumnTheAnswerRepeatsIsKnownWithASuffixTheSecondTi
     EXPECT_EQ(undeclared.fieldByName("UF_1")->asString(), "LUCELIA");
 }
 
+TEST_F(ClientDataSetDbTest, PartsReadAtOnceJoinInTheirOrderCalculatedAndFailAsAWhole)
+{
+    for (int id = 21; id <= 26; ++id)
+        db().execute("insert into BANCO (ID, CODIGO, NOME) values (:pa0, :pa0, :pa1)",
+                     {id, QStringLiteral("BANCO %1").arg(id)});
+    SqlDataSet bancos("sdsBancos", &db(), "");
+    DataSetProvider dsp("dspBancos", &bancos);
+    ClientDataSet ds("cdsBancos");
+    ds.setProvider(&dsp);
+    // The division fails on bank 25 only: in the part a thread reads, or in the first.
+    ds.setCommandText("select ID, NOME, 10 / (ID - cast(:zero as integer)) as COTA from BANCO "
+                      "where ID between :de and :ate order by ID desc");
+    ds.setParam("zero", 0);
+    int calculated = 0;
+    ds.onCalcFields = [&](ClientDataSet &) { ++calculated; };
+    auto part = [](int de, int ate) { return SqlParams{{"de", de}, {"ate", ate}}; };
+    const std::vector<SqlParams> parts{part(21, 22), part(23, 24), part(25, 26)};
+
+    ds.openInParts(parts);
+    QList<int> ids;
+    ClientDataSet::Bookmark last = 0;
+    for (ds.first(); !ds.eof(); ds.next()) {
+        ids << ds.fieldByName("ID")->asInteger();
+        last = ds.bookmark();
+    }
+    EXPECT_EQ(ids, (QList<int>{22, 21, 24, 23, 26, 25}));
+    EXPECT_EQ(calculated, 6);
+    ds.first();
+    ASSERT_TRUE(ds.gotoBookmark(last)); // a row of another part is a row like any
+    EXPECT_EQ(ds.fieldByName("ID")->asInteger(), 25);
+    db().execute("delete from BANCO where ID = 23");
+    ds.refresh(); // the same parts again
+    ids.clear();
+    for (ds.first(); !ds.eof(); ds.next())
+        ids << ds.fieldByName("ID")->asInteger();
+    EXPECT_EQ(ids, (QList<int>{22, 21, 24, 26, 25}));
+
+    for (const std::vector<SqlParams> &failing :
+         {parts, std::vector<SqlParams>{part(25, 26), part(21, 22)}}) {
+        ds.close();
+        ds.setParam("zero", 25);
+        EXPECT_THROW(ds.openInParts(failing), DatabaseError);
+        EXPECT_FALSE(ds.active());
+        EXPECT_TRUE(ds.isEmpty());
+        ds.setParam("zero", 0);
+    }
+
+    // What the connection's own transaction wrote is read there, part after part.
+    ds.close();
+    db().beginTransaction();
+    db().execute("insert into BANCO (ID, CODIGO, NOME) values (27, 27, 'NOVO')");
+    ds.openInParts({part(21, 21), part(26, 27)});
+    EXPECT_EQ(ds.recordCount(), 3);
+    ds.last();
+    EXPECT_EQ(ds.fieldByName("NOME")->asString(), "BANCO 26");
+    db().rollback();
+}
+
 namespace {
 
 // Twenty-five banks read ten at a time, each row calculated as it arrives.
