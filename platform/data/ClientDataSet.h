@@ -115,8 +115,8 @@ public:
     // On a Firebird connection outside a transaction the sets are read at once, each but the
     // first on a login of its own in a thread of its own, so a long period read in parts
     // comes back in a fraction of the time; each login reads in a transaction of its own.
-    // Elsewhere the sets are read one after another on the dataset's connection. refresh()
-    // reads the same sets again.
+    // Elsewhere the sets are read one after another on the dataset's connection. A set that
+    // fails fails the whole open; refresh() reads the same sets again.
     void openInParts(const std::vector<SqlParams> &parts);
     // How many reads at once a caller of openInParts should ask for on this machine.
     static int concurrentReads();
