@@ -295,13 +295,13 @@ ControlesListaDocumentos::Totais ControlesListaDocumentos::criarTotaisLista(QWid
     return r;
 }
 
-void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
-                                                  const QString &liquido, const QString &situacao,
-                                                  const QString &fechado)
+void mostrarTotaisDocumentos(const ClientDataSet *lista, const QString &bruto,
+                             const QString &liquido, const QString &situacao,
+                             const QString &fechado, const RotulosTotais &rotulos)
 {
     int quantidade = 0, abertos = 0;
     double somaBruto = 0, somaLiquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
-    if (lista->active()) {
+    if (lista && lista->active()) {
         const Field *fBruto = lista->fieldByName(bruto);
         const Field *fLiquido = lista->fieldByName(liquido);
         const Field *fSituacao = lista->fieldByName(situacao);
@@ -319,10 +319,20 @@ void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, co
         }
     }
     auto moeda = [](double v) { return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v); };
-    LQuantidade->setText(QString::number(quantidade));
-    LTotalValorBruto->setText(moeda(somaBruto));
-    LTotalValorLiquido->setText(moeda(somaLiquido));
-    LQuantidadeNaoFechado->setText(QString::number(abertos));
-    LTotalValorBrutoNaoFechado->setText(moeda(brutoAbertos));
-    LTotalValorLiquidoNaoFechado->setText(moeda(liquidoAbertos));
+    rotulos.quantidade->setText(QString::number(quantidade));
+    rotulos.bruto->setText(moeda(somaBruto));
+    rotulos.liquido->setText(moeda(somaLiquido));
+    rotulos.quantidadeAbertos->setText(QString::number(abertos));
+    rotulos.brutoAbertos->setText(moeda(brutoAbertos));
+    rotulos.liquidoAbertos->setText(moeda(liquidoAbertos));
+}
+
+void ControlesListaDocumentos::mostrarTotaisLista(const ClientDataSet *lista, const QString &bruto,
+                                                  const QString &liquido, const QString &situacao,
+                                                  const QString &fechado)
+{
+    mostrarTotaisDocumentos(lista, bruto, liquido, situacao, fechado,
+                            {LQuantidade, LTotalValorBruto, LTotalValorLiquido,
+                             LQuantidadeNaoFechado, LTotalValorBrutoNaoFechado,
+                             LTotalValorLiquidoNaoFechado});
 }

@@ -72,6 +72,20 @@ void criarCamposDescricao(QWidget *grupo, ClientDataSet *ds, const QString &rotu
 void criarBotoesOkCancelar(QDialog *dialog, QBoxLayout *layout, QPushButton *&bbOK,
                            QPushButton *&bbCancelar, std::function<void()> onOk);
 
+// The six labels of a documents list's totals: how many and their gross and net values, of
+// all and of those not closed.
+struct RotulosTotais
+{
+    QLabel *quantidade, *bruto, *liquido, *quantidadeAbertos, *brutoAbertos, *liquidoAbertos;
+};
+
+// Counts and sums the visible rows of a list (none without a list or when it is closed) by its
+// gross and net columns, and the same for the rows whose `situacao` is not `fechado`, into the
+// labels; sums in "R$ #,##0.00".
+void mostrarTotaisDocumentos(const ClientDataSet *lista, const QString &bruto,
+                             const QString &liquido, const QString &situacao,
+                             const QString &fechado, const RotulosTotais &rotulos);
+
 // The controls a list page of documents (sales, quotes, orders) shares, which its screen takes
 // in beside its form base.
 struct ControlesListaDocumentos

@@ -51,11 +51,6 @@ QString configuracao(const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-QString dinheiro(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
-
 QLabel *rotulo(QWidget *parent, const char *nome)
 {
     auto *l = new QLabel(parent);
@@ -458,31 +453,14 @@ QWidget *TfCadVendedor::montaAbaVendas()
 void TfCadVendedor::tsVendasVendedorShow()
 {
     const int id = idVendedor();
-    int qtd = 0, qtdAbertos = 0;
-    double bruto = 0, liquido = 0, brutoAbertos = 0, liquidoAbertos = 0;
-    if (id != 0 && DMClient->RelCupom(QDate::currentDate(), QDate::currentDate(),
-                                      QStringLiteral(" and CU.ID_VENDEDOR = %1").arg(id), false)) {
-        ClientDataSet *c = DMClient->cdsCupomRel;
-        for (c->first(); !c->eof(); c->next()) {
-            const double b = c->fieldByName(QStringLiteral("TOTALBRUTO"))->asFloat();
-            const double lq = c->fieldByName(QStringLiteral("TOTALLIQUIDO"))->asFloat();
-            ++qtd;
-            bruto += b;
-            liquido += lq;
-            if (c->fieldByName(QStringLiteral("VALIDADO"))->asString().trimmed() != QLatin1String("S")) {
-                ++qtdAbertos;
-                brutoAbertos += b;
-                liquidoAbertos += lq;
-            }
-        }
-        c->first();
-    }
-    lblQtdCupons->setText(QString::number(qtd));
-    lblTotalBruto->setText(dinheiro(bruto));
-    lblTotalLiquido->setText(dinheiro(liquido));
-    lblQtdCuponsAbertos->setText(QString::number(qtdAbertos));
-    lblTotalBrutoAbertos->setText(dinheiro(brutoAbertos));
-    lblTotalLiquidoAbertos->setText(dinheiro(liquidoAbertos));
+    const bool vendas = id != 0 && DMClient->RelCupom(QDate::currentDate(), QDate::currentDate(),
+                                                      QStringLiteral(" and CU.ID_VENDEDOR = %1").arg(id),
+                                                      false);
+    mostrarTotaisDocumentos(vendas ? DMClient->cdsCupomRel : nullptr, QStringLiteral("TOTALBRUTO"),
+                            QStringLiteral("TOTALLIQUIDO"), QStringLiteral("VALIDADO"),
+                            QStringLiteral("S"),
+                            {lblQtdCupons, lblTotalBruto, lblTotalLiquido, lblQtdCuponsAbertos,
+                             lblTotalBrutoAbertos, lblTotalLiquidoAbertos});
 }
 
 // --- region tab --------------------------------------------------------------------------------

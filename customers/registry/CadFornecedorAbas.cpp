@@ -355,32 +355,11 @@ void TfCadFornecedor::AtualizarNotasFornecedor()
 
 void TfCadFornecedor::CalcularRegistrosTela()
 {
-    ClientDataSet *ds = DMClient->cdsNotaFiscalRel;
-    int qtd = 0, qtdAbertas = 0;
-    double bruto = 0, liquido = 0, brutoAbertas = 0, liquidoAbertas = 0;
-    if (ds->active()) {
-        Field *produtos = ds->fieldByName(QStringLiteral("VALOR_TOTAL_PRODUTOS"));
-        Field *nota = ds->fieldByName(QStringLiteral("VALOR_TOTAL_NOTA"));
-        Field *status = ds->fieldByName(QStringLiteral("STATUS_NOTA"));
-        for (int r = 0; r < ds->recordCount(); ++r) {
-            const double b = ds->valueAt(r, produtos).toDouble();
-            const double l = ds->valueAt(r, nota).toDouble();
-            ++qtd;
-            bruto += b;
-            liquido += l;
-            if (ds->valueAt(r, status).toString().trimmed() != QLatin1String("V")) {
-                ++qtdAbertas;
-                brutoAbertas += b;
-                liquidoAbertas += l;
-            }
-        }
-    }
-    LQuantidade->setText(QString::number(qtd));
-    LTotalValorBruto->setText(dinheiro(bruto));
-    LTotalValorLiquido->setText(dinheiro(liquido));
-    LQuantidadeNaoFechado->setText(QString::number(qtdAbertas));
-    LTotalValorBrutoNaoFechado->setText(dinheiro(brutoAbertas));
-    LTotalValorLiquidoNaoFechado->setText(dinheiro(liquidoAbertas));
+    mostrarTotaisDocumentos(DMClient->cdsNotaFiscalRel, QStringLiteral("VALOR_TOTAL_PRODUTOS"),
+                            QStringLiteral("VALOR_TOTAL_NOTA"), QStringLiteral("STATUS_NOTA"),
+                            QStringLiteral("V"),
+                            {LQuantidade, LTotalValorBruto, LTotalValorLiquido, LQuantidadeNaoFechado,
+                             LTotalValorBrutoNaoFechado, LTotalValorLiquidoNaoFechado});
 }
 
 void TfCadFornecedor::GridNotasDblClick()

@@ -210,6 +210,34 @@ TEST_F(SellerRegistry, ASellerWithASaleIsNotDeleted)
     EXPECT_EQ(scalar("select count(*) from VENDEDOR where ID = 32").toInt(), 0);
 }
 
+TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
+{
+    aSeller(31, 1, "JOANA");
+    aCustomer(5, 1, "MARIA", 31);
+    db().execute("insert into FORMAPAGAMENTO (ID, ID_EMPRESA, DESCRICAO, QTDPARCELAS, FORMACALCULO, "
+                 "TIPONOTA, DESCONTO, ACRESCIMO, GERACREDIARIO, DATA_ALT, COMISSAO, TIPOAVISTA, "
+                 "TODOS_TIPOPAGAMENTO, LISTAR_VENDAS_EXTERNA, ATIVO, ID_FORMAPAGAMENTO_GRUPO) values (1, 1, "
+                 "'A VISTA', 1, '000/', 'N', 0, 0, 'N', current_date, 0, 'S', 'S', 'N', 'S', 0)");
+    db().execute("insert into VENDEDOR_REGIAO (ID, ID_EMPRESA, ID_VENDEDOR, DESCRICAO) "
+                 "values (31, 1, 31, 'CENTRO')");
+    for (const auto &[id, validado, bruto, liquido] :
+         {std::tuple{1, "S", 100.0, 90.0}, {2, "N", 40.0, 40.0}, {3, "S", 10.5, 10.5}})
+        db().execute("insert into CUPOMFISCAL (IDCUPOM, ID_EMPRESA, ID_VENDEDOR, ID_USUARIO, DATA, "
+                     "ID_CLIENTE, ID_FORMAPAGAMENTO, ID_ICMS, ID_CFOP, ID_ECF, HORA, VALIDADO, TOTALBRUTO, "
+                     "TOTALLIQUIDO) values (:pa0, 1, 31, :pa1, current_date, 5, 1, 1, '5.102', 1, "
+                     "current_time, :pa2, :pa3, :pa4)",
+                     {id, kUsuario, validado, bruto, liquido});
+    TfCadVendedor form;
+    openScreen(form, "ac_cad_vendedor");
+    ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 31));
+    form.PaginaExtra->setCurrentWidget(form.tsVendasVendedor);
+    EXPECT_EQ(QStringList({form.lblQtdCupons->text(), form.lblTotalBruto->text(),
+                           form.lblTotalLiquido->text(), form.lblQtdCuponsAbertos->text(),
+                           form.lblTotalBrutoAbertos->text(), form.lblTotalLiquidoAbertos->text()}),
+              QStringList({"3", "R$ 150,50", "R$ 140,50", "1", "R$ 40,00", "R$ 40,00"}))
+        << messages->texts().join("\n").toStdString();
+}
+
 TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
 {
     aSeller(41, 1, "LUCIA");
