@@ -230,12 +230,15 @@ TEST_F(SellerRegistry, TheSalesTabCountsTheSellersSalesAndThoseNotClosed)
     TfCadVendedor form;
     openScreen(form, "ac_cad_vendedor");
     ASSERT_TRUE(DMClient->cdsVendedor->locate("ID", 31));
+    form.GridDblClick();
     form.PaginaExtra->setCurrentWidget(form.tsVendasVendedor);
     EXPECT_EQ(QStringList({form.lblQtdCupons->text(), form.lblTotalBruto->text(),
                            form.lblTotalLiquido->text(), form.lblQtdCuponsAbertos->text(),
                            form.lblTotalBrutoAbertos->text(), form.lblTotalLiquidoAbertos->text()}),
               QStringList({"3", "R$ 150,50", "R$ 140,50", "1", "R$ 40,00", "R$ 40,00"}))
         << messages->texts().join("\n").toStdString();
+    form.resize(kPageArea);
+    screenshotIfAsked(&form, "cad-vendedor-vendas");
 }
 
 TEST_F(SellerRegistry, TheConsignmentTabTotalsSettlesAndDeletesInTheCompanyOnly)
