@@ -4,6 +4,7 @@
 #include "collection/Cnab.h"
 #include "collection/Cnab240.h"
 #include "collection/Cnab240Return.h"
+#include "collection/CrLf.h"
 #include "collection/LayoutRules.h"
 #include "collection/ListadeBoletos.h"
 #include "platform/Exceptions.h"
@@ -445,11 +446,7 @@ void TTucaBancoClass::prepareHeader240(Cnab240::Record &) {}
 
 void TTucaBancoClass::prepareTitle240(Cnab240::Record &) {}
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
+using CollectionText::kCrLf;
 
 QString TTucaBancoClass::GerarRegistroHeader240(int numeroRemessa)
 {

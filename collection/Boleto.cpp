@@ -2,6 +2,7 @@
 
 #include "collection/BoletoFCClass.h"
 #include "collection/Cnab.h"
+#include "collection/CrLf.h"
 #include "platform/Exceptions.h"
 #include "platform/os/Cp1252.h"
 
@@ -11,11 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
-namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-} // namespace
+using CollectionText::kCrLf;
 
 TTucaBoleto::TTucaBoleto()
     : m_banco(std::make_unique<TTucaBanco>(this)),

@@ -307,4 +307,4 @@ void TfAtualizaImpostoIBPT::bbCancelarClick()
 }
 
 // The ribbon's "Atualizar Tabela IBPT (De olho no Imposto)" opens this dialog by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfAtualizaImpostoIBPT>();
+static const bool registeredTfAtualizaImpostoIBPT = ScreenRegistry::add<TfAtualizaImpostoIBPT>();

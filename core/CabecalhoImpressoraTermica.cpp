@@ -101,4 +101,4 @@ void TFCabecalhoImpressoraTermica::bbOKClick()
     accept();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TFCabecalhoImpressoraTermica>();
+static const bool registeredTFCabecalhoImpressoraTermica = ScreenRegistry::add<TFCabecalhoImpressoraTermica>();

@@ -105,4 +105,4 @@ void TfCadAcessos::ac_salvarExecute()
 }
 
 // The main window's ribbon opens this screen by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfCadAcessos>();
+static const bool registeredTfCadAcessos = ScreenRegistry::add<TfCadAcessos>();

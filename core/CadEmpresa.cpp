@@ -3,6 +3,7 @@
 #include "core/EmpresaDados.h"
 #include "core/FormSupport.h"
 #include "core/RelEmpresa.h"
+#include "core/ScreenHelpers.h"
 #include "core/ScreenProgress_Fechar.h"
 #include "core/ScreenProgress_Informar.h"
 #include "core/ScreenRegistry.h"
@@ -49,7 +50,8 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+using ScreenHelpers::grupo;
+using ScreenHelpers::kAtencao;
 
 // Settings copied from the current company into a new one, as they are (nulls included).
 const char *const kConfiguracoesCopiadas =
@@ -124,13 +126,6 @@ QString configuracaoGeral(const char *campo)
                 {DMClient->idEmpresa_DM})
         .toString()
         .trimmed();
-}
-
-QGroupBox *grupo(QWidget *parent, const QString &caption, QLayout *layout)
-{
-    auto *g = new QGroupBox(caption, parent);
-    g->setLayout(layout);
-    return g;
 }
 
 QWidget *rolavel(QWidget *conteudo)
@@ -867,4 +862,4 @@ void TfCadEmpresa::ac_imprimirExecute()
     relatorio.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadEmpresa>();
+static const bool registeredTfCadEmpresa = ScreenRegistry::add<TfCadEmpresa>();

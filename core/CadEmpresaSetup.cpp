@@ -1,6 +1,7 @@
 #include "core/CadEmpresaSetup.h"
 
 #include "core/EmpresaDados.h"
+#include "core/ScreenHelpers.h"
 #include "core/StartupHooks.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
@@ -29,7 +30,7 @@ const QString TfCadEmpresaSetup::kEmpresaPadrao = QStringLiteral("EMPRESA PADRÃ
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+using ScreenHelpers::kAtencao;
 
 struct FimDaEspera
 {

@@ -113,4 +113,4 @@ void TfCadMunicipio::FormClose()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadMunicipio>();
+static const bool registeredTfCadMunicipio = ScreenRegistry::add<TfCadMunicipio>();

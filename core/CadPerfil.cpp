@@ -26,7 +26,8 @@
 
 namespace {
 
-const QStringList kFlags{"PERMISSAO", "CONSULTAR", "INSERIR", "ALTERAR", "EXCLUIR", "IMPRIMIR"};
+const QStringList kFlagsPerfil{"PERMISSAO", "CONSULTAR", "INSERIR",
+                               "ALTERAR", "EXCLUIR", "IMPRIMIR"};
 
 // The flag columns show a picture: allowed for "V", denied for anything else.
 class FlagDelegate : public QStyledItemDelegate
@@ -134,7 +135,7 @@ TfCadPerfil::TfCadPerfil(QWidget *owner, const QList<QAction *> &acoes)
          QStringLiteral("Permissão"), QStringLiteral("Consultar"), QStringLiteral("Inserir"),
          QStringLiteral("Alterar"), QStringLiteral("Excluir"), QStringLiteral("Imprimir")});
     auto *flags = new FlagDelegate(DBGrid2);
-    for (const QString &f : kFlags)
+    for (const QString &f : kFlagsPerfil)
         DBGrid2->setItemDelegateForColumn(DBGrid2->dataModel()->columnOf(f), flags);
     connect(DBGrid2, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         Handlers::run([&] { DBGrid2CellClick(index.row(), index.column()); });
@@ -245,7 +246,7 @@ void TfCadPerfil::RecriarPermissoes()
             rows->fieldByName(QStringLiteral("CAPTION"))->setAsString(caption);
             rows->fieldByName(QStringLiteral("CATEGORIA"))
                 ->setAsString(a->property("Category").toString());
-            for (const QString &f : kFlags)
+            for (const QString &f : kFlagsPerfil)
                 rows->fieldByName(f)->setAsString(QStringLiteral("F"));
             rows->post();
         } catch (const Error &e) {
@@ -262,7 +263,7 @@ void TfCadPerfil::MarcarColunaPermissao(const QString &coluna, const QString &mo
     ClientDataSet *rows = permissoes();
     if (!rows->active() || rows->isEmpty())
         return;
-    const QStringList colunas = coluna.isEmpty() ? kFlags : QStringList{coluna};
+    const QStringList colunas = coluna.isEmpty() ? kFlagsPerfil : QStringList{coluna};
     rows->disableControls();
     try {
         rows->first();
@@ -291,7 +292,7 @@ void TfCadPerfil::marcarEscolhida(const QString &modo)
     const int i = cboxCampo->currentIndex();
     if (i < 0)
         return;
-    MarcarColunaPermissao(i >= kFlags.size() ? QString() : kFlags[i], modo);
+    MarcarColunaPermissao(i >= kFlagsPerfil.size() ? QString() : kFlagsPerfil[i], modo);
 }
 
 void TfCadPerfil::BtnCheckClick()
@@ -325,7 +326,7 @@ void TfCadPerfil::DBGrid2CellClick(int row, int column)
 {
     ClientDataSet *rows = permissoes();
     Field *f = DBGrid2->dataModel()->fieldAt(column);
-    if (!f || !kFlags.contains(f->fieldName()) || !rows->active() || row < 0)
+    if (!f || !kFlagsPerfil.contains(f->fieldName()) || !rows->active() || row < 0)
         return;
     if (!GroupBox1->isEnabled())
         return;
@@ -364,4 +365,4 @@ void TfCadPerfil::ac_salvarExecute()
 }
 
 // The main window's ribbon opens this screen by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfCadPerfil>();
+static const bool registeredTfCadPerfil = ScreenRegistry::add<TfCadPerfil>();

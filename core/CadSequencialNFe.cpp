@@ -23,7 +23,7 @@ ClientDataSet *sequencial()
     return DMClient2->cdsSequencial_NFe;
 }
 
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
+[[noreturn]] void recusaSequencial(const QString &texto, QWidget *foco)
 {
     Messages::warning(texto);
     foco->setFocus();
@@ -99,13 +99,15 @@ void TfCadSequencialNFe::ac_salvarExecute()
     if (!ds->isEditing())
         return;
     if (DBEditNumero->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar um numero sequencial."), DBEditNumero);
+        recusaSequencial(QStringLiteral("Atenção...\nÉ necessário informar um numero sequencial."),
+                         DBEditNumero);
     if (DBEditSerie->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar um numero de Série."), DBEditSerie);
+        recusaSequencial(QStringLiteral("Atenção...\nÉ necessário informar um numero de Série."),
+                         DBEditSerie);
     // Stored zero-padded, so the highest number of a series is also the last one.
     ds->fieldByName(QStringLiteral("NUM_NOTA"))->setAsString(comZeros(DBEditNumero->text(), 8));
     ds->fieldByName(QStringLiteral("SERIE"))->setAsString(comZeros(DBEditSerie->text(), 3));
     TfFormBase::ac_salvarExecute();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadSequencialNFe>();
+static const bool registeredTfCadSequencialNFe = ScreenRegistry::add<TfCadSequencialNFe>();

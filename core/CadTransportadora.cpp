@@ -273,4 +273,4 @@ void TfCadTransportadora::dblIDMunicipioExit()
                         QStringLiteral("Atenção.. o UF digitado é inválido."));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTransportadora>();
+static const bool registeredTfCadTransportadora = ScreenRegistry::add<TfCadTransportadora>();

@@ -371,4 +371,4 @@ void TfCadUsuarios::dsUsuario_EmpresasStateChange()
 }
 
 // The main window's ribbon opens this screen by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfCadUsuarios>();
+static const bool registeredTfCadUsuarios = ScreenRegistry::add<TfCadUsuarios>();

@@ -50,7 +50,7 @@ int campo(ClientDataSet *ds, const char *nome)
     return ds->fieldByName(QString::fromLatin1(nome))->asInteger();
 }
 
-[[noreturn]] void recusa(const QString &texto, QWidget *foco)
+[[noreturn]] void recusaRegiao(const QString &texto, QWidget *foco)
 {
     Messages::warning(texto);
     if (foco)
@@ -293,9 +293,11 @@ void TfCadVendedor_Regiao::ac_salvarExecute()
     if (!ds->isEditing())
         return;
     if (dblVendedor->currentText().trimmed().isEmpty() || ds->fieldByName(QStringLiteral("ID_VENDEDOR"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar um Vendedor(a)."), dblVendedor);
+        recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar um Vendedor(a)."),
+                     dblVendedor);
     if (DBEditDescricao->text().trimmed().isEmpty())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar um Nome para Região."), DBEditDescricao);
+        recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar um Nome para Região."),
+                     DBEditDescricao);
     ds->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
     ds->fieldByName(QStringLiteral("DATA_ALT"))->setValue(QDateTime::currentDateTime());
     const int novoVendedor = campo(ds, "ID_VENDEDOR");
@@ -378,7 +380,8 @@ void TfCadVendedor_Regiao::ac_sub_salvarExecute()
     if (!lista->active())
         return;
     if (lista->isEditing() && lista->fieldByName(QStringLiteral("ID_MUNICIPIO"))->isNull())
-        recusa(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."), dblMunicipio);
+        recusaRegiao(QStringLiteral("Atenção...\nÉ necessário informar o Municipio."),
+                     dblMunicipio);
     if (DMClient2->CidadeJaCadastradaOutraRegiao(campo(lista, "ID_MUNICIPIO"), DMClient->idEmpresa_DM)) {
         Messages::bringApplicationToFront();
         abortSilently();
@@ -455,4 +458,4 @@ void TfCadVendedor_Regiao::ac_imprimirExecute()
     relatorio.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadVendedor_Regiao>();
+static const bool registeredTfCadVendedor_Regiao = ScreenRegistry::add<TfCadVendedor_Regiao>();

@@ -145,4 +145,4 @@ void TfConfigMP20::btnStatusClick()
     Messages::information(QStringLiteral("OK... Impressora Ligada."));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConfigMP20>();
+static const bool registeredTfConfigMP20 = ScreenRegistry::add<TfConfigMP20>();

@@ -717,4 +717,4 @@ void TfConfiguracoesGerais::ac_salvarExecute()
     Messages::information(QStringLiteral("Informações salvas com sucesso !!!"));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConfiguracoesGerais>();
+static const bool registeredTfConfiguracoesGerais = ScreenRegistry::add<TfConfiguracoesGerais>();

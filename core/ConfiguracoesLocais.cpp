@@ -57,7 +57,7 @@ const QStringList kNomesModelo = {QStringLiteral("Nenhuma"), QStringLiteral("MP-
                                   QStringLiteral("MP-2500"), QStringLiteral("DR-700")};
 
 // A general setting of the selected company, as text.
-QString configuracaoGeral(const char *campo)
+QString configuracaoGeralCarregada(const char *campo)
 {
     ClientDataSet *cfg = DMClient ? DMClient->cdsConfiguracoesGerais : nullptr;
     if (!cfg || !cfg->active() || cfg->isEmpty())
@@ -599,7 +599,7 @@ void TfConfiguracoesLocais::FormShow()
                                + QStringLiteral(" Order By V.Nome "));
     dblVendedor->setList(DMClient->cdsConsVendedor, QStringLiteral("ID"), QStringLiteral("NOME"));
     QString formas = QStringLiteral(" and TIPONOTA <> 'S' and ATIVO = 'S' ");
-    if (configuracaoGeral("VER_FORMPAGTO_EMPRESA") != QLatin1String("N"))
+    if (configuracaoGeralCarregada("VER_FORMPAGTO_EMPRESA") != QLatin1String("N"))
         formas += QStringLiteral(" AND ID_EMPRESA = ") + empresa;
     DMClient->SelectFormaPagamento(formas);
     dblFormaPagto->setList(DMClient->cdsFormaPagamento, QStringLiteral("ID"),
@@ -944,7 +944,7 @@ void TfConfiguracoesLocais::ChamaSistemaDaruma()
 
 void TfConfiguracoesLocais::tabNFeShow()
 {
-    const bool integrador = configuracaoGeral("FORMA_EMITIR_NFE").toInt() == 0;
+    const bool integrador = configuracaoGeralCarregada("FORMA_EMITIR_NFE").toInt() == 0;
     gbConfigVinco->setVisible(integrador);
     // With the system's own fiscal stack the test needs the SAT module.
     btnTestarSAT->setEnabled(integrador || bool(DeviceHooks::testarSat));
@@ -952,7 +952,7 @@ void TfConfiguracoesLocais::tabNFeShow()
 
 void TfConfiguracoesLocais::btnTestarSATClick()
 {
-    if (configuracaoGeral("FORMA_EMITIR_NFE").toInt() == 0) {
+    if (configuracaoGeralCarregada("FORMA_EMITIR_NFE").toInt() == 0) {
         Messages::warning(QStringLiteral("Atenção... O teste do S@T pelo integrador fiscal (\"Padrão "
                                          "Vinco\") não está disponível neste sistema.\nEscolha "
                                          "\"Padrão Tuca\" em \"Emitir NF-e\" das Configurações "
@@ -981,4 +981,4 @@ void TfConfiguracoesLocais::btnEtqBlocoClick()
         DeviceHooks::TesteEtqBloco();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConfiguracoesLocais>();
+static const bool registeredTfConfiguracoesLocais = ScreenRegistry::add<TfConfiguracoesLocais>();

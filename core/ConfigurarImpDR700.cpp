@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kSecao = QStringLiteral("DR700");
+const QString kSecaoDR700 = QStringLiteral("DR700");
 
 } // namespace
 
@@ -120,18 +120,20 @@ TfConfigurarImpDR700::TfConfigurarImpDR700(QWidget *owner) : QDialog(owner)
 
 void TfConfigurarImpDR700::FormCreate()
 {
-    cbPorta->setCurrentText(IniFile::read(sArquivoIni, kSecao, QStringLiteral("PORTA")));
-    seLinhas->setValue(IniFile::read(sArquivoIni, kSecao, QStringLiteral("LINHAS")).trimmed().toInt());
-    chkUsar->setChecked(IniFile::read(sArquivoIni, kSecao, QStringLiteral("USAR"))
+    cbPorta->setCurrentText(IniFile::read(sArquivoIni, kSecaoDR700, QStringLiteral("PORTA")));
+    seLinhas->setValue(
+        IniFile::read(sArquivoIni, kSecaoDR700, QStringLiteral("LINHAS")).trimmed().toInt());
+    chkUsar->setChecked(IniFile::read(sArquivoIni, kSecaoDR700, QStringLiteral("USAR"))
                         == QStringLiteral("SIM"));
 }
 
 void TfConfigurarImpDR700::bbOKClick()
 {
-    const bool ok = IniFile::write(sArquivoIni, kSecao, QStringLiteral("PORTA"), cbPorta->currentText())
-                    && IniFile::write(sArquivoIni, kSecao, QStringLiteral("LINHAS"),
+    const bool ok = IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("PORTA"),
+                                   cbPorta->currentText())
+                    && IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("LINHAS"),
                                       QString::number(seLinhas->value()))
-                    && IniFile::write(sArquivoIni, kSecao, QStringLiteral("USAR"),
+                    && IniFile::write(sArquivoIni, kSecaoDR700, QStringLiteral("USAR"),
                                       chkUsar->isChecked() ? QStringLiteral("SIM")
                                                            : QStringLiteral("NÃO"));
     if (!ok)
@@ -166,4 +168,4 @@ void TfConfigurarImpDR700::btnChamaDarumaClick()
     IniciarFerramentaDaruma();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConfigurarImpDR700>();
+static const bool registeredTfConfigurarImpDR700 = ScreenRegistry::add<TfConfigurarImpDR700>();

@@ -2,6 +2,7 @@
 
 #include "core/FormBase.h"
 #include "core/FormSupport.h"
+#include "core/ScreenHelpers.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "platform/Exceptions.h"
@@ -27,7 +28,8 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+using ScreenHelpers::grupo;
+using ScreenHelpers::kAtencao;
 
 ClientDataSet *empresa()
 {
@@ -41,13 +43,6 @@ ClientDataSet *empresa()
     if (foco)
         foco->setFocus();
     abortSilently();
-}
-
-QGroupBox *grupo(QWidget *parent, const QString &caption, QLayout *layout)
-{
-    auto *g = new QGroupBox(caption, parent);
-    g->setLayout(layout);
-    return g;
 }
 
 } // namespace

@@ -26,7 +26,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-QLineEdit *edit(QWidget *parent, const char *name)
+QLineEdit *editCaminho(QWidget *parent, const char *name)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
@@ -70,11 +70,11 @@ TFLocalBancoDados::TFLocalBancoDados(QWidget *owner)
     bold.setBold(true);
     top->setFont(bold);
 
-    edtdbx = edit(this, "edtdbx");
+    edtdbx = editCaminho(this, "edtdbx");
     sbdbx = button(this, "sbdbx", QStringLiteral("Localizar Arquivo dbxconnections.ini"));
-    edtDBNFE = edit(this, "edtDBNFE");
+    edtDBNFE = editCaminho(this, "edtDBNFE");
     sbDBNFE = button(this, "sbDBNFE", QStringLiteral("Localizar Arquivo DBNFE.FDB"));
-    edtKORVA = edit(this, "edtKORVA");
+    edtKORVA = editCaminho(this, "edtKORVA");
     sbKORVA = button(this, "sbKORVA", QStringLiteral("Localizar Arquivo KORVA.FDB"));
     btnProximo = button(this, "btnProximo", QStringLiteral("Próximo"));
     sbAbortar = button(this, "sbAbortar", QStringLiteral("Abortar"));

@@ -25,7 +25,7 @@
 
 namespace {
 
-const char *const kColunas[] = {"L.Tabela", "L.IP", "U.Nome", "l.CAMPOS"};
+const char *const kColunasLog[] = {"L.Tabela", "L.IP", "U.Nome", "l.CAMPOS"};
 
 } // namespace
 
@@ -182,8 +182,8 @@ void TfLog::rgTipoPesquisaClick()
 void TfLog::bbLocalizarClick()
 {
     const int entrada = cbxCampos->currentIndex();
-    const QString coluna = entrada >= 0 && entrada < 4 ? QString::fromLatin1(kColunas[entrada])
-                                                       : QString::fromLatin1(kColunas[0]);
+    const QString coluna = entrada >= 0 && entrada < 4 ? QString::fromLatin1(kColunasLog[entrada])
+                                                       : QString::fromLatin1(kColunasLog[0]);
     const QString t = edtPesquisa->text().toUpper();
     if (rbCampos->isChecked()) {
         if (const QString problem = searchTextProblem(t); !problem.isEmpty()) {
@@ -224,4 +224,4 @@ void TfLog::bbLocalizarClick()
 }
 
 // The main window's ribbon opens this screen by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfLog>();
+static const bool registeredTfLog = ScreenRegistry::add<TfLog>();

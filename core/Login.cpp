@@ -1,5 +1,6 @@
 #include "core/Login.h"
 
+#include "core/ScreenHelpers.h"
 #include "core/Usuario.h"
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
@@ -23,11 +24,7 @@ namespace {
 const char *const kRegistryKey = "KORVA\\KORVA";
 const char *const kUserNameValue = "UserName";
 
-// Ends the wait-screen program when the handler leaves, however it leaves.
-struct WaitScreenGuard
-{
-    ~WaitScreenGuard() { EncerrarScreenProgress(); }
-};
+using ScreenHelpers::WaitScreenGuard;
 
 } // namespace
 

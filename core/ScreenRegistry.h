@@ -10,7 +10,7 @@
 // is created, and every action naming that class becomes available:
 //
 //     // in products/CadUnidadeMedida.cpp
-//     static const bool registered = ScreenRegistry::add<TfCadUnidadeMedida>();
+//     static const bool registeredTfCadUnidadeMedida = ScreenRegistry::add<TfCadUnidadeMedida>();
 //
 // The screen is constructed with its owner (the page, or the main window for a modal window).
 // Before it shows, its property "NameMenuAction" receives the opening action's name; its

@@ -1,5 +1,6 @@
 #include "core/SelecionarEmpresas.h"
 
+#include "core/ScreenHelpers.h"
 #include "core/WaitScreenProgram.h"
 #include "data/DMClient.h"
 #include "platform/ui/AppLifecycle.h"
@@ -14,14 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-struct WaitScreenGuard
-{
-    ~WaitScreenGuard() { EncerrarScreenProgress(); }
-};
-
-} // namespace
+using ScreenHelpers::WaitScreenGuard;
 
 TfSelecionarEmpresas::TfSelecionarEmpresas(QWidget *owner) : QDialog(owner)
 {

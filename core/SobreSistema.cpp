@@ -88,4 +88,4 @@ void TfSobreSistema::FormCreate()
 }
 
 // The main window's "Sobre o Sistema" opens this box by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfSobreSistema>();
+static const bool registeredTfSobreSistema = ScreenRegistry::add<TfSobreSistema>();

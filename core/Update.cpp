@@ -554,4 +554,4 @@ const bool registeredHooks = [] {
 } // namespace
 
 // The ribbon's "Korva - Atualização do Software" opens this window by its class name.
-static const bool registeredScreen = ScreenRegistry::add<TfrmUpdate>();
+static const bool registeredTfrmUpdate = ScreenRegistry::add<TfrmUpdate>();

@@ -1,6 +1,7 @@
 #include "customers/AnaliseClienteCompleta.h"
 
 #include "core/Mensagem.h"
+#include "customers/FormatoDinheiro.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/Format.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-QString dinheiro(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using FormatoDinheiro::dinheiro;
 
 // A money total and its count: "R$ 1.234,56 | 003,0".
 QString totalEContagem(double v, double n, const QString &formatoContagem = QStringLiteral("000.0"))

@@ -502,4 +502,4 @@ void TfCadVendedor::tbsRegiaoVendedorShow()
                                       DMClient->idEmpresa_DM, idVendedor());
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadVendedor>();
+static const bool registeredTfCadVendedor = ScreenRegistry::add<TfCadVendedor>();

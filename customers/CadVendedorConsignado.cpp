@@ -4,6 +4,7 @@
 
 #include "core/ParamRelDinamico.h"
 #include "core/SenhaMaster.h"
+#include "customers/FormatoDinheiro.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "customers/RelConsignadoVendedorItemAgrupado.h"
 #include "customers/RelProdutosListagemDesc_Com_Consig.h"
@@ -34,10 +35,7 @@
 
 namespace {
 
-QString dinheiro(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using FormatoDinheiro::dinheiro;
 
 QString pecas(double v)
 {

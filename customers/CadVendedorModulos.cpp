@@ -25,7 +25,8 @@
 
 namespace {
 
-QLabel *valor(QWidget *pai, QGridLayout *g, int linha, int coluna, const QString &texto, const char *nome)
+QLabel *totalLote(QWidget *pai, QGridLayout *g, int linha, int coluna, const QString &texto,
+                  const char *nome)
 {
     g->addWidget(new QLabel(texto, pai), linha, coluna);
     auto *l = new QLabel(pai);
@@ -98,14 +99,19 @@ void TfCadVendedor::montaAbasModulos()
     GridLotes->setObjectName(QStringLiteral("GridLotes"));
     l->addWidget(GridLotes, 1);
     auto *totais = new QGridLayout;
-    lblQtdLotes = valor(tbsLotes, totais, 0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
-    lblTotalCusto = valor(tbsLotes, totais, 1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
-    lblQtdVendido = valor(tbsLotes, totais, 0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
-    lblTotalCustoVendido =
-        valor(tbsLotes, totais, 1, 2, QStringLiteral("Total Custo Vendido:"), "lblTotalCustoVendido");
-    lblQtdDisponivel = valor(tbsLotes, totais, 0, 4, QStringLiteral("Quantidade disponível:"), "lblQtdDisponivel");
-    lblTotalCustoDisponivel =
-        valor(tbsLotes, totais, 1, 4, QStringLiteral("Total Custo disponível :"), "lblTotalCustoDisponivel");
+    lblQtdLotes =
+        totalLote(tbsLotes, totais, 0, 0, QStringLiteral("Quantidade de Lotes :"), "lblQtdLotes");
+    lblTotalCusto =
+        totalLote(tbsLotes, totais, 1, 0, QStringLiteral("Total Custo:"), "lblTotalCusto");
+    lblQtdVendido =
+        totalLote(tbsLotes, totais, 0, 2, QStringLiteral("Quantidade Vendido :"), "lblQtdVendido");
+    lblTotalCustoVendido = totalLote(tbsLotes, totais, 1, 2, QStringLiteral("Total Custo Vendido:"),
+                                     "lblTotalCustoVendido");
+    lblQtdDisponivel = totalLote(tbsLotes, totais, 0, 4, QStringLiteral("Quantidade disponível:"),
+                                 "lblQtdDisponivel");
+    lblTotalCustoDisponivel = totalLote(tbsLotes, totais, 1, 4,
+                                        QStringLiteral("Total Custo disponível :"),
+                                        "lblTotalCustoDisponivel");
     sbRelLotes = new QPushButton(QStringLiteral("Visualizar Relátório"), tbsLotes);
     sbRelLotes->setObjectName(QStringLiteral("sbRelLotes"));
     totais->addWidget(sbRelLotes, 0, 6, 2, 1);

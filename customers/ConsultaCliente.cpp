@@ -26,8 +26,6 @@ const std::pair<const char *, const char *> kCampos[] = {
 
 } // namespace
 
-std::function<void(QWidget *owner)> TfConsultaCliente::AbrirCadastroClientes;
-
 TfConsultaCliente::TfConsultaCliente(QWidget *owner) : TfFormBaseConsulta(owner)
 {
     setObjectName(QStringLiteral("fConsultaCliente"));

@@ -22,7 +22,7 @@ public:
 
     // Opens the customer registry modally with the given owner; set by the registry's unit.
     // Without it the "Clientes" button stays disabled.
-    static std::function<void(QWidget *owner)> AbrirCadastroClientes;
+    static inline std::function<void(QWidget *owner)> AbrirCadastroClientes;
 
 public slots:
     bool LocalizarInformacoes();

@@ -18,7 +18,7 @@
 namespace {
 
 // The search fields and the column each compares, in the list's order.
-const std::pair<const char *, const char *> kCampos[] = {
+const std::pair<const char *, const char *> kCamposFornecedor[] = {
     {"Código", "F.ID"},        {"Nome Fantasia", "F.NOMEFANTASIA"}, {"CPF", "F.CPF"},
     {"Razão Social", "F.RAZAOSOCIAL"}, {"CNPJ", "F.CNPJ"},          {"Municipio", "M.NOME"},
 };
@@ -29,7 +29,7 @@ TfConsultaFornecedor::TfConsultaFornecedor(QWidget *owner) : TfFormBaseConsulta(
 {
     setObjectName(QStringLiteral("fConsultaFornecedor"));
     setWindowTitle(QStringLiteral("Consulta Fornecedor"));
-    for (const auto &[campo, coluna] : kCampos)
+    for (const auto &[campo, coluna] : kCamposFornecedor)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
@@ -58,7 +58,7 @@ TfConsultaFornecedor::TfConsultaFornecedor(QWidget *owner) : TfFormBaseConsulta(
 QString TfConsultaFornecedor::ColunaDoCampo(const QString &campo)
 {
     const QString chosen = campo.toUpper();
-    for (const auto &[nome, coluna] : kCampos) {
+    for (const auto &[nome, coluna] : kCamposFornecedor) {
         if (chosen == QString::fromUtf8(nome).toUpper())
             return QString::fromLatin1(coluna);
     }

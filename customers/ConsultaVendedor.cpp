@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::pair<const char *, const char *> kCampos[] = {
+const std::pair<const char *, const char *> kCamposVendedor[] = {
     {"Código", "V.ID"}, {"Nome do Vendedor(a)", "V.NOME"}, {"CPF", "V.CPF"},
     {"RG", "V.RG"},     {"Cidade", "M.NOME"},
 };
@@ -26,7 +26,7 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
 {
     setObjectName(QStringLiteral("fConsultaVendedor"));
     setWindowTitle(QStringLiteral("Consulta Vendedor"));
-    for (const auto &[campo, coluna] : kCampos)
+    for (const auto &[campo, coluna] : kCamposVendedor)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(1);
     cbxCampos->setEditable(true);
@@ -44,7 +44,7 @@ TfConsultaVendedor::TfConsultaVendedor(QWidget *owner) : TfFormBaseConsulta(owne
 QString TfConsultaVendedor::ColunaDoCampo(const QString &campo)
 {
     const QString chosen = campo.toUpper();
-    for (const auto &[nome, coluna] : kCampos)
+    for (const auto &[nome, coluna] : kCamposVendedor)
         if (chosen == QString::fromUtf8(nome).toUpper())
             return QString::fromLatin1(coluna);
     return QString();

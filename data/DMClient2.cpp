@@ -12,7 +12,7 @@ namespace {
 
 // Datasets whose keys the caller sets (natural or composite keys, rows copied from elsewhere):
 // a new row gets no generated key.
-const char *const kHandKeyed[] = {
+const char *const kHandKeyedClient2[] = {
     "cdsOrcamento_Item", "cdsOrcamentoItemRel", "cdsAcessos", "cdsCupomFiscal_Caixa_Movimento",
     "cdsFOTO", "cdsVendedor_Regiao_Municipio", "cdsOrdemServico_Caixa_Movimento",
     "cdsCheque_Externo_Antecipado", "cdsCheque_Externo_Depositado", "cdsControle_Cheque_Externo",
@@ -30,7 +30,7 @@ const char *const kHandKeyed[] = {
 // queries, summaries and reports, the scratch datasets, and the tax and code tables keyed by
 // their callers. A new row in them would fail on the missing generator, so it gets no
 // generated key either.
-const char *const kWithoutGenerator[] = {
+const char *const kWithoutGeneratorClient2[] = {
     "cdsConsulta_A_Receber", "cdsConsulta_A_Receber_PG", "cdsLRSomenteSaldo",
     "cdsLanctoARecTitulos", "cdsConta_a_Receber_ResumoMes", "cdsConsulta_A_Pagar_PG",
     "cdsConsulta_A_Receber_ANT", "cdsConsulta_Lanc_Antecipado", "cdsContas_Acordo",
@@ -246,9 +246,9 @@ void TDMClient2::wireCalcFields()
 void TDMClient2::DataModuleCreate()
 {
     QStringList noKey;
-    for (const char *name : kHandKeyed)
+    for (const char *name : kHandKeyedClient2)
         noKey << QString::fromLatin1(name);
-    for (const char *name : kWithoutGenerator)
+    for (const char *name : kWithoutGeneratorClient2)
         noKey << QString::fromLatin1(name);
     wireHandlers(noKey, [this](ClientDataSet &d) { GetID(d); },
                  [this](ClientDataSet &d, const DatabaseError &e, UpdateKind k, ReconcileAction &a) {

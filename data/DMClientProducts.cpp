@@ -109,7 +109,7 @@ bool isComparison(const QString &op)
 
 // Reopens a dataset with a text and a value for :pa0, with no failure handling: the NCM
 // selections let a database error reach the caller.
-void reopen(ClientDataSet *ds, const QString &sql, const QVariant &pa0 = QVariant())
+void reopenNcm(ClientDataSet *ds, const QString &sql, const QVariant &pa0 = QVariant())
 {
     ds->close();
     ds->clearParams();
@@ -489,23 +489,25 @@ int TDMClient::SelecionarSubSetorPorProduto_SDS(const QString &sSetor)
 
 void TDMClient::SelecionaNcmProduto(int pIDNCM)
 {
-    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "), pIDNCM);
+    reopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "),
+              pIDNCM);
 }
 
 void TDMClient::SelecionaNcmProduto_SDS(int pIDNCM)
 {
-    reopen(DMServer->sdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "),
-           pIDNCM);
+    reopenNcm(DMServer->sdsProduto_ncm_sh,
+              QString::fromLatin1(kNcm) + QStringLiteral(" where ID = :pa0 "), pIDNCM);
 }
 
 void TDMClient::SelecionaListaNcmProduto()
 {
-    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm));
+    reopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kNcm));
 }
 
 int TDMClient::SelecionaNcmProdutoPorDescNCM(const QString &pNCM)
 {
-    reopen(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where NCM_SH = :pa0 "), pNCM);
+    reopenNcm(cdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where NCM_SH = :pa0 "),
+              pNCM);
     return cdsProduto_ncm_sh->isEmpty()
                ? 0
                : cdsProduto_ncm_sh->fieldByName(QStringLiteral("ID"))->asInteger();
@@ -513,8 +515,8 @@ int TDMClient::SelecionaNcmProdutoPorDescNCM(const QString &pNCM)
 
 void TDMClient::SelecionaNcmProdutoPorNcm(const QString &pNCM)
 {
-    reopen(DMServer->sdsProduto_ncm_sh, QString::fromLatin1(kNcm) + QStringLiteral(" where ncm_sh = :pa0 "),
-           pNCM);
+    reopenNcm(DMServer->sdsProduto_ncm_sh,
+              QString::fromLatin1(kNcm) + QStringLiteral(" where ncm_sh = :pa0 "), pNCM);
 }
 
 bool TDMClient::SelecionaCFOP(const QString &IDCFOP)

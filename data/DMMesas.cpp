@@ -10,7 +10,7 @@ namespace {
 
 using namespace DeclShorthands;
 
-const DataSetDecl kDataSets[] = {
+const DataSetDecl kMesasDataSets[] = {
     {"cdsProduto_Complemento", "PRODUTO_COMPLEMENTO", "dspProduto_Complemento",
      "sdsProduto_Complemento", kText, kKeyOnly,
      "ID integer key req; DESCRICAO string(50); VALOR decimal(7,2) fmt(#,##0.00)"},
@@ -53,7 +53,7 @@ SqlDataSet *TDMMesas_Server::dataSet(const QString &name, const QString &command
 
 TDMMesas_Client::TDMMesas_Client(QObject *parent) : DataModule(QStringLiteral("DMMesas_Client"), parent)
 {
-    for (const DataSetDecl &decl : kDataSets)
+    for (const DataSetDecl &decl : kMesasDataSets)
         declare(decl);
     cdsProduto_Complemento = dataSet(QStringLiteral("cdsProduto_Complemento"));
     cdsProduto_Observacao = dataSet(QStringLiteral("cdsProduto_Observacao"));

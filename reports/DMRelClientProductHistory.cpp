@@ -100,7 +100,7 @@ double taxaDe(double valor, double taxa)
     return std::round(valor * taxa / 100 * 100) / 100;
 }
 
-const char *const kConsignadoJoins =
+const char *const kVendedorConsignadoJoins =
     " From VENDEDORCONSIGNADO VC,  VENDEDORCONSIGNADO_ITEM VCI,  Vendedor V, Produto P, "
     "USUARIO U,  ProdutoEstoque PE  Where VC.ID = VCI.id_vendedorconsignado "
     " And VC.ID_VENDEDOR = V.ID and v.id_empresa = pe.id_empresa  And VC.ID_USUARIO = U.pkidusuario "
@@ -160,8 +160,8 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItens(const QDate &pDtInicio, c
         cdsVendedorConsigRel,
         QStringLiteral(" Select VC.*,VCI.*  ,VCI.ID as ID_1 ,(V.Nome)As Vendedor,P.CODBAR,P.DESCRICAOECF,"
                        "P.DESCRICAOLONGA,PE.ESTOQUE  ,(U.nome)As NomeUsuario ")
-            + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
-            + pSqlCompl,
+            + QString::fromLatin1(kVendedorConsignadoJoins)
+            + QStringLiteral(" and pe.id_empresa = :pa2 ") + pSqlCompl,
         params, QStringLiteral("Relatório Vendedor Consignado Itens"));
 }
 
@@ -180,8 +180,8 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoItensAgrupado(const QDate &pDtI
                        "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
                        " ,P.CODBAR, P.DESCRICAOLONGA, PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, "
                        " P.DESCONTO_COMERCIAL, P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO ")
-            + QString::fromLatin1(kConsignadoJoins) + QStringLiteral(" and pe.id_empresa = :pa2 ")
-            + pSqlCompl
+            + QString::fromLatin1(kVendedorConsignadoJoins)
+            + QStringLiteral(" and pe.id_empresa = :pa2 ") + pSqlCompl
             + QStringLiteral(" Group by  VCI.id_produto,VCI.status, P.CODBAR, P.DESCRICAOLONGA, "
                              "PE.ESTOQUE, P.REFFABRICANTE, P.PRVENDA, P.DESCONTO_VIP, P.DESCONTO_COMERCIAL, "
                              "P.VALOR_DESC_COMERCIAL_AVISTA, P.VALOR_DESC_COMERCIAL_APRAZO order by P.DESCRICAOLONGA"),
@@ -200,7 +200,7 @@ bool TDMRelClient::SelecionaRelVendedorConsignadoResumo(const QDate &pDtInicio, 
                        "VCI.qtd_acertado) * VCI.preco)As SubTotal ,Sum((VCI.quantidade - "
                        "VCI.quant_devolvida - VCI.qtd_acertado) * VCI.precocusto)As SubTotalCusto "
                        " ,(V.ID)As Vendedor_ID, (V.Nome)As Vendedor ")
-            + QString::fromLatin1(kConsignadoJoins) + pSqlCompl
+            + QString::fromLatin1(kVendedorConsignadoJoins) + pSqlCompl
             + QStringLiteral(" Group by  VCI.status ,V.ID,V.Nome"),
         periodParams(Period::DaysOnly, pDtInicio, pDtFim),
         QStringLiteral("Relatório Vendedor Consignado Resumo"));

@@ -65,6 +65,13 @@ const DataSetDecl kPurchases[] = {
 };
 // clang-format on
 
+#undef SOMAS_SETOR
+#undef SETOR
+#undef SUBSETOR
+#undef PRODUTO
+#undef COPIAS_VENDIDO
+#undef COPIAS
+
 double valor(const ClientDataSet &ds, const char *nome)
 {
     return ds.fieldByName(QString::fromLatin1(nome))->asFloat();

@@ -70,6 +70,8 @@ const DataSetDecl kPurchasing[] = {
 };
 // clang-format on
 
+#undef IMPRESSAO_PEDIDO
+
 // The words of an order's authorisation ("A", "P", "N"); nothing for another letter.
 const CodeWord kAutorizacao[] = {
     {"A", u"Autorizado"}, {"P", u"Parcialmente Autorizado"}, {"N", u"NÃO Autorizado"}};

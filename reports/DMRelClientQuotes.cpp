@@ -4,6 +4,7 @@
 #include "reports/DMRelClient.h"
 
 #include "data/CalcFields.h"
+#include "reports/ReportHelpers.h"
 
 #include <cmath>
 
@@ -56,12 +57,12 @@ const char *const kOrcamentoDetalhado =
 #define SUBSETOR "DESCR_SUBSETOR string(40); ID_SUBSETOR integer; "
 #define PRODUTO "ID_PRODUTO integer; CODBAR string(20); DESCRICAOECF string(30); "
 
-const char *const kSetorResumo =
+const char *const kOrcamentoSetorResumo =
     SETOR SOMAS "xSomarPrVendido float calc fmt(#,##0.00); "
                 "xSomarPrCustoVendido float calc fmt(#,##0.00); xSomaQuantidade float calc fmt(0)";
-const char *const kSetorDetalhe = SETOR PRODUTO SOMAS SOMAS_CALC;
-const char *const kSubSetorResumo = SETOR SUBSETOR SOMAS SOMAS_CALC;
-const char *const kSubSetorDetalhe = SETOR SUBSETOR PRODUTO SOMAS SOMAS_CALC;
+const char *const kOrcamentoSetorDetalhe = SETOR PRODUTO SOMAS SOMAS_CALC;
+const char *const kOrcamentoSubSetorResumo = SETOR SUBSETOR SOMAS SOMAS_CALC;
+const char *const kOrcamentoSubSetorDetalhe = SETOR SUBSETOR PRODUTO SOMAS SOMAS_CALC;
 
 const char *const kVendedorTPagto =
     "ID_VENDEDOR integer; NOMEVENDEDOR string(50); ID_TIPOPAGAMENTO integer; "
@@ -86,13 +87,13 @@ const DataSetDecl kQuoteDataSets[] = {
     {"cdsOrcamentoVendaDetalhado", "", "dspOrcamentoVendaDetalhado", "sdsOrcamentoVendaDetalhado", kText,
      kAll, kOrcamentoDetalhado},
     {"cdsOrcamentoVendaSetorResumo", "", "dspOrcamentoVendaSetorResumo", "sdsOrcamentoVendaSetorResumo",
-     kText, kAll, kSetorResumo},
+     kText, kAll, kOrcamentoSetorResumo},
     {"cdsOrcamentoVendaSetorDetalhe", "", "dspOrcamentoVendaSetorDetalhe", "sdsOrcamentoVendaSetorDetalhe",
-     kText, kAll, kSetorDetalhe},
+     kText, kAll, kOrcamentoSetorDetalhe},
     {"cdsOrcamentoVendaSubSetorResumo", "", "dspOrcamentoVendaSubSetorResumo",
-     "sdsOrcamentoVendaSubSetorResumo", kText, kAll, kSubSetorResumo},
+     "sdsOrcamentoVendaSubSetorResumo", kText, kAll, kOrcamentoSubSetorResumo},
     {"cdsOrcamentoVendaSubSetorDetalhe", "", "dspOrcamentoVendaSubSetorDetalhe",
-     "sdsOrcamentoVendaSubSetorDetalhe", kText, kAll, kSubSetorDetalhe},
+     "sdsOrcamentoVendaSubSetorDetalhe", kText, kAll, kOrcamentoSubSetorDetalhe},
     {"cdsResumoOrcamentoVendedorTPagto", "", "dspResumoOrcamentoVendedorTPagto",
      "sdsResumoOrcamentoVendedorTPagto", kText, kAll, kVendedorTPagto},
     {"cdsResumoOrcamentoVendedorFPagto", "", "dspResumoOrcamentoVendedorFPagto",
@@ -100,13 +101,7 @@ const DataSetDecl kQuoteDataSets[] = {
 };
 // clang-format on
 
-double divide(double a, double b)
-{
-    if (b == 0)
-        return 0;
-    const double r = a / b;
-    return std::isfinite(r) ? r : 0;
-}
+using ReportHelpers::divide;
 
 // A line's unit price after its rate, taken to the cent before it changes the price, as on the
 // quote screen; a discount rate, when there is one, leaves the surcharge rate out.

@@ -123,7 +123,7 @@ const std::pair<const char *, const QByteArray *> kCamposSetor[] = {
 
 // The sale value of the lines (quantity times price, less the line discount, plus its
 // surcharge), their cost and their quantity.
-const QString kSomasVendidas = QStringLiteral(
+const QString kSomasVendidasCupom = QStringLiteral(
     " SUM((cast(CUI.quantidade as decimal(18,2)) * CUI.preco) - coalesce(CUI.VALORDESCONTO, 0)"
     " + coalesce(CUI.VALORACRESCIMO, 0)) as SomaPrVendido, "
     " SUM(cast( CUI.quantidade as decimal(18,2) ) * CUI.precocusto) as SomaPrCustoVendido, "
@@ -623,7 +623,7 @@ bool TDMRelClient::SelecionaRelCupomItemMaisVendidos(const QDate &pDtInicio, con
         QStringLiteral(" Select (PS.descricao) as Descr_Setor, (PS.idsetor) as ID_Setor, "
                        " (P.id) as ID_Produto, P.CODBAR, P.descricaoecf, P.descricaolonga, "
                        " P.RefFabricante, Pe.PrCusto, Pe.PrCompra, Pe.PrVenda, ")
-            + kSomasVendidas + QStringLiteral(", PE.Estoque, PE.Estoquemin ")
+            + kSomasVendidasCupom + QStringLiteral(", PE.Estoque, PE.Estoquemin ")
             + kJuncaoVendasSemRegiao + pSqlComp
             + QStringLiteral(" Group By PS.descricao, PS.idsetor, P.id, P.CODBAR, P.descricaoecf, "
                              " P.descricaolonga, P.RefFabricante, Pe.PrCusto, Pe.PrCompra, "

@@ -3,6 +3,7 @@
 #include "reports/DMRelClient.h"
 
 #include "data/CalcFields.h"
+#include "reports/ReportHelpers.h"
 
 #include <cmath>
 
@@ -66,13 +67,7 @@ const char *const kConsignadoCliResumo =
 
 const QString kOSDetal = QString::fromLatin1(kOSResumo) + QString::fromLatin1(kOSDetalExtra);
 
-double divide(double a, double b)
-{
-    if (b == 0)
-        return 0;
-    const double r = a / b;
-    return std::isfinite(r) ? r : 0;
-}
+using ReportHelpers::divide;
 
 const char *const kOSResumoSelect =
     " select os.id, os.data, c.nome as nome_cliente,  fp.descricao, v.nome as nome_vendedor, "

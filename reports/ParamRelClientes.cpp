@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString kTodos = QString::fromLatin1(ParamRelFinanceiro::kTodos);
+const QString kTodosClientes = QString::fromLatin1(ParamRelFinanceiro::kTodos);
 const QString kNenhum = QStringLiteral("Nenhum");
 
 // The key of a combo's chosen item, 0 for "Nenhum" or a list out of step.
@@ -106,7 +106,7 @@ TfParamRelClientes::TfParamRelClientes(QWidget *owner) : TfFormBaseParamRelatori
         b->setObjectName(QString::fromLatin1(botao));
         b->setMaximumWidth(30);
         b->setAutoDefault(false);
-        descricao = new QLabel(kTodos, corpo);
+        descricao = new QLabel(kTodosClientes, corpo);
         descricao->setObjectName(QString::fromLatin1(nomeDescricao));
         t = new QLabel(QStringLiteral("<a href=\"#\">( * ) Para Todos</a>"), corpo);
         t->setObjectName(QString::fromLatin1(todos));
@@ -236,13 +236,13 @@ void TfParamRelClientes::bbLocalizaVendedorClick()
 void TfParamRelClientes::LabelClienteClick()
 {
     edtCodigoCliente->setText(QStringLiteral("*"));
-    LClienteDescricao->setText(kTodos);
+    LClienteDescricao->setText(kTodosClientes);
 }
 
 void TfParamRelClientes::LabelVendedorClick()
 {
     edtCodigoVendedor->setText(QStringLiteral("*"));
-    LVendedorDescricao->setText(kTodos);
+    LVendedorDescricao->setText(kTodosClientes);
 }
 
 // --- condition and queries --------------------------------------------------------------------
@@ -392,4 +392,4 @@ void TfParamRelClientes::bbGradeExportacaoClick()
     showGradeExportacaoOffice(DMClient->cdsConsCliente, this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelClientes>();
+static const bool registeredTfParamRelClientes = ScreenRegistry::add<TfParamRelClientes>();

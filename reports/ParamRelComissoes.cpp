@@ -17,6 +17,7 @@
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorComissao.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
+#include "reports/ReportHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,11 +28,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelComissoes>();
+static const bool registeredTfParamRelComissoes = ScreenRegistry::add<TfParamRelComissoes>();
 
 namespace {
 
-const QString kTodos = QStringLiteral("*");
+using ReportHelpers::kTodos;
 
 } // namespace
 

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelComprasAdm>();
+static const bool registeredTfParamRelComprasAdm = ScreenRegistry::add<TfParamRelComprasAdm>();
 
 TfParamRelComprasAdm::TfParamRelComprasAdm(QWidget *owner) : TfFormBaseParamRelatorio(owner)
 {

@@ -22,6 +22,7 @@
 #include "reports/RelCupomResumoVendedor.h"
 #include "reports/RelCupomResumoVendedorFPagto.h"
 #include "reports/RelCupomSetorProduto.h"
+#include "reports/ReportHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,11 +35,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelCupomVenda>();
+static const bool registeredTfParamRelCupomVenda = ScreenRegistry::add<TfParamRelCupomVenda>();
 
 namespace {
 
-const QString kTodos = QStringLiteral("*");
+using ReportHelpers::kTodos;
 
 // The model positions.
 enum Modelo {
@@ -73,10 +74,7 @@ bool ehListagem(int m)
 }
 
 // The code of a filter edit as a number; "*" or anything that is not one filters nothing.
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using ReportHelpers::moeda;
 
 QString porcento(double parte, double todo)
 {

@@ -21,6 +21,7 @@
 #include "reports/RelNotaDetalhadoPeriodo.h"
 #include "reports/RelNotaResumoPeriodo.h"
 #include "reports/RelNotaSetorProduto.h"
+#include "reports/ReportHelpers.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,31 +34,31 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelNotasEntrada>();
+static const bool registeredTfParamRelNotasEntrada = ScreenRegistry::add<TfParamRelNotasEntrada>();
 
 namespace {
 
-// The model positions.
-enum Modelo {
+// The model positions, under a name of their own: the sales report's models bear the same
+// names at other positions.
+namespace ModeloNota {
+enum : int {
     ListagemSimples = 0, ListagemDetalhada, SetorResumido, SetorDetalhado, SubSetorResumido,
     SubSetorDetalhado, SemXml, XmlNaoTransmitido, Transmitidas, SemNotaCliente, SemConsumirEstoque
 };
+} // namespace ModeloNota
 
 const QString kPontos = QStringLiteral("........................................");
 
-QString moeda(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using ReportHelpers::moeda;
 
 bool leItens(int m)
 {
-    return m >= ListagemDetalhada && m <= SubSetorDetalhado;
+    return m >= ModeloNota::ListagemDetalhada && m <= ModeloNota::SubSetorDetalhado;
 }
 
 bool porSetor(int m)
 {
-    return m >= SetorResumido && m <= SubSetorDetalhado;
+    return m >= ModeloNota::SetorResumido && m <= ModeloNota::SubSetorDetalhado;
 }
 
 // The XML state of the NF-e control models, and the words the period gives it.
@@ -181,8 +182,8 @@ void TfParamRelNotasEntrada::FormShow()
     Habilitar_Filtros();
     // The triangular operations are entries only.
     const bool entrada = vTipoNotaFiscalEouS == QLatin1String("Entrada");
-    rgModeloRelatorio->button(SemNotaCliente)->setVisible(entrada);
-    rgModeloRelatorio->button(SemConsumirEstoque)->setVisible(entrada);
+    rgModeloRelatorio->button(ModeloNota::SemNotaCliente)->setVisible(entrada);
+    rgModeloRelatorio->button(ModeloNota::SemConsumirEstoque)->setVisible(entrada);
 }
 
 void TfParamRelNotasEntrada::rgModeloRelatorioClick()
@@ -237,11 +238,11 @@ QString TfParamRelNotasEntrada::condicaoResumos() const
 ClientDataSet *TfParamRelNotasEntrada::dataSetDoModelo() const
 {
     switch (rgModeloRelatorio->itemIndex()) {
-    case ListagemDetalhada: return DMRelClient->cdsNotaEntradaDetalhado;
-    case SetorResumido: return DMRelClient->cdsNotaEntradaSetorResumo;
-    case SetorDetalhado: return DMRelClient->cdsNotaEntradaSetorDetalhe;
-    case SubSetorResumido: return DMRelClient->cdsNotaEntradaSubSetorResumo;
-    case SubSetorDetalhado: return DMRelClient->cdsNotaEntradaSubSetorDetalhe;
+    case ModeloNota::ListagemDetalhada: return DMRelClient->cdsNotaEntradaDetalhado;
+    case ModeloNota::SetorResumido: return DMRelClient->cdsNotaEntradaSetorResumo;
+    case ModeloNota::SetorDetalhado: return DMRelClient->cdsNotaEntradaSetorDetalhe;
+    case ModeloNota::SubSetorResumido: return DMRelClient->cdsNotaEntradaSubSetorResumo;
+    case ModeloNota::SubSetorDetalhado: return DMRelClient->cdsNotaEntradaSubSetorDetalhe;
     default: return DMClient->cdsNotaFiscalRel;
     }
 }
@@ -263,7 +264,7 @@ void TfParamRelNotasEntrada::GerarConsultaSQL()
     }
     if (!ReportSelectors::todos(s.fornecedor)) {
         const int fornecedor = ReportSelectors::codigo(s.fornecedor);
-        if (m == ListagemDetalhada)
+        if (m == ModeloNota::ListagemDetalhada)
             c += QStringLiteral(" and F.ID = %1").arg(fornecedor);
         else if (porSetor(m))
             // The sector totals count each item once: a product is the supplier's when it is
@@ -284,23 +285,35 @@ void TfParamRelNotasEntrada::GerarConsultaSQL()
     // A query that fails has said so and leaves its dataset closed.
     dataSetDoModelo()->close();
     switch (m) {
-    case ListagemDetalhada: DMRelClient->SelecionaRelNotaItemDetalhado(inicio, fim, c + operacao); break;
+    case ModeloNota::ListagemDetalhada:
+        DMRelClient->SelecionaRelNotaItemDetalhado(inicio, fim, c + operacao);
+        break;
     // The sector totals are the invoices of the screen's type, as their titles say.
-    case SetorResumido: DMRelClient->SelecionaRelNotaResumoSetorProduto(inicio, fim, c + operacao); break;
-    case SetorDetalhado: DMRelClient->SelecionaRelNotaDetalheSetorProduto(inicio, fim, c + operacao); break;
-    case SubSetorResumido:
+    case ModeloNota::SetorResumido:
+        DMRelClient->SelecionaRelNotaResumoSetorProduto(inicio, fim, c + operacao);
+        break;
+    case ModeloNota::SetorDetalhado:
+        DMRelClient->SelecionaRelNotaDetalheSetorProduto(inicio, fim, c + operacao);
+        break;
+    case ModeloNota::SubSetorResumido:
         DMRelClient->SelecionaRelNotaResumoSubSetorProduto(inicio, fim, c + operacao);
         break;
-    case SubSetorDetalhado:
+    case ModeloNota::SubSetorDetalhado:
         DMRelClient->SelecionaRelNotaDetalheSubSetorProduto(inicio, fim, c + operacao);
         break;
-    case SemXml:
-    case XmlNaoTransmitido:
-    case Transmitidas:
-        DMClient->RelNotaFiscal(inicio, fim, c + QString::fromLatin1(kCondicaoXml[m - SemXml]), tipo, true);
+    case ModeloNota::SemXml:
+    case ModeloNota::XmlNaoTransmitido:
+    case ModeloNota::Transmitidas:
+        DMClient->RelNotaFiscal(inicio, fim,
+                                c + QString::fromLatin1(kCondicaoXml[m - ModeloNota::SemXml]),
+                                tipo, true);
         break;
-    case SemNotaCliente: DMClient->RelNotaFiscalTrianguloCLienteEnviou(inicio, fim, c, tipo, true); break;
-    case SemConsumirEstoque: DMClient->RelNotaFiscalTrianguloEstoque(inicio, fim, c, tipo, true); break;
+    case ModeloNota::SemNotaCliente:
+        DMClient->RelNotaFiscalTrianguloCLienteEnviou(inicio, fim, c, tipo, true);
+        break;
+    case ModeloNota::SemConsumirEstoque:
+        DMClient->RelNotaFiscalTrianguloEstoque(inicio, fim, c, tipo, true);
+        break;
     default: DMClient->RelNotaFiscal(inicio, fim, c, tipo, true); break;
     }
 }
@@ -375,7 +388,7 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
     }
     const QString operacao = QStringLiteral(" and NF.Tipo_Operacao =  ") + QuotedStr(letraOperacao());
     switch (m) {
-    case ListagemSimples: {
+    case ModeloNota::ListagemSimples: {
         TfRelNotaResumoPeriodo rel(this);
         rel.rlCaption->Caption = QStringLiteral("Relatório de Notas de ") + tipo + QStringLiteral(" Resumido");
         rel.RLPeriodo->Caption = periodo;
@@ -384,7 +397,7 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
         rel.PreviewModal(this);
         return;
     }
-    case ListagemDetalhada: {
+    case ModeloNota::ListagemDetalhada: {
         TfRelNotaDetalhadoPeriodo rel(this);
         rel.rlCaption->Caption = QStringLiteral("Relatório de Notas de ") + tipo + QStringLiteral(" Detalhado");
         rel.RLPeriodo->Caption = periodo;
@@ -399,10 +412,10 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
         rel.PreviewModal(this);
         return;
     }
-    case SetorResumido:
-    case SubSetorResumido: {
+    case ModeloNota::SetorResumido:
+    case ModeloNota::SubSetorResumido: {
         TfRelNotaResumoSetorProduto rel(this);
-        if (m == SetorResumido) {
+        if (m == ModeloNota::SetorResumido) {
             rel.rlCaption->Caption = QStringLiteral("Relatório de Notas de ") + tipo
                                      + QStringLiteral(" agrupado por Setor dos Produtos");
             rel.RLPeriodo->Caption = periodo;
@@ -415,10 +428,10 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
         }
         return;
     }
-    case SetorDetalhado:
-    case SubSetorDetalhado: {
+    case ModeloNota::SetorDetalhado:
+    case ModeloNota::SubSetorDetalhado: {
         TfRelNotaDetalheSetorProduto rel(this);
-        if (m == SetorDetalhado) {
+        if (m == ModeloNota::SetorDetalhado) {
             rel.rlCaption->Caption = QStringLiteral("Relatório de Nota de ") + tipo
                                      + QStringLiteral(" agrupado por Setor dos Produtos - Detalhe");
             rel.RLPeriodo->Caption = periodo;
@@ -431,18 +444,18 @@ void TfParamRelNotasEntrada::bbVisualizarClick()
         }
         return;
     }
-    case SemXml:
-    case XmlNaoTransmitido:
-    case Transmitidas: {
+    case ModeloNota::SemXml:
+    case ModeloNota::XmlNaoTransmitido:
+    case ModeloNota::Transmitidas: {
         TfRelNotaFiscalResumidoPeriodo rel(this);
-        rel.RLPeriodo->Caption = periodo + QString::fromUtf8(kLegendaXml[m - SemXml]);
+        rel.RLPeriodo->Caption = periodo + QString::fromUtf8(kLegendaXml[m - ModeloNota::SemXml]);
         rel.PreviewModal(this);
         return;
     }
     default: {
         TfRelNotaResumoPeriodo rel(this);
         rel.RLLabel34->Caption = QStringLiteral("Relatório de Notas de ") + tipo
-                                 + (m == SemNotaCliente
+                                 + (m == ModeloNota::SemNotaCliente
                                         ? QStringLiteral(" Resumido - Notas que não receberam a nota do cliente")
                                         : QStringLiteral(" Resumido - Notas não consumiu o estoque"));
         rel.RLLabel46->Caption = periodo;

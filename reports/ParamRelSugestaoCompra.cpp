@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelSusgestaoCompra>();
+static const bool registeredTfParamRelSusgestaoCompra = ScreenRegistry::add<TfParamRelSusgestaoCompra>();
 
 TfParamRelSusgestaoCompra::TfParamRelSusgestaoCompra(QWidget *owner) : TfFormBaseParamRelatorio(owner)
 {

@@ -19,6 +19,7 @@
 #include "reports/RelLucroProdutoVenda.h"
 #include "reports/RelMovEntradaSaidaRomaneio.h"
 #include "reports/RelProdutosGiro.h"
+#include "reports/ReportHelpers.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,17 +31,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelVendasAdm>();
+static const bool registeredTfParamRelVendasAdm = ScreenRegistry::add<TfParamRelVendasAdm>();
 
 namespace {
 
-enum Modelo { MaisVendidos = 0, Giro, CurvaABC, Lucratividade, PedidosAbertos, Romaneio };
+enum ModeloVendasAdm { MaisVendidos = 0, Giro, CurvaABC, Lucratividade, PedidosAbertos, Romaneio };
 
-const QString kTodos = QStringLiteral("*");
+using ReportHelpers::kTodos;
 
 // The turnover's orders, by the position chosen in rgOrdem.
-const char *const kIndicesGiro[] = {"idxSaida_Qtd", "idxSaida_PrVenda", "idxSaida_PrCusto",
-                                    "idxEntrada_Qtd", "idxEntrada_PrCusto"};
+const char *const kOrdensGiro[] = {"idxSaida_Qtd", "idxSaida_PrVenda", "idxSaida_PrCusto",
+                                   "idxEntrada_Qtd", "idxEntrada_PrCusto"};
 
 bool todos(const QLineEdit *edit)
 {
@@ -277,8 +278,8 @@ void TfParamRelVendasAdm::montarGiro()
     mensagem(QStringLiteral("Aguarde... iniciando processo selecionar compras."));
     DMRelClient->SelecionaGiroCompra(inicio, fim, w, QStringLiteral(" "));
     mensagem(QStringLiteral("Aguarde... iniciando processo montar tabela de giro."));
-    const int ordem = qBound(0, rgOrdem->itemIndex(), int(std::size(kIndicesGiro)) - 1);
-    DMRelClient->cdsGiroProdutos->setIndexName(QString::fromLatin1(kIndicesGiro[ordem]));
+    const int ordem = qBound(0, rgOrdem->itemIndex(), int(std::size(kOrdensGiro)) - 1);
+    DMRelClient->cdsGiroProdutos->setIndexName(QString::fromLatin1(kOrdensGiro[ordem]));
     DMRelClient->MontarGiroProduto(DMRelClient->cdsItemVendaParaGiro, DMRelClient->cdsItemCompraParaGiro);
 }
 

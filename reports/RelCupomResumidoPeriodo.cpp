@@ -6,16 +6,13 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/report/ReportPreview.h"
+#include "reports/RelCupomBandas.h"
 
 namespace {
 
 using namespace Report;
 
-struct Coluna
-{
-    double x, largura;
-    const char *titulo, *campo, *formato;
-};
+using RelCupomBandas::Coluna;
 
 // The sale line of the listings; the exchanges' listing leaves out the split columns.
 const Coluna kColunas[] = {

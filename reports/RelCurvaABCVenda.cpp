@@ -3,12 +3,13 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
+#include "reports/ReportHelpers.h"
 
 using namespace Report;
 
 namespace {
 
-const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
+using ReportHelpers::kDireita;
 const Qt::Alignment kCentro = Qt::AlignCenter;
 
 } // namespace

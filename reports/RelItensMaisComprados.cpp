@@ -1,13 +1,14 @@
 #include "reports/RelItensMaisComprados.h"
 
 #include "reports/DMRelClient.h"
+#include "reports/ReportHelpers.h"
 
 using namespace Report;
 
 namespace {
 
 const QString kDinheiro = QStringLiteral("#,##0.00");
-const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
+using ReportHelpers::kDireita;
 
 void totais(Band &band, const QString &rotulo, double xQtde, double xValor)
 {

@@ -3,6 +3,7 @@
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
+#include "reports/ReportHelpers.h"
 
 #include <cmath>
 
@@ -10,9 +11,9 @@ using namespace Report;
 
 namespace {
 
-const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
+using ReportHelpers::kDireita;
 
-struct Coluna
+struct ColunaMaisVendidos
 {
     const char *titulo;
     const char *segundaLinha;
@@ -22,7 +23,7 @@ struct Coluna
     bool soma;
 };
 
-const Coluna kColunas[] = {
+const ColunaMaisVendidos kColunasMaisVendidos[] = {
     {"Código de Barra", "", "CODBAR", 0, 26, nullptr, false},
     {"Descrição Curta", "", "DESCRICAOECF", 27, 55, nullptr, false},
     {"Ref.Fabricante", "", "REFFABRICANTE", 83, 25, nullptr, false},
@@ -51,7 +52,7 @@ TfRelItensMaisVendidos::TfRelItensMaisVendidos(QObject *owner) : TfFormBaseRelat
     rlOutros = &cab.label({139, 8, 138, 4.5}, QString(), plain(8, kDireita));
     rlParametros = &cab.label({0, 12.5, 277, 4.5}, QString(), plain(7));
     Band &det = RLReport.addBand(BandType::Detail, 4.5);
-    for (const Coluna &c : kColunas) {
+    for (const ColunaMaisVendidos &c : kColunasMaisVendidos) {
         const bool numero = c.formato != nullptr;
         const TextStyle titulo = numero ? bold(7, kDireita) : bold(7);
         cab.text({c.x, 17.5, c.w, 4}, QString::fromUtf8(c.titulo), titulo);
@@ -70,7 +71,7 @@ TfRelItensMaisVendidos::TfRelItensMaisVendidos(QObject *owner) : TfFormBaseRelat
                                 .arg(c.dataSet ? c.dataSet->recordCount() : 0);
                         },
                         bold(7));
-    for (const Coluna &c : kColunas)
+    for (const ColunaMaisVendidos &c : kColunasMaisVendidos)
         if (c.soma)
             RLBand7->sum({c.x, 1.5, c.w, 4.5}, QString::fromLatin1(c.campo), QString::fromLatin1(c.formato),
                          bold(7, kDireita));

@@ -2,14 +2,15 @@
 
 #include "platform/data/ClientDataSet.h"
 #include "reports/DMRelClient.h"
+#include "reports/ReportHelpers.h"
 
 using namespace Report;
 
 namespace {
 
-const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
+using ReportHelpers::kDireita;
 
-struct Coluna
+struct ColunaRomaneio
 {
     const char *titulo;
     const char *campo;
@@ -17,7 +18,7 @@ struct Coluna
     const char *formato; // nullptr: text
 };
 
-const Coluna kColunas[] = {
+const ColunaRomaneio kColunasRomaneio[] = {
     {"Tipo Doc.", "TIPO", 0, 20, nullptr},
     {"Dt. Mov.", "DATA", 21, 20, nullptr},
     {"Docto. Fiscal", "DOCUMENTO", 42, 30, nullptr},
@@ -47,12 +48,12 @@ TfRelMovEntradaSaidaRomaneio::TfRelMovEntradaSaidaRomaneio(QObject *owner) : TfF
     grupo.field({111, 1, 30, 5}, QStringLiteral("REFFABRICANTE"), plain(8));
     grupo.field({142, 1, 15, 5}, QStringLiteral("DESCRICAO"), plain(8));
     grupo.field({158, 1, 32, 5}, QStringLiteral("FORNECEDOR"), plain(8));
-    for (const Coluna &c : kColunas)
+    for (const ColunaRomaneio &c : kColunasRomaneio)
         grupo.text({c.x, 10, c.w, 5}, QString::fromUtf8(c.titulo), c.formato ? bold(7, kDireita) : bold(7));
     grupo.line({0, 15.5, 190, 15.5}, 0.1);
 
     Band &det = RLReport.addBand(BandType::Detail, 4.5);
-    for (const Coluna &c : kColunas)
+    for (const ColunaRomaneio &c : kColunasRomaneio)
         det.field({c.x, 0, c.w, 4.5}, QString::fromLatin1(c.campo), c.formato ? plain(7, kDireita) : plain(7),
                   c.formato ? QString::fromLatin1(c.formato) : QString());
     RLReport.beforePrint = [this] {

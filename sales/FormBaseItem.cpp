@@ -12,6 +12,7 @@
 #include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/DescontoAcrescimo.h"
+#include "sales/VendaComum.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,15 +39,8 @@ QLineEdit *campo(QWidget *parent, const char *nome, int largura)
     return e;
 }
 
-QString texto(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asString();
-}
-
-double valor(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
+using VendaComum::texto;
+using VendaComum::valor;
 
 } // namespace
 

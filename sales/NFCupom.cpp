@@ -32,6 +32,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "sales/ConsCupomFiscal.h"
 #include "sales/DescontoAcrescimo.h"
+#include "sales/VendaComum.h"
 #include "sales/closing/JanelasFechamento.h"
 
 #include <QAction>
@@ -51,7 +52,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfNFCupom>();
+static const bool registeredTfNFCupom = ScreenRegistry::add<TfNFCupom>();
 
 bool TfNFCupom::bClienteEstrangeiro = false;
 bool TfNFCupom::bCalcularDifal = false;
@@ -64,18 +65,14 @@ using NamedWidgets::rotulo;
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+using VendaComum::kAtencao;
 
 QString money(double v)
 {
     return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
 }
 
-// Money written with two decimals and read back: halves away from zero.
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
-}
+using VendaComum::dec2;
 
 QString hoje()
 {

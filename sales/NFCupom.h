@@ -189,8 +189,9 @@ public:
     QPushButton *BtnInserirCCe, *btnAlterarCCe, *btnExcluirCCe, *sbSalvarCCe, *sbCancelarCCe,
         *ebEnviarCCe;
     // The windows the several-notes TXT and the XML import open (their screens plug in here).
-    static std::function<void(QWidget *owner)> AbrirGerarTXTVariasNotas;
-    static std::function<void(QWidget *owner, const QString &sTipoNota)> AbrirImportaXMLNfe;
+    static inline std::function<void(QWidget *owner)> AbrirGerarTXTVariasNotas;
+    static inline std::function<void(QWidget *owner, const QString &sTipoNota)>
+        AbrirImportaXMLNfe;
 
     void AjustarTelaConfigNFe();
     void sbEmitirNFeClick();

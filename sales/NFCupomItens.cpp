@@ -23,6 +23,7 @@
 #include "products/registry/ConsultaProduto.h"
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupomItem.h"
+#include "sales/VendaComum.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,14 +43,10 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+using VendaComum::kAtencao;
 const QString kCupomValidado = QStringLiteral("Atenção...\nCupom válidado, não pode ser alterado.");
 
-// Money of a line: written with two decimals and read back, halves away from zero.
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
-}
+using VendaComum::dec2;
 
 // A division that cannot be made gives 0.
 double divide(double a, double b)
@@ -60,15 +57,8 @@ double divide(double a, double b)
     return std::isfinite(r) ? r : 0;
 }
 
-QString texto(ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asString();
-}
-
-double valor(ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
-}
+using VendaComum::texto;
+using VendaComum::valor;
 
 // Delete on the item grid.
 class TeclaGrade : public QObject

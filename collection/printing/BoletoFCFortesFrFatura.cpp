@@ -4,6 +4,7 @@
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "collection/printing/BoletoFCFortesFrParts.h"
+#include "collection/printing/BoletoGeometry.h"
 #include "collection/printing/BoletoFields.h"
 
 using namespace BoletoFields;
@@ -12,8 +13,8 @@ using Report::BandType;
 
 namespace {
 
-constexpr double kWidth = 203;
-constexpr double kRight = 158;
+using BoletoGeometry::kRight;
+using BoletoGeometry::kWidth;
 constexpr Qt::Alignment kTopLeft = Qt::AlignLeft | Qt::AlignTop;
 
 // A small empty square to tick, with its label.

@@ -3,6 +3,7 @@
 #include "collection/Boleto.h"
 #include "collection/printing/BoletoFCFortes.h"
 #include "collection/printing/BoletoFCFortesFrParts.h"
+#include "collection/printing/BoletoGeometry.h"
 #include "collection/printing/BoletoFields.h"
 #include "platform/Format.h"
 
@@ -13,9 +14,8 @@ using Report::BandType;
 
 namespace {
 
-constexpr double kWidth = 203;
-// The right column of the receipt and the ficha (45 mm).
-constexpr double kRight = 158;
+using BoletoGeometry::kRight;
+using BoletoGeometry::kWidth;
 
 // Logo, bank code between two rules, and the line below them.
 void header(Band &band, Report::Picture *&logo, Report::Label *&code, double codeWidth,

@@ -24,7 +24,7 @@ struct ClinicTable
 };
 
 // clang-format off
-const ClinicTable kTables[] = {
+const ClinicTable kClinicTables[] = {
     {"CL_PROCEDIMENTO",
      "ID INTEGER NOT NULL, ID_EMPRESA INTEGER NOT NULL, DESCRICAO VARCHAR(50), ATIVO CHAR(1), "
      "DATA_ALT DATE",
@@ -358,7 +358,7 @@ void insertInstalmentForms()
 
 void ReestruturarClinica()
 {
-    for (const ClinicTable &t : kTables)
+    for (const ClinicTable &t : kClinicTables)
         createClinicTable(t);
     for (const LaterColumn &c : kLaterColumns)
         addColumn(c.table, c.column, c.type, c.defaultValue);

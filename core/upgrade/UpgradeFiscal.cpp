@@ -1,5 +1,6 @@
 // Upgrade steps of sales documents, NF-e and NFC-e.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeColumn.h"
 #include "core/upgrade/UpgradeSteps.h"
 #include "platform/data/SqlConnection.h"
 
@@ -42,12 +43,7 @@ void runOnArchive(std::initializer_list<const char *> statements)
         archive->close();
 }
 
-struct Column
-{
-    const char *name;
-    const char *type;
-    const char *defaultValue;
-};
+using UpgradeSchema::Column;
 
 struct Row
 {

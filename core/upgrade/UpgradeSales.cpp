@@ -1,5 +1,6 @@
 // Upgrade steps of sales, restaurant and fiscal documents.
 #include "core/upgrade/ReestruturarDBSql.h"
+#include "core/upgrade/UpgradeColumn.h"
 #include "core/upgrade/UpgradeSteps.h"
 
 #include <QStringList>
@@ -68,12 +69,7 @@ const ChangeDateIndex kChangeDateIndexes[] = {
     {"USUARIO", "DT_ALT", "IDX_USUARIO_DT_ALT"},
 };
 
-struct Column
-{
-    const char *name;
-    const char *type;
-    const char *defaultValue;
-};
+using UpgradeSchema::Column;
 // Settings of a point-of-sale terminal, in the order they came.
 const Column kPdvColumns[] = {
     {"TIPO_CONEXAO", "SMALLINT", nullptr},

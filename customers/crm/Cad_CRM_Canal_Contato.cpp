@@ -55,4 +55,4 @@ void TfCad_CRM_Canal_Contato::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCad_CRM_Canal_Contato>();
+static const bool registeredTfCad_CRM_Canal_Contato = ScreenRegistry::add<TfCad_CRM_Canal_Contato>();

@@ -256,4 +256,4 @@ void TfCadEmpresas_SMS::btnAlterarSenhaClick()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadEmpresas_SMS>();
+static const bool registeredTfCadEmpresas_SMS = ScreenRegistry::add<TfCadEmpresas_SMS>();

@@ -173,4 +173,4 @@ void TfConfigEmail::btnTesteClick()
                               : QStringLiteral("E-mail não enviado. verifique configurações e ou conexão "));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConfigEmail>();
+static const bool registeredTfConfigEmail = ScreenRegistry::add<TfConfigEmail>();

@@ -264,4 +264,4 @@ void TfEmailMassa::btnEnviarClick()
     btnEnviarCliente->setEnabled(true);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfEmailMassa>();
+static const bool registeredTfEmailMassa = ScreenRegistry::add<TfEmailMassa>();

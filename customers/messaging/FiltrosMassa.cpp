@@ -31,7 +31,7 @@ using NamedWidgets::nomeado;
 
 namespace {
 
-const QString kSemNome = QStringLiteral("____________________________");
+using FiltrosMassa::kSemNome;
 
 QComboBox *combo(QWidget *parent, const char *name)
 {

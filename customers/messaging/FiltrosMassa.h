@@ -56,6 +56,13 @@ public:
     void localizarVendedor();
 };
 
+namespace FiltrosMassa {
+
+// The name beside a filter's code while no row names it.
+inline const QString kSemNome = QStringLiteral("____________________________");
+
+} // namespace FiltrosMassa
+
 // A filter's search: the row the user confirms gives the code (its ID) and the name (its
 // `campo`); a confirmed search with no row leaves "Nenhum registro encontrado." as the name.
 // The search is gone before the row is read; `ds` is closed after.

@@ -167,4 +167,4 @@ void TfParamRelAniversariantes::bbGradeExportacaoClick()
     showGradeExportacaoOffice(DMRelClient->cdsAniversarioCliente, this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelAniversariantes>();
+static const bool registeredTfParamRelAniversariantes = ScreenRegistry::add<TfParamRelAniversariantes>();

@@ -84,4 +84,4 @@ void TfParamRelSMS::bbGradeExportacaoClick()
     showGradeExportacaoOffice(sets[qBound(0, rgTipoRelatorio->itemIndex(), 3)], this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelSMS>();
+static const bool registeredTfParamRelSMS = ScreenRegistry::add<TfParamRelSMS>();

@@ -42,7 +42,7 @@ using NamedWidgets::nomeado;
 
 namespace {
 
-const QString kSemNome = QStringLiteral("____________________________");
+using FiltrosMassa::kSemNome;
 constexpr int kMaxMensagem = 150;
 
 // Stored phones that hold no number: the empty mask and the all-zero ones.
@@ -540,4 +540,4 @@ void TfSMSMassa::btnEnviarFornecedorClick()
     enviar(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfSMSMassa>();
+static const bool registeredTfSMSMassa = ScreenRegistry::add<TfSMSMassa>();

@@ -10,16 +10,16 @@
 
 namespace {
 
-const QString kSecao = QStringLiteral("SMS");
+const QString kSecaoSms = QStringLiteral("SMS");
 
 SmsProvedorConfig lerConfig(const QString &prefixo, const QString &nameSpacePadrao)
 {
     const IniFile ini(ProgramFolder::path() + QStringLiteral("ConfigCaminhos.ini"));
     SmsProvedorConfig c;
-    c.endereco = ini.readString(kSecao, prefixo + QStringLiteral("_Endereco")).trimmed();
-    c.nameSpace = ini.readString(kSecao, prefixo + QStringLiteral("_Namespace"), nameSpacePadrao)
+    c.endereco = ini.readString(kSecaoSms, prefixo + QStringLiteral("_Endereco")).trimmed();
+    c.nameSpace = ini.readString(kSecaoSms, prefixo + QStringLiteral("_Namespace"), nameSpacePadrao)
                       .trimmed();
-    c.arquivoCAs = ini.readString(kSecao, QStringLiteral("ArquivoCAs")).trimmed();
+    c.arquivoCAs = ini.readString(kSecaoSms, QStringLiteral("ArquivoCAs")).trimmed();
     return c;
 }
 

@@ -683,4 +683,4 @@ static const bool abreCadastroClientes = [] {
     return true;
 }();
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadClienteDizimista>();
+static const bool registeredTfCadClienteDizimista = ScreenRegistry::add<TfCadClienteDizimista>();

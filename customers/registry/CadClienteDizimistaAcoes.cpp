@@ -41,7 +41,7 @@
 
 namespace {
 
-bool vazio(const Field *f)
+bool campoVazio(const Field *f)
 {
     return f->isNull() || f->asString().trimmed().isEmpty();
 }
@@ -270,10 +270,10 @@ void TfCadClienteDizimista::tbsDadosAdicionaisShow()
         m_historico[pnlTrocaHaver].mostrar(idClienteTela());
     ClientDataSet *ds = cliente();
     if (ds->state() == DataSetState::Insert
-        && !vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO")))) {
-        if (vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COMERC"))))
+        && !campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO")))) {
+        if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COMERC"))))
             Clonar_Endereco_Comercial();
-        if (vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR"))))
+        if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR"))))
             Clonar_Endereco_Cobranca();
     }
 }
@@ -552,7 +552,7 @@ void TfCadClienteDizimista::ac_alterarExecute()
     ClientDataSet *ds = cliente();
     if (!ds->isEditing())
         return;
-    if (vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
+    if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR")))) {
         const int municipio = configuracao("CLIENTE_ID_MUNICIPIO_PADRAO").toInt();
         const QVariant uf = DMClient->cdsMunicipio->lookup(QStringLiteral("ID"), municipio, QStringLiteral("UF"));
         for (const char *sufixo : {"_COBR", "_COMERC"}) {
@@ -609,10 +609,10 @@ void TfCadClienteDizimista::ac_salvarExecute()
     ds->fieldByName(QStringLiteral("PF_PJ"))
         ->setValue(dbrgTipoPessoa->itemIndex() == 1 ? QStringLiteral("J") : QStringLiteral("F"));
     const bool novo = ds->state() == DataSetState::Insert;
-    if (novo && !vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO")))) {
-        if (vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COMERC"))))
+    if (novo && !campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO")))) {
+        if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COMERC"))))
             Clonar_Endereco_Comercial();
-        if (vazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR"))))
+        if (campoVazio(ds->fieldByName(QStringLiteral("ID_MUNICIPIO_COBR"))))
             Clonar_Endereco_Cobranca();
     }
     const int id = ds->fieldByName(QStringLiteral("ID"))->asInteger();

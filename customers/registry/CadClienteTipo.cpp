@@ -68,4 +68,4 @@ void TfCadClienteTipo::FormClose()
     ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadClienteTipo>();
+static const bool registeredTfCadClienteTipo = ScreenRegistry::add<TfCadClienteTipo>();

@@ -421,4 +421,4 @@ void TfCadFornecedor::montaDadosAdicionais()
 }
 
 // The main window's supplier action opens it as a page.
-static const bool registeredScreen = ScreenRegistry::add<TfCadFornecedor>();
+static const bool registeredTfCadFornecedor = ScreenRegistry::add<TfCadFornecedor>();

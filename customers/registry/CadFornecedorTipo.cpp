@@ -68,4 +68,4 @@ void TfCadFornecedorTipo::FormClose()
     ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadFornecedorTipo>();
+static const bool registeredTfCadFornecedorTipo = ScreenRegistry::add<TfCadFornecedorTipo>();

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
+#include "fiscal/model/GeradorAlertas.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/os/Cp1252.h"
@@ -10,12 +11,13 @@
 #include <QSet>
 #include <cmath>
 
+using gerador_alertas::kInvalido;
+using gerador_alertas::kNenhumValor;
+
 namespace {
 
-const QString kNenhumValor = QStringLiteral("Nenhum valor informado");
 const QString kMenorMinimo = QStringLiteral("Tamanho menor que o mínimo permitido");
 const QString kMaiorMaximo = QStringLiteral("Tamanho maior que o máximo permitido");
-const QString kInvalido = QStringLiteral("Conteúdo inválido");
 const QChar kMarcaCampo = QChar(0x00A8); // "¨": a TXT field still to be filled
 
 bool isCurrency(const QVariant &v)

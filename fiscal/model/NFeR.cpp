@@ -1,6 +1,7 @@
 #include "fiscal/model/NFeR.h"
 
 #include "fiscal/model/FiscalRoutines.h"
+#include "fiscal/services/NFeNamespace.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 
@@ -9,8 +10,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 const QString kCDataInicio = QStringLiteral("<![CDATA[");
 const QString kCDataFim = QStringLiteral("]]>");
@@ -90,10 +89,10 @@ QSet<QString> conferirDocumento(const QString &xml)
                                     .arg(r.qualifiedName().toString()));
                 }
                 const QString ns = r.namespaceUri().toString();
-                if (!ns.isEmpty() && ns != kNamespaceNFe) {
+                if (!ns.isEmpty() && ns != NAME_SPACE_NFE) {
                     throw Error(QStringLiteral("O XML não é uma NF-e: o elemento <%1> está no "
                                                "namespace \"%2\", e não em \"%3\".")
-                                    .arg(r.qualifiedName().toString(), ns, kNamespaceNFe));
+                                    .arg(r.qualifiedName().toString(), ns, NAME_SPACE_NFE));
                 }
             }
             if (!r.prefix().isEmpty())

@@ -2,6 +2,7 @@
 
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/Gerador.h"
+#include "fiscal/model/GeradorAlertas.h"
 #include "platform/Format.h"
 
 #include <QVariant>
@@ -14,7 +15,7 @@
 // one row each.
 namespace nfe_escrita {
 
-inline const QString kInvalido = QStringLiteral("Conteúdo inválido");
+using gerador_alertas::kInvalido;
 
 inline bool positivo(Currency c)
 {

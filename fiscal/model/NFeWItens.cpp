@@ -115,8 +115,6 @@ const Campo<R> kRastro[] = {
     {tcStr, "I85", "cAgreg", 1, 20, 0, "Código de Agregação", CAMPO(R, cAgreg)},
 };
 
-#undef CAMPO
-
 void alertaItens(TGerador &g, const QString &id, const QString &tag, int maximo)
 {
     g.wAlerta(id, tag, kDescItem,

@@ -2,17 +2,19 @@
 
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
+#include "fiscal/model/GeradorAlertas.h"
 #include "fiscal/model/Leitor.h"
+#include "fiscal/services/NFeNamespace.h"
 
 #include <QFileInfo>
+
+using gerador_alertas::kNenhumValor;
 
 namespace {
 
 const QString kNaoEncontrado = QStringLiteral("Arquivo não encontrado");
-const QString kNenhumValor = QStringLiteral("Nenhum valor informado");
 const QString kChaveDiferente =
     QStringLiteral("Chave de acesso do protocolo diferente da chave da NF-e");
-const QString kNamespaceNFe = QStringLiteral("http://www.portalfiscal.inf.br/nfe");
 
 // The text between the first `open` and the `close` that follows it; empty when absent.
 QString between(const QString &s, const QString &open, const QString &close)
@@ -81,7 +83,7 @@ bool TProcNFe::GerarXML()
         Gerador.wGrupo(QStringLiteral("?xml version=\"1.0\" encoding=\"UTF-8\"?"), QString(),
                        false);
         Gerador.wGrupo(QLatin1String("nfeProc versao=\"") + FiscalText::escapeXml(Versao)
-                       + QLatin1String("\" xmlns=\"") + kNamespaceNFe + QLatin1Char('"'));
+                       + QLatin1String("\" xmlns=\"") + NAME_SPACE_NFE + QLatin1Char('"'));
         // Any declaration or wrapper around the signed document is dropped.
         Gerador.wTexto(QLatin1String("<NFe xmlns")
                        + between(XML_NFe, QStringLiteral("<NFe xmlns"), QStringLiteral("</NFe>"))

@@ -1,6 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 
 #include "platform/data/FirebirdRows.h"
+#include "platform/data/NullValue.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -56,10 +57,7 @@ struct ClientDataSet::Pending
 
 namespace {
 
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
+using NullValue::isNull;
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {

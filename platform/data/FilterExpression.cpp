@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
+#include "platform/data/NullValue.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -430,10 +431,7 @@ QVariant evalValue(const Node &n, const FilterExpression::ValueOf &valueOf)
     }
 }
 
-bool isNull(const QVariant &v)
-{
-    return !v.isValid() || v.isNull();
-}
+using NullValue::isNull;
 
 bool evalBool(const Node &n, const FilterExpression::ValueOf &valueOf, bool ci)
 {

@@ -1,13 +1,14 @@
 #include "platform/devices/Mp2032.h"
 
 #include "platform/devices/DevicePort.h"
+#include "platform/devices/EscPos.h"
 
 #include <QString>
 
 namespace {
 
-constexpr char ESC = 0x1B;
-constexpr char GS = 0x1D;
+using EscPos::ESC;
+using EscPos::GS;
 
 struct State
 {

@@ -1,6 +1,7 @@
 #include "platform/devices/TucaPosPrinter.h"
 
 #include "platform/Exceptions.h"
+#include "platform/devices/EscPos.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr char ESC = 0x1B;
-constexpr char GS = 0x1D;
+using EscPos::ESC;
+using EscPos::GS;
 constexpr char FS = 0x1C;
 
 QByteArray bytes(std::initializer_list<int> values)

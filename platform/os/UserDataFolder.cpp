@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 namespace {
-QString &overridden()
+QString &overriddenUserDataFolder()
 {
     static QString folder;
     return folder;
@@ -13,7 +13,7 @@ QString &overridden()
 
 QString UserDataFolder::path()
 {
-    QString folder = overridden();
+    QString folder = overriddenUserDataFolder();
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QDir().mkpath(folder);
@@ -27,5 +27,5 @@ QString UserDataFolder::filePath(const QString &name)
 
 void UserDataFolder::setPath(const QString &folder)
 {
-    overridden() = folder;
+    overriddenUserDataFolder() = folder;
 }

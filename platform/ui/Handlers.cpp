@@ -6,7 +6,7 @@
 #include <QEvent>
 
 namespace {
-Handlers::ExceptionHandler g_handler;
+Handlers::ExceptionHandler g_exceptionHandler;
 
 class FocusOutFilter : public QObject
 {
@@ -31,7 +31,7 @@ namespace Handlers {
 
 void setExceptionHandler(ExceptionHandler handler)
 {
-    g_handler = std::move(handler);
+    g_exceptionHandler = std::move(handler);
 }
 
 bool run(const std::function<void()> &fn) noexcept
@@ -43,8 +43,8 @@ bool run(const std::function<void()> &fn) noexcept
         return false;
     } catch (const std::exception &e) {
         try {
-            if (g_handler)
-                g_handler(e);
+            if (g_exceptionHandler)
+                g_exceptionHandler(e);
             else
                 Messages::error(QString::fromUtf8(e.what()));
         } catch (...) {

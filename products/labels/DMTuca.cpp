@@ -11,7 +11,7 @@ TDMTuca *DMTuca = nullptr;
 
 namespace {
 
-const QString kSecao = QStringLiteral("ConfiguracaoImpEtiqueta");
+const QString kSecaoImpEtiqueta = QStringLiteral("ConfiguracaoImpEtiqueta");
 
 int inteiroEstrito(const QString &valor)
 {
@@ -63,7 +63,9 @@ TDMTuca::~TDMTuca()
 void TDMTuca::ConfigurarImpressoraEtiqueta()
 {
     const IniFile ini(xCaminho);
-    auto ler = [&](const char *chave) { return ini.readString(kSecao, QLatin1String(chave)); };
+    auto ler = [&](const char *chave) {
+        return ini.readString(kSecaoImpEtiqueta, QLatin1String(chave));
+    };
     const QString dpi = ler("DPI"), modelo = ler("MODELO"), porta = ler("PORTA"),
                   limpar = ler("LIMPARMEMORIA"), temperatura = ler("TEMPERATURA"),
                   velocidade = ler("VELOCIDADE"), backfeed = ler("BACKFEED");

@@ -12,6 +12,7 @@
 #include "platform/ui/DataSetModel.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
+#include "products/purchasing/ConexaoCompras.h"
 #include "data/MessageWindow.h"
 
 #include <QApplication>
@@ -95,10 +96,7 @@ QList<Linha> Ler(const XlsxPlanilha &planilha, QString &erro)
 
 namespace {
 
-SqlConnection &conexao()
-{
-    return *DMServer->Conexao;
-}
+using ConexaoCompras::conexao;
 
 int fornecedorDaCotacao(const QString &nome)
 {

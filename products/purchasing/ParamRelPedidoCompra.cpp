@@ -179,4 +179,4 @@ void TfParamRelPedidoCompra::bbGradeExportacaoClick()
                               this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelPedidoCompra>();
+static const bool registeredTfParamRelPedidoCompra = ScreenRegistry::add<TfParamRelPedidoCompra>();

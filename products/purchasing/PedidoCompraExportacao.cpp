@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
 
 #include <QDateTime>
@@ -17,10 +18,7 @@ namespace PedidoCompraServico {
 
 namespace {
 
-SqlConnection &conexao()
-{
-    return *DMServer->Conexao;
-}
+using ConexaoCompras::conexao;
 
 void informar(const Progresso &progresso, const QString &texto)
 {

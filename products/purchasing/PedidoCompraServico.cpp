@@ -5,6 +5,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "products/purchasing/ConexaoCompras.h"
 #include "products/purchasing/PedidoCompraCalculos.h"
 
 #include <QDateTime>
@@ -15,10 +16,7 @@ namespace PedidoCompraServico {
 
 namespace {
 
-SqlConnection &conexao()
-{
-    return *DMServer->Conexao;
-}
+using ConexaoCompras::conexao;
 
 QString texto(const QVariant &v)
 {

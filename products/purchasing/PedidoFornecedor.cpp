@@ -49,7 +49,7 @@ double numero(const QLineEdit *e)
     return t.toDouble();
 }
 
-QString dinheiro(double v)
+QString moeda(double v)
 {
     return QStringLiteral("R$ ") + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
@@ -85,7 +85,7 @@ QDateEdit *campoData(QWidget *parent, const char *name, ClientDataSet *ds, const
     return d;
 }
 
-QString texto(ClientDataSet *ds, const char *campo)
+QString campoTexto(ClientDataSet *ds, const char *campo)
 {
     const Field *f = ds->findField(QString::fromLatin1(campo));
     return f ? f->asString().trimmed() : QString();
@@ -351,7 +351,8 @@ void TfPedidoFornecedor::abrirPedido(int id)
     DMClient->SelecionaPedidoID(id);
     DMClient->SelecionaPedidoItem(id);
     DBEditID->setText(QString::number(id));
-    cBoxTipoFormaPagamento->setCurrentIndex(qBound(0, texto(DsPrinc(), "FORMA_PAGAMENTO").toInt(), 2));
+    cBoxTipoFormaPagamento->setCurrentIndex(
+        qBound(0, campoTexto(DsPrinc(), "FORMA_PAGAMENTO").toInt(), 2));
     MostrarStatusPedido();
     MostrarFornecedorPedido();
     RecalcularTotaisPedido();
@@ -359,15 +360,15 @@ void TfPedidoFornecedor::abrirPedido(int id)
 
 void TfPedidoFornecedor::MostrarStatusPedido()
 {
-    const bool fechado = texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S");
+    const bool fechado = campoTexto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S");
     ImageValidadorNao->setVisible(!fechado);
     ImageValidadorOK->setVisible(fechado);
     sbFecharCupom->setVisible(!fechado);
     sbReabrirCupom->setVisible(fechado);
-    const bool saldado = texto(DsPrinc(), "SALDADO") == QLatin1String("S");
+    const bool saldado = campoTexto(DsPrinc(), "SALDADO") == QLatin1String("S");
     lblSaldo->setText(saldado ? QStringLiteral("SALDADO") : QStringLiteral("NÃO SALDADO"));
     lblSaldo->setStyleSheet(saldado ? QStringLiteral("color: blue;") : QStringLiteral("color: red;"));
-    const QString autorizacao = texto(DsPrinc(), "STATUS_AUTORIZACAO");
+    const QString autorizacao = campoTexto(DsPrinc(), "STATUS_AUTORIZACAO");
     DBTextStatusAutorizacao->setText(autorizacao == QLatin1String("A")   ? QStringLiteral("Autorizado")
                                      : autorizacao == QLatin1String("P") ? QStringLiteral("Parcialmente Autorizado")
                                                                          : QStringLiteral("NÃO Autorizado"));
@@ -447,12 +448,12 @@ void TfPedidoFornecedor::RecalcularTotaisPedido()
     };
     totais = PedidoCompra::CalcularTotais(
         linhas, {valor("VALOR_DESCONTO"), valor("VALOR_ACRESCIMO"), numero(DBEdit2)});
-    lblSubTotal->setText(dinheiro(totais.bruto));
-    lblValorTotal->setText(dinheiro(totais.liquido));
+    lblSubTotal->setText(moeda(totais.bruto));
+    lblValorTotal->setText(moeda(totais.liquido));
     lblDescrDesc->setText(QStringLiteral("Desconto : ") + taxa(totais.taxaDesconto) + QLatin1Char('%'));
-    lblDesconto->setText(dinheiro(valor("VALOR_DESCONTO") + totais.descontoItens));
+    lblDesconto->setText(moeda(valor("VALOR_DESCONTO") + totais.descontoItens));
     lblDescrAcresc->setText(QStringLiteral("Acréscimo : ") + taxa(totais.taxaAcrescimo) + QLatin1Char('%'));
-    lblAcrescimo->setText(dinheiro(valor("VALOR_ACRESCIMO") + totais.acrescimoItens));
+    lblAcrescimo->setText(moeda(valor("VALOR_ACRESCIMO") + totais.acrescimoItens));
     LSomaPecas->setText(QStringLiteral("  Total quantidade peças : ")
                         + QLocale(QLocale::Portuguese, QLocale::Brazil).toString(totais.pecas, 'f', 1));
     LMargem->setText(taxa(totais.margem) + QStringLiteral(" %"));
@@ -510,7 +511,7 @@ void TfPedidoFornecedor::ac_alterarExecute()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser alterado."));
         return;
     }
-    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
         return;
     }
@@ -518,7 +519,7 @@ void TfPedidoFornecedor::ac_alterarExecute()
     abrirPedido(id);
     TfFormBase::ac_alterarExecute();
     habilitarEdicao(true);
-    cBoxItemCFOP->setText(texto(ds, "ID_CFOP"));
+    cBoxItemCFOP->setText(campoTexto(ds, "ID_CFOP"));
     DBEditIDFornecedor->setFocus();
 }
 
@@ -529,7 +530,7 @@ void TfPedidoFornecedor::ac_excluirExecute()
         Messages::warning(QStringLiteral("Atenção...\rNenhum registro a ser Excluido."));
         return;
     }
-    if (texto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(DMClient->cdsPedidoRel, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\r Pedido fechado, não pode ser excluido."));
         return;
     }
@@ -615,7 +616,7 @@ void TfPedidoFornecedor::dtPrevisaoEntregaExit()
 
 void TfPedidoFornecedor::EdtCodigoBarraEnter()
 {
-    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido fechado, não pode ser alterado."));
         return;
     }
@@ -667,7 +668,7 @@ void TfPedidoFornecedor::btGravarItemClick()
 {
     btGravarItem->setEnabled(false);
     const auto reabilitar = qScopeGuard([this] { btGravarItem->setEnabled(true); });
-    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
         return;
     }
@@ -745,7 +746,7 @@ void TfPedidoFornecedor::btGravarItemClick()
 void TfPedidoFornecedor::sbFecharCupomClick()
 {
     ClientDataSet *ds = DsPrinc();
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
         return;
     }
@@ -797,7 +798,7 @@ void TfPedidoFornecedor::sbReabrirCupomClick()
 void TfPedidoFornecedor::sbDescAcrescClick()
 {
     ClientDataSet *ds = DsPrinc();
-    if (texto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(ds, "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
         return;
     }
@@ -840,16 +841,16 @@ void TfPedidoFornecedor::AlterarItem1Click()
     ClientDataSet *itens = DMClient->cdsPedidoItemRel;
     if (!itens->active() || itens->isEmpty())
         return;
-    EdtCodigoBarra->setText(texto(itens, "CODBAR"));
+    EdtCodigoBarra->setText(campoTexto(itens, "CODBAR"));
     EdtCodigoBarra->setEnabled(false);
     iID_Item_Alterar = itens->fieldByName(QStringLiteral("ID"))->asInteger();
     const double q = itens->fieldByName(QStringLiteral("QUANTIDADE"))->asFloat();
     edtQuantidade->setText(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(q, 'f', 2));
     edtPrecoUnitario->setText(taxa(itens->fieldByName(QStringLiteral("VALOR_UNITARIO"))->asFloat()));
-    cBoxItemCFOP->setText(texto(itens, "ID_CFOP"));
-    edtNCM->setText(texto(itens, "NCM"));
+    cBoxItemCFOP->setText(campoTexto(itens, "ID_CFOP"));
+    edtNCM->setText(campoTexto(itens, "NCM"));
     edtNCMExit();
-    edtCST->setText(texto(itens, "CST"));
+    edtCST->setText(campoTexto(itens, "CST"));
     edtCSTExit();
     if (const Field *ipi = itens->findField(QStringLiteral("TAXA_IPI")))
         edtTaxaIPI->setText(taxa(ipi->asFloat()));
@@ -871,7 +872,7 @@ void TfPedidoFornecedor::ExcluirItem()
 {
     if (!pnlItem->isEnabled())
         return;
-    if (texto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
+    if (campoTexto(DsPrinc(), "STATUS_PEDIDO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rPedido validado, não pode ser alterado."));
         return;
     }
@@ -888,4 +889,4 @@ void TfPedidoFornecedor::ExcluirItem()
     lblProduto->clear();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfPedidoFornecedor>();
+static const bool registeredTfPedidoFornecedor = ScreenRegistry::add<TfPedidoFornecedor>();

@@ -34,7 +34,7 @@ const QString kSemSaldo = QStringLiteral(
     "                where ri.id_empresa = pe.id_empresa and ri.id_produto = pe.id_produto "
     "                      and ri.status = 'A' ),0) + pir.quantidade) > pe.estoque ");
 
-bool usaAutorizacao()
+bool usaAutorizacaoImpressao()
 {
     ClientDataSet *cfg = DMClient->cdsConfiguracoesGerais;
     if (!cfg->active())
@@ -49,7 +49,7 @@ void TfPedidoFornecedor::ac_imprimirExecute()
 {
     TfParamRelDinamico escolha(this);
     QStringList opcoes = {kCotacao, kCotacaoLonga, kAdministrativa, kComValores};
-    if (usaAutorizacao())
+    if (usaAutorizacaoImpressao())
         opcoes << kPedidoCompras;
     opcoes << kRelacGeral << kRelacSemSaldo;
     escolha.rgTipoParam->setItems(opcoes);

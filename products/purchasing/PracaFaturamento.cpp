@@ -182,4 +182,4 @@ void TfPracaFaturamento::dblIDMunicipioExit()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfPracaFaturamento>();
+static const bool registeredTfPracaFaturamento = ScreenRegistry::add<TfPracaFaturamento>();

@@ -67,4 +67,4 @@ void TfCadAliquotaFCP_NCM::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadAliquotaFCP_NCM>();
+static const bool registeredTfCadAliquotaFCP_NCM = ScreenRegistry::add<TfCadAliquotaFCP_NCM>();

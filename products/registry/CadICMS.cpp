@@ -40,4 +40,4 @@ void TfCadICMS::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadICMS>();
+static const bool registeredTfCadICMS = ScreenRegistry::add<TfCadICMS>();

@@ -70,7 +70,7 @@ private:
     DataGrid *m_grid;
 };
 
-QLabel *rotulo(const QString &texto, QWidget *parent)
+QLabel *legenda(const QString &texto, QWidget *parent)
 {
     return new QLabel(texto, parent);
 }
@@ -93,8 +93,8 @@ QComboBox *combo(const char *name, QWidget *parent)
     return c;
 }
 
-QPushButton *botao(const char *name, const QString &caption, QWidget *parent,
-                   const char *icone = nullptr)
+QPushButton *botaoIcone(const char *name, const QString &caption, QWidget *parent,
+                        const char *icone = nullptr)
 {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -119,7 +119,7 @@ void campo(QGridLayout *grid, int linha, int coluna, const QString &texto, QWidg
 {
     auto *celula = new QVBoxLayout;
     celula->setSpacing(1);
-    celula->addWidget(rotulo(texto, controle->parentWidget()));
+    celula->addWidget(legenda(texto, controle->parentWidget()));
     celula->addWidget(controle);
     grid->addLayout(celula, linha, coluna, 1, colunas);
 }
@@ -254,13 +254,13 @@ void TfCadProduto::buildSearchPage()
     Grid->setItemDelegate(new InativoDelegate(Grid));
 
     auto *filtros = new QHBoxLayout;
-    filtros->addWidget(rotulo(QStringLiteral("Filtro por Produto ou Serviço:"), pagConsulta));
+    filtros->addWidget(legenda(QStringLiteral("Filtro por Produto ou Serviço:"), pagConsulta));
     cboxFiltroTipoProduto = combo("cboxFiltroTipoProduto", pagConsulta);
     cboxFiltroTipoProduto->addItems({QStringLiteral("Nenhum"), QStringLiteral("Produto Normal"),
                                      QStringLiteral("Produto Tipo Serviço")});
     filtros->addWidget(cboxFiltroTipoProduto);
     filtros->addSpacing(16);
-    filtros->addWidget(rotulo(QStringLiteral("Filtro por Tipo de Produto:"), pagConsulta));
+    filtros->addWidget(legenda(QStringLiteral("Filtro por Tipo de Produto:"), pagConsulta));
     comboTipoProd = combo("comboTipoProd", pagConsulta);
     comboTipoProd->setMinimumContentsLength(22);
     filtros->addWidget(comboTipoProd);
@@ -302,15 +302,15 @@ void TfCadProduto::buildDataTab()
     DBEditBaseRefFabricante = edit("DBEditBaseRefFabricante", dados);
     FieldBinding::bind(DBEditBaseRefFabricante, p, QStringLiteral("BASE_REFFABRICANTE"));
     setUpperCaseInput(DBEditBaseRefFabricante);
-    sbConsultaRefFabricante = botao("sbConsultaRefFabricante", QStringLiteral("Verifica Ref.Fabr."),
-                                    dados, "edit-find");
+    sbConsultaRefFabricante = botaoIcone("sbConsultaRefFabricante",
+                                         QStringLiteral("Verifica Ref.Fabr."), dados, "edit-find");
     dblID_Produto_Marca = combo("dblID_Produto_Marca", dados);
     FieldBinding::bindLookup(dblID_Produto_Marca, p, QStringLiteral("ID_PRODUTO_MARCA"),
                              DMClient->cdsProduto_Marca, QStringLiteral("ID"),
                              QStringLiteral("DESCRICAO"));
 
     dblID_ProdutoSetor = combo("dblID_ProdutoSetor", dados);
-    bbLocalizarSetor = botao("bbLocalizarSetor", QString(), dados, "edit-find");
+    bbLocalizarSetor = botaoIcone("bbLocalizarSetor", QString(), dados, "edit-find");
     bbLocalizarSetor->setToolTip(QStringLiteral("Pesquisar Setor e Sub-Setor"));
     edtCodigoSubSetor = edit("edtCodigoSubSetor", dados, 60);
     edtCodigoSubSetor->setReadOnly(true);
@@ -353,8 +353,8 @@ void TfCadProduto::buildDataTab()
     DBEditDtUltimaEntrada->setObjectName(QStringLiteral("DBEditDtUltimaEntrada"));
     FieldBinding::bind(DBEditDtUltimaEntrada, p, QStringLiteral("DT_ULTIMA_ENTRADA"));
     DBEditDtUltimaEntrada->setReadOnly(true);
-    sbLiberaAltDataEntrada = botao("sbLiberaAltDataEntrada", QStringLiteral("Liberar alteração ->"),
-                                   dados);
+    sbLiberaAltDataEntrada =
+        botaoIcone("sbLiberaAltDataEntrada", QStringLiteral("Liberar alteração ->"), dados);
     DBEdit7 = edit("DBEdit7", dados, 110);
     FieldBinding::bind(DBEdit7, p, QStringLiteral("CONSUMO_MEDIO"));
     DBEditPercPerca = edit("DBEditPercPerca", dados, 110);
@@ -378,7 +378,7 @@ void TfCadProduto::buildDataTab()
     setor->addWidget(bbLocalizarSetor);
     auto *setorCelula = new QVBoxLayout;
     setorCelula->setSpacing(1);
-    setorCelula->addWidget(rotulo(QStringLiteral("ID Setor Produto"), dados));
+    setorCelula->addWidget(legenda(QStringLiteral("ID Setor Produto"), dados));
     setorCelula->addLayout(setor);
     g->addLayout(setorCelula, 3, 0, 1, 2);
     auto *sub = new QHBoxLayout;
@@ -387,7 +387,7 @@ void TfCadProduto::buildDataTab()
     sub->addWidget(LSubSetorDescricao, 1);
     auto *subCelula = new QVBoxLayout;
     subCelula->setSpacing(1);
-    subCelula->addWidget(rotulo(QStringLiteral("Sub-Setor"), dados));
+    subCelula->addWidget(legenda(QStringLiteral("Sub-Setor"), dados));
     subCelula->addLayout(sub);
     g->addLayout(subCelula, 3, 2, 1, 2);
     campo(g, 3, 4, QStringLiteral("Tipo do Produto"), dblIDTipoProduto);
@@ -402,7 +402,7 @@ void TfCadProduto::buildDataTab()
     entrada->addWidget(sbLiberaAltDataEntrada);
     auto *entradaCelula = new QVBoxLayout;
     entradaCelula->setSpacing(1);
-    entradaCelula->addWidget(rotulo(QStringLiteral("Último Entrada Estoque"), dados));
+    entradaCelula->addWidget(legenda(QStringLiteral("Último Entrada Estoque"), dados));
     entradaCelula->addLayout(entrada);
     g->addLayout(entradaCelula, 5, 0, 1, 2);
     campo(g, 5, 2, QStringLiteral("% Comissão"), DBEditComissao);
@@ -479,16 +479,16 @@ void TfCadProduto::buildDataTab()
     auto *fornecedores = new QGroupBox(QStringLiteral("  Fornecedores do Produto  "), tab);
     auto *f = new QVBoxLayout(fornecedores);
     auto *barra = new QHBoxLayout;
-    barra->addWidget(rotulo(QStringLiteral("Código do Fornecedor:"), fornecedores));
+    barra->addWidget(legenda(QStringLiteral("Código do Fornecedor:"), fornecedores));
     edtCodigoFornecedor = edit("edtCodigoFornecedor", fornecedores, 100);
     edtCodigoFornecedor->setValidator(new QIntValidator(0, 999999999, edtCodigoFornecedor));
     edtCodigoFornecedor->setText(QStringLiteral("0"));
-    bbLocalizaFornecedor = botao("bbLocalizaFornecedor", QString(), fornecedores, "edit-find");
+    bbLocalizaFornecedor = botaoIcone("bbLocalizaFornecedor", QString(), fornecedores, "edit-find");
     bbLocalizaFornecedor->setToolTip(QStringLiteral("Pesquisar Fornecedor"));
-    sbInserirFornecedor = botao("sbInserirFornecedor", QStringLiteral("INSERIR FORNECEDOR"),
-                                fornecedores, "list-add");
-    sbExcluirFornecedor = botao("sbExcluirFornecedor", QStringLiteral("EXCLUIR FORNECEDOR"),
-                                fornecedores, "list-remove");
+    sbInserirFornecedor = botaoIcone("sbInserirFornecedor", QStringLiteral("INSERIR FORNECEDOR"),
+                                     fornecedores, "list-add");
+    sbExcluirFornecedor = botaoIcone("sbExcluirFornecedor", QStringLiteral("EXCLUIR FORNECEDOR"),
+                                     fornecedores, "list-remove");
     for (QWidget *w : std::initializer_list<QWidget *>{edtCodigoFornecedor, bbLocalizaFornecedor,
                                                        sbInserirFornecedor, sbExcluirFornecedor})
         barra->addWidget(w);
@@ -609,9 +609,9 @@ void TfCadProduto::buildInfoAdTab()
     DBTextPrecoVenda = valor("DBTextPrecoVenda", vip);
     DBEditDescontoVip = edit("DBEditDescontoVip", vip, 100);
     FieldBinding::bind(DBEditDescontoVip, p, QStringLiteral("DESCONTO_VIP"));
-    sbCalculaVip = botao("sbCalculaVip", QStringLiteral("Calcular % VIP"), vip);
+    sbCalculaVip = botaoIcone("sbCalculaVip", QStringLiteral("Calcular % VIP"), vip);
     edtValorVip = edit("edtValorVip", vip, 100);
-    SpeedButton2 = botao("SpeedButton2", QStringLiteral("Calcular Vl. VIP"), vip);
+    SpeedButton2 = botaoIcone("SpeedButton2", QStringLiteral("Calcular Vl. VIP"), vip);
     lblMarkupOriginal = valor("lblMarkupOriginal", vip);
     lblPrecoVIP = valor("lblPrecoVIP", vip);
     lblDifPrVendaVsVip = valor("lblDifPrVendaVsVip", vip);
@@ -633,9 +633,10 @@ void TfCadProduto::buildInfoAdTab()
     auto *c = new QGridLayout(comercial);
     DBEditDescontoComercial = edit("DBEditDescontoComercial", comercial, 100);
     FieldBinding::bind(DBEditDescontoComercial, p, QStringLiteral("DESCONTO_COMERCIAL"));
-    SpeedButton1 = botao("SpeedButton1", QStringLiteral("Calcular DESC. COMERCIAL"), comercial);
+    SpeedButton1 =
+        botaoIcone("SpeedButton1", QStringLiteral("Calcular DESC. COMERCIAL"), comercial);
     auto *quantidade = new QHBoxLayout;
-    quantidade->addWidget(rotulo(
+    quantidade->addWidget(legenda(
         QStringLiteral("Conceder desconto para este item se a quantidade for superior à:"),
         comercial));
     quantidade->addWidget(DBEditDescontoComercial);
@@ -716,8 +717,8 @@ void TfCadProduto::buildTaxTab()
     lblNCMDescricao = new QLabel(codigos);
     lblNCMDescricao->setObjectName(QStringLiteral("lblNCMDescricao"));
     lblNCMDescricao->setWordWrap(true);
-    sbIntegraWebKorva_NCM = botao("sbIntegraWebKorva_NCM", QStringLiteral("NCM On-line"), codigos,
-                                  "network-wireless");
+    sbIntegraWebKorva_NCM = botaoIcone("sbIntegraWebKorva_NCM", QStringLiteral("NCM On-line"),
+                                       codigos, "network-wireless");
     sbIntegraWebKorva_NCM->setToolTip(
         QStringLiteral("Integração com Korva Web - Pesquisa e cadastra o NCM desejado."));
     DBEditCST = edit("DBEditCST", codigos, 80);
@@ -741,9 +742,9 @@ void TfCadProduto::buildTaxTab()
     lbl_crt_empresa = new QLabel(codigos);
     lbl_crt_empresa->setObjectName(QStringLiteral("lbl_crt_empresa"));
     lbl_crt_empresa->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
-    sbAplicarCST = botao("sbAplicarCST",
-                         QStringLiteral("Aplicar CST saída para todos os produtos cadastrados"),
-                         codigos, "system-run");
+    sbAplicarCST = botaoIcone(
+        "sbAplicarCST", QStringLiteral("Aplicar CST saída para todos os produtos cadastrados"),
+        codigos, "system-run");
     dblID_CFOP = combo("dblID_CFOP", codigos);
     FieldBinding::bindLookup(dblID_CFOP, p, QStringLiteral("ID_CFOP"), DMClient->cdsCFOP,
                              QStringLiteral("ID"), QStringLiteral("ID"));
@@ -754,7 +755,7 @@ void TfCadProduto::buildTaxTab()
     ncm->addWidget(lblNCMDescricao, 1);
     auto *ncmCelula = new QVBoxLayout;
     ncmCelula->setSpacing(1);
-    ncmCelula->addWidget(rotulo(QStringLiteral("NCM / SH"), codigos));
+    ncmCelula->addWidget(legenda(QStringLiteral("NCM / SH"), codigos));
     ncmCelula->addLayout(ncm);
     g->addLayout(ncmCelula, 0, 0, 1, 4);
     campo(g, 1, 0, QStringLiteral("CST Saída"), DBEditCST);
@@ -843,12 +844,16 @@ void TfCadProduto::buildVipTab()
 {
     auto *layout = new QVBoxLayout(tbsDescontoVip);
     auto *barra = new QHBoxLayout;
-    sbInserirVip = botao("sbInserirVip", QStringLiteral("Inserir"), tbsDescontoVip, "document-new");
-    sbAlterarVip = botao("sbAlterarVip", QStringLiteral("Alterar"), tbsDescontoVip,
-                         "document-properties");
-    sbExcluirVip = botao("sbExcluirVip", QStringLiteral("Excluir"), tbsDescontoVip, "edit-delete");
-    sbSalvarVip = botao("sbSalvarVip", QStringLiteral("Salvar"), tbsDescontoVip, "document-save");
-    sbCancelarVip = botao("sbCancelarVip", QStringLiteral("Cancelar"), tbsDescontoVip, "edit-undo");
+    sbInserirVip =
+        botaoIcone("sbInserirVip", QStringLiteral("Inserir"), tbsDescontoVip, "document-new");
+    sbAlterarVip = botaoIcone("sbAlterarVip", QStringLiteral("Alterar"), tbsDescontoVip,
+                              "document-properties");
+    sbExcluirVip =
+        botaoIcone("sbExcluirVip", QStringLiteral("Excluir"), tbsDescontoVip, "edit-delete");
+    sbSalvarVip =
+        botaoIcone("sbSalvarVip", QStringLiteral("Salvar"), tbsDescontoVip, "document-save");
+    sbCancelarVip =
+        botaoIcone("sbCancelarVip", QStringLiteral("Cancelar"), tbsDescontoVip, "edit-undo");
     for (QPushButton *b : {sbInserirVip, sbAlterarVip, sbExcluirVip, sbSalvarVip, sbCancelarVip})
         barra->addWidget(b);
     barra->addStretch(1);
@@ -865,9 +870,9 @@ void TfCadProduto::buildVipTab()
                              QStringLiteral("DESCRICAO"));
     DBEditDescontoClasse = edit("DBEditDescontoClasse", pnlDescontoVip, 100);
     FieldBinding::bind(DBEditDescontoClasse, vip, QStringLiteral("DESCONTO"));
-    painel->addWidget(rotulo(QStringLiteral("Classe VIP:"), pnlDescontoVip));
+    painel->addWidget(legenda(QStringLiteral("Classe VIP:"), pnlDescontoVip));
     painel->addWidget(dblookDesconto, 1);
-    painel->addWidget(rotulo(QStringLiteral("% Desconto"), pnlDescontoVip));
+    painel->addWidget(legenda(QStringLiteral("% Desconto"), pnlDescontoVip));
     painel->addWidget(DBEditDescontoClasse);
     pnlDescontoVip->setEnabled(false);
     layout->addWidget(pnlDescontoVip);
@@ -885,11 +890,11 @@ void TfCadProduto::buildVipTab()
     lblVipPrVenda = valor("lblVipPrVenda", tbsDescontoVip);
     lblVipPrVendaVip = valor("lblVipPrVendaVip", tbsDescontoVip);
     lblVipMarkup = valor("lblVipMarkup", tbsDescontoVip);
-    resumoVip->addWidget(rotulo(QStringLiteral("Preço de Venda:"), tbsDescontoVip));
+    resumoVip->addWidget(legenda(QStringLiteral("Preço de Venda:"), tbsDescontoVip));
     resumoVip->addWidget(lblVipPrVenda);
-    resumoVip->addWidget(rotulo(QStringLiteral("Preço de Venda VIP:"), tbsDescontoVip));
+    resumoVip->addWidget(legenda(QStringLiteral("Preço de Venda VIP:"), tbsDescontoVip));
     resumoVip->addWidget(lblVipPrVendaVip);
-    resumoVip->addWidget(rotulo(QStringLiteral("Mark-up com Preço VIP:"), tbsDescontoVip));
+    resumoVip->addWidget(legenda(QStringLiteral("Mark-up com Preço VIP:"), tbsDescontoVip));
     resumoVip->addWidget(lblVipMarkup);
     resumoVip->addStretch(1);
     layout->addLayout(resumoVip);
@@ -921,17 +926,19 @@ void TfCadProduto::buildPhotoTab()
 {
     auto *layout = new QVBoxLayout(tbsFoto);
     auto *barra = new QHBoxLayout;
-    sbInserirFoto = botao("sbInserirFoto", QStringLiteral("INSERIR FOTO"), tbsFoto, "list-add");
-    sbExcluirFoto = botao("sbExcluirFoto", QStringLiteral("EXCLUIR FOTO"), tbsFoto, "list-remove");
+    sbInserirFoto =
+        botaoIcone("sbInserirFoto", QStringLiteral("INSERIR FOTO"), tbsFoto, "list-add");
+    sbExcluirFoto =
+        botaoIcone("sbExcluirFoto", QStringLiteral("EXCLUIR FOTO"), tbsFoto, "list-remove");
     DBEditFotoSize = edit("DBEditFotoSize", tbsFoto, 100);
     DBEditFotoSize->setReadOnly(true);
     FieldBinding::bind(DBEditFotoSize, produto(), QStringLiteral("FOTO_SIZE"));
     barra->addWidget(sbInserirFoto);
     barra->addWidget(sbExcluirFoto);
     barra->addSpacing(16);
-    barra->addWidget(rotulo(QStringLiteral("Tamanho (Kb):"), tbsFoto));
+    barra->addWidget(legenda(QStringLiteral("Tamanho (Kb):"), tbsFoto));
     barra->addWidget(DBEditFotoSize);
-    barra->addWidget(rotulo(QStringLiteral("Tamanho máximo de 100Kb por imagem"), tbsFoto));
+    barra->addWidget(legenda(QStringLiteral("Tamanho máximo de 100Kb por imagem"), tbsFoto));
     barra->addStretch(1);
     layout->addLayout(barra);
     auto *fotos = new QHBoxLayout;
@@ -962,19 +969,23 @@ void TfCadProduto::buildRelatedTab()
     edtID_Produto_Relacionado->setValidator(
         new QIntValidator(0, 999999999, edtID_Produto_Relacionado));
     edtID_Produto_Relacionado->setText(QStringLiteral("0"));
-    bbConsultaProduto = botao("bbConsultaProduto", QString(), tbsProdutoRelacionado, "edit-find");
+    bbConsultaProduto =
+        botaoIcone("bbConsultaProduto", QString(), tbsProdutoRelacionado, "edit-find");
     bbConsultaProduto->setToolTip(QStringLiteral("Pesquisar Produto"));
     editQuantidade = edit("editQuantidade", tbsProdutoRelacionado, 90);
     editQuantidade->setText(QStringLiteral("1"));
-    sbInserirProdRelacionado = botao("sbInserirProdRelacionado", QStringLiteral("INSERIR PRODUTO"),
-                                     tbsProdutoRelacionado, "list-add");
-    sbExcluirProdRelacionado = botao("sbExcluirProdRelacionado", QStringLiteral("EXCLUIR PRODUTO"),
-                                     tbsProdutoRelacionado, "list-remove");
-    spbClonar = botao("spbClonar", QStringLiteral("Clonar de"), tbsProdutoRelacionado, "edit-copy");
-    barra->addWidget(rotulo(QStringLiteral("Produto Relacionado:"), tbsProdutoRelacionado));
+    sbInserirProdRelacionado =
+        botaoIcone("sbInserirProdRelacionado", QStringLiteral("INSERIR PRODUTO"),
+                   tbsProdutoRelacionado, "list-add");
+    sbExcluirProdRelacionado =
+        botaoIcone("sbExcluirProdRelacionado", QStringLiteral("EXCLUIR PRODUTO"),
+                   tbsProdutoRelacionado, "list-remove");
+    spbClonar =
+        botaoIcone("spbClonar", QStringLiteral("Clonar de"), tbsProdutoRelacionado, "edit-copy");
+    barra->addWidget(legenda(QStringLiteral("Produto Relacionado:"), tbsProdutoRelacionado));
     barra->addWidget(edtID_Produto_Relacionado);
     barra->addWidget(bbConsultaProduto);
-    barra->addWidget(rotulo(QStringLiteral("Quantidade:"), tbsProdutoRelacionado));
+    barra->addWidget(legenda(QStringLiteral("Quantidade:"), tbsProdutoRelacionado));
     barra->addWidget(editQuantidade);
     barra->addWidget(sbInserirProdRelacionado);
     barra->addWidget(sbExcluirProdRelacionado);
@@ -1076,4 +1087,4 @@ void TfCadProduto::VerificaPromocaoAtiva(int idProduto)
         ModalRunner::exec(&dialogo);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProduto>();
+static const bool registeredTfCadProduto = ScreenRegistry::add<TfCadProduto>();

@@ -57,4 +57,4 @@ void TfCadProdutoEstacao::ac_salvarExecute()
     TfFormBase::ac_salvarExecute();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProdutoEstacao>();
+static const bool registeredTfCadProdutoEstacao = ScreenRegistry::add<TfCadProdutoEstacao>();

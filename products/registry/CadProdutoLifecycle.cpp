@@ -62,7 +62,7 @@ private:
     std::unique_ptr<TfScreenProgress_Informar> m_janela;
 };
 
-const char *const kCampos[] = {
+const char *const kCamposPesquisa[] = {
     "Código de Barra",    "Código do Fornecedor", "Descrição Longa", "Descrição Curta",
     "Referencia do Fabricante", "Nome Fornecedor", "Marca / Fabricante", "Preço de Venda",
     "Produto Ativos",     "Produto Não Ativos",
@@ -139,7 +139,7 @@ void TfCadProduto::FormShow()
 
     cbxCampos->clear();
     ListarCampo.clear();
-    for (const char *campo : kCampos)
+    for (const char *campo : kCamposPesquisa)
         cbxCampos->addItem(QString::fromUtf8(campo));
     cbxCampos->setCurrentIndex(0);
     cboxTipoConsulta->setCurrentIndex(0);

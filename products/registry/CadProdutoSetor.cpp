@@ -405,4 +405,4 @@ void TfCadProdutoSetor::ac_imprimirExecute() {}
 
 void TfCadProdutoSetor::sbImprimirSubSetorClick() {}
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProdutoSetor>();
+static const bool registeredTfCadProdutoSetor = ScreenRegistry::add<TfCadProdutoSetor>();

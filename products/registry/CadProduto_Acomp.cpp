@@ -325,4 +325,4 @@ void TfCadProduto_Acomp::btnClonarClick()
     DMClient2->SelecionaProduto_AcompItem(produtoAtual());
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProduto_Acomp>();
+static const bool registeredTfCadProduto_Acomp = ScreenRegistry::add<TfCadProduto_Acomp>();

@@ -74,4 +74,4 @@ void TfCadProduto_Marca::FormClose()
     ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProduto_Marca>();
+static const bool registeredTfCadProduto_Marca = ScreenRegistry::add<TfCadProduto_Marca>();

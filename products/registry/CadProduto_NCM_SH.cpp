@@ -121,4 +121,4 @@ void TfCadProduto_NCM_SH::FormClose()
     ReferenceRegistry::fechaRelendo(*this, DsPrinc(), [this] { TfFormBase::FormClose(); });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadProduto_NCM_SH>();
+static const bool registeredTfCadProduto_NCM_SH = ScreenRegistry::add<TfCadProduto_NCM_SH>();

@@ -19,6 +19,7 @@
 #include "products/registry/ConsultaProduto.h"
 #include "products/registry/ConsultaSetorSubSetor.h"
 #include "products/registry/PromotionSave.h"
+#include "products/registry/TelasProduto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,10 +42,7 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção...\n");
 
-QString hojeQuoted()
-{
-    return QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-}
+using TelasProduto::hojeQuoted;
 
 QString tres(int n)
 {
@@ -91,13 +89,7 @@ void ligaMarcacao(DataGrid *grid, const QString &campo)
     });
 }
 
-QPushButton *botao(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using TelasProduto::botao;
 
 QLineEdit *linha(QWidget *parent, const char *name, int largura = 0)
 {
@@ -1176,4 +1168,4 @@ void TfCadPromocoes::btnExcluirMarcadosClick()
     edtCodBarraConflito->clear();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadPromocoes>();
+static const bool registeredTfCadPromocoes = ScreenRegistry::add<TfCadPromocoes>();

@@ -279,4 +279,4 @@ void TfCadTipoProduto::btnPlanoContasClick()
     contas->close();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTipoProduto>();
+static const bool registeredTfCadTipoProduto = ScreenRegistry::add<TfCadTipoProduto>();

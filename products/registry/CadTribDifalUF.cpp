@@ -67,4 +67,4 @@ void TfCadTribDifalUF::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTribDifalUF>();
+static const bool registeredTfCadTribDifalUF = ScreenRegistry::add<TfCadTribDifalUF>();

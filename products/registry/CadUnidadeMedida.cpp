@@ -202,4 +202,4 @@ void TfCadUnidadeMedida::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabelTitulo->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadUnidadeMedida>();
+static const bool registeredTfCadUnidadeMedida = ScreenRegistry::add<TfCadUnidadeMedida>();

@@ -29,7 +29,7 @@ ClientDataSet *tributos()
     return DMClient2->cdsTrib_UF_ORI_DES;
 }
 
-double valor(const char *campo)
+double valorTributo(const char *campo)
 {
     return tributos()->fieldByName(QString::fromLatin1(campo))->asFloat();
 }
@@ -166,8 +166,8 @@ void TfCad_Tributos_NCM_Estados::CalculaMVAAjustado()
     if (ds->state() == DataSetState::Browse)
         return;
     ds->fieldByName(QStringLiteral("MVA_IVA_AJUSTADO"))
-        ->setValue(MvaAjustado(valor("MVA_IVA"), valor("ALIQUOTA_INTERESTADUAL"),
-                               valor("ALIQUOTA_INTERNA")));
+        ->setValue(MvaAjustado(valorTributo("MVA_IVA"), valorTributo("ALIQUOTA_INTERESTADUAL"),
+                               valorTributo("ALIQUOTA_INTERNA")));
 }
 
 void TfCad_Tributos_NCM_Estados::ac_salvarExecute()
@@ -183,10 +183,10 @@ void TfCad_Tributos_NCM_Estados::ac_salvarExecute()
         recusa(QStringLiteral("Não é permitido UF - Origem em Destino iguais."), dblUFDestino);
     if (ds->fieldByName(QStringLiteral("ID_NCM_SH"))->isNull())
         recusa(QStringLiteral("É necessário informar um NCM."), dblNCM);
-    if (valor("ALIQUOTA_INTERNA") <= 0)
+    if (valorTributo("ALIQUOTA_INTERNA") <= 0)
         recusa(QStringLiteral("É necessário informar uma Aliquota Interna, e não pode ser zero."),
                DBEditAliqInterna);
-    if (valor("ALIQUOTA_INTERESTADUAL") <= 0)
+    if (valorTributo("ALIQUOTA_INTERESTADUAL") <= 0)
         recusa(QStringLiteral("É necessário informar uma Aliquota Interestadual, e não pode ser "
                               "zero."),
                DBEditAliqInterestadual);
@@ -194,4 +194,4 @@ void TfCad_Tributos_NCM_Estados::ac_salvarExecute()
     TfFormBase::ac_salvarExecute();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCad_Tributos_NCM_Estados>();
+static const bool registeredTfCad_Tributos_NCM_Estados = ScreenRegistry::add<TfCad_Tributos_NCM_Estados>();

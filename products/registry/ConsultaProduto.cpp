@@ -215,4 +215,4 @@ void TfConsultaProduto::FormClose()
     tipos->open();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConsultaProduto>();
+static const bool registeredTfConsultaProduto = ScreenRegistry::add<TfConsultaProduto>();

@@ -61,4 +61,4 @@ void TfFormPais::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfFormPais>();
+static const bool registeredTfFormPais = ScreenRegistry::add<TfFormPais>();

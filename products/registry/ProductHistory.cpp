@@ -20,6 +20,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/registry/TelasProduto.h"
 #include "reports/DMRelClient.h"
 #include "reports/RelCupomDetalhadoPeriodo.h"
 #include "reports/RelNotaDetalhadoPeriodo.h"
@@ -60,7 +61,7 @@ QDateEdit *data(QWidget *parent, const char *name, const QDate &valor)
     return d;
 }
 
-QComboBox *combo(QWidget *parent, const char *name, const QStringList &itens, int atual)
+QComboBox *comboHistorico(QWidget *parent, const char *name, const QStringList &itens, int atual)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
@@ -69,13 +70,7 @@ QComboBox *combo(QWidget *parent, const char *name, const QStringList &itens, in
     return c;
 }
 
-QPushButton *botao(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
+using TelasProduto::botao;
 
 QLabel *rotulo(QWidget *parent, const char *name, const QString &texto = QString())
 {
@@ -166,11 +161,12 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
                               QStringLiteral("Nota Fiscal (Entrada/Saida)"));
     dtpNotaInicio = data(tbsUltimasCompras, "dtpNotaInicio", hoje.addDays(-365));
     dtpNotaFim = data(tbsUltimasCompras, "dtpNotaFim", hoje);
-    CboxTipoOperacao = combo(tbsUltimasCompras, "CboxTipoOperacao",
-                             {QStringLiteral("Nenhum"), QStringLiteral("Entrada"),
-                              QStringLiteral("Saida"), QStringLiteral("Trocas")}, 1);
-    CboxStatusNF = combo(tbsUltimasCompras, "CboxStatusNF",
-                         {QStringLiteral("Nenhum"), QStringLiteral("Aberta"), QStringLiteral("Fechada")}, 2);
+    CboxTipoOperacao = comboHistorico(tbsUltimasCompras, "CboxTipoOperacao",
+                                      {QStringLiteral("Nenhum"), QStringLiteral("Entrada"),
+                                       QStringLiteral("Saida"), QStringLiteral("Trocas")}, 1);
+    CboxStatusNF = comboHistorico(tbsUltimasCompras, "CboxStatusNF",
+                                  {QStringLiteral("Nenhum"), QStringLiteral("Aberta"),
+                                   QStringLiteral("Fechada")}, 2);
     sbFiltraNF = botao(tbsUltimasCompras, "sbFiltraNF", QStringLiteral("Filtrar"));
     sbRelatorioNotaFiscalItem = botao(tbsUltimasCompras, "sbRelatorioNotaFiscalItem",
                                       QStringLiteral("Relatório Resumido no Período"));
@@ -224,7 +220,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     QVBoxLayout *venda = novaAba(tabUltimasVendas, "tabUltimasVendas", QStringLiteral("Cupom Venda"));
     dtIniCupom = data(tabUltimasVendas, "dtIniCupom", hoje);
     dtFimCupom = data(tabUltimasVendas, "dtFimCupom", hoje);
-    cbStatusCupom = combo(tabUltimasVendas, "cbStatusCupom", status, 0);
+    cbStatusCupom = comboHistorico(tabUltimasVendas, "cbStatusCupom", status, 0);
     edtCodVendCupom = new QLineEdit(QStringLiteral("*"), tabUltimasVendas);
     edtCodVendCupom->setObjectName(QStringLiteral("edtCodVendCupom"));
     edtCodVendCupom->setMaximumWidth(60);
@@ -247,7 +243,7 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     QVBoxLayout *troca = novaAba(tbsCupomTroca, "tbsCupomTroca", QStringLiteral("Cupom Troca"));
     dtpInicioTroca = data(tbsCupomTroca, "dtpInicioTroca", hoje.addDays(-30));
     dtpFimTroca = data(tbsCupomTroca, "dtpFimTroca", hoje);
-    cbStatusTroca = combo(tbsCupomTroca, "cbStatusTroca", status, 0);
+    cbStatusTroca = comboHistorico(tbsCupomTroca, "cbStatusTroca", status, 0);
     sbFiltroCupomtroca = botao(tbsCupomTroca, "sbFiltroCupomtroca", QStringLiteral("Filtrar"));
     sbRelCupomTrocaLista = botao(tbsCupomTroca, "sbRelCupomTrocaLista", QStringLiteral("Relatório Resumido no Período"));
     barra(troca, dtpInicioTroca, dtpFimTroca, {cbStatusTroca, sbFiltroCupomtroca, sbRelCupomTrocaLista});
@@ -264,13 +260,14 @@ ProductHistory::ProductHistory(QTabWidget *PaginaExtra, QWidget *historico,
     QVBoxLayout *consig = layoutDaPagina(tshHistorio);
     dtpInicio = data(tshHistorio, "dtpInicio", hoje);
     dtpFinal = data(tshHistorio, "dtpFinal", hoje);
-    cboxFiltroConsig = combo(tshHistorio, "cboxFiltroConsig",
-                             {QStringLiteral("Nenhum"), QStringLiteral("Consignado Aberto"),
-                              QStringLiteral("Consignado Fechado")}, 0);
-    cboxFiltroStatusConsig = combo(tshHistorio, "cboxFiltroStatusConsig",
-                                   {QStringLiteral("Nenhum"), QStringLiteral("Consignado"),
-                                    QStringLiteral("Devolvido"), QStringLiteral("OK - Pré-Venda"),
-                                    QStringLiteral("Vendido")}, 1);
+    cboxFiltroConsig = comboHistorico(tshHistorio, "cboxFiltroConsig",
+                                      {QStringLiteral("Nenhum"), QStringLiteral("Consignado Aberto"),
+                                       QStringLiteral("Consignado Fechado")}, 0);
+    cboxFiltroStatusConsig = comboHistorico(tshHistorio, "cboxFiltroStatusConsig",
+                                            {QStringLiteral("Nenhum"), QStringLiteral("Consignado"),
+                                             QStringLiteral("Devolvido"),
+                                             QStringLiteral("OK - Pré-Venda"),
+                                             QStringLiteral("Vendido")}, 1);
     edtCodigoVendedor = new QLineEdit(QStringLiteral("*"), tshHistorio);
     edtCodigoVendedor->setObjectName(QStringLiteral("edtCodigoVendedor"));
     edtCodigoVendedor->setMaximumWidth(60);

@@ -20,7 +20,7 @@
 
 namespace {
 
-QLineEdit *campo(QWidget *parent, const QString &name)
+QLineEdit *campoGiro(QWidget *parent, const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -30,7 +30,7 @@ QLineEdit *campo(QWidget *parent, const QString &name)
     return edit;
 }
 
-double valor(const QLineEdit *edit)
+double valorGiro(const QLineEdit *edit)
 {
     return Format::parseDecimal(edit->text());
 }
@@ -88,8 +88,8 @@ ProductTurnover::ProductTurnover(QTabWidget *PaginaExtra, std::function<Produto(
         const char *nomes[] = {"editEntradaQtd", "editEntradaValor", "editSaidaQtd",
                                "editSaidaValor", "editGiroQtd", "editGiroValor"};
         for (int c = 0; c < 6; ++c) {
-            colunas[c][i] = campo(tbsAnaliseGiroProduto,
-                                  QString::fromLatin1(nomes[c]) + n + QLatin1Char('d'));
+            colunas[c][i] = campoGiro(tbsAnaliseGiroProduto,
+                                      QString::fromLatin1(nomes[c]) + n + QLatin1Char('d'));
             grade->addWidget(colunas[c][i], i + 1, c + 1);
         }
     }
@@ -167,9 +167,10 @@ void ProductTurnover::CalcularGiroProduto()
             mostra(editSaidaValor[i], custo);
         }
         for (int i = 0; i < 5; ++i) {
-            mostra(editGiroQtd[i], percentual(valor(editSaidaQtd[i]), valor(editEntradaQtd[i])));
+            mostra(editGiroQtd[i],
+                   percentual(valorGiro(editSaidaQtd[i]), valorGiro(editEntradaQtd[i])));
             mostra(editGiroValor[i],
-                   percentual(valor(editSaidaValor[i]), valor(editEntradaValor[i])));
+                   percentual(valorGiro(editSaidaValor[i]), valorGiro(editEntradaValor[i])));
         }
         janela.setText(QStringLiteral("Finalizando processo..."));
         EventWait::processEventsFor(EventWait::resultPauseMs);
@@ -189,7 +190,8 @@ void ProductTurnover::tbsGiroGraficoShow()
                              QToolTip::palette().color(QPalette::ToolTipBase),
                              QColor(0xc0, 0xc0, 0xc0)};
     for (int i = 0; i < 5; ++i)
-        Chart1->addBar(QStringLiteral("%1 dias").arg(kDias[i]), valor(editGiroQtd[i]), cores[i]);
+        Chart1->addBar(QStringLiteral("%1 dias").arg(kDias[i]), valorGiro(editGiroQtd[i]),
+                       cores[i]);
 }
 
 void ProductTurnover::imprimirGrafico()

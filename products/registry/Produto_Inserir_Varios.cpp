@@ -31,7 +31,7 @@ namespace {
 
 const QString kSemDescricao = QStringLiteral("____________________________");
 
-double numero(const QLineEdit *edit)
+double valorDe(const QLineEdit *edit)
 {
     return Format::parseDecimal(edit->text().trimmed());
 }
@@ -222,12 +222,12 @@ double TfProduto_Inserir_Varios::markup(double venda, double base)
 
 void TfProduto_Inserir_Varios::calculaMarkups()
 {
-    if (numero(edtPrecoVenda) <= 0)
+    if (valorDe(edtPrecoVenda) <= 0)
         return;
     lblMarkupCusto->setText(Format::formatFloat(
-        QStringLiteral("0.00 %"), markup(numero(edtPrecoVenda), numero(edtPrecoCusto))));
+        QStringLiteral("0.00 %"), markup(valorDe(edtPrecoVenda), valorDe(edtPrecoCusto))));
     lblMarkupCompra->setText(Format::formatFloat(
-        QStringLiteral("0.00 %"), markup(numero(edtPrecoVenda), numero(edtPrecoCompra))));
+        QStringLiteral("0.00 %"), markup(valorDe(edtPrecoVenda), valorDe(edtPrecoCompra))));
 }
 
 void TfProduto_Inserir_Varios::botoes(bool editando)
@@ -264,11 +264,11 @@ void TfProduto_Inserir_Varios::bbSalvarClick()
     set("descrecf", edtDescrECF->text());
     set("descrlonga", edtDescrLonga->text());
     set("reffabricante", edtRefFabricante->text());
-    set("precocompra", numero(edtPrecoCompra));
-    set("prococusto", numero(edtPrecoCusto));
-    set("precovenda", numero(edtPrecoVenda));
-    set("comissao", numero(edtComissao));
-    set("markup", markup(numero(edtPrecoVenda), numero(edtPrecoCusto)));
+    set("precocompra", valorDe(edtPrecoCompra));
+    set("prococusto", valorDe(edtPrecoCusto));
+    set("precovenda", valorDe(edtPrecoVenda));
+    set("comissao", valorDe(edtComissao));
+    set("markup", markup(valorDe(edtPrecoVenda), valorDe(edtPrecoCusto)));
     if (cboNCM->hasKey()) {
         set("id_ncm_sh", cboNCM->key());
         set("ncm_sh", DMClient->cdsProduto_ncm_sh->lookup(QStringLiteral("ID"), cboNCM->key(),

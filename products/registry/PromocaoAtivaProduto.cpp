@@ -10,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/registry/PromotionSave.h"
+#include "products/registry/TelasProduto.h"
 
 #include <QLabel>
 #include <QSet>
@@ -17,10 +18,7 @@
 
 namespace {
 
-QString hojeQuoted()
-{
-    return QStringLiteral("'%1'").arg(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-}
+using TelasProduto::hojeQuoted;
 
 } // namespace
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-double numero(const QString &texto)
+double numeroTexto(const QString &texto)
 {
     bool ok = false;
     const double v = Format::parseDecimal(texto.trimmed(), &ok);
@@ -195,7 +195,8 @@ void TfAjustaEstoque::DBEditQuantidadeExit()
 {
     if (DBEditEstoque->text().trimmed().isEmpty())
         DBEditEstoque->setText(QStringLiteral("0"));
-    const double diferenca = numero(DBEditQuantidade->text()) - numero(DBEditEstoque->text());
+    const double diferenca =
+        numeroTexto(DBEditQuantidade->text()) - numeroTexto(DBEditEstoque->text());
     LCalculo->setText(QStringLiteral("Calcula diferença de Estoque com o Ajuste : ")
                       + Format::formatFloat(QStringLiteral("0.0"), diferenca));
 }
@@ -290,4 +291,4 @@ void TfAjustaEstoque::ac_visualizarExecute()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfAjustaEstoque>();
+static const bool registeredTfAjustaEstoque = ScreenRegistry::add<TfAjustaEstoque>();

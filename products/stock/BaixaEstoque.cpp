@@ -8,4 +8,4 @@ TfBaixaEstoque::TfBaixaEstoque(QWidget *owner) : TfMovimentoEstoqueManual(-1, ow
     setWindowTitle(QStringLiteral("Baixa Estoque"));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfBaixaEstoque>();
+static const bool registeredTfBaixaEstoque = ScreenRegistry::add<TfBaixaEstoque>();

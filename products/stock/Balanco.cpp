@@ -652,4 +652,4 @@ void TfBalanco::sbImportarConsignadoClick()
     Messages::information(QStringLiteral("Importação efetuada com sucesso."));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfBalanco>();
+static const bool registeredTfBalanco = ScreenRegistry::add<TfBalanco>();

@@ -92,12 +92,12 @@ private:
     std::unique_ptr<TfScreenProgress_Informar> m_janela;
 };
 
-double campo(ClientDataSet *ds, const char *nome)
+double valorCampo(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByLiteral(nome)->asFloat();
 }
 
-QDoubleSpinBox *numero(QWidget *parent, const char *nome, int casas)
+QDoubleSpinBox *caixaNumero(QWidget *parent, const char *nome, int casas)
 {
     auto *e = new QDoubleSpinBox(parent);
     e->setObjectName(QString::fromLatin1(nome));
@@ -163,9 +163,9 @@ TfCadInventario::TfCadInventario(QWidget *owner) : TfFormBase(owner)
     bbLocalizaProduto->setMaximumWidth(32);
     lblProduto = new QLabel(item);
     lblProduto->setObjectName(QStringLiteral("lblProduto"));
-    editItemQuantidade = numero(item, "editItemQuantidade", 4);
-    editItemValorItem = numero(item, "editItemValorItem", 6);
-    editItemValorTotal = numero(item, "editItemValorTotal", 4);
+    editItemQuantidade = caixaNumero(item, "editItemQuantidade", 4);
+    editItemValorItem = caixaNumero(item, "editItemValorItem", 6);
+    editItemValorTotal = caixaNumero(item, "editItemValorTotal", 4);
     editItemValorTotal->setReadOnly(true);
     btGravarItem = new QPushButton(QStringLiteral("Gravar Item"), item);
     btGravarItem->setObjectName(QStringLiteral("btGravarItem"));
@@ -303,9 +303,9 @@ void TfCadInventario::EdtCodigoBarraEnter()
         return;
     }
     m_fornecedor = p->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
-    m_prVenda = campo(p, "PRVENDA");
-    const double estoque = campo(p, "ESTOQUE");
-    const double compra = campo(p, "PRCOMPRA");
+    m_prVenda = valorCampo(p, "PRVENDA");
+    const double estoque = valorCampo(p, "ESTOQUE");
+    const double compra = valorCampo(p, "PRCOMPRA");
     lblProduto->setText(QStringLiteral("Produto: ") + p->fieldByName(QStringLiteral("DESCRICAOECF"))->asString().trimmed()
                         + QStringLiteral("  Estoque: ") + QString::number(estoque));
     editItemQuantidade->setValue(estoque);
@@ -412,9 +412,9 @@ void TfCadInventario::BtnInserirCCeClick()
                 i->fieldByName(QStringLiteral("ID_EMPRESA"))->setAsInteger(empresa);
                 i->fieldByName(QStringLiteral("ID_FORNECEDOR"))->setValue(p->fieldByName(QStringLiteral("ID_FORNECEDOR"))->value());
                 i->fieldByName(QStringLiteral("ID_PRODUTO"))->setValue(p->fieldByName(QStringLiteral("ID"))->value());
-                i->fieldByName(QStringLiteral("PRVENDA"))->setValue(campo(p, "PRVENDA"));
-                i->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(campo(p, "ESTOQUE"));
-                i->fieldByName(QStringLiteral("VL_UNITARIO"))->setValue(campo(p, "PRCOMPRA"));
+                i->fieldByName(QStringLiteral("PRVENDA"))->setValue(valorCampo(p, "PRVENDA"));
+                i->fieldByName(QStringLiteral("QUANTIDADE"))->setValue(valorCampo(p, "ESTOQUE"));
+                i->fieldByName(QStringLiteral("VL_UNITARIO"))->setValue(valorCampo(p, "PRCOMPRA"));
                 i->post();
                 aguarde.informa(QStringLiteral(" Inserindo o item: ")
                                 + p->fieldByName(QStringLiteral("DESCRICAOLONGA"))->asString());
@@ -483,4 +483,4 @@ void TfCadInventario::ac_exportacaoExecute()
         Messages::information(QStringLiteral("Ocorreu um erro ao gerar o arquivo de inventário. Erro: ") + erro);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadInventario>();
+static const bool registeredTfCadInventario = ScreenRegistry::add<TfCadInventario>();

@@ -118,4 +118,4 @@ void TfCadTipoEstoqueDia::bbLocalizarClick()
     DMClient2->SelecionaTipoLanctoEstoqueDia(condicao, kOrdem);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTipoEstoqueDia>();
+static const bool registeredTfCadTipoEstoqueDia = ScreenRegistry::add<TfCadTipoEstoqueDia>();

@@ -8,4 +8,4 @@ TfEntradaEstoque::TfEntradaEstoque(QWidget *owner) : TfMovimentoEstoqueManual(+1
     setWindowTitle(QStringLiteral("Entrada Estoque Manual"));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfEntradaEstoque>();
+static const bool registeredTfEntradaEstoque = ScreenRegistry::add<TfEntradaEstoque>();

@@ -53,7 +53,7 @@ const Campo kRegistro[] = {
 
 // The plain text of a column: integers in digits, decimals in their shortest form with the
 // decimal comma and no thousands separator.
-QString texto(const ClientDataSet &item, const char *coluna)
+QString textoColuna(const ClientDataSet &item, const char *coluna)
 {
     const Field *f = item.fieldByName(QString::fromLatin1(coluna));
     switch (f->dataType()) {
@@ -78,7 +78,7 @@ QString InventarioArquivo::Linha(const ClientDataSet &item)
             linha += QString::fromLatin1(c.constante);
             continue;
         }
-        QString valor = c.coluna ? texto(item, c.coluna) : QString::fromLatin1(c.constante);
+        QString valor = c.coluna ? textoColuna(item, c.coluna) : QString::fromLatin1(c.constante);
         if (c.coluna && qstrcmp(c.coluna, "NCM_SH") == 0)
             valor.remove(QLatin1Char('.'));
         linha += FormataCampoFixo(valor, c.largura, QLatin1Char(' '), c.alinhamento == Esquerda);

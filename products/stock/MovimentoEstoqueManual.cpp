@@ -27,7 +27,7 @@ namespace {
 const QString kUmDecimal = QStringLiteral("0.0");
 
 // The figures of the screen: a text that is not a number fails as a conversion does.
-double numero(const QLineEdit *edit)
+double valorDe(const QLineEdit *edit)
 {
     bool ok = false;
     const double v = Format::parseDecimal(edit->text().trimmed(), &ok);
@@ -198,9 +198,9 @@ void TfMovimentoEstoqueManual::bbLocalizaProdutoBarraClick()
 
 void TfMovimentoEstoqueManual::edtQtdeASerBaixadaExit()
 {
-    const double quantidade = numero(edtQtdeASerBaixada);
+    const double quantidade = valorDe(edtQtdeASerBaixada);
     edtQtdeASerBaixada->setText(Format::formatFloat(kUmDecimal, quantidade));
-    const double saldo = numero(edtEstoqueAtual) + m_sinal * numero(edtQtdeASerBaixada);
+    const double saldo = valorDe(edtEstoqueAtual) + m_sinal * valorDe(edtQtdeASerBaixada);
     edtSaldoAtualizado->setText(Format::formatFloat(kUmDecimal, saldo));
 }
 
@@ -223,13 +223,13 @@ void TfMovimentoEstoqueManual::bbGravarClick()
         abortSilently();
     }
     edtQtdeASerBaixadaExit();
-    const double quantidade = m_sinal * numero(edtQtdeASerBaixada);
+    const double quantidade = m_sinal * valorDe(edtQtdeASerBaixada);
     const bool permiteNegativo = generalSettingIs(QStringLiteral("BAIXAR_COM_ESTOQUE_ZERO"));
     const QString recusa = QStringLiteral(
         " As configurações da empresa não permitem baixar o estoque do item para menor que Zero ");
     // The figure on the screen may be stale; the data module checks the rule again on the
     // stock it locks.
-    if (!permiteNegativo && numero(edtSaldoAtualizado) < 0) {
+    if (!permiteNegativo && valorDe(edtSaldoAtualizado) < 0) {
         Messages::information(recusa);
         abortSilently();
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
 #include "reports/DMRelClient.h"
 
@@ -20,17 +21,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    return c;
-}
-
-} // namespace
+using FiltrosRelatorio::combo;
 
 TfParamRelEstoque::TfParamRelEstoque(QWidget *owner) : TfFormBaseParamRelatorio(owner)
 {
@@ -288,4 +279,4 @@ void TfParamRelEstoque::bbLocalizaFornecedorClick()
     Seletores->localizaFornecedor(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelEstoque>();
+static const bool registeredTfParamRelEstoque = ScreenRegistry::add<TfParamRelEstoque>();

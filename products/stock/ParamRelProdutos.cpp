@@ -10,6 +10,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/RadioGroup.h"
+#include "products/stock/FiltrosRelatorio.h"
 #include "products/stock/ProductReports.h"
 #include "reports/DMRelClient.h"
 
@@ -25,13 +26,7 @@
 
 namespace {
 
-QComboBox *combo(QWidget *parent, const QString &name, const QStringList &items = {})
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    return c;
-}
+using FiltrosRelatorio::combo;
 
 // Fills a combo with a blank first item and one item per row, the row's ID as its data.
 void carrega(QComboBox *c, ClientDataSet *ds, const QString &coluna)
@@ -416,4 +411,4 @@ void TfParamRelProdutos::bbGradeExportacaoClick()
         showGradeExportacaoOffice(DMRelClient->cdsRelProdutos, this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelProdutos>();
+static const bool registeredTfParamRelProdutos = ScreenRegistry::add<TfParamRelProdutos>();

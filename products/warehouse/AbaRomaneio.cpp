@@ -16,6 +16,7 @@
 #include "products/stock/QtdeEntradaProduto.h"
 #include "products/warehouse/RealocarEndereco.h"
 #include "products/warehouse/RomaneioProduto.h"
+#include "products/warehouse/TelasArmazem.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,18 +36,8 @@ ClientDataSet *lista()
     return DMClient2->cdsConsProduto_Romaneio;
 }
 
-int empresa()
-{
-    return DMClient->idEmpresa_DM;
-}
-
-QPushButton *botao(QWidget *pai, QLayout *l, const char *nome, const char *texto)
-{
-    auto *b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QLatin1String(nome));
-    l->addWidget(b);
-    return b;
-}
+using TelasArmazem::botao;
+using TelasArmazem::empresa;
 
 QToolButton *icone(QWidget *pai, QLayout *l, const char *nome, const char *tema,
                    const char *dica)

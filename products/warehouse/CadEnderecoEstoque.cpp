@@ -12,6 +12,7 @@
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
 #include "products/warehouse/EnderecoEstoque.h"
+#include "products/warehouse/TelasArmazem.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,13 +36,7 @@ bool emEdicao(const ClientDataSet *ds)
     return ds->state() == DataSetState::Insert || ds->state() == DataSetState::Edit;
 }
 
-QPushButton *botao(QWidget *pai, QLayout *l, const char *nome, const char *texto)
-{
-    auto *b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QLatin1String(nome));
-    l->addWidget(b);
-    return b;
-}
+using TelasArmazem::botao;
 
 } // namespace
 
@@ -463,4 +458,4 @@ void TfCadEnderecoEstoque::btnGerarClick()
     Messages::information(QStringLiteral("Processo concluído com sucessao!"));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadEnderecoEstoque>();
+static const bool registeredTfCadEnderecoEstoque = ScreenRegistry::add<TfCadEnderecoEstoque>();

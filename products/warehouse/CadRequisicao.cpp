@@ -20,6 +20,7 @@
 #include "products/warehouse/RelRequisicao.h"
 #include "products/warehouse/SelecionaReqConsolidada.h"
 #include "products/warehouse/Requisicao.h"
+#include "products/warehouse/TelasArmazem.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,15 +45,8 @@ ClientDataSet *req()
     return DMClient2->cdsRequisicao;
 }
 
-ClientDataSet *itens()
-{
-    return DMClient2->cdsConsRequisicao_Item;
-}
-
-int empresa()
-{
-    return DMClient->idEmpresa_DM;
-}
+using TelasArmazem::empresa;
+using TelasArmazem::itens;
 
 } // namespace
 
@@ -573,4 +567,4 @@ void TfrmCadRequisicao::tbtnGerarSeparacaoClick()
     bbLocalizarClick();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmCadRequisicao>();
+static const bool registeredTfrmCadRequisicao = ScreenRegistry::add<TfrmCadRequisicao>();

@@ -240,6 +240,6 @@ public:
     }
 };
 
-static const bool registeredScreen = ScreenRegistry::add(
+static const bool registeredTfrmConsProdutoRomaneio = ScreenRegistry::add(
     QStringLiteral("TfrmConsProdutoRomaneio"), &TfrmConsProdutoRomaneio::staticMetaObject,
     [](QWidget *owner) -> QWidget * { return new TfrmConsProdutoRomaneioBaixa(owner); });

@@ -320,4 +320,4 @@ void TfrmFecharExpedicao::btnGerarPedidoClick()
     rel.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmFecharExpedicao>();
+static const bool registeredTfrmFecharExpedicao = ScreenRegistry::add<TfrmFecharExpedicao>();

@@ -13,6 +13,7 @@
 #include "products/warehouse/AbaRomaneio.h"
 #include "products/warehouse/RelRequisicao.h"
 #include "products/warehouse/Requisicao.h"
+#include "products/warehouse/TelasArmazem.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -29,28 +30,15 @@ ClientDataSet *requisicoes()
     return DMClient2->cdsConsRequisicao;
 }
 
-ClientDataSet *itens()
-{
-    return DMClient2->cdsConsRequisicao_Item;
-}
+using TelasArmazem::itens;
 
 ClientDataSet *lotes()
 {
     return DMClient2->cdsConsProduto_Romaneio;
 }
 
-int empresa()
-{
-    return DMClient->idEmpresa_DM;
-}
-
-QPushButton *botao(QWidget *pai, QLayout *l, const char *nome, const char *texto)
-{
-    auto *b = new QPushButton(QString::fromUtf8(texto), pai);
-    b->setObjectName(QLatin1String(nome));
-    l->addWidget(b);
-    return b;
-}
+using TelasArmazem::botao;
+using TelasArmazem::empresa;
 
 } // namespace
 

@@ -25,7 +25,7 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmCadConfigApp>();
+static const bool registeredTfrmCadConfigApp = ScreenRegistry::add<TfrmCadConfigApp>();
 
 namespace {
 

@@ -33,7 +33,7 @@ ClientDataSet *venda()
     return DMClient->cdsCupomFiscal;
 }
 
-QString campo(const char *nome)
+QString campoVenda(const char *nome)
 {
     return venda()->fieldByName(QString::fromLatin1(nome))->asString().trimmed();
 }
@@ -98,7 +98,7 @@ QList<double> TFechamentoCupom::ValoresParcelas(double total, int parcelas)
 
 QString TFechamentoCupom::numero() const
 {
-    return campo("NUMERO");
+    return campoVenda("NUMERO");
 }
 
 QDate TFechamentoCupom::dataVenda() const
@@ -111,7 +111,7 @@ bool TFechamentoCupom::Fechar()
     DMClient->SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
-    if (campo("VALIDADO") == QLatin1String("S")) {
+    if (campoVenda("VALIDADO") == QLatin1String("S")) {
         Messages::warning(QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         return false;
     }
@@ -420,11 +420,11 @@ bool TFechamentoCupom::Reabrir()
     DMClient->SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
-    if (campo("NFE_SITUACAO") == QLatin1String("C") && !bAposCancelamento) {
+    if (campoVenda("NFE_SITUACAO") == QLatin1String("C") && !bAposCancelamento) {
         Messages::warning(QStringLiteral("Atenção...\rCupom CANCELADO, não pode ser alterado."));
         return false;
     }
-    if (campo("VALIDADO") == QLatin1String("N"))
+    if (campoVenda("VALIDADO") == QLatin1String("N"))
         return false;
     const int idCliente = venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger();
     JanelasFechamento::Aguarde espera(QStringLiteral("Aguarde... iniciando processo de retorno ao estoque."));

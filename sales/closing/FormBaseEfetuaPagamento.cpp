@@ -28,7 +28,7 @@ const QString kInfo = QStringLiteral("Informação do Sistema");
 const QString kFinalizar = QStringLiteral("Finalizar venda");
 const QString kMascara = QStringLiteral("#,###,###,##0.00");
 
-QLabel *valor(QWidget *parent, const char *name)
+QLabel *rotuloValor(QWidget *parent, const char *name)
 {
     auto *l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -40,7 +40,7 @@ QLabel *valor(QWidget *parent, const char *name)
     return l;
 }
 
-QPushButton *botao(const QString &texto, QWidget *parent, const char *name)
+QPushButton *botaoFechamento(const QString &texto, QWidget *parent, const char *name)
 {
     auto *b = new QPushButton(texto, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -69,13 +69,13 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
 
     auto *resumo = new QGroupBox(QStringLiteral("Resumo da venda:"), this);
     auto *form = new QFormLayout(resumo);
-    LTotalVenda = valor(resumo, "LTotalVenda");
-    LDesconto = valor(resumo, "LDesconto");
-    LAcrescimo = valor(resumo, "LAcrescimo");
-    LTotalReceber = valor(resumo, "LTotalReceber");
-    LTotalRecebido = valor(resumo, "LTotalRecebido");
-    LTroco = valor(resumo, "LTroco");
-    LSaldoRestante = valor(resumo, "LSaldoRestante");
+    LTotalVenda = rotuloValor(resumo, "LTotalVenda");
+    LDesconto = rotuloValor(resumo, "LDesconto");
+    LAcrescimo = rotuloValor(resumo, "LAcrescimo");
+    LTotalReceber = rotuloValor(resumo, "LTotalReceber");
+    LTotalRecebido = rotuloValor(resumo, "LTotalRecebido");
+    LTroco = rotuloValor(resumo, "LTroco");
+    LSaldoRestante = rotuloValor(resumo, "LSaldoRestante");
     form->addRow(QStringLiteral("Total Venda:"), LTotalVenda);
     form->addRow(QStringLiteral("Desconto:"), LDesconto);
     form->addRow(QStringLiteral("Acréscimo:"), LAcrescimo);
@@ -112,8 +112,8 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     Handlers::connect(Label1, &QLabel::linkActivated, this, [this] { FormKeyDown(Qt::Key_F2); });
     Handlers::connect(Label2, &QLabel::linkActivated, this, [this] { FormKeyDown(Qt::Key_F5); });
 
-    botaoConfirma = botao(QStringLiteral("&Finaliza (F12)"), this, "botaoConfirma");
-    BotaoCancela = botao(QStringLiteral("  Ca&ncela (ESC)"), this, "BotaoCancela");
+    botaoConfirma = botaoFechamento(QStringLiteral("&Finaliza (F12)"), this, "botaoConfirma");
+    BotaoCancela = botaoFechamento(QStringLiteral("  Ca&ncela (ESC)"), this, "BotaoCancela");
 
     PanelPergunta = new QWidget(this);
     PanelPergunta->setObjectName(QStringLiteral("PanelPergunta"));
@@ -122,8 +122,8 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     auto *pergunta = new QHBoxLayout(PanelPergunta);
     LabelPergunta = new QLabel(QStringLiteral("Pergunta..."), PanelPergunta);
     LabelPergunta->setObjectName(QStringLiteral("LabelPergunta"));
-    botaoSim = botao(QStringLiteral("&Sim"), PanelPergunta, "botaoSim");
-    botaoNao = botao(QStringLiteral("&Não"), PanelPergunta, "botaoNao");
+    botaoSim = botaoFechamento(QStringLiteral("&Sim"), PanelPergunta, "botaoSim");
+    botaoNao = botaoFechamento(QStringLiteral("&Não"), PanelPergunta, "botaoNao");
     pergunta->addWidget(LabelPergunta, 1);
     pergunta->addWidget(botaoSim);
     pergunta->addWidget(botaoNao);
@@ -135,7 +135,7 @@ TfFormBaseEfetuaPagamento::TfFormBaseEfetuaPagamento(ClientDataSet *tabPagamento
     PanelFim->setStyleSheet(QStringLiteral("#PanelFim { background: #c0ffc0; }"));
     auto *fim = new QHBoxLayout(PanelFim);
     auto *sair = new QLabel(QStringLiteral("Sair da Tela"), PanelFim);
-    btnFimSair = botao(QStringLiteral("Finalizar e Fechar "), PanelFim, "btnFimSair");
+    btnFimSair = botaoFechamento(QStringLiteral("Finalizar e Fechar "), PanelFim, "btnFimSair");
     fim->addWidget(sair, 1);
     fim->addWidget(btnFimSair);
     PanelFim->hide();

@@ -7,6 +7,7 @@
 #include "core/SenhaMaster.h"
 #include "core/WaitScreenProgram.h"
 #include "sales/consignment/ConsignadoVendedorDevolver.h"
+#include "sales/consignment/FormatoConsignado.h"
 #include "customers/RelConsignadoVendedor.h"
 #include "data/DMClient.h"
 #include "data/DMServer.h"
@@ -55,10 +56,7 @@ ClientDataSet *itens()
 
 const QString kFechada = QStringLiteral("Consignação Fechada, não pode ser alterado.");
 
-QString dinheiro(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using FormatoConsignado::dinheiro;
 
 // The screen's refusals: "Atenção..." over the reason.
 [[noreturn]] void recusa(const QString &texto, QWidget *foco = nullptr)
@@ -930,4 +928,4 @@ void TfConsignadoVendedor::ac_imprimirExecute()
     relatorio.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConsignadoVendedor>();
+static const bool registeredTfConsignadoVendedor = ScreenRegistry::add<TfConsignadoVendedor>();

@@ -18,6 +18,7 @@
 #include "sales/CodigoBarraTeclas.h"
 #include "sales/NFCupom.h"
 #include "sales/consignment/ConsignadoCalculos.h"
+#include "sales/consignment/FormatoConsignado.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -57,10 +58,7 @@ double dec2(double v)
     return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), v));
 }
 
-QString dinheiro(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
+using FormatoConsignado::dinheiro;
 
 } // namespace
 

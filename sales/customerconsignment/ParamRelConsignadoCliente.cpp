@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelConsignadoCliente>();
+static const bool registeredTfParamRelConsignadoCliente = ScreenRegistry::add<TfParamRelConsignadoCliente>();
 
 using namespace Report;
 

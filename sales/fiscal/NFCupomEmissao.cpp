@@ -16,6 +16,7 @@
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
 #include "platform/ui/Messages.h"
+#include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
 
 #include <QComboBox>
@@ -29,15 +30,8 @@ using namespace VendaFiscal;
 
 namespace {
 
-ClientDataSet *venda()
-{
-    return DMClient->cdsCupomFiscal;
-}
-
-QString texto(const char *nome)
-{
-    return venda()->fieldByName(QString::fromLatin1(nome))->asString();
-}
+using CupomAtual::texto;
+using CupomAtual::venda;
 
 double valor(const char *nome)
 {

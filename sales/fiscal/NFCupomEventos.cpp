@@ -17,6 +17,7 @@
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/FechamentoCupom.h"
+#include "sales/fiscal/CupomAtual.h"
 #include "sales/fiscal/VendaFiscal.h"
 
 #include <QLineEdit>
@@ -26,15 +27,8 @@
 
 namespace {
 
-ClientDataSet *venda()
-{
-    return DMClient->cdsCupomFiscal;
-}
-
-QString texto(const char *nome)
-{
-    return venda()->fieldByName(QString::fromLatin1(nome))->asString();
-}
+using CupomAtual::texto;
+using CupomAtual::venda;
 
 int idCupom()
 {

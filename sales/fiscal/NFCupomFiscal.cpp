@@ -30,9 +30,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-std::function<void(QWidget *)> TfNFCupom::AbrirGerarTXTVariasNotas;
-std::function<void(QWidget *, const QString &)> TfNFCupom::AbrirImportaXMLNfe;
-
 namespace {
 
 QPushButton *botaoFiscal(const QString &texto, QWidget *parent, const char *nome)

@@ -31,7 +31,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmCadFidelidade>();
+static const bool registeredTfrmCadFidelidade = ScreenRegistry::add<TfrmCadFidelidade>();
 
 namespace {
 

@@ -43,7 +43,7 @@
 
 #include <memory>
 
-static const bool registeredScreen = ScreenRegistry::add<TfOrcamento>();
+static const bool registeredTfOrcamento = ScreenRegistry::add<TfOrcamento>();
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;

@@ -30,7 +30,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelOrcamentoVenda>();
+static const bool registeredTfParamRelOrcamentoVenda = ScreenRegistry::add<TfParamRelOrcamentoVenda>();
 
 namespace {
 

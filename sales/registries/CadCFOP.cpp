@@ -14,6 +14,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
+#include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelCFOP.h"
 
 #include <QCheckBox>
@@ -29,13 +30,7 @@ namespace {
 
 const QString kJaExiste = QStringLiteral("Atenção...\nCFOP já existe para o cadastro !!!");
 
-QCheckBox *caixa(QWidget *pai, const char *nome, const QString &texto, ClientDataSet *ds, const char *campo)
-{
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    FieldBinding::bind(c, ds, QString::fromLatin1(campo));
-    return c;
-}
+using CamposCadastro::caixa;
 
 } // namespace
 
@@ -273,4 +268,4 @@ void TfCadCFOP::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadCFOP>();
+static const bool registeredTfCadCFOP = ScreenRegistry::add<TfCadCFOP>();

@@ -17,7 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadDesconto_VIP>();
+static const bool registeredTfCadDesconto_VIP = ScreenRegistry::add<TfCadDesconto_VIP>();
 
 TfCadDesconto_VIP::TfCadDesconto_VIP(QWidget *owner) : TfFormBase(owner)
 {

@@ -88,4 +88,4 @@ void TfCadECF::ac_imprimirExecute()
         QStringLiteral("Ficha de ECF"), [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadECF>();
+static const bool registeredTfCadECF = ScreenRegistry::add<TfCadECF>();

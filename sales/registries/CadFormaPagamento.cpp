@@ -13,6 +13,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
+#include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelFormaPagto.h"
 
 #include <QCheckBox>
@@ -29,13 +30,7 @@
 
 namespace {
 
-QCheckBox *caixa(QWidget *pai, const char *nome, const QString &texto, ClientDataSet *ds, const char *campo)
-{
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    FieldBinding::bind(c, ds, QString::fromLatin1(campo));
-    return c;
-}
+using CamposCadastro::caixa;
 
 // How many of the first `parcelas` day slots hold a whole number of days.
 bool diasCompletos(const QString &formaCalculo, int parcelas)
@@ -305,4 +300,4 @@ void TfCadFormaPagamento::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadFormaPagamento>();
+static const bool registeredTfCadFormaPagamento = ScreenRegistry::add<TfCadFormaPagamento>();

@@ -12,6 +12,7 @@
 #include "platform/ui/Messages.h"
 #include "products/registry/ReferenceRegistry.h"
 #include "reports/DMRelClient.h"
+#include "sales/registries/CamposCadastro.h"
 #include "sales/registries/RelTipoPagamento.h"
 
 #include <QCheckBox>
@@ -25,13 +26,7 @@
 
 namespace {
 
-QCheckBox *caixa(QWidget *pai, const char *nome, const QString &texto, ClientDataSet *ds, const char *campo)
-{
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QString::fromLatin1(nome));
-    FieldBinding::bind(c, ds, QString::fromLatin1(campo));
-    return c;
-}
+using CamposCadastro::caixa;
 
 QComboBox *lista(QWidget *pai, const char *nome, ClientDataSet *ds, const char *campo, ClientDataSet *origem,
                  const char *mostra)
@@ -203,4 +198,4 @@ void TfCadTipoPagamento::ac_imprimirExecute()
         [&](const QString &t) { relatorio.RLLabel10->Caption = t; });
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTipoPagamento>();
+static const bool registeredTfCadTipoPagamento = ScreenRegistry::add<TfCadTipoPagamento>();

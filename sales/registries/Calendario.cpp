@@ -51,4 +51,4 @@ void TfCalendario::BitBtn1Click()
     FecharFormulario(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCalendario>();
+static const bool registeredTfCalendario = ScreenRegistry::add<TfCalendario>();

@@ -44,7 +44,7 @@
 
 #include <memory>
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadOrdemServico>();
+static const bool registeredTfCadOrdemServico = ScreenRegistry::add<TfCadOrdemServico>();
 
 using NamedWidgets::botao;
 using NamedWidgets::combo;

@@ -19,7 +19,13 @@
 
 namespace OSTransferencia {
 
-using namespace TransferenciaVenda;
+using TransferenciaVenda::conexao;
+using TransferenciaVenda::emTransacao;
+using TransferenciaVenda::inserir;
+using TransferenciaVenda::lerRegistro;
+using TransferenciaVenda::novoIdCupom;
+using TransferenciaVenda::reservarNumero;
+using TransferenciaVenda::seriePrincipal;
 
 QString MotivoRecusa(const QString &validado, int idCupomTransferido)
 {

@@ -26,7 +26,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelOrdemServico>();
+static const bool registeredTfParamRelOrdemServico = ScreenRegistry::add<TfParamRelOrdemServico>();
 
 using namespace Report;
 

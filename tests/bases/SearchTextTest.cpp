@@ -14,10 +14,10 @@
 
 namespace {
 
-class TfConsultaUnidade : public TfFormBaseConsulta
+class TfConsultaUnidadeDescricao : public TfFormBaseConsulta
 {
 public:
-    TfConsultaUnidade()
+    TfConsultaUnidadeDescricao()
     {
         cbxCampos->addItems({"Descrição"});
         cbxCampos->setCurrentIndex(0);
@@ -53,7 +53,7 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
 {
     db().execute("insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
                  "values (9001, 'JOSÉ D''ÁVILA ÇÃO', 'JD')");
-    TfConsultaUnidade dialog;
+    TfConsultaUnidadeDescricao dialog;
     dialog.show();
     struct Case
     {
@@ -89,7 +89,8 @@ TEST_F(SearchText, ALookupRefusesWhatTheDatabaseCannotTakeAndSearchesTheRest)
     dialog.findChild<QPushButton *>("bbLocalizar")->click();
     EXPECT_EQ(DMClient->cdsUnidadeMedida->recordCount(), 1);
     // A condition asked for directly is refused the same way.
-    EXPECT_THROW(TfConsultaUnidade::CondicaoPesquisa("DESCRICAO", 0, QString(lone)), Error);
+    EXPECT_THROW(TfConsultaUnidadeDescricao::CondicaoPesquisa("DESCRICAO", 0, QString(lone)),
+                 Error);
 }
 
 TEST_F(SearchText, ABrokenCharacterNeverReachesTheDatabaseFromAnyStatement)

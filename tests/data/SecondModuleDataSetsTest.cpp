@@ -17,7 +17,7 @@ namespace {
 using SecondModuleDataSets = DatabaseTest;
 
 // The datasets whose text their methods set; these queries select what those methods do.
-const std::map<QString, QString> kRuntimeTexts = {
+const std::map<QString, QString> kRuntimeTextsSecond = {
     {"cdsLRSomenteSaldo",
      "select C.NOME, C.CPF, C.CNPJ, C.FONE1, C.CELULAR1, C.EMAIL1, C.ENDERECO, C.ENDERECONUM, "
      "C.COMPLEMENTO, C.BAIRRO, M.NOMEACENTUADO, C.UF, C.CEP, LAR.ID, LAR.ID_CLIENTE, "
@@ -67,8 +67,8 @@ TEST_F(SecondModuleDataSets, EveryDataSetOpensOnANewDatabaseWithFieldsThatFitIts
         QString sql = ds->provider()->dataSet()->commandText();
         try {
             if (sql.isEmpty()) {
-                ASSERT_TRUE(kRuntimeTexts.count(name)) << name.toStdString();
-                sql = kRuntimeTexts.at(name);
+                ASSERT_TRUE(kRuntimeTextsSecond.count(name)) << name.toStdString();
+                sql = kRuntimeTextsSecond.at(name);
                 ds->setCommandText(sql);
             }
             if (sql.contains(":ID"))

@@ -14,10 +14,10 @@ using namespace SecurityTest;
 namespace {
 
 // A component with the NF-e configuration, as the NF-e component has.
-class ComponenteNFe : public TTucaDFe
+class ComponenteConfiguracoes : public TTucaDFe
 {
 public:
-    ComponenteNFe()
+    ComponenteConfiguracoes()
         : TTucaDFe(nullptr, [](TTucaDFe *dono) {
               return std::make_unique<TConfiguracoesNFe>(dono);
           })
@@ -36,7 +36,7 @@ QString textoDoArquivo(const QString &path)
 
 TEST(Configuracoes, ProviderChoicesGoToTheFacadeAndNameTheirPreset)
 {
-    ComponenteNFe componente;
+    ComponenteConfiguracoes componente;
     TGeralConf &geral = componente.Configuracoes().Geral();
     geral.SetSSLCryptLib(cryWinCrypt);
     EXPECT_EQ(geral.SSLLib(), libCustom);
@@ -137,7 +137,7 @@ TEST(Configuracoes, SettersNormaliseInsteadOfRefusing)
 
 TEST(Configuracoes, TheCertificateAndConnectionSettingsReachTheFacade)
 {
-    ComponenteNFe componente;
+    ComponenteConfiguracoes componente;
     TConfiguracoesNFe &conf = componente.Conf();
     conf.Geral().SetSSLLib(libOpenSSL);
     conf.Certificados().SetArquivoPFX(TestPki::files().companyPfx);
@@ -163,7 +163,7 @@ TEST(Configuracoes, TheIniFormRoundTripsAndKeepsSecretsProtected)
     const QString arquivo = dir.filePath(QStringLiteral("nfe.ini"));
     const QByteArray pfx = TestPki::readFile(TestPki::files().companyPfx);
     {
-        ComponenteNFe origem;
+        ComponenteConfiguracoes origem;
         TConfiguracoesNFe &c = origem.Conf();
         c.ChaveCryptINI = "chave do ini";
         c.Geral().SetSSLLib(libOpenSSL);
@@ -206,7 +206,7 @@ TEST(Configuracoes, TheIniFormRoundTripsAndKeepsSecretsProtected)
     EXPECT_TRUE(texto.contains(QLatin1String("SSLCryptLib=1")));
     EXPECT_TRUE(texto.contains(QLatin1String("[NFe]")));
 
-    ComponenteNFe destino;
+    ComponenteConfiguracoes destino;
     TConfiguracoesNFe &d = destino.Conf();
     d.ChaveCryptINI = "chave do ini";
     d.LerIni(IniFile(arquivo));
@@ -243,7 +243,7 @@ TEST(Configuracoes, WithoutAnIniKeyTheCertificateIsNotWrittenAndMissingKeysKeepV
 {
     QTemporaryDir dir;
     const QString arquivo = dir.filePath(QStringLiteral("nfe.ini"));
-    ComponenteNFe componente;
+    ComponenteConfiguracoes componente;
     TConfiguracoesNFe &c = componente.Conf();
     c.Certificados().SetDadosPFX("dados do certificado");
     c.Certificados().SetSenha("senha");
@@ -319,7 +319,7 @@ TEST(Configuracoes, DocumentFoldersFollowTheSeparationSettings)
     EXPECT_EQ(porAno.Arquivos().GetPath(base, QString(), QString(), marco), base + "2019/03");
 
     // Without a CNPJ the certificate's is used; with neither no level is added.
-    ComponenteNFe componente;
+    ComponenteConfiguracoes componente;
     componente.Conf().Geral().SetSSLLib(libOpenSSL);
     componente.Conf().Certificados().SetArquivoPFX(TestPki::files().companyPfx);
     componente.Conf().Certificados().SetSenha(TestPki::kSenha);
@@ -342,7 +342,7 @@ TEST(Configuracoes, DocumentFoldersFollowTheSeparationSettings)
     // The default folder is the program folder's "Docs".
     const QString programa = ProgramFolder::path();
     ProgramFolder::setPath(base);
-    ComponenteNFe padrao;
+    ComponenteConfiguracoes padrao;
     EXPECT_EQ(padrao.Conf().Arquivos().PathSalvar(), base + "Docs/");
     EXPECT_EQ(padrao.Conf().Arquivos().IniServicos(), base + "VODiDIvOravirod.ini");
     ProgramFolder::setPath(programa);

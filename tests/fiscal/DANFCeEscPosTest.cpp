@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace ReceiptFixtures;
+using ReceiptFixtures::BufferPrinter;
+using ReceiptFixtures::compararComGolden;
+using ReceiptFixtures::kChaveNFCe;
 
 namespace {
 
@@ -18,7 +20,7 @@ struct Danfce
     explicit Danfce(TTucaPosPrinterModelo modelo = ppEscPosEpson, int colunas = 48)
         : printer(modelo, colunas)
     {
-        preencherNFCe(nfe);
+        ReceiptFixtures::preencherNFCe(nfe);
         danfe.SetPosPrinter(&printer);
         danfe.Sistema = QStringLiteral("Brenta");
         danfe.Site = QStringLiteral("www.brenta.com.br");
@@ -98,7 +100,7 @@ TEST(DANFCeEscPos, ConsumerAndAmountLines)
 
     // Discount and surcharge on one item: the net value only on the surcharge line.
     Danfce ambos;
-    ambos.nfe.Det[1].Prod.vFrete = c("1.00");
+    ambos.nfe.Det[1].Prod.vFrete = ReceiptFixtures::c("1.00");
     ambos.danfe.ImprimirDANFE(&ambos.nfe);
     const QStringList l = ambos.linhas();
     const QString desconto = l.filter(QStringLiteral("desconto ")).value(0);

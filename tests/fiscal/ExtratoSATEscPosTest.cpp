@@ -8,7 +8,12 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-using namespace ReceiptFixtures;
+using ReceiptFixtures::BufferPrinter;
+using ReceiptFixtures::compararComGolden;
+using ReceiptFixtures::kChaveCFe;
+using ReceiptFixtures::kChaveCanc;
+using ReceiptFixtures::preencherCFe;
+using ReceiptFixtures::preencherCancelamento;
 
 namespace {
 
@@ -72,7 +77,7 @@ TEST(ExtratoSATEscPos, ItemLinesFillTheCondensedWidth)
 {
     Extrato e(ppEscBematech, 48); // 64 condensed columns
     e.cfe.Det[0].Prod.xProd = QString(80, QLatin1Char('D'));
-    e.cfe.Det[1].Prod.qCom = c("2");
+    e.cfe.Det[1].Prod.qCom = ReceiptFixtures::c("2");
     e.extrato.ImprimirExtrato(&e.cfe);
     const QStringList l = e.linhas();
     const QString agua = l.filter(QStringLiteral("</ae><c>001 ")).value(0).mid(8);

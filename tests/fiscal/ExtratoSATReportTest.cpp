@@ -13,7 +13,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace ReceiptFixtures;
+using ReceiptFixtures::preencherCFe;
+using ReceiptFixtures::preencherCancelamento;
 
 namespace {
 

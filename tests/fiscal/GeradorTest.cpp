@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("NFe35190811222333000181550010000000571000000094");
+const QString kChaveGerador = QStringLiteral("NFe35190811222333000181550010000000571000000094");
 
 // The XML of one field written by a fresh generator, with its alerts.
 struct Written
@@ -282,7 +282,7 @@ TEST(Gerador, AFieldListFillsTheXmlAndTheTxtTemplate)
     g.wGrupo(QStringLiteral("/emit"));
     g.wGrupo(QStringLiteral("det nItem=\"1\""), QStringLiteral("H01"));
     g.wGrupo(QStringLiteral("/det"));
-    g.gtAjustarRegistros(kChave);
+    g.gtAjustarRegistros(kChaveGerador);
 
     EXPECT_EQ(g.ArquivoFormatoXML,
               QStringLiteral("<ide><cUF>35</cUF><cNF>00000009</cNF><natOp>VENDA</natOp>"
@@ -294,7 +294,7 @@ TEST(Gerador, AFieldListFillsTheXmlAndTheTxtTemplate)
               QStringList{QStringLiteral("TAG:<ide> ID:B07/serie(Série do Documento Fiscal) - "
                                          "Tamanho maior que o máximo permitido [1000].")});
     EXPECT_EQ(g.ArquivoFormatoTXT,
-              QLatin1String("A|4.00|") + kChave + QLatin1String("\r\n")
+              QLatin1String("A|4.00|") + kChaveGerador + QLatin1String("\r\n")
                   + QLatin1String("B|35|00000009|VENDA|55|1000") + QString(17, QLatin1Char('|'))
                   + QLatin1String("\r\n"
                                   "C|Loja & Cia||||||\r\n"
@@ -313,12 +313,12 @@ TEST(Gerador, Version200TxtBeginsWithTheIdentificationRecords)
     g.wGrupo(QStringLiteral("emit"), QStringLiteral("C01"));
     g.wCampoCNPJCPF(QStringLiteral("C02"), QStringLiteral("C02a"), QStringLiteral("52998224725"));
     g.wGrupo(QStringLiteral("/emit"));
-    g.gtAjustarRegistros(kChave);
+    g.gtAjustarRegistros(kChaveGerador);
     const QStringList linhas = FiscalText::splitLines(g.ArquivoFormatoTXT);
     // The issuer's C record, of which no field was written, goes like the unused CNPJ one.
     ASSERT_EQ(linhas.size(), 4) << g.ArquivoFormatoTXT.toStdString();
     EXPECT_EQ(linhas[0], QStringLiteral("NOTA FISCAL|1"));
-    EXPECT_EQ(linhas[1], QLatin1String("A|2.00|") + kChave);
+    EXPECT_EQ(linhas[1], QLatin1String("A|2.00|") + kChaveGerador);
     EXPECT_EQ(linhas[2], QLatin1String("B|35") + QString(20, QLatin1Char('|')));
     EXPECT_EQ(linhas[3], QStringLiteral("C02a|52998224725"));
 
@@ -328,7 +328,7 @@ TEST(Gerador, Version200TxtBeginsWithTheIdentificationRecords)
     sem.wGrupo(QStringLiteral("ide"), QStringLiteral("B01"));
     sem.wCampo(tcInt, QStringLiteral("B02"), QStringLiteral("cUF"), 2, 2, 1, 35);
     sem.wGrupo(QStringLiteral("/ide"));
-    sem.gtAjustarRegistros(kChave);
+    sem.gtAjustarRegistros(kChaveGerador);
     EXPECT_EQ(sem.ArquivoFormatoTXT, QString());
     EXPECT_EQ(sem.ArquivoFormatoXML, QStringLiteral("<ide><cUF>35</cUF></ide>"));
 }

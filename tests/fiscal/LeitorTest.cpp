@@ -9,9 +9,9 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+const QString kChaveLeitor = QStringLiteral("35190811222333000181550010000000571000000095");
 
-QString fixture(const QString &name)
+QString fixtureLeitor(const QString &name)
 {
     return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/") + name;
 }
@@ -21,7 +21,7 @@ class SampleNFe : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(leitor.CarregarArquivo(fixture(QLatin1String("nfe-") + kChave
+        ASSERT_TRUE(leitor.CarregarArquivo(fixtureLeitor(QLatin1String("nfe-") + kChaveLeitor
                                                    + QLatin1String(".xml"))));
     }
     TLeitor leitor;
@@ -35,7 +35,8 @@ TEST_F(SampleNFe, CutsTheDocumentFromTheOutsideIn)
     ASSERT_TRUE(infNFe.startsWith(QLatin1String("<infNFe versao=\"4.00\"")));
     EXPECT_TRUE(infNFe.endsWith(QLatin1String("</infNFe>")));
     EXPECT_EQ(leitor.rAtributo(QStringLiteral("versao")).toString(), QStringLiteral("4.00"));
-    EXPECT_EQ(leitor.rAtributo(QStringLiteral("Id=")).toString(), QLatin1String("NFe") + kChave);
+    EXPECT_EQ(leitor.rAtributo(QStringLiteral("Id=")).toString(),
+              QLatin1String("NFe") + kChaveLeitor);
 
     ASSERT_FALSE(leitor.rExtrai(2, QStringLiteral("ide")).isEmpty());
     EXPECT_EQ(leitor.rCampo(tcInt, QStringLiteral("cUF")).toInt(), 35);
@@ -88,7 +89,7 @@ TEST_F(SampleNFe, CutsTheDocumentFromTheOutsideIn)
     EXPECT_EQ(leitor.rCampo(tcStr, QStringLiteral("DigestValue")).toString(),
               QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c="));
     EXPECT_EQ(leitor.rAtributo(QStringLiteral("URI"), QStringLiteral("<Reference")).toString(),
-              QLatin1String("#NFe") + kChave);
+              QLatin1String("#NFe") + kChaveLeitor);
     EXPECT_EQ(leitor.rAtributo(QStringLiteral("Algorithm"), QStringLiteral("<SignatureMethod"))
                   .toString(),
               QStringLiteral("http://www.w3.org/2000/09/xmldsig#rsa-sha1"));

@@ -3,6 +3,8 @@
 // A full NF-e 4.00 for the document INI tests: every group and every sequence of the format
 // filled, with values that tell the fields apart.
 
+#include "NFeDocumentos.h"
+
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/NFe.h"
 
@@ -10,15 +12,9 @@
 
 namespace nfe_ini {
 
-inline Currency c(double v)
-{
-    return Currency::fromDouble(v);
-}
-
-inline QDateTime quando(int ano, int mes, int dia, int h = 0, int m = 0, int s = 0)
-{
-    return QDateTime(QDate(ano, mes, dia), QTime(h, m, s));
-}
+// The same value and date helpers as the writer and reader tests.
+using nfe_teste::c;
+using nfe_teste::quando;
 
 // 35 1703 11222333000181 55 001 000000123 1 00000123 and its check digit.
 inline QString chaveValida()

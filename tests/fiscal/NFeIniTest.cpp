@@ -16,7 +16,7 @@ using namespace nfe_ini;
 
 namespace {
 
-QString golden(const char *nome)
+QString goldenIni(const char *nome)
 {
     QFile f(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/") + QLatin1String(nome));
     if (!f.open(QIODevice::ReadOnly))
@@ -56,7 +56,7 @@ TEST(NFeIni, AFullDocumentIsWrittenAsTheTablesLayItOut)
     TNFe a = nfeCompleta();
     a.Ide.cUF = 43; // read back from the issuer's state
     const QString texto = GerarNFeIni(a);
-    EXPECT_EQ(texto, golden("nfe-completa.ini"));
+    EXPECT_EQ(texto, goldenIni("nfe-completa.ini"));
     EXPECT_TRUE(texto.endsWith(QStringLiteral("Autorizado o uso da NF-e\r\n")));
     EXPECT_FALSE(texto.contains(QStringLiteral("\r\n\r\n")));
 }
@@ -631,7 +631,7 @@ TEST(NFeIni, TheDocumentListReadsIntoANewDocumentBuildsItsXmlAndWritesTheFirst)
     EXPECT_TRUE(ValidarChaveAcesso(lida.infNFe.ID));
 
     // The full document through the list: what it writes reads back to the same text.
-    ASSERT_TRUE(notas.LoadFromIni(golden("nfe-completa.ini")));
+    ASSERT_TRUE(notas.LoadFromIni(goldenIni("nfe-completa.ini")));
     ASSERT_EQ(notas.Count(), 2);
     notas.Delete(0);
     const QString texto = notas.GerarIni();

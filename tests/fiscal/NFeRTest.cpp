@@ -21,7 +21,7 @@ QString escrever(TNFe &nfe)
     return w.Gerador.ArquivoFormatoXML;
 }
 
-void ler(const QString &xml, TNFe &nfe)
+void lerNFe(const QString &xml, TNFe &nfe)
 {
     TNFeR r(nfe);
     r.Leitor.Arquivo = xml;
@@ -67,7 +67,7 @@ TEST_F(NFeR, ReadingTheWrittenXmlGivesAnEqualModel)
         caso.preencher(original);
         const QString xml = escrever(original);
         TNFe relido;
-        ler(xml, relido);
+        lerNFe(xml, relido);
         const QString reescrito = escrever(relido);
         EXPECT_EQ(reescrito, xml) << diferenca(xml, reescrito);
         EXPECT_EQ(relido.Det.Count(), original.Det.Count());
@@ -163,7 +163,7 @@ TEST_F(NFeR, TheListedDifferencesBetweenReadingAndWriting)
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         TNFe nfe;
-        ler(caso.mudar(xml), nfe);
+        lerNFe(caso.mudar(xml), nfe);
         caso.conferir(nfe);
     }
 }
@@ -245,7 +245,7 @@ TEST_F(NFeR, BrokenOrForeignDocumentsAreRefusedAndPrefixedOnesRead)
     prefixado.replace(QStringLiteral("xmlns=\""), QStringLiteral("xmlns:nfe=\""));
     ASSERT_TRUE(prefixado.contains(QLatin1String("<nfe:infNFe versao=")));
     TNFe lido;
-    ler(prefixado, lido);
+    lerNFe(prefixado, lido);
     EXPECT_EQ(lido.Det.Count(), 2);
     EXPECT_EQ(lido.infNFeSupl.qrCode, base.infNFeSupl.qrCode);
     const QString reescrito = escrever(lido);
@@ -262,18 +262,18 @@ TEST_F(NFeR, WritingAReadDocumentAnewDropsItsSignatureAndTellsAChangedKey)
     ASSERT_TRUE(assinado.contains(QLatin1String("<Signature ")));
 
     TNFe igual;
-    ler(assinado, igual);
+    lerNFe(assinado, igual);
     EXPECT_EQ(escrever(igual), assinado);
 
     TNFe alterado;
-    ler(assinado, alterado);
+    lerNFe(assinado, alterado);
     alterado.Emit.xFant = QStringLiteral("Outro nome");
     const QString semAssinatura = escrever(alterado);
     EXPECT_FALSE(semAssinatura.contains(QLatin1String("<Signature")));
     EXPECT_TRUE(alterado.signature.DigestValue.isEmpty());
 
     TNFe renumerado;
-    ler(assinado, renumerado);
+    lerNFe(assinado, renumerado);
     const QString chaveLida = renumerado.infNFe.ID.mid(3);
     renumerado.Ide.nNF = 59;
     TNFeW w(renumerado);

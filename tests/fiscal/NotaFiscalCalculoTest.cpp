@@ -4,12 +4,12 @@
 
 namespace {
 
-Currency c(const char *text)
+Currency moeda(const char *text)
 {
     return Currency::fromString(QString::fromLatin1(text));
 }
 
-struct Item
+struct ItemCalculo
 {
     const char *unitario = "100";
     double quantidade = 1;
@@ -21,24 +21,24 @@ struct Item
 
 // A nota from the issuer's state and regime to the recipient's state, with the items given.
 void preencher(TNotaFiscal &nota, const QString &de, const QString &para, TCRT crt,
-               std::initializer_list<Item> itens)
+               std::initializer_list<ItemCalculo> itens)
 {
     nota.Inicializar();
     nota.EmitenteNF.Estado = de;
     nota.EmitenteNF.CRT = crt;
     nota.DestinatarioNF.Estado = para;
     TItemNF modelo;
-    for (const Item &i : itens) {
+    for (const ItemCalculo &i : itens) {
         modelo.Inicializar();
-        modelo.ValorUnitario = c(i.unitario);
+        modelo.ValorUnitario = moeda(i.unitario);
         modelo.Quantidade = i.quantidade;
         modelo.CST_ICMS = i.cst;
         modelo.AliqIPI = i.ipi;
         modelo.AliqMVA = i.mva;
         modelo.ReducaoICMS = i.reducao;
         modelo.CSOSN = i.csosn;
-        modelo.ValorDesconto_Item = c(i.desconto);
-        modelo.ValorAcrescimo_Item = c(i.acrescimo);
+        modelo.ValorDesconto_Item = moeda(i.desconto);
+        modelo.ValorAcrescimo_Item = moeda(i.acrescimo);
         nota.ItensNF.Add(&nota, modelo);
     }
 }
@@ -52,7 +52,7 @@ TEST(NotaFiscalCalculo, IcmsOfTheOperationFollowsTheStatesAndTheCode)
     struct Caso
     {
         const char *de, *para;
-        Item item;
+        ItemCalculo item;
         const char *base, *icms;
     };
     const Caso casos[] = {
@@ -73,8 +73,8 @@ TEST(NotaFiscalCalculo, IcmsOfTheOperationFollowsTheStatesAndTheCode)
     for (const Caso &k : casos) {
         preencher(nota, k.de, k.para, kNormal, {k.item});
         const TItemNF &item = nota.ItensNF[0];
-        EXPECT_EQ(item.BC_ICMS_OP(), c(k.base)) << k.de << ">" << k.para;
-        EXPECT_EQ(item.VL_ICMS_OP(), c(k.icms)) << k.de << ">" << k.para;
+        EXPECT_EQ(item.BC_ICMS_OP(), moeda(k.base)) << k.de << ">" << k.para;
+        EXPECT_EQ(item.VL_ICMS_OP(), moeda(k.icms)) << k.de << ">" << k.para;
     }
 }
 
@@ -83,22 +83,22 @@ TEST(NotaFiscalCalculo, SubstitutionIpiAndMarginChainOnTheIssuersInternalRate)
     TNotaFiscal nota;
     preencher(nota, "SP", "SP", kNormal, {{.cst = TCST_ICMS::cst10, .ipi = 10, .mva = 40}});
     TItemNF &item = nota.ItensNF[0];
-    EXPECT_EQ(item.BC_IPI(), c("100"));
-    EXPECT_EQ(item.VL_IPI(), c("10"));
-    EXPECT_EQ(item.VL_MVA(), c("44"));
-    EXPECT_EQ(item.BC_ICMS_ST(), c("154"));
-    EXPECT_EQ(item.VL_ICMS_OP(), c("18"));
-    EXPECT_EQ(item.VL_ICMS_ST(), c("9.72"));
-    EXPECT_EQ(item.VL_TOTAL_LIQ(), c("119.72"));
+    EXPECT_EQ(item.BC_IPI(), moeda("100"));
+    EXPECT_EQ(item.VL_IPI(), moeda("10"));
+    EXPECT_EQ(item.VL_MVA(), moeda("44"));
+    EXPECT_EQ(item.BC_ICMS_ST(), moeda("154"));
+    EXPECT_EQ(item.VL_ICMS_OP(), moeda("18"));
+    EXPECT_EQ(item.VL_ICMS_ST(), moeda("9.72"));
+    EXPECT_EQ(item.VL_TOTAL_LIQ(), moeda("119.72"));
 
     // To another state the own ICMS drops to 7 % while the ST still uses SP's 18 %.
     nota.DestinatarioNF.Estado = "BA";
-    EXPECT_EQ(item.VL_ICMS_ST(), c("20.72"));
+    EXPECT_EQ(item.VL_ICMS_ST(), moeda("20.72"));
 
     // cst60: no own ICMS, the ST is computed with nothing to subtract.
     item.CST_ICMS = TCST_ICMS::cst60;
     EXPECT_EQ(item.VL_ICMS_OP(), Currency());
-    EXPECT_EQ(item.VL_ICMS_ST(), c("27.72"));
+    EXPECT_EQ(item.VL_ICMS_ST(), moeda("27.72"));
     // Codes without substitution have neither base nor value.
     item.CST_ICMS = TCST_ICMS::cst00;
     EXPECT_EQ(item.BC_ICMS_ST(), Currency());
@@ -110,7 +110,7 @@ TEST(NotaFiscalCalculo, SubstitutionIpiAndMarginChainOnTheIssuersInternalRate)
     EXPECT_GT(nota.ValoresNF.VL_ICMS_ST(), Currency());
     item.CST_ICMS = TCST_ICMS::cst00;
     EXPECT_EQ(nota.ValoresNF.VL_TOTAL_NF(), comSt);
-    EXPECT_EQ(comSt, c("110"));
+    EXPECT_EQ(comSt, moeda("110"));
 }
 
 TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
@@ -125,13 +125,13 @@ TEST(NotaFiscalCalculo, SimplesNacionalHasOnlyTheCsosnCredit)
     for (Currency v : {item.BC_ICMS_OP(), item.VL_ICMS_OP(), item.BC_IPI(), item.VL_IPI(),
                        item.VL_MVA(), item.BC_ICMS_ST(), item.VL_ICMS_ST()})
         EXPECT_EQ(v, Currency());
-    EXPECT_EQ(item.VL_CREDITO_CSOSN(), c("2.5"));
+    EXPECT_EQ(item.VL_CREDITO_CSOSN(), moeda("2.5"));
     EXPECT_EQ(nota.ItensNF[1].VL_CREDITO_CSOSN(), Currency());
-    EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), c("5"));
+    EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), moeda("5"));
 
     // The "excess revenue" regime counts as normal: taxes, and no credit.
     nota.EmitenteNF.CRT = TCRT::crtSimplesExcessoReceita;
-    EXPECT_EQ(item.VL_IPI(), c("10"));
+    EXPECT_EQ(item.VL_IPI(), moeda("10"));
     EXPECT_EQ(nota.ValoresNF.VL_CREDITO_CSOSN(), Currency());
 }
 
@@ -139,27 +139,27 @@ TEST(NotaFiscalCalculo, ChargesAreSharedByEachItemsPartOfTheProducts)
 {
     TNotaFiscal nota;
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}});
-    nota.ValoresNF.VL_FRETE = c("10");
+    nota.ValoresNF.VL_FRETE = moeda("10");
     EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 100);
-    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), c("10"));
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("10"));
 
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "1"}, {.unitario = "2"}});
-    nota.ValoresNF.VL_FRETE = c("1");
-    nota.ValoresNF.VL_SEGURO = c("2");
-    nota.ValoresNF.VL_DESPACESS = c("3");
+    nota.ValoresNF.VL_FRETE = moeda("1");
+    nota.ValoresNF.VL_SEGURO = moeda("2");
+    nota.ValoresNF.VL_DESPACESS = moeda("3");
     EXPECT_DOUBLE_EQ(nota.ItensNF[0].PC_PROP_NF(), 33.3333);
     EXPECT_DOUBLE_EQ(nota.ItensNF[1].PC_PROP_NF(), 66.6667);
-    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), c("0.3333"));
-    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), c("0.6667"));
-    EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), c("0.6667"));
-    EXPECT_EQ(nota.ItensNF[1].VL_DESPAC_PROP(), c("2"));
+    EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), moeda("0.3333"));
+    EXPECT_EQ(nota.ItensNF[1].VL_FRETE_PROP(), moeda("0.6667"));
+    EXPECT_EQ(nota.ItensNF[0].VL_SEGUR_PROP(), moeda("0.6667"));
+    EXPECT_EQ(nota.ItensNF[1].VL_DESPAC_PROP(), moeda("2"));
     // No remainder moves: the ICMS bases carry the rounded shares.
-    EXPECT_EQ(nota.ItensNF[1].VL_SEGUR_PROP(), c("1.3333"));
-    EXPECT_EQ(nota.ValoresNF.BS_ICMS(), c("9"));
+    EXPECT_EQ(nota.ItensNF[1].VL_SEGUR_PROP(), moeda("1.3333"));
+    EXPECT_EQ(nota.ValoresNF.BS_ICMS(), moeda("9"));
 
     // Products total 0 with two items: no share at all.
     preencher(nota, "SP", "SP", kNormal, {{.unitario = "0"}, {.unitario = "0"}});
-    nota.ValoresNF.VL_FRETE = c("5");
+    nota.ValoresNF.VL_FRETE = moeda("5");
     EXPECT_EQ(nota.ItensNF[0].PC_PROP_NF(), 0);
     EXPECT_EQ(nota.ItensNF[0].VL_FRETE_PROP(), Currency());
 }
@@ -171,23 +171,23 @@ TEST(NotaFiscalCalculo, NoteTotalAddsChargesAndTakesDiscountsOnce)
               {{.unitario = "10.5", .quantidade = 3, .ipi = 10, .desconto = "1.5"},
                {.unitario = "20", .quantidade = 0.5, .acrescimo = "0.25"}});
     TValoresNF &v = nota.ValoresNF;
-    v.VL_FRETE = c("4");
-    v.VL_SEGURO = c("1");
-    v.VL_DESPACESS = c("2");
-    v.VL_DESCONTO_GLOBAL = c("3");
-    v.VL_ACRESCIMO_GLOBAL = c("0.5");
-    v.VL_TROCAS_DEV = c("6");
-    EXPECT_EQ(v.VL_TOTAL_PROD(), c("41.5"));
+    v.VL_FRETE = moeda("4");
+    v.VL_SEGURO = moeda("1");
+    v.VL_DESPACESS = moeda("2");
+    v.VL_DESCONTO_GLOBAL = moeda("3");
+    v.VL_ACRESCIMO_GLOBAL = moeda("0.5");
+    v.VL_TROCAS_DEV = moeda("6");
+    EXPECT_EQ(v.VL_TOTAL_PROD(), moeda("41.5"));
     // IPI: 10 % of 31.50 plus its shares of 75.9036 % (3.0361 + 0.7590 + 1.5181).
-    EXPECT_EQ(nota.ItensNF[0].VL_IPI(), c("3.6813"));
-    EXPECT_EQ(v.VL_IPI(), c("3.6813"));
-    EXPECT_EQ(v.VL_TOTAL_NF(), c("41.5") - c("3") + c("0.5") + c("7") + c("3.6813") - c("1.5")
-                                   + c("0.25") - c("6"));
+    EXPECT_EQ(nota.ItensNF[0].VL_IPI(), moeda("3.6813"));
+    EXPECT_EQ(v.VL_IPI(), moeda("3.6813"));
+    EXPECT_EQ(v.VL_TOTAL_NF(), moeda("41.5") - moeda("3") + moeda("0.5") + moeda("7")
+                                   + moeda("3.6813") - moeda("1.5") + moeda("0.25") - moeda("6"));
     EXPECT_EQ(nota.NroItens(), 2);
 
     // Inputs change between reads: nothing is remembered.
     nota.ItensNF[1].Quantidade = 1;
-    EXPECT_EQ(v.VL_TOTAL_PROD(), c("51.5"));
+    EXPECT_EQ(v.VL_TOTAL_PROD(), moeda("51.5"));
     nota.Inicializar();
     EXPECT_EQ(nota.NroItens(), 0);
     EXPECT_EQ(v.VL_TOTAL_NF(), Currency());
@@ -205,13 +205,13 @@ TEST(NotaFiscalCalculo, ProductsAndQuotientsRoundHalvesToEven)
         {10, "-5", "0"},
     };
     for (const auto &k : casos)
-        EXPECT_EQ(TFuncoes::Percentual(k.pct, c(k.valor)), c(k.esperado)) << k.valor;
-    EXPECT_EQ(TFuncoes::RetornaPercentual(c("3"), c("1")), c("33.3333"));
-    EXPECT_EQ(TFuncoes::RetornaPercentual(c("3"), c("2")), c("66.6667"));
-    EXPECT_EQ(TFuncoes::RetornaPercentual(Currency(), c("2")), Currency());
+        EXPECT_EQ(TFuncoes::Percentual(k.pct, moeda(k.valor)), moeda(k.esperado)) << k.valor;
+    EXPECT_EQ(TFuncoes::RetornaPercentual(moeda("3"), moeda("1")), moeda("33.3333"));
+    EXPECT_EQ(TFuncoes::RetornaPercentual(moeda("3"), moeda("2")), moeda("66.6667"));
+    EXPECT_EQ(TFuncoes::RetornaPercentual(Currency(), moeda("2")), Currency());
     // 0.0025 x 0.5 = 0.00125 -> 0.0012; 0.0035 x 0.5 = 0.00175 -> 0.0018.
-    EXPECT_EQ(c("0.0025").scaledEven(0.5), c("0.0012"));
-    EXPECT_EQ(c("0.0035").scaledEven(0.5), c("0.0018"));
+    EXPECT_EQ(moeda("0.0025").scaledEven(0.5), moeda("0.0012"));
+    EXPECT_EQ(moeda("0.0035").scaledEven(0.5), moeda("0.0018"));
 }
 
 TEST(NotaFiscalCalculo, StateTablesByAbbreviation)

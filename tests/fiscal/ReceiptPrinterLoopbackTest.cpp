@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-using namespace ReceiptFixtures;
+using ReceiptFixtures::preencherCFe;
 
 namespace {
 
@@ -55,7 +55,7 @@ TEST(ReceiptPrinterLoopback, ExtratoAndDanfceReachANetworkPrinter)
     TCFe cfe;
     preencherCFe(cfe);
     TNFe nfe;
-    preencherNFCe(nfe);
+    ReceiptFixtures::preencherNFCe(nfe);
     const QString qrCFe = TTucaSATExtratoClass::CalcularConteudoQRCode(
         cfe.infCFe.ID, cfe.ide.dhEmi(), cfe.Total.vCFe.toDouble(), cfe.Dest.CNPJCPF,
         cfe.ide.assinaturaQRCODE);

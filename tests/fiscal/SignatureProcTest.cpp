@@ -14,17 +14,17 @@
 
 namespace {
 
-const QString kChave = QStringLiteral("35190811222333000181550010000000571000000095");
+const QString kChaveProc = QStringLiteral("35190811222333000181550010000000571000000095");
 const QString kOutraChave = QStringLiteral("35190811222333000181550010000000581000000106");
 
-QString fixture(const QString &name)
+QString fixtureProc(const QString &name)
 {
     return QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/") + name;
 }
 
 QString nfePath()
 {
-    return fixture(QLatin1String("nfe-") + kChave + QLatin1String(".xml"));
+    return fixtureProc(QLatin1String("nfe-") + kChaveProc + QLatin1String(".xml"));
 }
 
 // Parses the text with libxml2; with a schema, validates it too. Empty when all is well.
@@ -88,14 +88,15 @@ TEST(Signature, AnEmptySignatureHasOpenAndCloseValueTags)
 TEST(Signature, AFilledSignatureIsTheElementOfTheLayoutSchema)
 {
     TSignature s;
-    s.URI = QLatin1String("#NFe") + kChave;
+    s.URI = QLatin1String("#NFe") + kChaveProc;
     s.DigestValue = QStringLiteral("q2Y0yyqWJtO9yFfH3l0Z1lWkq8c=");
     s.SignatureValue = QStringLiteral("U2lnbmF0dXJlVmFsdWVFeGFtcGxl");
     s.X509Certificate = QStringLiteral("Q2VydGlmaWNhdGVFeGFtcGxl");
     EXPECT_TRUE(s.GerarXML());
     const QString xml = s.Gerador.ArquivoFormatoXML;
-    EXPECT_TRUE(xml.contains(QLatin1String("<Reference URI=\"#NFe") + kChave + QLatin1String("\">")));
-    EXPECT_EQ(xmlProblems(xml, fixture(QStringLiteral("xmldsig-core-schema_v1.01.xsd"))),
+    EXPECT_TRUE(xml.contains(QLatin1String("<Reference URI=\"#NFe") + kChaveProc
+                             + QLatin1String("\">")));
+    EXPECT_EQ(xmlProblems(xml, fixtureProc(QStringLiteral("xmldsig-core-schema_v1.01.xsd"))),
               QString());
     // The same text as the signature of the stored sample document.
     EXPECT_EQ(QLatin1String("<Signature") + between(readAll(nfePath()), QStringLiteral("<Signature"),
@@ -123,12 +124,12 @@ TEST(ProcNFe, ASignedDocumentAndAReceiptAnswerBecomeAProcessedDocument)
 {
     TProcNFe p;
     p.PathNFe = nfePath();
-    p.PathRetConsReciNFe = fixture(QStringLiteral("retConsReciNFe.xml"));
+    p.PathRetConsReciNFe = fixtureProc(QStringLiteral("retConsReciNFe.xml"));
     p.Versao = QStringLiteral("4.00");
     // A protocol number known beforehand must not attach another document's protocol.
     p.nProt = QStringLiteral("135190000000001");
     ASSERT_TRUE(p.GerarXML()) << p.Gerador.ListaDeAlertas.join('\n').toStdString();
-    EXPECT_EQ(p.chNFe, kChave);
+    EXPECT_EQ(p.chNFe, kChaveProc);
     EXPECT_EQ(p.nProt, QStringLiteral("135190000000002"));
 
     const QString xml = p.Gerador.ArquivoFormatoXML;
@@ -138,7 +139,7 @@ TEST(ProcNFe, ASignedDocumentAndAReceiptAnswerBecomeAProcessedDocument)
         "xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe xmlns=")));
     EXPECT_TRUE(xml.endsWith(QLatin1String("</NFe><protNFe versao=\"4.00\"><infProt><tpAmb>2"
                                            "</tpAmb><verAplic>SP_NFE_PL009_V4</verAplic><chNFe>")
-                             + kChave
+                             + kChaveProc
                              + QLatin1String("</chNFe><dhRecbto>2019-08-05T10:21:05-03:00"
                                              "</dhRecbto><nProt>135190000000002</nProt><digVal>"
                                              "q2Y0yyqWJtO9yFfH3l0Z1lWkq8c=</digVal><cStat>100"
@@ -149,7 +150,7 @@ TEST(ProcNFe, ASignedDocumentAndAReceiptAnswerBecomeAProcessedDocument)
     TLeitor leitor;
     leitor.Arquivo = xml;
     ASSERT_FALSE(leitor.rExtrai(1, QStringLiteral("protNFe")).isEmpty());
-    EXPECT_EQ(leitor.rCampo(tcStr, QStringLiteral("chNFe")).toString(), kChave);
+    EXPECT_EQ(leitor.rCampo(tcStr, QStringLiteral("chNFe")).toString(), kChaveProc);
 }
 
 TEST(ProcNFe, AnswersForOtherDocumentsAreNotAttached)
@@ -157,8 +158,9 @@ TEST(ProcNFe, AnswersForOtherDocumentsAreNotAttached)
     QTemporaryDir dir;
     const QString resposta = dir.filePath(QStringLiteral("ret.xml"));
     {
-        QString texto = readAll(fixture(QStringLiteral("retConsReciNFe.xml")));
-        texto.replace(QLatin1String("<chNFe>") + kChave, QLatin1String("<chNFe>") + kOutraChave);
+        QString texto = readAll(fixtureProc(QStringLiteral("retConsReciNFe.xml")));
+        texto.replace(QLatin1String("<chNFe>") + kChaveProc,
+                      QLatin1String("<chNFe>") + kOutraChave);
         QFile f(resposta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texto.toUtf8());
@@ -183,7 +185,7 @@ TEST(ProcNFe, AnswersForOtherDocumentsAreNotAttached)
               QStringList{QStringLiteral("TAG: ID:XR01/PROTOCOLO/NFe(Numero da chave da NFe) - "
                                          "Chave de acesso do protocolo diferente da chave da "
                                          "NF-e.")});
-    q.XML_prot.replace(kOutraChave, kChave);
+    q.XML_prot.replace(kOutraChave, kChaveProc);
     EXPECT_TRUE(q.GerarXML());
 }
 
@@ -197,7 +199,7 @@ TEST(ProcNFe, SituationAnswersGiveTheAuthorisationOrTheCancellationNumber)
     for (const Case &c : cases) {
         TProcNFe p;
         p.PathNFe = nfePath();
-        p.PathRetConsSitNFe = fixture(QLatin1String(c.file));
+        p.PathRetConsSitNFe = fixtureProc(QLatin1String(c.file));
         p.Versao = QStringLiteral("4.00");
         ASSERT_TRUE(p.GerarXML()) << c.file;
         EXPECT_EQ(xmlProblems(p.Gerador.ArquivoFormatoXML), QString());
@@ -235,7 +237,7 @@ TEST(ProcNFe, TheProtocolCanComeFromItsOwnFields)
     EXPECT_EQ(p.XML_prot,
               QLatin1String("<protNFe versao=\"4.00\"><infProt Id=\"ID135190000000002\">"
                             "<tpAmb>2</tpAmb><verAplic>SVRS201908</verAplic><chNFe>")
-                  + kChave
+                  + kChaveProc
                   + QLatin1String("</chNFe><dhRecbto>2019-01-10T09:30:00-02:00</dhRecbto>"
                                   "<nProt>ID135190000000002</nProt>"
                                   "<digVal>q2Y0yyqWJtO9yFfH3l0Z1lWkq8c=</digVal>"
@@ -276,14 +278,14 @@ TEST(ProcNFe, MissingFilesAndAmbiguousAnswersAreAlertsNotSuccess)
     // the caller is told so.
     TProcNFe r;
     r.PathNFe = nfePath();
-    r.PathRetConsReciNFe = fixture(QStringLiteral("retConsReciNFe.xml"));
-    r.PathRetConsSitNFe = fixture(QStringLiteral("retConsSitNFe-autorizada.xml"));
+    r.PathRetConsReciNFe = fixtureProc(QStringLiteral("retConsReciNFe.xml"));
+    r.PathRetConsSitNFe = fixtureProc(QStringLiteral("retConsSitNFe-autorizada.xml"));
     EXPECT_FALSE(r.GerarXML());
     EXPECT_TRUE(r.Gerador.ArquivoFormatoXML.isEmpty());
 
     TProcNFe copia;
     copia = r;
     EXPECT_EQ(copia.PathRetConsSitNFe, r.PathRetConsSitNFe);
-    EXPECT_EQ(copia.chNFe, kChave);
+    EXPECT_EQ(copia.chNFe, kChaveProc);
     EXPECT_TRUE(copia.Gerador.ListaDeAlertas.isEmpty());
 }

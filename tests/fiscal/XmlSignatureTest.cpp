@@ -46,7 +46,7 @@ QString xmlsecVerify(const QString &xml, const QString &idElement = QStringLiter
         : output;
 }
 
-QString between(const QString &s, const QString &a, const QString &b)
+QString betweenXml(const QString &s, const QString &a, const QString &b)
 {
     const qsizetype i = s.indexOf(a);
     const qsizetype j = s.indexOf(b, i + a.size());
@@ -68,7 +68,7 @@ TEST(XmlSignature, ASignedNFeVerifiesWithXmlsecAndValidatesAgainstTheSchemas)
     // The signature is the last child of NFe, after infNFe, and carries the certificate.
     EXPECT_TRUE(assinado.contains(QLatin1String("</infNFe><Signature xmlns=")));
     EXPECT_TRUE(assinado.endsWith(QLatin1String("</Signature></NFe>")));
-    EXPECT_EQ(between(assinado, QStringLiteral("<X509Certificate>"),
+    EXPECT_EQ(betweenXml(assinado, QStringLiteral("<X509Certificate>"),
                       QStringLiteral("</X509Certificate>")),
               ssl->DadosCertificado().DERBase64());
     EXPECT_TRUE(assinado.contains(QLatin1String(
@@ -110,7 +110,7 @@ TEST(XmlSignature, VerificationReportsWhoSignedAndLeavesNoCertificateLoaded)
     EXPECT_EQ(assinante.CNPJ(), QStringLiteral("99888777000100"));
 
     // Only the signature value changed: false without a message.
-    const QString valor = between(assinado, QStringLiteral("<SignatureValue>"),
+    const QString valor = betweenXml(assinado, QStringLiteral("<SignatureValue>"),
                                   QStringLiteral("</SignatureValue>"));
     QString trocado = assinado;
     trocado.replace(valor, (valor.front() == QLatin1Char('A') ? QLatin1Char('B')
@@ -121,9 +121,9 @@ TEST(XmlSignature, VerificationReportsWhoSignedAndLeavesNoCertificateLoaded)
 
     // A certificate replaced by another: the signature no longer checks out.
     QString outroCertificado = assinado;
-    const QString certificadoOutra = between(daOutra, QStringLiteral("<X509Certificate>"),
+    const QString certificadoOutra = betweenXml(daOutra, QStringLiteral("<X509Certificate>"),
                                              QStringLiteral("</X509Certificate>"));
-    outroCertificado.replace(between(assinado, QStringLiteral("<X509Certificate>"),
+    outroCertificado.replace(betweenXml(assinado, QStringLiteral("<X509Certificate>"),
                                      QStringLiteral("</X509Certificate>")),
                              certificadoOutra);
     EXPECT_FALSE(ssl->VerificarAssinatura(outroCertificado, erro, QStringLiteral("infNFe")));

@@ -38,7 +38,7 @@ QString centavos(double v)
 }
 
 // One title of Bradesco's CNAB 400 return of account 1234 / 12345-6, carteira 09.
-struct Titulo
+struct TituloRetorno
 {
     QString ocorrencia; // "06" liquidation, "02" registration confirmed
     QString nossoNumero;
@@ -46,7 +46,7 @@ struct Titulo
     double valor, desconto = 0, juros = 0;
 };
 
-QString detalhe(const Titulo &t)
+QString detalhe(const TituloRetorno &t)
 {
     const double recebido = t.valor - t.desconto + t.juros;
     return Linha(400)
@@ -65,7 +65,7 @@ class BankReturnTest : public BankCollectionTest
 {
 protected:
     // Writes the return file numbered `numero` with the titles given; its path.
-    QString returnFile(int numero, const QList<Titulo> &titulos)
+    QString returnFile(int numero, const QList<TituloRetorno> &titulos)
     {
         QStringList linhas{Linha(400)
                                .at(1, "02RETORNO01COBRANCA")
@@ -76,7 +76,7 @@ protected:
                                .at(109, QString::number(numero).rightJustified(5, '0'))
                                .at(380, "200426")
                                .at(395, "000001")};
-        for (const Titulo &t : titulos)
+        for (const TituloRetorno &t : titulos)
             linhas << detalhe(t);
         linhas << Linha(400).at(1, "9").at(395, QString::number(linhas.size() + 1).rightJustified(6, '0'));
         const QString path = m_dir.filePath(QStringLiteral("CB%1.RET").arg(numero));

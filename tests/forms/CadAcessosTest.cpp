@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kAction = "ac_seg_acessos";
+const QString kActionAcessos = "ac_seg_acessos";
 
 QStringList items(const QComboBox *combo)
 {
@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
-        permit(kAction, "IEACP");
+        permit(kActionAcessos, "IEACP");
         db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, "
                      "FKIDPERFIL, DT_ALT) values (:pa0, 1, 'MARCOS', 'MARCOS', 'x', 'S', :pa1, "
                      "current_date)",
@@ -73,7 +73,7 @@ TEST_F(CadAcessos, ANewAccessIsSavedListedWithTheUsersNameAndOfferedAgain)
     anAccess(kUsuario, "fCadCliente", "SSSSS");
     {
         TfCadAcessos form;
-        open(form, kAction);
+        open(form, kActionAcessos);
         // The screens already in the table, each once.
         EXPECT_EQ(items(form.DBComboBoxFormulario), (QStringList{"fCadCliente", "fCadProduto"}));
 
@@ -115,7 +115,7 @@ TEST_F(CadAcessos, ANewAccessIsSavedListedWithTheUsersNameAndOfferedAgain)
     }
     // Reopened, the screen shows the row as saved.
     TfCadAcessos form;
-    open(form, kAction);
+    open(form, kActionAcessos);
     ASSERT_TRUE(locate(form, kUsuario, "fCadAcessos"));
     press(form, Qt::Key_F4);
     EXPECT_EQ(form.DBComboBoxFormulario->currentText(), "fCadAcessos");
@@ -130,7 +130,7 @@ TEST_F(CadAcessos, AScreenChosenFromTheListAndAnAccessGivenTwiceIsRefused)
 {
     anAccess(kOutro, "fCadCliente", "SNNSN");
     TfCadAcessos form;
-    open(form, kAction);
+    open(form, kActionAcessos);
     for (const QString &nome : {QString("MARCOS"), QString("JOANA")}) {
         messages->clear();
         press(form, Qt::Key_F1);
@@ -162,7 +162,7 @@ TEST_F(CadAcessos, TheFlagColumnsAreDrawnAsCheckBoxesCheckedOnS)
     anAccess(kOutro, "fCadCliente", "NNNSN");
     db().execute("insert into ACESSOS (USUARIOID, FORMULARIO) values (:pa0, 'fCadProduto')", {kOutro});
     TfCadAcessos form;
-    open(form, kAction);
+    open(form, kActionAcessos);
     DataSetModel *model = form.Grid->dataModel();
     const int column = model->columnOf("INCLUIR");
     QAbstractItemDelegate *delegate = form.Grid->itemDelegateForColumn(column);

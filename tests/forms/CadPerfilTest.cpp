@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kAction = "ac_seg_perfil";
+const QString kActionPerfil = "ac_seg_perfil";
 
 } // namespace
 
@@ -79,7 +79,7 @@ protected:
 TEST_F(CadPerfil, ANewProfileStartsConsultOnlyAndSavesWithItsRowsAndAnAuditRow)
 {
     TfCadPerfil form(nullptr, m_acoes);
-    open(form, kAction);
+    open(form, kActionPerfil);
     press(form, Qt::Key_F1);
     ASSERT_EQ(form.DsPrinc()->state(), DataSetState::Insert);
     ClientDataSet *rows = DMClient->cdsPerfil_Permissao;
@@ -108,7 +108,7 @@ TEST_F(CadPerfil, ANewProfileStartsConsultOnlyAndSavesWithItsRowsAndAnAuditRow)
 TEST_F(CadPerfil, NameAndDescriptionAreRequired)
 {
     TfCadPerfil form(nullptr, m_acoes);
-    open(form, kAction);
+    open(form, kActionPerfil);
     form.ac_incluir->trigger();
     form.ac_salvar->trigger();
     EXPECT_EQ(messages->texts(), QStringList{"Atenção... é necessário informar o Nome do Perfil."});
@@ -122,7 +122,7 @@ TEST_F(CadPerfil, NameAndDescriptionAreRequired)
 TEST_F(CadPerfil, TheColumnButtonsMarkUnmarkAndInvertEveryRow)
 {
     TfCadPerfil form(nullptr, m_acoes);
-    open(form, kAction);
+    open(form, kActionPerfil);
     form.ac_alterar->trigger();
     ClientDataSet *rows = DMClient->cdsPerfil_Permissao;
     // The profile of the fixture had no rows: showing its record page added them.
@@ -160,7 +160,7 @@ TEST_F(CadPerfil, LoadingTheDefaultsAsksOnlyWhenRowsExistAndDeniesEverything)
 {
     permit("ac_cad_cliente", "IEACP");
     TfCadPerfil form(nullptr, m_acoes);
-    open(form, kAction);
+    open(form, kActionPerfil);
     // Profile 0 is never listed.
     EXPECT_EQ(form.DsPrinc()->recordCount(), 1);
     form.ac_alterar->trigger();
@@ -186,7 +186,7 @@ TEST_F(CadPerfil, DefaultsOnAProfileWithoutRowsDoNotAsk)
 {
     // Without actions, the record page adds no rows.
     TfCadPerfil form(nullptr, {});
-    open(form, kAction);
+    open(form, kActionPerfil);
     form.ac_alterar->trigger();
     ASSERT_EQ(DMClient->cdsPerfil_Permissao->recordCount(), 0);
     form.FAcoes = m_acoes;
@@ -199,9 +199,9 @@ TEST_F(CadPerfil, DefaultsOnAProfileWithoutRowsDoNotAsk)
 TEST_F(CadPerfil, AProfileThatDeniesInsertCannotAddProfiles)
 {
     db().execute("update USUARIO set ADMINISTRADOR = 'N'");
-    permit(kAction, "-EACP");
+    permit(kActionPerfil, "-EACP");
     TfCadPerfil form(nullptr, m_acoes);
-    open(form, kAction);
+    open(form, kActionPerfil);
     press(form, Qt::Key_F1);
     EXPECT_EQ(form.DsPrinc()->state(), DataSetState::Browse);
     EXPECT_TRUE(form.tbtnIncluir->isHidden());
@@ -216,7 +216,7 @@ TEST_F(CadPerfil, TheQuickFilterFindsAProfileByItsKey)
                  "'ESTOQUE', current_date)",
                  {outro});
     TfCadPerfil form;
-    open(form, kAction);
+    open(form, kActionPerfil);
     EXPECT_EQ(form.campoChave(), "PKIDPERFIL");
     EXPECT_FALSE(form.painelConsRapida->isHidden());
     form.edtFiltroID->setText(QString::number(outro));

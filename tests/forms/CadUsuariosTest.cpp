@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kAction = "ac_seg_usuario";
+const QString kActionUsuarios = "ac_seg_usuario";
 
 } // namespace
 
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
-        permit(kAction, "IEACP");
+        permit(kActionUsuarios, "IEACP");
     }
 
     // Fills the record page of a new user, all but the password.
@@ -49,7 +49,7 @@ protected:
 TEST_F(CadUsuarios, ANewUserIsStoredWithASaltedHashOfThePasswordAndCanLogIn)
 {
     TfCadUsuarios form;
-    open(form, kAction);
+    open(form, kActionUsuarios);
     fillNewUser(form, "MARIA");
     EXPECT_FALSE(form.PaginaExtra->isHidden());
     form.EdtSenha->setFocus();
@@ -95,7 +95,7 @@ TEST_F(CadUsuarios, ThePasswordTakesSixToTwelveCharacters)
     for (const Case &c : cases) {
         messages->clear();
         TfCadUsuarios form;
-        open(form, kAction);
+        open(form, kActionUsuarios);
         fillNewUser(form, QString("USER%1").arg(++n));
         QTest::keyClicks(form.EdtSenha, c.typed);
         // The edit refuses a thirteenth character.
@@ -126,7 +126,7 @@ TEST_F(CadUsuarios, AnEditNeedsThePasswordTypedAgain)
                  "'N', '2020-01-01')",
                  {GerarHashMD5("antiga1"), kPerfil});
     TfCadUsuarios form;
-    open(form, kAction);
+    open(form, kActionUsuarios);
     ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", 20));
     press(form, Qt::Key_F2);
     EXPECT_TRUE(form.EdtSenha->text().isEmpty());
@@ -166,7 +166,7 @@ TEST_F(CadUsuarios, AnEditNeedsThePasswordTypedAgain)
 TEST_F(CadUsuarios, NameLoginAndProfileAreRequired)
 {
     TfCadUsuarios form;
-    open(form, kAction);
+    open(form, kActionUsuarios);
     press(form, Qt::Key_F1);
     QTest::keyClicks(form.EdtSenha, "123456");
     form.ac_salvar->trigger();
@@ -184,7 +184,7 @@ TEST_F(CadUsuarios, NameLoginAndProfileAreRequired)
 TEST_F(CadUsuarios, TheCompaniesTabAddsAndRemovesTheUsersCompanies)
 {
     TfCadUsuarios form;
-    open(form, kAction);
+    open(form, kActionUsuarios);
     ASSERT_TRUE(form.DsPrinc()->locate("PKIDUSUARIO", kUsuario));
     press(form, Qt::Key_F4);
     form.PaginaExtra->setCurrentWidget(form.tshHistorio);

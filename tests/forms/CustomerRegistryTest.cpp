@@ -30,8 +30,8 @@
 
 namespace {
 
-const QString kCpf = "529.982.247-25";
-const QString kCnpj = "11.222.333/0001-81";
+const QString kCpfCliente = "529.982.247-25";
+const QString kCnpjCliente = "11.222.333/0001-81";
 
 } // namespace
 
@@ -160,7 +160,7 @@ TEST_F(CustomerRegistry, ANewCustomerGetsTheDefaultsAndSavesThreeAddressesAndACo
     };
     EXPECT_EQ(row(1, "NOME").toString(), "MARIA SOUZA");
     EXPECT_EQ(row(1, "RAZAO").toString(), "MARIA SOUZA") << "the name fills an empty company name";
-    EXPECT_EQ(row(1, "CPF").toString(), kCpf);
+    EXPECT_EQ(row(1, "CPF").toString(), kCpfCliente);
     EXPECT_EQ(row(1, "DTNASCIMENTO").toDate(), QDate(1980, 3, 15));
     for (const char *sufixo : {"", "_COBR", "_COMERC"}) {
         EXPECT_EQ(row(1, QString("ID_MUNICIPIO%1").arg(sufixo)).toInt(), 900001) << sufixo;
@@ -243,8 +243,8 @@ TEST_F(CustomerRegistry, EachCheckStopsTheSaveWithItsMessage)
 
 TEST_F(CustomerRegistry, DocumentsAreCheckedAsTheyAreLeftAndADuplicateOnlyWarns)
 {
-    aCustomerWithDocument(300, "JOAO", "F", kCpf);
-    aCustomerWithDocument(301, "EMPRESA X", "J", kCnpj);
+    aCustomerWithDocument(300, "JOAO", "F", kCpfCliente);
+    aCustomerWithDocument(301, "EMPRESA X", "J", kCnpjCliente);
     TfCadClienteDizimista form;
     openRegistry(form);
     struct Case
@@ -321,7 +321,7 @@ TEST_F(CustomerRegistry, TheSearchKeepsToTheCompanyAndItsKinds)
 
 TEST_F(CustomerRegistry, InactiveCustomersAreDrawnYellowOnRedAndExcluirDeletesTheChosenOne)
 {
-    aCustomerWithDocument(40, "ATIVO", "F", kCpf);
+    aCustomerWithDocument(40, "ATIVO", "F", kCpfCliente);
     aCustomerWithDocument(41, "INATIVO", "F", "", "N");
     TfCadClienteDizimista form;
     openRegistry(form);
@@ -361,7 +361,7 @@ TEST_F(CustomerRegistry, TheSaleScreensCustomerButtonOpensTheRegistry)
 
 TEST_F(CustomerRegistry, TheAnalysisAndTheQuickFilterWorkOnTheListedCustomers)
 {
-    aCustomerWithDocument(90, "ANALISADO", "F", kCpf);
+    aCustomerWithDocument(90, "ANALISADO", "F", kCpfCliente);
     aCustomer(91, 1, "OUTRO", 1, 900001);
     TfCadClienteDizimista form;
     openRegistry(form);
@@ -442,8 +442,8 @@ TEST_F(CustomerRegistry, TheTabsComeInOrderAndTheFrontHistoryFollowsNavigation)
 
 TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardOneCustomer)
 {
-    aCustomerWithDocument(60, "PESSOA FISICA", "F", kCpf);
-    aCustomerWithDocument(61, "EMPRESA JURIDICA", "J", kCnpj);
+    aCustomerWithDocument(60, "PESSOA FISICA", "F", kCpfCliente);
+    aCustomerWithDocument(61, "EMPRESA JURIDICA", "J", kCnpjCliente);
     db().execute("update CLIENTE set CPF = '111.444.777-35' where ID = 61");
     aSeller(1, 2, "VENDEDOR FILIAL");
     aCustomer(61, 2, "COPIA NA FILIAL", 1, 900001);
@@ -464,8 +464,8 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
                 return l;
         return QString();
     };
-    EXPECT_TRUE(linha("PESSOA FISICA").contains(kCpf));
-    EXPECT_TRUE(linha("EMPRESA JURIDICA").contains(kCnpj));
+    EXPECT_TRUE(linha("PESSOA FISICA").contains(kCpfCliente));
+    EXPECT_TRUE(linha("EMPRESA JURIDICA").contains(kCnpjCliente));
     EXPECT_FALSE(linha("EMPRESA JURIDICA").contains("111.444.777-35")) << "a company shows no CPF";
     EXPECT_TRUE(lastPreview.contains("Quantidade de Registros selecionados : 2"));
 
@@ -491,7 +491,7 @@ TEST_F(CustomerRegistry, TheListPrintsTheDocumentThatFitsEachCustomerAndTheCardO
 
 TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
 {
-    aCustomerWithDocument(70, "JA CADASTRADO", "F", kCpf);
+    aCustomerWithDocument(70, "JA CADASTRADO", "F", kCpfCliente);
     db().execute("set generator GEN_CLIENTE_ID to 500");
     const QString arquivo = m_dir.filePath("clientes.txt");
     QFile f(arquivo);
@@ -522,7 +522,7 @@ TEST_F(CustomerRegistry, ImportingAnIssuerFileTwiceAddsEachNewCustomerOnce)
         return scalar(QString("select %1 from CLIENTE where NOME = :pa0").arg(coluna), {nome});
     };
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "PF_PJ").toString(), "J");
-    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "CNPJ").toString(), kCnpj);
+    EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "CNPJ").toString(), kCnpjCliente);
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "CEP").toString(), "87.000-000");
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO").toInt(), 900002) << "Maringa upper-cased";
     EXPECT_EQ(campo("MERCADO SÃO JOSÉ", "ID_MUNICIPIO_COBR").toInt(), 900002);
@@ -612,8 +612,8 @@ TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFoll
     db().execute("insert into FORNECEDOR (ID, ID_FORNECEDORTIPO, NOMEFANTASIA, RAZAOSOCIAL, PF_PJ, "
                  "ID_RAMO_ATIVIDADE, ID_RAMO_ATUACAO, ID_PLANO_CONTA, ID_PAIS, ID_MUNICIPIO, CNPJ, UF) "
                  "values (80, 0, 'DISTRIBUIDORA ALFA', 'ALFA COMERCIO LTDA', 'J', 0, 0, 0, 1, 900002, :pa0, 'PR')",
-                 {kCnpj});
-    db().execute("update VENDEDOR set ID_MUNICIPIO = 900001, CPF = :pa0, RG = '12345' where ID = 1", {kCpf});
+                 {kCnpjCliente});
+    db().execute("update VENDEDOR set ID_MUNICIPIO = 900001, CPF = :pa0, RG = '12345' where ID = 1", {kCpfCliente});
     struct Case
     {
         std::function<bool()> seleciona;
@@ -622,16 +622,16 @@ TEST_F(CustomerRegistry, TheSupplierAndSellerReportsPrintTheirSheetsListsAndFoll
     } cases[] = {
         {[] { return DMRelClient->SelecionaFornecedorID(80); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReport); },
-         {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "MARINGA", kCnpj}},
+         {"Ficha de Fornecedores", "ALFA COMERCIO LTDA", "MARINGA", kCnpjCliente}},
         {[] { return DMClient->LocalizaFornecedor(" and F.ID = 80"); },
          [] { return std::make_unique<TfRelFichaFornec>(TfRelFichaFornec::Layout::RLReportLista); },
-         {"Listagem de Fornecedores", "DISTRIBUIDORA ALFA", kCnpj, "Quantidade de Registros selecionados : 1"}},
+         {"Listagem de Fornecedores", "DISTRIBUIDORA ALFA", kCnpjCliente, "Quantidade de Registros selecionados : 1"}},
         {[] { return DMRelClient->SelecionaVendedorID(1); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReport); },
-         {"Ficha de Vendedores", "VENDEDOR PADRAO", "ADAMANTINA", kCpf}},
+         {"Ficha de Vendedores", "VENDEDOR PADRAO", "ADAMANTINA", kCpfCliente}},
         {[] { return DMClient->Seleciona_Vendedor(" ", " order by id "); },
          [] { return std::make_unique<TfRelVendedor>(TfRelVendedor::Layout::RLReportLista); },
-         {"Listagem de Vendedores", "VENDEDOR PADRAO", kCpf, "12345"}},
+         {"Listagem de Vendedores", "VENDEDOR PADRAO", kCpfCliente, "12345"}},
     };
     for (const Case &c : cases) {
         ASSERT_TRUE(c.seleciona());

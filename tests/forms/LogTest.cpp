@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kAction = "ac_seg_log";
+const QString kActionLog = "ac_seg_log";
 
 } // namespace
 
@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         FormsTest::SetUp();
-        permit(kAction, "IEACP");
+        permit(kActionLog, "IEACP");
         const QDateTime today(QDate::currentDate(), QTime(9, 0));
         aLog(101, 1, "I", "UnidadeMedida", today, "ID Inseridos: ID:1");
         aLog(102, 1, "U", "Cliente", today.addSecs(3600), "Campo Alterados: | NOME:\"ANA\"");
@@ -56,7 +56,7 @@ protected:
 TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
 {
     TfLog form;
-    open(form, kAction);
+    open(form, kActionLog);
     form.bbLocalizar->click();
     EXPECT_EQ(listed(form), (QList<int>{103, 102, 101}));
     ClientDataSet *ds = form.DsPrinc();
@@ -78,7 +78,7 @@ TEST_F(LogViewer, LocalizarListsTodaysRowsOfTheCompanyNewestFirst)
 TEST_F(LogViewer, AnInvertedPeriodIsRefused)
 {
     TfLog form;
-    open(form, kAction);
+    open(form, kActionLog);
     form.bbLocalizar->click();
     form.dtpFinal->setDate(QDate::currentDate().addDays(-2));
     form.bbLocalizar->click();
@@ -89,7 +89,7 @@ TEST_F(LogViewer, AnInvertedPeriodIsRefused)
 TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
 {
     TfLog form;
-    open(form, kAction);
+    open(form, kActionLog);
     EXPECT_TRUE(form.cbxCampos->isHidden());
     form.rbCampos->click();
     EXPECT_FALSE(form.cbxCampos->isHidden());
@@ -123,7 +123,7 @@ TEST_F(LogViewer, TheColumnSearchFindsTextInTheChosenColumn)
 TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
 {
     TfLog form;
-    open(form, kAction);
+    open(form, kActionLog);
     form.rbCampos->click();
     form.cbxCampos->setCurrentText("Campos Alterados");
     for (const QString &typed : {QStringLiteral("NOME") + QChar(0xD800), QString(20000, 'N')}) {
@@ -145,7 +145,7 @@ TEST_F(LogViewer, ASearchTextTheDatabaseCannotTakeIsRefusedWithAMessage)
 TEST_F(LogViewer, TheScreenOnlyReadsWhateverTheProfileAllows)
 {
     TfLog form;
-    open(form, kAction);
+    open(form, kActionLog);
     for (QToolButton *b : {form.tbtnIncluir, form.tbtnAlterar, form.tbtnexcluir, form.tbtnCancelar,
                            form.tbtnSalvar, form.tbtnAuxiliar})
         EXPECT_TRUE(b->isHidden()) << b->objectName().toStdString();

@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kCpf = "529.982.247-25";
-const QString kCnpj = "11.222.333/0001-81";
+const QString kCpfCadastro = "529.982.247-25";
+const QString kCnpjCadastro = "11.222.333/0001-81";
 
 } // namespace
 
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
 {
-    aCarrier(700, "RAPIDO OESTE", "", kCnpj);
+    aCarrier(700, "RAPIDO OESTE", "", kCnpjCadastro);
     TfCadTransportadora form;
     openScreen(form, "ac_cad_transportadora");
     form.ac_incluir->trigger();
@@ -93,7 +93,8 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
     ASSERT_EQ(ds->state(), DataSetState::Browse) << messages->texts().join("\n").toStdString();
     const int id = scalar("select ID from TRANSPORTADORA where NOMEFANTASIA = 'EXPRESSO'").toInt();
     ASSERT_GT(id, 0);
-    EXPECT_EQ(scalar("select CPF from TRANSPORTADORA where ID = :pa0", {id}).toString(), kCpf);
+    EXPECT_EQ(scalar("select CPF from TRANSPORTADORA where ID = :pa0", {id}).toString(),
+              kCpfCadastro);
     EXPECT_EQ(scalar("select DTCADASTRO from TRANSPORTADORA where ID = :pa0", {id}).toDate(),
               QDate::currentDate());
 
@@ -110,8 +111,8 @@ TEST_F(Registries, ACarrierNeedsACpfOrACnpjAndKeepsItsRegistrationDate)
 
 TEST_F(Registries, TheCarrierSheetAndListRenderToPdf)
 {
-    aCarrier(700, "RAPIDO OESTE", "", kCnpj);
-    aCarrier(701, "VIA SUL", kCpf, "");
+    aCarrier(700, "RAPIDO OESTE", "", kCnpjCadastro);
+    aCarrier(701, "VIA SUL", kCpfCadastro, "");
     TfCadTransportadora form;
     openScreen(form, "ac_cad_transportadora");
     form.ac_imprimir->trigger();
@@ -122,7 +123,7 @@ TEST_F(Registries, TheCarrierSheetAndListRenderToPdf)
     form.ac_visualizar->trigger();
     form.ac_imprimir->trigger();
     EXPECT_TRUE(lastPreview.contains("Ficha de Transportadora"));
-    EXPECT_TRUE(lastPreview.contains(kCnpj));
+    EXPECT_TRUE(lastPreview.contains(kCnpjCadastro));
     EXPECT_FALSE(lastPreview.contains("VIA SUL"));
 }
 

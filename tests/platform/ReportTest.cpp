@@ -155,7 +155,7 @@ TEST(Report, ThePreviewPagesThroughAndSavesThePdf)
 namespace {
 
 // The texts of a page with their boxes in millimetres from the sheet's corner.
-std::vector<Report::TextRun> textsOf(const Report::Document &doc, int page)
+std::vector<Report::TextRun> pageRuns(const Report::Document &doc, int page)
 {
     QImage scratch(10, 10, QImage::Format_RGB32);
     QPainter p(&scratch);
@@ -219,7 +219,7 @@ TEST(Report, RecordsFeedHandlersWhoseTextsStayWithEachRecord)
                                       {"Registro 5", "Anexo 5"}};
     ASSERT_EQ(doc.pageCount(), pages.size());
     for (int i = 0; i < doc.pageCount(); ++i)
-        EXPECT_EQ(textOf(textsOf(doc, i)), pages[i]) << i;
+        EXPECT_EQ(textOf(pageRuns(doc, i)), pages[i]) << i;
 }
 
 TEST(Report, BottomAlignedBandsStackAtThePageFootAndFillIt)
@@ -246,7 +246,7 @@ TEST(Report, BottomAlignedBandsStackAtThePageFootAndFillIt)
 
     const Document doc = render(def);
     ASSERT_EQ(doc.pageCount(), 2);
-    const auto page1 = textsOf(doc, 0);
+    const auto page1 = pageRuns(doc, 0);
     // 297 - 10 (bottom margin) - 50 - 40: the receipt's top; the ficha right below it.
     ASSERT_NE(find(page1, QStringLiteral("recibo")), nullptr);
     EXPECT_NEAR(find(page1, QStringLiteral("recibo"))->area.top(), 197, 0.01);
@@ -254,7 +254,7 @@ TEST(Report, BottomAlignedBandsStackAtThePageFootAndFillIt)
     EXPECT_NEAR(find(page1, QStringLiteral("cabeçalho"))->area.top(), 10, 0.01);
     // The page is full after them: what follows starts the next page, and the next record's
     // bottom bands go to that page's foot again.
-    const auto page2 = textsOf(doc, 1);
+    const auto page2 = pageRuns(doc, 1);
     EXPECT_EQ(textOf(page2), (QStringList{QStringLiteral("verso"), QStringLiteral("cabeçalho"),
                                           QStringLiteral("recibo"), QStringLiteral("ficha")}));
     EXPECT_NEAR(find(page2, QStringLiteral("cabeçalho"))->area.top(), 30, 0.01);
@@ -372,7 +372,7 @@ TEST(Report, ColumnDetailsFillAcrossThenDownAndBreakPages)
     // A page of 60 mm usable: the title and two rows of three, then the rest.
     ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(doc.pageLayout().fullRect(QPageLayout::Millimeter).size(), QSizeF(100, 70));
-    const auto page1 = textsOf(doc, 0);
+    const auto page1 = pageRuns(doc, 0);
     struct Where
     {
         const char *text;
@@ -385,7 +385,7 @@ TEST(Report, ColumnDetailsFillAcrossThenDownAndBreakPages)
         EXPECT_NEAR(r->area.top(), w.top, 0.01) << w.text;
     }
     // The last row is half full; the summary starts below it, not beside it.
-    const auto page2 = textsOf(doc, 1);
+    const auto page2 = pageRuns(doc, 1);
     EXPECT_EQ(textOf(page2), (QStringList{"E7", "E8", "fim"}));
     EXPECT_NEAR(find(page2, "E8")->area.left(), 37, 0.01);
     EXPECT_NEAR(find(page2, "fim")->area.top(), 25, 0.01);

@@ -11,7 +11,7 @@ namespace {
 
 using E = TTucaETQ;
 
-QByteArray readAll(const QString &path)
+QByteArray readAllEtq(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -73,7 +73,7 @@ TEST(TucaETQ, ElementsWithoutAStartedLabelGetTheLabelStartInFront)
         // elsewhere.
         p.etq.ImprimirTexto(E::orNormal, QStringLiteral("0"), 30, 40, 2, 3, texto);
         p.etq.Imprimir(2, 0);
-        EXPECT_EQ(readAll(p.file()), c.expected);
+        EXPECT_EQ(readAllEtq(p.file()), c.expected);
         EXPECT_TRUE(p.etq.ListaComandos().isEmpty());
         p.etq.Desativar();
     }
@@ -103,7 +103,7 @@ TEST(TucaETQ, SettingsClearMemoryAndFeedGoWithTheJob)
     p.etq.IniciarEtiqueta();
     p.etq.FinalizarEtiqueta(3, 2);
     p.etq.Imprimir(1, 2);
-    EXPECT_EQ(readAll(p.file()),
+    EXPECT_EQ(readAllEtq(p.file()),
               "^XA\r\n^CI27\r\n^PR4\r\n~SD30\r\n~JSO\r\n~TA016\r\n^PQ3\r\n^XZ\r\n"
               "^XA^IDR:*.*^FS^XZ\r\n");
 
@@ -112,5 +112,5 @@ TEST(TucaETQ, SettingsClearMemoryAndFeedGoWithTheJob)
     a.etq.Ativar();
     a.etq.IniciarEtiqueta();
     a.etq.Imprimir(1, 5);
-    EXPECT_TRUE(readAll(a.file()).startsWith("\x02" "f020\r\n\x02L\r\n"));
+    EXPECT_TRUE(readAllEtq(a.file()).startsWith("\x02" "f020\r\n\x02L\r\n"));
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-QByteArray sample(int size)
+QByteArray sampleText(int size)
 {
     QByteArray bytes;
     for (int i = 0; i < size; ++i)
@@ -24,8 +24,8 @@ TEST(ZipReader, ReadsStoredAndDeflatedMembersWithTheirFolders)
     QTemporaryDir dir;
     const QString path = dir.filePath("pacote.zip");
     ZipWriter zip;
-    zip.add("brenta", sample(70000));
-    zip.add("lib/libbrenta_lib.so", sample(1000), false);
+    zip.add("brenta", sampleText(70000));
+    zip.add("lib/libbrenta_lib.so", sampleText(1000), false);
     zip.add("vazio.txt", QByteArray());
     zip.add("lib/", QByteArray(), false);
     ASSERT_TRUE(zip.save(path));
@@ -35,8 +35,8 @@ TEST(ZipReader, ReadsStoredAndDeflatedMembersWithTheirFolders)
     const auto &e = reader.entries();
     EXPECT_EQ(e[0].name, "brenta");
     EXPECT_EQ(e[0].method, 8);
-    EXPECT_EQ(reader.read(e[0], 1 << 20), sample(70000));
-    EXPECT_EQ(reader.read(e[1], 1 << 20), sample(1000));
+    EXPECT_EQ(reader.read(e[0], 1 << 20), sampleText(70000));
+    EXPECT_EQ(reader.read(e[1], 1 << 20), sampleText(1000));
     EXPECT_EQ(ZipReader::baseName(e[1].name), "libbrenta_lib.so");
     EXPECT_TRUE(reader.read(e[2], 10).isEmpty());
     EXPECT_TRUE(e[3].isDirectory);
@@ -47,7 +47,7 @@ TEST(ZipReader, RefusesDamagedArchivesAndMembersLargerThanAllowed)
 {
     QTemporaryDir dir;
     ZipWriter zip;
-    zip.add("brenta", sample(5000));
+    zip.add("brenta", sampleText(5000));
     QByteArray bytes = zip.archive();
 
     const QString big = dir.filePath("grande.zip");

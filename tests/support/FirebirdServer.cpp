@@ -15,7 +15,7 @@ namespace {
 constexpr int kStartTimeoutMs = 30000;
 const char *const kLegacySecurityScript = "/usr/share/firebird/3.0/security.sql";
 
-QString program(const QString &name)
+QString firebirdProgram(const QString &name)
 {
     // The server lives in sbin, which an ordinary user's PATH often lacks.
     QString found = QStandardPaths::findExecutable(name);
@@ -91,7 +91,7 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
     QProcess isql;
     isql.setProcessEnvironment(env);
     isql.setProcessChannelMode(QProcess::MergedChannels);
-    isql.start(program(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
+    isql.start(firebirdProgram(QStringLiteral("isql-fb")), {QStringLiteral("-q")});
     // The legacy user manager keeps its users in tables of the package's script.
     const QString legacyTables = legacy ? QStringLiteral("input %1;\ncommit;\n")
                                               .arg(quoted(kLegacySecurityScript))
@@ -111,7 +111,7 @@ FirebirdServer::FirebirdServer(const QString &password, const Options &options)
 
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(program(QStringLiteral("firebird")), {});
+    m_process.start(firebirdProgram(QStringLiteral("firebird")), {});
     if (!m_process.waitForStarted(kStartTimeoutMs))
         throw Error(QStringLiteral("O servidor Firebird não iniciou: %1").arg(m_process.errorString()));
     if (LocalServer::waitUntil(kStartTimeoutMs, [this] { return LocalServer::listening(m_port); },

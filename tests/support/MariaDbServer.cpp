@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 60000;
+constexpr int kMariaDbStartTimeoutMs = 60000;
 constexpr int kStopTimeoutMs = 30000;
 constexpr int kPollMs = 20;
 const char *const kUser = "root";
@@ -69,7 +69,7 @@ void run(const QString &exe, const QStringList &args)
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(exe, args);
-    if (!p.waitForFinished(kStartTimeoutMs) || p.exitStatus() != QProcess::NormalExit
+    if (!p.waitForFinished(kMariaDbStartTimeoutMs) || p.exitStatus() != QProcess::NormalExit
         || p.exitCode() != 0)
         throw Error(QStringLiteral("%1 falhou: %2").arg(exe, QString::fromLocal8Bit(p.readAll())));
 }
@@ -113,7 +113,7 @@ int startServer(const Files &files)
     if (!QProcess::startDetached(program({QStringLiteral("mariadbd"), QStringLiteral("mysqld")}),
                                  args))
         throw Error(QStringLiteral("Não foi possível iniciar o MariaDB"));
-    if (LocalServer::waitUntil(kStartTimeoutMs, [&] {
+    if (LocalServer::waitUntil(kMariaDbStartTimeoutMs, [&] {
             return QFileInfo::exists(files.pid()) && LocalServer::listening(port);
         })) {
         QFile f(files.port());
@@ -132,7 +132,7 @@ int ensureServer(const QString &folder)
     // Test processes of one run start together: one starts the server, the others wait.
     QLockFile lock(folder + QStringLiteral(".lock"));
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(kStartTimeoutMs))
+    if (!lock.tryLock(kMariaDbStartTimeoutMs))
         throw Error(QStringLiteral("O servidor MariaDB de teste está bloqueado: %1").arg(folder));
     const Files files(folder);
     const int known = readFile(files.port()).toInt();

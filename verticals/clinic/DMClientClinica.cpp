@@ -2,6 +2,7 @@
 
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
+#include "verticals/clinic/ClinicaTexto.h"
 
 TDM_Clinica_Server *DM_Clinica_Server = nullptr;
 TDM_Client_Clinica *DM_Client_Clinica = nullptr;
@@ -215,6 +216,10 @@ const DataSetDecl kDataSets[] = {
     {"cdsRelAgenda", "", "dspRelAgenda", "sdsRelAgenda", kText, kAll, ""},
 };
 
+#undef ATIVO_DATA
+#undef TIPO_PAGTO_LOOKUP
+#undef PACIENTE_LOOKUP
+
 // The treatment consultation: treatments whose patient, professional and agreement exist.
 const char *const kConsTratamentos =
     "select T.ID, T.DATA, T.HORA, C.NOME as NOMECLIENTE, P.NOME as NOMEPROF, "
@@ -237,10 +242,7 @@ const char *const kConsItens =
     "from CL_TRATAMENTOITEM I "
     "join CL_PROCEDIMENTO P on P.ID = I.ID_PROCEDIMENTO and P.ID_EMPRESA = I.ID_EMPRESA ";
 
-QString n(int v)
-{
-    return QString::number(v);
-}
+using ClinicaTexto::n;
 
 } // namespace
 

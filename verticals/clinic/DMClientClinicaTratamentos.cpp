@@ -6,13 +6,11 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "platform/data/ClientDataSet.h"
+#include "verticals/clinic/ClinicaTexto.h"
 
 namespace {
 
-QString n(int v)
-{
-    return QString::number(v);
-}
+using ClinicaTexto::n;
 
 // The patient's treatments with the rows of an attached table, the treatment's columns first.
 QString tratamentosDoPacienteCom(const char *tabela)

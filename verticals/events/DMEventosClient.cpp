@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "platform/data/ClientDataSet.h"
 #include "verticals/ModulosVerticais.h"
+#include "verticals/events/EventosParams.h"
 
 TDM_Eventos_Server *DM_Eventos_Server = nullptr;
 TDM_Eventos_Client *DM_Eventos_Client = nullptr;
@@ -90,6 +91,8 @@ const DataSetDecl kDataSets[] = {
     {"sds_Exec_2Camadas", "", "dsp_Exec_2Camadas", "sds_Exec_2Camadas", kText, kAll, ""},
 };
 
+#undef RESUMO_CAMPOS
+
 const CodeWord kStatus[] = {
     {"R", u"Reservado"},
     {"C", u"Confirmado"},
@@ -138,11 +141,7 @@ const char *const kDaVenda =
     " and ID_EMPRESA = :pa1 and ID_CLIENTE = (Select EV.ID_CLIENTE From EVENTOS_VENDAS EV "
     " Where EV.ID = :pa0 and EV.ID_EMPRESA = :pa1) ";
 
-QVariantList comParametros(QVariantList proprios, const QVariantList &params)
-{
-    proprios.append(params);
-    return proprios;
-}
+using EventosParams::comParametros;
 
 } // namespace
 

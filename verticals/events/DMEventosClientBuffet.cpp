@@ -150,6 +150,10 @@ const DataSetDecl kBuffet[] = {
      "DESCRICAO_PERIODO string(60); xValor float calc fmt(#,##0.00)"},
 };
 
+#undef MOEDA
+#undef HOMENAGEADO_COLUNAS
+#undef CARD_ADIC_COLUNAS
+
 const CodeWord kStatusPedido[] = {
     {"A", u"Pedido Aberto"},
     {"F", u"Pedido Fechado"},

@@ -138,6 +138,21 @@ const char *const kRecebidosDocumento =
 const char *const kRecebidosPagamento =
     RECEBIDOS_TABELAS ", tipopagamento TPAG " RECEBIDOS_JUNCAO " and LARP.id_tipo_pagamento = TPAG.id ";
 
+#undef MOEDA_RS
+#undef TAXA
+#undef AGREGADOS
+#undef STATUS_SPLIT
+#undef CALC_RESUMO
+#undef CALC_DETALHE
+#undef VALOR
+#undef CR_COLUNAS
+#undef PEDIDO_TABELAS
+#undef PEDIDO_JUNCAO
+#undef RECEBER_DO_PEDIDO
+#undef RECEBIMENTOS
+#undef RECEBIDOS_TABELAS
+#undef RECEBIDOS_JUNCAO
+
 const char *const kSomasReceber =
     " Sum(lar.valor)as Valor_Documento, Sum(lar.total_pago)as Total_Pago, "
     "Sum(lar.total_multa)as Total_Multa, Sum(lar.total_juros)as Total_Juros, "

@@ -4,6 +4,7 @@
 
 #include "data/CalcFields.h"
 #include "platform/data/ClientDataSet.h"
+#include "verticals/events/EventosParams.h"
 
 namespace {
 
@@ -138,15 +139,18 @@ const char *const kVendaRegiaoDe =
     VENDA_TABELAS ", vendedor_regiao vr " VENDA_JUNCAO
     " and v.id_empresa = vr.id_empresa and v.id = vr.id_vendedor ";
 
+#undef VENDA_COLUNAS
+#undef ITEM_COLUNAS
+#undef ITEM_TODAS
+#undef MOEDA
+#undef VENDA_REL_EXTRA
+#undef VENDA_TABELAS
+#undef VENDA_JUNCAO
 
 const std::initializer_list<const char *> kDatasVenda = {
     "EV.DATA_EVENTO", "EV.DATA", "EV.DATA_ALT", "DATA_EVENTO", "DATA", "DATA_ALT"};
 
-QVariantList comParametros(QVariantList proprios, const QVariantList &params)
-{
-    proprios.append(params);
-    return proprios;
-}
+using EventosParams::comParametros;
 
 } // namespace
 

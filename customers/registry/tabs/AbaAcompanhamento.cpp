@@ -28,7 +28,7 @@ using namespace AbasCliente;
 
 namespace {
 
-const char kModulo[] = "Acompanhamento Cliente";
+const char kModuloAcompanhamento[] = "Acompanhamento Cliente";
 
 ClientDataSet *acompanhamentos()
 {
@@ -233,7 +233,7 @@ void AbaAcompanhamento::sbAlterarAcompanhamentoClick()
     ClientDataSet *ds = acompanhamentos();
     if (!ds->active() || ds->isEmpty()) {
         janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Alterado."),
-                       QStringLiteral("Módulo - ") + QLatin1String(kModulo));
+                       QStringLiteral("Módulo - ") + QLatin1String(kModuloAcompanhamento));
         return;
     }
     editarAcompanhamento(false, QStringLiteral("Registro alterado com sucesso."));
@@ -244,7 +244,7 @@ void AbaAcompanhamento::sbExcluirAcompanhamentoClick()
     ClientDataSet *ds = acompanhamentos();
     if (!ds->active() || ds->isEmpty()) {
         janelaMensagem(QStringLiteral("Atenção...Nenhum Registro para ser Excluido."),
-                       QStringLiteral("Modulo - ") + QLatin1String(kModulo));
+                       QStringLiteral("Modulo - ") + QLatin1String(kModuloAcompanhamento));
         return;
     }
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))

@@ -7,6 +7,7 @@
 #include "core/Utilities.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
+#include "customers/registry/tabs/AbasDados.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
@@ -44,30 +45,14 @@ namespace {
 
 const QString kModulo = QStringLiteral("Modulo - CONTAS À RECEBER");
 
-ClientDataSet *receber()
-{
-    return DMClient2->cdsLancamento_A_Receber;
-}
-
-ClientDataSet *pagamentos()
-{
-    return DMClient2->cdsLancamento_A_Receber_PG;
-}
-
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
-}
+using AbasDados::arredondado;
+using AbasDados::campo;
+using AbasDados::pagamentos;
+using AbasDados::receber;
 
 QString texto(ClientDataSet *ds, const char *nome)
 {
     return campo(ds, nome)->asString();
-}
-
-// A money amount as the screen compares it: written "0.00" and read back.
-double arredondado(double v)
-{
-    return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), v));
 }
 
 // The balance column in red and bold.

@@ -5,6 +5,7 @@
 #include "core/FormSession.h"
 #include "core/Utilities.h"
 #include "customers/registry/tabs/AbasComuns.h"
+#include "customers/registry/tabs/AbasDados.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "finance/accounts/collection/ContaCobranca.h"
@@ -20,25 +21,10 @@ using namespace RepassesContasReceber;
 
 namespace {
 
-ClientDataSet *receber()
-{
-    return DMClient2->cdsLancamento_A_Receber;
-}
-
-ClientDataSet *pagamentos()
-{
-    return DMClient2->cdsLancamento_A_Receber_PG;
-}
-
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
-}
-
-double arredondado(double v)
-{
-    return Format::parseDecimal(Format::formatFloat(QStringLiteral("0.00"), v));
-}
+using AbasDados::arredondado;
+using AbasDados::campo;
+using AbasDados::pagamentos;
+using AbasDados::receber;
 
 Parcela lerParcela(ClientDataSet *ds)
 {

@@ -23,7 +23,7 @@ using namespace AbasCliente;
 
 namespace {
 
-QLineEdit *campo(QWidget *parent, const char *nome, ClientDataSet *ds, const char *field)
+QLineEdit *campoLeitura(QWidget *parent, const char *nome, ClientDataSet *ds, const char *field)
 {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(nome));
@@ -80,9 +80,9 @@ AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
     auto *baixo = new QHBoxLayout;
     auto *caixaRepasse = new QGroupBox(QStringLiteral("Dados - Cheque Repassado"), this);
     auto *formRepasse = new QFormLayout(caixaRepasse);
-    edtMotivo = campo(caixaRepasse, "edtMotivo", repassado, "MOTIVO");
-    edtNomeRepasse = campo(caixaRepasse, "edtNomeRepasse", repassado, "NOME_REPASSE");
-    edtDataRepasse = campo(caixaRepasse, "edtDataRepasse", repassado, "DATA_REPASSE");
+    edtMotivo = campoLeitura(caixaRepasse, "edtMotivo", repassado, "MOTIVO");
+    edtNomeRepasse = campoLeitura(caixaRepasse, "edtNomeRepasse", repassado, "NOME_REPASSE");
+    edtDataRepasse = campoLeitura(caixaRepasse, "edtDataRepasse", repassado, "DATA_REPASSE");
     formRepasse->addRow(QStringLiteral("Motivo :"), edtMotivo);
     formRepasse->addRow(QStringLiteral("Repassado para :"), edtNomeRepasse);
     formRepasse->addRow(QStringLiteral("Data Repasse :"), edtDataRepasse);
@@ -125,7 +125,7 @@ AbaHistoricoCheques::AbaHistoricoCheques(QWidget *parent) : QWidget(parent)
     };
     int i = 0;
     for (const auto &c : campos) {
-        *c.edit = campo(caixaDevolvido, c.nome, devolvido, c.field);
+        *c.edit = campoLeitura(caixaDevolvido, c.nome, devolvido, c.field);
         grade->addWidget(new QLabel(QString::fromUtf8(c.titulo), caixaDevolvido), i / 2, (i % 2) * 2);
         grade->addWidget(*c.edit, i / 2, (i % 2) * 2 + 1);
         ++i;

@@ -4,6 +4,7 @@
 #include "core/ParamRelDinamico.h"
 #include "core/WaitScreenProgram.h"
 #include "customers/registry/tabs/AbasComuns.h"
+#include "customers/registry/tabs/AbasDados.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -37,10 +38,7 @@ QLabel *total(QWidget *pai, QGridLayout *g, int linha, int coluna, const QString
     return l;
 }
 
-Field *campo(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome));
-}
+using AbasDados::campo;
 
 } // namespace
 

@@ -547,4 +547,4 @@ void TfConsultaLanctoReceber::gerarRemessa()
     m_boleto->Imprimir();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConsultaLanctoReceber>();
+static const bool registeredTfConsultaLanctoReceber = ScreenRegistry::add<TfConsultaLanctoReceber>();

@@ -723,4 +723,4 @@ void TfControleTituloBancarios::ac_imprimirExecute()
     ds->first();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfControleTituloBancarios>();
+static const bool registeredTfControleTituloBancarios = ScreenRegistry::add<TfControleTituloBancarios>();

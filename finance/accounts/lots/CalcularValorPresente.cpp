@@ -32,7 +32,7 @@ using NamedWidgets::nomeado;
 
 namespace {
 
-const bool registrado = ScreenRegistry::add<TfCalcularValorPresente>();
+const bool registeredTfCalcularValorPresente = ScreenRegistry::add<TfCalcularValorPresente>();
 
 // The please-wait window around a calculation, closed when the step ends.
 class Aguarde

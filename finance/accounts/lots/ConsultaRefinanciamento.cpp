@@ -63,10 +63,10 @@ private:
 };
 
 // The please-wait window of the undo, freed when it ends.
-struct Aguarde
+struct AguardeEstorno
 {
     TfrmMensagem janela;
-    Aguarde()
+    AguardeEstorno()
     {
         janela.sLabelVias->setText(QStringLiteral("Korva - Brenta."));
         janela.sLabel009Mens->setText(QStringLiteral("Modulo - Contas a Receber"));
@@ -219,7 +219,7 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
     const double saldo = controle.value(4).toDouble();
     const int usuario = FormSession::loggedUser().id;
 
-    Aguarde aguarde;
+    AguardeEstorno aguarde;
     aguarde.texto(QStringLiteral("Aguarde... selecionando dados de backup parcelas."));
     try {
         SqlTransaction tx(c);

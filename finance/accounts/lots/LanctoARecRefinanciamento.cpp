@@ -40,7 +40,7 @@ struct SemControle
 {
 };
 
-const bool registrado = [] {
+const bool registeredRefinanciamento = [] {
     TfrmRefinanciamento::processar() = &TfLanctoARecRefinanciamento::executar;
     return true;
 }();

@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const bool registrado = ScreenRegistry::add<TfMostrar_Dados_Lotes_QuitadosAmortizados>();
+const bool registeredTfMostrar_Dados_Lotes_QuitadosAmortizados = ScreenRegistry::add<TfMostrar_Dados_Lotes_QuitadosAmortizados>();
 } // namespace
 
 TfMostrar_Dados_Lotes_QuitadosAmortizados::TfMostrar_Dados_Lotes_QuitadosAmortizados(

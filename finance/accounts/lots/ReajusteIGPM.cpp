@@ -27,7 +27,7 @@ using NamedWidgets::nomeado;
 
 namespace {
 
-const bool registrado = ScreenRegistry::add<TfReajusteIGPM>();
+const bool registeredTfReajusteIGPM = ScreenRegistry::add<TfReajusteIGPM>();
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "core/Money.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -61,10 +62,7 @@ private:
     bool m_negrito;
 };
 
-ClientDataSet *receber()
-{
-    return DMClient2->cdsLancamento_A_Receber;
-}
+using LotesReceber::receber;
 
 int inteiro(const QLineEdit *e)
 {

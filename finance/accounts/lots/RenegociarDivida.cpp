@@ -4,6 +4,7 @@
 #include "core/Utilities.h"
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
+#include "finance/accounts/lots/LotesReceber.h"
 #include "finance/accounts/lots/RelComprovanteValorPresente.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -34,10 +35,7 @@ namespace {
 const QString kSemCobranca =
     QStringLiteral("Atenção...\nNão existe empresa de cobrança cadastradas para a Empresa corrente.");
 
-ClientDataSet *receber()
-{
-    return DMClient2->cdsLancamento_A_Receber;
-}
+using LotesReceber::receber;
 
 } // namespace
 

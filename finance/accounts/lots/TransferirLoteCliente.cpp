@@ -28,7 +28,7 @@ using NamedWidgets::nomeado;
 
 namespace {
 
-const bool registrado = ScreenRegistry::add<TfTransferirLoteCliente>();
+const bool registeredTfTransferirLoteCliente = ScreenRegistry::add<TfTransferirLoteCliente>();
 
 } // namespace
 

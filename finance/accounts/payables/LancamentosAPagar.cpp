@@ -13,6 +13,7 @@
 #include "finance/accounts/payables/RelLancamentosAPagar.h"
 #include "finance/accounts/receivables/PaymentFields.h"
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/cheques/ConsultaChequesInternos.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -62,10 +63,7 @@ QString valor(double v)
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
-QString dataTexto(const QDate &d)
-{
-    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
-}
+using ParamRelFinanceiro::dataTexto;
 
 bool vazio(const ClientDataSet *ds)
 {
@@ -719,4 +717,4 @@ void TfLancamentosAPagar::sbBaixarEmLoteClick()
         bbLocalizarClick();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfLancamentosAPagar>();
+static const bool registeredTfLancamentosAPagar = ScreenRegistry::add<TfLancamentosAPagar>();

@@ -32,12 +32,20 @@
 
 namespace {
 
-const QString kSaldo = QStringLiteral(
+const QString kFiltroSaldo = QStringLiteral(
     " and (LAP.VALOR + LAP.TOTAL_MULTA + LAP.TOTAL_JUROS - LAP.TOTAL_DESCONTO - LAP.TOTAL_PAGO) ");
 
 } // namespace
 
-using namespace ParamRelFinanceiro;
+using ParamRelFinanceiro::aspas;
+using ParamRelFinanceiro::consultar;
+using ParamRelFinanceiro::forcarOrdem;
+using ParamRelFinanceiro::linhaCodigo;
+using ParamRelFinanceiro::linhasResumo;
+using ParamRelFinanceiro::localizar;
+using ParamRelFinanceiro::paraTodos;
+using ParamRelFinanceiro::preencherCombo;
+using ParamRelFinanceiro::valor;
 
 TfParamRelLancamentosAPagar::TfParamRelLancamentosAPagar(QWidget *owner)
     : TfFormBaseParamRelatorio(owner)
@@ -225,9 +233,9 @@ void TfParamRelLancamentosAPagar::GerarConsultaSQL()
         v += QStringLiteral(" and f.ID_FORNECEDORTIPO = ") + c;
     }
     if (cboxFiltroSaldo->currentIndex() == 1)
-        w += kSaldo + QStringLiteral("> 0 ");
+        w += kFiltroSaldo + QStringLiteral("> 0 ");
     else if (cboxFiltroSaldo->currentIndex() == 2)
-        w += kSaldo + QStringLiteral("<= 0 ");
+        w += kFiltroSaldo + QStringLiteral("<= 0 ");
     else
         w += QStringLiteral(" ");
     const int doc = cboxTipoDeDocumento->currentIndex();
@@ -331,7 +339,7 @@ void TfParamRelLancamentosAPagar::bbVisualizarClick()
     ForcaOrdemParaRelEspecifico();
     ParamRelFinanceiro::consultarComEspera([this] { GerarConsultaSQL(); });
     const int m = rgModeloRelatorio->itemIndex();
-    if (vazio(dataSetDoModelo())) {
+    if (ParamRelFinanceiro::vazio(dataSetDoModelo())) {
         Messages::warning(QStringLiteral("Atenção...\nNenhum registro a ser visualizado."));
         abortSilently();
     }
@@ -437,4 +445,4 @@ void TfParamRelLancamentosAPagar::bbGradeExportacaoClick()
     showGradeExportacaoOffice(dataSetDoModelo(), this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelLancamentosAPagar>();
+static const bool registeredTfParamRelLancamentosAPagar = ScreenRegistry::add<TfParamRelLancamentosAPagar>();

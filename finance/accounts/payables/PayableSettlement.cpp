@@ -8,6 +8,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "finance/accounts/receivables/ReceivableCharges.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "finance/banking/bank/CadBancoContaExtrato.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -28,10 +29,7 @@ namespace {
 
 const QString kTabelaPagamentos = QStringLiteral("Lancamento_A_Pagar_PG");
 
-QString dataTexto(const QDate &d)
-{
-    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
-}
+using ParamRelFinanceiro::dataTexto;
 
 void janela(const QString &texto, const QString &modulo)
 {

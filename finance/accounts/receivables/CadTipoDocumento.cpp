@@ -100,4 +100,4 @@ void TfCadTipoDocumento::FormClose()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTipoDocumento>();
+static const bool registeredTfCadTipoDocumento = ScreenRegistry::add<TfCadTipoDocumento>();

@@ -13,6 +13,7 @@
 #include "finance/accounts/receivables/RelComprovantePagtoAReceber.h"
 #include "finance/accounts/receivables/RelLancamentosAReceber.h"
 #include "finance/accounts/receivables/RelLancamentosAReceberPagamentos.h"
+#include "finance/accounts/reports/ParamRelFinanceiro.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -62,10 +63,7 @@ QString valor(double v)
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
-QString dataTexto(const QDate &d)
-{
-    return Format::formatDate(QStringLiteral("dd/mm/yyyy"), d);
-}
+using ParamRelFinanceiro::dataTexto;
 
 bool vazio(const ClientDataSet *ds)
 {
@@ -552,4 +550,4 @@ void TfLancamentosAReceber::sbAlterarVariosCRClick()
     bbLocalizarClick();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfLancamentosAReceber>();
+static const bool registeredTfLancamentosAReceber = ScreenRegistry::add<TfLancamentosAReceber>();

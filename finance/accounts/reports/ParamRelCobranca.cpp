@@ -346,4 +346,4 @@ void TfParamRelCobranca::bbGradeExportacaoClick()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelCobranca>();
+static const bool registeredTfParamRelCobranca = ScreenRegistry::add<TfParamRelCobranca>();

@@ -417,4 +417,4 @@ void TfParamRelLancamentosAReceber::bbGradeExportacaoClick()
     showGradeExportacaoOffice(dataSetDoModelo(), this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelLancamentosAReceber>();
+static const bool registeredTfParamRelLancamentosAReceber = ScreenRegistry::add<TfParamRelLancamentosAReceber>();

@@ -86,4 +86,4 @@ void TfCadBanco::ac_imprimirExecute()
     relatorio.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadBanco>();
+static const bool registeredTfCadBanco = ScreenRegistry::add<TfCadBanco>();

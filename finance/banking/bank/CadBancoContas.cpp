@@ -1071,4 +1071,4 @@ void TfCadBancoContas::sbRelExtratoPeriodoClick()
         relatorio.Visualizar(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadBancoContas>();
+static const bool registeredTfCadBancoContas = ScreenRegistry::add<TfCadBancoContas>();

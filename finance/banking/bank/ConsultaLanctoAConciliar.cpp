@@ -42,7 +42,7 @@ QLineEdit *novoEdit(QWidget *pai, const char *nome, int largura = 0)
     return e;
 }
 
-QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
+QPushButton *botaoConsulta(QWidget *pai, const char *nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, pai);
     b->setObjectName(QString::fromLatin1(nome));
@@ -85,7 +85,7 @@ TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
     edtCodigoCliente = novoEdit(filtro, "edtCodigoCliente", 80);
     edtCodigoCliente->setReadOnly(true);
     edtCodigoCliente->setText(QStringLiteral("*"));
-    bbLocalizaCliente = novoBotao(filtro, "bbLocalizaCliente", QStringLiteral("..."));
+    bbLocalizaCliente = botaoConsulta(filtro, "bbLocalizaCliente", QStringLiteral("..."));
     bbLocalizaCliente->setMaximumWidth(30);
     lblParaTodos = new QLabel(QStringLiteral("( * ) Para Todos"), filtro);
     lblParaTodos->setObjectName(QStringLiteral("lblParaTodos"));
@@ -133,7 +133,7 @@ TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
         }
     });
     g->addWidget(edtDescricao, 3, 1, 1, 2);
-    bbLocalizar = novoBotao(filtro, "bbLocalizar", QStringLiteral("&Localizar"));
+    bbLocalizar = botaoConsulta(filtro, "bbLocalizar", QStringLiteral("&Localizar"));
     g->addWidget(bbLocalizar, 3, 3);
     layout->addWidget(filtro);
 
@@ -151,9 +151,9 @@ TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
     GridMarcar->setReadOnly(true);
     layout->addWidget(GridMarcar, 1);
     auto *marcas = new QHBoxLayout;
-    sbMTodos = novoBotao(corpo, "sbMTodos", QStringLiteral("Marcar todos"));
-    sbDTodos = novoBotao(corpo, "sbDTodos", QStringLiteral("Desmarcar todos"));
-    sbInverter = novoBotao(corpo, "sbInverter", QStringLiteral("Inverter"));
+    sbMTodos = botaoConsulta(corpo, "sbMTodos", QStringLiteral("Marcar todos"));
+    sbDTodos = botaoConsulta(corpo, "sbDTodos", QStringLiteral("Desmarcar todos"));
+    sbInverter = botaoConsulta(corpo, "sbInverter", QStringLiteral("Inverter"));
     for (QPushButton *b : {sbMTodos, sbDTodos, sbInverter})
         marcas->addWidget(b);
     marcas->addStretch(1);
@@ -177,7 +177,7 @@ TfConsultaLanctoAConciliar::TfConsultaLanctoAConciliar(QWidget *owner)
     edtValorD->setObjectName(QStringLiteral("edtValorD"));
     edtValorD->setMaximumWidth(100);
     rapido->addWidget(edtValorD);
-    sbFiltraID = novoBotao(corpo, "sbFiltraID", QStringLiteral("Filtrar"));
+    sbFiltraID = botaoConsulta(corpo, "sbFiltraID", QStringLiteral("Filtrar"));
     sbFiltraID->setToolTip(QStringLiteral("Filtro rápido para registros já selecionados em tela."));
     rapido->addWidget(sbFiltraID);
     rapido->addStretch(1);
@@ -397,4 +397,4 @@ void TfConsultaLanctoAConciliar::bbGravarClick()
     }
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfConsultaLanctoAConciliar>();
+static const bool registeredTfConsultaLanctoAConciliar = ScreenRegistry::add<TfConsultaLanctoAConciliar>();

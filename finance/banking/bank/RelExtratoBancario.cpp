@@ -20,7 +20,7 @@ QString valor(double v)
 }
 
 // "R$ " before the amount, its sign after the symbol ("R$ -500,00").
-QString dinheiro(double v)
+QString reais(double v)
 {
     return QStringLiteral("R$ ") + valor(v);
 }
@@ -95,12 +95,12 @@ void TfRelExtratoBancario::blocoSaldos(Band &b, double y, bool doPeriodo)
     b.text({60, y, 70, 4.5}, QStringLiteral("Saldo à Considerar :  ( B )"), r);
     b.expression({130, y, 30, 4.5}, [](const Context &c) { return valor(campo(c, "SALDO")); }, v);
     b.text({60, y + 4.5, 70, 4.5}, QStringLiteral("Cheques à Compensar :  ( C )"), r);
-    b.expression({130, y + 4.5, 30, 4.5}, [this](const Context &) { return dinheiro(vChequeACompensar); },
+    b.expression({130, y + 4.5, 30, 4.5}, [this](const Context &) { return reais(vChequeACompensar); },
                  v);
     b.text({60, y + 9, 70, 4.5}, QStringLiteral("Saldo Conta Corrente (A+B+C) :"), r);
     b.expression(
         {130, y + 9, 30, 4.5},
-        [this](const Context &c) { return dinheiro(campo(c, "SALDO") + vChequeACompensar); },
+        [this](const Context &c) { return reais(campo(c, "SALDO") + vChequeACompensar); },
         bold(8, kDir));
     b.text({60, y + 13.5, 70, 4.5}, QStringLiteral("Valor à Conciliar  ( D )"), r);
     b.expression({130, y + 13.5, 30, 4.5},
@@ -108,7 +108,7 @@ void TfRelExtratoBancario::blocoSaldos(Band &b, double y, bool doPeriodo)
     b.text({60, y + 18, 70, 4.5}, QStringLiteral("Saldo Conta Corrente (X+D) :  ( X )"), r);
     b.expression({130, y + 18, 30, 4.5},
                  [this](const Context &c) {
-                     return dinheiro(campo(c, "SALDO") + vChequeACompensar + vValorAConciliar);
+                     return reais(campo(c, "SALDO") + vChequeACompensar + vValorAConciliar);
                  },
                  bold(8, kDir));
 }
@@ -146,7 +146,7 @@ void TfRelExtratoBancario::montarDetalhado(Definition &r, bool porDia)
     Band &cab = r.addBand(BandType::ColumnHeader, 12);
     cab.text({110, 0.5, 50, 4.5}, QStringLiteral("Saldo Anterior :  ( A )"), bold(8));
     cab.expression({160, 0.5, 30, 4.5},
-                   [this](const Context &) { return dinheiro(vSaldoAnteior); },
+                   [this](const Context &) { return reais(vSaldoAnteior); },
                    bold(8, kDir));
     const TextStyle t = bold(8);
     cab.text({0, 6, 18, 5}, QStringLiteral("Data"), t);

@@ -265,4 +265,4 @@ void TfrmRetornoCobranca::btnProcessarRetornoClick()
         Messages::information(QStringLiteral("Processo concluído com sucesso!"));
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmRetornoCobranca>();
+static const bool registeredTfrmRetornoCobranca = ScreenRegistry::add<TfrmRetornoCobranca>();

@@ -1451,4 +1451,4 @@ void TfCaixa::sbRelMovimentoCaixaClick()
     relatorio.PreviewIndividual(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCaixa>();
+static const bool registeredTfCaixa = ScreenRegistry::add<TfCaixa>();

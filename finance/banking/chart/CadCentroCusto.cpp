@@ -33,4 +33,4 @@ void TfCadCentroCusto::FormShow()
     cbxCampos->setCurrentIndex(0);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadCentroCusto>();
+static const bool registeredTfCadCentroCusto = ScreenRegistry::add<TfCadCentroCusto>();

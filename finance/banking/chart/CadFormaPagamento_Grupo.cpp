@@ -54,4 +54,4 @@ void TfCadFormaPagamento_Grupo::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadFormaPagamento_Grupo>();
+static const bool registeredTfCadFormaPagamento_Grupo = ScreenRegistry::add<TfCadFormaPagamento_Grupo>();

@@ -274,4 +274,4 @@ void TfCadPlano_Conta::ac_clonaplanoExecute()
     mostraQuantidade();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadPlano_Conta>();
+static const bool registeredTfCadPlano_Conta = ScreenRegistry::add<TfCadPlano_Conta>();

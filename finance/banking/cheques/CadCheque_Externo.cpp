@@ -1474,4 +1474,4 @@ void TfCadCheque_Externo::sbImprimirReciboClick()
     recibo.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadCheque_Externo>();
+static const bool registeredTfCadCheque_Externo = ScreenRegistry::add<TfCadCheque_Externo>();

@@ -48,20 +48,20 @@ QPushButton *novoBotao(QWidget *pai, const char *nome, const QString &texto)
     return b;
 }
 
-void recusar(const QString &texto)
+void recusarTalao(const QString &texto)
 {
     Messages::warning(texto);
     abortSilently();
 }
 
-ClientDataSet *cheques()
+ClientDataSet *chequesInternos()
 {
     return DMClient2->cdsCheque_Interno;
 }
 
 int chequeAtual()
 {
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesInternos();
     return ds->active() && !ds->isEmpty() ? ds->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
 }
 
@@ -171,7 +171,7 @@ TfCadTalaoCheque::TfCadTalaoCheque(QWidget *owner) : TfFormBase(owner)
     sbFiltraCheques = novoBotao(tshHistorio, "sbFiltraCheques", QStringLiteral("Filtrar"));
     filtro->addWidget(sbFiltraCheques);
     em->addLayout(filtro);
-    ClientDataSet *ch = cheques();
+    ClientDataSet *ch = chequesInternos();
     for (const auto &[c, titulo] :
          {std::pair{"NUM_CHEQUE", "Nº Cheque"}, {"EMISSAO", "Emissão"}, {"VENCIMENTO", "Vencimento"},
           {"DATA_STATUS", "Dt.Status"}, {"VALOR", "Valor"}, {"NOMINAL_A", "Nominal"},
@@ -270,7 +270,7 @@ void TfCadTalaoCheque::ac_salvarExecute()
     ClientDataSet *ds = DsPrinc();
     if (ds->isEditing() && ds->fieldByName(QStringLiteral("ID_BANCO_CONTA"))->asInteger() <= 0) {
         PaginaExtra->setCurrentWidget(tshCadastroExtra);
-        recusar(QStringLiteral("Atenção...\nÉ necessário informar a conta bancária."));
+        recusarTalao(QStringLiteral("Atenção...\nÉ necessário informar a conta bancária."));
     }
     TfFormBase::ac_salvarExecute();
     PaginaExtra->setTabVisible(PaginaExtra->indexOf(tshHistorio), true);
@@ -386,13 +386,14 @@ void TfCadTalaoCheque::ac_nav_ultimoExecute()
 void TfCadTalaoCheque::sbFiltraChequesClick()
 {
     if (dtpInicio->date() > dtpFinal->date())
-        recusar(QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
+        recusarTalao(
+            QStringLiteral("Atenção...\nA data inicial deve ser menor ou igual a data final."));
     QString condicao;
     const QString obs = edtObs->text().trimmed().toUpper();
     if (!obs.isEmpty()) {
         const QString problema = searchTextProblem(obs);
         if (!problema.isEmpty())
-            recusar(problema);
+            recusarTalao(problema);
         condicao += QStringLiteral(" and upper(obs) like ")
                     + QuotedStr(QLatin1Char('%') + obs + QLatin1Char('%'));
     }
@@ -406,7 +407,7 @@ void TfCadTalaoCheque::sbFiltraChequesClick()
 
 void TfCadTalaoCheque::AtualizaValoresChequeEmitidos()
 {
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesInternos();
     int qtd = 0;
     double total = 0;
     if (ds->active()) {
@@ -427,20 +428,20 @@ void TfCadTalaoCheque::AtualizaValoresChequeEmitidos()
 void TfCadTalaoCheque::localizarCheque(int id)
 {
     if (id > 0)
-        cheques()->locate(QStringLiteral("ID"), id);
+        chequesInternos()->locate(QStringLiteral("ID"), id);
 }
 
 void TfCadTalaoCheque::sbInserirClick()
 {
     ClientDataSet *ds = DsPrinc();
     if (idTalao() <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Talão selecionado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Talão selecionado."));
     TfChequeIntertoCad dialogo(this);
     dialogo.bInserir = true;
     dialogo.iID_Talao = idTalao();
     dialogo.iNumInicio = ds->fieldByName(QStringLiteral("NUM_INICIO"))->asInteger();
     dialogo.iNumFinal = ds->fieldByName(QStringLiteral("NUM_FIM"))->asInteger();
-    if (!cheques()->active())
+    if (!chequesInternos()->active())
         lerCheques();
     ModalRunner::exec(&dialogo);
     if (!dialogo.bConfirmar)
@@ -453,7 +454,7 @@ void TfCadTalaoCheque::sbAlterarClick()
 {
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
     ClientDataSet *ds = DsPrinc();
     TfChequeIntertoCad dialogo(this);
     dialogo.bInserir = false;
@@ -472,7 +473,7 @@ void TfCadTalaoCheque::sbStatusClick()
 {
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Alterado."));
     TfChequeInternoStatus dialogo(this);
     ModalRunner::exec(&dialogo);
     if (!dialogo.bConfirmar)
@@ -484,10 +485,10 @@ void TfCadTalaoCheque::sbStatusClick()
 
 void TfCadTalaoCheque::sbExcluirClick()
 {
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesInternos();
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
     if (!Messages::confirm(QStringLiteral("Deseja realmente excluir este registro ?")))
         abortSilently();
     int pagamento = 0;
@@ -575,7 +576,7 @@ void TfCadTalaoCheque::ac_imprimirExecute()
     TfFormBase::ac_imprimirExecute();
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
     TfRelCopiaChequeInterno relatorio;
     if (relatorio.PrepararCopia(idTalao(), id, false))
         relatorio.Visualizar(this);
@@ -585,7 +586,7 @@ void TfCadTalaoCheque::sbCopiaChequeClick()
 {
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
     TfRelCopiaChequeInterno relatorio;
     if (relatorio.PrepararCopia(idTalao(), id, true))
         relatorio.Visualizar(this);
@@ -595,7 +596,7 @@ void TfCadTalaoCheque::sbImpressaoChequeClick()
 {
     const int id = chequeAtual();
     if (id <= 0)
-        recusar(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
+        recusarTalao(QStringLiteral("Atenção...\nNenhum Registro para ser visualizado."));
     TfParamRelDinamico escolha(this);
     escolha.setWindowTitle(QStringLiteral("Escolha o Parâmetro :"));
     escolha.rgTipoParam->setItems(
@@ -628,4 +629,4 @@ void TfCadTalaoCheque::sbVendasClienteClick()
     relatorio.PreviewModal(this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTalaoCheque>();
+static const bool registeredTfCadTalaoCheque = ScreenRegistry::add<TfCadTalaoCheque>();

@@ -31,7 +31,7 @@ QString configuracao(const char *campo)
     return f ? f->asString().trimmed() : QString();
 }
 
-[[noreturn]] void recusar(QWidget *campo, const QString &texto)
+[[noreturn]] void recusarNoCampo(QWidget *campo, const QString &texto)
 {
     Messages::bringApplicationToFront();
     Messages::warning(texto);
@@ -125,13 +125,14 @@ void TfChequeIntertoCad::bbGravarClick()
     ClientDataSet *ds = dsPrinc();
     const QString texto = DBEditNumCheque->text().trimmed();
     if (texto.isEmpty())
-        recusar(DBEditNumCheque,
-                QStringLiteral("Atenção... O campo \"Nº do Cheque\" deve ser preenchido."));
+        recusarNoCampo(DBEditNumCheque,
+                       QStringLiteral("Atenção... O campo \"Nº do Cheque\" deve ser preenchido."));
     bool numero = false;
     const int num = texto.toInt(&numero);
     if (!numero || num < iNumInicio || num > iNumFinal)
-        recusar(DBEditNumCheque,
-                QStringLiteral("Atenção... O Numero do cheque não pertence ao Talão correspondente."));
+        recusarNoCampo(
+            DBEditNumCheque,
+            QStringLiteral("Atenção... O Numero do cheque não pertence ao Talão correspondente."));
     ds->fieldByName(QStringLiteral("NUM_CHEQUE"))->setAsInteger(num);
     ds->fieldByName(QStringLiteral("VALOR"))->setAsFloat(editValor->value());
 

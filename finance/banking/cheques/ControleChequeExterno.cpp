@@ -49,7 +49,7 @@ const QString kDepositado = QStringLiteral("Depositado");
 const QString kAntecipado = QStringLiteral("Antecipado");
 const QString kModulo = QStringLiteral("Modulo - Controle de Cheques");
 
-ClientDataSet *cheques()
+ClientDataSet *chequesConsultados()
 {
     return DMClient2->cdsConsulta_Cheque_Externo;
 }
@@ -225,7 +225,7 @@ void TfControleChequeExterno::montarAbaNova(AbaNova &aba, QWidget *pagina, bool 
 
     aba.grid = new DataGrid(pagina);
     aba.grid->setObjectName(nome("GridMarcarDeposito", "GridMarcarAntecipacao"));
-    aba.grid->setDataSet(cheques());
+    aba.grid->setDataSet(chequesConsultados());
     aba.grid->dataModel()->setColumns(
         {"xCheck", "VENCIMENTO", "EMISSAO", "PRAZO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ",
          "NUM_CHEQUE", "NUM_CONTA", "xValor"},
@@ -347,7 +347,7 @@ void TfControleChequeExterno::montarAbaVer(AbaVer &aba, QWidget *pagina, bool an
 
     aba.grid = new DataGrid(pagina);
     aba.grid->setObjectName(nome("GridDepositado", "GridAntecipado"));
-    aba.grid->setDataSet(cheques());
+    aba.grid->setDataSet(chequesConsultados());
     if (antecipado)
         aba.grid->dataModel()->setColumns(
             {"VENCIMENTO", "EMISSAO", "DTCADASTRO", "CORRENTISTA", "CPF", "CNPJ", "NUM_CHEQUE",
@@ -583,7 +583,7 @@ void TfControleChequeExterno::sbFiltrarClick(bool antecipacao)
 void TfControleChequeExterno::CalcularRegistrosTelaMarcacao()
 {
     const OperacaoBancaria::Somas somas =
-        OperacaoBancaria::somar(cheques(), QStringLiteral("ANT_VALOR_JUROS"));
+        OperacaoBancaria::somar(chequesConsultados(), QStringLiteral("ANT_VALOR_JUROS"));
     m_quantidade = somas.quantidade;
     m_totalFiltro = somas.bruto;
     m_liquidoCalculado = somas.liquido;
@@ -614,19 +614,19 @@ void TfControleChequeExterno::mostrarMarcacao()
 
 void TfControleChequeExterno::GridCellClick(bool, int linha)
 {
-    if (OperacaoBancaria::alternarMarca(cheques(), linha, m_totalMarcado, m_qtdMarcado))
+    if (OperacaoBancaria::alternarMarca(chequesConsultados(), linha, m_totalMarcado, m_qtdMarcado))
         mostrarMarcacao();
 }
 
 void TfControleChequeExterno::MarcarDesmarcarTodos(bool marcar)
 {
-    OperacaoBancaria::marcarTodos(cheques(), marcar, m_totalMarcado, m_qtdMarcado);
+    OperacaoBancaria::marcarTodos(chequesConsultados(), marcar, m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
 void TfControleChequeExterno::MarcarDesmarcarInverter()
 {
-    OperacaoBancaria::inverterMarcas(cheques(), m_totalMarcado, m_qtdMarcado);
+    OperacaoBancaria::inverterMarcas(chequesConsultados(), m_totalMarcado, m_qtdMarcado);
     mostrarMarcacao();
 }
 
@@ -700,7 +700,7 @@ void TfControleChequeExterno::gravarNovaOperacao(bool antecipacao)
         linhas = DMClient2->cdsCheque_Externo_Depositado;
     }
     QList<OperacaoBancaria::Comando> marcas;
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesConsultados();
     if (ds->active()) {
         for (int r = 0; r < ds->recordCount(); ++r) {
             if (ds->valueAt(r, ds->fieldByName(QStringLiteral("xCheck"))).toString().trimmed()
@@ -854,7 +854,7 @@ void TfControleChequeExterno::sbEstornarTodosClick(bool antecipado)
 
 void TfControleChequeExterno::estornarItens(bool antecipado, bool todos)
 {
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesConsultados();
     if (semRegistros(ds, QStringLiteral("para ser Estornado.")))
         return;
     {
@@ -924,7 +924,7 @@ void TfControleChequeExterno::ac_imprimirExecute()
     if (Paginas->currentWidget() != pagCadastro
         || (aba != tbsVerDepositado && aba != tbsVerAntecipado))
         return;
-    ClientDataSet *ds = cheques();
+    ClientDataSet *ds = chequesConsultados();
     if (semRegistros(ds, QStringLiteral("a ser Impresso.")))
         return;
     const EstatisticaPrazo::Somas somas = EstatisticaPrazo::somar(ds);
@@ -944,4 +944,4 @@ void TfControleChequeExterno::ac_imprimirExecute()
     ds->first();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfControleChequeExterno>();
+static const bool registeredTfControleChequeExterno = ScreenRegistry::add<TfControleChequeExterno>();

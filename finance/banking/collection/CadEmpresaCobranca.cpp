@@ -254,4 +254,4 @@ void TfCadEmpresaCobranca::sbIntegraWebKorva_MunicipiosClick()
     DMClient->cdsMunicipio->open();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadEmpresaCobranca>();
+static const bool registeredTfCadEmpresaCobranca = ScreenRegistry::add<TfCadEmpresaCobranca>();

@@ -65,4 +65,4 @@ void TfCadTipoCobranca::pagCadastroShow()
     PaginaExtra->setVisible(false);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfCadTipoCobranca>();
+static const bool registeredTfCadTipoCobranca = ScreenRegistry::add<TfCadTipoCobranca>();

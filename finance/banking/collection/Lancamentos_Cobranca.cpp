@@ -527,4 +527,4 @@ void TfLancamentos_Cobranca::sbRelResumoPeriodoClick()
     ds->first();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfLancamentos_Cobranca>();
+static const bool registeredTfLancamentos_Cobranca = ScreenRegistry::add<TfLancamentos_Cobranca>();

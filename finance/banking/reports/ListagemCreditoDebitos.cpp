@@ -1,6 +1,7 @@
 #include "finance/banking/reports/ListagemCreditoDebitos.h"
 
 #include "data/DMClient3.h"
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/ui/DataGrid.h"
@@ -25,11 +26,7 @@ QString moeda(double v)
     return Format::formatFloat(QStringLiteral("#,##0.00"), v);
 }
 
-double soma(const ClientDataSet *ds, const char *campo)
-{
-    const QString nome = QString::fromLatin1(campo);
-    return ds && ds->active() && ds->findField(nome) ? ds->sum(nome) : 0;
-}
+using RelatoriosComuns::soma;
 
 // A captioned read-only grid over a dataset, with the columns and titles given.
 DataGrid *grade(QWidget *pai, QLayout *layout, const char *nome, const QString &titulo,

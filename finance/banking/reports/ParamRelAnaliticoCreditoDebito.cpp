@@ -294,4 +294,4 @@ void TfParamRelAnaliticoCreditoDebito::bbCancelarClick()
     TfFormBaseParamRelatorio::bbCancelarClick();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelAnaliticoCreditoDebito>();
+static const bool registeredTfParamRelAnaliticoCreditoDebito = ScreenRegistry::add<TfParamRelAnaliticoCreditoDebito>();

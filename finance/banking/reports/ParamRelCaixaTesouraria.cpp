@@ -200,4 +200,4 @@ void TfParamRelCaixaTesouraria::bbGradeExportacaoClick()
                               this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelCaixaTesouraria>();
+static const bool registeredTfParamRelCaixaTesouraria = ScreenRegistry::add<TfParamRelCaixaTesouraria>();

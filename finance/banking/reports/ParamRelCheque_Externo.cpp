@@ -355,4 +355,4 @@ void TfParamRelCheque_Externo::bbGradeExportacaoClick()
     showGradeExportacaoOffice(dataSetDoModelo(), this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelCheque_Externo>();
+static const bool registeredTfParamRelCheque_Externo = ScreenRegistry::add<TfParamRelCheque_Externo>();

@@ -159,4 +159,4 @@ void TfParamRelPlanoContasAdmin::bbGradeExportacaoClick()
                               this);
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfParamRelPlanoContasAdmin>();
+static const bool registeredTfParamRelPlanoContasAdmin = ScreenRegistry::add<TfParamRelPlanoContasAdmin>();

@@ -1,5 +1,6 @@
 #include "finance/banking/reports/RelAnaliticoCreditoDebito.h"
 
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -31,10 +32,7 @@ double somaGrupo(const ClientDataSet *ds, int linha, const QString &campo)
     return total;
 }
 
-double soma(const ClientDataSet *ds, const QString &campo)
-{
-    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
-}
+using RelatoriosComuns::soma;
 
 } // namespace
 

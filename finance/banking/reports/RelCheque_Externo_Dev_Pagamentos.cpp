@@ -1,22 +1,23 @@
 #include "finance/banking/reports/RelCheque_Externo_Dev_Pagamentos.h"
 
 #include "finance/accounts/reports/RelOperacoesBanco.h"
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/data/ClientDataSet.h"
 
 using namespace Report;
 
 namespace {
 
-constexpr double kLargura = 277;
+using RelatoriosComuns::kLargura;
 
-struct Coluna
+struct ColunaPagamento
 {
     const char *titulo, *titulo2, *campo;
     double x, w;
     const char *formato;
 };
 
-const Coluna kColunas[] = {
+const ColunaPagamento kColunasPagamento[] = {
     {"Cliente", nullptr, "CLIENTE_NOME", 0, 50, nullptr},
     {"Correntista", nullptr, "CORRENTISTA", 51, 48, nullptr},
     {"Banco", nullptr, "BANCO_NOME", 100, 30, nullptr},
@@ -52,7 +53,7 @@ TfRelCheque_Externo_Dev_Pagamentos::TfRelCheque_Externo_Dev_Pagamentos(QObject *
     const QString dia = QStringLiteral("CHPG_DATAPAGAMENTO");
     Band &g = RLReport.addBand(BandType::GroupHeader, 12, dia);
     Band &d = RLReport.addBand(BandType::Detail, 4.5);
-    for (const Coluna &c : kColunas) {
+    for (const ColunaPagamento &c : kColunasPagamento) {
         const bool numero = c.formato != nullptr;
         const TextStyle estilo = numero ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8);
         if (c.titulo2) {

@@ -1,6 +1,7 @@
 #include "finance/banking/reports/RelCheque_Externo_Lista.h"
 
 #include "finance/accounts/reports/RelOperacoesBanco.h"
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -8,8 +9,8 @@ using namespace Report;
 
 namespace {
 
-constexpr double kLargura = 277; // the lists are landscape
-constexpr double kFicha = 190;   // the sheet is portrait
+using RelatoriosComuns::kLargura;
+constexpr double kFicha = 190; // the sheet is portrait
 
 struct Coluna
 {

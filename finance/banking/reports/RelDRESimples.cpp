@@ -1,5 +1,6 @@
 #include "finance/banking/reports/RelDRESimples.h"
 
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -7,23 +8,20 @@ using namespace Report;
 
 namespace {
 
-struct Coluna
+struct ColunaDRE
 {
     const char *titulo, *campo;
     double x, w;
     bool numero;
 };
 
-const Coluna kColunas[] = {
+const ColunaDRE kColunasDRE[] = {
     {"Descrição", "DESCRICAO", 0, 80, false},   {"Orçado", "ORCADO", 81, 24, true},
     {"Realizado", "REALIZADO", 106, 24, true},  {"Variação", "VARIACAO", 131, 24, true},
     {"", "PERC_VARIACAO", 156, 18, true},       {"Sinal", "SINAL", 178, 12, false},
 };
 
-double soma(const ClientDataSet *ds, const QString &campo)
-{
-    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
-}
+using RelatoriosComuns::soma;
 
 QString resultado(const ClientDataSet *ds, const char *creditos, const char *debitos)
 {
@@ -49,7 +47,7 @@ TfRelDRESimples::TfRelDRESimples(QObject *owner) : TfFormBaseRelatorio(owner)
     const QString sinal = QStringLiteral("SINAL");
     Band &g = RLReport.addBand(BandType::GroupHeader, 8, sinal);
     Band &d = RLReport.addBand(BandType::Detail, 5);
-    for (const Coluna &c : kColunas) {
+    for (const ColunaDRE &c : kColunasDRE) {
         g.text({c.x, 2, c.w, 5}, QString::fromUtf8(c.titulo),
                c.numero ? bold(8, Qt::AlignRight | Qt::AlignVCenter) : bold(8));
         d.field({c.x, 0, c.w, 5}, QString::fromLatin1(c.campo), c.numero ? direita : plain(8),

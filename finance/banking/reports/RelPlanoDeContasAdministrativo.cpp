@@ -1,5 +1,6 @@
 #include "finance/banking/reports/RelPlanoDeContasAdministrativo.h"
 
+#include "finance/banking/reports/RelatoriosComuns.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 
@@ -14,10 +15,7 @@ bool titulo(const Context &c)
     return s == QLatin1String("n") || s == QLatin1String("f");
 }
 
-double soma(const ClientDataSet *ds, const QString &campo)
-{
-    return ds && ds->active() && ds->findField(campo) ? ds->sum(campo) : 0;
-}
+using RelatoriosComuns::soma;
 
 } // namespace
 

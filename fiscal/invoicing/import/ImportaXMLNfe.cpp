@@ -5,6 +5,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
 #include "fiscal/model/NFeRTXT.h"
 #include "fiscal/services/dfe/Configuracoes.h"
 #include "fiscal/services/documents/NotasFiscais.h"
@@ -49,22 +50,15 @@ using namespace NamedWidgets;
 
 QString TfrmImportaXMLNfe::sListaProdutosCriados;
 
+using ImportaXMLNfeComum::kFonteEspera;
+using ImportaXMLNfeComum::num;
+using ImportaXMLNfeComum::txt;
+
 namespace {
 
 const QString kAguardeNotas = QStringLiteral("Aguarde...Inserindo Notas Fiscais do XML...");
 const QString kAguardeItens = QStringLiteral("Aguarde...Inserindo Itens Produto do XML...");
 const QString kFinalizado = QStringLiteral("Processo finalizado com sucesso!!!");
-constexpr int kFonteEspera = 14;
-
-QString txt(const ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asString();
-}
-
-double num(const ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
-}
 
 void set(ClientDataSet *ds, const char *campo, const QVariant &valor)
 {
@@ -1042,7 +1036,7 @@ void TfrmImportaXMLNfe::ac_sairExecute()
 namespace {
 
 // The sale screen's "Importar XML/TXT NF-e".
-const bool registeredOpener = [] {
+const bool registeredImportaXMLNfe = [] {
     TfNFCupom::AbrirImportaXMLNfe = [](QWidget *owner, const QString &sTipoNota) {
         TfrmImportaXMLNfe tela(owner);
         tela.sTipoNota = sTipoNota;

@@ -7,6 +7,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "data/MessageWindow.h"
+#include "fiscal/invoicing/import/ImportaXMLNfeComum.h"
 #include "fiscal/invoicing/import/ImportacaoNFeCodigos.h"
 #include "fiscal/services/documents/NotasFiscais.h"
 #include "fiscal/services/nfe/TucaNFe.h"
@@ -23,19 +24,11 @@
 #include <QPushButton>
 #include <QStringList>
 
+using ImportaXMLNfeComum::kFonteEspera;
+using ImportaXMLNfeComum::num;
+using ImportaXMLNfeComum::txt;
+
 namespace {
-
-constexpr int kFonteEspera = 14;
-
-QString txt(const ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asString();
-}
-
-double num(const ClientDataSet *ds, const char *campo)
-{
-    return ds->fieldByName(QString::fromLatin1(campo))->asFloat();
-}
 
 bool semGtin(const QString &cEAN)
 {

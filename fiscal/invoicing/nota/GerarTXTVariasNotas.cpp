@@ -37,7 +37,9 @@
 
 #include <memory>
 
-using namespace NamedWidgets;
+using NamedWidgets::botao;
+using NamedWidgets::edit;
+using NamedWidgets::rotulo;
 
 namespace {
 
@@ -670,7 +672,7 @@ void TfrmGerarTXTVariasNotas::GerarTXTVariasNotas()
 namespace {
 
 // The sale screen's "Gerar NF-e em texto Várias Notas".
-const bool registeredOpener = [] {
+const bool registeredGerarTXTVariasNotas = [] {
     TfNFCupom::AbrirGerarTXTVariasNotas = [](QWidget *owner) {
         TfrmGerarTXTVariasNotas tela(owner);
         ModalRunner::exec(&tela);

@@ -23,7 +23,9 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-using namespace NamedWidgets;
+using NamedWidgets::botao;
+using NamedWidgets::edit;
+using NamedWidgets::rotulo;
 
 namespace {
 
@@ -33,7 +35,7 @@ void somenteDigitos(QLineEdit *e, int maximo)
         QRegularExpression(QStringLiteral("\\d{0,%1}").arg(maximo)), e));
 }
 
-void avisar(const QString &texto)
+void atencao(const QString &texto)
 {
     Messages::bringApplicationToFront();
     Messages::warning(QStringLiteral("Atenção...\r") + texto);
@@ -148,7 +150,7 @@ void TfrmInutilizarNFe::edtFinalExit()
 bool TfrmInutilizarNFe::ValidarInformacoes()
 {
     if (edtSerie->text().trimmed().isEmpty()) {
-        avisar(QStringLiteral("É necessário informar a Série da NF-e"));
+        atencao(QStringLiteral("É necessário informar a Série da NF-e"));
         return false;
     }
     bool ok = true;
@@ -156,27 +158,28 @@ bool TfrmInutilizarNFe::ValidarInformacoes()
     const QString final_ = edtFinal->text().trimmed();
     const QString justificativa = EditJustif->text().trimmed();
     if (inicial.isEmpty()) {
-        avisar(QStringLiteral("É necessário informar a numeração inicial da NF-e"));
+        atencao(QStringLiteral("É necessário informar a numeração inicial da NF-e"));
         ok = false;
     }
     if (final_.isEmpty()) {
-        avisar(QStringLiteral("É necessário informar a numeração final da NF-e"));
+        atencao(QStringLiteral("É necessário informar a numeração final da NF-e"));
         ok = false;
     }
     if (justificativa.isEmpty()) {
-        avisar(QStringLiteral("É necessário informar uma justificativa para a Inutilização da NF-e"));
+        atencao(QStringLiteral(
+            "É necessário informar uma justificativa para a Inutilização da NF-e"));
         ok = false;
     }
     if (!inicial.isEmpty() && !final_.isEmpty()) {
         nInicial = inicial.toInt();
         nFinal = final_.toInt();
         if (nFinal < nInicial) {
-            avisar(QStringLiteral("A numerção final não pode ser inferior a numeração inicial"));
+            atencao(QStringLiteral("A numerção final não pode ser inferior a numeração inicial"));
             ok = false;
         }
     }
     if (justificativa.size() < 15) {
-        avisar(QStringLiteral("É necessário informar no minimo 15 caracteres na justificativa."));
+        atencao(QStringLiteral("É necessário informar no minimo 15 caracteres na justificativa."));
         ok = false;
     }
     return ok;
@@ -212,4 +215,4 @@ void TfrmInutilizarNFe::bbFecharClick()
     close();
 }
 
-static const bool registeredScreen = ScreenRegistry::add<TfrmInutilizarNFe>();
+static const bool registeredTfrmInutilizarNFe = ScreenRegistry::add<TfrmInutilizarNFe>();

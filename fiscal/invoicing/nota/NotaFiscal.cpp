@@ -13,6 +13,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "fiscal/invoicing/nota/RelNotaFiscal.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
@@ -47,20 +48,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-static const bool registeredScreen = ScreenRegistry::add<TfNotaFiscal>();
+static const bool registeredTfNotaFiscal = ScreenRegistry::add<TfNotaFiscal>();
 
 using NamedWidgets::botao;
 using NamedWidgets::edit;
 using NamedWidgets::rotulo;
+using notafiscal::kAtencao;
+using notafiscal::money;
 
 namespace {
-
-const QString kAtencao = QStringLiteral("Atenção...\n");
-
-QString money(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
 
 const QStringList kStatusSefaz = {
     QStringLiteral("Nenhum"),       QStringLiteral("Em Digitação"), QStringLiteral("Autorizada"),

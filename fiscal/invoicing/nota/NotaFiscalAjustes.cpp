@@ -6,6 +6,7 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscal_Ajustar_RedBCICMS.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -20,31 +21,16 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+using notafiscal::dec2;
+using notafiscal::temLinha;
+using notafiscal::texto;
+using notafiscal::valor;
+
 namespace {
-
-QString texto(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asString();
-}
-
-double valor(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
 
 int inteiro(ClientDataSet *ds, const char *nome)
 {
     return ds->fieldByName(QString::fromLatin1(nome))->asInteger();
-}
-
-bool temLinha(ClientDataSet *ds)
-{
-    return ds->active() && !ds->isEmpty();
-}
-
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
 }
 
 // The nota's items walked from the first with the grid held still; the grid shows the nota's

@@ -10,6 +10,7 @@
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/Field.h"
@@ -32,6 +33,9 @@
 #include <functional>
 #include <memory>
 
+using notafiscal::chaveDaNota;
+using notafiscal::nf;
+
 namespace {
 
 ClientDataSet *cartas()
@@ -39,17 +43,13 @@ ClientDataSet *cartas()
     return DMClient->cdsNotaFiscalCCE;
 }
 
-ClientDataSet *nf()
-{
-    return DMClient->cdsNotaFiscal;
-}
-
 bool temNota()
 {
     return nf()->active() && !nf()->isEmpty();
 }
 
-int idNota()
+// The nota's ID; 0 when no nota is loaded.
+int idNotaCarregada()
 {
     return temNota() ? nf()->fieldByName(QStringLiteral("ID"))->asInteger() : 0;
 }
@@ -57,11 +57,6 @@ int idNota()
 QString daNota(const char *coluna)
 {
     return nf()->fieldByName(QString::fromLatin1(coluna))->asString();
-}
-
-QString chaveDaNota()
-{
-    return daNota("CHAVE_ACESSO").trimmed() + daNota("DIGITO_CHAVE_ACESSO").trimmed();
 }
 
 bool semCartas()
@@ -82,7 +77,7 @@ void comErro(const std::function<void()> &fn)
 }
 
 template <typename Janela>
-void mostrar(TfNotaFiscal &tela, std::unique_ptr<Janela> j)
+void mostrarCCe(TfNotaFiscal &tela, std::unique_ptr<Janela> j)
 {
     try {
         ModalRunner::exec(j.get());
@@ -175,7 +170,8 @@ void TfNotaFiscal::TabCCeShow()
 {
     if (!temNota())
         return;
-    if (DMClient->SelecionaCartaCorrecaoNotaNFe(idNota(), DMClient->idEmpresa_DM) && !semCartas())
+    if (DMClient->SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM)
+        && !semCartas())
         spbVisualizarCCE->setEnabled(true);
 }
 
@@ -185,9 +181,9 @@ void TfNotaFiscal::BtnInserirCCeClick()
         if (!temNota())
             return;
         if (!cartas()->active())
-            DMClient->SelecionaCartaCorrecaoNotaNFe(idNota(), DMClient->idEmpresa_DM);
+            DMClient->SelecionaCartaCorrecaoNotaNFe(idNotaCarregada(), DMClient->idEmpresa_DM);
         modoEdicao(*this, true);
-        const int id = idNota();
+        const int id = idNotaCarregada();
         cartas()->append();
         cartas()->fieldByName(QStringLiteral("ID_NOTA"))->setValue(id);
         cartas()->fieldByName(QStringLiteral("ID_EMPRESA"))->setValue(DMClient->idEmpresa_DM);
@@ -277,7 +273,7 @@ void TfNotaFiscal::EnviarCCeTuca()
     j->nIDCarta = cartas()->fieldByName(QStringLiteral("NUMERO"))->asInteger();
     if (DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM))
         j->sCNPJ = DMServer->sdsEmpresaCompleta->fieldByName(QStringLiteral("CNPJ"))->asString();
-    mostrar(*this, std::move(j));
+    mostrarCCe(*this, std::move(j));
 }
 
 void TfNotaFiscal::EnviarCCeIntegrador()
@@ -285,7 +281,7 @@ void TfNotaFiscal::EnviarCCeIntegrador()
     auto j = std::make_unique<TfProgresso_NFe_NFCe_Vinco>(this);
     j->Tipo_Operacao_NF = obCCe_Saida_V;
     // The nota on screen, whatever row the search list is on.
-    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->sID_NumeroNF_Vinco = QString::number(idNotaCarregada());
     j->NFe_Executar = obCartaCorrecaoNFe_v;
     j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->nIDCarta = cartas()->fieldByName(QStringLiteral("NUMERO"))->asString();
@@ -295,7 +291,7 @@ void TfNotaFiscal::EnviarCCeIntegrador()
     j->Modulo_Emissao_Sistema = mCartaCorrecao_v;
     j->bSAT = false;
     j->sChaveAcessoNFe = chaveDaNota();
-    mostrar(*this, std::move(j));
+    mostrarCCe(*this, std::move(j));
 }
 
 void TfNotaFiscal::VisualizarCCe()
@@ -303,18 +299,18 @@ void TfNotaFiscal::VisualizarCCe()
     if (!temNota())
         return;
     auto j = std::make_unique<TfProgresso_NFe_NFCe>(this);
-    j->sID_NumeroNF_Vinco = QString::number(idNota());
+    j->sID_NumeroNF_Vinco = QString::number(idNotaCarregada());
     j->NFe_Executar = obImprimirCCe;
     j->sCaminho_integracao_nfe = VendaFiscal::pastaIntegracao();
     j->iID_Destinatario = nf()->fieldByName(QStringLiteral("ID_FORNECEDOR"))->asInteger();
     j->NFe_Referencia = obSemReferencia;
     j->Modulo_Emissao_Sistema = mNotaSaida;
-    j->iID_Nota_ou_Cupom = idNota();
+    j->iID_Nota_ou_Cupom = idNotaCarregada();
     j->sNumNF = daNota("NUMERO");
     j->iSerie = daNota("SERIE").trimmed().toInt();
     if (!semCartas())
         j->nIDCarta = cartas()->fieldByName(QStringLiteral("NUMERO"))->asInteger();
     j->bbDANFE->setText(QStringLiteral("Visualizar CCe"));
     j->sChaveAcessoNFe = chaveDaNota();
-    mostrar(*this, std::move(j));
+    mostrarCCe(*this, std::move(j));
 }

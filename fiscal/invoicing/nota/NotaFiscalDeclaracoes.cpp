@@ -6,6 +6,7 @@
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
 #include "data/NotaFiscalItensDados.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -28,27 +29,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using notafiscal::set;
+using notafiscal::temLinha;
+using notafiscal::texto;
+using notafiscal::valor;
+
 namespace {
-
-QString texto(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asString();
-}
-
-double valor(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
-
-void set(ClientDataSet *ds, const char *nome, const QVariant &v)
-{
-    ds->fieldByName(QString::fromLatin1(nome))->setValue(v);
-}
-
-bool temLinha(ClientDataSet *ds)
-{
-    return ds->active() && !ds->isEmpty();
-}
 
 const QStringList kVias = {
     QStringLiteral("1=Marítima"),       QStringLiteral("2=Fluvial"),

@@ -12,6 +12,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/nota/ConsNotasFiscaisEntrada.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -26,25 +27,14 @@
 #include <memory>
 
 using namespace VendaFiscal;
+using notafiscal::idNota;
+using notafiscal::nf;
+using notafiscal::texto;
+using notafiscal::valor;
 
 namespace {
 
 const QString kSerieInvalida = QStringLiteral("Atenção...\rNúmero de série inválido ou inexistente.");
-
-ClientDataSet *nf()
-{
-    return DMClient->cdsNotaFiscal;
-}
-
-QString texto(const char *nome)
-{
-    return nf()->fieldByName(QString::fromLatin1(nome))->asString();
-}
-
-double valor(const char *nome)
-{
-    return nf()->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
 
 int inteiro(const char *nome)
 {
@@ -76,7 +66,7 @@ QString formatar(const char *padrao, double v)
 }
 
 // A column of the company's general settings, loaded when the screen was shown.
-QString geral(const char *coluna)
+QString geralEmissao(const char *coluna)
 {
     ClientDataSet *g = DMClient->cdsConfiguracoesGerais;
     if (!g->active())
@@ -89,12 +79,12 @@ QString geral(const char *coluna)
 
 int formaEmitir()
 {
-    return geral("FORMA_EMITIR_NFE").toInt();
+    return geralEmissao("FORMA_EMITIR_NFE").toInt();
 }
 
 int formaVisualizar()
 {
-    return geral("FORMA_VISUALIZAR_PREDANFE").toInt();
+    return geralEmissao("FORMA_VISUALIZAR_PREDANFE").toInt();
 }
 
 ClientDataSet *linhaCFOP()
@@ -143,7 +133,7 @@ bool numerarTuca(TfNotaFiscal &tela, Acao acao)
         Messages::warning(kSerieInvalida);
         return false;
     }
-    const QString serie = acao == Acao::Consulta ? geral("SERIE_NFE_PRINCIPAL_EMPRESA")
+    const QString serie = acao == Acao::Consulta ? geralEmissao("SERIE_NFE_PRINCIPAL_EMPRESA")
                                                  : tela.DBEditSerie->text().trimmed();
     return reservarNaSerie(serie);
 }
@@ -482,11 +472,6 @@ void arquivar(const Retorno &r, const QString &tipo, int idDocumento)
 int idCupom()
 {
     return nf()->fieldByName(QStringLiteral("IDCUPOM"))->asInteger();
-}
-
-int idNota()
-{
-    return nf()->fieldByName(QStringLiteral("ID"))->asInteger();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "fiscal/invoicing/nota/NotaFiscal.h"
 
 #include "core/Mensagem.h"
-#include "core/ScreenProgress_Informar.h"
 #include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "data/DMClient.h"
@@ -11,12 +10,13 @@
 #include "data/DMServer.h"
 #include "fiscal/invoicing/nota/CustoNotaFiscal.h"
 #include "fiscal/invoicing/nota/NFEntradaEfetuaPagto.h"
+#include "fiscal/invoicing/nota/NotaFiscalEspera.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscal_QtdParcelasFatura.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
 #include "platform/data/SqlConnection.h"
-#include "platform/ui/EventWait.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/JanelasFechamento.h"
 
@@ -27,7 +27,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-#include <memory>
+using notafiscal::dec2;
 
 namespace {
 
@@ -37,11 +37,6 @@ const QString kModuloNotaSucesso = QStringLiteral("Modulo - NOTA FISCAL");
 SqlConnection &conexao()
 {
     return *DMServer->Conexao;
-}
-
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
 }
 
 // Ends the posting when a step that reports its own errors says it failed.
@@ -56,21 +51,7 @@ QString contador(int i)
     return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-// The in-process wait window with its text, gone when the scope is left.
-class Espera
-{
-public:
-    Espera(QWidget *owner, const QString &texto)
-        : m_janela(std::make_unique<TfScreenProgress_Informar>(owner))
-    {
-        m_janela->lblInformacao->setText(texto);
-        m_janela->show();
-        EventWait::processEventsFor(qMin(EventWait::showPauseMs, 200));
-    }
-
-private:
-    std::unique_ptr<TfScreenProgress_Informar> m_janela;
-};
+using Espera = NotaFiscalEspera;
 
 struct FlagsCfop
 {

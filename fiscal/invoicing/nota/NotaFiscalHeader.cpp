@@ -10,6 +10,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/RelEtiquetaRomaneio.h"
 #include "fiscal/invoicing/nota/RelNotaFiscal.h"
 #include "fiscal/invoicing/nota/RelNotaFiscalResumidoPeriodo.h"
@@ -30,34 +31,17 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+using notafiscal::dec2;
+using notafiscal::kAtencao;
+using notafiscal::money;
+using notafiscal::set;
+using notafiscal::texto;
+
 namespace {
-
-const QString kAtencao = QStringLiteral("Atenção...\n");
-
-QString money(double v)
-{
-    return Format::formatFloat(QStringLiteral("R$ #,##0.00"), v);
-}
 
 QString dec(double v)
 {
     return Format::formatFloat(QStringLiteral("0.00"), v);
-}
-
-// Written with two decimals and read back.
-double dec2(double v)
-{
-    return Format::roundHalfAway(v, 2);
-}
-
-void set(ClientDataSet *ds, const char *nome, const QVariant &v)
-{
-    ds->fieldByName(QString::fromLatin1(nome))->setValue(v);
-}
-
-QString texto(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asString();
 }
 
 using Espera = NotaFiscalEspera;

@@ -9,6 +9,7 @@
 #include "data/NotaFiscalItensDados.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
 #include "fiscal/invoicing/nota/NotaFiscalEspera.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "fiscal/invoicing/nota/NotaFiscalItemCalculo.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
@@ -36,32 +37,17 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+using notafiscal::kAtencao;
+using notafiscal::set;
+using notafiscal::temLinha;
+using notafiscal::texto;
+using notafiscal::valor;
+
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
 const QString kNotaValidada = QStringLiteral("Atenção...\nNota válidada, não pode ser alterado.");
 const QString kNaoEncontrado =
     QStringLiteral("Atenção...\nCódigo de barra não encontrado ou não pertence ao Fornecedor.");
-
-QString texto(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asString();
-}
-
-double valor(ClientDataSet *ds, const char *nome)
-{
-    return ds->fieldByName(QString::fromLatin1(nome))->asFloat();
-}
-
-void set(ClientDataSet *ds, const char *nome, const QVariant &v)
-{
-    ds->fieldByName(QString::fromLatin1(nome))->setValue(v);
-}
-
-bool temLinha(ClientDataSet *ds)
-{
-    return ds->active() && !ds->isEmpty();
-}
 
 QString geral(const char *coluna)
 {

@@ -14,6 +14,7 @@
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe.h"
 #include "fiscal/invoicing/emission/Progresso_NFe_NFCe_Vinco.h"
 #include "fiscal/invoicing/import/ImportaXMLNfe.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -34,23 +35,13 @@
 using VendaFiscal::deLinha;
 using VendaFiscal::linhaDe;
 using VendaFiscal::pastaIntegracao;
+using notafiscal::chaveDaNota;
+using notafiscal::idNota;
+using notafiscal::nf;
+using notafiscal::texto;
+using notafiscal::valor;
 
 namespace {
-
-ClientDataSet *nf()
-{
-    return DMClient->cdsNotaFiscal;
-}
-
-QString texto(const char *coluna)
-{
-    return nf()->fieldByName(QString::fromLatin1(coluna))->asString();
-}
-
-double valor(const char *coluna)
-{
-    return nf()->fieldByName(QString::fromLatin1(coluna))->asFloat();
-}
 
 QString dinheiro(double v)
 {
@@ -62,16 +53,6 @@ bool notaCarregada()
     return nf()->active() && !nf()->isEmpty();
 }
 
-int idNota()
-{
-    return nf()->fieldByName(QStringLiteral("ID"))->asInteger();
-}
-
-QString chaveDaNota()
-{
-    return texto("CHAVE_ACESSO").trimmed() + texto("DIGITO_CHAVE_ACESSO").trimmed();
-}
-
 QString cnpjDaEmpresa()
 {
     if (!DMClient->SelecionaEmpresa_SDS(DMClient->idEmpresa_DM))
@@ -79,7 +60,7 @@ QString cnpjDaEmpresa()
     return DMServer->sdsEmpresaCompleta->fieldByName(QStringLiteral("CNPJ"))->asString();
 }
 
-void finalidadeDaNota()
+void definirFinalidadeDaNota()
 {
     TConfiguracao_NFe_NFCe::GetInstance()->FinalidadeEmissaoNFe(texto("TIPO_NOTA").trimmed().toInt());
 }
@@ -468,7 +449,7 @@ void TfNotaFiscal::CancelarNFe()
     j->sNumNF = texto("NUMERO");
     j->iSerie = texto("SERIE").trimmed().toInt();
     j->sChaveAcessoNFe = chaveDaNota();
-    finalidadeDaNota();
+    definirFinalidadeDaNota();
     j->sCNPJ = cnpjDaEmpresa();
 
     executar(*this, j);
@@ -563,7 +544,7 @@ void TfNotaFiscal::InutilizarNFe()
     j->iSerie = texto("SERIE").trimmed().toInt();
     j->dtDataEntrada = QDateTime(nf()->fieldByName(QStringLiteral("DATA_EMISSAO"))->asDate(), QTime(0, 0));
     j->Modulo_Emissao_Sistema = mVendaCupom;
-    finalidadeDaNota();
+    definirFinalidadeDaNota();
     executar(*this, j);
     const int cStat = j->WS_cStat;
     const QString resposta = j->sRespostaSEFAZ;

@@ -9,6 +9,7 @@
 #include "data/DMServer.h"
 #include "data/DMServer2.h"
 #include "fiscal/invoicing/Configuracao_NFe_NFCe.h"
+#include "fiscal/invoicing/nota/NotaFiscalHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -26,17 +27,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
+using notafiscal::kAtencao;
+using notafiscal::set;
 
-const QString kAtencao = QStringLiteral("Atenção...\n");
+namespace {
 
 // A drawn number is tried this many times when other workstations keep taking it first.
 constexpr int kTentativasNumero = 20;
-
-void set(ClientDataSet *ds, const char *nome, const QVariant &v)
-{
-    ds->fieldByName(QString::fromLatin1(nome))->setValue(v);
-}
 
 // The message window of a long step, with its text and "executando...".
 std::unique_ptr<TfrmMensagem> janela(QWidget *owner, const QString &texto, int pontos)

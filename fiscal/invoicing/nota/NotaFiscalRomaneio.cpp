@@ -26,7 +26,7 @@
 
 namespace {
 
-ClientDataSet *lista()
+ClientDataSet *listaRomaneio()
 {
     return DMClient2->cdsConsProduto_Romaneio;
 }
@@ -46,7 +46,7 @@ bool marcada(ClientDataSet *ds, int r)
     return ds->valueAt(r, ds->fieldByName(QStringLiteral("xMarcar"))).toString().trimmed() == QLatin1String("S");
 }
 
-QVariant valor(ClientDataSet *ds, int r, const char *campo)
+QVariant celula(ClientDataSet *ds, int r, const char *campo)
 {
     return ds->valueAt(r, ds->fieldByName(QString::fromLatin1(campo)));
 }
@@ -86,7 +86,7 @@ void TfNotaFiscal::construirRomaneio()
     if (v)
         v->insertLayout(0, topo);
 
-    GridRomaneio->setDataSet(lista());
+    GridRomaneio->setDataSet(listaRomaneio());
     GridRomaneio->dataModel()->setColumns(
         {QStringLiteral("xMarcar"), QStringLiteral("ID"), QStringLiteral("DESCRICAOLONGA"),
          QStringLiteral("QUANTIDADE"), QStringLiteral("UNI_EMBALAGEM"), QStringLiteral("QTDEEMBALAGEM"),
@@ -159,17 +159,17 @@ void TfNotaFiscal::dsProduto_RomaneiosStateChange()
 
 void TfNotaFiscal::MarcarRomaneioAtual()
 {
-    AbaRomaneio::alternarMarca(lista());
+    AbaRomaneio::alternarMarca(listaRomaneio());
 }
 
 void TfNotaFiscal::MarcarDesmarcarRomaneios(bool marcar)
 {
-    AbaRomaneio::MarcarDesmarcarTodos(lista(), marcar);
+    AbaRomaneio::MarcarDesmarcarTodos(listaRomaneio(), marcar);
 }
 
 void TfNotaFiscal::InverterMarcacaoRomaneios()
 {
-    AbaRomaneio::MarcarDesmarcarInverter(lista());
+    AbaRomaneio::MarcarDesmarcarInverter(listaRomaneio());
 }
 
 void TfNotaFiscal::spbMarcarTodosClick()
@@ -196,7 +196,7 @@ void TfNotaFiscal::GridRomaneioCellClick(int coluna)
 
 void TfNotaFiscal::HistricodeMovimentaodoRomaneio1Click()
 {
-    ClientDataSet *l = lista();
+    ClientDataSet *l = listaRomaneio();
     if (!l->active() || l->isEmpty())
         return;
     TfrmHistProdutoRomaneio hist(this);
@@ -280,7 +280,7 @@ void TfNotaFiscal::spbInserirRomaneioClick()
 
 void TfNotaFiscal::spbAlterarRomaneioClick()
 {
-    ClientDataSet *l = lista();
+    ClientDataSet *l = listaRomaneio();
     ClientDataSet *nf = nota();
     if (!l->active() || l->isEmpty())
         return;
@@ -306,7 +306,7 @@ void TfNotaFiscal::spbAlterarRomaneioClick()
 
 void TfNotaFiscal::spbExcluirRomaneioClick()
 {
-    ClientDataSet *l = lista();
+    ClientDataSet *l = listaRomaneio();
     ClientDataSet *nf = nota();
     const int id = nf->active() && !nf->isEmpty() ? nf->fieldByName(QStringLiteral("ID"))->asInteger() : -1;
     if (!l->active() || l->isEmpty()
@@ -322,8 +322,8 @@ void TfNotaFiscal::spbExcluirRomaneioClick()
     for (int r = 0; r < l->recordCount(); ++r) {
         if (!marcada(l, r))
             continue;
-        marcados << valor(l, r, "ID").toInt();
-        fechado = fechado || valor(l, r, "STATUS").toString().trimmed() == QLatin1String("F");
+        marcados << celula(l, r, "ID").toInt();
+        fechado = fechado || celula(l, r, "STATUS").toString().trimmed() == QLatin1String("F");
     }
     if (fechado) {
         Messages::information(QStringLiteral("Romaneio fechado não é permitido excluir!"));
@@ -393,7 +393,7 @@ void TfNotaFiscal::spbAlocarClick()
         recarregarRomaneios();
         return;
     }
-    ClientDataSet *l = lista();
+    ClientDataSet *l = listaRomaneio();
     bool algum = false;
     for (int r = 0; l->active() && r < l->recordCount() && !algum; ++r)
         algum = marcada(l, r);
@@ -415,13 +415,13 @@ void TfNotaFiscal::spbFecharRomaneioClick()
         JanelasFechamento::Aguarde espera(QStringLiteral("Aguarde... Fechando o Romaneio!"),
                                           QStringLiteral("executando..."), this);
         recarregarRomaneios();
-        ClientDataSet *l = lista();
+        ClientDataSet *l = listaRomaneio();
         for (int r = 0; r < l->recordCount(); ++r) {
-            if (valor(l, r, "ID_END_ESTOQUE").toInt() == 0) {
+            if (celula(l, r, "ID_END_ESTOQUE").toInt() == 0) {
                 espera.fecha();
                 Messages::warning(QStringLiteral("Atenção... O item %1 Não possui Endereço alocado! "
                                                  "O Processo não será concluído! ")
-                                      .arg(valor(l, r, "ID_PRODUTO").toString()));
+                                      .arg(celula(l, r, "ID_PRODUTO").toString()));
                 return;
             }
         }

@@ -15,12 +15,12 @@ using namespace PosTexto;
 
 namespace {
 
-QString dinheiro(Currency v, const QString &mascara = QStringLiteral(",0.00"))
+QString moeda(Currency v, const QString &mascara = QStringLiteral(",0.00"))
 {
     return Format::formatFloat(mascara, v.toDouble());
 }
 
-QString dinheiro(double v, const QString &mascara = QStringLiteral(",0.00"))
+QString moeda(double v, const QString &mascara = QStringLiteral(",0.00"))
 {
     return Format::formatFloat(mascara, v);
 }
@@ -176,7 +176,7 @@ void TTucaNFeDANFeESCPOS::GerarItens()
         const QString quantidade = FormatarQuantidade(p.qCom.toDouble(), false);
         const QString unidade = p.uCom.trimmed();
         const QString unitario = FormatarValorUnitario(p.vUnCom);
-        const QString total = dinheiro(p.vProd);
+        const QString total = moeda(p.vProd);
         if (ImprimeEmUmaLinha) {
             QString l = n + QLatin1Char(' ') + codigo + QLatin1Char(' ')
                         + QStringLiteral("[DesProd] ") + quantidade + QLatin1Char(' ') + unidade
@@ -198,17 +198,17 @@ void TTucaNFeDANFeESCPOS::GerarItens()
                 = p.qCom.toDouble() * p.vUnCom + acrescimo.toDouble() - p.vDesc.toDouble();
             if (p.vDesc > Currency()) {
                 QString t = QStringLiteral("desconto ")
-                            + PadEsquerda(dinheiro(p.vDesc, QStringLiteral("-,0.00")), 15);
+                            + PadEsquerda(moeda(p.vDesc, QStringLiteral("-,0.00")), 15);
                 if (acrescimo == Currency())
-                    t += QLatin1Char('|') + dinheiro(liquido);
+                    t += QLatin1Char('|') + moeda(liquido);
                 linha(QStringLiteral("</ae><c>") + Espalhar(t, cols));
             }
             if (acrescimo > Currency())
                 linha(
                     QStringLiteral("</ae><c>")
                     + Espalhar(QStringLiteral("acréscimo ")
-                                   + PadEsquerda(dinheiro(acrescimo, QStringLiteral("+,0.00")), 15)
-                                   + QLatin1Char('|') + dinheiro(liquido),
+                                   + PadEsquerda(moeda(acrescimo, QStringLiteral("+,0.00")), 15)
+                                   + QLatin1Char('|') + moeda(liquido),
                                cols));
         }
         const QString inf = ManterinfAdProd(*FpNFe, i);
@@ -225,25 +225,25 @@ void TTucaNFeDANFeESCPOS::GerarTotais()
           + Espalhar(QStringLiteral("Qtde. Total de Itens|") + Zeros(FpNFe->Det.Count(), 3), cols));
     linha(QStringLiteral("<c>")
           + Espalhar(QStringLiteral("Valor Total R$|")
-                         + dinheiro(t.vProd + FpNFe->Total.ISSQNtot.vServ),
+                         + moeda(t.vProd + FpNFe->Total.ISSQNtot.vServ),
                      cols));
     if (t.vDesc > Currency())
         linha(QStringLiteral("<c>")
-              + Espalhar(QStringLiteral("Descontos|") + dinheiro(t.vDesc, QStringLiteral("-,0.00")),
+              + Espalhar(QStringLiteral("Descontos|") + moeda(t.vDesc, QStringLiteral("-,0.00")),
                          cols));
     if (t.vOutro + t.vSeg > Currency())
         linha(QStringLiteral("<c>")
               + Espalhar(QStringLiteral("Acréscimos|")
-                             + dinheiro(t.vOutro + t.vSeg, QStringLiteral("+,0.00")),
+                             + moeda(t.vOutro + t.vSeg, QStringLiteral("+,0.00")),
                          cols));
     if (t.vFrete > Currency())
         linha(QStringLiteral("<c>")
-              + Espalhar(QStringLiteral("Frete|") + dinheiro(t.vFrete, QStringLiteral("+,0.00")),
+              + Espalhar(QStringLiteral("Frete|") + moeda(t.vFrete, QStringLiteral("+,0.00")),
                          cols));
     if (t.vDesc > Currency() || t.vOutro > Currency() || t.vFrete > Currency()
         || t.vSeg > Currency())
         linha(QStringLiteral("</ae><e>")
-              + Espalhar(QStringLiteral("Valor a Pagar R$|") + dinheiro(t.vNF), cols / 2)
+              + Espalhar(QStringLiteral("Valor a Pagar R$|") + moeda(t.vNF), cols / 2)
               + QStringLiteral("</e>"));
 }
 
@@ -255,12 +255,12 @@ void TTucaNFeDANFeESCPOS::GerarPagamentos()
     for (int i = 0; i < FpNFe->pag.Count(); ++i)
         linha(QStringLiteral("<c>")
               + Espalhar(ManterDescricaoPagamentos(FpNFe->pag[i]) + QLatin1Char('|')
-                             + dinheiro(FpNFe->pag[i].vPag),
+                             + moeda(FpNFe->pag[i].vPag),
                          cols));
     const Currency troco = FpNFe->pag.vTroco > Currency() ? FpNFe->pag.vTroco : vTroco;
     if (troco > Currency())
         linha(QStringLiteral("<c>")
-              + Espalhar(QStringLiteral("Troco R$|") + dinheiro(troco), cols));
+              + Espalhar(QStringLiteral("Troco R$|") + moeda(troco), cols));
 }
 
 void TTucaNFeDANFeESCPOS::GerarConsultaChave()
@@ -389,8 +389,8 @@ void TTucaNFeDANFeESCPOS::GerarTributos()
             QStringLiteral("<c>")
             + QuebrarTexto(QStringLiteral("Tributos Incidentes Lei Federal 12.741/12 - Total R$ %1 "
                                           "Federal R$ %2 Estadual R$ %3 Municipal R$ %4")
-                               .arg(dinheiro(soma), dinheiro(vTribFed), dinheiro(vTribEst),
-                                    dinheiro(vTribMun)),
+                               .arg(moeda(soma), moeda(vTribFed), moeda(vTribEst),
+                                    moeda(vTribMun)),
                            colunas()));
         return;
     }
@@ -399,7 +399,7 @@ void TTucaNFeDANFeESCPOS::GerarTributos()
         linha(QStringLiteral("<c>")
               + QuebrarTexto(
                   QStringLiteral("Tributos Totais Incidentes(Lei Federal 12.741/12): R$ %1")
-                      .arg(dinheiro(total)),
+                      .arg(moeda(total)),
                   colunas()));
 }
 
@@ -474,7 +474,7 @@ void TTucaNFeDANFeESCPOS::GerarCabecalhoEvento()
     linha(QStringLiteral("Emissão: ") + DANFeFormats::dataHoraSistema(nfe.Ide.dEmi)
           + QStringLiteral("</n>"));
     if (nfe.Total.ICMSTot.vNF > Currency())
-        linha(QStringLiteral("Valor Documento: R$ ") + dinheiro(nfe.Total.ICMSTot.vNF)
+        linha(QStringLiteral("Valor Documento: R$ ") + moeda(nfe.Total.ICMSTot.vNF)
               + QStringLiteral("</n>"));
     linha(QStringLiteral(" "));
     linha(QStringLiteral("<c>CHAVE ACESSO"));

@@ -1,22 +1,12 @@
 #include "fiscal/printing/sat/CFeCancR.h"
 
 #include "fiscal/printing/sat/CFeCanc.h"
+#include "fiscal/printing/sat/SatXmlCampos.h"
 
 namespace K = CFeCancSat;
 
-namespace {
-
-QString texto(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcStr, QLatin1String(tag)).toString();
-}
-
-int inteiro(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcInt, QLatin1String(tag)).toInt();
-}
-
-} // namespace
+using SatXmlCampos::inteiro;
+using SatXmlCampos::texto;
 
 TCFeCancR::TCFeCancR(TCFeCanc &AOwner) : CFeCanc(AOwner) {}
 

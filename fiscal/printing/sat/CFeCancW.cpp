@@ -3,20 +3,13 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/printing/sat/CFeCanc.h"
+#include "fiscal/printing/sat/SatXmlCampos.h"
 #include "fiscal/printing/sat/SatXmlText.h"
 #include "platform/Format.h"
 
 namespace K = CFeCancSat;
 
-namespace {
-
-QString atributo(const QString &nome, const QString &valor)
-{
-    return QLatin1Char(' ') + nome + QLatin1String("=\"") + FiscalText::escapeXml(valor)
-        + QLatin1Char('"');
-}
-
-} // namespace
+using SatXmlCampos::atributo;
 
 TCFeCancW::TCFeCancW(TCFeCanc &AOwner) : CFeCanc(AOwner)
 {

@@ -1,21 +1,15 @@
 #include "fiscal/printing/sat/CFeR.h"
 
 #include "fiscal/printing/sat/CFe.h"
+#include "fiscal/printing/sat/SatXmlCampos.h"
 #include "platform/Exceptions.h"
 
 namespace C = CFeSat;
 
+using SatXmlCampos::inteiro;
+using SatXmlCampos::texto;
+
 namespace {
-
-QString texto(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcStr, QLatin1String(tag)).toString();
-}
-
-int inteiro(TLeitor &l, const char *tag)
-{
-    return l.rCampo(tcInt, QLatin1String(tag)).toInt();
-}
 
 Currency moeda(TLeitor &l, const char *tag, TpcnTipoCampo tipo = tcDe2)
 {

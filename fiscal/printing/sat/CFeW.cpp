@@ -3,9 +3,12 @@
 #include "fiscal/model/FiscalRoutines.h"
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/printing/sat/CFe.h"
+#include "fiscal/printing/sat/SatXmlCampos.h"
 #include "platform/Format.h"
 
 namespace C = CFeSat;
+
+using SatXmlCampos::atributo;
 
 namespace {
 
@@ -20,12 +23,6 @@ constexpr int64_t kVersao008 = 800;
 QString versaoTexto(Currency versao)
 {
     return versao.toString(2);
-}
-
-QString atributo(const QString &nome, const QString &valor)
-{
-    return QLatin1Char(' ') + nome + QLatin1String("=\"") + FiscalText::escapeXml(valor)
-        + QLatin1Char('"');
 }
 
 bool algumPositivo(std::initializer_list<Currency> valores)

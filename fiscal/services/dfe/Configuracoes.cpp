@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
+#include "fiscal/services/dfe/ConfiguracoesIni.h"
 #include "fiscal/services/dfe/ServiceAddressTable.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "fiscal/services/security/DFeSSL.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+
+using ConfiguracoesIni::lerOrdinal;
 
 namespace {
 
@@ -62,12 +65,6 @@ QString protegerSegredo(const QByteArray &valor, const QByteArray &chave)
 QByteArray lerSegredo(const QString &texto, const QByteArray &chave)
 {
     return StrCrypt(QByteArray::fromBase64(texto.toLatin1()), chave);
-}
-
-template <typename E>
-E lerOrdinal(const IniFile &ini, const QString &secao, const QString &chave, E atual)
-{
-    return E(ini.readInteger(secao, chave, int(atual)));
 }
 
 } // namespace

@@ -1,19 +1,12 @@
 #include "fiscal/services/dfe/ConfiguracoesNFe.h"
 
+#include "fiscal/services/dfe/ConfiguracoesIni.h"
 #include "fiscal/services/dfe/TucaDFe.h"
 #include "platform/os/IniFile.h"
 
 #include <QDir>
 
-namespace {
-
-template <typename E>
-E lerOrdinal(const IniFile &ini, const QString &secao, const QString &chave, E atual)
-{
-    return E(ini.readInteger(secao, chave, int(atual)));
-}
-
-} // namespace
+using ConfiguracoesIni::lerOrdinal;
 
 // ---- TGeralConfNFe ---------------------------------------------------------------------
 

@@ -246,11 +246,6 @@ Secao icmsCons(TICMSCons &i)
 
 // Item taxes.
 
-Linha d4(QStringList chaves, Currency &f)
-{
-    return {chaves, decimal4(f), "0", chaves.first()};
-}
-
 Secao icms(TICMS &i)
 {
     return {{

@@ -10,11 +10,6 @@ namespace NFeIni {
 
 namespace {
 
-Linha d4(QStringList chaves, Currency &f)
-{
-    return {chaves, decimal4(f), "0", chaves.first()};
-}
-
 Secao total(TICMSTot &t)
 {
     return {{

@@ -83,6 +83,12 @@ Linha mantida(Linha linha);
 Linha padraoDe(std::function<QString()> padrao, Linha linha);
 Linha escritaSe(std::function<bool()> condicao, Linha linha);
 
+// A four-place decimal row: "0" by default, written under its first key.
+inline Linha d4(QStringList chaves, Currency &f)
+{
+    return {chaves, decimal4(f), "0", chaves.first()};
+}
+
 // A section table with the order its keys are written in, when that is not table order.
 struct Secao
 {

@@ -3,6 +3,7 @@
 #include "fiscal/model/FiscalText.h"
 #include "fiscal/model/TimeZoneConf.h"
 #include "fiscal/services/documents/NFeIni.h"
+#include "fiscal/services/documents/NotasFiscaisTextos.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "fiscal/services/reports/TucaDFeDANFeReport.h"
 #include "fiscal/services/security/DFeSSL.h"
@@ -18,10 +19,11 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+using NotasFiscaisTextos::kCRLF;
+
 namespace {
 
 const QString kDeclaracaoUTF8 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString semDeclaracaoInicial(const QString &texto)
 {

@@ -5,6 +5,7 @@
 #include "fiscal/services/documents/NotasFiscais.h"
 
 #include "fiscal/model/FiscalRoutines.h"
+#include "fiscal/services/documents/NotasFiscaisTextos.h"
 #include "fiscal/services/nfe/TucaNFe.h"
 #include "platform/Format.h"
 
@@ -12,9 +13,10 @@
 #include <functional>
 #include <vector>
 
+using NotasFiscaisTextos::kCRLF;
+
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const QString kSemGTIN = QStringLiteral("SEM GTIN");
 constexpr int kProdutoGLP = 210203001;
 

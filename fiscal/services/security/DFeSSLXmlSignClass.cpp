@@ -3,10 +3,12 @@
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "fiscal/services/security/XmlDSig.h"
+
+using XmlDSig::kDSig;
 
 namespace {
 
-const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const QString kDSigMore = QStringLiteral("http://www.w3.org/2001/04/xmldsig-more#");
 
 // The algorithm name after the namespace in the SignatureMethod's Algorithm value, lower

@@ -3,6 +3,7 @@
 #include "fiscal/services/DFeUtilities.h"
 #include "fiscal/services/TucaDFeException.h"
 #include "fiscal/services/security/DFeSSL.h"
+#include "fiscal/services/security/XmlDSig.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,9 +22,10 @@
 #include <memory>
 #include <mutex>
 
+using XmlDSig::kDSig;
+
 namespace {
 
-const QString kDSig = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
 const char *const kDSigNs = "http://www.w3.org/2000/09/xmldsig#";
 const QString kFalhaInterpretar =
     QStringLiteral("Erro: Falha ao interpretar o XML \"xmlParseDoc\"");

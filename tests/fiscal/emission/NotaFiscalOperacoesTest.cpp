@@ -26,10 +26,10 @@
 
 namespace {
 
-const QDate kDia(2019, 8, 10);
+const QDate kDiaOperacoes(2019, 8, 10);
 
 // What the nota handed to the in-process window, read before the window runs.
-struct Entregue
+struct EntregueOperacoes
 {
     TNFe_Executar job = obTransmitir;
     QString numero;
@@ -98,9 +98,9 @@ protected:
         return -1;
     }
 
-    static Entregue ler(TfProgresso_NFe_NFCe &j)
+    static EntregueOperacoes ler(TfProgresso_NFe_NFCe &j)
     {
-        Entregue e;
+        EntregueOperacoes e;
         e.job = j.NFe_Executar;
         e.numero = j.sNumNF;
         for (j.cdsCobranca->first(); !j.cdsCobranca->eof(); j.cdsCobranca->next())
@@ -150,7 +150,7 @@ protected:
                      "DT_EMISSAO, DT_VENCIMENTO, VALOR, NUM_NOTA, SERIE_NOTA, TOTAL_PAGO, TOTAL_MULTA, "
                      "TOTAL_JUROS, TOTAL_DESCONTO, TOTAL_OUTROS, QTD_PAGTOS) values (:pa0, 1, :pa1, 1, 0, 0, "
                      "0, 'N', :pa2, 3, '2019-08-10', :pa3, :pa4, :pa5, '001', 0, 0, 0, 0, 0, 0)",
-                     {id, kFornecedor, parcela, kDia.addMonths(parcela), v, numero});
+                     {id, kFornecedor, parcela, kDiaOperacoes.addMonths(parcela), v, numero});
     }
     // The nota authorised under this number, with its key.
     void autorizada(const QString &tipoOperacao, int numero = 57)
@@ -180,7 +180,7 @@ protected:
     IssuerConfigurationForTest::Registro m_emissor;
     std::function<bool(TfProgresso_NFe_NFCe &)> antes;
     std::function<void(TfProgresso_NFe_NFCe &)> depois;
-    Entregue entregue;
+    EntregueOperacoes entregue;
     int abertas = 0;
     int senhasPedidas = 0;
     QString vinco; // ID, key and letter handed to the last integrator window
@@ -387,7 +387,8 @@ TEST_F(NotaFiscalOperacoesTest, CorrectionLettersAreNumberedPerNotaAndSentForThe
                  "NUMERO, SERIE, CHAVE_ACESSO, DIGITO_CHAVE_ACESSO) values (41, 1, :pa0, '6.102', 0, 7, "
                  "'2019-08-10', '2019-08-10', '16:00:00', 'S', '00000099', '001', :pa1, '9')",
                  {kFornecedor, QString(43, QLatin1Char('9'))});
-    DMClient->RelNotaFiscal_Resumido(kDia, kDia, QString(), QStringLiteral("S"), true);
+    DMClient->RelNotaFiscal_Resumido(kDiaOperacoes, kDiaOperacoes, QString(), QStringLiteral("S"),
+                                     true);
     ASSERT_TRUE(DMClient->cdsNotaFiscalRel_Resumido->locate(QStringLiteral("ID"), 41));
     form->ebEnviarCCe->click();
     EXPECT_EQ(vinco, QStringLiteral("40|%1|3").arg(chaveDaNota()));
@@ -480,20 +481,20 @@ protected:
         aCustomer(Customer{});
         db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
                      "CEP = '01001-000', EMAIL1 = 'maria@exemplo.com.br' where ID = 10");
-        aSale(31, "S", "E", 50, 50, kDia);
+        aSale(31, "S", "E", 50, 50, kDiaOperacoes);
         anItem(31, 1, 1, 50);
-        aSale(32, "S", "E", 30, 30, kDia);
+        aSale(32, "S", "E", 30, 30, kDiaOperacoes);
         anItem(32, 1, 2.5, 12);
         db().execute("update CUPOMITEM set NCM = '61091000', BASE_ICMS = VALORTOTAL");
-        aSale(33, "N", "E", 70, 70, kDia); // not validated: never listed
-        DMClient2->setClock(QDateTime(kDia, QTime(12, 0)));
+        aSale(33, "N", "E", 70, 70, kDiaOperacoes); // not validated: never listed
+        DMClient2->setClock(QDateTime(kDiaOperacoes, QTime(12, 0)));
     }
 
     void localizar(TfrmGerarTXTVariasNotas &tela)
     {
         tela.edtCliente->setText(QStringLiteral("10"));
-        tela.edtDataInicial->setDate(kDia);
-        tela.edtDataFinal->setDate(kDia);
+        tela.edtDataInicial->setDate(kDiaOperacoes);
+        tela.edtDataFinal->setDate(kDiaOperacoes);
         tela.bbLocalizar->click();
     }
     QString daVenda(int id, const char *coluna)

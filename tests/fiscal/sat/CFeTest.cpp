@@ -10,7 +10,7 @@
 
 namespace {
 
-Currency moeda(const char *texto)
+Currency moedaCFe(const char *texto)
 {
     return Currency::fromString(QString::fromUtf8(texto));
 }
@@ -76,7 +76,7 @@ TEST(CFe, ClearSessaoKeepsTheFixedDataAndDropsTheSale)
     cfe.InfAdic.obsFisco.Add();
     cfe.ClearSessao();
 
-    EXPECT_EQ(cfe.infCFe.versaoDadosEnt, moeda("0.07"));
+    EXPECT_EQ(cfe.infCFe.versaoDadosEnt, moedaCFe("0.07"));
     EXPECT_EQ(cfe.ide.cUF, 35);
     EXPECT_EQ(cfe.ide.tpAmb, taHomologacao);
     EXPECT_EQ(cfe.ide.CNPJ, QStringLiteral("16716114000172"));
@@ -130,7 +130,7 @@ TEST(CFeR, CompleteCFeReplacesTheSaleHeld)
     cfe.SetXMLString(QByteArray(kCompleto));
 
     EXPECT_EQ(cfe.infCFe.ID, QStringLiteral("35150808223516000107599000001230000010000016"));
-    EXPECT_EQ(cfe.infCFe.versao, moeda("0.07"));
+    EXPECT_EQ(cfe.infCFe.versao, moedaCFe("0.07"));
     EXPECT_EQ(cfe.infCFe.versaoSB, 10203);
     EXPECT_EQ(cfe.ide.nserieSAT, 900000123);
     EXPECT_EQ(cfe.ide.cDV, 6);
@@ -144,27 +144,27 @@ TEST(CFeR, CompleteCFeReplacesTheSaleHeld)
     ASSERT_EQ(cfe.Det.Count(), 2);
     const CFeSat::TDetCollectionItem &pao = cfe.Det[0];
     EXPECT_EQ(pao.nItem, 1);
-    EXPECT_EQ(pao.Prod.qCom, moeda("2"));
+    EXPECT_EQ(pao.Prod.qCom, moedaCFe("2"));
     EXPECT_DOUBLE_EQ(pao.Prod.vUnCom, 1.25);
     EXPECT_FALSE(pao.Prod.EhCombustivel);
     ASSERT_EQ(pao.Prod.obsFiscoDet.Count(), 1);
     EXPECT_EQ(pao.Prod.obsFiscoDet[0].xCampoDet, QStringLiteral("Cod.Prod"));
-    EXPECT_EQ(pao.Imposto.ICMS.vICMS, moeda("0.45"));
-    EXPECT_EQ(pao.Imposto.PIS.pPIS, moeda("0.65"));
-    EXPECT_EQ(pao.Imposto.COFINS.vCOFINS, moeda("0.08"));
+    EXPECT_EQ(pao.Imposto.ICMS.vICMS, moedaCFe("0.45"));
+    EXPECT_EQ(pao.Imposto.PIS.pPIS, moedaCFe("0.65"));
+    EXPECT_EQ(pao.Imposto.COFINS.vCOFINS, moedaCFe("0.08"));
     const CFeSat::TDetCollectionItem &gasolina = cfe.Det[1];
     EXPECT_TRUE(gasolina.Prod.EhCombustivel);
     EXPECT_DOUBLE_EQ(gasolina.Prod.vUnCom, 5.4);
     EXPECT_EQ(gasolina.Imposto.ICMS.CST, cst60);
     EXPECT_EQ(gasolina.Imposto.PIS.CST, pis04);
 
-    EXPECT_EQ(cfe.Total.vCFe, moeda("56.50"));
-    EXPECT_EQ(cfe.Total.ISSQNtot.vPIS, moeda("1"));
-    EXPECT_EQ(cfe.Total.ISSQNtot.vPISST, moeda("2"));
+    EXPECT_EQ(cfe.Total.vCFe, moedaCFe("56.50"));
+    EXPECT_EQ(cfe.Total.ISSQNtot.vPIS, moedaCFe("1"));
+    EXPECT_EQ(cfe.Total.ISSQNtot.vPISST, moedaCFe("2"));
     ASSERT_EQ(cfe.Pagto.Count(), 1);
     EXPECT_EQ(cfe.Pagto[0].cMP, mpCartaodeCredito);
     EXPECT_EQ(cfe.Pagto[0].cAdmC, 4);
-    EXPECT_EQ(cfe.Pagto.vTroco, moeda("3.50"));
+    EXPECT_EQ(cfe.Pagto.vTroco, moedaCFe("3.50"));
     EXPECT_EQ(cfe.InfAdic.infCpl, QStringLiteral("Volte sempre"));
     // Layout 0.07: the notes inside infAdic, copied to the document's list.
     ASSERT_EQ(cfe.InfAdic.obsFisco.Count(), 2);
@@ -179,7 +179,7 @@ TEST(CFeR, RequestFormIsReadOverTheSaleHeld)
     TCFe cfe;
     SatVendaExemplo::preencher(cfe);
     cfe.Det.Add()->nItem = 2;
-    cfe.Pagto.vTroco = moeda("1");
+    cfe.Pagto.vTroco = moedaCFe("1");
     QFile golden(SatVendaExemplo::requisicaoEsperada());
     ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
     cfe.SetXMLString(golden.readAll());
@@ -201,7 +201,7 @@ TEST(CFeR, KeysQuotesFuelAndNotesOfOtherForms)
         "<infAdic><infCpl>x</infCpl></infAdic><obsFisco xCampo='F1'><xTexto>t1</xTexto>"
         "</obsFisco><obsFisco xCampo='F2'><xTexto>t2</xTexto></obsFisco></infCFe></CFe>";
     TCFe cfe;
-    cfe.Pagto.vTroco = moeda("9");
+    cfe.Pagto.vTroco = moedaCFe("9");
     cfe.SetXMLString(texto);
     EXPECT_EQ(cfe.infCFe.ID, QStringLiteral("35150808223516000107599000001230000010000016"));
     ASSERT_EQ(cfe.Det.Count(), 1);

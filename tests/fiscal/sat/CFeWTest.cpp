@@ -9,7 +9,7 @@
 
 namespace {
 
-Currency moeda(const char *texto)
+Currency moedaCFeW(const char *texto)
 {
     return Currency::fromString(QString::fromUtf8(texto));
 }
@@ -96,8 +96,8 @@ TEST(CFeW, TaxGroupsFollowTheRegimeAndTheServiceNature)
     EXPECT_FALSE(xml.contains(QString::fromUtf8("<ICMS>")));
     EXPECT_FALSE(xml.contains(QString::fromUtf8("<ISSQN>")));
 
-    imp.ISSQN.vAliq = moeda("5");
-    imp.ISSQN.vBC = moeda("2.50");
+    imp.ISSQN.vAliq = moedaCFeW("5");
+    imp.ISSQN.vBC = moedaCFeW("2.50");
     imp.ISSQN.cMunFG = 3550308;
     xml = escrever(cfe, false);
     EXPECT_TRUE(xml.contains(QString::fromUtf8(
@@ -117,7 +117,7 @@ TEST(CFeW, TaxGroupsFollowTheRegimeAndTheServiceNature)
 
     cfe.Emit.cRegTrib = RTSimplesNacional;
     imp.ICMS.CSOSN = csosn900;
-    imp.ICMS.vICMS = moeda("0.45");
+    imp.ICMS.vICMS = moedaCFeW("0.45");
     EXPECT_TRUE(escrever(cfe, false).contains(QString::fromUtf8(
         "<ICMSSN900><Orig>0</Orig><CSOSN>900</CSOSN><pICMS>18.00</pICMS><vICMS>0.45</vICMS>"
         "</ICMSSN900>")));
@@ -146,9 +146,9 @@ TEST(CFeW, PisAndCofinsGroupsByTheirCst)
         pis.CST = c.cst;
         pis.vBC = Currency();
         pis.pPIS = Currency();
-        pis.qBCProd = moeda("2");
-        pis.vAliqProd = moeda("0.10");
-        pis.vPIS = moeda("0.20");
+        pis.qBCProd = moedaCFeW("2");
+        pis.vAliqProd = moedaCFeW("0.10");
+        pis.vPIS = moedaCFeW("0.20");
         EXPECT_TRUE(escrever(cfe, false).contains(QString::fromUtf8(c.pis))) << c.pis;
     }
 
@@ -157,8 +157,8 @@ TEST(CFeW, PisAndCofinsGroupsByTheirCst)
     SatVendaExemplo::preencher(cfe);
     CFeSat::TCOFINS &cofins = cfe.Det[0].Imposto.COFINS;
     cofins.CST = cof99;
-    cofins.qBCProd = moeda("1");
-    cofins.vAliqProd = moeda("0.5");
+    cofins.qBCProd = moedaCFeW("1");
+    cofins.vAliqProd = moedaCFeW("0.5");
     QStringList alertas;
     const QString xml = escrever(cfe, true, &alertas);
     EXPECT_TRUE(xml.contains(QString::fromUtf8(
@@ -177,10 +177,10 @@ TEST(CFeW, SubstitutionGroupsWriteTheirValueAsTheLayoutAsks)
     TCFe cfe;
     SatVendaExemplo::preencher(cfe);
     CFeSat::TImposto &imp = cfe.Det[0].Imposto;
-    imp.PISST.vBc = moeda("10");
-    imp.PISST.pPis = moeda("0.65");
-    imp.COFINSST.vBC = moeda("10");
-    imp.COFINSST.pCOFINS = moeda("0.65");
+    imp.PISST.vBc = moedaCFeW("10");
+    imp.PISST.pPis = moedaCFeW("0.65");
+    imp.COFINSST.vBC = moedaCFeW("10");
+    imp.COFINSST.pCOFINS = moedaCFeW("0.65");
     const QString xml = escrever(cfe, false);
     EXPECT_TRUE(xml.contains(QString::fromUtf8(
         "<PISST><vBC>10.00</vBC><pPIS>0.6500</pPIS><vPIS>0.00</vPIS></PISST>")))
@@ -194,7 +194,7 @@ TEST(CFeW, LayoutVersionDecidesCestAndWhereTheTaxAuthorityNotesGo)
     for (const char *versao : {"0.07", "0.08"}) {
         TCFe cfe;
         SatVendaExemplo::preencher(cfe);
-        cfe.infCFe.versaoDadosEnt = moeda(versao);
+        cfe.infCFe.versaoDadosEnt = moedaCFeW(versao);
         cfe.Det[0].Prod.CEST = QStringLiteral("0300100");
         cfe.InfAdic.infCpl = QStringLiteral("Obrigado  pela   preferência");
         CFeSat::TobsFiscoCollectionItem *dentro = cfe.InfAdic.obsFisco.Add();
@@ -242,7 +242,7 @@ TEST(CFeW, CompleteFormCarriesTheKeyNumbersAddressAndTotals)
 {
     TCFe cfe;
     SatVendaExemplo::preencher(cfe);
-    cfe.infCFe.versao = moeda("0.07");
+    cfe.infCFe.versao = moedaCFeW("0.07");
     cfe.infCFe.versaoSB = 10203;
     cfe.infCFe.ID = QStringLiteral("35150808223516000107599000001230000010000016");
     cfe.ide.cUF = 35;
@@ -260,9 +260,9 @@ TEST(CFeW, CompleteFormCarriesTheKeyNumbersAddressAndTotals)
     cfe.Entrega.xBairro = QStringLiteral("Centro");
     cfe.Entrega.xMun = QStringLiteral("Santos");
     cfe.Entrega.UF = QStringLiteral("SP");
-    cfe.Total.vCFe = moeda("2.50");
-    cfe.Total.ICMSTot.vProd = moeda("2.50");
-    cfe.Pagto.vTroco = moeda("2.50");
+    cfe.Total.vCFe = moedaCFeW("2.50");
+    cfe.Total.ICMSTot.vProd = moedaCFeW("2.50");
+    cfe.Pagto.vTroco = moedaCFeW("2.50");
     QStringList alertas;
     const QString xml = escrever(cfe, false, &alertas);
     for (const char *esperado :

@@ -1,0 +1,71 @@
+# Unity build by folder: the .cpp files of one folder are compiled together, in batches of at
+# most BRENTA_UNITY_BATCH files, so that the Qt and standard headers every file includes are
+# parsed once per batch instead of once per file (parsing them is most of a file's cost).
+#
+# Files of one folder may be batched together in any combination, so names local to a file
+# (anonymous namespaces, statics, using-directives) must not clash with those of its
+# neighbours in the same folder. Folders whose files share such names by design are listed in
+# EXCLUDE (folder patterns) and compiled file by file; files listed in SKIP (names) stay out of
+# the batches too.
+set(BRENTA_UNITY_BATCH 12 CACHE STRING "Largest number of files of one folder compiled together")
+option(BRENTA_UNITY_BUILD "Compile the files of a folder together" ON)
+
+function(brenta_unity_groups target)
+    cmake_parse_arguments(ARG "" "" "EXCLUDE;SKIP" ${ARGN})
+    if(NOT BRENTA_UNITY_BUILD)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(cpp_sources)
+    foreach(source ${sources})
+        if(NOT source MATCHES "\\.cpp$")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE absolute)
+        list(APPEND cpp_sources ${absolute})
+    endforeach()
+    list(SORT cpp_sources)
+
+    # First pass: how many files each folder has.
+    set(folders)
+    foreach(skipped ${ARG_SKIP})
+        list(FILTER cpp_sources EXCLUDE REGEX "/${skipped}$")
+    endforeach()
+    foreach(source ${cpp_sources})
+        cmake_path(GET source PARENT_PATH folder)
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        if(NOT DEFINED count_${key})
+            set(count_${key} 0)
+            list(APPEND folders ${key})
+        endif()
+        math(EXPR count_${key} "${count_${key}} + 1")
+    endforeach()
+
+    # Second pass: batches of even size within each folder.
+    foreach(source ${cpp_sources})
+        cmake_path(GET source PARENT_PATH folder)
+        set(excluded FALSE)
+        foreach(pattern ${ARG_EXCLUDE})
+            if(folder MATCHES "${pattern}$")
+                set(excluded TRUE)
+            endif()
+        endforeach()
+        if(excluded)
+            continue()
+        endif()
+        string(MAKE_C_IDENTIFIER "${folder}" key)
+        math(EXPR batches "(${count_${key}} + ${BRENTA_UNITY_BATCH} - 1) / ${BRENTA_UNITY_BATCH}")
+        math(EXPR per_batch "(${count_${key}} + ${batches} - 1) / ${batches}")
+        if(NOT DEFINED seen_${key})
+            set(seen_${key} 0)
+        endif()
+        math(EXPR batch "${seen_${key}} / ${per_batch}")
+        math(EXPR seen_${key} "${seen_${key}} + 1")
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE name)
+        string(MAKE_C_IDENTIFIER "${name}_${batch}" group)
+        set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+            PROPERTIES UNITY_GROUP ${group})
+    endforeach()
+endfunction()

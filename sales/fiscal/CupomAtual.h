@@ -1,0 +1,23 @@
+#pragma once
+
+// The sale the fiscal emission and the fiscal events of the sale screen work on.
+
+#include "data/DMClient.h"
+#include "platform/data/ClientDataSet.h"
+
+#include <QString>
+
+namespace CupomAtual {
+
+inline ClientDataSet *venda()
+{
+    return DMClient->cdsCupomFiscal;
+}
+
+// A column of the sale, as text.
+inline QString texto(const char *nome)
+{
+    return venda()->fieldByName(QString::fromLatin1(nome))->asString();
+}
+
+} // namespace CupomAtual
