@@ -49,6 +49,9 @@ void clearTerminated()
 
 void restart()
 {
+    // A program asked to stop (SIGTERM, SIGINT) ends; it does not come back.
+    if (g_stop)
+        return;
     if (g_restarter) {
         g_restarter();
         return;

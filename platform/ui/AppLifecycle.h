@@ -12,7 +12,8 @@ bool terminated();
 // Forgets an earlier request (each start begins without one).
 void clearTerminated();
 
-// Starts a new instance of the running program, without arguments, beside this one.
+// Starts a new instance of the running program, without arguments, beside this one; nothing
+// once a stop was asked for.
 void restart();
 // Replaces what restart() does (tests record the request instead); answers the previous one.
 using Restarter = std::function<void()>;

@@ -109,12 +109,18 @@ QStringList tabTexts(QTabWidget *tabs)
 class PrincipalTest : public StartupTest
 {
 protected:
+    // The program's own hooks go back after each case: later cases of the process start the
+    // program as it ships.
     void TearDown() override
     {
-        StartupHooks::updateCheck = nullptr;
-        StartupHooks::configureIssuer = nullptr;
+        StartupHooks::updateCheck = m_updateCheck;
+        StartupHooks::configureIssuer = m_configureIssuer;
         StartupTest::TearDown();
     }
+
+    const decltype(StartupHooks::updateCheck) m_updateCheck = StartupHooks::updateCheck;
+    const decltype(StartupHooks::configureIssuer) m_configureIssuer =
+        StartupHooks::configureIssuer;
 
     QWidget *screenOn(int page) { return m_window->screenOf(m_window->pages().value(page)); }
     void trigger(const char *action) { m_window->action(QString::fromLatin1(action))->trigger(); }

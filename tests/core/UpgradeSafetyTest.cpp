@@ -141,11 +141,11 @@ TEST_F(UpgradeSafety, EveryRunFirstCopiesTheDatabaseBesideItUnderADatedName)
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     const qint64 size = QFileInfo(m_databasePath).size();
     ExecutarReestruturacao();
-    const QStringList copies =
-        QDir(m_dir.path()).entryList({"KORVA-copia-*.FDB"}, QDir::Files);
+    const QDir beside = QFileInfo(m_databasePath).dir();
+    const QStringList copies = beside.entryList({"KORVA-copia-*.FDB"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(QRegularExpression("^KORVA-copia-\\d{8}-\\d{6}\\.FDB$").match(copies[0]).hasMatch());
-    const QFileInfo copy(m_dir.filePath(copies[0]));
+    const QFileInfo copy(beside.filePath(copies[0]));
     EXPECT_EQ(copy.size(), size);
     // As private as the database itself.
     EXPECT_EQ(copy.permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);

@@ -24,7 +24,9 @@ public:
         config()->substituir(registro);
     }
     // Every value empty, as before the first load.
-    void clear() { config()->substituir(std::make_shared<Registro>()); }
+    void clear() { reset(); }
+    // Empties the configuration for good (between two cases of one test process).
+    static void reset() { config()->substituir(std::make_shared<Registro>()); }
 
 private:
     static TConfiguracao_NFe_NFCe *config() { return TConfiguracao_NFe_NFCe::GetInstance(); }

@@ -36,10 +36,20 @@ QString templateDatabasePath()
     return made;
 }
 
+std::unique_ptr<QTemporaryDir> newDatabaseFolder()
+{
+    const QString memory = qEnvironmentVariable("BRENTA_TEST_DB_DIR");
+    if (!memory.isEmpty() && QDir().mkpath(memory))
+        return std::make_unique<QTemporaryDir>(memory + QStringLiteral("/db-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
+
 void DatabaseTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
-    m_databasePath = m_dir.filePath(QStringLiteral("KORVA.FDB"));
+    m_databaseDir = newDatabaseFolder();
+    ASSERT_TRUE(m_databaseDir->isValid());
+    m_databasePath = m_databaseDir->filePath(QStringLiteral("KORVA.FDB"));
     ASSERT_TRUE(QFile::copy(templateDatabasePath(), m_databasePath));
     QFile::setPermissions(m_databasePath, QFile::ReadOwner | QFile::WriteOwner);
     ProgramFolder::setPath(m_dir.path());
@@ -63,6 +73,7 @@ void DatabaseTest::TearDown()
     delete DMServer;
     messages.reset();
     ProgramFolder::setPath(QString());
+    m_databaseDir.reset();
 }
 
 SqlConnection &DatabaseTest::db()

@@ -13,6 +13,11 @@ class SqlConnection;
 // (made once per run by CTest), or one made on first use by this process.
 QString templateDatabasePath();
 
+// A new empty folder for a test's database copy: under BRENTA_TEST_DB_DIR (a memory file
+// system, so that copying the template costs milliseconds and nothing is written to disk) when
+// the test run sets it, else in the system's temporary folder.
+std::unique_ptr<QTemporaryDir> newDatabaseFolder();
+
 // A test with its own copy of the template database in its own program folder, the server
 // and main client data modules created on it, and scripted message boxes.
 class DatabaseTest : public ::testing::Test
@@ -31,6 +36,9 @@ protected:
     QVariant firstReferencedKey(const QString &table, const QString &column);
 
     QTemporaryDir m_dir;
+    // Where the database copy lives: a folder on a memory file system when the test run names
+    // one (BRENTA_TEST_DB_DIR), else the test's own folder.
+    std::unique_ptr<QTemporaryDir> m_databaseDir;
     QString m_databasePath;
     std::unique_ptr<ScriptedMessages> messages;
 };
