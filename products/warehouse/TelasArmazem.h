@@ -47,6 +47,7 @@ public:
     {
         m_janela.lblMensagem->setText(mensagem);
         m_janela.sLabel009Mens->setText(QStringLiteral("executando..."));
+        m_janela.sLabelVias->clear();
         m_janela.show();
         QApplication::processEvents();
     }

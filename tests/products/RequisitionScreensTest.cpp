@@ -302,8 +302,12 @@ struct JanelasMostradas : QObject
     bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::Show)
-            if (auto *m = qobject_cast<TfrmMensagem *>(o))
+            if (auto *m = qobject_cast<TfrmMensagem *>(o)) {
                 textos << m->lblMensagem->text();
+                if (textos.size() == 1 && qEnvironmentVariableIsSet("BRENTA_SCREENSHOT_DIR"))
+                    m->grab().save(QDir(qEnvironmentVariable("BRENTA_SCREENSHOT_DIR"))
+                                       .filePath("requisicao-aguarde.png"));
+            }
         return false;
     }
     QStringList textos;

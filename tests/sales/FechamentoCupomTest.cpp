@@ -450,8 +450,12 @@ TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEd
         payWith({{103, "500,00"}});
         const auto pagar = onDialog;
         onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "4321") : pagar(d); };
+        EsperasDoFechamento esperas;
         fechar();
         EXPECT_EQ(validado(c.venda), "S") << messages->texts().join('|').toStdString();
+        // The close shows its wait windows on either road.
+        EXPECT_EQ(esperas.textos.mid(0, 1), QStringList{"Validando registro inserido..."});
+        EXPECT_TRUE(esperas.textos.contains("Aguarde... iniciando processo de baixa de estoque."));
     }
     EXPECT_DOUBLE_EQ(devido(), 600 + 500 + 500);
 }
