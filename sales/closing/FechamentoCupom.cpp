@@ -108,7 +108,8 @@ QDate TFechamentoCupom::dataVenda() const
 
 bool TFechamentoCupom::Fechar()
 {
-    DMClient->SelecionaCupomID(IDCupom);
+    if (!GravarVenda)
+        DMClient->SelecionaCupomID(IDCupom);
     if (venda()->isEmpty())
         return false;
     if (campoVenda("VALIDADO") == QLatin1String("S")) {
@@ -168,10 +169,20 @@ bool TFechamentoCupom::Fechar()
         ModalRunner::exec(&dialogo);
         if (dialogo.CupomCancelado) {
             DMClient->cdsCupomPagamento->cancelUpdates();
-            venda()->cancelUpdates();
+            if (!GravarVenda)
+                venda()->cancelUpdates();
             Messages::warning(QStringLiteral("Atenção...\rOperação de Fechamento Cancelada."));
             return false;
         }
+    }
+    if (GravarVenda) {
+        try {
+            GravarVenda();
+        } catch (...) {
+            DMClient->cdsCupomPagamento->cancelUpdates();
+            throw;
+        }
+        DMClient->SelecionaCupomID(IDCupom);
     }
 
     double totalCheque = 0;
@@ -382,8 +393,9 @@ void TFechamentoCupom::escreverCaixa(double totalDinheiro, double totalOutros)
         IDUsuario, IDEmpresa, contaVista, QDateTime(dataVenda(), QTime::currentTime()),
         QStringLiteral("CUPOM DE VENDA"), QStringLiteral("Nº %1 Cód.Cli.Nº %2").arg(IDCupom).arg(idCliente),
         QStringLiteral("C"), dinheiro, 0);
-    // The links name the cash the movement went to: the user's cash book of the day.
-    const int caixa = DMClient2->RetornaID_CaixaDiaPorUsuario(dataVenda(), IDEmpresa, IDUsuario);
+    // The links name the company's cash row of the day; the movement itself sits in the
+    // user's cash book.
+    const int caixa = DMClient2->RetornaID_CaixaDia(dataVenda(), IDEmpresa);
     const int contaPrazo = DMClient->RetornaIDFixoPlanoConta_Venda_A_Prazo();
     for (const auto &[conta, v] : {std::pair{contaVista, dinheiro}, std::pair{contaPrazo, totalOutros}})
         conexao().execute(QStringLiteral("insert into CUPOMFISCAL_CAIXA_MOVIMENTO (ID_CUPOM, "
@@ -443,21 +455,22 @@ bool TFechamentoCupom::Reabrir()
         moverEstoque(Modo != QLatin1String("C"), true);
         espera.mensagem(QStringLiteral("Aguarde... atualizando tela."));
         if (Modo == QLatin1String("C")) {
-            // The movements go with their links; the links first, as they point at them.
-            QList<std::pair<int, int>> movimentos;
-            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO, ID_CAIXA from "
+            // The movements go with their links; the links first, as they point at them. A
+            // movement goes by its own key: the link names the company's cash row, which need
+            // not be the cash book the movement was posted to.
+            QList<int> movimentos;
+            auto links = conexao().query(QStringLiteral("select distinct ID_CAIXA_MOVIMENTO from "
                                                         "CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 and "
                                                         "ID_EMPRESA = :pa1"),
                                          {IDCupom, IDEmpresa});
             while (links.next())
-                movimentos << std::pair{links.value(0).toInt(), links.value(1).toInt()};
+                movimentos << links.value(0).toInt();
             conexao().execute(QStringLiteral("delete from CUPOMFISCAL_CAIXA_MOVIMENTO where ID_CUPOM = :pa0 "
                                              "and ID_EMPRESA = :pa1"),
                               {IDCupom, IDEmpresa});
-            for (const auto &[movimento, caixa] : movimentos)
-                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1 "
-                                                 "and ID_CAIXA = :pa2"),
-                                  {movimento, IDEmpresa, caixa});
+            for (int movimento : movimentos)
+                conexao().execute(QStringLiteral("delete from CAIXA_MOVIMENTO where ID = :pa0 and ID_EMPRESA = :pa1"),
+                                  {movimento, IDEmpresa});
             // Each removal undoes the whole unit when it finds nothing: only those with rows run.
             auto tem = [this](const char *sql) {
                 return conexao().exists(QString::fromLatin1(sql), {IDCupom, IDEmpresa});

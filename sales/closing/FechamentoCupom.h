@@ -32,6 +32,10 @@ public:
     // The step after the commit that the screen supplies: the receipt. The cheque dialog and
     // the customer's label (when the settings ask for it) follow.
     std::function<void()> AposFechar;
+    // A sale still being typed on the screen is closed from the record the screen holds: its
+    // payment is taken first and this save of the screen runs only once the payment is
+    // confirmed, so a cancelled payment leaves the sale as typed and unsaved.
+    std::function<void()> GravarVenda;
 
     // The day offsets of a payment condition's FORMACALCULO: digits up to each "/", text
     // after the last "/" ignored; false when an offset is not a whole number.

@@ -56,6 +56,36 @@ ClientDataSet *itens()
 
 const QString kFechada = QStringLiteral("Consignação Fechada, não pode ser alterado.");
 
+// The header columns a closing or reopening changes, as stored now.
+QVariantList cabecalhoConsignadoGravado(SqlConnection &conexao, int id)
+{
+    QSqlQuery q = conexao.query(QStringLiteral("select FECHADO, TOTAL, TOTAL_SALDO, TOTAL_PECAS, "
+                                               "TOTAL_PECAS_SALDO from VENDEDORCONSIGNADO where ID = :pa0"),
+                                {id});
+    QVariantList valores;
+    if (q.next())
+        for (int i = 0; i < 5; ++i)
+            valores << q.value(i);
+    return valores;
+}
+
+// The audit text of those columns that changed, in the words of the form base's save.
+QString camposAlteradosConsignado(const QVariantList &antes, const QVariantList &depois)
+{
+    static const char *const nomes[] = {"FECHADO", "TOTAL", "TOTAL_SALDO", "TOTAL_PECAS",
+                                        "TOTAL_PECAS_SALDO"};
+    QString texto = QStringLiteral("Campo Alterados: ");
+    for (int i = 0; i < depois.size(); ++i) {
+        const QVariant agora = depois[i];
+        const QVariant era = i < antes.size() ? antes[i] : QVariant();
+        const QString valor = i == 0 ? agora.toString().trimmed() : QString::number(agora.toDouble());
+        const QString anterior = i == 0 ? era.toString().trimmed() : QString::number(era.toDouble());
+        if (era.isNull() != agora.isNull() || valor != anterior)
+            texto += QStringLiteral("| %1:\"%2\"").arg(QLatin1String(nomes[i]), valor);
+    }
+    return texto;
+}
+
 using FormatoConsignado::dinheiro;
 
 // The screen's refusals: "Atenção..." over the reason.
@@ -825,11 +855,16 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
     {
         // Header and lines change together.
         SqlTransaction transacao(conexao);
+        const QVariantList antes = cabecalhoConsignadoGravado(conexao, id);
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = :pa0"), {id});
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'C', DATA_ACERTO = :pa1"
                                        " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                         {id, QDate::currentDate()});
         gravaTotais(conexao, id);
+        // Audited as the save that ends a closing is.
+        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("U"),
+                                camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
+                                QDateTime::currentDateTime(), nomeTabela());
         transacao.commit();
     }
     if (editando())
@@ -855,15 +890,16 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
         SqlConnection &conexao = *DMServer->Conexao;
         {
             SqlTransaction transacao(conexao);
+            const QVariantList antes = cabecalhoConsignadoGravado(conexao, id);
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'N' where ID = :pa0"), {id});
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'E', DATA_ACERTO = :pa1"
                                            " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                             {id, QDate::currentDate()});
+            DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"),
+                                    camposAlteradosConsignado(antes, cabecalhoConsignadoGravado(conexao, id)),
+                                    QDateTime::currentDateTime(), nomeTabela());
             transacao.commit();
         }
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"),
-                                QStringLiteral("Campo Alterados: | FECHADO:'N'"), QDateTime::currentDateTime(),
-                                nomeTabela());
         recarregaLista(dia, id);
         carregaItens();
         mensagemModulo(QStringLiteral("CONSIGNADO RE-ABERTO COM SUCESSO !!!"));

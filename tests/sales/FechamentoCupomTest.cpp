@@ -5,12 +5,15 @@
 #include "data/DMClient.h"
 #include "data/DMServer.h"
 #include "platform/data/SqlConnection.h"
+#include "platform/ui/DataGrid.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/LookupCombo.h"
 #include "sales/closing/FechamentoCupom.h"
 #include "sales/closing/NFCupomEfetuaPagamento.h"
 
+#include "core/MasterPassword.h"
 #include "core/Mensagem.h"
+#include "core/SenhaMaster.h"
 #include "core/Utilities.h"
 #include "platform/os/IniFile.h"
 #include "platform/report/ReportPreview.h"
@@ -98,6 +101,15 @@ protected:
 
 TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUndoesIt)
 {
+    // Another user opened the company's first cash row of the day.
+    db().execute("insert into USUARIO (PKIDUSUARIO, ID_EMPRESA, NOME, LOGIN, SENHA, ATIVO, ADMINISTRADOR, "
+                 "IND_AUTORIZACAO, DT_ALT) values (8, 1, 'PEDRO', 'PEDRO', 'x', 'S', 'N', 'N', current_date)");
+    const int caixaEmpresa = db().value("select gen_id(GEN_CAIXA_ID, 1) from rdb$database").toInt();
+    db().execute("insert into CAIXA (ID, ID_EMPRESA, ID_USUARIO, DATA, TIPO_CAIXA, MOEDA, DINHEIRO, "
+                 "CHEQUE_AVISTA, SALDO_INICIAL, SALDO_FINAL, CREDITO_MOVIMENTO, DEBITO_MOVIMENTO, "
+                 "FATURAMENTO_DINHEIRO, DIFERENCA, FECHADO) values (:pa0, 1, 8, current_date, 'T', 0, 0, 0, "
+                 "0, 0, 0, 0, 0, 0, 'N')",
+                 {caixaEmpresa});
     const double antes = estoque();
     const QStringList aberto = snapshot();
     payWith({{101, "50,00"}, {102, "60,00"}});
@@ -108,16 +120,18 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     EXPECT_DOUBLE_EQ(estoque(), antes - 2);
     EXPECT_EQ(count("select count(*) from CUPOMPAGAMENTO where IDCUPOM = 900"), 2);
     EXPECT_EQ(count("select count(*) from LANCAMENTO_A_RECEBER"), 0); // no receivable part
-    // Cash less change, and the card as the other part; the links name the user's cash.
-    auto q = db().query("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO, C.ID_USUARIO from "
+    // Cash less change, and the card as the other part; the movement goes into the user's
+    // cash book and the links name the company's cash row of the day.
+    auto q = db().query("select L.ID_PLANO_CONTA, L.VALOR, M.VALOR_CREDITO, C.ID_USUARIO, L.ID_CAIXA from "
                         "CUPOMFISCAL_CAIXA_MOVIMENTO L join CAIXA_MOVIMENTO M on M.ID = L.ID_CAIXA_MOVIMENTO "
-                        "join CAIXA C on C.ID = L.ID_CAIXA and C.ID = M.ID_CAIXA where L.ID_CUPOM = 900 "
+                        "join CAIXA C on C.ID = M.ID_CAIXA where L.ID_CUPOM = 900 "
                         "order by L.ID_PLANO_CONTA");
     QStringList links;
     while (q.next())
-        links << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
-                     .arg(q.value(2).toDouble()).arg(q.value(3).toInt());
-    EXPECT_EQ(links, (QStringList{"11:40:40:7", "12:60:40:7"}));
+        links << QStringLiteral("%1:%2:%3:%4:%5").arg(q.value(0).toInt()).arg(q.value(1).toDouble())
+                     .arg(q.value(2).toDouble()).arg(q.value(3).toInt()).arg(q.value(4).toInt());
+    const QString c = QString::number(caixaEmpresa);
+    EXPECT_EQ(links, (QStringList{"11:40:40:7:" + c, "12:60:40:7:" + c}));
     EXPECT_EQ(count("select count(*) from LOG where ACAO = 'F' and CAMPOS like 'Fechou Cupom ID: 900%'"), 1);
 
     messages->clear();
@@ -331,6 +345,158 @@ TEST_F(FechamentoCupom, TheCfopsSharesOfTheNetTotalGoToTheAdditionalInformation)
     ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
     EXPECT_EQ(db().value("select INFORMACOES_ADD_COMPLEMENTARES from CUPOMFISCAL where IDCUPOM = 900").toString(),
               "Entrega na loja Industrializacao: R$ 10,00 Mao de obra: R$ 5,00 Total: R$ 100,00");
+}
+
+// A dialog the test showed and closed took the activation: the screen gets it back, as it
+// does on a desktop when the dialog goes, so that its keys reach it.
+void reativar(QWidget *form)
+{
+    QApplication::setActiveWindow(form);
+    form->activateWindow();
+}
+
+// The wait windows shown while a test runs, by their main text.
+struct EsperasDoFechamento : QObject
+{
+    EsperasDoFechamento() { qApp->installEventFilter(this); }
+    ~EsperasDoFechamento() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            if (auto *m = qobject_cast<TfrmMensagem *>(o))
+                textos << m->lblMensagem->text();
+        return false;
+    }
+    QStringList textos;
+};
+
+// Limit 1.000,00, 600,00 still owed and 500,00 more on credit: 1.100,00 is over the limit,
+// whether the saved sale is closed from its view or while it is being edited. No, or a wrong
+// supervisor password, leaves it open; Yes and the password close it.
+TEST_F(FechamentoCupom, TheCreditLimitIsAskedOnEveryCloseFromTheViewAndFromTheEdit)
+{
+    db().execute("update CLIENTE set LIMITE_CREDITO = 1000 where ID = 10");
+    aReceivable(500, 10, QDate::currentDate().addDays(10), 600);
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/', QTDPARCELAS = 1 "
+                 "where ID = 1");
+    db().execute("update CUPOMITEM set QUANTIDADE = 10, VALORTOTAL = 500 where IDCUPOM = 900");
+    db().execute("update CUPOMFISCAL set TOTALBRUTO = 500, TOTALLIQUIDO = 500 where IDCUPOM = 900");
+    aSale(901, "N", "E", 500, 500);
+    anItem(901, 1, 10, 50);
+    db().execute("update PRODUTOESTOQUE set ESTOQUE = 50");
+    db().execute("update CONFIGURACOES_GERAIS set SENHA_MASTER = :pa0", {MasterPassword::hash("4321")});
+    auto senha = [](QDialog *d, const QString &texto) {
+        auto *s = qobject_cast<TfSenhaMaster *>(d);
+        s->show();
+        s->EditSenhaMasterConfirma->setText(texto);
+        s->bbOK->click();
+        return s->result();
+    };
+    auto form = openScreen();
+    auto validado = [&](int id) {
+        return db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0", {id}).toString().trimmed();
+    };
+    auto devido = [&] {
+        return db().value("select sum(VALOR) from LANCAMENTO_A_RECEBER where ID_CLIENTE = 10").toDouble();
+    };
+    // Each road to the close, answered in three ways.
+    const struct
+    {
+        const char *nome;
+        int venda;
+        bool editando;
+    } caminhos[] = {{"da visualização", 900, false}, {"da edição", 901, true}};
+    for (const auto &c : caminhos) {
+        SCOPED_TRACE(c.nome);
+        reativar(form.get());
+        if (form->Paginas->currentWidget() == form->pagCadastro)
+            QTest::keyClick(form->DBEditIDCliente, Qt::Key_F4); // back to the list
+        form->bbLocalizarClick();
+        ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", c.venda));
+        form->Grid->setFocus();
+        QTest::keyClick(form->Grid, c.editando ? Qt::Key_F2 : Qt::Key_F4);
+        ASSERT_EQ(DMClient->cdsCupomFiscal->isEditing(), c.editando);
+        ASSERT_TRUE(form->btnFecharCupom->isVisible());
+        auto fechar = [&] {
+            reativar(form.get());
+            if (c.editando)
+                QTest::keyClick(form->DBEditIDCliente, Qt::Key_F12);
+            else
+                QTest::mouseClick(form->btnFecharCupom, Qt::LeftButton);
+        };
+
+        bool pagamento = false;
+        onDialog = [&](QDialog *d) {
+            pagamento = pagamento || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+            return -1;
+        };
+        messages->clear();
+        messages->answerNo();
+        fechar();
+        EXPECT_TRUE(messages->contains("O Cliente MARIA SOUZA excedeu o limite de crédito! Limite: 1.000,00."));
+        EXPECT_FALSE(pagamento);
+        EXPECT_EQ(validado(c.venda), "N");
+
+        messages->answerYes();
+        onDialog = [&](QDialog *d) {
+            pagamento = pagamento || qobject_cast<TfNFCupomEfetuaPagamento *>(d);
+            return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "errada") : -1;
+        };
+        fechar();
+        EXPECT_FALSE(pagamento);
+        EXPECT_EQ(validado(c.venda), "N");
+
+        messages->answerYes();
+        payWith({{103, "500,00"}});
+        const auto pagar = onDialog;
+        onDialog = [&](QDialog *d) { return qobject_cast<TfSenhaMaster *>(d) ? senha(d, "4321") : pagar(d); };
+        EsperasDoFechamento esperas;
+        fechar();
+        EXPECT_EQ(validado(c.venda), "S") << messages->texts().join('|').toStdString();
+        // The close shows its wait windows on either road.
+        EXPECT_EQ(esperas.textos.mid(0, 1), QStringList{"Validando registro inserido..."});
+        EXPECT_TRUE(esperas.textos.contains("Aguarde... iniciando processo de baixa de estoque."));
+    }
+    EXPECT_DOUBLE_EQ(devido(), 600 + 500 + 500);
+}
+
+// A payment cancelled while the sale is being typed leaves it as it was before the close: not
+// saved, still on the screen being edited, and saved later as any typed sale.
+TEST_F(FechamentoCupom, ACancelledPaymentLeavesTheTypedSaleUnsavedOnTheScreen)
+{
+    auto form = openScreen();
+    ASSERT_TRUE(DMClient->cdsCupomRel->locate("IDCUPOM", 900));
+    form->Grid->setFocus();
+    QTest::keyClick(form->Grid, Qt::Key_F2);
+    ASSERT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    form->DBEditNum_Orcamento->setFocus();
+    form->DBEditNum_Orcamento->selectAll();
+    QTest::keyClicks(form->DBEditNum_Orcamento, "77");
+    const QStringList antes = snapshot();
+    const int logs = count("select count(*) from LOG");
+    ASSERT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
+    onDialog = [](QDialog *dlg) {
+        auto *d = qobject_cast<TfNFCupomEfetuaPagamento *>(dlg);
+        if (!d)
+            return -1;
+        d->show();
+        QTest::mouseClick(d->BotaoCancela, Qt::LeftButton);
+        return d->result();
+    };
+    EsperasDoFechamento esperas;
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F12);
+    EXPECT_TRUE(messages->contains("Operação de Fechamento Cancelada."));
+    EXPECT_EQ(esperas.textos, QStringList{"Validando registro inserido..."});
+    EXPECT_EQ(snapshot(), antes);
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 0);
+    EXPECT_EQ(count("select count(*) from LOG"), logs) << "no save was audited";
+    EXPECT_TRUE(DMClient->cdsCupomFiscal->isEditing());
+    EXPECT_EQ(form->DBEditNum_Orcamento->text(), "77");
+
+    reativar(form.get());
+    QTest::keyClick(form->DBEditNum_Orcamento, Qt::Key_F6);
+    EXPECT_EQ(db().value("select NUM_ORCAMENTO from CUPOMFISCAL where IDCUPOM = 900").toInt(), 77);
+    EXPECT_EQ(db().value("select VALIDADO from CUPOMFISCAL where IDCUPOM = 900").toString().trimmed(), "N");
 }
 
 TEST(FechamentoCupomCalculo, AdditionalInformationOfTheCfopsShares)
