@@ -500,15 +500,23 @@ QVariant SqlConnection::value(const QString &sql, const QVariantList &pa)
 QVariant SqlConnection::value(const QString &sql, const SqlParams &named)
 {
     QSqlQuery q = prepareAndRun(sql, named, !named.isEmpty());
-    if (!q.next())
+    if (!q.next()) {
+        // A row the engine refused to hand over (a lock, a conflict) is no missing row.
+        if (q.lastError().isValid())
+            throw driverError(q.lastError());
         return QVariant();
+    }
     return unpadded(q.record().field(0), q.value(0));
 }
 
 bool SqlConnection::exists(const QString &sql, const QVariantList &pa)
 {
     QSqlQuery q = prepareAndRun(sql, positional(pa), !pa.isEmpty());
-    return q.next();
+    if (q.next())
+        return true;
+    if (q.lastError().isValid())
+        throw driverError(q.lastError());
+    return false;
 }
 
 QSqlQuery SqlConnection::query(const QString &sql, const QVariantList &pa)
