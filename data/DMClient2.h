@@ -225,7 +225,7 @@ public:
     // consultation is open, else as the payment set holds them).
     // Whether the totals were written (a failure is reported).
     bool RecalcularTotaisLancamento_A_Receber(int pID);
-    void RecalcularTotaisLancamento_A_Pagar(int pID);
+    bool RecalcularTotaisLancamento_A_Pagar(int pID);
 
     // --- receivables screen -------------------------------------------------------------------
     // The consultation with a condition whose typed values go in as parameters (:pa0, ...).
