@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/DataGrid.h"
 #include "platform/ui/DataSetModel.h"
@@ -65,6 +66,19 @@ using FormatoConsignado::dinheiro;
     if (foco)
         foco->setFocus();
     abortSilently();
+}
+
+// Whether the consignment is closed as it stands now, its row held until the closing or
+// reopening commits: another workstation doing the same to it waits, and meets an update
+// conflict.
+bool fechadoTravado(SqlConnection &conexao, int id)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao, QStringLiteral("select FECHADO from VENDEDORCONSIGNADO where ID = :pa0 with lock"),
+        {id});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed() == QLatin1String("S");
 }
 
 QLabel *rotuloValor(QWidget *parent, const char *nome)
@@ -822,15 +836,23 @@ void TfConsignadoVendedor::sbFecharConsignadoClick()
     const int id = idConsignado();
     const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
     SqlConnection &conexao = *DMServer->Conexao;
-    {
+    try {
         // Header and lines change together.
         SqlTransaction transacao(conexao);
+        // Another workstation may have closed it since this screen read it.
+        if (fechadoTravado(conexao, id))
+            throw RecusaDaPostagem(QStringLiteral("Consignado já se encontra fechado."));
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'S' where ID = :pa0"), {id});
         conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'C', DATA_ACERTO = :pa1"
                                        " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                         {id, QDate::currentDate()});
         gravaTotais(conexao, id);
         transacao.commit();
+    } catch (const RecusaDaPostagem &e) {
+        if (editando())
+            consignado()->cancel();
+        recarregaLista(dia, id);
+        recusa(e.message());
     }
     if (editando())
         consignado()->cancel();
@@ -853,17 +875,25 @@ void TfConsignadoVendedor::sbReabrirConsignadoClick()
         const int id = idConsignado();
         const QDate dia = consignado()->fieldByName(QStringLiteral("DATA_SAIDA"))->asDate();
         SqlConnection &conexao = *DMServer->Conexao;
-        {
+        try {
             SqlTransaction transacao(conexao);
+            // Another workstation may have reopened it since this screen read it.
+            if (!fechadoTravado(conexao, id))
+                throw RecusaDaPostagem(QStringLiteral("Consignado já se encontra aberto."));
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO set FECHADO = 'N' where ID = :pa0"), {id});
             conexao.execute(QStringLiteral("update VENDEDORCONSIGNADO_ITEM set STATUS = 'E', DATA_ACERTO = :pa1"
                                            " where ID_VENDEDORCONSIGNADO = :pa0 and STATUS in ('C', 'E')"),
                             {id, QDate::currentDate()});
+            // The reopening stands only with its audit row (the audit service told the user).
+            if (!DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"),
+                                         QStringLiteral("Campo Alterados: | FECHADO:'N'"),
+                                         QDateTime::currentDateTime(), nomeTabela()))
+                abortSilently();
             transacao.commit();
+        } catch (const RecusaDaPostagem &e) {
+            recarregaLista(dia, id);
+            recusa(e.message());
         }
-        DMClient->ExecutaSQLLog(DMClient->IDUsuario, QStringLiteral("R"),
-                                QStringLiteral("Campo Alterados: | FECHADO:'N'"), QDateTime::currentDateTime(),
-                                nomeTabela());
         recarregaLista(dia, id);
         carregaItens();
         mensagemModulo(QStringLiteral("CONSIGNADO RE-ABERTO COM SUCESSO !!!"));
