@@ -57,6 +57,14 @@ ConflitoDeAtualizacao::ConflitoDeAtualizacao()
 {
 }
 
+DatabaseError erroDoBanco(const QSqlError &erro)
+{
+    DatabaseError e(SqlConnection::errorText(erro), {}, erro.nativeErrorCode().toInt());
+    if (conflitoDeAtualizacao(e))
+        return ConflitoDeAtualizacao();
+    return e;
+}
+
 QList<QSqlRecord> lerTodasComTrava(SqlConnection &conexao, const QString &sql,
                                    const QVariantList &params)
 {
@@ -70,8 +78,7 @@ QList<QSqlRecord> lerTodasComTrava(SqlConnection &conexao, const QString &sql,
     }
     // Each row is locked as it is fetched: a conflict shows only there.
     if (q.lastError().isValid())
-        throw DatabaseError(SqlConnection::errorText(q.lastError()), {},
-                            q.lastError().nativeErrorCode().toInt());
+        throw erroDoBanco(q.lastError());
     return linhas;
 }
 

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <optional>
 
+class QSqlError;
 class SqlConnection;
 
 // Whether a statement failed because another workstation holds or wrote the same row or key
@@ -32,6 +33,11 @@ class ConflitoDeAtualizacao : public DatabaseError
 public:
     ConflitoDeAtualizacao();
 };
+
+// The failure of a Qt call as the program's error: the database's message and SQLCODE, or,
+// for another workstation's change of the same row, a ConflitoDeAtualizacao (its message the
+// one above): the engine's wording never reaches the user.
+DatabaseError erroDoBanco(const QSqlError &erro);
 
 // A posting that, read again under lock inside its transaction, can no longer be made (a title
 // settled meanwhile, a sale closed by another workstation): the transaction is undone and the

@@ -1,5 +1,6 @@
 #include "platform/data/SqlConnection.h"
 
+#include "platform/data/Concorrencia.h"
 #include "platform/data/FirebirdAdmin.h"
 #include "platform/data/FirebirdClientSettings.h"
 #include "platform/data/FirebirdConnect.h"
@@ -31,8 +32,7 @@ int rowsAffected(QSqlQuery &q, const QString &sql)
 // A failure of a Qt call, with the engine's SQLCODE where the driver gave one.
 DatabaseError driverError(const QSqlError &error)
 {
-    return DatabaseError(SqlConnection::errorText(error), {},
-                         error.nativeErrorCode().toInt());
+    return erroDoBanco(error);
 }
 
 SqlParams positional(const QVariantList &pa)
