@@ -107,7 +107,9 @@ QString mensagemMaiorQueSaldo()
 double travarSaldo(const QString &sql, const QVariantList &params, const QString &jaSaldado)
 {
     const std::optional<QSqlRecord> linha = lerComTrava(*DMServer->Conexao, sql, params);
-    const double saldo = linha ? Format::roundHalfAway(linha->value(0).toDouble(), 2) : 0.0;
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    const double saldo = Format::roundHalfAway(linha->value(0).toDouble(), 2);
     if (!(saldo > 0))
         throw RecusaDaPostagem(jaSaldado);
     return saldo;

@@ -82,7 +82,8 @@ QString mensagemMaiorQueSaldo();
 // The open balance of one title read with its row locked until the transaction ends: a
 // settlement of the same title on another workstation waits for this one, and meets an update
 // conflict when this one commits. `sql` selects the balance of the one row, "with lock".
-// Refuses (RecusaDaPostagem) with `jaSaldado` when the title is gone or owes nothing any more.
+// Refuses (RecusaDaPostagem) with `jaSaldado` when the title owes nothing any more, and as
+// another workstation's change (ConflitoDeAtualizacao) when it is gone.
 double travarSaldo(const QString &sql, const QVariantList &params,
                    const QString &jaSaldado = mensagemJaSaldado());
 // The same for a receivable: its balance with every charge, less discounts and payments.
