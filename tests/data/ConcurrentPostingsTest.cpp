@@ -351,13 +351,13 @@ RespostaEstacao corrida(EstacaoServida &vencedora, EstacaoServida &perdedora,
 
 } // namespace
 
-// Eight titles of 100,00: the same one paid by two cash desks, one holding its payment open when
+// Twelve titles of 100,00: the same one paid by two cash desks, one holding its payment open when
 // the other pays, or having paid when the other's screen still shows the old balance, or both
 // paying 60,00 of it. Each is paid once; the loser is told it changed meanwhile or is settled.
 TEST_F(PostagensConcorrentes, AReceivablePaidFromTwoWorkstationsIsPaidOnce)
 {
     EstacaoServida a(banco(), 7), b(banco(), 8);
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
         const int id = 1000 + i;
         aReceivable(id, 10, m_hoje, 100);
@@ -389,14 +389,14 @@ TEST_F(PostagensConcorrentes, AReceivablePaidFromTwoWorkstationsIsPaidOnce)
         }
     }
     expectReceivablesPaidAtMostOnce();
-    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), 6 * 100 + 2 * 60);
-    EXPECT_EQ(count("LOG", "TABELA = 'Lancamento_A_Receber_PG'"), 8);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR) from LANCAMENTO_A_RECEBER_PG"), 9 * 100 + 3 * 60);
+    EXPECT_EQ(count("LOG", "TABELA = 'Lancamento_A_Receber_PG'"), 12);
 }
 
 TEST_F(PostagensConcorrentes, APayablePaidFromTwoWorkstationsIsPaidOnce)
 {
     EstacaoServida a(banco(), 7), b(banco(), 8);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         const int id = 2000 + i;
         aPayable(id, 100);
@@ -421,7 +421,7 @@ TEST_F(PostagensConcorrentes, APayablePaidFromTwoWorkstationsIsPaidOnce)
         EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 100) << q.value(0).toInt();
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 100) << q.value(0).toInt();
     }
-    EXPECT_DOUBLE_EQ(soma("select sum(VALOR_DEBITO) from CAIXA_MOVIMENTO where ID > 0"), 600);
+    EXPECT_DOUBLE_EQ(soma("select sum(VALOR_DEBITO) from CAIXA_MOVIMENTO where ID > 0"), 900);
 }
 
 // The bank's return file liquidates a boleto while a cash desk takes the same receivable: the
@@ -470,7 +470,7 @@ TEST_F(PostagensConcorrentes, TheBankReturnAndACashDeskSettleAReceivableOnce)
 TEST_F(PostagensConcorrentes, ASaleIsClosedOnceAndStockFollowsTheClosedSales)
 {
     EstacaoServida a(banco(), 7), b(banco(), 8);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         const int venda = 900 + 2 * i;
         aSale(venda);
@@ -507,7 +507,7 @@ TEST_F(PostagensConcorrentes, ASaleIsClosedOnceAndStockFollowsTheClosedSales)
         }
     }
     const int fechadas = count("CUPOMFISCAL", "VALIDADO = 'S'");
-    EXPECT_EQ(fechadas, 8);
+    EXPECT_EQ(fechadas, 12); // one sale in each of six rounds, two in each of three
     EXPECT_EQ(count("CUPOMFISCAL", "VALIDADO <> 'S'"), 0);
     EXPECT_DOUBLE_EQ(
         soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}),
@@ -528,14 +528,14 @@ TEST_F(PostagensConcorrentes, ANotaIsClosedOnce)
                  "values (5, 'RAPIDO', 'RAPIDO LTDA', 3550308, 'S')");
     EstacaoServida a(banco(), 7), b(banco(), 8);
     const QString dia = m_hoje.toString(QStringLiteral("dd/MM/yyyy"));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const int nota = 500 + i;
         anExitNota(nota);
         EstacaoServida &primeira = i % 2 ? a : b;
         EstacaoServida &segunda = i % 2 ? b : a;
         const QString fechar = QStringLiteral("fechar-nota %1 %2").arg(nota).arg(dia);
-        if (i < 2) {
+        if (i % 3 != 2) {
             RespostaEstacao vencedora;
             const RespostaEstacao r = corrida(primeira, segunda, fechar, fechar, &vencedora);
             EXPECT_TRUE(vencedora.mensagens.isEmpty())
@@ -550,11 +550,11 @@ TEST_F(PostagensConcorrentes, ANotaIsClosedOnce)
                         {kNotaFechada});
         }
     }
-    EXPECT_EQ(count("NOTAFISCAL", "STATUS_NOTA = 'V'"), 4);
+    EXPECT_EQ(count("NOTAFISCAL", "STATUS_NOTA = 'V'"), 6);
     EXPECT_DOUBLE_EQ(
         soma("select ESTOQUE from PRODUTOESTOQUE where ID_PRODUTO = :pa0", {m_product}),
-        1000 - 4 * 2);
-    EXPECT_EQ(count("LOG", "ACAO = 'F'"), 4);
+        1000 - 6 * 2);
+    EXPECT_EQ(count("LOG", "ACAO = 'F'"), 6);
 }
 
 // Four workstations record numbers of one series at the same time: every number is used once,
