@@ -281,17 +281,16 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                 historico.insert(chaveHistorico(r.id, dia, ocorrencia));
                 pagos.insert(r.id);
             }
-            if (!recusa.isEmpty()) {
-                // The occurrence happened all the same: the history keeps it.
-                for (const Receber &r : receber) {
-                    conexao.execute(
-                        QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
-                                       "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
-                                       "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
-                                       ":pa3, :pa4)"),
-                        {empresa, r.id, dia, ocorrencia, agora.time()});
-                    historico.insert(chaveHistorico(r.id, dia, ocorrencia));
-                }
+            // A title passed over keeps its occurrence in the history all the same.
+            for (qsizetype k = 0; k < receber.size() && !recusa.isEmpty(); ++k) {
+                const int idReceber = receber[k].id;
+                conexao.execute(
+                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, idReceber, dia, ocorrencia, agora.time()});
+                historico.insert(chaveHistorico(idReceber, dia, ocorrencia));
             }
 
             // One credit for the title, whatever the number of receivables it pays.
