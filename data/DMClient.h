@@ -46,6 +46,9 @@ public:
     // --- statements, existence, generators, audit --------------------------------------------
     bool ExecutaSQL(const QString &pTextoSQL);
     bool ExecutaSQL_Exception(const QString &pTextoSQL);
+    // Writes the audit row when the company's settings ask for it. True when it was written or
+    // auditing is off; false only when the insert failed (told here): a posting then undoes
+    // itself whole.
     bool ExecutaSQLLog(int pID_Usuario, const QString &pAcao, const QString &pCamposAlterados,
                        const QDateTime &pDataHora, const QString &pTabela);
     int Obter_ID_GenId(const QString &sGenerator);

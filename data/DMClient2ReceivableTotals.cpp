@@ -77,15 +77,17 @@ bool TDMClient2::RecalcularTotaisLancamento_A_Receber(int pID)
     return gravou;
 }
 
-void TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
+bool TDMClient2::RecalcularTotaisLancamento_A_Pagar(int pID)
 {
-    // As for receivables: the latest payment's date and one payment per row.
+    // As for receivables: the latest payment's date and one payment per row. False when the
+    // update failed (reported by it).
     if (!cdsLancamento_A_Pagar->isEmpty())
         SelecionarLancamento_Pagar_Notas_PG(pID);
     const TotaisPagamentos t = somarPagamentos(cdsLancamento_A_Pagar_PG, false);
-    AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(pID, t.quantidade, t.multa, t.juros, t.outros,
-                                                      t.desconto, t.pago, t.ultimoPagamento);
+    const bool gravou = AtualizarMultaJurosDescontoPagamento_Lanc_A_Pagar(
+        pID, t.quantidade, t.multa, t.juros, t.outros, t.desconto, t.pago, t.ultimoPagamento);
     cdsLancamento_A_Pagar_PG->first();
+    return gravou;
 }
 
 bool TDMClient2::AtualizarMultaJurosDescontoPagamento_Lanc_A_Receber(

@@ -1021,6 +1021,8 @@ void TfNFCupom::ac_incluirExecute()
                 set("SERIE", serie);
                 break;
             }
+            if (!DMClient2->numberTakenElsewhere())
+                break; // told by the sequence: drawing again would fail again
         }
     }
     DMClient->Selecionar_Config_NFe(QStringLiteral(" and ID_EMPRESA=%1").arg(DMClient->idEmpresa_DM));

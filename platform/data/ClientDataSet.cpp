@@ -1,5 +1,7 @@
 #include "platform/data/ClientDataSet.h"
 
+#include "platform/data/Concorrencia.h"
+
 #include "platform/data/FirebirdRows.h"
 #include "platform/data/NullValue.h"
 
@@ -446,7 +448,7 @@ void ClientDataSet::loadParts(const QString &sql, const std::vector<SqlParams> &
                     while (q.next())
                         part.rows.push_back(recordFrom(mine, q));
                     if (q.lastError().isValid())
-                        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+                        throw erroDoBanco(q.lastError());
                 }
             } catch (...) {
                 part.failure = std::current_exception();
@@ -1770,7 +1772,7 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
                 for (const QVariant &b : dbinds)
                     dq.addBindValue(b);
                 if (!dq.exec())
-                    throw DatabaseError(SqlConnection::errorText(dq.lastError()));
+                    throw erroDoBanco(dq.lastError());
             }
         }
         const QString where = whereClause();
@@ -1780,11 +1782,11 @@ void ClientDataSet::resolve(SqlConnection &conn, Record &r, UpdateKind kind)
     }
     QSqlQuery q(conn.database());
     if (!q.prepare(sql))
-        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+        throw erroDoBanco(q.lastError());
     for (const QVariant &b : binds)
         q.addBindValue(b);
     if (!q.exec())
-        throw DatabaseError(SqlConnection::errorText(q.lastError()));
+        throw erroDoBanco(q.lastError());
     if (kind != UpdateKind::Insert && q.numRowsAffected() == 0)
         throw DatabaseError(QStringLiteral("Registro não encontrado ou alterado por outro usuário"));
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/Messages.h"
 
+#include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/AppLifecycle.h"
 
 #include <QApplication>
@@ -126,6 +128,16 @@ void error(const QString &text, const QString &title)
         return;
     bringApplicationToFront();
     g_handler->show(Kind::Error, text, title);
+}
+
+void postingFailed(const Error &e, const QString &prefix)
+{
+    if (dynamic_cast<const AbortError *>(&e))
+        return;
+    if (recusaOuConflito(e))
+        warning(textoDaRecusa(e));
+    else
+        error(prefix + e.message());
 }
 
 bool confirm(const QString &text, const QString &title, bool defaultYes)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class Error;
 class QDialog;
 class QWidget;
 
@@ -52,6 +53,12 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value);
 
 // Raises the program's active window, as the system's messages do before they show.
 void bringApplicationToFront();
+
+// Tells the user, once, why a posting failed after its transaction was undone: nothing for a
+// silent abort (the step that stopped told already), a warning for a refusal under lock or for
+// another workstation's change of the record (in the one text of each), an error with the
+// prefix and the message otherwise.
+void postingFailed(const Error &e, const QString &prefix);
 
 } // namespace Messages
 

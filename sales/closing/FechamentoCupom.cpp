@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Messages.h"
 #include "sales/closing/CadCheque_Externo_Venda.h"
@@ -53,6 +54,20 @@ void exigir(bool ok)
 {
     if (!ok)
         abortSilently();
+}
+
+// The sale's closed flag as it stands now, its row held until the closing or reopening
+// commits: another workstation closing the same sale waits, and meets an update conflict.
+QString validadoTravado(int idCupom)
+{
+    const std::optional<QSqlRecord> linha =
+        lerComTrava(conexao(),
+                    QStringLiteral("select VALIDADO from CUPOMFISCAL where IDCUPOM = :pa0 "
+                                   "with lock"),
+                    {idCupom});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed();
 }
 
 } // namespace
@@ -193,18 +208,17 @@ bool TFechamentoCupom::Fechar()
     espera.pausa(500);
     try {
         SqlTransaction tx(conexao());
+        // The payment was taken while another workstation could close the same sale.
+        if (validadoTravado(IDCupom) == QLatin1String("S"))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção...\rCupom válidado, não pode ser alterado."));
         escreverFechamento(totalCheque);
         tx.commit();
-    } catch (const AbortError &) {
-        DMClient->cdsCupomPagamento->cancelUpdates();
-        venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
-        return false;
     } catch (const Error &e) {
         DMClient->cdsCupomPagamento->cancelUpdates();
         venda()->cancelUpdates();
         DMClient->SelecionaCupomID(IDCupom);
-        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi fechado.\rErro :"));
         return false;
     }
     espera.fecha();
@@ -443,6 +457,10 @@ bool TFechamentoCupom::Reabrir()
     espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
+        // Another workstation may have reopened it meanwhile: the stock would go back twice.
+        // As before the window: an open sale has nothing to reopen.
+        if (validadoTravado(IDCupom) != QLatin1String("S"))
+            abortSilently();
         const QDateTime agora = QDateTime::currentDateTime();
         venda()->edit();
         venda()->fieldByName(QStringLiteral("VALIDADO"))->setAsString(QStringLiteral("N"));
@@ -494,14 +512,10 @@ bool TFechamentoCupom::Reabrir()
                                            .arg(numero(), dump),
                                        QDateTime::currentDateTime(), QStringLiteral("CupomFiscal")));
         tx.commit();
-    } catch (const AbortError &) {
-        venda()->cancelUpdates();
-        DMClient->SelecionaCupomID(IDCupom);
-        return false;
     } catch (const Error &e) {
         venda()->cancelUpdates();
         DMClient->SelecionaCupomID(IDCupom);
-        Messages::error(QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(e, QStringLiteral("Atenção...\rO Cupom não foi reaberto.\rErro :"));
         return false;
     }
     espera.fecha();

@@ -7,6 +7,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/data/SqlConnection.h"
 #include "platform/ui/Handlers.h"
 #include "platform/ui/Messages.h"
@@ -53,6 +54,19 @@ QString colunasOS(int id)
                      + QStringLiteral(" | ");
     }
     return texto;
+}
+
+// The order's closed flag as it stands now, its row held until the closing or reopening
+// commits: another workstation doing the same to the same order waits, and meets an update
+// conflict.
+QString validadoTravado(int idOS)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(
+        conexao(), QStringLiteral("select VALIDADO from ORDEMSERVICO where ID = :pa0 with lock"),
+        {idOS});
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    return linha->value(0).toString().trimmed();
 }
 
 void auditar(int usuario, const QString &acao, const QString &texto)
@@ -197,6 +211,10 @@ bool TFechamentoOS::Fechar()
     double totalCheque = 0;
     try {
         SqlTransaction tx(conexao());
+        // The payment was taken while another workstation could close the same order.
+        if (validadoTravado(IDOS) == QLatin1String("S"))
+            throw RecusaDaPostagem(
+                QStringLiteral("Atenção... Ordem de Serviço válidado, não pode ser alterado."));
         if (pagamentos->applyUpdates(0) > 0)
             abortSilently();
         if (cab->isEditing())
@@ -255,14 +273,11 @@ bool TFechamentoOS::Fechar()
                               {IDOS, movimento, IDEmpresa, conta, caixa, v});
         auditar(IDUsuario, QStringLiteral("U"), colunasOS(IDOS));
         tx.commit();
-    } catch (const AbortError &) {
-        pagamentos->cancelUpdates();
-        DMClient2->SelecionaOrdemServicoID(IDOS);
-        return false;
     } catch (const Error &e) {
         pagamentos->cancelUpdates();
         DMClient2->SelecionaOrdemServicoID(IDOS);
-        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(
+            e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi fechada.\rErro :"));
         return false;
     }
     DMClient2->SelecionaOrdemServicoID(IDOS);
@@ -313,6 +328,9 @@ bool TFechamentoOS::Reabrir()
     espera.pausa(1000);
     try {
         SqlTransaction tx(conexao());
+        // Another workstation may have reopened it meanwhile: an open order has nothing to undo.
+        if (validadoTravado(IDOS) != QLatin1String("S"))
+            abortSilently();
         conexao().execute(QStringLiteral("update ORDEMSERVICO set VALIDADO = 'N' where ID = :pa0"), {IDOS});
         // The movements go with their links; the links first, as they point at them.
         QList<std::pair<int, int>> movimentos;
@@ -339,12 +357,10 @@ bool TFechamentoOS::Reabrir()
                         {IDOS, IDEmpresa}, QStringLiteral("Cheques Externos"), IDUsuario);
         auditar(IDUsuario, QStringLiteral("R"), colunasOS(IDOS));
         tx.commit();
-    } catch (const AbortError &) {
-        DMClient2->SelecionaOrdemServicoID(IDOS);
-        return false;
     } catch (const Error &e) {
         DMClient2->SelecionaOrdemServicoID(IDOS);
-        Messages::error(QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :%1").arg(e.message()));
+        Messages::postingFailed(
+            e, QStringLiteral("Atenção...\rA Ordem de Serviço não foi reaberta.\rErro :"));
         return false;
     }
     espera.fecha();

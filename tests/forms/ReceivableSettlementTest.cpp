@@ -4,6 +4,7 @@
 
 #include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 
 using namespace ReceivableSettlement;
 
@@ -128,24 +129,65 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 60);
 }
 
+// A failure at any step leaves nothing and is told once: another workstation's hold on a row
+// in the user's words, anything else with the engine's text.
 TEST_F(ReceivableSettlementTest, AFailureAnywhereLeavesNoMovementStatementOrPayment)
 {
     aReceivable(1, 100, venc);
     const int movimentos = count("CAIXA_MOVIMENTO");
-    const int id = baixar(titulo(1, venc), pagamento(kHoje, 50), Destino::Banco, 2, [&] {
-        db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
-                     "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
-                     "values (1, 1, :pa0, 'V.', 'X', 50, 0, 'C', 2, 'S')",
-                     {kHoje});
-        throw DatabaseError("lock conflict on no wait transaction");
-        return 1;
-    });
-    EXPECT_EQ(id, 0);
-    EXPECT_TRUE(messages->contains("Erro ao Gravar"));
+    const std::pair<const char *, QString> falhas[] = {
+        {"lock conflict on no wait transaction", mensagemConcorrencia()},
+        {"I/O error during \"write\" operation", "Erro ao Gravar : \nI/O error during \"write\" "
+                                                   "operation"},
+    };
+    for (const auto &[falha, mensagem] : falhas) {
+        SCOPED_TRACE(falha);
+        messages->clear();
+        const int id = baixar(titulo(1, venc), pagamento(kHoje, 50), Destino::Banco, 2, [&] {
+            db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                         "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, "
+                         "CONCILIADO) values (1, 1, :pa0, 'V.', 'X', 50, 0, 'C', 2, 'S')",
+                         {kHoje});
+            throw DatabaseError(QString::fromUtf8(falha));
+            return 1;
+        });
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(messages->texts(), QStringList{mensagem});
+        EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
+        EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+        EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+        EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+    }
+}
+
+// With the disk full the audit row cannot be written: the payment (and a reversal) must not
+// stand without it, or the user, told of an error, would pay again. A trigger that raises
+// stands for the full disk.
+TEST_F(ReceivableSettlementTest, APaymentOrReversalWhoseAuditRowFailsLeavesNothing)
+{
+    aReceivable(1, 100, venc);
+    const int movimentos = count("CAIXA_MOVIMENTO");
+    db().execute("create exception E_DISCO_CHEIO 'disco cheio'");
+    const QString falhar = "create trigger T_DISCO_CHEIO for LOG before insert as begin "
+                           "exception E_DISCO_CHEIO; end";
+    db().execute(falhar);
+    EXPECT_EQ(baixar(titulo(1, venc), pagamento(kHoje, 100), Destino::Caixa, 2), 0);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Script SQL Log\":\n"));
+    EXPECT_TRUE(messages->texts()[0].contains("disco cheio"));
     EXPECT_EQ(count("CAIXA_MOVIMENTO"), movimentos);
-    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 0);
+
+    db().execute("drop trigger T_DISCO_CHEIO");
+    const int id = baixar(titulo(1, venc), pagamento(kHoje, 100), Destino::Caixa, 2);
+    ASSERT_GT(id, 0);
+    db().execute(falhar);
+    messages->clear();
+    EXPECT_FALSE(estornar(id));
+    EXPECT_EQ(messages->texts().filter("disco cheio").size(), 1);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 1);
+    EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 100);
 }
 
 TEST_F(ReceivableSettlementTest, OnlyItsUserReversesAPaymentAndTheNumberIsReused)

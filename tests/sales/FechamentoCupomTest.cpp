@@ -143,6 +143,37 @@ TEST_F(FechamentoCupom, CashAndCardWithChangeCloseReachTheCashBookAndReopeningUn
     EXPECT_EQ(snapshot().mid(1), aberto.mid(1));
 }
 
+// With the audit log switched off a sale closes and reopens; with the audit row failing (a
+// trigger that raises stands for a full disk) nothing of the closing stays and the cashier is
+// told once.
+TEST_F(FechamentoCupom, AuditLogOffClosesAndAFailedAuditRowLeavesTheSaleOpen)
+{
+    const QStringList aberto = snapshot();
+    setting("SALVAR_LOG", "N");
+    payWith({{101, "100,00"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(snapshot().first().trimmed(), "S");
+    EXPECT_TRUE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+    payWith({});
+    TFechamentoCupom reabertura(900, "C");
+    ASSERT_TRUE(reabertura.Reabrir()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(snapshot(), aberto);
+    EXPECT_EQ(count("select count(*) from LOG"), 0);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+
+    setting("SALVAR_LOG", "S");
+    db().execute("create exception E_DISCO_CHEIO 'disco cheio'");
+    db().execute("create trigger T_DISCO_CHEIO for LOG before insert as begin "
+                 "exception E_DISCO_CHEIO; end");
+    dialogTexts.clear();
+    payWith({{101, "100,00"}});
+    EXPECT_FALSE(fechar());
+    EXPECT_EQ(snapshot(), aberto);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join('|').toStdString();
+    EXPECT_TRUE(messages->texts()[0].startsWith("Erro SQL \"Script SQL Log\":\n"));
+    EXPECT_FALSE(dialogTexts.contains("CUPOM GRAVADO E FECHADO COM SUCESSO !!!"));
+}
+
 TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
 {
     db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = '030/060/090/', "

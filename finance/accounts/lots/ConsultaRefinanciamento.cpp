@@ -358,23 +358,22 @@ bool TfConsultaRefinanciamento::Desfazer_Refinanciamento(int f)
         c.execute(QStringLiteral(" Update LANCTO_A_REC_CONTRREFI SET  ID_USUARIO_DESFEZ = :pa0, "
                                  "DESFEITO = 'S' Where ID = :pa1"),
                   {usuario, f});
-        DMClient->ExecutaSQLLog(usuario, QStringLiteral("D"),
-                                QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
-                                               "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")
-                                    .arg(cliente)
-                                    .arg(contrato)
-                                    .arg(quantidade)
-                                    .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
-                                DMClient2->agora(),
-                                QStringLiteral("Contas a Receber/Refinanciamento"));
+        // Undone only with its audit row (the audit service told the user).
+        if (!DMClient->ExecutaSQLLog(
+                usuario, QStringLiteral("D"),
+                QStringLiteral("Desfazer o Refinanciamento Cliente:%1 Nº Contrato "
+                               "Venda:%2 Qtd.Parcelas:%3 Saldo Devedor:%4")
+                    .arg(cliente)
+                    .arg(contrato)
+                    .arg(quantidade)
+                    .arg(Format::formatFloat(QStringLiteral("0.00"), saldo)),
+                DMClient2->agora(), QStringLiteral("Contas a Receber/Refinanciamento")))
+            abortSilently();
         tx.commit();
         return true;
-    } catch (const AbortError &) {
-        return false;
     } catch (const Error &e) {
-        Messages::error(
-            QStringLiteral("Atenção...\nOcorreu um erro ao excluir parcelas do refinanciamento!\n")
-            + e.message());
+        Messages::postingFailed(e, QStringLiteral("Atenção...\nOcorreu um erro ao excluir "
+                                                  "parcelas do refinanciamento!\n"));
         return false;
     }
 }

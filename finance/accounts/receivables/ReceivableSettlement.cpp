@@ -93,6 +93,62 @@ int usuarioAtual()
     return FormSession::loggedUser().id;
 }
 
+QString mensagemJaSaldado()
+{
+    return QStringLiteral("Atenção...\nLançamento já Saldado, não pode ser mais pago.");
+}
+
+QString mensagemMaiorQueSaldo()
+{
+    return QStringLiteral("Atenção...\nPara pagar um valor maior que o Saldo, jogue o acréscimo "
+                          "em Juros ou Multa.");
+}
+
+double travarSaldo(const QString &sql, const QVariantList &params, const QString &jaSaldado)
+{
+    const std::optional<QSqlRecord> linha = lerComTrava(*DMServer->Conexao, sql, params);
+    if (!linha)
+        throw ConflitoDeAtualizacao(); // removed by another workstation
+    const double saldo = Format::roundHalfAway(linha->value(0).toDouble(), 2);
+    if (!(saldo > 0))
+        throw RecusaDaPostagem(jaSaldado);
+    return saldo;
+}
+
+double travarSaldoReceber(int idReceber, int idEmpresa)
+{
+    return travarSaldo(
+        QStringLiteral("SELECT COALESCE(VALOR, 0) + COALESCE(TOTAL_JUROS, 0) + "
+                       "COALESCE(TOTAL_MULTA, 0) + COALESCE(TOTAL_HONORARIOS, 0) + "
+                       "COALESCE(TOTAL_OUTROS, 0) - COALESCE(TOTAL_DESCONTO, 0) - "
+                       "COALESCE(TOTAL_PAGO, 0) FROM LANCAMENTO_A_RECEBER "
+                       "WHERE ID = :pa0 AND ID_EMPRESA = :pa1 WITH LOCK"),
+        {idReceber, idEmpresa});
+}
+
+void conferirSaldo(double saldo, double valor, double acrescimos, double desconto)
+{
+    const auto centavos = [](double v) { return qRound64(Format::roundHalfAway(v, 2) * 100); };
+    if (centavos(valor) > centavos(saldo) + centavos(acrescimos) - centavos(desconto))
+        throw RecusaDaPostagem(mensagemMaiorQueSaldo());
+}
+
+void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QString &titulo,
+                   const QVariantList &params)
+{
+    SqlConnection &conexao = *DMServer->Conexao;
+    lerComTrava(conexao, titulo, params);
+    const QString pagamento = QStringLiteral("SELECT ID FROM %1 WHERE ID = :pa0 WITH LOCK");
+    if (!lerComTrava(conexao, pagamento.arg(tabelaPagamentos), {idPagamento}))
+        throw RecusaDaPostagem(QStringLiteral("Atenção...\nNenhum Registro para ser Excluido."));
+}
+
+void exigirAuditoria(bool gravou)
+{
+    if (!gravou)
+        abortSilently();
+}
+
 std::optional<PagamentoAEstornar> pagamentoAEstornar(const QString &sql, int idPagamento,
                                                      const QString &observacao)
 {
@@ -262,6 +318,12 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
     return gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            // What the screen read may be stale: another workstation may have paid the title
+            // since. Its balance counts as it stands now, held until this payment commits.
+            conferirSaldo(travarSaldoReceber(titulo.id, titulo.idEmpresa), pagamento.valor,
+                          pagamento.juros + pagamento.multa + pagamento.outros
+                              + pagamento.honorarios,
+                          pagamento.desconto);
             const QDateTime quando(pagamento.data, DMClient2->agora().time());
             const int idCaixa =
                 DMClient2->RetornaID_CaixaDiaPorUsuario(pagamento.data, titulo.idEmpresa, usuario);
@@ -300,8 +362,9 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
                  pagamento.juros, pagamento.taxaMulta, pagamento.multa, pagamento.taxaOutros,
                  pagamento.outros, pagamento.taxaHonorarios, pagamento.honorarios,
                  DiasEntreDatas(titulo.vencimento, pagamento.data)});
-            DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"), QString::number(idPagamento),
-                                    DMClient2->agora(), kTabelaPagamentos);
+            exigirAuditoria(DMClient->ExecutaSQLLog(usuario, QStringLiteral("I"),
+                                                    QString::number(idPagamento),
+                                                    DMClient2->agora(), kTabelaPagamentos));
 
             // The owners' payables of a rent receivable are made from its balance before this
             // payment counts.
@@ -345,6 +408,10 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
     return gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
+            travarEstorno(QStringLiteral("LANCAMENTO_A_RECEBER_PG"), idPagamento,
+                          QStringLiteral("SELECT ID FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0 "
+                                         "AND ID_EMPRESA = :pa1 WITH LOCK"),
+                          {idReceber, empresa});
             // Only a rent receivable has owners' payables to take back.
             if (!tipoProprio(tipo)) {
                 int contrato = 0, imovel = 0;
@@ -362,8 +429,8 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                 DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa, pg->idMovimento,
                                               QStringLiteral("D"), pg->valor);
             }
-            DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
-                                    DMClient2->agora(), kTabelaPagamentos);
+            exigirAuditoria(DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("D"), pg->texto,
+                                                    DMClient2->agora(), kTabelaPagamentos));
             if (desfazerQuitacaoLote && quitado) {
                 // A present-value settlement lowered this and the later instalments of the plot
                 // contract: they owe their original amounts again. An instalment without an
@@ -374,10 +441,10 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
                                    "AND ID_CLIENTE = :pa1 AND NUM_NOTA = :pa2 AND PARCELA >= :pa3 "
                                    "AND TIPO_LANCAMENTO = 'L'"),
                     {empresa, idCliente, numNota, parcela});
-                DMClient->ExecutaSQLLog(usuarioAtual(), QStringLiteral("U"),
-                                        QStringLiteral("Estorno Quitação: ") + numDocumento,
-                                        DMClient2->agora(),
-                                        QStringLiteral("Contas a Receber/Estorno Quitação VPL"));
+                exigirAuditoria(DMClient->ExecutaSQLLog(
+                    usuarioAtual(), QStringLiteral("U"),
+                    QStringLiteral("Estorno Quitação: ") + numDocumento, DMClient2->agora(),
+                    QStringLiteral("Contas a Receber/Estorno Quitação VPL")));
             }
             recalcular(idReceber, empresa);
             tx.commit();

@@ -2,6 +2,7 @@
 
 #include "finance/accounts/receivables/ReceivableCharges.h"
 #include "platform/Exceptions.h"
+#include "platform/data/Concorrencia.h"
 #include "platform/ui/Messages.h"
 
 #include <QDate>
@@ -60,19 +61,46 @@ Textos textosDialogo(const Titulo &t, int idCliente, const QString &documento);
 // The user logged in.
 int usuarioAtual();
 // Runs the writing of a payment or of its reversal, which goes as one unit: a silent abort
-// answers `falha`; an error is shown ("Erro ao Gravar : " and its message) and answers `falha`.
+// answers `falha`; a refusal under lock or another workstation's change is told in its one
+// text, any other error is shown ("Erro ao Gravar : " and its message), and both answer
+// `falha` after the unit was undone.
 template <typename T, typename Gravar>
 T gravarOuAvisar(Gravar &&gravar, T falha)
 {
     try {
         return gravar();
-    } catch (const AbortError &) {
-        return falha;
     } catch (const Error &e) {
-        Messages::error(QStringLiteral("Erro ao Gravar : \n") + e.message());
+        Messages::postingFailed(e, QStringLiteral("Erro ao Gravar : \n"));
         return falha;
     }
 }
+
+// The refusals of a payment that the title can no longer take.
+QString mensagemJaSaldado();
+QString mensagemMaiorQueSaldo();
+
+// The open balance of one title read with its row locked until the transaction ends: a
+// settlement of the same title on another workstation waits for this one, and meets an update
+// conflict when this one commits. `sql` selects the balance of the one row, "with lock".
+// Refuses (RecusaDaPostagem) with `jaSaldado` when the title owes nothing any more, and as
+// another workstation's change (ConflitoDeAtualizacao) when it is gone.
+double travarSaldo(const QString &sql, const QVariantList &params,
+                   const QString &jaSaldado = mensagemJaSaldado());
+// The same for a receivable: its balance with every charge, less discounts and payments.
+double travarSaldoReceber(int idReceber, int idEmpresa);
+// Refuses (RecusaDaPostagem, mensagemMaiorQueSaldo()) a payment that would take the title's
+// balance below zero: an amount above the balance plus the payment's own charges less its
+// discount. Rounding to the cent decides.
+void conferirSaldo(double saldo, double valor, double acrescimos, double desconto);
+// Holds, for a reversal, the title (`titulo` selects its one row "with lock") and then the
+// payment row of `tabelaPagamentos` (one of our table names): the title's totals are worked
+// out again from payments no other workstation is changing. Refuses ("Nenhum Registro para ser
+// Excluido.") a payment that another workstation reversed meanwhile.
+void travarEstorno(const QString &tabelaPagamentos, int idPagamento, const QString &titulo,
+                   const QVariantList &params);
+// Ends a posting whose audit row could not be written (the audit service told the user): the
+// posting is undone with it.
+void exigirAuditoria(bool gravou);
 
 // The payment row a reversal starts from (receivable, payable or returned cheque).
 struct PagamentoAEstornar

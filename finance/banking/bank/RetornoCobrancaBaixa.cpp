@@ -8,6 +8,7 @@
 #include "data/DMClient.h"
 #include "data/DMClient2.h"
 #include "data/DMServer.h"
+#include "finance/accounts/receivables/ReceivableSettlement.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "platform/data/ClientDataSet.h"
@@ -75,6 +76,27 @@ QList<double> partilhar(double total, const QList<Receber> &receber)
     return partes;
 }
 
+// Why the title's receivables cannot take the bank's payment, empty when they can: a receivable
+// that owes nothing any more, or principal (what was paid less interest, plus discount) above
+// what they owe together. Each receivable's row is held until the return commits.
+QString recusaDoTitulo(const QList<Receber> &receber, int empresa, double principal)
+{
+    qint64 devido = 0;
+    bool saldado = false;
+    for (const Receber &r : receber) {
+        try {
+            devido += qRound64(ReceivableSettlement::travarSaldoReceber(r.id, empresa) * 100);
+        } catch (const RecusaDaPostagem &) {
+            saldado = true;
+        }
+    }
+    if (saldado)
+        return ReceivableSettlement::mensagemJaSaldado();
+    if (qRound64(centavos(principal) * 100) > devido)
+        return ReceivableSettlement::mensagemMaiorQueSaldo();
+    return {};
+}
+
 } // namespace
 
 bool liquidacao(TTucaTipoOcorrencia tipo)
@@ -130,7 +152,7 @@ QString Titulos::nomeCliente(const QString &nossoNumero) const
 }
 
 Resultado processar(TTucaBoleto &boleto, int idBancoConta,
-                    const std::function<void(int)> &progresso)
+                    const std::function<void(int)> &progresso, Recusados *recusados)
 {
     SqlConnection &conexao = *DMServer->Conexao;
     const int empresa = DMClient->idEmpresa_DM;
@@ -216,7 +238,18 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
             const QList<double> partesJuros = partilhar(juros, receber);
             const QString pagador = t.Sacado.NomeSacado.trimmed();
 
-            for (qsizetype k = 0; k < receber.size(); ++k) {
+            // What the receivables owe as it stands now, held until the return commits: another
+            // workstation may have settled one since the file was read.
+            const QString recusa = recusaDoTitulo(receber, empresa, pago - juros + desconto);
+            if (!recusa.isEmpty() && recusados) {
+                auto grupo = std::find_if(recusados->begin(), recusados->end(),
+                                          [&](const auto &g) { return g.first == recusa; });
+                if (grupo == recusados->end())
+                    grupo = recusados->insert(recusados->end(), {recusa, {}});
+                grupo->second << numero;
+            }
+
+            for (qsizetype k = 0; k < receber.size() && recusa.isEmpty(); ++k) {
                 const Receber &r = receber[k];
                 const int movimento = DMClient2->VincularAOCaixa(
                     usuario, empresa, planoConta, agora,
@@ -247,6 +280,17 @@ Resultado processar(TTucaBoleto &boleto, int idBancoConta,
                     {empresa, r.id, dia, ocorrencia, agora.time()});
                 historico.insert(chaveHistorico(r.id, dia, ocorrencia));
                 pagos.insert(r.id);
+            }
+            // A title passed over keeps its occurrence in the history all the same.
+            for (qsizetype k = 0; k < receber.size() && !recusa.isEmpty(); ++k) {
+                const int idReceber = receber[k].id;
+                conexao.execute(
+                    QStringLiteral("INSERT INTO HISTORICO_COBRANCA (ID, ID_EMPRESA, "
+                                   "ID_LANCTO_A_RECEBER, DATA, OCORRENCIA, HORA) VALUES "
+                                   "(GEN_ID(GEN_HISTORICO_COBRANCA_ID, 1), :pa0, :pa1, :pa2, "
+                                   ":pa3, :pa4)"),
+                    {empresa, idReceber, dia, ocorrencia, agora.time()});
+                historico.insert(chaveHistorico(idReceber, dia, ocorrencia));
             }
 
             // One credit for the title, whatever the number of receivables it pays.

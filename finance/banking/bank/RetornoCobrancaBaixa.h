@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TTucaBoleto;
@@ -50,12 +51,21 @@ private:
 
 enum class Resultado { Concluido, JaProcessado, Cancelado };
 
+// The titles whose receivables could not take the bank's payment (settled or partly paid on
+// another workstation): per refusal text, the nossos números it refused.
+using Recusados = QList<std::pair<QString, QStringList>>;
+
 // Settles the liquidated titles of the component's list into the account. JaProcessado, with
 // nothing written, when the account's last return is this file's number (a file numbered 0 is
 // never refused by its number: a title already in a receivable's history for that date and
 // occurrence is then passed over instead). Cancelado when the cash book refused and told the
-// user. Any other failure rolls everything back and raises Error.
+// user. Any other failure rolls everything back and raises Error (another workstation's change
+// of a receivable read meanwhile among them). Each receivable is read with its row held until
+// the return commits; a title whose receivables owe less than the bank paid them gets no
+// payment rows nor cash movements (its statement credit and history row stay: the money is in
+// the bank) and is listed in `recusados`.
 Resultado processar(TTucaBoleto &boleto, int idBancoConta,
-                    const std::function<void(int posicao)> &progresso = {});
+                    const std::function<void(int posicao)> &progresso = {},
+                    Recusados *recusados = nullptr);
 
 } // namespace RetornoCobrancaBaixa

@@ -167,6 +167,22 @@ TEST_F(OrdemServicoTela, ClosingPostsPaymentsInstalmentsCashAndLinksAndReopening
     EXPECT_TRUE(dialogTexts.contains("ORDEM DE SERVIÇO RE-ABERTO COM SUCESSO !!!"));
 }
 
+// With the audit log switched off an order still closes, and reopens, without a word about the
+// log.
+TEST_F(OrdemServicoTela, WithTheAuditLogOffAnOrderClosesAndReopens)
+{
+    setting("SALVAR_LOG", "N");
+    auto form = open();
+    const int id = newOrder(*form, 55, "2");
+    payWith({{101, "110,00"}});
+    Handlers::run([&] { form->sbFecharCupomClick(); });
+    ASSERT_EQ(osValue(id, "VALIDADO"), "S") << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages->contains("Ordem de Serviço Gravado e Fechado com sucesso."));
+    Handlers::run([&] { form->sbReabrirCupomClick(); });
+    EXPECT_EQ(osValue(id, "VALIDADO"), "N") << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(count("select count(*) from LOG"), 0);
+}
+
 TEST_F(OrdemServicoTela, AClosingThatFailsAtTheLinksChangesNoTable)
 {
     auto form = open();
