@@ -399,6 +399,35 @@ QString Field::asString() const
     return textOf(value());
 }
 
+void Field::checkFits(const QVariant &coerced, const QVariant &given) const
+{
+    if (isNullValue(coerced) || coerced.metaType().id() != QMetaType::Double)
+        return;
+    const double d = coerced.toDouble();
+    int precision = 0, scale = 0;
+    switch (m_def.type) {
+    case FieldType::BCD:
+        precision = m_def.precision;
+        scale = m_def.size;
+        break;
+    case FieldType::Currency: // DECIMAL(18,4) columns
+        precision = 18;
+        scale = 4;
+        break;
+    case FieldType::Float:
+    case FieldType::Single:
+        break;
+    default:
+        return;
+    }
+    if (Format::fitsDecimal(d, precision, scale))
+        return;
+    const QString text = given.metaType().id() == QMetaType::QString
+                             ? given.toString()
+                             : (std::isfinite(d) ? Format::generalText(d) : QStringLiteral("?"));
+    throw ConversionError(Format::decimalRefusal(displayLabel(), text, precision, scale));
+}
+
 void Field::setAsString(const QString &v)
 {
     if (v.isEmpty() && !isText() && m_def.type != FieldType::Memo)
