@@ -225,6 +225,33 @@ TEST_F(ReceivableSettlementTest, APaymentWithoutTheCashBookIsReversedAloneAndThe
     EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
 }
 
+// Two instalments settled together into a bank without the cash book: no movement of their
+// own, one statement credit of 80,00 for both. Reversing one asks and takes both back with the
+// credit; answered No, nothing changes.
+TEST_F(ReceivableSettlementTest, PaymentsSharingAStatementCreditWithoutTheCashBookGoTogether)
+{
+    aReceivable(1, 40, venc);
+    aReceivable(2, 40, venc);
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                 "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
+                 "values (7, 1, :pa0, 'B-7', 'QUITAÇÃO/CLIENTE UM', 80, 0, 'C', 2, 'S')",
+                 {kHoje});
+    for (int r : {1, 2})
+        db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                     "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                     "ID_CAIXA, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (:pa0, :pa0, 1, "
+                     "1, :pa1, 1, 0, 0, :pa2, 40, 7)",
+                     {r, kUsuario, kHoje});
+    messages->answerNo();
+    EXPECT_FALSE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    messages->answerYes();
+    ASSERT_TRUE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0 and ID_EMPRESA = 1"), 1);
+}
+
 TEST_F(ReceivableSettlementTest, OnlyRentReceivablesConsultTheRentService)
 {
     AluguelGravado aluguel;

@@ -433,13 +433,20 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
     // undoes the whole process, and so it is: every payment of that movement goes, each
     // instalment it paid owes its value again, and the movement goes with them. The
     // placeholder movement 0 of payments made without the cash book joins nothing.
+    // Settled into a bank without the cash book, the settlement's payments share their
+    // statement row instead.
     QList<PagamentoEstornado> pagamentos{escolhido};
-    if (pg->idMovimento != 0) {
+    if (pg->idMovimento != 0 || escolhido.idExtrato > 0) {
         pagamentos.clear();
         QSqlQuery q = conexao.query(
-            kColunasEstorno + QStringLiteral("WHERE PG.ID_CAIXA_MOVIMENTO = :pa0 AND "
-                                             "PG.ID_EMPRESA = :pa1 ORDER BY LAR.PARCELA, PG.ID"),
-            {pg->idMovimento, empresa});
+            kColunasEstorno
+                + (pg->idMovimento != 0
+                       ? QStringLiteral("WHERE PG.ID_CAIXA_MOVIMENTO = :pa0 AND PG.ID_EMPRESA = "
+                                        ":pa1 ORDER BY LAR.PARCELA, PG.ID")
+                       : QStringLiteral("WHERE PG.ID_BANCO_CONTA_EXTRATO = :pa0 AND "
+                                        "PG.ID_CAIXA_MOVIMENTO = 0 AND PG.ID_EMPRESA = :pa1 "
+                                        "ORDER BY LAR.PARCELA, PG.ID")),
+            {pg->idMovimento != 0 ? pg->idMovimento : escolhido.idExtrato, empresa});
         while (q.next())
             pagamentos << lerEstornado(q);
     }
