@@ -534,12 +534,14 @@ public:
     // Replaces a customer's instalments nParcela..nParcelaAte of a document by nTotalParcela
     // monthly instalments of dValor (interest, fees and expenses included) linked to one new
     // agreement with the agency, keeping the replaced ones as backup: all of it or nothing.
+    // The last instalment carries what rounding each to the cent left of the series' total
+    // dTotalRenegociado (0: dValor times the count).
     bool RenegociarVencimentos(int nIDCliente, int nIDTipoDoc, int nIDVendedor, int nNumNota,
                                int nParcela, int nParcelaAte, int nTotalParcela,
                                const QString &sTipoLancto, const QString &sNumDoc,
                                const QDateTime &dDataVencoVencto, double dValor,
                                int iID_Empresa_Cobranca, double vJuros, double vlHonorarios,
-                               double vlDespesasCobr);
+                               double vlDespesasCobr, double dTotalRenegociado = 0);
     // Copies the instalments into the backup of a refinancing; false when they were not all
     // written.
     bool Gravar_Bkp_Renegociacao_NumNota(int nIDCliente, int nNumNota, int idEmpresa,

@@ -138,8 +138,11 @@ public:
     // --- statement upkeep shared by the bank screens -------------------------------------------
     // A change on a day before the account's last saved day: rebuilds the account's saved
     // balances from that day through the last saved one (or that day alone when it is the
-    // latest), so no later day keeps a stale balance.
-    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia);
+    // latest), so no later day keeps a stale balance; a saved day of that range left without
+    // statement rows is deleted.
+    // dAte: a later day the change reached (a row moved forward), rebuilt as well.
+    bool RefazSaldoContaAPartirDe(int iID_Banco_Conta, int iID_Empresa, const QDate &dDia,
+                                  const QDate &dAte = QDate());
     // The latest day with a saved balance of the account (null when none).
     QDate UltimoDiaSaldoConta(int iID_Banco_Conta);
     // Removes a statement row with what hangs on it, in one transaction: the payable payment

@@ -514,4 +514,8 @@ void Upgrade::runScript()
     closingSalesReportIndexes();
     closingServiceOrderTransfer();
     closingAnticipationSummaryKey();
+    closingSettlementRateScale();
+    closingSettlementMovementKeys();
+    closingReceivablePaymentStatementLink();
+    closingRenegotiatedCharges();
 }

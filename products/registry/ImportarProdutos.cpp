@@ -175,12 +175,13 @@ bool TfImportarProdutos::ImportarArquivoEmissor(const QString &arquivo)
             p.descricaoLonga = l.campo(2);
             p.codbar = l.campo(3);
             p.ncmSh = formataNcm(l.campo(4).trimmed());
+            // The price goes to the decimal(15,2) price columns: a text that is no plain
+            // number ("NaN", "1e308") or has more whole digits stops the import, naming it.
             bool ok = false;
             const double preco = Format::parseDecimal(l.campo(8).trimmed(), &ok);
-            if (!ok)
-                throw Error(QStringLiteral("preço inválido na linha %1: \"%2\"")
-                                .arg(l.numero)
-                                .arg(l.campo(8)));
+            if (!ok || !Format::fitsDecimal(preco, 15, 2))
+                throw Error(QStringLiteral("linha %1: ").arg(l.numero)
+                            + Format::decimalRefusal(QStringLiteral("Preço"), l.campo(8), 15, 2));
             p.prCompra = p.prCusto = p.prVenda = preco;
             QSqlQuery ncm = conexao.query(
                 QStringLiteral("select ID from PRODUTO_NCM_SH where NCM_SH = :pa0"), {p.ncmSh});

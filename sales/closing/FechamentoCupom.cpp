@@ -103,12 +103,35 @@ QList<double> TFechamentoCupom::ValoresParcelas(double total, int parcelas)
     QList<double> r;
     if (parcelas <= 0)
         return r;
+    const qint64 centavos = qRound64(dec2(total) * 100);
+    // Fewer cents than instalments: one cent each, as many instalments as there are cents.
+    if (centavos > 0 && centavos < parcelas)
+        return QList<double>(int(centavos), 0.01);
     const double v = dec2(total / parcelas);
     for (int i = 0; i < parcelas; ++i)
         r << v;
     if (std::abs(parcelas * v - total) > 0.0001)
         r[0] = dec2(v + (total - parcelas * v));
+    // The rounded instalments went above the total by more than the first can give back (0.30
+    // in 12 at 0.03 each): the cents are shared out evenly and the remainder goes on the first,
+    // so no instalment is zero or negative.
+    if (centavos > 0 && r[0] < 0.01) {
+        const qint64 base = centavos / parcelas;
+        r = QList<double>(parcelas, base / 100.0);
+        r[0] = double(base + centavos % parcelas) / 100.0;
+    }
     return r;
+}
+
+void TFechamentoCupom::avisarMenosParcelas(double total, int parcelas, int geradas)
+{
+    if (geradas >= parcelas)
+        return;
+    Messages::warning(QStringLiteral("Atenção...\nO valor a receber de %1 não pode ser dividido em "
+                                     "%2 parcelas de pelo menos R$ 0,01: foram geradas %3 parcelas.")
+                          .arg(Format::formatFloat(QStringLiteral("R$ #,##0.00"), total))
+                          .arg(parcelas)
+                          .arg(geradas));
 }
 
 QString TFechamentoCupom::numero() const
@@ -381,8 +404,9 @@ void TFechamentoCupom::escreverParcelas()
             ? numero()
             : QString();
     const QList<double> valores = ValoresParcelas(total, n);
+    avisarMenosParcelas(total, n, int(valores.size()));
     const QDate emissao = dataVenda();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < valores.size(); ++i) {
         conexao().execute(
             QStringLiteral(
                 "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
@@ -393,8 +417,8 @@ void TFechamentoCupom::escreverParcelas()
                 "'C', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, 0, 0, 0, 0, 0, 0, 0, 'N', 'N', "
                 "current_timestamp)"),
             {IDEmpresa, venda()->fieldByName(QStringLiteral("ID_CLIENTE"))->asInteger(),
-             venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(), IDUsuario, IDCupom, i + 1, n,
-             emissao, emissao.addDays(dias[i]), valores[i], numDoc});
+             venda()->fieldByName(QStringLiteral("ID_VENDEDOR"))->asInteger(), IDUsuario, IDCupom, i + 1,
+             int(valores.size()), emissao, emissao.addDays(dias[i]), valores[i], numDoc});
     }
 }
 

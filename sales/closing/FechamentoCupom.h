@@ -42,6 +42,8 @@ public:
     static bool DiasDaCondicao(const QString &formaCalculo, QList<int> &dias);
     // Instalment values of a total: the rounded share, the first one taking the difference.
     static QList<double> ValoresParcelas(double total, int parcelas);
+    // Tells the user that a total of fewer cents than instalments gave fewer instalments.
+    static void avisarMenosParcelas(double total, int parcelas, int geradas);
     // The text the closing appends to the sale's additional information: the industrialisation
     // share of the net total at the CFOP's PERC_RA and, at its PERC_SERVICO, the labour share
     // and the total; empty when the CFOP has neither.

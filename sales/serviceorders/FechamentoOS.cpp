@@ -237,7 +237,8 @@ bool TFechamentoOS::Fechar()
             // Nothing to receive later means no instalments of 0,00.
             if (credito > 0) {
                 const QList<double> valores = TFechamentoCupom::ValoresParcelas(credito, qtdParcelas);
-                for (int i = 0; i < qtdParcelas; ++i)
+                TFechamentoCupom::avisarMenosParcelas(credito, qtdParcelas, int(valores.size()));
+                for (int i = 0; i < valores.size(); ++i)
                     conexao().execute(
                         QStringLiteral(
                             "insert into LANCAMENTO_A_RECEBER (ID, ID_EMPRESA, ID_TIPO_DOCUMENTO, ID_CLIENTE, "
@@ -247,8 +248,8 @@ bool TFechamentoOS::Fechar()
                             "QTD_PAGTOS, ANTECIPADO, DATA_ALT) values (gen_id(GEN_LANCAMENTO_A_RECEBER_ID, 1), "
                             ":pa0, 1, :pa1, 0, :pa2, :pa3, 'O', :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, '', 0, 0, 0, "
                             "0, 0, 0, 0, 'N', current_timestamp)"),
-                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, qtdParcelas, data,
-                         data.addDays(dias[i]), valores[i]});
+                        {IDEmpresa, idCliente, idVendedor, IDUsuario, IDOS, i + 1, int(valores.size()),
+                         data, data.addDays(dias[i]), valores[i]});
             }
         }
         totalCheque = soma("T.CHAMA_CAD_CHEQUE_EXTERNO = 'S'");

@@ -105,10 +105,14 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
                      "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
                      "values (1, 1, :pa0, 'V.', 'CLIENTE UM', 50, 0, 'C', 2, 'S')",
                      {kHoje});
-        return 1;
+        return Extrato{1, 1};
     });
     ASSERT_GT(id, 0);
     EXPECT_EQ(chamadas, 1);
+    // The payment names its statement row.
+    EXPECT_EQ(scalar("select ID_BANCO_CONTA_EXTRATO from LANCAMENTO_A_RECEBER_PG where ID = :pa0",
+                     {id}),
+              1);
     EXPECT_EQ(scalar("select M.DESCRICAO || '|' || M.VALOR_CREDITO || '|' || M.VALOR_DEBITO "
                      "|| '|' || M.NUM_DOCUMENTO from CAIXA_MOVIMENTO M join "
                      "LANCAMENTO_A_RECEBER_PG P on P.ID_CAIXA_MOVIMENTO = M.ID where P.ID = :pa0",
@@ -123,7 +127,8 @@ TEST_F(ReceivableSettlementTest, ABankPaymentCarriesAZeroMovementAndItsStatement
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 50);
 
     // A cancelled statement dialog still records the payment, without a statement row.
-    EXPECT_GT(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2, [] { return 0; }),
+    EXPECT_GT(baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Banco, 2,
+                     [] { return Extrato{}; }),
               0);
     EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 1);
     EXPECT_DOUBLE_EQ(receivable(1, "TOTAL_PAGO").toDouble(), 60);
@@ -149,7 +154,7 @@ TEST_F(ReceivableSettlementTest, AFailureAnywhereLeavesNoMovementStatementOrPaym
                          "CONCILIADO) values (1, 1, :pa0, 'V.', 'X', 50, 0, 'C', 2, 'S')",
                          {kHoje});
             throw DatabaseError(QString::fromUtf8(falha));
-            return 1;
+            return Extrato{1, 1};
         });
         EXPECT_EQ(id, 0);
         EXPECT_EQ(messages->texts(), QStringList{mensagem});
@@ -249,12 +254,44 @@ TEST_F(ReceivableSettlementTest, APaymentWithoutTheCashBookIsReversedAloneAndThe
     ASSERT_TRUE(estornar(1));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", "ID = 2"), 1);
     EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0 and ID_EMPRESA = 1"), 1);
-    // And the cascade holds: removing a movement removes its payment.
+    // A payment with a movement of its own: the movement cannot be removed from under it
+    // (no payment goes unseen); its reversal removes both.
     const int id = baixar(titulo(1, venc), pagamento(kHoje, 10), Destino::Caixa, 2);
-    db().execute("delete from CAIXA_MOVIMENTO where ID = (select ID_CAIXA_MOVIMENTO from "
-                 "LANCAMENTO_A_RECEBER_PG where ID = :pa0)",
-                 {id});
+    const int movimento =
+        scalar("select ID_CAIXA_MOVIMENTO from LANCAMENTO_A_RECEBER_PG where ID = :pa0", {id}).toInt();
+    EXPECT_THROW(db().execute("delete from CAIXA_MOVIMENTO where ID = :pa0", {movimento}),
+                 DatabaseError);
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", QString("ID = %1").arg(id)), 1);
+    ASSERT_TRUE(estornar(id));
     EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG", QString("ID = %1").arg(id)), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", QString("ID = %1").arg(movimento)), 0);
+}
+
+// Two instalments settled together into a bank without the cash book: no movement of their
+// own, one statement credit of 80,00 for both. Reversing one asks and takes both back with the
+// credit; answered No, nothing changes.
+TEST_F(ReceivableSettlementTest, PaymentsSharingAStatementCreditWithoutTheCashBookGoTogether)
+{
+    aReceivable(1, 40, venc);
+    aReceivable(2, 40, venc);
+    db().execute("insert into BANCO_CONTA_EXTRATO (ID, ID_BANCO_CONTA, DATA, DOCUMENTO, "
+                 "DESCRICAO, VALOR_CREDITO, VALOR_DEBITO, TIPO, ID_PLANO_CONTA, CONCILIADO) "
+                 "values (7, 1, :pa0, 'B-7', 'QUITAÇÃO/CLIENTE UM', 80, 0, 'C', 2, 'S')",
+                 {kHoje});
+    for (int r : {1, 2})
+        db().execute("insert into LANCAMENTO_A_RECEBER_PG (ID, ID_LANCAMENTO_A_RECEBER, "
+                     "ID_TIPO_PAGAMENTO, ID_EMPRESA, ID_USUARIO, PARCELA_PG, ID_CAIXA_MOVIMENTO, "
+                     "ID_CAIXA, DT_PAGAMENTO, VALOR, ID_BANCO_CONTA_EXTRATO) values (:pa0, :pa0, 1, "
+                     "1, :pa1, 1, 0, 0, :pa2, 40, 7)",
+                     {r, kUsuario, kHoje});
+    messages->answerNo();
+    EXPECT_FALSE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 2);
+    messages->answerYes();
+    ASSERT_TRUE(estornar(2));
+    EXPECT_EQ(count("LANCAMENTO_A_RECEBER_PG"), 0);
+    EXPECT_EQ(count("BANCO_CONTA_EXTRATO"), 0);
+    EXPECT_EQ(count("CAIXA_MOVIMENTO", "ID = 0 and ID_EMPRESA = 1"), 1);
 }
 
 TEST_F(ReceivableSettlementTest, OnlyRentReceivablesConsultTheRentService)
@@ -328,4 +365,18 @@ TEST_F(ReceivableSettlementTest, ABatchIntoTheBankWritesPrincipalsAndOneChargesR
                             {kHoje})
                          .toDouble(),
                      603);
+
+    // Reversing the late one takes both its rows off the statement: 603,00 - 103,00 = 500,00.
+    const int tardio =
+        scalar("select ID from LANCAMENTO_A_RECEBER_PG where ID_LANCAMENTO_A_RECEBER = 1").toInt();
+    ASSERT_TRUE(estornar(tardio));
+    EXPECT_EQ(scalar("select list(DESCRICAO || '=' || VALOR_CREDITO, ';') from (select * from "
+                     "BANCO_CONTA_EXTRATO order by ID)")
+                  .toString(),
+              "CLIENTE UM=200.00;CLIENTE UM=300.00");
+    EXPECT_DOUBLE_EQ(scalar("select SALDO from BANCO_CONTA_SALDO_DIA where ID_BANCO_CONTA = 1 "
+                            "and DATA = :pa0",
+                            {kHoje})
+                         .toDouble(),
+                     500);
 }

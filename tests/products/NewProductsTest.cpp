@@ -168,6 +168,39 @@ TEST_F(NewProducts, AFileWithARepeatedBarcodeOrANegativePriceIsRefusedWithItsLin
     EXPECT_TRUE(novos().isEmpty());
 }
 
+// A price that no price column holds stops the import before anything is written, naming the
+// line and the field: before, "NaN", "inf" and "1e308" were read as numbers and reached the
+// decimal(15,2) columns as -92.233.720.368.547.758,08 while the import reported success.
+TEST_F(NewProducts, APriceThatIsNoAmountStopsTheImportNamingItsLine)
+{
+    TfImportarProdutos dialogo;
+    const struct
+    {
+        const char *preco, *recusa;
+    } casos[] = {
+        {"NaN", "linha 3: O valor informado em \"Preço\" não é um número válido: NaN"},
+        {"inf", "linha 3: O valor informado em \"Preço\" não é um número válido: inf"},
+        {"1e308", "linha 3: O valor informado em \"Preço\" não é um número válido: 1e308"},
+        {"12345678901234567890",
+         "linha 3: O valor informado em \"Preço\" passa do limite do campo: "
+         "12345678901234567890 (no máximo 13 dígitos antes da vírgula)."},
+    };
+    for (const auto &c : casos) {
+        messages->clear();
+        const QString path = arquivo(QStringLiteral("PRODUTO|\nI|A|1|12345678|a|b|c|1\n"
+                                                    "I|B|2|12345678|a|b|c|%1\n")
+                                         .arg(QLatin1String(c.preco)));
+        dialogo.EdtDiretorio->setText(path);
+        QTest::mouseClick(dialogo.bbImportar, Qt::LeftButton);
+        ASSERT_EQ(messages->texts().size(), 2) << c.preco;
+        EXPECT_EQ(messages->texts()[0],
+                  QStringLiteral("Ocorreu um erro ao importar o produto! Erro: ")
+                      + QString::fromUtf8(c.recusa));
+        EXPECT_EQ(messages->texts()[1], "Ocorreu um erro durante a importação!");
+        EXPECT_TRUE(novos().isEmpty()) << c.preco;
+    }
+}
+
 TEST_F(NewProducts, ABatchSurvivesReopeningAndProcessingTurnsItIntoProducts)
 {
     {

@@ -232,3 +232,38 @@ TEST_F(ReferenceRegistries, BrandsCountriesAndStateRatesAreTypedAndSaved)
     }
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("\n").toStdString();
 }
+
+namespace {
+
+// A DIFAL rate typed with an exponent or with twenty digits never reaches its decimal(18,2)
+// column (it used to be saved as -92.233.720.368.547.758,08): it is refused, naming the field,
+// and what is saved is what was accepted.
+TEST_F(ReferenceRegistries, ADifalRateThatNoColumnHoldsIsRefused)
+{
+    db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41");
+    TfCadTribDifalUF form;
+    open(form, "ac_trib_difal");
+    for (const char *digitado : {"1e20", "12345678901234567890"}) {
+        SCOPED_TRACE(digitado);
+        messages->clear();
+        form.ac_incluir->trigger();
+        choose(form.dblUFOrigem, "São Paulo");
+        choose(form.dblUFDestino, "Paraná");
+        form.DBEditAliqInterna->setFocus();
+        QTest::keyClicks(form.DBEditAliqInterna, QString::fromLatin1(digitado));
+        type(form.DBEditAliqInterestadual, "12");
+        form.ac_salvar->trigger();
+        // Not the digits typed before the refusal either: the rate stays empty.
+        EXPECT_EQ(count("TRIB_DIFAL_ORI_DES", "ID_UF_ORIGEM = 35 and ID_UF_DESTINO = 41 and "
+                                              "ALIQUOTA_INTERNA is not null"),
+                  0);
+        const QStringList recusas = messages->texts().filter("\"Aliquota Interna\"");
+        EXPECT_FALSE(recusas.isEmpty()) << messages->texts().join("\n").toStdString();
+        EXPECT_EQ(recusas.size(), messages->texts().size()) << messages->texts().join("\n").toStdString();
+        form.ac_cancelar->trigger();
+        db().execute("delete from TRIB_DIFAL_ORI_DES where ID_UF_ORIGEM = 35 and "
+                     "ID_UF_DESTINO = 41");
+    }
+}
+
+} // namespace

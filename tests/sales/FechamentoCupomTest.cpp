@@ -189,6 +189,38 @@ TEST_F(FechamentoCupom, CreditSaleWritesItsInstalmentsOnTheConditionsDays)
     EXPECT_EQ(parcelas, (QStringList{"1/3 33.34 +30 #900", "2/3 33.33 +60 #900", "3/3 33.33 +90 #900"}));
 }
 
+// 0,05 to receive in ten: five instalments of 0,01 and the user told why there are five;
+// 0,30 in twelve: no negative instalment, 0,08 and eleven of 0,02.
+TEST_F(FechamentoCupom, TinyCreditPartsGiveNoNegativeInstalments)
+{
+    QStringList dias;
+    for (int i = 1; i <= 12; ++i)
+        dias << QString::number(30 * i).rightJustified(3, '0');
+    db().execute("update FORMAPAGAMENTO set GERACREDIARIO = 'S', FORMACALCULO = :pa0, "
+                 "QTDPARCELAS = 10 where ID = 1",
+                 {dias.join('/') + '/'});
+    payWith({{101, "99,95"}, {103, "0,05"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select list(PARCELA || '/' || PARCELA_DE || ':' || VALOR, ' ') from "
+                         "(select * from LANCAMENTO_A_RECEBER order by PARCELA)")
+                  .toString(),
+              "1/5:0.01 2/5:0.01 3/5:0.01 4/5:0.01 5/5:0.01");
+    EXPECT_TRUE(messages->contains("O valor a receber de R$ 0,05 não pode ser dividido em 10 "
+                                   "parcelas de pelo menos R$ 0,01: foram geradas 5 parcelas."));
+
+    TFechamentoCupom f(900, "C");
+    payWith({});
+    ASSERT_TRUE(f.Reabrir()) << messages->texts().join('|').toStdString();
+    db().execute("update FORMAPAGAMENTO set QTDPARCELAS = 12 where ID = 1");
+    payWith({{101, "99,70"}, {103, "0,30"}});
+    ASSERT_TRUE(fechar()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(db().value("select list(VALOR, ' ') from (select VALOR from LANCAMENTO_A_RECEBER "
+                         "order by PARCELA)")
+                  .toString(),
+              "0.08 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02 0.02");
+    EXPECT_EQ(db().value("select count(*) from LANCAMENTO_A_RECEBER where VALOR <= 0").toInt(), 0);
+}
+
 // A credit condition paid in cash leaves nothing to receive: no instalments of 0,00; the
 // cash movement is posted with its two links, the second at 0,00.
 TEST_F(FechamentoCupom, ACreditConditionPaidInCashWritesNoInstalments)
@@ -541,6 +573,16 @@ TEST(FechamentoCupomCalculo, InstalmentsAndConditionDays)
 {
     EXPECT_EQ(TFechamentoCupom::ValoresParcelas(100, 3), (QList<double>{33.34, 33.33, 33.33}));
     EXPECT_EQ(TFechamentoCupom::ValoresParcelas(90, 3), (QList<double>{30, 30, 30}));
+    // No instalment is zero or negative. 0,30 in 12: 0,03 each would be 0,36, so the cents
+    // go evenly, 2 each, and the 6 left on the first: 0,08 + 11 x 0,02 = 0,30. 0,45 in 10:
+    // 0,05 each is 0,50: 0,09 + 9 x 0,04. 0,05 in 10 has five cents: five instalments of 0,01.
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.30, 12),
+              (QList<double>{0.08, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02, 0.02,
+                             0.02}));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.45, 10),
+              (QList<double>{0.09, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04, 0.04}));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(0.05, 10), (QList<double>(5, 0.01)));
+    EXPECT_EQ(TFechamentoCupom::ValoresParcelas(1000, 3), (QList<double>{333.34, 333.33, 333.33}));
     QList<int> dias;
     EXPECT_TRUE(TFechamentoCupom::DiasDaCondicao("030/060/090/x", dias));
     EXPECT_EQ(dias, (QList<int>{30, 60, 90}));

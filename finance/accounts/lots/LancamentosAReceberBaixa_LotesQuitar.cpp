@@ -265,15 +265,18 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
         const int idMovimento = DMClient2->VincularAOCaixa(
             usuario, idEmpresa, idPlanoConta, quando, descricao, documento, QStringLiteral("C"),
             banco ? 0 : dValor_Presente_Total, 0);
+        // Every payment names the statement credit of the whole amount: reversing the
+        // settlement takes it off the account.
+        int idExtrato = 0;
         if (banco) {
             const int conta = dblBancoConta->key().toInt();
+            idExtrato = DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO"));
             c.execute(QStringLiteral(
                           "INSERT INTO BANCO_CONTA_EXTRATO (ID, TIPO, DATA, ID_BANCO_CONTA, "
                           "ID_PLANO_CONTA, DESCRICAO, DOCUMENTO, NUM_CHEQUE, VALOR_CREDITO, "
                           "VALOR_DEBITO, CONCILIADO, DATA_ALT) VALUES (:pa0, 'C', :pa1, :pa2, "
                           ":pa3, :pa4, :pa5, 0, :pa6, 0, 'S', :pa7)"),
-                      {DMServer->GenID(QStringLiteral("BANCO_CONTA_EXTRATO")), dataPagamento,
-                       conta, idPlanoConta,
+                      {idExtrato, dataPagamento, conta, idPlanoConta,
                        ((bQuitar ? QStringLiteral("QUITAÇÃO") : QStringLiteral("AMORTIZADO"))
                         + QStringLiteral("/") + sNomeCliente)
                            .left(80),
@@ -310,14 +313,14 @@ bool TfLancamentosAReceberBaixa_LotesQuitar::quitar(const QList<Parcela> &parcel
                               "ID_EMPRESA, ID_TIPO_PAGAMENTO, ID_USUARIO, ID_CAIXA, "
                               "ID_CAIXA_MOVIMENTO, PARCELA_PG, DT_PAGAMENTO, VALOR, TAXA_DESCONTO, "
                               "VALOR_DESCONTO, TAXA_JUROS, VALOR_JUROS, TAXA_MULTA, VALOR_MULTA, "
-                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG) VALUES (:pa0, :pa1, :pa2, :pa3, "
-                              ":pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, :pa11, :pa12, :pa13, 0, "
-                              "0, 0, 0, :pa14)"),
+                              "TAXA_OUTROS, VALOR_OUTROS, DIAS_PG, ID_BANCO_CONTA_EXTRATO) VALUES "
+                              "(:pa0, :pa1, :pa2, :pa3, :pa4, :pa5, :pa6, :pa7, :pa8, :pa9, :pa10, "
+                              ":pa11, :pa12, :pa13, 0, 0, 0, 0, :pa14, :pa15)"),
                           {idPagamento, p.id, p.idEmpresa, tipoPagamento, usuario,
                            idMovimento == 0 ? 0 : idCaixa, idMovimento,
                            DMClient2->SelecionarLancamento_Receber_Cupom_PG_MAX(p.id, p.idEmpresa) + 1,
                            dataPagamento, pago, taxa(desconto), desconto, taxa(juros), juros,
-                           DiasEntreDatas(p.vencimento, dataPagamento)});
+                           DiasEntreDatas(p.vencimento, dataPagamento), idExtrato});
                 DMClient2->SelecionarLancamento_Receber_Cupom_PG(p.id, p.idEmpresa);
                 if (!DMClient2->RecalcularTotaisLancamento_A_Receber(p.id))
                     abortSilently(); // reported by the update

@@ -433,10 +433,14 @@ void TfLanctoARecRefinanciamento::GerarContasAReceber(int f)
         vencimento = ProcessaAnalisaDataFutura(dados.diaFixo, vencimento);
         // Every twelfth new instalment from the thirteenth carries the yearly readjustment.
         const bool reajuste = contador >= 13 && contador <= 241 && (contador - 1) % 12 == 0;
+        // The last new instalment carries what the equal rounded ones leave of the debt.
+        const double valorParcela = p == fim && dados.valorUltimaParcela > 0
+                                        ? Format::roundHalfAway(dados.valorUltimaParcela, 2)
+                                        : valor;
         c.execute(insercao,
                   {DMServer->GenID(QStringLiteral("LANCAMENTO_A_RECEBER")), dados.idEmpresa,
                    dblTipoDocumento->key().toInt(), dados.idCliente, dados.idVendedor, usuario,
-                   dados.numNota, p, fim, hoje, vencimento, valor, dados.numDocumento,
+                   dados.numNota, p, fim, hoje, vencimento, valorParcela, dados.numDocumento,
                    dados.indiceIGPM, mesAno, f, DMClient2->agora(),
                    reajuste ? QStringLiteral("S") : QStringLiteral("N"), QVariant()});
         ++contador;

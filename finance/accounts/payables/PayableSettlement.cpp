@@ -289,14 +289,15 @@ bool estornar(int idPagamento)
                 QStringLiteral("SELECT ID FROM LANCAMENTO_A_PAGAR WHERE ID = :pa0 AND "
                                "ID_EMPRESA = :pa1 WITH LOCK"),
                 {idPagar, empresa});
-            if (pg->idMovimento == 0) {
-                // The placeholder movement carries every payment made without the cash book:
-                // only this payment goes.
-                conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
-                                {idPagamento});
-            } else if (!DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
-                                                      pg->idMovimento, QStringLiteral("D"),
-                                                      pg->valor)) {
+            // The payment goes by name, before its movement: the movement cannot be removed
+            // while a payment names it. The placeholder movement 0 carries every payment made
+            // without the cash book and stays.
+            conexao.execute(QStringLiteral("DELETE FROM LANCAMENTO_A_PAGAR_PG WHERE ID = :pa0"),
+                            {idPagamento});
+            if (pg->idMovimento != 0
+                && !DMClient2->DesvincularAOCaixa(pg->usuario, empresa, pg->idCaixa,
+                                                  pg->idMovimento, QStringLiteral("D"),
+                                                  pg->valor)) {
                 return false; // told by the cash book (closed cash)
             }
             if (idExtrato > 0) {

@@ -130,28 +130,38 @@ QString historico(const Titulo &t);
 // cut to 39 characters.
 QString documentoExtrato(const Titulo &t);
 
+// The statement row a bank payment wrote: its account and its key (0 and 0 when none).
+struct Extrato
+{
+    int conta = 0;
+    int id = 0;
+};
 // Writes the bank statement row of a bank payment (the screens open the statement entry
-// dialog); returns the account written to, or 0 when the user cancelled it: the payment is
-// then recorded without a statement row.
-using LancarExtrato = std::function<int()>;
+// dialog); returns the account and row written, or none when the user cancelled it: the
+// payment is then recorded without a statement row.
+using LancarExtrato = std::function<Extrato()>;
 
 // The company's receivable settings, from its general settings row.
 ReceivableCharges::Settings configuracoes();
+// What the receivable's earlier payments already charged, as stored: its last payment, whether
+// a fine was charged, and what is still owed of its own value.
+ReceivableCharges::Historico historico(int idReceber, int idEmpresa);
 
 // The cash-or-bank chooser: "Lançar no Caixa Tesouraria" (first, selected) or "Lançar no
 // Movimento Bancário"; false when the user did not confirm.
 bool escolherDestino(Destino &destino);
 
 // Opens the statement entry dialog for the credit of a bank payment (the account chosen by the
-// user); the account written to, or 0 when the dialog was cancelled.
-int lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
-                         const QDate &data, int idPlanoConta);
+// user); the account and row written, or none when the dialog was cancelled.
+Extrato lancarExtratoCredito(double valor, const QString &descricao, const QString &documento,
+                             const QDate &data, int idPlanoConta);
 
 // The statement rows of one batch-settled receivable paid into a bank account: the principal
 // (the amount less interest, fine and other charges) under the fixed receivables account and,
 // when there were charges, a second "JUROS/" row under the financial-income account. Returns
-// the account; to be called inside the settlement (as its LancarExtrato).
-int lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
+// the account and the principal row, which the payment names (the reversal finds the "JUROS/"
+// row beside it); to be called inside the settlement (as its LancarExtrato).
+Extrato lancarExtratoLote(int idBancoConta, int idPlanoConta, int idPlanoContaJuros,
                       const QString &nome, const QString &documento, const QDate &data,
                       double valorPagar, double juros, double multa, double outros);
 
@@ -168,10 +178,15 @@ int baixar(const Titulo &titulo, const Textos &textos, const Pagamento &pagament
            Destino destino, int idPlanoConta, const LancarExtrato &lancarExtrato = {});
 
 // Reverses one payment: only by the user who recorded it, after the master password, with
-// that user's cash of the day open. A payment made without the cash book (placeholder
-// movement 0) is removed alone. With desfazerQuitacaoLote, reversing a payment of a plot
-// instalment settled at present value also gives that and the contract's later instalments
-// their original amounts back, in the same transaction. True when it was reversed.
+// that user's cash of the day open. The payment rows are removed by name, then their cash
+// movement, and the statement row of a payment into a bank (with the "JUROS/" row of a batch)
+// leaves the account with the saved balances from its day on. When the movement carries other
+// payments (a lot settled at present value), the user is asked and the whole settlement is
+// undone: every payment of the movement, each instalment it paid back to its original amount
+// and not settled. A payment made without the cash book (placeholder movement 0) is removed
+// alone. With desfazerQuitacaoLote, reversing a lone payment of a plot instalment settled at
+// present value also gives that and the contract's later instalments their original amounts
+// back, in the same transaction. True when it was reversed.
 bool estornar(int idPagamento, bool desfazerQuitacaoLote = false);
 
 // The narrow face of the real-estate module that a rent receivable's settlement and reversal

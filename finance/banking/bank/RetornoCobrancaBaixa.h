@@ -32,6 +32,8 @@ struct Receber
     int id = 0;
     double valor = 0;
     QString nomeCliente;
+    double saldo = 0;        // what it still owes (the balance every screen shows)
+    bool antecipado = false; // anticipated with the bank: its money came in then
 };
 
 // The receivables of the current company handed to the account, by their nosso número with the
@@ -55,7 +57,12 @@ enum class Resultado { Concluido, JaProcessado, Cancelado };
 // another workstation): per refusal text, the nossos números it refused.
 using Recusados = QList<std::pair<QString, QStringList>>;
 
-// Settles the liquidated titles of the component's list into the account. JaProcessado, with
+// Settles the liquidated titles of the component's list into the account: each title is
+// paid in full, its rebate taken as discount, and a grouped title's amounts are shared so that
+// every receivable it pays ends with no balance. A title anticipated with the bank is settled
+// without a second credit on the statement (its money came in when it was anticipated). The
+// bank's collection fees of the file's titles are debited on the statement, one row a day.
+// JaProcessado, with
 // nothing written, when the account's last return is this file's number (a file numbered 0 is
 // never refused by its number: a title already in a receivable's history for that date and
 // occurrence is then passed over instead). Cancelado when the cash book refused and told the

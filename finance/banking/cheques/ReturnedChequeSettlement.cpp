@@ -105,7 +105,7 @@ int baixar(int idCheque, int idCliente, const Pagamento &pagamento, Destino dest
                     usuario, empresa, idPlanoConta, quando,
                     QStringLiteral("PAGTO.CHEQUE DEVOLVIDO/EXTRATO BANCO"), doc, QStringLiteral("C"),
                     0, 0);
-                const int conta = lancarExtrato ? lancarExtrato() : 0;
+                const int conta = lancarExtrato ? lancarExtrato().conta : 0;
                 if (conta > 0)
                     DMClient2->GravaSaldoContaDia(pagamento.data, pagamento.data,
                                                   QStringLiteral(" and bc.ID = %1 and bc.ID_EMPRESA = %2")
