@@ -544,10 +544,13 @@ bool estornar(int idPagamento, bool desfazerQuitacaoLote)
     return gravarOuAvisar(
         [&] {
             SqlTransaction tx(conexao);
-            travarEstorno(QStringLiteral("LANCAMENTO_A_RECEBER_PG"), idPagamento,
-                          QStringLiteral("SELECT ID FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0 "
-                                         "AND ID_EMPRESA = :pa1 WITH LOCK"),
-                          {idReceber, empresa});
+            // Every payment the reversal undoes, and its instalment, is held first: another
+            // workstation may be reversing or paying one of them.
+            for (const PagamentoEstornado &p : pagamentos)
+                travarEstorno(QStringLiteral("LANCAMENTO_A_RECEBER_PG"), p.id,
+                              QStringLiteral("SELECT ID FROM LANCAMENTO_A_RECEBER WHERE ID = :pa0 "
+                                             "AND ID_EMPRESA = :pa1 WITH LOCK"),
+                              {p.idReceber, empresa});
             // Only a rent receivable has owners' payables to take back.
             QList<int> receber;
             for (const PagamentoEstornado &p : pagamentos) {
