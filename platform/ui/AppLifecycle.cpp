@@ -1,8 +1,9 @@
 #include "platform/ui/AppLifecycle.h"
 
+#include "platform/os/Processes.h"
+
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
 #include <QSocketNotifier>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ namespace {
 
 bool g_terminated = false;
 bool g_stop = false;
+bool g_restartPending = false;
 
 sigset_t stopSignals()
 {
@@ -45,6 +47,7 @@ void clearTerminated()
 {
     g_terminated = false;
     g_stop = false;
+    g_restartPending = false;
 }
 
 void restart()
@@ -56,7 +59,20 @@ void restart()
         g_restarter();
         return;
     }
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    g_restartPending = true;
+}
+
+bool restartPending()
+{
+    return g_restartPending && !g_stop;
+}
+
+qint64 startPendingRestart()
+{
+    if (!restartPending())
+        return 0;
+    g_restartPending = false;
+    return Processes::start(QCoreApplication::applicationFilePath());
 }
 
 Restarter setRestarter(Restarter restarter)

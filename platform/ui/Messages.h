@@ -53,6 +53,12 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value);
 // Raises the program's active window, as the system's messages do before they show.
 void bringApplicationToFront();
 
+// Runs before every message, question and modal window is shown, whoever answers it: the
+// wait-screen helper ends there, so that its always-on-top window never covers what the user
+// has to read. Answers the previous hook.
+using BeforeShowing = std::function<void()>;
+BeforeShowing setBeforeShowing(BeforeShowing hook);
+
 } // namespace Messages
 
 // Runs modal dialogs; a test replaces the runner to drive the dialog and close it.
