@@ -524,4 +524,6 @@ void Upgrade::runScript()
     closingSalesReportIndexes();
     closingServiceOrderTransfer();
     closingAnticipationSummaryKey();
+    closingMunicipalities();
+    closingDefaultCustomerType();
 }

@@ -141,5 +141,8 @@ void closingProductSupplierIndex();
 void closingBankStatementDayIndex();
 // One gross/net summary per company, bank account, day and kind of operation.
 void closingAnticipationSummaryKey();
+// Reference rows of a new database: the municipalities and the default customer type.
+void closingMunicipalities();
+void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();

@@ -85,7 +85,7 @@ TEST_F(Lookups, TheCustomerLookupKeepsToTheCompanyAndItsJoins)
 
 TEST_F(Lookups, TheSellerLookupListsTheCompanysSellersByTheSearchedColumn)
 {
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (3304557, 'RIO DE JANEIRO', "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF) values (3304557, 'RIO DE JANEIRO', "
                  "'RIO DE JANEIRO', 'RJ')");
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (2, 1, 'ANDRE', 'S', 3304557)");
     db().execute("insert into VENDEDOR (ID, ID_EMPRESA, NOME, ATIVO, ID_MUNICIPIO) values (3, 1, 'SEM CIDADE', 'S', 999)");

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
-        db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                      "values (4205407, 'FLORIANOPOLIS', 'Florianópolis', 'SC', 4205407)");
         db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF, CEP, "
                      "FONE1, CNPJ, TIPO_REGIME, CODIGO_PAIS, ALIQUOTA_ICMS) values (2, 'LOJA', "
@@ -127,7 +127,7 @@ TEST_F(IssuerConfiguration, NfeSettingsAreReadAndAMissingRowKeepsTheEarlierOnes)
     EXPECT_TRUE(messages->texts().isEmpty());
 
     // A company without an NF-e settings row keeps the ones loaded before.
-    db().execute("insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
+    db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, CD_PREVIDENCIA) "
                  "values (3550308, 'SAO PAULO', 'São Paulo', 'SP', 3550308)");
     db().execute("insert into EMPRESA (ID, NOMEFANTASIA, RAZAOSOCIAL, ID_MUNICIPIO, UF) values (3, "
                  "'FILIAL', 'FILIAL LTDA', "
