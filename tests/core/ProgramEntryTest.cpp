@@ -116,12 +116,10 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(dialogs, QStringList{"FrmLogin"});
     EXPECT_EQ(empresa, QString("Empresa : 1 - EMPRESA PADRÃO  CNPJ : 00.000.000/0000-00"));
     EXPECT_TRUE(ribbonShown);
-    // The new installation's company has no fiscal library choices yet: the start-up's
-    // issuer load says so.
-    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join('\n').toStdString();
-    EXPECT_TRUE(messages->texts().front().startsWith(
-        " Problema ao carregar dados da configurações NFe."));
-    EXPECT_EQ(messages->texts().back(), "Deseja Realmente Sair  ?");
+    // The new installation's company has no fiscal library choices yet: they read as the
+    // defaults, and the only message is the question to end.
+    EXPECT_EQ(messages->texts(), QStringList{"Deseja Realmente Sair  ?"})
+        << messages->texts().join('\n').toStdString();
     // Everything is freed with the process's end.
     EXPECT_EQ(fPrincipal, nullptr);
     EXPECT_EQ(DMClient3, nullptr);

@@ -146,7 +146,7 @@ TEST_F(IssuerConfiguration, AnUnreadableLibraryChoiceIsToldAndKeepsTheLaterValue
     nfeSettings("1");
     TConfiguracao_NFe_NFCe *c = TConfiguracao_NFe_NFCe::GetInstance();
     c->Configura_Emissor_Empresa(2);
-    db().execute("update NFE_CONFIGURACAO set SSLLIB = null, CRYPTLIB = 9, CODIGO_CSC = 'NOVO', "
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = 'X', CRYPTLIB = 9, CODIGO_CSC = 'NOVO', "
                  "WEBSERVICE_AMBIENTE = 1 where ID_EMPRESA = 2");
     c->Configura_Emissor_Empresa(2);
     ASSERT_EQ(messages->texts().size(), 1);
