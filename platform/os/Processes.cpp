@@ -62,7 +62,7 @@ bool isZombie(qint64 pid)
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray text = stat.readPipe();
+    const QByteArray text = stat.readAll();
     const qsizetype end = text.lastIndexOf(')');
     return end >= 0 && text.mid(end + 2, 1) == "Z";
 }
