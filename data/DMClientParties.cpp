@@ -403,11 +403,14 @@ void TDMClient::SelecionaMuncipio_SDS(int iID)
             QLatin1String(kColunasMunicipio) + QStringLiteral(" where ID = %1").arg(iID));
 }
 
-int TDMClient::SelecionaMunicipioLocal(const QString &sNome)
+int TDMClient::SelecionaMunicipioLocal(const QString &sNome, const QString &sUF)
 {
+    const QString uf = sUF.trimmed();
     return selectValue(cdsAuxiliar__,
                        QStringLiteral("  SELECT m.id FROM MUNICIPIO M  WHERE M.NOME = ")
-                           + QuotedStr(sNome),
+                           + QuotedStr(sNome)
+                           + (uf.isEmpty() ? QString()
+                                           : QStringLiteral(" AND M.UF = ") + QuotedStr(uf.toUpper())),
                        {}, QStringLiteral("id"), QStringLiteral("Seleciona Municipio Local"))
         .toInt();
 }
