@@ -343,8 +343,10 @@ TEST_F(UpgradeSafety, ANewDatabaseHoldsTheMunicipalitiesAndTheDefaultCustomerTyp
                   .toString(),
               "SAO PAULO|São Paulo|SP|3550308");
     EXPECT_EQ(scalar("select NOME from MUNICIPIO where ID = 2211001").toString(), "TERESINA");
-    // A municipality registered later gets a key after the codes.
-    EXPECT_GT(scalar("select gen_id(GEN_MUNICIPIO_ID, 0) from RDB$DATABASE").toLongLong(),
+    // A municipality registered later gets a key after the codes: the generator's next value
+    // (its current one plus one) is above the highest code, Brasília's.
+    EXPECT_EQ(scalar("select max(ID) from MUNICIPIO").toLongLong(), 5300108);
+    EXPECT_GT(scalar("select gen_id(GEN_MUNICIPIO_ID, 1) from RDB$DATABASE").toLongLong(),
               5300108);
     EXPECT_EQ(scalar("select DESCRICAO from CLIENTETIPO where ID = 0").toString(), "Normal");
 }

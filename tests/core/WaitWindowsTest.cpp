@@ -271,10 +271,12 @@ class WaitScreenWithDatabase : public DatabaseTest
 
 TEST_F(WaitScreenWithDatabase, TheDatabaseOpensAgainWhileTheWaitScreenLives)
 {
-    ProgramFolder::setPath(binaryFolder());
     SqlConnection &c = db();
     EXPECT_GT(c.value("select count(*) from EMPRESA").toInt(), 0);
+    // The helper is found beside the programs; the connection's settings stay the test's.
+    ProgramFolder::setPath(binaryFolder());
     const qint64 pid = IniciarScreenProgress();
+    ProgramFolder::setPath(m_dir.path());
     ASSERT_GT(pid, 0);
     EXPECT_FALSE(openFilesOf(pid).contains(m_databasePath));
     c.close();
@@ -282,5 +284,4 @@ TEST_F(WaitScreenWithDatabase, TheDatabaseOpensAgainWhileTheWaitScreenLives)
     EXPECT_GT(c.value("select count(*) from EMPRESA").toInt(), 0);
     EXPECT_TRUE(Processes::isRunning("ScreenProgress.exe"));
     EncerrarScreenProgress();
-    ProgramFolder::setPath(QString());
 }

@@ -146,6 +146,9 @@ TEST_F(IssuerConfiguration, AnUnreadableLibraryChoiceIsToldAndKeepsTheLaterValue
     nfeSettings("1");
     TConfiguracao_NFe_NFCe *c = TConfiguracao_NFe_NFCe::GetInstance();
     c->Configura_Emissor_Empresa(2);
+    // The choices are read as text made a number: a column that holds text (as in a database
+    // whose column was made so) can hold one that is none.
+    db().execute("alter table NFE_CONFIGURACAO alter SSLLIB type varchar(20)");
     db().execute("update NFE_CONFIGURACAO set SSLLIB = 'X', CRYPTLIB = 9, CODIGO_CSC = 'NOVO', "
                  "WEBSERVICE_AMBIENTE = 1 where ID_EMPRESA = 2");
     c->Configura_Emissor_Empresa(2);
@@ -163,6 +166,14 @@ TEST_F(IssuerConfiguration, AnUnreadableLibraryChoiceIsToldAndKeepsTheLaterValue
     // The secrets never reach the message.
     EXPECT_FALSE(messages->contains("segredo"));
     EXPECT_FALSE(messages->contains("NOVO"));
+
+    // A choice never made (a new company's row) is no fault: it reads as the default.
+    messages->clear();
+    db().execute("update NFE_CONFIGURACAO set SSLLIB = null where ID_EMPRESA = 2");
+    c->Configura_Emissor_Empresa(2);
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(c->SSLLib(), 0);
+    EXPECT_EQ(c->CryptLib(), 9);
 }
 
 TEST_F(IssuerConfiguration, TheSatRowIsLoadedOnlyWhereTheMachineSaysSIM)
