@@ -109,11 +109,16 @@ void watchStopSignals()
 void requestStop()
 {
     g_stop = true;
-    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind.
+    // Open dialogs (a login, a message) end as if cancelled; their callers then unwind. A
+    // dialog that a user may not cancel (the first-run setup ignores Esc) ends all the same.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
-                dialog->reject();
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            dialog->reject();
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
         }
     }
     terminate();
