@@ -134,6 +134,36 @@ TEST_F(ProgramEntryTest, StartsRunsAndEndsOnTheUsersRequest)
     EXPECT_EQ(DMServer, nullptr);
 }
 
+// Asked to stop (SIGTERM, SIGINT) with the main window shown, the program ends at once,
+// without the question "Sair" asks.
+TEST_F(ProgramEntryTest, AStopRequestEndsTheShownProgramWithoutAQuestion)
+{
+    bool pedido = false, recusado = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!fPrincipal || !fPrincipal->isVisible() || fPrincipal->loader())
+            return;
+        poll.stop();
+        pedido = true;
+        AppLifecycle::requestStop();
+        // Were the stop refused, the program would go on: this ends the run instead.
+        QTimer::singleShot(10000, [&] {
+            recusado = true;
+            QCoreApplication::exit(0);
+        });
+    });
+    poll.start(5);
+
+    EXPECT_EQ(ProgramEntry::run(), 0);
+    AppLifecycle::clearTerminated();
+    EXPECT_TRUE(pedido);
+    EXPECT_FALSE(recusado);
+    EXPECT_FALSE(messages->contains("Deseja Realmente Sair  ?"))
+        << messages->texts().join('\n').toStdString();
+    EXPECT_EQ(fPrincipal, nullptr);
+    EXPECT_EQ(DMServer, nullptr);
+}
+
 TEST_F(ProgramEntryTest, ModuleThatCannotBeBuiltLeadsToTheConnectionMessageUpgradeAndLocation)
 {
     bool laterCreated = false;
