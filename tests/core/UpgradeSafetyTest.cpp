@@ -282,20 +282,24 @@ TEST(DatabaseCreation, ACreateKilledPartWayLeavesNothingAtTheTargetAndTheNextCre
     QTemporaryDir dir;
     const QString target = dir.filePath("NOVO.FDB");
     // Killed as soon as its file appears, in the middle of the base schema's load, and in
-    // the upgrade runs.
+    // the upgrade runs: the creation made statement by statement (as the build makes the
+    // template), since a copy of the template is done in a blink.
+    QProcessEnvironment env = childEnvironment(dir.path());
+    env.insert("BRENTA_DB_TEMPLATE", dir.filePath("sem-modelo.fdb"));
     for (const qint64 killAt : {0LL, 6LL << 20, 16LL << 20}) {
         QProcess create;
         create.setProgram(tool("brenta-db"));
         create.setArguments({"create", target});
-        create.setProcessEnvironment(childEnvironment(dir.path()));
+        create.setProcessEnvironment(env);
         create.start();
         ASSERT_TRUE(create.waitForStarted());
         const QString part = target + ".criando-" + QString::number(create.processId());
         QElapsedTimer waited;
         waited.start();
-        while (create.state() == QProcess::Running && waited.elapsed() < 120000
-               && !(QFileInfo::exists(part) && QFileInfo(part).size() >= killAt))
-            QThread::msleep(5);
+        // Waiting on the process notices its end (its state is only updated so).
+        while (!create.waitForFinished(5) && waited.elapsed() < 120000
+               && !(QFileInfo::exists(part) && QFileInfo(part).size() >= killAt)) {
+        }
         ASSERT_EQ(create.state(), QProcess::Running) << "finished before the kill at " << killAt;
         ::kill(pid_t(create.processId()), SIGKILL);
         create.waitForFinished();
