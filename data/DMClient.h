@@ -417,7 +417,9 @@ public:
     void SelecionaMuncipio(int iID);
     void SelecionaMuncipioCDS(const QString &pSqlCompl);
     void SelecionaMuncipio_SDS(int iID);
-    int SelecionaMunicipioLocal(const QString &sNome);     // the municipality's id, 0 when none
+    // The municipality's id, 0 when none. The same name is found in several states: with a
+    // state given, only that state's municipality answers.
+    int SelecionaMunicipioLocal(const QString &sNome, const QString &sUF = QString());
     int SelecionaMunicipioIBGELocal(int iCodigo);          // by IBGE code, 0 when none
     int Retorna_Codigo_da_UF(const QString &sUF);          // 0 when none
     QString Retorna_Estado_do_Codigo(int iCodigo);         // the state's name, empty when none

@@ -148,5 +148,8 @@ void closingSettlementMovementKeys();
 void closingReceivablePaymentStatementLink();
 // The interest and expenses a renegotiation agreed, kept apart from the payments' sums.
 void closingRenegotiatedCharges();
+// Reference rows of a new database: the municipalities and the default customer type.
+void closingMunicipalities();
+void closingDefaultCustomerType();
 // The sales reports read sales by date and their lines and payments by sale.
 void closingSalesReportIndexes();

@@ -79,6 +79,13 @@ public:
 DesktopHandler g_desktop;
 Messages::Handler *g_handler = &g_desktop;
 ModalRunner::Runner g_runner;
+Messages::BeforeShowing g_beforeShowing;
+
+void beforeShowing()
+{
+    if (g_beforeShowing)
+        g_beforeShowing();
+}
 
 } // namespace
 
@@ -96,6 +103,13 @@ Handler *handler()
     return g_handler;
 }
 
+BeforeShowing setBeforeShowing(BeforeShowing hook)
+{
+    BeforeShowing old = std::move(g_beforeShowing);
+    g_beforeShowing = std::move(hook);
+    return old;
+}
+
 void bringApplicationToFront()
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
@@ -111,6 +125,7 @@ void information(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     g_handler->show(Kind::Information, text, title);
 }
 
@@ -118,6 +133,7 @@ void warning(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     bringApplicationToFront();
     g_handler->show(Kind::Warning, text, title);
 }
@@ -126,6 +142,7 @@ void error(const QString &text, const QString &title)
 {
     if (AppLifecycle::stopRequested())
         return;
+    beforeShowing();
     bringApplicationToFront();
     g_handler->show(Kind::Error, text, title);
 }
@@ -144,6 +161,7 @@ bool confirm(const QString &text, const QString &title, bool defaultYes)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->confirm(text, title, defaultYes);
 }
 
@@ -151,6 +169,7 @@ int choose(const QString &text, const QStringList &buttons, int escape, const QS
 {
     if (AppLifecycle::stopRequested())
         return escape;
+    beforeShowing();
     bringApplicationToFront();
     return g_handler->choose(text, title, buttons, escape);
 }
@@ -159,6 +178,7 @@ bool inputQuery(const QString &title, const QString &prompt, QString &value)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->input(title, prompt, value, false);
 }
 
@@ -166,6 +186,7 @@ bool passwordQuery(const QString &title, const QString &prompt, QString &value)
 {
     if (AppLifecycle::stopRequested())
         return false;
+    beforeShowing();
     return g_handler->input(title, prompt, value, true);
 }
 
@@ -184,6 +205,7 @@ int exec(QDialog *dialog)
 {
     if (AppLifecycle::stopRequested())
         return QDialog::Rejected;
+    beforeShowing();
     if (g_runner)
         return g_runner(dialog);
     return dialog->exec();

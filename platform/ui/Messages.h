@@ -60,6 +60,12 @@ void bringApplicationToFront();
 // prefix and the message otherwise.
 void postingFailed(const Error &e, const QString &prefix);
 
+// Runs before every message, question and modal window is shown, whoever answers it: the
+// wait-screen helper ends there, so that its always-on-top window never covers what the user
+// has to read. Answers the previous hook.
+using BeforeShowing = std::function<void()>;
+BeforeShowing setBeforeShowing(BeforeShowing hook);
+
 } // namespace Messages
 
 // Runs modal dialogs; a test replaces the runner to drive the dialog and close it.
