@@ -514,4 +514,5 @@ void Upgrade::runScript()
     closingSalesReportIndexes();
     closingServiceOrderTransfer();
     closingAnticipationSummaryKey();
+    closingNFeNumericCode();
 }

@@ -128,5 +128,14 @@ void TDAVeZivo::Send()
     settings.user = Username;
     settings.password = Password;
     settings.caBundleFile = CaBundleFile;
-    SmtpClient::send(settings, Message());
+    const MailMessage mensagem = Message();
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            SmtpClient::send(settings, mensagem);
+            return;
+        } catch (const Error &) {
+            if (tentativa >= Attempts)
+                throw;
+        }
+    }
 }

@@ -305,7 +305,8 @@ TEST_F(EventosNFe, CorrectionLetterGetsTheDefaultConditionsOfUseAndEachEventItsO
     }
     sefaz.queue(kEvento, {QStringLiteral("evento-128.xml")});
 
-    EXPECT_TRUE(nfe.EnviarCartaCorrecao(5));
+    // The batch was processed (128), but the second letter was refused (573).
+    EXPECT_FALSE(nfe.EnviarCartaCorrecao(5));
 
     const QString pedido = corpo(sefaz.received(kEvento).at(0));
     const QString envEvento = elemento(pedido, QStringLiteral("envEvento"));
