@@ -1242,6 +1242,7 @@ void TfProgresso_NFe_NFCe::configurarModeloNFCe()
 bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
 {
     configurarModeloNFCe();
+    const auto r = TConfiguracao_NFe_NFCe::GetInstance()->atual();
     NotaFiscal &nota = m_nfe->NotasFiscais().Add();
     TNFe &n = nota.NFe();
     n.infNFe.SetVersao(4.00);
