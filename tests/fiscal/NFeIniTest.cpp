@@ -97,13 +97,10 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
              return b.Retirada.xLgr == a.Retirada.xLgr && b.Entrega.CNPJCPF == a.Entrega.CNPJCPF;
          }},
         {"autXML não é escrito", [&] { return b.autXML.Count() == 0; }},
-        {"infRespTec não é escrito",
-         [&] { return b.infRespTec.CNPJ.isEmpty() && b.infRespTec.xContato.isEmpty(); }},
         {"procNFe não é lido", [&] { return b.procNFe.cStat == 0 && b.procNFe.nProt.isEmpty(); }},
-        {"datas escritas sem hora",
+        {"datas escritas sem hora; a entrada em contingência com a sua",
          [&] {
-             return b.Ide.dhCont.date() == a.Ide.dhCont.date() && semHora(b.Ide.dhCont)
-                 && semHora(b.Avulsa.dEmi) && semHora(b.Det[0].Prod.DI[0].dDi)
+             return b.Ide.dhCont == a.Ide.dhCont && semHora(b.Avulsa.dEmi) && semHora(b.Det[0].Prod.DI[0].dDi)
                  && b.Cobr.Dup[0].dVenc == quando(2017, 4, 15);
          }},
         {"CST escrita sem sufixo volta sem ele",
@@ -123,7 +120,6 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     esperado.Ide.cUF = 35;
     esperado.Ide.cMunFG = a.Emit.EnderEmit.cMun;
     esperado.Ide.NFref[4].RefECF.modelo = ECFModRefVazio;
-    esperado.Ide.dhCont = quando(2017, 3, 15);
     esperado.Avulsa.dEmi = quando(2017, 3, 14);
     esperado.Det[0].Prod.nItem = 1;
     esperado.Det[1].Prod.nItem = 2;

@@ -58,7 +58,8 @@ Secao identificacao(TIde &i, const PadroesNFeIni &p)
                 {{"procEmi"}, codigo(i.procEmi, StrToProcessoEmissao, ProcessoEmissaoToStr),
                  "0", "procEmi"},
                 {{"verProc"}, texto(i.verProc), "TucaNFe", "verProc"},
-                {{"dhCont"}, data(i.dhCont), "0", "dhCont"},
+                // The moment the contingency began: its time is part of it.
+                {{"dhCont"}, dataHora(i.dhCont), "0", "dhCont"},
                 {{"xJust"}, texto(i.xJust), "", "xJust"},
                 // Read from [Emitente].
                 {{}, inteiro(i.cUF), "", "cUF"},

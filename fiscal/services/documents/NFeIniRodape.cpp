@@ -243,10 +243,10 @@ Secao deducao(TDeducCollectionItem &e)
 Secao responsavelTecnico(TinfRespTec &r)
 {
     return {{
-        {{"CNPJ"}, texto(r.CNPJ), "", ""},
-        {{"xContato"}, texto(r.xContato), "", ""},
-        {{"email"}, texto(r.email), "", ""},
-        {{"fone"}, texto(r.fone), "", ""},
+        {{"CNPJ"}, texto(r.CNPJ), "", "CNPJ"},
+        {{"xContato"}, texto(r.xContato), "", "xContato"},
+        {{"email"}, texto(r.email), "", "email"},
+        {{"fone"}, texto(r.fone), "", "fone"},
     }, {}};
 }
 
@@ -353,6 +353,9 @@ void escreverRodape(IniFile &ini, TNFe &n)
                     textoDecimal(n.pag.vTroco.toDouble()));
     TInfAdic &a = n.InfAdic;
     escrever(ini, QStringLiteral("DadosAdicionais"), dadosAdicionais(a));
+    // The document's technical responsible goes with it, as the reader takes it.
+    if (!n.infRespTec.CNPJ.trimmed().isEmpty())
+        escrever(ini, QStringLiteral("infRespTec"), responsavelTecnico(n.infRespTec));
     escreverTodos(ini, QStringLiteral("InfAdic"), a.obsCont,
                   [](TobsContCollectionItem &e) { return observacao(e); });
     escreverTodos(ini, QStringLiteral("ObsFisco"), a.obsFisco,
