@@ -1647,6 +1647,37 @@ void TfProgresso_NFe_NFCe::concluirNFCe(bool contingencia)
     bbFechar->setEnabled(true);
 }
 
+int TfProgresso_NFe_NFCe::codigoNumerico(qint64 numero)
+{
+    SqlConnection *conexao = DMServer ? DMServer->Conexao : nullptr;
+    if (!conexao || iID_Nota_ou_Cupom <= 0)
+        return SortearCodigoNumerico(numero);
+    const bool venda = Modulo_Emissao_Sistema == mVendaCupom;
+    const QString tabela = venda ? QStringLiteral("CUPOMFISCAL") : QStringLiteral("NOTAFISCAL");
+    const QString onde = venda ? QStringLiteral("IDCUPOM = :pa0 and ID_EMPRESA = :pa1")
+                               : QStringLiteral("ID = :pa0");
+    QVariantList chave{iID_Nota_ou_Cupom};
+    if (venda)
+        chave << DMClient->idEmpresa_DM;
+    bool ok = false;
+    const int guardado =
+        conexao->value(QStringLiteral("select CODIGO_NUMERICO_NFE from %1 where %2").arg(tabela, onde),
+                       chave)
+            .toInt(&ok);
+    if (ok && CodigoNumericoValido(guardado, numero))
+        return guardado;
+    const int novo = SortearCodigoNumerico(numero);
+    QVariantList params{novo};
+    params << chave;
+    QString ondeAtualizar = onde;
+    ondeAtualizar.replace(QStringLiteral(":pa1"), QStringLiteral(":pa2"))
+        .replace(QStringLiteral(":pa0"), QStringLiteral(":pa1"));
+    conexao->execute(QStringLiteral("update %1 set CODIGO_NUMERICO_NFE = :pa0 where %2")
+                         .arg(tabela, ondeAtualizar),
+                     params);
+    return novo;
+}
+
 QString TfProgresso_NFe_NFCe::pastaContingencia() const
 {
     return sCaminhoXML + QStringLiteral("/NFCe/Contingencia/");

@@ -40,7 +40,7 @@ protected:
     static constexpr int kFornecedor = 7;
     // The access-key code the sales and notas of these tests keep, so that the canned answers
     // can name their keys beforehand; the code is drawn only where a test clears it.
-    static constexpr int kCodigo = 24681357;
+    static constexpr int kCodigoChave = 24681357;
 
     void SetUp() override
     {
@@ -51,7 +51,7 @@ protected:
         for (const char *tabela : {"NOTAFISCAL", "CUPOMFISCAL"})
             db().execute(QStringLiteral("alter table %1 alter CODIGO_NUMERICO_NFE set default %2")
                              .arg(QLatin1String(tabela))
-                             .arg(kCodigo));
+                             .arg(kCodigoChave));
         db().execute("update or insert into UNIDADEMEDIDA (ID, DESCRICAO, UN_MED_ABREVIATURA) "
                      "values (59, 'UNIDADE', 'UN')");
         db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, "
@@ -194,7 +194,7 @@ protected:
     static QString chaveDaNota(int modelo = 55, int numero = 57, int tpEmis = 1, int uf = 35)
     {
         return GerarChaveAcesso(uf, QDateTime(QDate(2019, 8, 10), QTime(14, 30)),
-                                QString::fromLatin1(TestPki::kCNPJ), 1, numero, tpEmis, kCodigo,
+                                QString::fromLatin1(TestPki::kCNPJ), 1, numero, tpEmis, kCodigoChave,
                                 modelo);
     }
 

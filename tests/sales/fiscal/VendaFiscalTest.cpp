@@ -466,7 +466,7 @@ TEST_F(VendaFiscalTest, NumbersAreKeptAskedOrDrawnByTheActionsScheme)
     // and series; the number is recorded once.
     antes = nullptr;
     const QString k = GerarChaveAcesso(35, QDateTime(kDia, QTime(10, 0)), QString::fromLatin1(TestPki::kCNPJ),
-                                       1, 41, 2, kCodigo, 55);
+                                       1, 41, 2, kCodigoChave, 55);
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-107.xml")});
     sefaz.queue(QStringLiteral("NfeAutorizacao"), {QStringLiteral("autorizacao-103.xml")});
     sefaz.queueBody(QStringLiteral("NfeRetAutorizacao"), sobre(QStringLiteral("recibo-104.xml"), k));
