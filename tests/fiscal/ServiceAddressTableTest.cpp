@@ -91,9 +91,9 @@ TEST(ServiceAddressTable, BuiltInTableSendsEachStateToItsAuthoriser)
     Consulta sp = consultar(nfe, LayNfeStatusServico);
     EXPECT_EQ(sp.url, publicado("SP", "55", "2", "NfeStatusServico"));
     EXPECT_EQ(sp.versao, 4.0);
-    // No section of the built-in table names namespace or action sections.
-    EXPECT_EQ(sp.servico, QString());
-    EXPECT_EQ(sp.acao, QString());
+    // Each authority's section names its own published namespace and action.
+    EXPECT_EQ(sp.servico, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4");
+    EXPECT_EQ(sp.acao, "http://www.portalfiscal.inf.br/nfe/wsdl/NFeStatusServico4/nfeStatusServicoNF");
 
     // Acre has no services of its own: "Usar" leads to the virtual authority.
     conf.WebServices().SetUF(QStringLiteral("AC"));
