@@ -1754,21 +1754,24 @@ bool TfProgresso_NFe_NFCe::recuperarAutorizacao()
     if (!consulta.Executar() || (consulta.cStat != 100 && consulta.cStat != 150))
         return false;
     // The protocol belongs to the version the authority authorised: the copy of that digest
-    // when the document was sent more than once.
+    // when the document was sent more than once. A digest this program never sent is another
+    // document of the same key: the refusal stands.
     const QString digestAutorizado = QString::fromLatin1(
         QByteArray::fromBase64(consulta.protNFe.digVal.toLatin1()).toHex());
     const NotaFiscal &atual = m_nfe->NotasFiscais().Items(0);
     const QString digestAtual = QString::fromLatin1(
         QByteArray::fromBase64(atual.NFe().signature.DigestValue.toLatin1()).toHex());
-    if (!digestAutorizado.isEmpty() && digestAutorizado != digestAtual) {
+    if (digestAutorizado.isEmpty())
+        return false;
+    if (digestAutorizado != digestAtual) {
         const QString copia = copiaEnviada(chave, digestAutorizado);
-        if (!copia.isEmpty()) {
-            m_nfe->NotasFiscais().Clear();
-            m_nfe->NotasFiscais().LoadFromFile(copia);
-            consulta.SetNFeChave(chave);
-            if (!consulta.Executar())
-                return false;
-        }
+        if (copia.isEmpty())
+            return false;
+        m_nfe->NotasFiscais().Clear();
+        m_nfe->NotasFiscais().LoadFromFile(copia);
+        consulta.SetNFeChave(chave);
+        if (!consulta.Executar())
+            return false;
     }
     NotaFiscal &nota = m_nfe->NotasFiscais().Items(0);
     if (!nota.Confirmada())
