@@ -645,7 +645,7 @@ TEST_F(ImportacaoNFeTest, TheDocumentReadFromItsTXTLayoutImportsAlike)
     const int id = importar();
     ASSERT_GT(id, 0) << messages->texts().join('\n').toStdString();
     EXPECT_EQ(scalar("select NUMERO || '/' || SERIE from NOTAFISCAL where ID = :pa0", {id}).toString(),
-              "00000057/001");
+              "000000057/001");
     EXPECT_EQ(count("NOTAFISCAL_ITEM", QString("ID_NOTAFISCAL = %1").arg(id)), 4);
     EXPECT_DOUBLE_EQ(scalar("select sum(VALOR_TOTAL) from NOTAFISCAL_ITEM where ID_NOTAFISCAL = :pa0", {id})
                          .toDouble(),

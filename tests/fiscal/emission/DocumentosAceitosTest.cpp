@@ -163,8 +163,13 @@ protected:
             r.Emit_CodigoCidade = 3106200;
         });
         aCustomer(Customer{});
+        // The customer's own municipality, with its IBGE code.
+        db().execute("update or insert into MUNICIPIO (ID, NOME, NOMEACENTUADO, UF, "
+                     "CD_PREVIDENCIA) values (3106200, 'BELO HORIZONTE', 'Belo Horizonte', 'MG', "
+                     "3106200)");
         db().execute("update CLIENTE set ENDERECO = 'RUA B', ENDERECONUM = '5', BAIRRO = 'CENTRO', "
-                     "CEP = '30110-000', UF = 'MG' where ID = 10");
+                     "CEP = '30110-000', UF = 'MG', ID_MUNICIPIO = 3106200, ID_PAIS = 1 "
+                     "where ID = 10");
         aSale(31, "S", "E", 100, 100, QDate(2019, 8, 10));
         anItem(31, 1, 2, 50, 0, 0, "0000");
         IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
