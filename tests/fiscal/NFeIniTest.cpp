@@ -85,18 +85,6 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
         {"itens numerados pelas seções",
          [&] { return b.Det[0].Prod.nItem == 1 && b.Det[1].Prod.nItem == 2; }},
         {"hSaiEnt não é escrita", [&] { return b.Ide.hSaiEnt.isNull(); }},
-        {"retirada e entrega sem nome, CEP, país, fone, e-mail e IE",
-         [&] {
-             for (const TLocal *l : {static_cast<const TLocal *>(&b.Retirada),
-                                     static_cast<const TLocal *>(&b.Entrega)}) {
-                 if (!l->xNome.isEmpty() || l->CEP != 0 || l->cPais != 1058
-                     || l->xPais != QLatin1String("BRASIL") || !l->fone.isEmpty()
-                     || !l->Email.isEmpty() || !l->IE.isEmpty())
-                     return false;
-             }
-             return b.Retirada.xLgr == a.Retirada.xLgr && b.Entrega.CNPJCPF == a.Entrega.CNPJCPF;
-         }},
-        {"autXML não é escrito", [&] { return b.autXML.Count() == 0; }},
         {"procNFe não é lido", [&] { return b.procNFe.cStat == 0 && b.procNFe.nProt.isEmpty(); }},
         {"datas escritas sem hora; a entrada em contingência com a sua",
          [&] {
@@ -133,6 +121,17 @@ TEST(NFeIni, AWrittenDocumentReadsBackWhole)
     relido.infNFe.ID = a.infNFe.ID;
     EXPECT_EQ(GerarNFeIni(relido), GerarNFeIni(esperado));
     EXPECT_EQ(b.InfAdic.infCpl, QStringLiteral("Linha 1;Linha 2")); // a value has one line
+    // The places and the parties allowed to fetch the XML come back whole.
+    for (const auto &[lido, escrito] :
+         {std::pair<const TLocal *, const TLocal *>{&b.Retirada, &a.Retirada},
+          std::pair<const TLocal *, const TLocal *>{&b.Entrega, &a.Entrega}}) {
+        EXPECT_EQ(lido->xNome, escrito->xNome);
+        EXPECT_EQ(lido->CEP, escrito->CEP);
+        EXPECT_EQ(lido->fone, escrito->fone);
+        EXPECT_EQ(lido->IE, escrito->IE);
+    }
+    ASSERT_EQ(b.autXML.Count(), a.autXML.Count());
+    EXPECT_EQ(b.autXML[0].CNPJCPF, a.autXML[0].CNPJCPF);
     EXPECT_EQ(b.Det[0].Prod.vUnCom, 10.1234567891);
     EXPECT_EQ(b.cana.qTotAnt, 0.0000001);
 }
@@ -471,22 +470,26 @@ TEST(NFeIni, TheWriterLeavesOutWhatItsConditionsExclude)
              EXPECT_TRUE(t.contains(QStringLiteral("[pag000]\r\nvTroco=3\r\n")));
              EXPECT_TRUE(r.pag.vTroco.isZero());
          }},
-        {"compra sem empenho não é escrita",
+        {"compra sem empenho é escrita e volta",
          [](TNFe &n) { n.compra.xPed = QStringLiteral("P"); },
          [](const QString &t, const TNFe &r) {
-             EXPECT_FALSE(t.contains(QStringLiteral("[Compra]")));
-             EXPECT_TRUE(r.compra.xPed.isEmpty());
+             EXPECT_TRUE(t.contains(QStringLiteral("[Compra]\r\nxNEmp=\r\nxPed=P\r\n")));
+             EXPECT_EQ(r.compra.xPed, QStringLiteral("P"));
          }},
-        {"exportação sem drawback salta o número e não volta",
+        {"exportação indireta sem drawback é escrita e volta; sem nada não",
          [](TNFe &n) {
              TProd &p = n.Det.New()->Prod;
              p.detExport.New()->nRE = QStringLiteral("RE1");
-             p.detExport.New()->nDraw = QStringLiteral("D2");
+             p.detExport.New();
+             p.detExport.New()->nDraw = QStringLiteral("D3");
          },
          [](const QString &t, const TNFe &r) {
-             EXPECT_FALSE(t.contains(QStringLiteral("[detExport001001]")));
-             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001002]\r\nnDraw=D2\r\nnRe=\r\n")));
-             EXPECT_EQ(r.Det[0].Prod.detExport.Count(), 0);
+             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001001]\r\nnDraw=\r\nnRe=RE1\r\n")));
+             EXPECT_FALSE(t.contains(QStringLiteral("[detExport001002]")));
+             EXPECT_TRUE(t.contains(QStringLiteral("[detExport001003]\r\nnDraw=D3\r\n")));
+             // The empty entry ends the sequence the reader walks.
+             ASSERT_EQ(r.Det[0].Prod.detExport.Count(), 1);
+             EXPECT_EQ(r.Det[0].Prod.detExport[0].nRE, QStringLiteral("RE1"));
          }},
         {"referência sem campo de tipo salta o número e encerra a leitura",
          [](TNFe &n) {
