@@ -561,6 +561,20 @@ TEST(NFeIni, TheWriterLeavesOutWhatItsConditionsExclude)
          [](const QString &t, const TNFe &) {
              EXPECT_TRUE(t.contains(QStringLiteral("tpViaTransp=4\r\ntpIntermedio=1\r\n[")));
          }},
+        {"declaração por conta própria que nomeia o adquirente o leva junto",
+         [](TNFe &n) {
+             TDICollectionItem *di = n.Det.New()->Prod.DI.New();
+             di->nDi = QStringLiteral("D");
+             di->tpViaTransp = tvAerea;
+             di->CNPJ = QStringLiteral("46377222000129");
+             di->UFTerceiro = QStringLiteral("RJ");
+         },
+         [](const QString &t, const TNFe &r) {
+             EXPECT_TRUE(t.contains(QStringLiteral("tpIntermedio=1\r\nCNPJ=46377222000129\r\n"
+                                                   "UFTerceiro=RJ\r\n")));
+             EXPECT_EQ(r.Det[0].Prod.DI[0].CNPJ, QStringLiteral("46377222000129"));
+             EXPECT_EQ(r.Det[0].Prod.DI[0].UFTerceiro, QStringLiteral("RJ"));
+         }},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.caso);

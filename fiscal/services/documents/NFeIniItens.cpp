@@ -87,8 +87,11 @@ Secao di(TDICollectionItem &e)
                   {{"tpIntermedio"},
                    codigo(e.tpIntermedio, StrToTipoIntermedio, TipoIntermedioToStr), "",
                    "tpIntermedio"}),
-        escritaSe(porTerceiro, {{"CNPJ"}, texto(e.CNPJ), "", "CNPJ"}),
-        escritaSe(porTerceiro, {{"UFTerceiro"}, texto(e.UFTerceiro), "", "UFTerceiro"}),
+        // The acquirer's CNPJ and state go wherever the declaration has them, as its XML does.
+        escritaSe([&e, porTerceiro] { return porTerceiro() || !e.CNPJ.isEmpty(); },
+                  {{"CNPJ"}, texto(e.CNPJ), "", "CNPJ"}),
+        escritaSe([&e, porTerceiro] { return porTerceiro() || !e.UFTerceiro.isEmpty(); },
+                  {{"UFTerceiro"}, texto(e.UFTerceiro), "", "UFTerceiro"}),
         {{"cExportador", "CodigoExportador"}, texto(e.cExportador), "", "cExportador"},
     }, {"nDi", "dDi", "xLocDesemb", "UFDesemb", "dDesemb", "cExportador", "tpViaTransp",
         "vAFRMM", "tpIntermedio", "CNPJ", "UFTerceiro"}};
