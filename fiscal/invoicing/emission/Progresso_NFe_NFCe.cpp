@@ -93,6 +93,17 @@ double campo(ClientDataSet *ds, const char *nome)
     return f ? f->asFloat() : 0.0;
 }
 
+// A payment row's form: the payment types carry the form's fiscal code (1 cash, 3 credit
+// card, 10 food voucher, 99 other); a number that is no code is the form's position in the
+// code list, as older rows have it.
+TpcnFormaPagamento formaDePagamento(int codigo)
+{
+    bool ok = false;
+    const TpcnFormaPagamento forma =
+        StrToFormaPagamento(ok, QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0')));
+    return ok ? forma : TpcnFormaPagamento(qBound(0, codigo - 1, int(fpOutro)));
+}
+
 QString texto(ClientDataSet *ds, const char *nome)
 {
     Field *f = ds->findField(QString::fromLatin1(nome));
@@ -1195,8 +1206,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFeTuca()
         } else if (cdsPagamentos && cdsPagamentos->active()) {
             for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
                 TpagCollectionItem &pag = *n.pag.New();
-                const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
-                pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+                pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
                 pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
             }
         }
@@ -1252,8 +1262,7 @@ bool TfProgresso_NFe_NFCe::PreencherNFCeTuca()
     if (cdsPagamentos && cdsPagamentos->active() && !cdsPagamentos->isEmpty()) {
         for (cdsPagamentos->first(); !cdsPagamentos->eof(); cdsPagamentos->next()) {
             TpagCollectionItem &pag = *n.pag.New();
-            const int posicao = int(campo(cdsPagamentos, "tPag")) - 1;
-            pag.tPag = TpcnFormaPagamento(qBound(0, posicao, int(fpOutro)));
+            pag.tPag = formaDePagamento(int(campo(cdsPagamentos, "tPag")));
             pag.vPag = moeda(campo(cdsPagamentos, "vPag"));
         }
         cdsPagamentos->emptyDataSet();

@@ -203,6 +203,16 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
     sefaz.queue(QStringLiteral("NfeStatusServico"), {QStringLiteral("status-108.xml")});
     messages->answerYes();
     auto offline = janelaDaVenda();
+    // Paid with a food voucher and a credit card: the payment types' fiscal codes.
+    ClientDataSet *pagamentos = offline->cdsPagamentos;
+    pagamentos->close();
+    pagamentos->createDataSet();
+    for (const auto &[codigo, valor] : {std::pair{10, 40.0}, std::pair{3, 60.0}}) {
+        pagamentos->append();
+        pagamentos->fieldByName(QStringLiteral("tPag"))->setValue(codigo);
+        pagamentos->fieldByName(QStringLiteral("vPag"))->setValue(valor);
+        pagamentos->post();
+    }
     executar(*offline);
 
     EXPECT_TRUE(messages->contains("Deseja o DANFE em Contigência ?"));
@@ -218,6 +228,9 @@ TEST_F(NFCeAceitaTest, InContingencyItIsIssuedOffLineAndSentLater)
     EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>"));
     EXPECT_TRUE(xml.contains("<dhCont>2019-08-10T14:35:00-03:00</dhCont>")) << xml.toStdString();
     EXPECT_TRUE(xml.contains("<xJust>Site Receita fora do ar / sem internet.</xJust>"));
+    EXPECT_TRUE(xml.contains("<detPag><tPag>10</tPag><vPag>40.00</vPag></detPag>"
+                             "<detPag><tPag>03</tPag><vPag>60.00</vPag></detPag>"))
+        << xml.toStdString();
     // The off-line QR code: key, version 2, environment, day, value and digest.
     const QString qr = nfe_teste::entre(xml, "<qrCode>", "</qrCode>");
     EXPECT_TRUE(qr.contains(chave + "|2|2|10|100.00|")) << qr.toStdString();
