@@ -133,8 +133,12 @@ void TDAVeZivo::Send()
         try {
             SmtpClient::send(settings, mensagem);
             return;
-        } catch (const Error &) {
-            if (tentativa >= Attempts)
+        } catch (const SmtpClient::Failure &falha) {
+            // A busy, unreachable or refusing server is tried again; a certificate or a login
+            // it refuses stays refused (and a password tried over and over may lock the
+            // account).
+            if (tentativa >= Attempts || falha.kind() == SmtpClient::Failure::Tls
+                || falha.kind() == SmtpClient::Failure::Login)
                 throw;
         }
     }

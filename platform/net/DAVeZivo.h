@@ -29,7 +29,8 @@ public:
     // Authorities trusted besides the system's store (a PEM file).
     QString CaBundleFile;
     // How many times Send tries before it gives up (a busy or restarting server refuses a
-    // connection now and then); at least once.
+    // connection now and then); at least once. A refused certificate or login is not tried
+    // again.
     int Attempts = 1;
 
     // Empties recipients, subject, bodies and attachments (the account stays).
