@@ -987,6 +987,8 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
     db().execute("update CLIENTE set UF = 'MG', CEP = '30110-000', ID_MUNICIPIO = 3106200 "
                  "where ID = 10");
     umPagamentoEmDinheiro(kVenda);
+    // The sale has no key code yet: the window draws one and keeps it with the sale.
+    db().execute("update CUPOMFISCAL set CODIGO_NUMERICO_NFE = null where IDCUPOM = :pa0", {kVenda});
     LoopbackRawPrinter impressora;
     IniFile ini(m_dir.filePath(QStringLiteral("ConfigCaminhos.ini")));
     ini.writeString("ConfiguracaoImpressoras", "MODELO_ID", "1");
@@ -1020,6 +1022,9 @@ TEST_F(VendaFiscalTest, AnNFCeTakenInContingencyFromTheScreenIsIssuedOffLineAndS
     ASSERT_EQ(chave.size(), 44);
     EXPECT_EQ(chave.mid(20, 2), "65");
     EXPECT_EQ(chave.mid(34, 1), "9"); // issued off-line
+    const int codigo = chave.mid(35, 8).toInt();
+    EXPECT_EQ(daVenda("CODIGO_NUMERICO_NFE").toInt(), codigo);
+    EXPECT_TRUE(CodigoNumericoValido(codigo, chave.mid(25, 9).toLongLong()));
     const QString pendente = pastaXml() + "/NFCe/Contingencia/" + chave + "-nfe.xml";
     const QString xml = lerArquivo(pendente);
     EXPECT_TRUE(xml.contains("<tpEmis>9</tpEmis>")) << pendente.toStdString();
