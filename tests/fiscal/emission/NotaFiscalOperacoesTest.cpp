@@ -546,9 +546,16 @@ TEST_F(GerarTXTVariasNotasTest, TwoSalesBecomeOneTxtUnderOneNumber)
     ASSERT_EQ(chave.size(), 44) << texto.toStdString();
     const QString codigo = chave.mid(35, 8);
     EXPECT_TRUE(CodigoNumericoValido(codigo.toInt(), 1)) << codigo.toStdString();
-    EXPECT_EQ(texto.section(QStringLiteral("\r\n"), 2, 2).section('|', 2, 2), codigo);
+    QStringList linhas = texto.split(QStringLiteral("\r\n"));
+    QStringList b = linhas[2].split('|');
+    ASSERT_GT(b.size(), 14);
+    EXPECT_EQ(b[2], codigo);
+    EXPECT_EQ(b[14], chave.right(1)); // the check digit follows the code
+    b[2] = QStringLiteral("<codigo>");
+    b[14] = QStringLiteral("<dv>");
+    linhas[2] = b.join('|');
+    texto = linhas.join(QStringLiteral("\r\n"));
     texto.replace(chave, QStringLiteral("<chave>"));
-    texto.replace(QLatin1Char('|') + codigo + QLatin1Char('|'), QStringLiteral("|<codigo>|"));
     QFile g(QStringLiteral(BRENTA_TEST_FIXTURES_DIR "/fiscal/txt/varias-vendas.txt"));
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     EXPECT_EQ(texto, Cp1252::decode(g.readAll())) << texto.toStdString();
